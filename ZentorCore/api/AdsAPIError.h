@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ZentorCore/api/Wire.h"
+#include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/HTTP.h"
+
+namespace zentor {
+
+// The error every Apple Ads call raises: the API refused the request, an answer could not
+// be read, or an account-scoped call had no ad account. description() is the user's sentence.
+class AdsAPIError : public Error {
+public:
+    enum class Kind { api, decoding, missingAdAccount };
+
+    static AdsAPIError api(int status, std::optional<std::string> code, std::optional<std::string> message,
+                           std::vector<APIErrorDetail> details = {});
+    static AdsAPIError decoding(const std::string& text);
+    static AdsAPIError missingAdAccount();
+
+    // The error for an unsuccessful answer: Apple's error object when the body carries one,
+    // else the body's first 300 characters as the message, else status only. Never fails.
+    static AdsAPIError fromResponse(int status, const Bytes& body);
+
+    Kind kind() const { return kind_; }
+    int status() const { return status_; }
+    const std::optional<std::string>& code() const { return code_; }
+    const std::optional<std::string>& message() const { return message_; }
+    const std::vector<APIErrorDetail>& details() const { return details_; }
+    // For a decoding error, the text it carries.
+    const std::string& decodingText() const { return decodingText_; }
+
+    std::optional<int> statusCode() const;
+    // A 400 (or 200 from a bulk call) whose texts say a limit on the number of items was passed.
+    bool isTooManyItems() const;
+
+private:
+    AdsAPIError(Kind kind, const std::string& description) : Error(description), kind_(kind) {}
+    static std::string describeAPI(int status, const std::optional<std::string>& code,
+                                   const std::optional<std::string>& message,
+                                   const std::vector<APIErrorDetail>& details);
+
+    Kind kind_;
+    int status_ = 0;
+    std::optional<std::string> code_;
+    std::optional<std::string> message_;
+    std::vector<APIErrorDetail> details_;
+    std::string decodingText_;
+};
+
+}  // namespace zentor

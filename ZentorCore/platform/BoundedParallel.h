@@ -1,0 +1,84 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <thread>
+#include <vector>
+
+#include "ZentorCore/platform/Error.h"
+
+namespace zentor {
+
+// Runs `work(item, stop)` for every item with at most `limit` running at once, on threads of
+// its own, and returns the results in input order. The first failure asks the others to stop
+// (through the stop token they receive), waits for them, and is rethrown. A stop request on
+// `outerStop` reaches every worker's token as well.
+template <typename Item, typename Work>
+auto boundedParallelMap(const std::vector<Item>& items, std::size_t limit, Work work,
+                        std::stop_token outerStop = {})
+    -> std::vector<decltype(work(items.front(), std::stop_token{}))> {
+    using Result = decltype(work(items.front(), std::stop_token{}));
+    std::vector<std::optional<Result>> slots(items.size());
+    if (items.empty()) return {};
+
+    std::stop_source innerStop;
+    std::stop_callback forward(outerStop, [&] { innerStop.request_stop(); });
+    std::atomic<std::size_t> next{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+
+    auto runner = [&] {
+        while (!innerStop.stop_requested()) {
+            std::size_t index = next.fetch_add(1);
+            if (index >= items.size()) return;
+            try {
+                slots[index].emplace(work(items[index], innerStop.get_token()));
+            } catch (...) {
+                std::lock_guard lock(failureMutex);
+                if (!failure) failure = std::current_exception();
+                innerStop.request_stop();
+                return;
+            }
+        }
+    };
+
+    std::size_t threadCount = std::max<std::size_t>(1, std::min(limit, items.size()));
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(threadCount);
+        for (std::size_t i = 0; i < threadCount; ++i) threads.emplace_back(runner);
+    }
+    if (failure) std::rethrow_exception(failure);
+
+    std::vector<Result> results;
+    results.reserve(items.size());
+    for (auto& slot : slots) {
+        if (!slot) {
+            // Only a stop request can leave a slot empty without a failure.
+            throw CancelledError();
+        }
+        results.push_back(std::move(*slot));
+    }
+    return results;
+}
+
+// For work without a result.
+template <typename Item, typename Work>
+void boundedParallelForEach(const std::vector<Item>& items, std::size_t limit, Work work,
+                            std::stop_token outerStop = {}) {
+    boundedParallelMap(
+        items, limit,
+        [&](const Item& item, std::stop_token stop) {
+            work(item, stop);
+            return true;
+        },
+        outerStop);
+}
+
+}  // namespace zentor

@@ -1,0 +1,33 @@
+#include "ZentorCore/platform/Sleeper.h"
+
+#include <chrono>
+#include <condition_variable>
+
+#include "ZentorCore/platform/Error.h"
+
+namespace zentor {
+
+Sleeper liveSleeper() {
+    return [](double seconds, std::stop_token stop) {
+        if (stop.stop_requested()) throw CancelledError();
+        if (!(seconds > 0)) return;
+        std::mutex mutex;
+        std::condition_variable_any wake;
+        std::unique_lock lock(mutex);
+        auto until = std::chrono::steady_clock::now() +
+                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                         std::chrono::duration<double>(seconds));
+        wake.wait_until(lock, stop, until, [] { return false; });
+        if (stop.stop_requested()) throw CancelledError();
+    };
+}
+
+Sleeper RecordingSleeper::sleeper() {
+    return [this](double seconds, std::stop_token stop) {
+        if (stop.stop_requested()) throw CancelledError();
+        std::lock_guard lock(mutex_);
+        waits_.push_back(seconds);
+    };
+}
+
+}  // namespace zentor

@@ -1,0 +1,29 @@
+#include "ZentorCore/platform/Text.h"
+
+namespace zentor {
+
+std::string asciiLowercased(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+std::string asciiUppercased(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+std::string_view trimmedAsciiWhitespace(std::string_view text) {
+    const char* spaces = " \t\r\n\f\v";
+    auto first = text.find_first_not_of(spaces);
+    if (first == std::string_view::npos) return {};
+    auto last = text.find_last_not_of(spaces);
+    return text.substr(first, last - first + 1);
+}
+
+}  // namespace zentor

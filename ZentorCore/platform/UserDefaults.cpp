@@ -1,0 +1,88 @@
+#include "ZentorCore/platform/UserDefaults.h"
+
+#include <cstdlib>
+
+#include "ZentorCore/platform/AtomicFile.h"
+#include "ZentorCore/platform/Folders.h"
+
+namespace zentor {
+
+std::optional<nlohmann::json> InMemoryDefaults::value(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void InMemoryDefaults::set(const std::string& key, const nlohmann::json& value) {
+    std::lock_guard lock(mutex_);
+    values_[key] = value;
+}
+
+void InMemoryDefaults::remove(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    values_.erase(key);
+}
+
+std::map<std::string, nlohmann::json> argumentOverrides(const std::vector<std::string>& arguments) {
+    std::map<std::string, nlohmann::json> out;
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        const std::string& name = arguments[i];
+        if (name.size() < 2 || name[0] != '-' || name[1] == '-') continue;
+        const std::string& text = arguments[i + 1];
+        nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+        out[name.substr(1)] = parsed.is_discarded() ? nlohmann::json(text) : parsed;
+        ++i;
+    }
+    return out;
+}
+
+JsonFileDefaults::JsonFileDefaults(std::filesystem::path file, std::vector<std::string> arguments)
+    : file_(std::move(file)), overrides_(argumentOverrides(arguments)) {
+    std::optional<std::string> text;
+    try {
+        text = readFileIfExists(file_);
+    } catch (const FileError&) {
+        text = std::nullopt;
+    }
+    if (!text) return;
+    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_object()) {
+        values_ = std::move(parsed);
+    } else {
+        try {
+            moveAside(file_);
+        } catch (const FileError&) {
+            // Keep going with empty settings; the next save will fail loudly if the folder is unusable.
+        }
+    }
+}
+
+std::filesystem::path JsonFileDefaults::standardPath(const std::string& bundleId) {
+    return configHome() / bundleId / "defaults.json";
+}
+
+std::optional<nlohmann::json> JsonFileDefaults::value(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    if (auto it = overrides_.find(key); it != overrides_.end()) return it->second;
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return *it;
+}
+
+void JsonFileDefaults::set(const std::string& key, const nlohmann::json& value) {
+    std::lock_guard lock(mutex_);
+    values_[key] = value;
+    save();
+}
+
+void JsonFileDefaults::remove(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (values_.erase(key) > 0) save();
+}
+
+void JsonFileDefaults::save() const {
+    writeFileAtomically(file_, values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+}
+
+}  // namespace zentor

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace zentor {
+
+// The user's settings store: JSON values by key.
+class UserDefaults {
+public:
+    virtual ~UserDefaults() = default;
+    virtual std::optional<nlohmann::json> value(const std::string& key) const = 0;
+    virtual void set(const std::string& key, const nlohmann::json& value) = 0;
+    virtual void remove(const std::string& key) = 0;
+};
+
+// Kept in memory only; for tests and for values that must not outlive the run.
+class InMemoryDefaults : public UserDefaults {
+public:
+    std::optional<nlohmann::json> value(const std::string& key) const override;
+    void set(const std::string& key, const nlohmann::json& value) override;
+    void remove(const std::string& key) override;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, nlohmann::json> values_;
+};
+
+// One JSON object in a file, rewritten atomically on every change. A file that exists but
+// is not a JSON object is moved aside on load rather than overwritten.
+// Launch arguments of the form "-key value" override reads for this run only.
+class JsonFileDefaults : public UserDefaults {
+public:
+    explicit JsonFileDefaults(std::filesystem::path file, std::vector<std::string> arguments = {});
+
+    // $XDG_CONFIG_HOME/<bundle id>/defaults.json, else ~/.config/<bundle id>/defaults.json.
+    static std::filesystem::path standardPath(const std::string& bundleId);
+
+    std::optional<nlohmann::json> value(const std::string& key) const override;
+    void set(const std::string& key, const nlohmann::json& value) override;
+    void remove(const std::string& key) override;
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    void save() const;
+
+    std::filesystem::path file_;
+    mutable std::mutex mutex_;
+    nlohmann::json values_ = nlohmann::json::object();
+    std::map<std::string, nlohmann::json> overrides_;
+};
+
+// "-key value" pairs of a command line. A value that reads as JSON (a number, true, false,
+// a quoted text, an array or object) keeps that type; anything else is a text.
+std::map<std::string, nlohmann::json> argumentOverrides(const std::vector<std::string>& arguments);
+
+}  // namespace zentor
