@@ -1,0 +1,83 @@
+#include <algorithm>
+
+#include "ZentorCore/api/Queries.h"
+#include "ZentorCore/api/Reports.h"
+
+namespace zentor {
+
+namespace {
+
+constexpr std::size_t campaignIdsPerBatch = 50;
+constexpr int batchPageSize = 1000;
+// Apple refuses some "IN" batches as a whole; those are loaded campaign by campaign.
+constexpr int statusForSingleQueries = 400;
+
+// Loads the records of many campaigns: one "IN" query per batch of ids, and for a batch Apple
+// refuses with status 400 one single-campaign query per id, whose records without a campaign
+// id get the id asked for.
+template <typename Record, typename Single>
+std::vector<Record> batchedQuery(const AdsAPIClient& client, std::string_view path,
+                                 const std::vector<std::int64_t>& campaignIds, Single single, std::stop_token stop) {
+    std::vector<Record> all;
+    for (std::size_t start = 0; start < campaignIds.size(); start += campaignIdsPerBatch) {
+        std::size_t end = std::min(campaignIds.size(), start + campaignIdsPerBatch);
+        JSONValue::Array ids(campaignIds.begin() + static_cast<std::ptrdiff_t>(start),
+                             campaignIds.begin() + static_cast<std::ptrdiff_t>(end));
+        JSONValue::Array filters{condition("campaignId", "IN", std::move(ids))};
+        std::vector<Record> batch;
+        try {
+            batch = client.pagedQuery<Record>(
+                path, batchPageSize,
+                [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); },
+                listPage<Record>, stop);
+        } catch (const AdsAPIError& error) {
+            if (error.statusCode() != statusForSingleQueries) throw;
+            batch.clear();
+            for (std::size_t i = start; i < end; ++i) {
+                for (Record& record : single(campaignIds[i])) {
+                    if (!record.campaignId) record.campaignId = campaignIds[i];
+                    batch.push_back(std::move(record));
+                }
+            }
+        }
+        all.insert(all.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+    }
+    return all;
+}
+
+}  // namespace
+
+std::vector<AdGroup> AdsAPIClient::adGroups(const std::vector<std::int64_t>& campaignIds, std::stop_token stop) const {
+    return batchedQuery<AdGroup>(
+        *this, "/adgroups/query", campaignIds, [&](std::int64_t id) { return adGroups(id, stop); }, stop);
+}
+
+std::vector<Keyword> AdsAPIClient::keywords(const std::vector<std::int64_t>& campaignIds, std::stop_token stop) const {
+    return batchedQuery<Keyword>(
+        *this, "/keywords/query", campaignIds, [&](std::int64_t id) { return keywords(id, stop); }, stop);
+}
+
+std::vector<EntityReportRow> AdsAPIClient::campaignReport(TimePoint start, TimePoint end, std::stop_token stop) const {
+    JSONValue timeRange = reportTimeRange(start, end, "ORTZ");
+    // No filter and no grouping: the report covers every campaign of the account.
+    return pagedQuery<EntityReportRow>(
+        "/reports/apps/campaigns/query", batchPageSize,
+        [&](std::int64_t offset, int pageSize) {
+            return JSONValue(JSONValue::Object{
+                {"timeRange", timeRange},
+                {"pagination", JSONValue::Object{{"offset", offset}, {"pageSize", pageSize}}},
+            });
+        },
+        rowsPage<EntityReportRow>, stop);
+}
+
+std::vector<EntityReportRow> AdsAPIClient::adGroupReport(std::int64_t campaignId, TimePoint start, TimePoint end,
+                                                         std::stop_token stop) const {
+    JSONValue timeRange = reportTimeRange(start, end, "ORTZ");
+    return pagedQuery<EntityReportRow>(
+        "/reports/apps/adgroups/query", batchPageSize,
+        [&](std::int64_t offset, int pageSize) { return reportBody(offset, pageSize, campaignId, timeRange, false); },
+        rowsPage<EntityReportRow>, stop);
+}
+
+}  // namespace zentor

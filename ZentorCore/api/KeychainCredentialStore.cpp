@@ -1,0 +1,50 @@
+#include "ZentorCore/api/KeychainCredentialStore.h"
+
+#include "ZentorCore/api/SafeKeychain.h"
+#include "ZentorCore/api/SystemKeychainShim.h"
+
+namespace zentor {
+
+KeychainCredentialStore::KeychainError::KeychainError(std::int32_t status)
+    : Error(KeychainStatusError::describe(status)), status(status) {}
+
+KeychainCredentialStore::KeychainCredentialStore(std::string service, std::string account)
+    : KeychainCredentialStore(std::move(service), std::move(account), std::make_shared<SystemKeychainShim>()) {}
+
+namespace {
+
+// Runs a wrapper call, turning its unexpected statuses into the store's own error; a locked
+// keychain passes through unchanged so callers can show the banner.
+template <typename Call>
+auto translated(Call call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const KeychainStatusError& error) {
+        throw KeychainCredentialStore::KeychainError(error.status);
+    }
+}
+
+}  // namespace
+
+Credentials KeychainCredentialStore::load() {
+    SafeKeychain keychain(service, account, shim);
+    std::optional<Bytes> bytes = translated([&] { return keychain.read(); });
+    if (!bytes) throw CredentialError::notStored();
+    auto credentials = decodeCredentialsPayload(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!credentials) throw CredentialError::invalidFile("the Keychain item could not be read");
+    return std::move(*credentials);
+}
+
+void KeychainCredentialStore::save(const Credentials& credentials) {
+    SafeKeychain keychain(service, account, shim);
+    translated([&] { keychain.write(toBytes(encodeCredentialsPayload(credentials))); });
+}
+
+void KeychainCredentialStore::remove() {
+    SafeKeychain keychain(service, account, shim);
+    translated([&] { keychain.remove(); });
+}
+
+bool KeychainCredentialStore::hasCredentials() const { return SafeKeychain(service, account, shim).isReadable(); }
+
+}  // namespace zentor

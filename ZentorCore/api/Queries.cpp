@@ -1,0 +1,77 @@
+#include "ZentorCore/api/Queries.h"
+
+#include "ZentorCore/platform/NumberText.h"
+
+namespace zentor {
+
+namespace {
+constexpr int entityPageSize = 1000;
+}  // namespace
+
+JSONValue condition(const std::string& field, const std::string& op, JSONValue value) {
+    return JSONValue::Object{{"field", field}, {"operator", op}, {"value", std::move(value)}};
+}
+
+JSONValue queryBody(std::int64_t offset, int pageSize, JSONValue::Array filters) {
+    return JSONValue::Object{
+        {"filters", std::move(filters)},
+        {"pagination", JSONValue::Object{{"offset", offset}, {"pageSize", pageSize}, {"fetchTotalCount", true}}},
+    };
+}
+
+std::optional<std::int64_t> nextPageOffset(std::int64_t offset, std::size_t rowCount, int pageSize,
+                                           const std::optional<Pagination>& pagination) {
+    if (rowCount == 0) return std::nullopt;
+    auto rows = static_cast<std::int64_t>(rowCount);
+    std::int64_t next = offset + rows;
+    bool goOn = false;
+    if (!pagination) {
+        goOn = rows >= pageSize;
+    } else if (pagination->totalCount) {
+        goOn = next < *pagination->totalCount;
+    } else if (pagination->pageSize && *pagination->pageSize < pageSize) {
+        goOn = rows >= *pagination->pageSize;
+    } else {
+        goOn = rows >= pageSize;
+    }
+    if (!goOn) return std::nullopt;
+    return next;
+}
+
+namespace detail {
+void logQueryPage(std::string_view path, std::int64_t offset, std::size_t rows, double started) {
+    DrillTiming::log([&] {
+        return "page " + std::string(path) + " offset=" + formatInt(offset) +
+               " rows=" + formatInt(static_cast<std::int64_t>(rows)) + " took " +
+               formatFixed(DrillTiming::now() - started, 2) + "s";
+    });
+}
+}  // namespace detail
+
+std::vector<Keyword> AdsAPIClient::keywords(std::int64_t campaignId, std::stop_token stop) const {
+    JSONValue::Array filters{condition("campaignId", "EQUALS", campaignId)};
+    return pagedQuery<Keyword>(
+        "/keywords/query", entityPageSize,
+        [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); }, listPage<Keyword>,
+        stop);
+}
+
+std::vector<AdGroup> AdsAPIClient::adGroups(std::int64_t campaignId, std::stop_token stop) const {
+    JSONValue::Array filters{condition("campaignId", "EQUALS", campaignId)};
+    return pagedQuery<AdGroup>(
+        "/adgroups/query", entityPageSize,
+        [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); }, listPage<AdGroup>,
+        stop);
+}
+
+std::vector<Campaign> AdsAPIClient::campaigns(const std::optional<std::string>& forApp, std::stop_token stop) const {
+    JSONValue::Array filters{condition("promotedObjectType", "EQUALS", "APPSTORE_APP")};
+    // The app id goes as a string of digits, as Apple stores it.
+    if (forApp) filters.push_back(condition("promotedObjectId", "EQUALS", *forApp));
+    return pagedQuery<Campaign>(
+        "/campaigns/query", entityPageSize,
+        [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); }, listPage<Campaign>,
+        stop);
+}
+
+}  // namespace zentor

@@ -1,0 +1,96 @@
+#include "ZentorCore/api/Reports.h"
+
+#include "ZentorCore/api/Queries.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/rank/Days.h"
+
+namespace zentor {
+
+namespace {
+constexpr int reportPageSize = 1000;
+constexpr int impressionSharePageSize = 10000;
+}  // namespace
+
+JSONValue reportTimeRange(TimePoint start, TimePoint end, const std::string& timeZone,
+                          const std::optional<std::string>& granularity) {
+    JSONValue::Object range{{"start", Days::string(start)}, {"end", Days::string(end)}, {"timeZone", timeZone}};
+    if (granularity) range.emplace("granularity", *granularity);
+    return range;
+}
+
+JSONValue reportBody(std::int64_t offset, int pageSize, std::int64_t campaignId, const JSONValue& timeRange,
+                     bool groupByCountry) {
+    // Unlike the entity queries, the reports want the campaign id as a string.
+    JSONValue::Object body{
+        {"filters", JSONValue::Array{condition("campaignId", "EQUALS", formatInt(campaignId))}},
+        {"timeRange", timeRange},
+        {"pagination", JSONValue::Object{{"offset", offset}, {"pageSize", pageSize}}},
+    };
+    if (groupByCountry) body.emplace("groupBy", JSONValue::Array{"countryOrRegion"});
+    return body;
+}
+
+JSONValue::Array impressionShareFilters(const std::string& adamId, const std::vector<std::string>& countries) {
+    JSONValue::Array filters{condition("promotedObjectId", "IN", JSONValue::Array{adamId})};
+    if (countries.size() == 1) {
+        filters.push_back(condition("countryOrRegion", "EQUALS", countries.front()));
+    } else if (countries.size() > 1) {
+        JSONValue::Array codes(countries.begin(), countries.end());
+        filters.push_back(condition("countryOrRegion", "IN", std::move(codes)));
+    }
+    return filters;
+}
+
+std::vector<SearchTermRow> AdsAPIClient::searchTermReport(std::int64_t campaignId, TimePoint start, TimePoint end,
+                                                          std::optional<ReportGranularity> granularity,
+                                                          std::stop_token stop) const {
+    JSONValue timeRange = reportTimeRange(
+        start, end, "ORTZ", granularity ? std::optional<std::string>(rawValue(*granularity)) : std::nullopt);
+    return pagedQuery<SearchTermRow>(
+        "/reports/apps/searchterms/query", reportPageSize,
+        [&](std::int64_t offset, int pageSize) { return reportBody(offset, pageSize, campaignId, timeRange, true); },
+        rowsPage<SearchTermRow>, stop);
+}
+
+std::vector<KeywordReportRow> AdsAPIClient::keywordReport(std::int64_t campaignId, TimePoint start, TimePoint end,
+                                                          std::optional<ReportGranularity> granularity,
+                                                          std::stop_token stop) const {
+    JSONValue timeRange = reportTimeRange(
+        start, end, "ORTZ", granularity ? std::optional<std::string>(rawValue(*granularity)) : std::nullopt);
+    return pagedQuery<KeywordReportRow>(
+        "/reports/apps/keywords/query", reportPageSize,
+        [&](std::int64_t offset, int pageSize) { return reportBody(offset, pageSize, campaignId, timeRange, false); },
+        rowsPage<KeywordReportRow>, stop);
+}
+
+std::vector<ImpressionShareRow> AdsAPIClient::impressionShare(const std::string& adamId,
+                                                              const std::vector<std::string>& countries,
+                                                              TimePoint start, TimePoint end,
+                                                              ImpressionShareGranularity granularity,
+                                                              ImpressionShareReportType reportType,
+                                                              std::stop_token stop) const {
+    JSONValue::Array filters = impressionShareFilters(adamId, countries);
+    JSONValue options = JSONValue::Object{{"impressionShareReportType", rawValue(reportType)}};
+    // The report accepts only so many days per request; each chunk is paged on its own.
+    std::vector<DayRange> chunks = DateRangeSplitter::split(start, end, granularity);
+
+    std::vector<ImpressionShareRow> all;
+    for (const DayRange& chunk : chunks) {
+        JSONValue timeRange = reportTimeRange(chunk.start, chunk.end, "UTC", rawValue(granularity));
+        auto rows = pagedQuery<ImpressionShareRow>(
+            "/insights/apps/impression-share/query", impressionSharePageSize,
+            [&](std::int64_t offset, int pageSize) {
+                return JSONValue(JSONValue::Object{
+                    {"filters", filters},
+                    {"options", options},
+                    {"timeRange", timeRange},
+                    {"pagination", JSONValue::Object{{"offset", offset}, {"pageSize", pageSize}}},
+                });
+            },
+            rowsPage<ImpressionShareRow>, stop);
+        all.insert(all.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    }
+    return all;
+}
+
+}  // namespace zentor

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ZentorCore/api/KeychainShim.h"
+#include "ZentorCore/platform/Error.h"
+
+namespace zentor {
+
+// A keychain status the wrapper does not expect. Description: "Keychain error: " and the
+// platform's sentence for the status, or "status " and the number.
+class KeychainStatusError : public Error {
+public:
+    explicit KeychainStatusError(std::int32_t status);
+    static std::string describe(std::int32_t status);
+    std::int32_t status;
+};
+
+// The keychain is locked (or there is no keychain service to ask). The description is the
+// banner's text whatever the status; the user unlocks and tries again.
+class KeychainLockedError : public Error {
+public:
+    explicit KeychainLockedError(std::int32_t status) : Error(userMessage()), status(status) {}
+    static const std::string& userMessage();
+    bool operator==(const KeychainLockedError& other) const { return status == other.status; }
+    std::int32_t status;
+};
+
+// The one road by which every stored secret reaches the keychain. It never lets the system
+// prompt, reports a locked keychain as KeychainLockedError, and copes with an item that exists
+// but may not be read by keeping the data under a second account name, `account` + ".v2",
+// which it reads first.
+class SafeKeychain {
+public:
+    static constexpr const char* v2Suffix = ".v2";
+
+    SafeKeychain(std::string service, std::string account, std::shared_ptr<KeychainShim> shim)
+        : service(std::move(service)), account(std::move(account)), shim(std::move(shim)) {}
+
+    // The stored bytes; nothing when no item exists or the only item may not be read.
+    // Throws KeychainLockedError or KeychainStatusError.
+    std::optional<Bytes> read() const;
+    // True when read() gives bytes; false when it gives nothing or throws.
+    bool isReadable() const;
+    // Creates or replaces the stored item. Throws KeychainLockedError or KeychainStatusError.
+    void write(const Bytes& data) const;
+    // Removes both items; a missing item, or one that may not be touched, counts as done.
+    // Throws KeychainLockedError or KeychainStatusError (stopping at the first failure).
+    void remove() const;
+
+    std::string service;
+    std::string account;
+    std::shared_ptr<KeychainShim> shim;
+
+private:
+    std::string secondAccount() const { return account + v2Suffix; }
+};
+
+}  // namespace zentor

@@ -1,0 +1,216 @@
+// Rank analyzer benchmark: 20,000 keywords, 200,000 search-term rows and 100,000
+// impression-share rows built in memory. Prints the analyzer's time and peak heap, the time to
+// decode the same rows from JSON answers, and the ratio of the two (the analyzer should cost
+// less than decoding its input).
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <malloc.h>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/rank/RankAnalyzer.h"
+
+// Heap accounting for the whole program: bytes in use now and the most since the last reset.
+namespace {
+std::atomic<long long> heapInUse{0};
+std::atomic<long long> heapPeak{0};
+
+void noteAllocation(void* pointer) {
+    if (pointer == nullptr) return;
+    long long now = heapInUse.fetch_add(static_cast<long long>(malloc_usable_size(pointer))) +
+                    static_cast<long long>(malloc_usable_size(pointer));
+    long long peak = heapPeak.load();
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* pointer = std::malloc(size == 0 ? 1 : size);
+    if (pointer == nullptr) throw std::bad_alloc();
+    noteAllocation(pointer);
+    return pointer;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* pointer) noexcept {
+    if (pointer == nullptr) return;
+    heapInUse.fetch_sub(static_cast<long long>(malloc_usable_size(pointer)));
+    std::free(pointer);
+}
+void operator delete[](void* pointer) noexcept { operator delete(pointer); }
+void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
+void operator delete[](void* pointer, std::size_t) noexcept { operator delete(pointer); }
+
+namespace {
+
+using namespace zentor;
+using Clock = std::chrono::steady_clock;
+
+constexpr int keywordCount = 20000;
+constexpr int searchTermRowsPerKeyword = 10;  // 200,000 rows
+constexpr int shareRowsPerKeyword = 5;        // 100,000 rows
+const char* const countries[] = {"US", "GB", "DE", "FR", "JP"};
+
+std::string variant(int keyword, int j) {
+    std::string text = "term " + formatInt(keyword);
+    if (j > 0) text += " extra " + formatInt(j);
+    return text;
+}
+
+AnalyzerInput buildInput() {
+    AnalyzerInput input;
+    for (int c = 0; c < 50; ++c) {
+        Campaign campaign;
+        campaign.id = 1000 + c;
+        campaign.name = "Campaign " + formatInt(c);
+        if (c % 3 == 0) campaign.targetCountries = std::vector<std::string>{"US", "GB", "DE"};
+        input.campaigns.push_back(campaign);
+    }
+    for (int g = 0; g < 500; ++g) {
+        AdGroup group;
+        group.id = 5000 + g;
+        group.name = "Ad group " + formatInt(g);
+        group.campaignId = 1000 + g % 50;
+        BidStrategy strategy;
+        strategy.bid = Money("1.25", "USD");
+        group.bidStrategy = strategy;
+        input.adGroups.push_back(group);
+    }
+    for (int k = 0; k < keywordCount; ++k) {
+        Keyword keyword;
+        keyword.id = 100000 + k;
+        keyword.campaignId = 1000 + k % 50;
+        keyword.adGroupId = 5000 + k % 500;
+        keyword.text = "Term " + formatInt(k);
+        keyword.matchType = k % 2 == 0 ? "EXACT" : "BROAD";
+        if (k % 4 == 0) keyword.bid = Money("0.90", "USD");
+        input.keywords.push_back(keyword);
+        input.suggestedBids[keyword.id] = Decimal::parse("1.10").value();
+
+        for (int j = 0; j < searchTermRowsPerKeyword; ++j) {
+            SearchTermRow row;
+            SearchTermRow::Metadata metadata;
+            metadata.campaignId = keyword.campaignId;
+            metadata.adGroupId = keyword.adGroupId;
+            metadata.searchTermText = variant(k, j % 5);
+            metadata.countryOrRegion = countries[(j / 5 + k) % 5];
+            SearchTermRow::KeywordRef ref;
+            ref.id = keyword.id;
+            metadata.keyword = ref;
+            row.metadata = metadata;
+            ReportMetrics metrics;
+            metrics.impressions = 10 + (k * 7 + j * 13) % 400;
+            metrics.taps = j;
+            metrics.tapInstalls = j / 2;
+            metrics.totalInstalls = j / 2 + 1;
+            metrics.localSpend = Money("0.75", "USD");
+            row.totalMetrics = metrics;
+            input.searchTerms.push_back(row);
+        }
+        for (int i = 0; i < shareRowsPerKeyword; ++i) {
+            ImpressionShareRow row;
+            row.searchTerm = variant(k, (k * 3 + i) % 5);
+            row.countryOrRegion = countries[i];
+            row.day = i % 2 == 0 ? "2025-06-01" : "2025-06-02";
+            row.appName = "Bench App";
+            row.rank = 1 + (k + i) % 6;
+            row.lowImpressionShare = 0.1;
+            row.highImpressionShare = 0.2 + 0.1 * ((k + i) % 7);
+            row.searchPopularity1to5 = 1 + (k + i) % 5;
+            input.impressionShare.push_back(row);
+        }
+    }
+    input.rules = RankRules(1, 1, 0.5, 0);
+    return input;
+}
+
+// The JSON answers Apple would send for these rows, one envelope per kind.
+std::string answer(const Json& rows) { return dumpJSON(Json{{"result", {{"rows", rows}}}}); }
+
+template <typename Work>
+double secondsOf(Work work) {
+    auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    AnalyzerInput input = buildInput();
+
+    std::string keywordsJson;
+    std::string searchTermsJson;
+    std::string sharesJson;
+    {
+        Json keywords = Json::array();
+        for (const auto& keyword : input.keywords) keywords.push_back(keyword.toJson());
+        keywordsJson = dumpJSON(Json{{"result", keywords}});
+        Json terms = Json::array();
+        for (const auto& row : input.searchTerms) terms.push_back(row.toJson());
+        searchTermsJson = answer(terms);
+        Json shares = Json::array();
+        for (const auto& row : input.impressionShare) shares.push_back(row.toJson());
+        sharesJson = answer(shares);
+    }
+
+    const int runs = 3;
+    std::vector<double> decodeTimes;
+    for (int run = 0; run < runs; ++run) {
+        decodeTimes.push_back(secondsOf([&] {
+            std::vector<Keyword> keywords;
+            Json keywordAnswer = parseJSON(keywordsJson);
+            for (const auto& item : keywordAnswer["result"]) keywords.push_back(Keyword::fromJson(item));
+            std::vector<SearchTermRow> terms;
+            Json termAnswer = parseJSON(searchTermsJson);
+            for (const auto& item : termAnswer["result"]["rows"]) terms.push_back(SearchTermRow::fromJson(item));
+            std::vector<ImpressionShareRow> shares;
+            Json shareAnswer = parseJSON(sharesJson);
+            for (const auto& item : shareAnswer["result"]["rows"]) shares.push_back(ImpressionShareRow::fromJson(item));
+            if (keywords.size() + terms.size() + shares.size() == 0) std::abort();
+        }));
+    }
+
+    std::vector<double> analyzeTimes;
+    long long analyzerPeak = 0;
+    std::size_t statusCount = 0;
+    for (int run = 0; run < runs; ++run) {
+        long long baseline = heapInUse.load();
+        heapPeak = baseline;
+        analyzeTimes.push_back(secondsOf([&] {
+            std::vector<KeywordRankStatus> statuses = RankAnalyzer::analyze(input);
+            statusCount = statuses.size();
+        }));
+        analyzerPeak = std::max(analyzerPeak, heapPeak.load() - baseline);
+    }
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    double analyze = median(analyzeTimes);
+    double decode = median(decodeTimes);
+    std::cout << "input: " << input.keywords.size() << " keywords, " << input.searchTerms.size()
+              << " search-term rows, " << input.impressionShare.size() << " impression-share rows\n"
+              << "statuses: " << statusCount << "\n"
+              << "analyzer: " << formatFixed(analyze * 1000, 1) << " ms (median of " << runs << ")\n"
+              << "analyzer peak heap: " << formatFixed(static_cast<double>(analyzerPeak) / (1024.0 * 1024.0), 1)
+              << " MiB\n"
+              << "JSON decode of the same rows: " << formatFixed(decode * 1000, 1) << " ms (median of " << runs << ")\n"
+              << "analyzer / decode: " << formatFixed(analyze / decode, 3) << "\n"
+              << "process peak RSS: " << formatFixed(static_cast<double>(usage.ru_maxrss) / 1024.0, 1) << " MiB\n";
+    return 0;
+}

@@ -1,0 +1,109 @@
+// How fast API answers are read into models, against a plain JSON parse of the same bytes.
+// Decoding has to parse too, so the ratio is at least 1; the aim is to stay within 2x.
+//
+//   cmake -S . -B build-bench -G Ninja -DZENTOR_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build-bench --target bench_api_decoding && build-bench/bench/bench_api_decoding
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/api/Queries.h"
+#include "ZentorCore/platform/NumberText.h"
+
+using namespace zentor;
+
+namespace {
+
+// A page as Apple sends it: 10,000 impression-share rows, numbers partly as text.
+Bytes impressionSharePage(int rows) {
+    Json list = Json::array();
+    const char* countries[] = {"US", "GB", "DE", "FR", "JP"};
+    for (int i = 0; i < rows; ++i) {
+        list.push_back({
+            {"date", "2025-06-" + padLeft(formatInt(1 + i % 28), 2)},
+            {"appName", "Example Maps & Travel"},
+            {"adamId", "1234567890"},
+            {"countryOrRegion", countries[i % 5]},
+            {"searchTerm", "search term number " + formatInt(i)},
+            {"lowImpressionShare", (i % 10) / 10.0},
+            {"highImpressionShare", formatShortest((i % 10 + 1) / 10.0)},
+            {"rank", i % 3 == 0 ? Json(formatInt(i % 7 + 1)) : Json(i % 7 + 1)},
+            {"searchPopularity", i % 5 + 1},
+            {"day", "2025-06-" + padLeft(formatInt(1 + i % 28), 2)},
+            {"promotedObjectId", 1234567890},
+            {"searchPopularity1to5", i % 5 + 1},
+        });
+    }
+    Json page = {{"data", {{"impressionShareMetricsList", nullptr}}},
+                 {"result", {{"rows", list}}},
+                 {"pagination", {{"offset", 0}, {"itemsPerPage", rows}, {"totalCount", rows}}}};
+    return toBytes(page.dump());
+}
+
+// 1,000 keywords of an ad group, with bids and time stamps.
+Bytes keywordPage(int rows) {
+    Json list = Json::array();
+    for (int i = 0; i < rows; ++i) {
+        list.push_back({
+            {"id", 700000000 + i},
+            {"campaignId", 123456789},
+            {"adGroupId", 987654321},
+            {"text", "keyword text " + formatInt(i)},
+            {"status", i % 4 == 0 ? "PAUSED" : "ACTIVE"},
+            {"matchType", i % 2 == 0 ? "EXACT" : "BROAD"},
+            {"bidAmount", {{"amount", formatFixed(0.5 + i % 50 / 10.0, 2)}, {"currency", "USD"}}},
+            {"bid", {{"amount", formatFixed(0.5 + i % 50 / 10.0, 2)}, {"currency", "USD"}}},
+            {"deleted", false},
+            {"creationTime", "2024-11-02T10:11:12.000"},
+            {"modificationTime", "2025-06-01T08:09:10.000"},
+        });
+    }
+    Json page = {{"data", list}, {"result", list}, {"pagination", {{"totalResults", rows}, {"startIndex", 0}, {"itemsPerPage", rows}}}};
+    return toBytes(page.dump());
+}
+
+// The best of `runs` timings of `work`, in seconds.
+double bestOf(int runs, const std::function<std::size_t()>& work, std::size_t& sink) {
+    double best = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        sink += work();
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = std::min(best, seconds);
+    }
+    return best;
+}
+
+template <typename Row>
+void measure(const char* name, const Bytes& bytes, std::size_t rows,
+             QueryPage<Row> (*readPage)(const Json&), int runs) {
+    std::size_t sink = 0;
+    double plain = bestOf(
+        runs, [&] { return parseJSON(bytes).size(); }, sink);
+    double decoded = bestOf(
+        runs, [&] { return AdsAPIClient::decode(bytes, readPage).rows.size(); }, sink);
+    std::string line = std::string(name) + ": " + formatInt(static_cast<std::int64_t>(rows)) + " rows, " +
+                       formatFixed(static_cast<double>(bytes.size()) / 1e6, 2) + " MB\n" +
+                       "  plain JSON parse : " + formatFixed(plain * 1e3, 2) + " ms, " +
+                       formatFixed(static_cast<double>(rows) / plain / 1e6, 2) + " M rows/s\n" +
+                       "  decode to models : " + formatFixed(decoded * 1e3, 2) + " ms, " +
+                       formatFixed(static_cast<double>(rows) / decoded / 1e6, 2) + " M rows/s\n" +
+                       "  ratio decode/parse: " + formatFixed(decoded / plain, 2) + "x (aim: within 2x)\n";
+    std::fputs(line.c_str(), stdout);
+    if (sink == 0) std::fputs("(no rows)\n", stdout);
+}
+
+}  // namespace
+
+int main() {
+    Bytes share = impressionSharePage(10000);
+    Bytes keywords = keywordPage(1000);
+    measure<ImpressionShareRow>("impression-share page", share, 10000, &rowsPage<ImpressionShareRow>, 20);
+    measure<Keyword>("keyword page", keywords, 1000, &listPage<Keyword>, 100);
+    return 0;
+}
