@@ -1,0 +1,65 @@
+#include "ZentorCore/rank/CacheFolder.h"
+
+#include <cmath>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "ZentorCore/platform/Folders.h"
+#include "ZentorCore/platform/NumberText.h"
+
+namespace zentor::CacheFolder {
+
+namespace {
+
+// 2001-01-01 00:00:00 UTC as Unix time.
+constexpr std::chrono::seconds referenceEpoch{978'307'200};
+
+}  // namespace
+
+std::filesystem::path standard(const std::string& bundleId) { return applicationSupportFolder(bundleId) / "cache"; }
+
+double referenceSeconds(TimePoint date) {
+    auto sinceReference = date.time_since_epoch() - referenceEpoch;
+    return std::chrono::duration<double>(sinceReference).count();
+}
+
+TimePoint fromReferenceSeconds(double seconds) {
+    if (!std::isfinite(seconds)) throw JSONDecodingError("A saved date is not a finite number.");
+    // Beyond a few centuries the nanosecond clock overflows; such a date is no date.
+    if (std::fabs(seconds) > 9.0e9) throw JSONDecodingError("A saved date is out of range.");
+    auto offset = std::chrono::round<TimePoint::duration>(std::chrono::duration<double>(seconds));
+    return TimePoint(referenceEpoch + offset);
+}
+
+std::string lettersAndNumbers(std::string_view text) {
+    std::string out;
+    std::int32_t index = 0;
+    const auto length = static_cast<std::int32_t>(text.size());
+    while (index < length) {
+        std::int32_t start = index;
+        UChar32 c;
+        U8_NEXT(text.data(), index, length, c);
+        if (c < 0) continue;  // invalid UTF-8 is dropped
+        if ((U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_N_MASK)) != 0) out.append(text.substr(start, index - start));
+    }
+    return out;
+}
+
+std::string accountPart(const std::optional<std::int64_t>& adAccountId) {
+    return adAccountId ? formatInt(*adAccountId) : "none";
+}
+
+void save(const std::filesystem::path& directory, const std::string& fileName, const Json& json) {
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error) throw FileError("The cache folder " + directory.string() + " could not be created: " + error.message());
+    writeFileAtomically(directory / fileName, dumpJSON(json));
+}
+
+void removeQuietly(const std::filesystem::path& file) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+}
+
+}  // namespace zentor::CacheFolder

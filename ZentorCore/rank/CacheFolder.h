@@ -1,0 +1,73 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/platform/AtomicFile.h"
+#include "ZentorCore/platform/Clock.h"
+
+namespace zentor {
+
+// Conventions shared by the rank, daily-share and drill caches: one folder, one compact JSON
+// file per key with the time it was saved inside, atomic saves, and loads that never fail and
+// delete files that do not decode or are more than 30 days old.
+namespace CacheFolder {
+
+// 30 days.
+inline constexpr std::chrono::seconds maxAge{2'592'000};
+
+// Application Support (for the bundle identifier), then "cache". Creates nothing.
+std::filesystem::path standard(const std::string& bundleId);
+
+// Dates in cache files are seconds since 2001-01-01 00:00:00 UTC, fractions kept.
+double referenceSeconds(TimePoint date);
+TimePoint fromReferenceSeconds(double seconds);
+
+// The app id as a file-name part: only its letters and numbers (Unicode categories L and N)
+// are kept, so no separator or dot of an outside text reaches the path.
+std::string lettersAndNumbers(std::string_view text);
+
+// The account part of a cache name: the id in decimal, or "none".
+std::string accountPart(const std::optional<std::int64_t>& adAccountId);
+
+// Creates the folder with its parents and writes compact JSON atomically. Throws FileError.
+void save(const std::filesystem::path& directory, const std::string& fileName, const Json& json);
+
+// Removes a file, ignoring failures.
+void removeQuietly(const std::filesystem::path& file);
+
+// The entry under `fileName`, or nothing. A missing or unreadable file gives nothing; a file
+// that does not decode, or whose savedAt lies more than maxAge before `now`, is deleted.
+// An entry exactly maxAge old, or saved in the future, is returned.
+template <typename Entry>
+std::optional<Entry> load(const std::filesystem::path& directory, const std::string& fileName, TimePoint now) {
+    const auto file = directory / fileName;
+    std::optional<std::string> text;
+    try {
+        text = readFileIfExists(file);
+    } catch (...) {
+        return std::nullopt;
+    }
+    if (!text) return std::nullopt;
+    std::optional<Entry> entry;
+    try {
+        entry = Entry::fromJson(parseJSON(*text));
+    } catch (...) {
+        removeQuietly(file);
+        return std::nullopt;
+    }
+    if (now - entry->savedAt > maxAge) {
+        removeQuietly(file);
+        return std::nullopt;
+    }
+    return entry;
+}
+
+}  // namespace CacheFolder
+
+}  // namespace zentor

@@ -1,0 +1,65 @@
+#include "ZentorCore/rank/DrillCache.h"
+
+#include "ZentorCore/drill/StrictJSON.h"
+#include "ZentorCore/rank/CacheFolder.h"
+
+namespace zentor {
+
+namespace SJ = StrictJSON;
+
+std::string DrillCacheKey::fileName() const {
+    return "drill-" + CacheFolder::accountPart(adAccountId) + "-" + CacheFolder::lettersAndNumbers(adamId) + "-" +
+           start + "_" + end + ".json";
+}
+
+Json DrillCacheEntry::toJson() const {
+    Json json = Json::object();
+    json["savedAt"] = CacheFolder::referenceSeconds(savedAt);
+    json["rangeStart"] = CacheFolder::referenceSeconds(rangeStart);
+    json["rangeEnd"] = CacheFolder::referenceSeconds(rangeEnd);
+    json["campaigns"] = campaignsToJson(campaigns);
+    Json warningList = Json::array();
+    for (const auto& warning : warnings) warningList.push_back(warning);
+    json["warnings"] = std::move(warningList);
+    return json;
+}
+
+DrillCacheEntry DrillCacheEntry::fromJson(const Json& json) {
+    SJ::object(json, "entry");
+    auto savedAt = CacheFolder::fromReferenceSeconds(SJ::requiredNumber(json, "savedAt"));
+    auto start = CacheFolder::fromReferenceSeconds(SJ::requiredNumber(json, "rangeStart"));
+    auto end = CacheFolder::fromReferenceSeconds(SJ::requiredNumber(json, "rangeEnd"));
+    auto campaigns = campaignsFromJson(SJ::requiredArray(json, "campaigns"));
+    std::vector<std::string> warnings;
+    for (const auto& warning : SJ::requiredArray(json, "warnings")) warnings.push_back(SJ::string(warning, "warnings"));
+    return DrillCacheEntry(savedAt, DayRange(start, end), std::move(campaigns), std::move(warnings));
+}
+
+DrillCache DrillCache::standard(const std::string& bundleId) { return DrillCache(CacheFolder::standard(bundleId)); }
+
+void DrillCache::save(const DrillCacheEntry& entry, const DrillCacheKey& key) const {
+    CacheFolder::save(directory_, key.fileName(), entry.toJson());
+    prune();
+}
+
+std::optional<DrillCacheEntry> DrillCache::load(const DrillCacheKey& key, TimePoint now) const {
+    return CacheFolder::load<DrillCacheEntry>(directory_, key.fileName(), now);
+}
+
+void DrillCache::prune() const {
+    const TimePoint now = clock_();
+    std::error_code error;
+    std::filesystem::directory_iterator it(directory_, error);
+    if (error) return;
+    for (const auto& item : it) {
+        const std::string name = item.path().filename().string();
+        if (!name.starts_with("drill-")) continue;
+        std::error_code timeError;
+        auto modified = std::filesystem::last_write_time(item.path(), timeError);
+        if (timeError) continue;
+        auto modifiedAt = std::chrono::file_clock::to_sys(modified);
+        if (now - modifiedAt > CacheFolder::maxAge) CacheFolder::removeQuietly(item.path());
+    }
+}
+
+}  // namespace zentor

@@ -1,0 +1,76 @@
+#include "ZentorCore/rank/RankCache.h"
+
+#include <cmath>
+
+#include "ZentorCore/drill/StrictJSON.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/rank/CacheFolder.h"
+
+namespace zentor {
+
+namespace SJ = StrictJSON;
+
+std::string RankCacheKey::rulesTag() const {
+    auto scaled = truncatedToInt(std::round(rules.lowShareThreshold * 1000.0));  // std::round: halves away from zero
+    return "t" + formatInt(rules.targetRank) + "p" + formatInt(rules.minPopularity) + "s" +
+           (scaled ? formatInt(*scaled) : std::string("nan")) + "i" + formatInt(rules.minImpressions);
+}
+
+std::string RankCacheKey::fileName() const {
+    return "rank-" + CacheFolder::accountPart(adAccountId) + "-" + CacheFolder::lettersAndNumbers(adamId) + "-" +
+           rawValue(granularity) + "-" + formatInt(days) + "-" + rawValue(slot) + "-" +
+           (includePaused ? "paused" : "running") + "-" + rulesTag() + ".json";
+}
+
+RankCacheEntry::RankCacheEntry(TimePoint savedAt, const CheckResult& result)
+    : savedAt(savedAt), rangeStart(result.range.start), rangeEnd(result.range.end), statuses(result.statuses),
+      warnings(result.warnings), appName(result.appName), pausedCampaignIds(result.pausedCampaignIds) {}
+
+CheckResult RankCacheEntry::result() const {
+    return CheckResult{statuses, DayRange(rangeStart, rangeEnd), warnings, appName, pausedCampaignIds};
+}
+
+Json RankCacheEntry::toJson() const {
+    Json statusList = Json::array();
+    for (const auto& status : statuses) statusList.push_back(status.toJson());
+    Json json = Json::object();
+    json["savedAt"] = CacheFolder::referenceSeconds(savedAt);
+    json["rangeStart"] = CacheFolder::referenceSeconds(rangeStart);
+    json["rangeEnd"] = CacheFolder::referenceSeconds(rangeEnd);
+    json["statuses"] = std::move(statusList);
+    json["warnings"] = warnings;
+    putOptional(json, "appName", appName);
+    putOptional(json, "pausedCampaignIds", pausedCampaignIds);
+    return json;
+}
+
+RankCacheEntry RankCacheEntry::fromJson(const Json& json) {
+    SJ::object(json, "entry");
+    RankCacheEntry entry;
+    entry.savedAt = CacheFolder::fromReferenceSeconds(SJ::requiredNumber(json, "savedAt"));
+    entry.rangeStart = CacheFolder::fromReferenceSeconds(SJ::requiredNumber(json, "rangeStart"));
+    entry.rangeEnd = CacheFolder::fromReferenceSeconds(SJ::requiredNumber(json, "rangeEnd"));
+    for (const auto& status : SJ::requiredArray(json, "statuses")) {
+        entry.statuses.push_back(KeywordRankStatus::fromJson(status));
+    }
+    for (const auto& warning : SJ::requiredArray(json, "warnings")) {
+        entry.warnings.push_back(SJ::string(warning, "warnings"));
+    }
+    entry.appName = SJ::optionalString(json, "appName");
+    if (const Json* ids = SJ::optionalMember(json, "pausedCampaignIds")) {
+        std::vector<std::int64_t> list;
+        for (const auto& id : SJ::array(*ids, "pausedCampaignIds")) list.push_back(SJ::integer(id, "pausedCampaignIds"));
+        entry.pausedCampaignIds = std::move(list);
+    }
+    return entry;
+}
+
+void RankCache::save(const RankCacheEntry& entry, const RankCacheKey& key) const {
+    CacheFolder::save(directory_, key.fileName(), entry.toJson());
+}
+
+std::optional<RankCacheEntry> RankCache::load(const RankCacheKey& key, TimePoint now) const {
+    return CacheFolder::load<RankCacheEntry>(directory_, key.fileName(), now);
+}
+
+}  // namespace zentor

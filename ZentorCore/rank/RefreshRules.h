@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "ZentorCore/drill/DrillTree.h"
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/Decimal.h"
+
+namespace zentor {
+
+// When data are fetched, and when stale data refresh themselves.
+namespace RefreshPolicy {
+
+inline constexpr std::chrono::seconds rankMaxAge{86'400};       // 24 hours
+inline constexpr std::chrono::seconds campaignsMaxAge{21'600};  // 6 hours
+
+// Always when forced; otherwise only without a cached result while the data are visible.
+bool shouldFetch(bool hasCache, bool force, bool visible);
+
+// Not while loading; only for data older than maxAge; then when there was no earlier
+// automatic attempt or the last one is at least maxAge ago.
+bool shouldAutoRefresh(TimePoint savedAt, TimePoint now, std::chrono::seconds maxAge, bool alreadyLoading,
+                       std::optional<TimePoint> lastAttempt);
+
+}  // namespace RefreshPolicy
+
+// The totals compared before and after a refresh.
+struct RefreshSnapshot {
+    Decimal spend;
+    std::int64_t installs = 0;
+    std::optional<Decimal> revenue;
+    std::optional<Decimal> proceeds;
+
+    RefreshSnapshot(Decimal spend, std::int64_t installs, std::optional<Decimal> revenue,
+                    std::optional<Decimal> proceeds)
+        : spend(spend), installs(installs), revenue(revenue), proceeds(proceeds) {}
+    // Spend and tap installs (not total installs) of the metrics, revenue and proceeds of the totals.
+    explicit RefreshSnapshot(const DrillTotals& totals)
+        : RefreshSnapshot(totals.metrics.spend, totals.metrics.installs, totals.revenue, totals.proceeds) {}
+
+    // Spend or installs differ, or revenue (proceeds) differ where both sides have them.
+    bool changed(const RefreshSnapshot& after) const;
+
+    friend bool operator==(const RefreshSnapshot&, const RefreshSnapshot&) = default;
+};
+
+namespace RefreshConfirmation {
+
+inline constexpr int visibleSeconds = 4;
+
+// "Refreshed", or "Refreshed · no changes".
+std::string text(bool changed);
+
+}  // namespace RefreshConfirmation
+
+// The "Updated ..." text of a data view.
+namespace UpdatedLabel {
+
+inline constexpr std::chrono::seconds staleAfter{86'400};
+
+// "Updated just now" under 60 seconds (future dates included); otherwise "Updated " and the
+// relative phrase with full unit names ("2 hours ago") in the locale (ICU id; empty for the
+// user's locale), counted on the Gregorian calendar of the local time zone.
+std::string text(TimePoint date, TimePoint now, const std::string& localeId = {});
+
+// More than staleAfter old.
+bool isStale(TimePoint date, TimePoint now);
+
+}  // namespace UpdatedLabel
+
+}  // namespace zentor

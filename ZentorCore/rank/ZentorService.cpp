@@ -1,0 +1,269 @@
+#include "ZentorCore/rank/ZentorService.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "ZentorCore/platform/BoundedParallel.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/rank/RankAnalyzer.h"
+
+namespace zentor {
+
+namespace {
+
+void throwIfStopped(const std::stop_token& stop) {
+    if (stop.stop_requested()) throw CancelledError();
+}
+
+void keepLarger(std::unordered_map<std::int64_t, Decimal>& bids, std::int64_t keywordId, const Decimal& amount) {
+    auto [slot, inserted] = bids.try_emplace(keywordId, amount);
+    if (!inserted && amount > slot->second) slot->second = amount;
+}
+
+template <typename T>
+void appendAll(std::vector<T>& to, std::vector<T>&& from) {
+    if (to.empty()) {
+        to = std::move(from);
+        return;
+    }
+    to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+// Finished campaign loads, handed from the load threads to the check's own thread so that the
+// check merges them one at a time, in the order they finish, and reports progress itself.
+class FinishedLoads {
+public:
+    void push(ZentorService::CampaignData data) {
+        {
+            std::lock_guard lock(mutex_);
+            finished_.push_back(std::move(data));
+        }
+        changed_.notify_one();
+    }
+
+    void close(std::exception_ptr failure) {
+        {
+            std::lock_guard lock(mutex_);
+            closed_ = true;
+            failure_ = failure;
+        }
+        changed_.notify_one();
+    }
+
+    // The next finished load; nothing once the loads have ended (then failure() tells why).
+    std::optional<ZentorService::CampaignData> next() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !finished_.empty() || closed_; });
+        if (failure_ || finished_.empty()) return std::nullopt;
+        ZentorService::CampaignData data = std::move(finished_.front());
+        finished_.pop_front();
+        return data;
+    }
+
+    std::exception_ptr failure() const {
+        std::lock_guard lock(mutex_);
+        return failure_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<ZentorService::CampaignData> finished_;
+    bool closed_ = false;
+    std::exception_ptr failure_;
+};
+
+}  // namespace
+
+bool ZentorService::isRunning(const Campaign& campaign) {
+    if (campaign.displayStatus) return *campaign.displayStatus == "RUNNING";
+    return campaign.status == std::optional<std::string>("ENABLED");
+}
+
+ZentorService::CampaignData ZentorService::loadCampaign(const Campaign& campaign, const DayRange& range,
+                                                        std::stop_token stop) const {
+    CampaignData data;
+    std::vector<Keyword> keywords = client_.keywords(campaign.id, stop);
+    std::erase_if(keywords, [](const Keyword& keyword) {
+        return keyword.status.value_or("ENABLED") != "ENABLED" || keyword.deleted.value_or(false);
+    });
+    // A campaign without enabled keywords costs only its keyword query.
+    if (keywords.empty()) return data;
+
+    data.keywords = std::move(keywords);
+    data.adGroups = client_.adGroups(campaign.id, stop);
+    data.searchTerms = client_.searchTermReport(campaign.id, range.start, range.end, std::nullopt, stop);
+
+    std::vector<KeywordReportRow> keywordRows;
+    try {
+        keywordRows = client_.keywordReport(campaign.id, range.start, range.end, std::nullopt, stop);
+    } catch (const CancelledError&) {
+        throw;
+    } catch (const Error& error) {
+        // Suggested bids are a nice-to-have: the campaign still takes part without them.
+        data.warnings.push_back("Suggested bids unavailable for campaign " + formatInt(campaign.id) + ": " +
+                                error.description());
+        return data;
+    }
+    for (const auto& row : keywordRows) {
+        if (!row.metadata || !row.metadata->id || !row.insights || !row.insights->bidRecommendation ||
+            !row.insights->bidRecommendation->suggestedBidAmount) {
+            continue;
+        }
+        // Through the double's shortest text, so 0.1 becomes exactly 0.1.
+        Decimal amount = Decimal::fromDouble(*row.insights->bidRecommendation->suggestedBidAmount).value_or(Decimal());
+        auto [slot, inserted] = data.suggested.try_emplace(*row.metadata->id, Decimal());
+        slot->second = std::max(slot->second, amount);
+    }
+    return data;
+}
+
+CheckResult ZentorService::check(const CheckRequest& request, const CheckProgressHandler& progress,
+                                 std::stop_token stop) const {
+    auto report = [&](std::int64_t completed, std::int64_t total, std::string message) {
+        if (progress) progress(CheckProgress{completed, total, std::move(message)});
+    };
+
+    CheckResult result;
+    result.range = DateRangeSplitter::lookback(request.days, request.granularity, request.today);
+
+    std::vector<Campaign> campaigns = client_.campaigns(request.adamId, stop);
+    throwIfStopped(stop);
+    std::vector<Campaign> live;
+    for (const auto& campaign : campaigns) {
+        if (!isDeleted(campaign)) live.push_back(campaign);
+    }
+    std::vector<Campaign> candidates;
+    for (const auto& campaign : live) {
+        if (request.includePaused || isRunning(campaign)) candidates.push_back(campaign);
+    }
+    if (candidates.empty()) {
+        result.warnings.push_back(std::string("No ") + (request.includePaused ? "" : "running ") +
+                                  "campaigns found for app " + request.adamId + " (" +
+                                  formatInt(static_cast<std::int64_t>(live.size())) + " in total).");
+    }
+
+    const auto n = static_cast<std::int64_t>(candidates.size());
+    const std::int64_t total = n + 1;
+    report(0, total, "Loading campaigns");
+
+    CampaignData all;
+    if (!candidates.empty()) {
+        // The loads run on threads of their own, at most four at a time in a sliding window;
+        // each finished load comes back here to be merged and counted.
+        FinishedLoads finished;
+        std::stop_source loadsStop;
+        std::stop_callback forwardStop(stop, [&] { loadsStop.request_stop(); });
+        std::jthread loads([&] {
+            try {
+                boundedParallelForEach(
+                    candidates, maxConcurrentLoads,
+                    [&](const Campaign& campaign, std::stop_token loadStop) {
+                        finished.push(loadCampaign(campaign, result.range, loadStop));
+                    },
+                    loadsStop.get_token());
+                finished.close(nullptr);
+            } catch (...) {
+                finished.close(std::current_exception());
+            }
+        });
+        // Whatever leaves this block (a failed load, a stop, a throwing progress handler) ends
+        // the loads that are still running and waits for them.
+        struct StopAndJoin {
+            std::stop_source& source;
+            std::jthread& thread;
+            ~StopAndJoin() {
+                source.request_stop();
+                if (thread.joinable()) thread.join();
+            }
+        } stopAndJoin{loadsStop, loads};
+
+        std::int64_t completed = 0;
+        while (completed < n) {
+            std::optional<CampaignData> data = finished.next();
+            if (!data) break;
+            appendAll(all.keywords, std::move(data->keywords));
+            appendAll(all.adGroups, std::move(data->adGroups));
+            appendAll(all.searchTerms, std::move(data->searchTerms));
+            appendAll(all.warnings, std::move(data->warnings));
+            for (const auto& [keywordId, amount] : data->suggested) keepLarger(all.suggested, keywordId, amount);
+            ++completed;
+            report(completed, total, "Loaded " + formatInt(completed) + " of " + formatInt(n) + " campaigns");
+        }
+        if (completed < n) {
+            // A load failed (or the check was stopped): wait until the others have ended, then
+            // pass the first failure on unchanged.
+            loads.join();
+            if (auto failure = finished.failure()) std::rethrow_exception(failure);
+            throw CancelledError();
+        }
+        loads.join();
+        if (auto failure = finished.failure()) std::rethrow_exception(failure);
+    }
+    throwIfStopped(stop);
+    appendAll(result.warnings, std::move(all.warnings));
+
+    std::vector<ImpressionShareRow> shares = client_.impressionShare(
+        request.adamId, request.countries, result.range.start, result.range.end, request.granularity, request.slot, stop);
+    throwIfStopped(stop);
+    report(total, total, "Analysing");
+
+    for (const auto& row : shares) {
+        if (row.appName && !row.appName->empty()) {
+            result.appName = row.appName;
+            break;
+        }
+    }
+
+    AnalyzerInput input;
+    input.keywords = std::move(all.keywords);
+    input.adGroups = std::move(all.adGroups);
+    input.campaigns = candidates;
+    input.searchTerms = std::move(all.searchTerms);
+    input.impressionShare = std::move(shares);
+    input.suggestedBids = std::move(all.suggested);
+    input.countries = request.countries;
+    input.rules = request.rules;
+    result.statuses = RankAnalyzer::analyze(input);
+    throwIfStopped(stop);
+
+    std::vector<std::int64_t> paused;
+    if (request.includePaused) {
+        for (const auto& campaign : live) {
+            if (!isRunning(campaign)) paused.push_back(campaign.id);
+        }
+    }
+    result.pausedCampaignIds = std::move(paused);
+    return result;
+}
+
+std::vector<AppEntry> ZentorService::apps(std::stop_token stop) const {
+    return appEntries(client_.campaigns(std::nullopt, stop));
+}
+
+std::vector<AppEntry> ZentorService::appEntries(const std::vector<Campaign>& campaigns) {
+    // std::map keeps the ids in plain byte order: "10" before "9".
+    std::map<std::string, AppEntry> byApp;
+    for (const auto& campaign : campaigns) {
+        if (isDeleted(campaign) || !campaign.promotedObjectId) continue;
+        AppEntry& entry = byApp[*campaign.promotedObjectId];
+        entry.adamId = *campaign.promotedObjectId;
+        ++entry.campaignCount;
+        if (isRunning(campaign)) ++entry.runningCount;
+        entry.campaignNames.push_back(campaign.name);
+    }
+    std::vector<AppEntry> entries;
+    entries.reserve(byApp.size());
+    for (auto& [id, entry] : byApp) {
+        std::sort(entry.campaignNames.begin(), entry.campaignNames.end());
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+}  // namespace zentor

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/rank/Days.h"
+
+namespace files_test {
+
+using namespace std::chrono_literals;
+
+// Sets an environment variable for one scope and restores the earlier value after it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+inline zentor::TimePoint day(const char* text) { return *zentor::Days::parse(text); }
+
+// A whole-second instant, so file times and saved dates compare exactly.
+inline zentor::TimePoint fixedNow() { return day("2026-03-10") + 13h + 7min; }
+
+inline void writeText(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+inline std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+inline void setModified(const std::filesystem::path& file, zentor::TimePoint when) {
+    std::filesystem::last_write_time(file, std::chrono::file_clock::from_sys(when));
+}
+
+}  // namespace files_test

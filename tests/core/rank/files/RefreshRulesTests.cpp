@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "FilesTestSupport.h"
+#include "ZentorCore/rank/RefreshRules.h"
+
+using namespace zentor;
+using namespace files_test;
+
+namespace {
+
+Decimal dec(const char* text) { return *Decimal::parse(text); }
+
+}  // namespace
+
+TEST(RefreshPolicyTest, ShouldFetch) {
+    EXPECT_TRUE(RefreshPolicy::shouldFetch(false, false, true));
+    EXPECT_FALSE(RefreshPolicy::shouldFetch(true, false, true));
+    EXPECT_FALSE(RefreshPolicy::shouldFetch(false, false, false));
+    EXPECT_TRUE(RefreshPolicy::shouldFetch(true, true, false));
+}
+
+TEST(RefreshPolicyTest, ShouldAutoRefreshAtMostOncePerMaxAge) {
+    const auto now = fixedNow();
+    const auto maxAge = RefreshPolicy::rankMaxAge;
+    struct Case {
+        const char* name;
+        std::chrono::system_clock::duration age;
+        bool loading;
+        std::optional<std::chrono::system_clock::duration> lastAttemptAgo;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        {"old, never tried", 25h, false, std::nullopt, true},
+        {"old, tried 2 hours ago", 25h, false, 2h, false},
+        {"old, tried a full max age ago", 25h, false, 24h, true},
+        {"old but loading", 25h, true, std::nullopt, false},
+        {"exactly max age", 24h, false, std::nullopt, false},
+        {"just over max age", 24h + 1s, false, std::nullopt, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<TimePoint> last;
+        if (c.lastAttemptAgo) last = now - *c.lastAttemptAgo;
+        EXPECT_EQ(RefreshPolicy::shouldAutoRefresh(now - c.age, now, maxAge, c.loading, last), c.expected);
+    }
+    EXPECT_EQ(RefreshPolicy::campaignsMaxAge, std::chrono::hours(6));
+}
+
+TEST(RefreshSnapshotTest, ChangedComparesOnlyWhatBothSidesHave) {
+    struct Case {
+        const char* name;
+        RefreshSnapshot before, after;
+        bool changed;
+    };
+    const std::vector<Case> cases = {
+        {"same", {dec("1.0"), 2, dec("3"), dec("2")}, {dec("1.00"), 2, dec("3.0"), dec("2")}, false},
+        {"spend", {dec("1"), 2, std::nullopt, std::nullopt}, {dec("1.01"), 2, std::nullopt, std::nullopt}, true},
+        {"installs", {dec("1"), 2, std::nullopt, std::nullopt}, {dec("1"), 3, std::nullopt, std::nullopt}, true},
+        {"revenue appears", {dec("1"), 2, std::nullopt, std::nullopt}, {dec("1"), 2, dec("10"), std::nullopt}, false},
+        {"revenue goes", {dec("1"), 2, dec("10"), std::nullopt}, {dec("1"), 2, std::nullopt, std::nullopt}, false},
+        {"revenue differs", {dec("1"), 2, dec("10"), std::nullopt}, {dec("1"), 2, dec("11"), std::nullopt}, true},
+        {"proceeds differ", {dec("1"), 2, std::nullopt, dec("7")}, {dec("1"), 2, std::nullopt, dec("8")}, true},
+        {"proceeds appear", {dec("1"), 2, std::nullopt, std::nullopt}, {dec("1"), 2, std::nullopt, dec("8")}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.before.changed(c.after), c.changed);
+    }
+    EXPECT_NE(RefreshSnapshot(dec("1"), 1, std::nullopt, std::nullopt), RefreshSnapshot(dec("1"), 1, dec("0"), std::nullopt));
+    EXPECT_EQ(RefreshSnapshot(dec("1"), 1, std::nullopt, std::nullopt), RefreshSnapshot(dec("1.0"), 1, std::nullopt, std::nullopt));
+}
+
+TEST(RefreshSnapshotTest, FromTotalsReadsTapInstallsRevenueAndProceeds) {
+    DrillMetrics metrics{dec("12.5"), "USD", 100, 10, 4, 9};
+    DrillTotals totals(metrics, AttributedMetrics{1, 2, dec("30"), dec("21"), "USD"}, 1, 2);
+    RefreshSnapshot snapshot(totals);
+    EXPECT_EQ(snapshot, RefreshSnapshot(dec("12.5"), 4, dec("30"), dec("21")));
+    EXPECT_EQ(RefreshConfirmation::text(true), "Refreshed");
+    EXPECT_EQ(RefreshConfirmation::text(false), "Refreshed \xC2\xB7 no changes");
+    EXPECT_EQ(RefreshConfirmation::visibleSeconds, 4);
+}
+
+TEST(UpdatedLabelTest, TextAndStaleness) {
+    // Mid-June: no daylight-saving change lies within three weeks in any zone.
+    const auto now = day("2026-06-15") + 12h;
+    struct Case {
+        std::chrono::system_clock::duration ago;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {0s, "Updated just now"},           {59s, "Updated just now"},       {-2h, "Updated just now"},
+        {60s, "Updated 1 minute ago"},      {2h + 5min, "Updated 2 hours ago"}, {3 * 24h + 1h, "Updated 3 days ago"},
+        {15 * 24h, "Updated 2 weeks ago"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(UpdatedLabel::text(now - c.ago, now, "en_US"), c.expected);
+    }
+    EXPECT_EQ(UpdatedLabel::text(now - 2h, now, "de_DE"), "Updated vor 2 Stunden");
+
+    EXPECT_FALSE(UpdatedLabel::isStale(now - 24h, now));
+    EXPECT_TRUE(UpdatedLabel::isStale(now - 24h - 1s, now));
+}
