@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
+
+#include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
 
@@ -73,14 +73,6 @@ std::string_view trimmedHorizontalSpace(std::string_view text) {
     return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
-std::string uppercased(std::string_view text) {
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    unicode.toUpper(icu::Locale::getRoot());
-    std::string out;
-    unicode.toUTF8String(out);
-    return out;
-}
-
 }  // namespace
 
 CreationError::CreationError(std::vector<std::string> problems)
@@ -89,7 +81,7 @@ CreationError::CreationError(std::vector<std::string> problems)
 std::vector<std::string> normalizedCountryCodes(const std::vector<std::string>& countries) {
     std::vector<std::string> codes;
     for (const auto& entry : countries) {
-        std::string code = uppercased(trimmedHorizontalSpace(entry));
+        std::string code = unicodeUppercased(trimmedHorizontalSpace(entry));
         if (code.empty()) continue;
         if (std::find(codes.begin(), codes.end(), code) != codes.end()) continue;
         codes.push_back(std::move(code));

@@ -1,6 +1,6 @@
 #include "ZentorCore/drill/DrillTree.h"
 
-#include "ZentorCore/drill/StrictJSON.h"
+#include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/Text.h"
 
 namespace zentor {

@@ -1,10 +1,16 @@
 #include "ZentorCore/platform/Unicode.h"
 
 #include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <memory>
+
+#include "ZentorCore/platform/ICUText.h"
+#include "ZentorCore/platform/Text.h"
 
 namespace zentor {
 
@@ -16,6 +22,13 @@ bool isValidUTF8(std::string_view text) {
         UChar32 c;
         U8_NEXT(bytes, offset, length, c);
         if (c < 0) return false;
+    }
+    return true;
+}
+
+bool isAsciiText(std::string_view text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
     }
     return true;
 }
@@ -37,7 +50,7 @@ void forEachGraphemeEnd(const icu::UnicodeString& text, Visit visit) {
 }  // namespace
 
 std::size_t graphemeCount(std::string_view utf8) {
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    icu::UnicodeString text = toUnicode(utf8);
     std::size_t count = 0;
     forEachGraphemeEnd(text, [&](int32_t) {
         ++count;
@@ -47,7 +60,7 @@ std::size_t graphemeCount(std::string_view utf8) {
 }
 
 std::string graphemePrefix(std::string_view utf8, std::size_t count) {
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    icu::UnicodeString text = toUnicode(utf8);
     if (count == 0) return {};
     std::size_t seen = 0;
     int32_t cut = text.length();
@@ -58,9 +71,49 @@ std::string graphemePrefix(std::string_view utf8, std::size_t count) {
         }
         return true;
     });
-    std::string out;
-    text.tempSubString(0, cut).toUTF8String(out);
-    return out;
+    return toUTF8(text.tempSubString(0, cut));
+}
+
+std::string unicodeLowercased(std::string_view text) {
+    if (isAsciiText(text)) return asciiLowercased(text);
+    return toUTF8(toUnicode(text).toLower(icu::Locale::getRoot()));
+}
+
+std::string unicodeUppercased(std::string_view text) {
+    if (isAsciiText(text)) return asciiUppercased(text);
+    return toUTF8(toUnicode(text).toUpper(icu::Locale::getRoot()));
+}
+
+std::vector<std::string_view> splitAtUnicodeWhitespace(std::string_view text) {
+    std::vector<std::string_view> pieces;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    int32_t pieceStart = 0;
+    while (offset < length) {
+        int32_t before = offset;
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (c >= 0 && u_hasBinaryProperty(c, UCHAR_WHITE_SPACE)) {
+            if (before > pieceStart) pieces.push_back(text.substr(pieceStart, before - pieceStart));
+            pieceStart = offset;
+        }
+    }
+    if (length > pieceStart) pieces.push_back(text.substr(pieceStart));
+    return pieces;
+}
+
+std::string composedText(std::string_view text) {
+    if (isAsciiText(text)) return std::string(text);
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return std::string(text);
+    icu::UnicodeString unicode = toUnicode(text);
+    if (nfc->isNormalized(unicode, status) && U_SUCCESS(status)) return std::string(text);
+    status = U_ZERO_ERROR;
+    icu::UnicodeString out = nfc->normalize(unicode, status);
+    if (U_FAILURE(status)) return std::string(text);
+    return toUTF8(out);
 }
 
 }  // namespace zentor

@@ -1,6 +1,6 @@
 #include "ZentorCore/rank/DailyShareCache.h"
 
-#include "ZentorCore/drill/StrictJSON.h"
+#include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/rank/CacheFolder.h"
 #include "ZentorCore/rank/DrillCache.h"
 

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "ZentorCore/drill/StrictJSON.h"
+#include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/rank/KeywordFilter.h"
 #include "ZentorCore/rank/RankAnalyzer.h"
-#include "ZentorCore/rank/RankText.h"
 
 namespace zentor {
 

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <memory>
 
+#include "ZentorCore/platform/ICUText.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
@@ -58,7 +59,7 @@ void appendPadded(std::string& out, int value, int width) {
 
 std::unique_ptr<icu::Calendar> makeCalendar(const ZonedCalendar& calendar) {
     std::unique_ptr<icu::TimeZone> zone(
-        icu::TimeZone::createTimeZone(icu::UnicodeString::fromUTF8(calendar.timeZoneId)));
+        icu::TimeZone::createTimeZone(toUnicode(calendar.timeZoneId)));
     if (!zone || *zone == icu::TimeZone::getUnknown()) return nullptr;
     UErrorCode status = U_ZERO_ERROR;
     auto result = std::make_unique<icu::GregorianCalendar>(zone.release(), status);
@@ -76,8 +77,7 @@ ZonedCalendar ZonedCalendar::current() {
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
     icu::UnicodeString id;
     if (zone) zone->getID(id);
-    std::string text;
-    id.toUTF8String(text);
+    std::string text = toUTF8(id);
     if (text.empty()) text = "UTC";
     return {text};
 }

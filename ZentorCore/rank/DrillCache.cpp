@@ -1,6 +1,6 @@
 #include "ZentorCore/rank/DrillCache.h"
 
-#include "ZentorCore/drill/StrictJSON.h"
+#include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/rank/CacheFolder.h"
 
 namespace zentor {

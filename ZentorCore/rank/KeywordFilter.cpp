@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/rank/RankText.h"
+#include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/rank/SearchQuery.h"
 
 namespace zentor {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <unordered_set>
 
-#include "ZentorCore/rank/RankText.h"
+#include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
 

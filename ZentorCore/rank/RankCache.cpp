@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ZentorCore/drill/StrictJSON.h"
+#include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/rank/CacheFolder.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
-#include "ZentorCore/drill/StrictJSON.h"
+#include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Folders.h"
 #include "ZentorCore/platform/NumberText.h"

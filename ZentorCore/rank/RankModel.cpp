@@ -1,11 +1,11 @@
 #include "ZentorCore/rank/RankModel.h"
 
-#include <cmath>
-#include <limits>
-
+#include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
+
+namespace SJ = StrictJSON;
 
 namespace {
 
@@ -21,74 +21,6 @@ constexpr KindInfo kindTable[] = {
     {VerdictKind::leading, "leading", "Leading"},
     {VerdictKind::noData, "noData", "Too few impressions"},
 };
-
-// Strict readers for the stored form: a present value of the wrong type fails the record;
-// null counts as absent for optional keys.
-
-const Json& required(const Json& object, const char* key) {
-    const Json* value = member(object, key);
-    if (value == nullptr || value->is_null()) throw JSONDecodingError(std::string("Missing key \"") + key + "\".");
-    return *value;
-}
-
-[[noreturn]] void wrongType(const char* key) {
-    throw JSONDecodingError(std::string("Wrong type for key \"") + key + "\".");
-}
-
-std::int64_t readInt(const Json& value, const char* key) {
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned() &&
-            value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            wrongType(key);
-        }
-        return value.get<std::int64_t>();
-    }
-    if (value.is_number_float()) {
-        double number = value.get<double>();
-        auto whole = truncatedToInt(number);
-        if (whole && static_cast<double>(*whole) == number) return *whole;
-    }
-    wrongType(key);
-}
-
-double readDouble(const Json& value, const char* key) {
-    if (!value.is_number()) wrongType(key);
-    return value.get<double>();
-}
-
-std::string readString(const Json& value, const char* key) {
-    if (!value.is_string()) wrongType(key);
-    return value.get<std::string>();
-}
-
-bool readBool(const Json& value, const char* key) {
-    if (!value.is_boolean()) wrongType(key);
-    return value.get<bool>();
-}
-
-// Decimals travel as JSON numbers through their shortest round-trip double text, so 12.34
-// reads back as exactly 12.34.
-Decimal readDecimal(const Json& value, const char* key) {
-    if (value.is_number_integer()) return Decimal(readInt(value, key));
-    if (value.is_number_float()) {
-        if (auto decimal = Decimal::fromDouble(value.get<double>())) return *decimal;
-    }
-    wrongType(key);
-}
-
-Json decimalJson(const Decimal& value) {
-    if (value == value.rounded(0, Decimal::RoundingMode::down)) {
-        if (auto whole = parseInt(value.toString())) return Json(*whole);
-    }
-    return Json(value.toDouble());
-}
-
-template <typename Read>
-auto optionalValue(const Json& object, const char* key, Read read) -> std::optional<decltype(read(object, key))> {
-    const Json* value = member(object, key);
-    if (value == nullptr || value->is_null()) return std::nullopt;
-    return read(*value, key);
-}
 
 }  // namespace
 
@@ -136,12 +68,11 @@ RankVerdict RankVerdict::fromJson(const Json& json) {
     requireObject(json);
     if (json.size() != 1) throw JSONDecodingError("A verdict must have exactly one key.");
     const std::string& key = json.begin().key();
-    const Json& payload = json.begin().value();
-    if (!payload.is_object()) wrongType("verdict");
+    const Json& payload = SJ::object(json.begin().value(), "verdict");
     if (key == "leading") return leading();
     if (key == "lowShare") return lowShare();
     if (key == "noData") return noData();
-    if (key == "behind") return behind(readInt(required(payload, "rank"), "rank"));
+    if (key == "behind") return behind(SJ::requiredInt(payload, "rank"));
     throw JSONDecodingError("Unknown verdict \"" + key + "\".");
 }
 
@@ -159,12 +90,12 @@ Json TermRank::toJson() const {
 TermRank TermRank::fromJson(const Json& json) {
     requireObject(json);
     TermRank out;
-    out.term = readString(required(json, "term"), "term");
-    out.impressions = readInt(required(json, "impressions"), "impressions");
-    out.rank = optionalValue(json, "rank", readInt);
-    out.lowShare = optionalValue(json, "lowShare", readDouble);
-    out.highShare = optionalValue(json, "highShare", readDouble);
-    out.popularity = optionalValue(json, "popularity", readInt);
+    out.term = SJ::requiredString(json, "term");
+    out.impressions = SJ::requiredInt(json, "impressions");
+    out.rank = SJ::optionalInt(json, "rank");
+    out.lowShare = SJ::optionalNumber(json, "lowShare");
+    out.highShare = SJ::optionalNumber(json, "highShare");
+    out.popularity = SJ::optionalInt(json, "popularity");
     return out;
 }
 
@@ -192,9 +123,9 @@ Json KeywordRankStatus::toJson() const {
     putOptional(json, "popularity", popularity);
     json["impressions"] = impressions;
     json["taps"] = taps;
-    json["spend"] = decimalJson(spend);
+    json["spend"] = SJ::decimalJson(spend);
     json["installs"] = installs;
-    if (suggestedBid) json["suggestedBid"] = decimalJson(*suggestedBid);
+    if (suggestedBid) json["suggestedBid"] = SJ::decimalJson(*suggestedBid);
     json["verdict"] = verdict.toJson();
     json["priority"] = priority;
     putOptional(json, "createdAt", createdAt);
@@ -205,33 +136,32 @@ Json KeywordRankStatus::toJson() const {
 KeywordRankStatus KeywordRankStatus::fromJson(const Json& json) {
     requireObject(json);
     KeywordRankStatus out;
-    out.keywordId = readInt(required(json, "keywordId"), "keywordId");
-    out.text = readString(required(json, "text"), "text");
-    out.matchType = readString(required(json, "matchType"), "matchType");
-    out.campaignId = optionalValue(json, "campaignId", readInt);
-    out.campaignName = optionalValue(json, "campaignName", readString);
-    out.adGroupId = optionalValue(json, "adGroupId", readInt);
-    out.adGroupName = optionalValue(json, "adGroupName", readString);
-    out.country = optionalValue(json, "country", readString);
-    out.currentBid = optionalValue(json, "currentBid", [](const Json& value, const char*) { return Money::fromJson(value); });
-    out.bidInherited = readBool(required(json, "bidInherited"), "bidInherited");
-    out.rank = optionalValue(json, "rank", readInt);
-    out.rankedTerm = optionalValue(json, "rankedTerm", readString);
-    const Json& terms = required(json, "matchedTerms");
-    if (!terms.is_array()) wrongType("matchedTerms");
-    out.matchedTerms = readArray(terms, [](const Json& value) { return TermRank::fromJson(value); });
-    out.lowShare = optionalValue(json, "lowShare", readDouble);
-    out.highShare = optionalValue(json, "highShare", readDouble);
-    out.popularity = optionalValue(json, "popularity", readInt);
-    out.impressions = readInt(required(json, "impressions"), "impressions");
-    out.taps = readInt(required(json, "taps"), "taps");
-    out.spend = readDecimal(required(json, "spend"), "spend");
-    out.installs = readInt(required(json, "installs"), "installs");
-    out.suggestedBid = optionalValue(json, "suggestedBid", readDecimal);
-    out.verdict = RankVerdict::fromJson(required(json, "verdict"));
-    out.priority = readDouble(required(json, "priority"), "priority");
-    out.createdAt = optionalValue(json, "createdAt", readString);
-    out.modifiedAt = optionalValue(json, "modifiedAt", readString);
+    out.keywordId = SJ::requiredInt(json, "keywordId");
+    out.text = SJ::requiredString(json, "text");
+    out.matchType = SJ::requiredString(json, "matchType");
+    out.campaignId = SJ::optionalInt(json, "campaignId");
+    out.campaignName = SJ::optionalString(json, "campaignName");
+    out.adGroupId = SJ::optionalInt(json, "adGroupId");
+    out.adGroupName = SJ::optionalString(json, "adGroupName");
+    out.country = SJ::optionalString(json, "country");
+    if (const Json* bid = SJ::optionalMember(json, "currentBid")) out.currentBid = Money::fromJson(*bid);
+    out.bidInherited = SJ::requiredBool(json, "bidInherited");
+    out.rank = SJ::optionalInt(json, "rank");
+    out.rankedTerm = SJ::optionalString(json, "rankedTerm");
+    out.matchedTerms =
+        readArray(SJ::requiredArray(json, "matchedTerms"), [](const Json& value) { return TermRank::fromJson(value); });
+    out.lowShare = SJ::optionalNumber(json, "lowShare");
+    out.highShare = SJ::optionalNumber(json, "highShare");
+    out.popularity = SJ::optionalInt(json, "popularity");
+    out.impressions = SJ::requiredInt(json, "impressions");
+    out.taps = SJ::requiredInt(json, "taps");
+    out.spend = SJ::requiredDecimal(json, "spend");
+    out.installs = SJ::requiredInt(json, "installs");
+    out.suggestedBid = SJ::optionalDecimal(json, "suggestedBid");
+    out.verdict = RankVerdict::fromJson(SJ::requiredMember(json, "verdict"));
+    out.priority = SJ::requiredNumber(json, "priority");
+    out.createdAt = SJ::optionalString(json, "createdAt");
+    out.modifiedAt = SJ::optionalString(json, "modifiedAt");
     return out;
 }
 

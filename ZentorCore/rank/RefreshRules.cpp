@@ -7,6 +7,8 @@
 #include <unicode/reldatefmt.h>
 #include <unicode/timezone.h>
 
+#include "ZentorCore/platform/ICUText.h"
+
 namespace zentor {
 
 namespace RefreshPolicy {
@@ -78,9 +80,7 @@ std::string text(TimePoint date, TimePoint now, const std::string& localeId) {
     icu::UnicodeString phrase;
     formatter.formatNumeric(-unit->second, unit->first, phrase, status);  // negative: in the past
     if (U_FAILURE(status)) return "Updated just now";
-    std::string utf8;
-    phrase.toUTF8String(utf8);
-    return "Updated " + utf8;
+    return "Updated " + toUTF8(phrase);
 }
 
 bool isStale(TimePoint date, TimePoint now) { return now - date > staleAfter; }

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "ZentorCore/rank/RankText.h"
+#include "ZentorCore/platform/Unicode.h"
 
 namespace zentor::RowCopy {
 

@@ -7,8 +7,9 @@
 
 #include <memory>
 
+#include "ZentorCore/platform/ICUText.h"
 #include "ZentorCore/platform/Text.h"
-#include "ZentorCore/rank/RankText.h"
+#include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
 
@@ -17,16 +18,6 @@ namespace {
 bool isQuote(UChar32 c) { return c == 0x22 || c == 0x201C || c == 0x201D || c == 0x201E; }
 
 bool isWhitespace(UChar32 c) { return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE); }
-
-icu::UnicodeString toUnicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
-std::string toUTF8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
 
 // Full-width and half-width forms become their ordinary forms (Ａ to A, ｶ to カ).
 icu::UnicodeString foldWidth(const icu::UnicodeString& text, const icu::Normalizer2* nfkd) {
@@ -141,8 +132,7 @@ SearchQuery::SearchQuery(std::string_view text) {
              start = end, end = next(end)) {
             UChar32 first = unicode.char32At(start);
             bool single = end - start == U16_LENGTH(first);
-            std::string character;
-            unicode.tempSubStringBetween(start, end).toUTF8String(character);
+            std::string character = toUTF8(unicode.tempSubStringBetween(start, end));
             handle(first, single, character);
         }
     }

@@ -1,7 +1,6 @@
 #include "ZentorCore/support/NameMasker.h"
 
 #include <unicode/brkiter.h>
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
@@ -12,10 +11,10 @@
 #include <memory>
 
 #include "ZentorCore/platform/Crypto.h"
+#include "ZentorCore/platform/ICUText.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/platform/Unicode.h"
-#include "ZentorCore/rank/RankText.h"
 
 namespace zentor {
 
@@ -112,16 +111,9 @@ void forEachGrapheme(std::string_view text, Visit visit) {
 // One user-perceived character in the form that matching compares: composed, case-folded
 // (full folding, so "ß" meets "SS"), composed again.
 std::string foldedCharacter(std::string_view character) {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    icu::UnicodeString text = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(character.data(), static_cast<int32_t>(character.size())));
-    if (U_SUCCESS(status)) text = nfc->normalize(text, status);
+    icu::UnicodeString text = toUnicode(composedText(character));
     text.foldCase();
-    if (U_SUCCESS(status)) text = nfc->normalize(text, status);
-    std::string out;
-    text.toUTF8String(out);
-    return out;
+    return composedText(toUTF8(text));
 }
 
 // Text folded character by character, with the character boundaries in both forms, so that

@@ -1,4 +1,4 @@
-#include "ZentorCore/drill/StrictJSON.h"
+#include "ZentorCore/api/StrictJSON.h"
 
 #include <charconv>
 #include <cmath>
