@@ -1,0 +1,66 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "support/FakeTokenProvider.h"
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/platform/CurlTransport.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/Sleeper.h"
+#include "tools/ads-sim/SimServer.h"
+
+namespace zentor::test {
+
+// The last active day of every simulated account in these tests, so reports are the same
+// on every run.
+inline constexpr std::chrono::sys_days simLastDay{std::chrono::year{2026} / 3 / 31};
+
+inline TimePoint simDay(int year, unsigned month, unsigned day) {
+    return std::chrono::sys_days{std::chrono::year{year} / month / day};
+}
+
+// A simulator on a free port of 127.0.0.1 plus a live client for it, authenticated with the
+// fake provider's first token ("token-1"), which the simulator accepts as a fixed token.
+class SimFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { curlGlobalInit(); }
+
+    void startSim(sim::SimOptions options) {
+        options.port = 0;
+        options.fixedTokens.push_back("token-1");
+        sim_ = std::make_unique<sim::SimServer>(std::move(options), simLastDay);
+        sim_->start();
+    }
+
+    std::int64_t firstOrg() const { return sim_->account().orgs.front().id; }
+
+    AdsAPIClient client(std::optional<std::int64_t> account) {
+        return AdsAPIClient(transport_, tokens_, account, sim_->baseUrl() + "/v1", sleeper_.sleeper());
+    }
+
+    // One raw request, for what the client does not show (headers, paging blocks, errors).
+    HTTPResponse post(const std::string& path, const std::string& body, std::optional<std::int64_t> org,
+                      const std::string& token = "token-1") {
+        HTTPRequest request{sim_->baseUrl() + path, "POST", {{"Content-Type", "application/json"}}, toBytes(body)};
+        if (!token.empty()) request.headers["Authorization"] = "Bearer " + token;
+        if (org) request.headers["X-AP-Context"] = "orgId=" + formatInt(*org);
+        return transport_->send(request);
+    }
+    HTTPResponse get(const std::string& path, const std::string& token = "token-1") {
+        HTTPRequest request{sim_->baseUrl() + path, "GET", {}, std::nullopt};
+        if (!token.empty()) request.headers["Authorization"] = "Bearer " + token;
+        return transport_->send(request);
+    }
+
+    std::unique_ptr<sim::SimServer> sim_;
+    std::shared_ptr<CurlTransport> transport_ = std::make_shared<CurlTransport>();
+    std::shared_ptr<FakeTokenProvider> tokens_ = std::make_shared<FakeTokenProvider>();
+    RecordingSleeper sleeper_;
+};
+
+}  // namespace zentor::test

@@ -1,0 +1,250 @@
+#include "tools/ads-sim/SimServer.h"
+
+#include <algorithm>
+
+#include "ZentorCore/platform/NumberText.h"
+#include "tools/ads-sim/Routes.h"
+
+namespace zentor::sim {
+
+namespace {
+
+using std::chrono::system_clock;
+
+std::chrono::sys_days todayUTC() { return std::chrono::floor<std::chrono::days>(system_clock::now()); }
+
+// "1767225600.123456": seconds since 1970 with microseconds.
+std::string epochText(system_clock::time_point time) {
+    auto micros = std::chrono::duration_cast<std::chrono::microseconds>(time.time_since_epoch()).count();
+    std::string fraction = formatInt(micros % 1000000);
+    return formatInt(micros / 1000000) + "." + std::string(6 - fraction.size(), '0') + fraction;
+}
+
+// The organisation named by X-AP-Context: "orgId=N" as Apple documents it, or "adAccountId=N";
+// other "key=value" pairs separated by ";" or "," are ignored.
+std::optional<std::int64_t> contextOrgId(const std::string& header) {
+    std::size_t start = 0;
+    while (start <= header.size()) {
+        auto end = header.find_first_of(";,", start);
+        std::string_view part(header.data() + start, (end == std::string::npos ? header.size() : end) - start);
+        while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+        while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+        auto eq = part.find('=');
+        if (eq != std::string_view::npos) {
+            std::string_view key = part.substr(0, eq);
+            if (key == "orgId" || key == "adAccountId") return parseInt(part.substr(eq + 1));
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// Replaces the prepared answer with one that announces the whole body but sends only its
+// first half before the connection is closed.
+void dropMidAnswer(httplib::Response& response) {
+    auto body = std::make_shared<std::string>(std::move(response.body));
+    std::string contentType = response.get_header_value("Content-Type");
+    if (contentType.empty()) contentType = "application/json";
+    response.headers.erase("Content-Type");
+    response.body.clear();
+    response.set_content_provider(body->size() + 1, contentType,
+                                  [body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                      const std::size_t half = body->size() / 2;
+                                      if (offset == 0 && half > 0) return sink.write(body->data(), half);
+                                      return false;  // httplib closes the connection
+                                  });
+}
+
+}  // namespace
+
+SimServer::SimServer(SimOptions options, std::optional<std::chrono::sys_days> lastDay)
+    : options_(std::move(options)),
+      account_(SimAccount::generate(options_.seed, options_.sizes, lastDay.value_or(todayUTC()))),
+      tokens_(options_.fixedTokens, options_.tokenTTLSeconds),
+      faults_(options_.faults, options_.seed) {
+    if (options_.publicKeyPEM) {
+        publicKey_ = P256PublicKey::fromPEM(*options_.publicKeyPEM);
+        if (!publicKey_) throw OptionError("--public-key is not a P-256 public key in PEM form");
+    }
+    if (options_.logPath) {
+        log_ = std::fopen(options_.logPath->c_str(), "a");
+        if (!log_) throw OptionError("--log: cannot open " + *options_.logPath);
+    }
+    addAccountRoutes(*this);
+    addQueryRoutes(*this);
+    addReportRoutes(*this);
+    addWriteRoutes(*this);
+    addAuthRoutes(*this);
+    // Enough workers for parallel clients whose pooled connections each hold one while idle,
+    // and idle connections closed after a second so that stop() returns quickly.
+    server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server_.set_keep_alive_max_count(1000);
+    server_.set_keep_alive_timeout(1);
+    server_.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        // Routes write their own error bodies; only a path no route serves arrives empty.
+        if (response.status == 404 && response.body.empty()) sendError(response, 404, "NOT_FOUND", "No such endpoint");
+    });
+    server_.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        sendError(response, 500, "INTERNAL_ERROR", "The simulator failed to answer");
+    });
+}
+
+SimServer::~SimServer() {
+    stop();
+    if (log_) std::fclose(log_);
+}
+
+int SimServer::bind() {
+    if (port_ != 0) return port_;
+    if (options_.port == 0) {
+        port_ = server_.bind_to_any_port("127.0.0.1");
+    } else if (server_.bind_to_port("127.0.0.1", options_.port)) {
+        port_ = options_.port;
+    }
+    if (port_ <= 0) {
+        port_ = 0;
+        throw OptionError("cannot listen on 127.0.0.1 port " + formatInt(options_.port));
+    }
+    return port_;
+}
+
+void SimServer::listen() { server_.listen_after_bind(); }
+
+void SimServer::start() {
+    bind();
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    // Bounded wait for the accept loop (it starts within microseconds).
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void SimServer::stop() {
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string SimServer::baseUrl() const { return "http://127.0.0.1:" + formatInt(port_); }
+
+void SimServer::route(const std::string& method, const std::string& path, Scope scope, Handler handler) {
+    const std::string pattern = scope == Scope::open ? path : "(?:/api/v[0-9]+|/v[0-9]+)?" + path;
+    auto wrapped = [this, scope, handler = std::move(handler)](const httplib::Request& request,
+                                                               httplib::Response& response) {
+        serve(scope, handler, request, response);
+    };
+    if (method == "GET") {
+        server_.Get(pattern, wrapped);
+    } else {
+        server_.Post(pattern, wrapped);
+    }
+}
+
+bool SimServer::admitRate(int& remaining, int& resetSeconds) {
+    std::lock_guard lock(rateMutex_);
+    const auto now = std::chrono::steady_clock::now();
+    if (windowCount_ == 0 || now - windowStart_ >= std::chrono::seconds(60)) {
+        windowStart_ = now;
+        windowCount_ = 0;
+    }
+    ++windowCount_;
+    remaining = std::max(0, options_.rateLimit - windowCount_);
+    auto left = std::chrono::ceil<std::chrono::seconds>(windowStart_ + std::chrono::seconds(60) - now).count();
+    resetSeconds = static_cast<int>(std::clamp<std::int64_t>(left, 0, 60));
+    return windowCount_ <= options_.rateLimit;
+}
+
+void SimServer::serve(Scope scope, const Handler& handler, const httplib::Request& request,
+                      httplib::Response& response) {
+    const auto started = system_clock::now();
+    RequestContext context;
+    context.number = ++requestCounter_;
+    const bool api = scope != Scope::open;
+    const ScheduledFault fault = faults_.decide(context.number, api);
+
+    int latency = api ? options_.faults.latencyMs : 0;
+    if (fault.kind == FaultKind::latency) latency += fault.value;
+    if (latency > 0) std::this_thread::sleep_for(std::chrono::milliseconds(latency));
+
+    int remaining = 0, reset = 0;
+    const bool admitted = api ? admitRate(remaining, reset) : true;
+
+    [&] {
+        if (!admitted) {
+            response.set_header("retry-after", formatInt(reset));
+            sendError(response, 429, "RATE_LIMIT_EXCEEDED", "Too many requests, slow down");
+            return;
+        }
+        switch (fault.kind) {
+            case FaultKind::tooMany:
+                response.set_header("retry-after", formatInt(options_.faults.retryAfterSeconds));
+                sendError(response, 429, "RATE_LIMIT_EXCEEDED", "Too many requests, slow down");
+                return;
+            case FaultKind::serverError:
+                if (fault.value == 500) {
+                    sendError(response, 500, "INTERNAL_ERROR", "Internal server error");
+                } else {
+                    response.status = fault.value;
+                    response.set_content("<html><body><h1>" + formatInt(fault.value) +
+                                             " Service Unavailable</h1></body></html>",
+                                         "text/html");
+                }
+                return;
+            case FaultKind::revoke:
+                tokens_.revokeIssued();
+                sendError(response, 401, "UNAUTHORIZED", "Invalid or expired access token");
+                return;
+            default: break;
+        }
+        if (api) {
+            const std::string authorization = request.get_header_value("Authorization");
+            const std::string prefix = "Bearer ";
+            if (authorization.rfind(prefix, 0) != 0 ||
+                !tokens_.accepts(std::string_view(authorization).substr(prefix.size()), system_clock::now())) {
+                sendError(response, 401, "UNAUTHORIZED", "Invalid or expired access token");
+                return;
+            }
+        }
+        if (scope == Scope::account) {
+            if (!request.has_header("X-AP-Context")) {
+                sendError(response, 400, "INVALID_REQUEST", "Missing X-AP-Context header with orgId");
+                return;
+            }
+            auto orgId = contextOrgId(request.get_header_value("X-AP-Context"));
+            if (!orgId) {
+                sendError(response, 400, "INVALID_REQUEST", "X-AP-Context header does not name an orgId");
+                return;
+            }
+            if (account_.org(*orgId) == nullptr) {  // orgs never change, no lock needed
+                sendError(response, 403, "FORBIDDEN", "No access to organization " + formatInt(*orgId));
+                return;
+            }
+            context.orgId = *orgId;
+        }
+        handler(context, request, response);
+    }();
+
+    if (api) {
+        response.set_header("ratelimit-remaining", formatInt(remaining));
+        response.set_header("ratelimit-reset", formatInt(reset));
+    }
+    if (fault.kind == FaultKind::malformed) {
+        response.status = 200;
+        response.body.resize(response.body.size() / 2);
+        if (response.body.empty()) response.body = "{";
+    } else if (fault.kind == FaultKind::drop) {
+        dropMidAnswer(response);
+    }
+    writeLog(context.number, request, started, system_clock::now(), response.status, fault.kind);
+}
+
+void SimServer::writeLog(std::int64_t number, const httplib::Request& request, system_clock::time_point start,
+                         system_clock::time_point end, int status, FaultKind fault) {
+    if (!log_) return;
+    std::string line = formatInt(number) + " " + request.method + " " + request.path + " status=" + formatInt(status) +
+                       " start=" + epochText(start) + " end=" + epochText(end) + " fault=" +
+                       std::string(faultName(fault)) + "\n";
+    std::lock_guard lock(logMutex_);
+    std::fwrite(line.data(), 1, line.size(), log_);
+    std::fflush(log_);
+}
+
+}  // namespace zentor::sim
