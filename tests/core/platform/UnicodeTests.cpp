@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "ZentorCore/platform/Unicode.h"
+
+using namespace zentor;
+
+TEST(Unicode, Validity) {
+    EXPECT_TRUE(isValidUTF8("Café"));
+    EXPECT_TRUE(isValidUTF8(""));
+    EXPECT_FALSE(isValidUTF8("\xff"));
+    EXPECT_FALSE(isValidUTF8("ab\xc3"));      // cut inside a character
+    EXPECT_FALSE(isValidUTF8("\xed\xa0\x80"));  // a surrogate written as UTF-8
+}
+
+TEST(Unicode, GraphemesAreUserPerceivedCharacters) {
+    std::string decomposed = "e\xcc\x81";  // e + combining acute
+    std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
+    EXPECT_EQ(graphemeCount("abc"), 3u);
+    EXPECT_EQ(graphemeCount(decomposed + flag + "x"), 3u);
+    EXPECT_EQ(graphemePrefix(decomposed + flag + "x", 2), decomposed + flag);
+    EXPECT_EQ(graphemePrefix("ab", 5), "ab");
+    EXPECT_EQ(graphemePrefix("ab", 0), "");
+}
+
+TEST(Unicode, CaseMappingWithoutLocale) {
+    struct Case {
+        const char* text;
+        const char* lower;
+        const char* upper;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"ABC def", "abc def", "ABC DEF"},
+             {"ÉCOLE", "école", "ÉCOLE"},
+             {"straße", "straße", "STRASSE"},
+             {"İstanbul", "i̇stanbul", "İSTANBUL"},
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(unicodeLowercased(c.text), c.lower);
+        EXPECT_EQ(unicodeUppercased(c.text), c.upper);
+    }
+}
+
+TEST(Unicode, WhitespaceSplitAndComposition) {
+    std::vector<std::string_view> pieces = splitAtUnicodeWhitespace("  a\tb\u00A0c\nd\u3000e  ");
+    EXPECT_EQ(pieces, (std::vector<std::string_view>{"a", "b", "c", "d", "e"}));
+    EXPECT_TRUE(splitAtUnicodeWhitespace(" \n ").empty());
+    EXPECT_EQ(composedText("e\xcc\x81"), "\xc3\xa9");
+    EXPECT_EQ(composedText("plain"), "plain");
+}
