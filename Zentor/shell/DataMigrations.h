@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ZentorCore/platform/UserDefaults.h"
+#include "ZentorCore/rank/DataVersion.h"
+
+namespace zentor {
+
+// Writes one info line of a category to the system log.
+using SystemLogWriter = std::function<void(const std::string& category, const std::string& message)>;
+
+// The system log (syslog) with the bundle identifier as its name.
+SystemLogWriter systemLogWriter();
+
+// The start-up check of the saved data: brings the stored data version to the application's
+// (version 1, no upgrade steps yet) and writes one line to the "data" log,
+// "saved-data version: upToDate(1)". It never stops the launch: every outcome is only logged.
+DataMigrator::Outcome runDataMigrations(UserDefaults& defaults, const SystemLogWriter& log = systemLogWriter());
+
+}  // namespace zentor
