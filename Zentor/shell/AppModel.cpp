@@ -1,5 +1,7 @@
 #include "Zentor/shell/AppModel.h"
 
+#include "ZentorCore/api/ServiceEndpoints.h"
+
 #include <algorithm>
 #include <exception>
 #include <set>
@@ -36,9 +38,9 @@ constexpr int ownPoolThreads = 32;
 // A TokenProvider that keeps its transport alive as long as itself.
 class OwningTokenProvider : public AccessTokenProviding {
 public:
-    OwningTokenProvider(const Credentials& credentials, std::shared_ptr<HTTPTransport> transport, Clock clock)
-        : transport_(std::move(transport)),
-          inner_(credentials, *transport_, TokenProvider::defaultTokenURL, std::move(clock)) {}
+    OwningTokenProvider(const Credentials& credentials, std::shared_ptr<HTTPTransport> transport,
+                        const std::string& tokenURL, Clock clock)
+        : transport_(std::move(transport)), inner_(credentials, *transport_, tokenURL, std::move(clock)) {}
 
     std::string accessToken(std::stop_token stop) override { return inner_.accessToken(stop); }
     void invalidate() override { inner_.invalidate(); }
@@ -108,6 +110,11 @@ AppModelDependencies AppModelDependencies::live(std::shared_ptr<WritableCredenti
     deps.defaults = ObservableDefaults::standard();
     deps.launch = LaunchOptions::current();
     deps.mask = &NameMask::shared();
+    // Apple's addresses, unless a test run points them at a local server.
+    ServiceEndpoints endpoints = ServiceEndpoints::current();
+    deps.apiBaseURL = endpoints.apiBaseURL;
+    deps.tokenURL = endpoints.tokenURL;
+    deps.appStoreBaseURL = endpoints.appStoreLookupURL;
     return deps;
 }
 
@@ -120,8 +127,9 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject* parent)
     : QObject(parent), deps_(std::move(dependencies)), launch_(deps_.launch) {
     if (!deps_.defaults) deps_.defaults = std::make_shared<InMemoryDefaults>();
     if (!deps_.makeTokenProvider) {
-        deps_.makeTokenProvider = [transport = deps_.transport, clock = deps_.clock](const Credentials& credentials) {
-            return std::make_shared<OwningTokenProvider>(credentials, transport, clock);
+        deps_.makeTokenProvider = [transport = deps_.transport, tokenURL = deps_.tokenURL,
+                                   clock = deps_.clock](const Credentials& credentials) {
+            return std::make_shared<OwningTokenProvider>(credentials, transport, tokenURL, clock);
         };
     }
     mask_ = deps_.mask != nullptr ? deps_.mask : &NameMask::shared();

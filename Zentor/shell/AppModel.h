@@ -21,6 +21,7 @@
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/api/AppStoreLookup.h"
 #include "ZentorCore/api/Credentials.h"
+#include "ZentorCore/api/TokenProvider.h"
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/HTTP.h"
 #include "ZentorCore/platform/LaunchOptions.h"
@@ -52,6 +53,8 @@ struct AppModelDependencies {
     // The pause between retries of API calls.
     Sleeper sleeper = liveSleeper();
     std::string apiBaseURL{AdsAPIClient::defaultBaseURL};
+    // Where the default token provider asks for access tokens.
+    std::string tokenURL{TokenProvider::defaultTokenURL};
     std::string appStoreBaseURL{AppStoreLookup::defaultBaseURL};
     LaunchOptions launch;
     // Account and app names are registered here. Null: NameMask::shared().

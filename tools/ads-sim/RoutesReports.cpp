@@ -78,8 +78,8 @@ bool wantsCountryRows(const Json& body) {
     return std::any_of(groupBy->begin(), groupBy->end(), [](const Json& v) { return v == "countryOrRegion"; });
 }
 
-// The search terms a keyword matched: its own text, and for a broad keyword two more of the
-// app's terms that Apple found for it.
+// The search terms a keyword matched: its own text, and for a broad keyword more of the app's
+// terms that Apple found for it (two unless the sizes say otherwise).
 std::vector<std::pair<std::string, std::string>> matchedTerms(const SimAccount& account, const SimKeyword& keyword) {
     std::vector<std::pair<std::string, std::string>> terms{{keyword.text, "TARGETED"}};
     if (keyword.matchType == "BROAD") {
@@ -87,7 +87,7 @@ std::vector<std::pair<std::string, std::string>> matchedTerms(const SimAccount& 
         const SimApp* app = campaign ? account.app(campaign->adamId) : nullptr;
         if (app && !app->searchTerms.empty()) {
             std::uint64_t h = account.hash({9, static_cast<std::uint64_t>(keyword.id)});
-            for (std::uint64_t k = 0; k < 2; ++k) {
+            for (std::uint64_t k = 0; k < static_cast<std::uint64_t>(account.autoTerms); ++k) {
                 const std::string& term = app->searchTerms[(h + k * 7) % app->searchTerms.size()];
                 if (term != keyword.text) terms.emplace_back(term, "AUTO");
             }
@@ -96,8 +96,10 @@ std::vector<std::pair<std::string, std::string>> matchedTerms(const SimAccount& 
     return terms;
 }
 
+// Only the rows inside `window` are built; the others are counted as null placeholders, so a
+// page of a large report costs one page of JSON.
 std::vector<Json> searchTermRows(const SimAccount& account, const SimCampaign& campaign, const DayRange& range,
-                                 bool byCountry) {
+                                 bool byCountry, const PageWindow& window) {
     std::vector<Json> rows;
     const std::string& currency = currencyOf(account, campaign.orgId);
     for (std::size_t index : account.keywordsOfCampaign(campaign.id)) {
@@ -108,6 +110,11 @@ std::vector<Json> searchTermRows(const SimAccount& account, const SimCampaign& c
         for (const auto& [term, source] : matchedTerms(account, keyword)) {
             auto addRow = [&](const SimMetrics& metrics, const std::optional<std::string>& country) {
                 if (metrics.impressions == 0) return;  // Apple leaves out terms without impressions
+                const auto position = static_cast<std::int64_t>(rows.size());
+                if (position < window.offset || position - window.offset >= window.size) {
+                    rows.emplace_back();
+                    return;
+                }
                 Json metadata{{"campaignId", campaign.id},
                               {"adGroupId", keyword.adGroupId},
                               {"searchTermText", term},
@@ -282,7 +289,8 @@ void addCampaignReport(SimServer& server, const std::string& path, CampaignRepor
 void addReportRoutes(SimServer& server) {
     addCampaignReport(server, "/reports/apps/searchterms/query",
                       [](const SimAccount& account, const SimCampaign& campaign, const ReportRequest& report) {
-                          return searchTermRows(account, campaign, report.range, wantsCountryRows(report.body));
+                          return searchTermRows(account, campaign, report.range, wantsCountryRows(report.body),
+                                                report.window);
                       });
     addCampaignReport(server, "/reports/apps/keywords/query",
                       [](const SimAccount& account, const SimCampaign& campaign, const ReportRequest& report) {

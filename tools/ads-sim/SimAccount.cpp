@@ -133,6 +133,7 @@ std::uint64_t SimAccount::hashText(std::string_view text) {
 SimAccount SimAccount::generate(std::uint64_t seed, const SimSizes& sizes, sys_days lastDay) {
     SimAccount account;
     account.seed = seed;
+    account.autoTerms = sizes.autoTerms;
     account.lastDay = lastDay;
     account.firstDay = lastDay - days{std::max(sizes.days, 1) - 1};
     account.userId = static_cast<std::int64_t>(100000 + account.hash({1}) % 900000);

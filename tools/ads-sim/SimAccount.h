@@ -22,6 +22,7 @@ struct SimSizes {
     int keywords = 10;
     int searchTerms = 20;
     int days = 30;  // days with activity, ending with the last day
+    int autoTerms = 2;  // other search terms of the app matched to each broad keyword
 };
 
 // A money amount is held in cents of the ad account's currency.
@@ -113,6 +114,7 @@ public:
     static SimAccount generate(std::uint64_t seed, const SimSizes& sizes, std::chrono::sys_days lastDay);
 
     std::uint64_t seed = 0;
+    int autoTerms = 2;  // as in SimSizes
     std::int64_t userId = 0;
     std::chrono::sys_days firstDay{};
     std::chrono::sys_days lastDay{};

@@ -47,6 +47,7 @@ std::string usageText() {
            "  --accounts N --apps N --campaigns N --adgroups N --keywords N --search-terms N --days N\n"
            "                           sizes: apps per account, campaigns per app, ad groups per campaign,\n"
            "                           keywords per ad group, search terms per app, days with activity\n"
+           "  --auto-terms N           other search terms matched to each broad keyword (2)\n"
            "  --rate-limit N           requests per minute before 429 (100000)\n"
            "  --latency-ms MS          delay of every API answer (at most 60000)\n"
            "  --rate-429 P             share of API answers that are 429 (with retry-after)\n"
@@ -86,6 +87,7 @@ SimOptions parseOptions(const std::vector<std::string>& arguments) {
         {"--keywords", [&](auto& o, auto& v) { options.sizes.keywords = static_cast<int>(intValue(o, v, 0, 10000)); }},
         {"--search-terms", [&](auto& o, auto& v) { options.sizes.searchTerms = static_cast<int>(intValue(o, v, 1, 100000)); }},
         {"--days", [&](auto& o, auto& v) { options.sizes.days = static_cast<int>(intValue(o, v, 1, 1000)); }},
+        {"--auto-terms", [&](auto& o, auto& v) { options.sizes.autoTerms = static_cast<int>(intValue(o, v, 0, 100)); }},
         {"--rate-limit", [&](auto& o, auto& v) { options.rateLimit = static_cast<int>(intValue(o, v, 1, 100000000)); }},
         {"--latency-ms", [&](auto& o, auto& v) { options.faults.latencyMs = static_cast<int>(intValue(o, v, 0, 60000)); }},
         {"--rate-429", [&](auto& o, auto& v) { options.faults.rate429 = probability(o, v); }},

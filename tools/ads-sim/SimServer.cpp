@@ -81,6 +81,9 @@ SimServer::SimServer(SimOptions options, std::optional<std::chrono::sys_days> la
     server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
     server_.set_keep_alive_max_count(1000);
     server_.set_keep_alive_timeout(1);
+    // An answer goes out in two writes (head, then body); with Nagle's algorithm the body
+    // waits for the client's delayed acknowledgement, about 40 ms per request.
+    server_.set_tcp_nodelay(true);
     server_.set_error_handler([](const httplib::Request&, httplib::Response& response) {
         // Routes write their own error bodies; only a path no route serves arrives empty.
         if (response.status == 404 && response.body.empty()) sendError(response, 404, "NOT_FOUND", "No such endpoint");

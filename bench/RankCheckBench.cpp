@@ -1,0 +1,442 @@
+// Rank-check benchmark: the real check (token provider, libcurl, API client, service) against
+// the simulator started as a child process with a large account (50 campaigns, 20,000
+// keywords, about 200,000 search-term rows and 100,000 impression-share rows) and 50 ms of
+// latency on every API answer. Prints the wall time, the requests sent, the most requests in
+// flight at once, the peak heap, and two ratios: the wall time against the ideal time (the
+// latency times the request rounds on the critical path that four concurrent campaign loads
+// allow; aim 1.2 or less), and the check's peak heap against the size of the decoded data
+// (aim below 3). It also prints the critical path with the simulator's measured answer
+// times, which tells the check's own work apart from the simulator's.
+//
+// The simulator runs in a process of its own so that its memory is not counted. The check
+// runs twice: once timed, once with the heap counted.
+
+#include <malloc.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/api/Credentials.h"
+#include "ZentorCore/api/GeneratedKeyPair.h"
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/api/ServiceEndpoints.h"
+#include "ZentorCore/api/TokenProvider.h"
+#include "ZentorCore/platform/BoundedParallel.h"
+#include "ZentorCore/platform/CurlTransport.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/Sleeper.h"
+#include "ZentorCore/rank/ZentorService.h"
+
+extern char** environ;
+
+// Heap accounting: bytes in use and the most since the last reset, counted only while
+// `metering` is on. The shared counters slow every allocation of the parallel loads, so the
+// timed run goes without them and a second run measures the memory.
+namespace {
+std::atomic<bool> metering{false};
+std::atomic<long long> heapInUse{0};
+std::atomic<long long> heapPeak{0};
+
+void noteAllocation(void* pointer) {
+    if (pointer == nullptr || !metering.load(std::memory_order_relaxed)) return;
+    const auto size = static_cast<long long>(malloc_usable_size(pointer));
+    const long long now = heapInUse.fetch_add(size) + size;
+    long long peak = heapPeak.load();
+    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+    }
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* pointer = std::malloc(size == 0 ? 1 : size);
+    if (pointer == nullptr) throw std::bad_alloc();
+    noteAllocation(pointer);
+    return pointer;
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* pointer) noexcept {
+    if (pointer == nullptr) return;
+    if (metering.load(std::memory_order_relaxed))
+        heapInUse.fetch_sub(static_cast<long long>(malloc_usable_size(pointer)));
+    std::free(pointer);
+}
+void operator delete[](void* pointer) noexcept { operator delete(pointer); }
+void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
+void operator delete[](void* pointer, std::size_t) noexcept { operator delete(pointer); }
+
+namespace {
+
+using namespace zentor;
+using Steady = std::chrono::steady_clock;
+
+constexpr int latencyMs = 50;
+// 50 campaigns of 4 ad groups of 100 keywords: 20,000 keywords. A broad keyword matches 17
+// of the app's other terms, which with 1 to 3 countries per campaign gives about 200,000
+// search-term rows; 5,000 terms in 10 countries over two weeks give 100,000 impression-share
+// rows.
+const std::vector<std::string> simSizes{"--accounts", "1", "--apps", "1",  "--campaigns",    "50",
+                                        "--adgroups", "4", "--keywords", "100", "--search-terms", "5000",
+                                        "--days",     "30", "--auto-terms", "17"};
+
+double mebibytes(long long bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+
+// Counts what goes through it: requests, the most at once, and the requests of each
+// campaign (by the campaignId condition of the body) or else of each path.
+class MeteredTransport : public HTTPTransport {
+public:
+    explicit MeteredTransport(std::shared_ptr<HTTPTransport> inner) : inner_(std::move(inner)) {}
+
+    HTTPResponse send(const HTTPRequest& request, std::stop_token stop = {}) override {
+        const std::optional<std::int64_t> campaign = campaignOf(request);
+        {
+            std::lock_guard lock(mutex_);
+            ++sent_;
+            peakInFlight_ = std::max(peakInFlight_, ++inFlight_);
+            if (campaign) {
+                ++byCampaign_[*campaign];
+            } else {
+                ++byPath_[pathOf(request.url)];
+            }
+        }
+        struct Leave {
+            MeteredTransport& self;
+            ~Leave() {
+                std::lock_guard lock(self.mutex_);
+                --self.inFlight_;
+            }
+        } leave{*this};
+        const auto started = Steady::now();
+        HTTPResponse response = inner_->send(request, stop);
+        const double seconds = std::chrono::duration<double>(Steady::now() - started).count();
+        std::lock_guard lock(mutex_);
+        if (campaign) {
+            secondsByCampaign_[*campaign] += seconds;
+        } else {
+            secondsByPath_[pathOf(request.url)] += seconds;
+        }
+        return response;
+    }
+
+    void reset() {
+        std::lock_guard lock(mutex_);
+        sent_ = 0;
+        peakInFlight_ = 0;
+        byCampaign_.clear();
+        byPath_.clear();
+        secondsByCampaign_.clear();
+        secondsByPath_.clear();
+    }
+    std::int64_t sent() const {
+        std::lock_guard lock(mutex_);
+        return sent_;
+    }
+    int peakInFlight() const {
+        std::lock_guard lock(mutex_);
+        return peakInFlight_;
+    }
+    std::int64_t requestsOf(std::int64_t campaign) const {
+        std::lock_guard lock(mutex_);
+        auto found = byCampaign_.find(campaign);
+        return found == byCampaign_.end() ? 0 : found->second;
+    }
+    // Seconds spent waiting for the answers of one campaign's requests, or of one path's.
+    double secondsOf(std::int64_t campaign) const {
+        std::lock_guard lock(mutex_);
+        auto found = secondsByCampaign_.find(campaign);
+        return found == secondsByCampaign_.end() ? 0 : found->second;
+    }
+    double secondsTo(const std::string& pathEnd) const {
+        std::lock_guard lock(mutex_);
+        double total = 0;
+        for (const auto& [path, seconds] : secondsByPath_)
+            if (endsWith(path, pathEnd)) total += seconds;
+        return total;
+    }
+    std::int64_t requestsTo(const std::string& pathEnd) const {
+        std::lock_guard lock(mutex_);
+        std::int64_t count = 0;
+        for (const auto& [path, n] : byPath_)
+            if (endsWith(path, pathEnd)) count += n;
+        return count;
+    }
+
+private:
+    static bool endsWith(const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    }
+
+    static std::string pathOf(const std::string& url) {
+        const auto scheme = url.find("://");
+        const auto slash = url.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+        return slash == std::string::npos ? "/" : url.substr(slash, url.find('?', slash) - slash);
+    }
+
+    static std::optional<std::int64_t> campaignOf(const HTTPRequest& request) {
+        if (!request.body) return std::nullopt;
+        try {
+            const Json body = parseJSON(*request.body);
+            const Json* filters = member(body, "filters");
+            if (!filters || !filters->is_array()) return std::nullopt;
+            for (const Json& filter : *filters) {
+                if (decodePlainString(filter, "field") != std::optional<std::string>("campaignId")) continue;
+                if (const Json* value = member(filter, "value")) return lenientInt(*value);
+            }
+        } catch (const std::exception&) {
+        }
+        return std::nullopt;
+    }
+
+    std::shared_ptr<HTTPTransport> inner_;
+    mutable std::mutex mutex_;
+    std::int64_t sent_ = 0;
+    int inFlight_ = 0;
+    int peakInFlight_ = 0;
+    std::map<std::int64_t, std::int64_t> byCampaign_;
+    std::map<std::string, std::int64_t> byPath_;
+    std::map<std::int64_t, double> secondsByCampaign_;
+    std::map<std::string, double> secondsByPath_;
+};
+
+// The simulator executable as a child process, stopped with SIGTERM when this goes away.
+class SimProcess {
+public:
+    explicit SimProcess(const std::vector<std::string>& arguments) {
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<std::string> all{ADS_SIM_EXECUTABLE};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& argument : all) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const int spawned = posix_spawn(&pid_, ADS_SIM_EXECUTABLE, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (spawned != 0) throw std::runtime_error("cannot start " + std::string(ADS_SIM_EXECUTABLE));
+        output_ = fdopen(out[0], "r");
+        char* line = nullptr;
+        std::size_t capacity = 0;
+        const std::string prefix = "listening on ";
+        while (getline(&line, &capacity, output_) > 0) {
+            std::string text(line);
+            if (text.rfind(prefix, 0) == 0) {
+                while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+                baseUrl_ = text.substr(prefix.size());
+                break;
+            }
+        }
+        std::free(line);
+        if (baseUrl_.empty()) throw std::runtime_error("the simulator did not start");
+    }
+    ~SimProcess() {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        if (output_) std::fclose(output_);
+    }
+    const std::string& baseUrl() const { return baseUrl_; }
+
+private:
+    pid_t pid_ = 0;
+    std::FILE* output_ = nullptr;
+    std::string baseUrl_;
+};
+
+// Makespan, in request rounds, of loads taken in order by `workers` workers, each load
+// taking the next free worker: how the service's sliding window runs them when every
+// request takes the same time.
+template <typename Duration>
+Duration windowMakespan(const std::vector<Duration>& rounds, std::size_t workers) {
+    std::vector<Duration> freeAt(workers, 0);
+    for (Duration load : rounds) {
+        auto first = std::min_element(freeAt.begin(), freeAt.end());
+        *first += load;
+    }
+    return *std::max_element(freeAt.begin(), freeAt.end());
+}
+
+long long peakRSSKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+}  // namespace
+
+int main() {
+    curlGlobalInit();
+    const GeneratedKeyPair keys = GeneratedKeyPair::generate();
+    char keyPath[] = "/tmp/rank-check-bench-key-XXXXXX";
+    const int keyFile = mkstemp(keyPath);
+    if (keyFile < 0) return 1;
+    if (write(keyFile, keys.publicKeyPEM.data(), keys.publicKeyPEM.size()) !=
+        static_cast<ssize_t>(keys.publicKeyPEM.size()))
+        return 1;
+    close(keyFile);
+
+    std::vector<std::string> arguments{"--port", "0", "--seed", "2026", "--public-key", keyPath,
+                                       "--latency-ms", formatInt(latencyMs)};
+    arguments.insert(arguments.end(), simSizes.begin(), simSizes.end());
+    std::cout << "starting the simulator..." << std::endl;
+    SimProcess sim(arguments);
+    unlink(keyPath);
+
+    // The addresses as the application finds them when pointed at the simulator.
+    const std::map<std::string, std::string> environment{
+        {ServiceEndpoints::apiBaseVariable, sim.baseUrl() + "/api/v5"},
+        {ServiceEndpoints::tokenVariable, sim.baseUrl() + "/auth/oauth2/token"},
+    };
+    const ServiceEndpoints endpoints = ServiceEndpoints::current([&](const char* name) -> std::optional<std::string> {
+        auto found = environment.find(name);
+        return found == environment.end() ? std::nullopt : std::optional(found->second);
+    });
+
+    auto transport = std::make_shared<MeteredTransport>(std::make_shared<CurlTransport>());
+    Credentials credentials{"SEARCHADS.bench", "SEARCHADS.bench-team", "bench-key", keys.privateKeyPEM, std::nullopt};
+    auto tokens = std::make_shared<TokenProvider>(credentials, *transport, endpoints.tokenURL);
+    const AdsAPIClient userClient(transport, tokens, std::nullopt, endpoints.apiBaseURL, liveSleeper());
+
+    // Set-up, not measured: the ad account and its app.
+    const std::int64_t org = userClient.acls().front().adAccount.id;
+    const AdsAPIClient client = userClient.with(org);
+    const std::vector<AppEntry> apps = ZentorService(client).apps();
+    if (apps.empty()) return 1;
+    const std::string adamId = apps.front().adamId;
+
+    CheckRequest request;
+    request.adamId = adamId;
+    request.granularity = ImpressionShareGranularity::weekly;
+    request.days = 14;
+    request.slot = ImpressionShareReportType::firstSlot;
+    request.today = std::chrono::system_clock::now();
+    request.includePaused = true;  // all 50 campaigns take part
+
+    // The timed check, with a token of its own to fetch as a first check would.
+    tokens->invalidate();
+    transport->reset();
+    const auto started = Steady::now();
+    // Phase ends from the progress reports: the campaign list, the last campaign load, the
+    // impression share.
+    double listed = 0, loaded = 0, shared = 0;
+    auto since = [&] { return std::chrono::duration<double>(Steady::now() - started).count(); };
+    CheckResult result = ZentorService(client).check(request, [&](const CheckProgress& progress) {
+        if (progress.completed == 0) listed = since();
+        if (progress.completed + 1 == progress.total) loaded = since();
+        if (progress.completed == progress.total) shared = since();
+    });
+    const double wall = since();
+    const std::size_t statusCount = result.statuses.size();
+    result = CheckResult();
+    const std::int64_t sent = transport->sent();
+    const int peakInFlight = transport->peakInFlight();
+    const double listSeconds = transport->secondsTo("/campaigns/query");
+    const double shareSeconds = transport->secondsTo("/insights/apps/impression-share/query");
+
+    // The critical path: the campaign list, the campaign loads four at a time, then the
+    // impression-share pages one after the other. The token endpoint answers without latency.
+    const std::vector<Campaign> campaigns = client.campaigns(adamId);
+    std::vector<std::int64_t> loadRounds;
+    std::vector<double> loadSeconds;
+    std::int64_t loadRequests = 0;
+    for (const Campaign& campaign : campaigns) {
+        if (campaign.deleted.value_or(false)) continue;
+        loadRounds.push_back(transport->requestsOf(campaign.id));
+        loadSeconds.push_back(transport->secondsOf(campaign.id));
+        loadRequests += loadRounds.back();
+    }
+    // The same critical path with the simulator's real answer times (its own work and the
+    // transfer on top of the latency) in place of the latency: what the check could reach if
+    // its own work between requests cost nothing.
+    const double answered = listSeconds + windowMakespan(loadSeconds, ZentorService::maxConcurrentLoads) + shareSeconds;
+    const std::int64_t listRounds = transport->requestsTo("/campaigns/query") - 1;  // less the one just sent
+    const std::int64_t shareRounds = transport->requestsTo("/insights/apps/impression-share/query");
+    const std::int64_t loadMakespan = windowMakespan(loadRounds, ZentorService::maxConcurrentLoads);
+    const std::int64_t lowerBound =
+        std::max((loadRequests + 3) / 4, loadRounds.empty() ? 0 : *std::max_element(loadRounds.begin(), loadRounds.end()));
+    const std::int64_t rounds = listRounds + loadMakespan + shareRounds;
+    const double ideal = static_cast<double>(rounds) * latencyMs / 1000.0;
+
+    // The same check again, for its peak heap (only blocks allocated from here on count).
+    metering.store(true);
+    tokens->invalidate();
+    const long long heapBefore = heapInUse.load();
+    heapPeak.store(heapBefore);
+    result = ZentorService(client).check(request);
+    const long long checkPeak = heapPeak.load() - heapBefore;
+    if (result.statuses.size() != statusCount) {
+        std::cerr << "the second check judged " << formatInt(static_cast<std::int64_t>(result.statuses.size()))
+                  << " rows, the first " << formatInt(static_cast<std::int64_t>(statusCount)) << "\n";
+        return 1;
+    }
+    result = CheckResult();
+
+    // The decoded data: every row the check reads, fetched again and held at once.
+    const long long heapBeforeData = heapInUse.load();
+    struct CampaignRows {
+        std::vector<Keyword> keywords;
+        std::vector<AdGroup> adGroups;
+        std::vector<SearchTermRow> searchTerms;
+        std::vector<KeywordReportRow> keywordRows;
+    };
+    const DayRange range = DateRangeSplitter::lookback(request.days, request.granularity, request.today);
+    std::vector<CampaignRows> data = boundedParallelMap(campaigns, 8, [&](const Campaign& campaign, std::stop_token stop) {
+        return CampaignRows{client.keywords(campaign.id, stop), client.adGroups(campaign.id, stop),
+                            client.searchTermReport(campaign.id, range.start, range.end, std::nullopt, stop),
+                            client.keywordReport(campaign.id, range.start, range.end, std::nullopt, stop)};
+    });
+    const std::vector<ImpressionShareRow> shares =
+        client.impressionShare(adamId, {}, range.start, range.end, request.granularity, request.slot);
+    const long long decoded = heapInUse.load() - heapBeforeData;
+    std::int64_t keywords = 0, searchTerms = 0;
+    for (const auto& rows : data) {
+        keywords += static_cast<std::int64_t>(rows.keywords.size());
+        searchTerms += static_cast<std::int64_t>(rows.searchTerms.size());
+    }
+
+    auto count = [](auto n) { return formatInt(static_cast<std::int64_t>(n)); };
+    std::cout << "account: " << count(campaigns.size()) << " campaigns, " << count(keywords) << " keywords, "
+              << count(searchTerms) << " search-term rows, " << count(shares.size())
+              << " impression-share rows; latency " << count(latencyMs) << " ms\n"
+              << "statuses: " << count(statusCount) << "\n"
+              << "wall time: " << formatFixed(wall, 3) << " s (campaign list " << formatFixed(listed, 3)
+              << ", loads " << formatFixed(loaded - listed, 3) << ", impression share " << formatFixed(shared - loaded, 3)
+              << ", analysis " << formatFixed(wall - shared, 3) << ")\n"
+              << "requests sent: " << count(sent) << " (campaign list " << count(listRounds) << ", campaign loads "
+              << count(loadRequests) << ", impression share " << count(shareRounds) << ", token 1)\n"
+              << "peak requests in flight: " << count(peakInFlight) << "\n"
+              << "critical path: " << count(rounds) << " rounds (list " << count(listRounds) << " + loads "
+              << count(loadMakespan) << " [lower bound " << count(lowerBound) << "] + impression share "
+              << count(shareRounds) << ")\n"
+              << "ideal time: " << formatFixed(ideal, 3) << " s\n"
+              << "wall / ideal: " << formatFixed(wall / ideal, 3) << " (aim <= 1.2)\n"
+              << "critical path with the simulator's real answer times: " << formatFixed(answered, 3)
+              << " s (list " << formatFixed(listSeconds, 3) << ", impression share " << formatFixed(shareSeconds, 3)
+              << "); wall / that: " << formatFixed(wall / answered, 3) << "\n"
+              << "check peak heap: " << formatFixed(mebibytes(checkPeak), 1) << " MiB\n"
+              << "decoded data: " << formatFixed(mebibytes(decoded), 1) << " MiB\n"
+              << "peak heap / decoded data: " << formatFixed(static_cast<double>(checkPeak) / static_cast<double>(decoded), 2)
+              << " (aim < 3)\n"
+              << "process peak RSS: " << formatFixed(static_cast<double>(peakRSSKiB()) / 1024.0, 1) << " MiB\n";
+    return 0;
+}
