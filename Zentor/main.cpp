@@ -1,27 +1,57 @@
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <memory>
 
+#include <QApplication>
+
+#include "Zentor/shell/AppModel.h"
+#include "Zentor/shell/AppLook.h"
+#include "Zentor/shell/DataMigrations.h"
+#include "Zentor/shell/LookChoice.h"
+#include "Zentor/shell/MainWindow.h"
+#include "Zentor/shell/ObservableDefaults.h"
+#include "Zentor/shell/UpdateController.h"
+#include "Zentor/support/NameMask.h"
+#include "Zentor/support/SupportModel.h"
+#include "ZentorCore/api/KeychainCredentialStore.h"
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/CurlTransport.h"
+#include "ZentorCore/platform/LaunchOptions.h"
 
 int main(int argc, char* argv[]) {
+    using namespace zentor;
+
     // libcurl must be set up once before any thread can use it.
-    zentor::curlGlobalInit();
+    curlGlobalInit();
 
     QApplication app(argc, argv);
-    const zentor::BundleInfo bundle = zentor::BundleInfo::current();
+    const BundleInfo bundle = BundleInfo::current();
     QApplication::setApplicationName(QString::fromStdString(bundle.displayName));
+    QApplication::setApplicationDisplayName(QString::fromStdString(bundle.displayName));
     QApplication::setApplicationVersion(QString::fromStdString(bundle.version));
     QApplication::setOrganizationDomain(QStringLiteral("vantiro.app"));
 
-    QMainWindow window;
-    window.setWindowTitle(QString::fromStdString(bundle.displayName));
-    window.resize(1440, 900);
-    window.setMinimumSize(1100, 640);
-    auto* placeholder = new QLabel(QStringLiteral("Connect your Apple Ads account to get started."));
-    placeholder->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(placeholder);
+    // 1. The update controller, the name mask and the support model, and the settings store
+    //    the look is chosen in.
+    const std::shared_ptr<ObservableDefaults> defaults = ObservableDefaults::standard();
+    UpdateController updates(defaults, std::make_shared<CurlTransport>(), bundle);
+    NameMask& mask = NameMask::shared();
+    SupportModel::shared();
+
+    // 2. The version of the saved data; every outcome is only logged.
+    runDataMigrations(*defaults);
+
+    // 3. "-zentorLook calm|bold" becomes the stored choice before any window reads it.
+    AppLooks::applyLookLaunchArgument(*defaults, processArguments());
+    LookChoice look(defaults);
+
+    // 4. The keychain store of the credentials; building it touches neither keychain nor file.
+    const std::string service = bundle.identifier.empty() ? std::string(KeychainCredentialStore::defaultService)
+                                                          : bundle.identifier;
+    auto store = std::make_shared<KeychainCredentialStore>(service, KeychainCredentialStore::defaultAccount);
+
+    // 5. The root model; the window's root view starts it when it is shown.
+    AppModel model(AppModelDependencies::live(store));
+
+    MainWindow window(&model, &mask, &look, &updates);
     window.show();
     return QApplication::exec();
 }

@@ -1,0 +1,190 @@
+#include "Zentor/shell/MainWindow.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolBar>
+#include <QUrl>
+#include <QWidget>
+
+#include "Zentor/shell/AppModel.h"
+#include "Zentor/shell/LookChoice.h"
+#include "Zentor/shell/LookRoot.h"
+#include "Zentor/shell/RootView.h"
+#include "Zentor/shell/SettingsDialog.h"
+#include "Zentor/shell/SidebarView.h"
+#include "Zentor/shell/UpdateController.h"
+#include "Zentor/shell/ViewParts.h"
+#include "Zentor/support/HideNamesToolbar.h"
+#include "Zentor/support/NameMask.h"
+#include "ZentorCore/platform/BundleInfo.h"
+
+namespace zentor {
+
+MainWindow::MainWindow(AppModel* model, NameMask* mask, LookChoice* look, UpdateController* updates, QWidget* parent)
+    : QMainWindow(parent), model_(model), mask_(mask), look_(look), updates_(updates) {
+    setObjectName(QStringLiteral("mainWindow"));
+    resize(1440, 900);
+    setMinimumSize(1100, 640);
+
+    root_ = new RootView(model, mask, look);
+    lookRoot_ = new LookRoot(look, root_, this);
+    setCentralWidget(lookRoot_);
+
+    toolbar_ = addToolBar(QStringLiteral("Toolbar"));
+    toolbar_->setObjectName(QStringLiteral("mainToolbar"));
+    toolbar_->setMovable(false);
+    toolbar_->setFloatable(false);
+    auto* spacer = new QWidget(toolbar_);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar_->addWidget(spacer);
+    hideNamesToolbar_ = new HideNamesToolbar(mask, toolbar_);
+    toolbar_->addWidget(hideNamesToolbar_);
+
+    buildMenus();
+    connect(root_, &RootView::titleChanged, this, &MainWindow::followTitle);
+    connect(root_, &RootView::refreshActionChanged, this, &MainWindow::followRefresh);
+    if (look_) connect(look_, &LookChoice::lookChanged, this, &MainWindow::followLook);
+    if (updates_) {
+        connect(updates_, &UpdateController::canCheckForUpdatesChanged, checkUpdates_, &QAction::setEnabled);
+        connect(updates_, &UpdateController::checkFinished, this, &MainWindow::showUpdateResult);
+    }
+    followTitle();
+    followRefresh();
+    followLook();
+}
+
+void MainWindow::buildMenus() {
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    settings_ = edit->addAction(QStringLiteral("Settings…"));
+    settings_->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
+    settings_->setMenuRole(QAction::PreferencesRole);
+    connect(settings_, &QAction::triggered, this, &MainWindow::showSettings);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    sidebar_ = view->addAction(QStringLiteral("Show Sidebar"));
+    sidebar_->setCheckable(true);
+    sidebar_->setChecked(true);
+    sidebar_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    connect(sidebar_, &QAction::toggled, this, [this](bool shown) { root_->sidebar()->setVisible(shown); });
+    view->addSeparator();
+
+    refresh_ = view->addAction(QStringLiteral("Refresh"));
+    refresh_->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    refresh_->setShortcutContext(Qt::WindowShortcut);
+    connect(refresh_, &QAction::triggered, this, [this] {
+        if (const RefreshAction action = root_->refreshAction()) action();
+    });
+
+    hideNames_ = view->addAction(QStringLiteral("Hide Names"));
+    hideNames_->setCheckable(true);
+    hideNames_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+H")));
+    if (mask_ != nullptr) {
+        hideNames_->setChecked(mask_->enabled());
+        connect(hideNames_, &QAction::toggled, mask_, &NameMask::setEnabled);
+        connect(mask_, &NameMask::enabledChanged, hideNames_, &QAction::setChecked);
+    }
+
+    view->addSection(QStringLiteral("Look"));
+    looks_ = new QActionGroup(this);
+    looks_->setExclusive(true);
+    calm_ = view->addAction(QStringLiteral("Calm"));
+    bold_ = view->addAction(QStringLiteral("Bold"));
+    calm_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+1")));
+    bold_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+2")));
+    for (QAction* choice : {calm_, bold_}) {
+        choice->setCheckable(true);
+        looks_->addAction(choice);
+    }
+    connect(calm_, &QAction::triggered, this, [this] {
+        if (look_) look_->choose(AppLook::calm);
+    });
+    connect(bold_, &QAction::triggered, this, [this] {
+        if (look_) look_->choose(AppLook::bold);
+    });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    checkUpdates_ = help->addAction(QStringLiteral("Check for Updates…"));
+    checkUpdates_->setEnabled(updates_ && updates_->canCheckForUpdates());
+    connect(checkUpdates_, &QAction::triggered, this, [this] {
+        if (updates_) updates_->checkForUpdates();
+    });
+    // The feed address is a setting; it may have been set since the menu was last opened.
+    connect(help, &QMenu::aboutToShow, this, [this] { checkUpdates_->setEnabled(updates_ && updates_->canCheckForUpdates()); });
+    help->addSeparator();
+    QAction* about = help->addAction(QStringLiteral("About ") + QString::fromStdString(appDisplayName()));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::followTitle() {
+    const QString title = QString::fromStdString(root_->title());
+    const QString subtitle = QString::fromStdString(root_->subtitle());
+    setWindowTitle(subtitle.isEmpty() ? title : title + QStringLiteral(" — ") + subtitle);
+}
+
+void MainWindow::followRefresh() {
+    refresh_->setEnabled(static_cast<bool>(root_->refreshAction()));
+}
+
+void MainWindow::followLook() {
+    const AppLook current = look_ ? look_->look() : AppLook::calm;
+    calm_->setChecked(current != AppLook::bold);
+    bold_->setChecked(current == AppLook::bold);
+    followTitle();
+}
+
+SettingsDialog* MainWindow::settingsDialog() const {
+    return settingsDialog_;
+}
+
+void MainWindow::showSettings() {
+    if (!settingsDialog_) {
+        settingsDialog_ = new SettingsDialog(this);
+    }
+    settingsDialog_->show();
+    settingsDialog_->raise();
+    settingsDialog_->activateWindow();
+}
+
+void MainWindow::showAbout() {
+    const BundleInfo bundle = BundleInfo::current();
+    auto* box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QStringLiteral("About ") + QString::fromStdString(appDisplayName()));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(QString::fromStdString(appDisplayName() + " " + bundle.version + " (" + bundle.build + ")"));
+    box->setStandardButtons(QMessageBox::Ok);
+    box->open();
+}
+
+void MainWindow::showUpdateResult(const UpdateCheckResult& result) {
+    auto* box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowTitle(QStringLiteral("Check for Updates"));
+    const std::string name = appDisplayName();
+    if (result.kind == UpdateCheckResult::Kind::available && result.feed) {
+        const UpdateFeed feed = *result.feed;
+        box->setText(QString::fromStdString(name + " " + feed.version + " is available."));
+        QPushButton* download = box->addButton(QStringLiteral("Download"), QMessageBox::AcceptRole);
+        QPushButton* skip = box->addButton(QStringLiteral("Skip This Version"), QMessageBox::DestructiveRole);
+        box->addButton(QStringLiteral("Later"), QMessageBox::RejectRole);
+        QPointer<UpdateController> updates = updates_;
+        connect(box, &QMessageBox::buttonClicked, this, [download, skip, feed, updates](QAbstractButton* clicked) {
+            if (clicked == download) QDesktopServices::openUrl(QUrl(QString::fromStdString(feed.releaseURL)));
+            if (clicked == skip && updates) updates->skipVersion(feed.version);
+        });
+    } else if (result.kind == UpdateCheckResult::Kind::failed) {
+        box->setText(QString::fromStdString(result.message));
+    } else {
+        box->setText(QString::fromStdString(name + " is up to date."));
+    }
+    box->open();
+}
+
+}  // namespace zentor

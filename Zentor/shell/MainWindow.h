@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QActionGroup;
+class QToolBar;
+
+namespace zentor {
+
+class AppModel;
+class HideNamesToolbar;
+class LookChoice;
+class LookRoot;
+class NameMask;
+class RootView;
+class SettingsDialog;
+class UpdateController;
+struct UpdateCheckResult;
+
+// The main window: the root view inside the look, the toolbar with the Hide Names switch and
+// the menus (Edit: Settings…; View: sidebar, Refresh, Hide Names, Look; Help: Check for
+// Updates…, About).
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    MainWindow(AppModel* model, NameMask* mask, LookChoice* look, UpdateController* updates, QWidget* parent = nullptr);
+
+    RootView* rootView() const { return root_; }
+    LookRoot* lookRoot() const { return lookRoot_; }
+    QAction* refreshAction() const { return refresh_; }
+    QAction* hideNamesAction() const { return hideNames_; }
+    QAction* calmAction() const { return calm_; }
+    QAction* boldAction() const { return bold_; }
+    QAction* settingsAction() const { return settings_; }
+    QAction* checkForUpdatesAction() const { return checkUpdates_; }
+    QAction* sidebarAction() const { return sidebar_; }
+    HideNamesToolbar* hideNamesToolbar() const { return hideNamesToolbar_; }
+    SettingsDialog* settingsDialog() const;
+
+private:
+    void buildMenus();
+    void followTitle();
+    void followRefresh();
+    void followLook();
+    void showSettings();
+    void showAbout();
+    void showUpdateResult(const UpdateCheckResult& result);
+
+    QPointer<AppModel> model_;
+    NameMask* mask_ = nullptr;
+    QPointer<LookChoice> look_;
+    QPointer<UpdateController> updates_;
+    LookRoot* lookRoot_ = nullptr;
+    RootView* root_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    HideNamesToolbar* hideNamesToolbar_ = nullptr;
+    QAction* settings_ = nullptr;
+    QAction* sidebar_ = nullptr;
+    QAction* refresh_ = nullptr;
+    QAction* hideNames_ = nullptr;
+    QActionGroup* looks_ = nullptr;
+    QAction* calm_ = nullptr;
+    QAction* bold_ = nullptr;
+    QAction* checkUpdates_ = nullptr;
+    QPointer<SettingsDialog> settingsDialog_;
+};
+
+}  // namespace zentor

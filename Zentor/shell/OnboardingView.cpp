@@ -1,0 +1,510 @@
+#include "Zentor/shell/OnboardingView.h"
+
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "Zentor/shell/AppModel.h"
+#include "Zentor/shell/Symbols.h"
+#include "Zentor/shell/ViewParts.h"
+
+namespace zentor {
+
+namespace {
+
+// A one-line label that loses the middle of a text too long for it (file names).
+class MiddleElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.setFont(font());
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()));
+    }
+    QSize minimumSizeHint() const override { return {40, fontMetrics().height()}; }
+};
+
+QFrame* hairline(const LookTheme& theme, QWidget* parent) {
+    auto* line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, theme.hairline);
+    line->setPalette(palette);
+    return line;
+}
+
+// Our own help texts, with **bold** pieces.
+QLabel* helpText(const QString& markdown, QWidget* parent, double size = 12.5) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::MarkdownText);
+    label->setText(markdown);
+    label->setWordWrap(true);
+    label->setFont(pixelFont(size));
+    return label;
+}
+
+QFrame* card(const LookTheme& theme, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("lookCard"));
+    frame->setStyleSheet(QStringLiteral("#lookCard { background: %1; border: 1px solid %2; border-radius: %3px; }")
+                             .arg(theme.card.name(QColor::HexArgb), theme.cardBorder.name(QColor::HexArgb))
+                             .arg(static_cast<int>(theme.cardRadius)));
+    return frame;
+}
+
+void openAppleAds() {
+    QDesktopServices::openUrl(QUrl(QString::fromUtf8(OnboardingView::appleAdsConsoleURL)));
+}
+
+}  // namespace
+
+OnboardingView::OnboardingView(AppModel* model, AppLook look, QWidget* parent, std::filesystem::path configDirectory)
+    : QDialog(parent),
+      model_(model),
+      look_(look),
+      theme_(AppLooks::theme(look == AppLook::bold ? AppLook::bold : AppLook::calm, colorSchemeOf(palette()))) {
+    setObjectName(QStringLiteral("onboardingSheet"));
+    setWindowTitle(QStringLiteral("Connect to Apple Ads"));
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(640);
+    state_ = new OnboardingModel(model, std::move(configDirectory), this);
+
+    auto* sheet = new QVBoxLayout(this);
+    sheet->setContentsMargins(0, 0, 0, 0);
+    sheet->setSpacing(0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    content_ = buildContent();
+    scroll_->setWidget(content_);
+    sheet->addWidget(scroll_, 1);
+    sheet->addWidget(hairline(theme_, this));
+    sheet->addWidget(buildFooter());
+    resize(640, 720);
+
+    connect(state_, &OnboardingModel::changed, this, &OnboardingView::refresh);
+    connect(state_, &OnboardingModel::finished, this, [this] { accept(); });
+    if (model_) connect(model_, &AppModel::credentialsChanged, this, &OnboardingView::refresh);
+    refresh();
+}
+
+QWidget* OnboardingView::buildContent() {
+    auto* content = new QWidget();
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 22, 24, 16);
+    column->setSpacing(16);
+
+    const QString name = QString::fromStdString(appDisplayName());
+    auto* header = new QVBoxLayout();
+    header->setSpacing(4);
+    auto* title = plainLabel(QStringLiteral("Connect to Apple Ads"), content);
+    title->setFont(pixelFont(20, QFont::Bold));
+    header->addWidget(title);
+    auto* intro = plainLabel(name + QStringLiteral(" reads your keyword rank through the Apple Ads API. Your key stays in this Mac's Keychain."), content);
+    intro->setWordWrap(true);
+    intro->setFont(pixelFont(12.5));
+    setTextColor(intro, theme_.text2);
+    header->addWidget(intro);
+    column->addLayout(header);
+
+    devImport_ = card(theme_, content);
+    auto* devRow = new QHBoxLayout(devImport_);
+    devRow->setContentsMargins(14, 10, 14, 10);
+    devRow->setSpacing(10);
+    auto* wrench = new QLabel(devImport_);
+    Symbols::apply(wrench, "wrench.and.screwdriver", 14);
+    devRow->addWidget(wrench);
+    auto* found = plainLabel(QStringLiteral("Found credentials in ~/.config/zentor"), devImport_);
+    found->setFont(pixelFont(12.5));
+    devRow->addWidget(found);
+    devRow->addStretch(1);
+    auto* importButton = new QPushButton(QStringLiteral("Import from ~/.config/zentor"), devImport_);
+    importButton->setObjectName(QStringLiteral("devImportButton"));
+    connect(importButton, &QPushButton::clicked, state_, &OnboardingModel::importFromConfig);
+    devRow->addWidget(importButton);
+    column->addWidget(devImport_);
+
+    auto* picker = new QHBoxLayout();
+    picker->setSpacing(0);
+    auto* group = new QButtonGroup(content);
+    group->setExclusive(true);
+    importMode_ = new QPushButton(QString::fromStdString(OnboardingModel::modeLabel(OnboardingModel::Mode::importKey)), content);
+    createMode_ = new QPushButton(QString::fromStdString(OnboardingModel::modeLabel(OnboardingModel::Mode::create)), content);
+    for (QPushButton* segment : {importMode_, createMode_}) {
+        segment->setCheckable(true);
+        group->addButton(segment);
+        picker->addWidget(segment, 1);
+    }
+    connect(importMode_, &QPushButton::clicked, this, [this] { state_->setMode(OnboardingModel::Mode::importKey); });
+    connect(createMode_, &QPushButton::clicked, this, [this] { state_->setMode(OnboardingModel::Mode::create); });
+    column->addLayout(picker);
+
+    importCard_ = buildImportCard();
+    column->addWidget(importCard_);
+    createCard_ = buildCreateCard();
+    column->addWidget(createCard_);
+    column->addWidget(buildKeyDetails());
+    column->addStretch(1);
+    return content;
+}
+
+QWidget* OnboardingView::buildImportCard() {
+    QFrame* frame = card(theme_, nullptr);
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(8);
+    column->addWidget(helpText(QStringLiteral("Sign in to Apple Ads as your API user and open **Account Settings** › **API**. "
+                                              "The **Client ID**, **Team ID** and **Key ID** are shown there."),
+                               frame));
+    auto* pem = helpText(QStringLiteral("The private key is the .pem file saved when the key was made. Apple doesn't show it again."), frame);
+    setTextColor(pem, theme_.text2);
+    column->addWidget(pem);
+    auto* row = new QHBoxLayout();
+    row->setContentsMargins(0, 2, 0, 0);
+    row->setSpacing(14);
+    auto* open = new QPushButton(QStringLiteral("Open Apple Ads"), frame);
+    connect(open, &QPushButton::clicked, this, [] { openAppleAds(); });
+    row->addWidget(open);
+    auto* toCreate = new QPushButton(QStringLiteral("No API user or no .pem file? Create a new key"), frame);
+    toCreate->setObjectName(QStringLiteral("switchToCreate"));
+    toCreate->setFlat(true);
+    toCreate->setCursor(Qt::PointingHandCursor);
+    toCreate->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; text-align: left; }").arg(theme_.accent.name()));
+    connect(toCreate, &QPushButton::clicked, this, [this] { state_->setMode(OnboardingModel::Mode::create); });
+    row->addWidget(toCreate);
+    row->addStretch(1);
+    column->addLayout(row);
+    return frame;
+}
+
+QWidget* OnboardingView::buildCreateCard() {
+    QFrame* frame = card(theme_, nullptr);
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(14);
+    const QString name = QString::fromStdString(appDisplayName());
+
+    auto step = [&](int number, const QString& title, QWidget* detail) {
+        auto* row = new QHBoxLayout();
+        row->setSpacing(10);
+        auto* badge = plainLabel(QString::number(number), frame);
+        badge->setFixedSize(22, 22);
+        badge->setAlignment(Qt::AlignCenter);
+        badge->setFont(pixelFont(12, QFont::DemiBold));
+        badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 11px; }")
+                                 .arg(theme_.accentSoft.name(QColor::HexArgb), theme_.accent.name()));
+        row->addWidget(badge, 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout();
+        texts->setSpacing(4);
+        auto* heading = plainLabel(title, frame);
+        heading->setFont(pixelFont(13, QFont::DemiBold));
+        heading->setWordWrap(true);
+        texts->addWidget(heading);
+        texts->addWidget(detail);
+        row->addLayout(texts, 1);
+        column->addLayout(row);
+    };
+    auto secondary = [&](const QString& markdown) {
+        QLabel* label = helpText(markdown, frame);
+        setTextColor(label, theme_.text2);
+        return label;
+    };
+
+    step(1, QStringLiteral("Give an Apple Account API access (once)"),
+         secondary(QStringLiteral("An account admin opens Apple Ads › **Account Settings** › **User Management**, invites a user "
+                                  "(or edits one) and picks the role **API Account Manager**. **API Account Read Only** works "
+                                  "too, but then ") +
+                   name + QStringLiteral(" can't change bids. The invited person accepts the email invite.")));
+    auto* signIn = new QWidget(frame);
+    auto* signInRow = new QHBoxLayout(signIn);
+    signInRow->setContentsMargins(0, 0, 0, 0);
+    signInRow->setSpacing(10);
+    QLabel* openSettings = secondary(QStringLiteral("Open **Account Settings** › **API**."));
+    openSettings->setWordWrap(false);
+    signInRow->addWidget(openSettings);
+    auto* open = new QPushButton(QStringLiteral("Open Apple Ads"), signIn);
+    connect(open, &QPushButton::clicked, this, [] { openAppleAds(); });
+    signInRow->addWidget(open);
+    signInRow->addStretch(1);
+    step(2, QStringLiteral("Sign in to Apple Ads as that API user"), signIn);
+    step(3, QStringLiteral("Paste this public key there and save"),
+         secondary(name + QStringLiteral(" made a key pair for you. The private half stays on this Mac; Apple only needs the public half below.")));
+
+    publicKeyBlock_ = new QWidget(frame);
+    auto* block = new QVBoxLayout(publicKeyBlock_);
+    block->setContentsMargins(32, 0, 0, 0);
+    block->setSpacing(8);
+    publicKey_ = new QPlainTextEdit(publicKeyBlock_);
+    publicKey_->setObjectName(QStringLiteral("publicKey"));
+    publicKey_->setReadOnly(true);
+    publicKey_->setFixedHeight(78);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPixelSize(11);
+    publicKey_->setFont(mono);
+    publicKey_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 7px; padding: 8px; }")
+                                  .arg(theme_.cardBorder.name(QColor::HexArgb)));
+    block->addWidget(publicKey_);
+    auto* keyButtons = new QHBoxLayout();
+    auto* copy = new QPushButton(QStringLiteral("Copy public key"), publicKeyBlock_);
+    Symbols::apply(copy, "doc.on.doc");
+    connect(copy, &QPushButton::clicked, this, [this] {
+        if (!state_->generated()) return;
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->clear();
+        clipboard->setText(QString::fromStdString(state_->generated()->publicKeyPEM));
+    });
+    keyButtons->addWidget(copy);
+    auto* another = new QPushButton(QStringLiteral("Generate a different key"), publicKeyBlock_);
+    another->setObjectName(QStringLiteral("generateAnotherKey"));
+    connect(another, &QPushButton::clicked, state_, &OnboardingModel::generateKey);
+    keyButtons->addWidget(another);
+    keyButtons->addStretch(1);
+    block->addLayout(keyButtons);
+    column->addWidget(publicKeyBlock_);
+
+    step(4, QStringLiteral("Copy the three IDs back here"),
+         secondary(QStringLiteral("Apple then shows a **Client ID**, **Team ID** and **Key ID**. Paste each into the fields below, "
+                                  "then click **Test connection**.")));
+    return frame;
+}
+
+QWidget* OnboardingView::buildKeyDetails() {
+    auto* section = new QWidget();
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* title = plainLabel(QStringLiteral("Key details"), section);
+    title->setFont(pixelFont(13, QFont::DemiBold));
+    column->addWidget(title);
+    QFrame* body = card(theme_, section);
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(14, 10, 14, 10);
+    rows->setSpacing(8);
+
+    auto label = [&](const QString& text) {
+        auto* l = plainLabel(text, body);
+        l->setFont(pixelFont(12.5));
+        l->setFixedWidth(80);
+        setTextColor(l, theme_.text2);
+        return l;
+    };
+    auto field = [&](const QString& text, const QString& placeholder, QLineEdit*& edit, void (OnboardingModel::*set)(const std::string&)) {
+        auto* row = new QHBoxLayout();
+        row->setSpacing(10);
+        row->addWidget(label(text));
+        edit = new QLineEdit(body);
+        edit->setAccessibleName(text);
+        edit->setPlaceholderText(placeholder);
+        connect(edit, &QLineEdit::textChanged, this, [this, set](const QString& value) { (state_->*set)(value.toStdString()); });
+        row->addWidget(edit, 1);
+        rows->addLayout(row);
+        rows->addWidget(hairline(theme_, body));
+    };
+    field(QStringLiteral("Client ID"), QStringLiteral("SEARCHADS.…"), clientId_, &OnboardingModel::setClientId);
+    field(QStringLiteral("Team ID"), QStringLiteral("SEARCHADS.…"), teamId_, &OnboardingModel::setTeamId);
+    field(QStringLiteral("Key ID"), QString(), keyId_, &OnboardingModel::setKeyId);
+    clientId_->setObjectName(QStringLiteral("clientIdField"));
+    teamId_->setObjectName(QStringLiteral("teamIdField"));
+    keyId_->setObjectName(QStringLiteral("keyIdField"));
+
+    auto* keyRow = new QHBoxLayout();
+    keyRow->setSpacing(10);
+    keyRow->addWidget(label(QStringLiteral("Private key")));
+    importKeyRow_ = new QWidget(body);
+    auto* importRow = new QHBoxLayout(importKeyRow_);
+    importRow->setContentsMargins(0, 0, 0, 0);
+    importRow->setSpacing(8);
+    keyStatus_ = new MiddleElidedLabel(importKeyRow_);
+    keyStatus_->setObjectName(QStringLiteral("keyStatus"));
+    keyStatus_->setTextFormat(Qt::PlainText);
+    keyStatus_->setFont(pixelFont(12.5));
+    importRow->addWidget(keyStatus_, 1);
+    auto* choose = new QPushButton(QStringLiteral("Choose .pem file…"), importKeyRow_);
+    connect(choose, &QPushButton::clicked, this, &OnboardingView::chooseKeyFile);
+    importRow->addWidget(choose);
+    auto* paste = new QPushButton(QStringLiteral("Paste from clipboard"), importKeyRow_);
+    paste->setObjectName(QStringLiteral("pasteKey"));
+    connect(paste, &QPushButton::clicked, this, [this] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        if (data != nullptr && data->hasText()) {
+            state_->pasteKey(data->text().toStdString());
+        } else {
+            state_->pasteKey(std::nullopt);
+        }
+    });
+    importRow->addWidget(paste);
+    keyRow->addWidget(importKeyRow_, 1);
+    createKeyText_ = plainLabel(QString(), body);
+    createKeyText_->setFont(pixelFont(12.5));
+    setTextColor(createKeyText_, theme_.text2);
+    keyRow->addWidget(createKeyText_, 1);
+    rows->addLayout(keyRow);
+    column->addWidget(body);
+    return section;
+}
+
+QWidget* OnboardingView::buildFooter() {
+    auto* footer = new QWidget(this);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(24, 14, 24, 14);
+    row->setSpacing(10);
+    test_ = new QPushButton(QStringLiteral("Test connection"), footer);
+    test_->setObjectName(QStringLiteral("testConnection"));
+    test_->setAutoDefault(false);
+    connect(test_, &QPushButton::clicked, state_, &OnboardingModel::runTest);
+    row->addWidget(test_);
+
+    testIcon_ = new QLabel(footer);
+    row->addWidget(testIcon_);
+    testText_ = plainLabel(QString(), footer);
+    testText_->setObjectName(QStringLiteral("testStatus"));
+    testText_->setFont(pixelFont(12.5, QFont::Medium));
+    testText_->setWordWrap(true);
+    row->addWidget(testText_, 1);
+    auto* running = new QProgressBar(footer);
+    running->setRange(0, 0);
+    running->setTextVisible(false);
+    running->setFixedSize(40, 8);
+    testRunning_ = running;
+    row->addWidget(testRunning_);
+    row->addStretch(0);
+
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), footer);
+    cancel_->setObjectName(QStringLiteral("cancelOnboarding"));
+    cancel_->setAutoDefault(false);
+    connect(cancel_, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    row->addWidget(cancel_);
+    save_ = new QPushButton(QStringLiteral("Save and continue"), footer);
+    save_->setObjectName(QStringLiteral("saveAndContinue"));
+    save_->setDefault(true);
+    save_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; padding: 5px 14px; }"
+                                        "QPushButton:disabled { background: %2; color: %3; }")
+                             .arg(theme_.accent.name(), theme_.track.name(QColor::HexArgb), theme_.text3.name(QColor::HexArgb)));
+    connect(save_, &QPushButton::clicked, state_, &OnboardingModel::save);
+    row->addWidget(save_);
+    return footer;
+}
+
+void OnboardingView::chooseKeyFile() {
+    if (filePanel_) return;
+    auto* panel = new QFileDialog(this, QStringLiteral("Choose .pem file…"));
+    panel->setFileMode(QFileDialog::ExistingFile);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setWindowModality(Qt::WindowModal);
+    connect(panel, &QFileDialog::fileSelected, this, [this](const QString& file) {
+        if (!file.isEmpty()) state_->readKeyFile(file.toStdString());
+    });
+    filePanel_ = panel;
+    panel->open();
+}
+
+void OnboardingView::refresh() {
+    const OnboardingModel& s = *state_;
+    const bool importMode = s.mode() == OnboardingModel::Mode::importKey;
+    importMode_->setChecked(importMode);
+    createMode_->setChecked(!importMode);
+    importCard_->setVisible(importMode);
+    createCard_->setVisible(!importMode);
+    devImport_->setVisible(s.devImportAvailable());
+    publicKeyBlock_->setVisible(s.generated().has_value());
+    if (s.generated()) {
+        const QString pem = QString::fromStdString(s.generated()->publicKeyPEM);
+        if (publicKey_->toPlainText() != pem) publicKey_->setPlainText(pem);
+    }
+
+    // The fields follow the model (the developer import fills them); typing already matches.
+    const auto sync = [](QLineEdit* edit, const std::string& value) {
+        const QString text = QString::fromStdString(value);
+        if (edit->text() != text) edit->setText(text);
+    };
+    sync(clientId_, s.clientId());
+    sync(teamId_, s.teamId());
+    sync(keyId_, s.keyId());
+
+    importKeyRow_->setVisible(importMode);
+    createKeyText_->setVisible(!importMode);
+    keyStatus_->setText(QString::fromStdString(s.keyStatus()));
+    setTextColor(keyStatus_, s.privateKeyPEM().empty() ? theme_.text2 : palette().color(QPalette::WindowText));
+    createKeyText_->setText(s.generated() ? QStringLiteral("Generated and kept on this Mac") : QStringLiteral("Generate a key first"));
+
+    const OnboardingModel::Test& test = s.test();
+    testRunning_->setVisible(test.kind == OnboardingModel::Test::Kind::running);
+    const bool ok = test.kind == OnboardingModel::Test::Kind::ok;
+    const bool failed = test.kind == OnboardingModel::Test::Kind::failed;
+    testIcon_->setVisible(ok || failed);
+    testText_->setVisible(ok || failed);
+    if (ok || failed) {
+        Symbols::apply(testIcon_, ok ? "checkmark.circle.fill" : "xmark.octagon.fill", 14);
+        testText_->setText(QString::fromStdString(test.text));
+        setTextColor(testText_, ok ? theme_.good.text : theme_.bad.text);
+        testText_->setMaximumHeight(testText_->fontMetrics().lineSpacing() * (ok ? 2 : 3));
+    } else {
+        testText_->clear();
+    }
+    test_->setEnabled(s.canTest());
+    save_->setEnabled(s.canSave());
+    cancel_->setVisible(s.cancelOffered());
+    fitContent();
+}
+
+bool OnboardingView::dismissable() const {
+    return model_ && model_->hasCredentials();
+}
+
+void OnboardingView::reject() {
+    // Escape and the window's close button end here; without credentials there is nowhere to go.
+    if (!dismissable()) return;
+    QDialog::reject();
+}
+
+void OnboardingView::closeEvent(QCloseEvent* event) {
+    if (!dismissable() && result() != QDialog::Accepted) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void OnboardingView::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    state_->checkDevImport();
+    fitContent();
+}
+
+void OnboardingView::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fitContent();
+}
+
+void OnboardingView::fitContent() {
+    // Wrapped texts need their height for the width they get; the scroll area does not ask.
+    const int width = scroll_->viewport()->width();
+    if (width <= 0 || content_->layout() == nullptr) return;
+    content_->layout()->activate();
+    content_->setMinimumHeight(content_->layout()->totalHeightForWidth(width));
+}
+
+}  // namespace zentor

@@ -1,0 +1,210 @@
+#include "Zentor/shell/RootView.h"
+
+#include <QLabel>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "Zentor/shell/AppDetailPane.h"
+#include "Zentor/shell/AppModel.h"
+#include "Zentor/shell/KeychainLockedBanner.h"
+#include "Zentor/shell/LookChoice.h"
+#include "Zentor/shell/OnboardingView.h"
+#include "Zentor/shell/SidebarView.h"
+#include "Zentor/shell/Symbols.h"
+#include "Zentor/shell/ViewParts.h"
+#include "Zentor/support/NameMask.h"
+#include "ZentorCore/api/SafeKeychain.h"
+
+namespace zentor {
+
+namespace RootTitles {
+
+std::string title(AppLook look, const AppModel& model) {
+    if (look == AppLook::bold) return {};
+    if (model.selection()) return model.appName(model.selection()->adamId);
+    return appDisplayName();
+}
+
+std::string subtitle(AppLook look, const AppModel& model, NameMask& mask) {
+    if (look == AppLook::bold || !model.selection()) return {};
+    return mask.appId(model.selection()->adamId);
+}
+
+std::string placeholderDescription(const AppModel& model) {
+    return model.hasCredentials() ? pickDescription : connectDescription;
+}
+
+}  // namespace RootTitles
+
+RootView::RootView(AppModel* model, NameMask* mask, LookChoice* look, QWidget* parent)
+    : QWidget(parent), model_(model), mask_(mask), look_(look) {
+    setObjectName(QStringLiteral("rootView"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    banner_ = new KeychainLockedBanner(KeychainLockedError::userMessage(), this);
+    banner_->hide();
+    connect(banner_, &KeychainLockedBanner::retry, this, [this] {
+        if (model_) model_->start();
+    });
+    column->addWidget(banner_);
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName(QStringLiteral("rootSplitter"));
+    splitter_->setChildrenCollapsible(false);
+    sidebar_ = new SidebarView(model_, mask_, splitter_);
+    sidebar_->setMinimumWidth(220);
+    sidebar_->setMaximumWidth(360);
+    splitter_->addWidget(sidebar_);
+
+    detailStack_ = new QStackedWidget(splitter_);
+    detailStack_->setObjectName(QStringLiteral("detailArea"));
+    placeholder_ = new QWidget(detailStack_);
+    auto* center = new QVBoxLayout(placeholder_);
+    center->addStretch(1);
+    auto* symbol = new QLabel(placeholder_);
+    symbol->setObjectName(QStringLiteral("placeholderSymbol"));
+    Symbols::apply(symbol, "app.dashed", 48);
+    symbol->setAlignment(Qt::AlignCenter);
+    center->addWidget(symbol);
+    placeholderTitle_ = plainLabel(QString::fromUtf8(RootTitles::placeholderTitle), placeholder_);
+    placeholderTitle_->setObjectName(QStringLiteral("placeholderTitle"));
+    placeholderTitle_->setFont(pixelFont(22, QFont::Bold));
+    placeholderTitle_->setAlignment(Qt::AlignCenter);
+    center->addWidget(placeholderTitle_);
+    placeholderDescription_ = plainLabel(QString(), placeholder_);
+    placeholderDescription_->setObjectName(QStringLiteral("placeholderDescription"));
+    placeholderDescription_->setFont(pixelFont(13));
+    placeholderDescription_->setAlignment(Qt::AlignCenter);
+    placeholderDescription_->setWordWrap(true);
+    setTextColor(placeholderDescription_, palette().color(QPalette::PlaceholderText));
+    center->addWidget(placeholderDescription_);
+    center->addStretch(1);
+    detailStack_->addWidget(placeholder_);
+    splitter_->addWidget(detailStack_);
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({260, 1180});
+    column->addWidget(splitter_, 1);
+
+    if (model_) {
+        connect(model_, &AppModel::showOnboardingChanged, this, &RootView::followOnboarding);
+        connect(model_, &AppModel::keychainLockedChanged, banner_, &QWidget::setVisible);
+        connect(model_, &AppModel::selectionChanged, this, &RootView::followSelection);
+        connect(model_, &AppModel::sessionsChanged, this, &RootView::followSelection);
+        connect(model_, &AppModel::credentialsChanged, this, &RootView::followCredentials);
+        connect(model_, &AppModel::tokenProviderChanged, this, &RootView::followSelection);
+        connect(model_, &AppModel::appNamesChanged, this, &RootView::titleChanged);
+        banner_->setVisible(model_->keychainLocked());
+    }
+    if (mask_) connect(mask_, &NameMask::enabledChanged, this, &RootView::titleChanged);
+    if (look_) connect(look_, &LookChoice::lookChanged, this, &RootView::followLook);
+    followCredentials();
+    followSelection();
+    followLook();
+    followOnboarding();
+}
+
+AppLook RootView::look() const {
+    return look_ ? look_->look() : AppLook::classic;
+}
+
+std::string RootView::title() const {
+    return model_ ? RootTitles::title(look(), *model_) : appDisplayName();
+}
+
+std::string RootView::subtitle() const {
+    return model_ && mask_ != nullptr ? RootTitles::subtitle(look(), *model_, *mask_) : std::string();
+}
+
+RefreshAction RootView::refreshAction() const {
+    if (!detail_ || detailStack_->currentWidget() != detail_) return {};
+    return detail_->refreshAction();
+}
+
+AppDetailPane* RootView::detail() const {
+    return detail_;
+}
+
+OnboardingView* RootView::onboarding() const {
+    return onboarding_;
+}
+
+QWidget* RootView::detailArea() const {
+    return detailStack_;
+}
+
+void RootView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Each showing starts the model; it returns at once when credentials are already loaded.
+    if (model_) model_->start();
+}
+
+void RootView::followOnboarding() {
+    if (!model_) return;
+    if (model_->showOnboarding()) {
+        if (onboarding_) return;
+        auto* sheet = new OnboardingView(model_, look(), window());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        onboarding_ = sheet;
+        // However the sheet closes, the model no longer asks for it.
+        connect(sheet, &QDialog::finished, this, [this] {
+            if (model_) model_->setShowOnboarding(false);
+        });
+        sheet->open();
+    } else if (onboarding_) {
+        OnboardingView* sheet = onboarding_;
+        onboarding_ = nullptr;
+        sheet->done(QDialog::Accepted);
+    }
+}
+
+void RootView::followCredentials() {
+    if (model_) placeholderDescription_->setText(QString::fromStdString(RootTitles::placeholderDescription(*model_)));
+    followSelection();
+}
+
+void RootView::followSelection() {
+    // Making a session announces it; that announcement lands here again and is not needed.
+    if (followingSelection_) return;
+    followingSelection_ = true;
+    AppSession* session = nullptr;
+    if (model_ && model_->selection()) session = model_->session(*model_->selection());
+    followingSelection_ = false;
+    const bool same = session != nullptr && detail_ && detail_->key() == *model_->selection();
+    if (!same) {
+        if (detail_) {
+            detailStack_->removeWidget(detail_);
+            detail_->deleteLater();
+            detail_ = nullptr;
+        }
+        if (session != nullptr) {
+            // A new pane for each app: nothing of the previous app's screen carries over.
+            detail_ = new AppDetailPane(session, model_, mask_, detailStack_);
+            detailStack_->addWidget(detail_);
+        }
+        detailStack_->setCurrentWidget(detail_ ? static_cast<QWidget*>(detail_) : placeholder_);
+        emit refreshActionChanged();
+    }
+    emit titleChanged();
+}
+
+void RootView::followLook() {
+    const AppLook current = look();
+    sidebar_->setLook(current);
+    const LookTheme theme = AppLooks::theme(current, colorSchemeOf(palette()));
+    if (theme.canvas) {
+        QPalette canvas = detailStack_->palette();
+        canvas.setColor(QPalette::Window, *theme.canvas);
+        detailStack_->setPalette(canvas);
+        detailStack_->setAutoFillBackground(true);
+    } else {
+        detailStack_->setPalette(palette());
+        detailStack_->setAutoFillBackground(false);
+    }
+    emit titleChanged();
+}
+
+}  // namespace zentor

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <vector>
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+#include "Zentor/shell/AppLook.h"
+#include "Zentor/shell/SidebarRows.h"
+
+class QListWidget;
+class QListWidgetItem;
+class QProgressBar;
+class QToolButton;
+
+namespace zentor {
+
+class AppModel;
+class NameMask;
+
+// The leading column of the main window: one section per ad account with its promoted apps.
+// Clicking an app row selects it in the root model; the list follows the model and the Hide
+// Names switch, and the reload button reloads the accounts.
+class SidebarView : public QWidget {
+    Q_OBJECT
+
+public:
+    // Item data roles of the list.
+    enum Role { kindRole = Qt::UserRole + 1, detailRole, keyRole, dimmedRole, iconSizeRole, paddingRole };
+
+    SidebarView(AppModel* model, NameMask* mask, QWidget* parent = nullptr);
+
+    void setLook(AppLook look);
+    AppLook look() const { return look_; }
+
+    QListWidget* list() const { return list_; }
+    QToolButton* reloadButton() const { return reload_; }
+    bool progressShown() const;
+    const std::vector<SidebarRow>& shownRows() const { return rows_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void rebuild();
+    void followSelection();
+    void updateChrome();
+    void placeProgress();
+
+    QPointer<AppModel> model_;
+    NameMask* mask_ = nullptr;
+    AppLook look_ = AppLook::classic;
+    QListWidget* list_ = nullptr;
+    QToolButton* reload_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    std::vector<SidebarRow> rows_;
+    bool updatingSelection_ = false;
+    bool rebuildQueued_ = false;
+};
+
+// Draws the sidebar's lines: app rows with their icon, name and counts; headers; state lines.
+class SidebarDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    explicit SidebarDelegate(SidebarView* view);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    SidebarView* view_;
+};
+
+}  // namespace zentor

@@ -1,0 +1,78 @@
+#include "Zentor/shell/Symbols.h"
+
+#include <map>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QStringList>
+
+namespace zentor::Symbols {
+
+namespace {
+
+const std::map<std::string, QString>& table() {
+    static const std::map<std::string, QString> names{
+        {"app.dashed", QStringLiteral("application-x-executable-symbolic")},
+        {"lock.fill", QStringLiteral("changes-prevent-symbolic")},
+        {"lock", QStringLiteral("changes-prevent-symbolic")},
+        {"exclamationmark.triangle", QStringLiteral("dialog-warning-symbolic")},
+        {"arrow.triangle.2.circlepath", QStringLiteral("view-refresh-symbolic")},
+        {"arrow.clockwise", QStringLiteral("view-refresh-symbolic")},
+        {"checkmark", QStringLiteral("object-select-symbolic")},
+        {"checkmark.circle.fill", QStringLiteral("emblem-ok-symbolic")},
+        {"xmark.octagon.fill", QStringLiteral("dialog-error-symbolic")},
+        {"eye", QStringLiteral("view-reveal-symbolic")},
+        {"eye.slash", QStringLiteral("view-conceal-symbolic")},
+        {"wrench.and.screwdriver", QStringLiteral("applications-engineering-symbolic")},
+        {"doc.on.doc", QStringLiteral("edit-copy-symbolic")},
+    };
+    return names;
+}
+
+}  // namespace
+
+QString iconName(const std::string& symbol) {
+    const auto found = table().find(symbol);
+    return found != table().end() ? found->second : QString::fromStdString(symbol);
+}
+
+QIcon icon(const std::string& symbol) {
+    // The symbols are Adwaita's; desktops with another theme still find them there.
+    static const bool fallbackSet = [] {
+        // Without a desktop platform theme Qt searches only its resources; the packaged
+        // themes live under the XDG data folders.
+        QStringList paths = QIcon::themeSearchPaths();
+        QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+        if (dataDirs.isEmpty()) dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+        for (const QString& dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+            const QString icons = dir + QStringLiteral("/icons");
+            if (!paths.contains(icons)) paths.append(icons);
+        }
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        }
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    (void)fallbackSet;
+    return QIcon::fromTheme(iconName(symbol));
+}
+
+void apply(QLabel* label, const std::string& symbol, int size) {
+    label->setPixmap(icon(symbol).pixmap(size, size));
+    label->setProperty(property, QString::fromStdString(symbol));
+}
+
+void apply(QAbstractButton* button, const std::string& symbol) {
+    button->setIcon(icon(symbol));
+    button->setProperty(property, QString::fromStdString(symbol));
+}
+
+void apply(QAction* action, const std::string& symbol) {
+    action->setIcon(icon(symbol));
+    action->setProperty(property, QString::fromStdString(symbol));
+}
+
+}  // namespace zentor::Symbols

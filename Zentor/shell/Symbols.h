@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include <QIcon>
+#include <QString>
+
+class QAbstractButton;
+class QAction;
+class QLabel;
+
+namespace zentor {
+
+// The symbols the screens name, drawn with icons of the packaged Adwaita theme. Each widget
+// that shows one keeps the symbol's name in its "symbolName" property.
+namespace Symbols {
+
+inline constexpr const char* property = "symbolName";
+
+// The theme icon standing for a symbol name; the name itself when none is mapped.
+QString iconName(const std::string& symbol);
+QIcon icon(const std::string& symbol);
+
+// Puts the symbol on a widget and records its name.
+void apply(QLabel* label, const std::string& symbol, int size);
+void apply(QAbstractButton* button, const std::string& symbol);
+void apply(QAction* action, const std::string& symbol);
+
+}  // namespace Symbols
+
+}  // namespace zentor

@@ -1,0 +1,121 @@
+#include "Zentor/shell/UpdatedStatus.h"
+
+#include <chrono>
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "Zentor/shell/Symbols.h"
+#include "Zentor/shell/ViewParts.h"
+#include "ZentorCore/rank/RefreshRules.h"
+
+namespace zentor {
+
+namespace UpdatedStatusText {
+
+std::string status(const UpdatedStatusState& state, TimePoint now) {
+    if (state.busy) return "Updating…";
+    if (state.note) return *state.note;
+    if (!state.updated) return {};
+    return UpdatedLabel::text(*state.updated, now);
+}
+
+bool isStale(const UpdatedStatusState& state, TimePoint now) {
+    return !state.busy && !state.note && state.updated && UpdatedLabel::isStale(*state.updated, now);
+}
+
+std::string help(const UpdatedStatusState& state, const std::function<std::string(TimePoint)>& formatDate) {
+    if (state.busy) return state.progressText ? *state.progressText : std::string("Updating");
+    if (!state.updated) return {};
+    std::string text = "Updated " + formatDate(*state.updated);
+    if (state.range) {
+        text += "\nData: " + Days::string(state.range->start) + " to " + Days::string(state.range->end);
+    }
+    return text;
+}
+
+std::string localDateText(TimePoint date) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
+    const QLocale locale = QLocale::system();
+    return (locale.toString(local.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
+            locale.toString(local.time(), QLocale::ShortFormat))
+        .toStdString();
+}
+
+}  // namespace UpdatedStatusText
+
+UpdatedStatus::UpdatedStatus(RefreshAction refresh, Clock clock, QWidget* parent)
+    : QWidget(parent), refresh_(std::move(refresh)), clock_(std::move(clock)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+
+    statusPart_ = new QWidget(this);
+    statusPart_->setFixedWidth(175);
+    auto* part = new QHBoxLayout(statusPart_);
+    part->setContentsMargins(0, 0, 0, 0);
+    part->setSpacing(5);
+    part->addStretch(1);
+    progress_ = new QProgressBar(statusPart_);
+    progress_->setRange(0, 0);
+    progress_->setTextVisible(false);
+    progress_->setFixedSize(16, 6);
+    QSizePolicy keep = progress_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    progress_->setSizePolicy(keep);
+    part->addWidget(progress_);
+    checkmark_ = new QLabel(statusPart_);
+    Symbols::apply(checkmark_, "checkmark", 10);
+    QSizePolicy keepMark = checkmark_->sizePolicy();
+    keepMark.setRetainSizeWhenHidden(true);
+    checkmark_->setSizePolicy(keepMark);
+    part->addWidget(checkmark_);
+    status_ = plainLabel(QString(), statusPart_);
+    status_->setObjectName(QStringLiteral("updatedStatusText"));
+    status_->setFont(pixelFont(10));
+    status_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    part->addWidget(status_);
+    row->addWidget(statusPart_);
+
+    refreshButton_ = new QToolButton(this);
+    refreshButton_->setObjectName(QStringLiteral("refreshButton"));
+    refreshButton_->setAutoRaise(true);
+    refreshButton_->setAccessibleName(QStringLiteral("Refresh"));
+    refreshButton_->setToolTip(QStringLiteral("Refresh (Command-R)"));
+    Symbols::apply(refreshButton_, "arrow.clockwise");
+    connect(refreshButton_, &QToolButton::clicked, this, [this] {
+        if (refresh_) refresh_();
+    });
+    row->addWidget(refreshButton_);
+
+    tick_ = new QTimer(this);
+    tick_->setInterval(60 * 1000);
+    connect(tick_, &QTimer::timeout, this, &UpdatedStatus::redraw);
+    tick_->start();
+    redraw();
+}
+
+void UpdatedStatus::setState(const UpdatedStatusState& state) {
+    state_ = state;
+    redraw();
+}
+
+void UpdatedStatus::redraw() {
+    const TimePoint now = clock_();
+    progress_->setVisible(state_.busy);
+    checkmark_->setVisible(!state_.busy && state_.note.has_value());
+    status_->setText(QString::fromStdString(UpdatedStatusText::status(state_, now)));
+    const QColor color = UpdatedStatusText::isStale(state_, now) ? QColor(255, 149, 0)
+                                                                 : palette().color(QPalette::PlaceholderText);
+    setTextColor(status_, color);
+    statusPart_->setToolTip(QString::fromStdString(UpdatedStatusText::help(state_, UpdatedStatusText::localDateText)));
+    refreshButton_->setEnabled(!state_.busy);
+}
+
+}  // namespace zentor

@@ -1,0 +1,260 @@
+#include <atomic>
+
+#include <gtest/gtest.h>
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+
+#include "Zentor/shell/AppDetailPane.h"
+#include "Zentor/shell/KeychainLockedBanner.h"
+#include "Zentor/shell/LookRoot.h"
+#include "Zentor/shell/MainWindow.h"
+#include "Zentor/shell/OnboardingView.h"
+#include "Zentor/shell/RootView.h"
+#include "Zentor/shell/SidebarView.h"
+#include "Zentor/shell/Symbols.h"
+#include "Zentor/shell/ViewParts.h"
+#include "ZentorCore/api/SafeKeychain.h"
+#include "app/shell/ShellFixture.h"
+
+namespace zentor::test {
+namespace {
+
+class RootViewTest : public ShellTest {
+protected:
+    MainWindow& openWindow() {
+        makeModel();
+        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
+        window->show();
+        return *window;
+    }
+
+    RootView& root() { return *window->rootView(); }
+    QListWidget& list() { return *root().sidebar()->list(); }
+
+    void waitForAccounts() {
+        ASSERT_TRUE(waitFor([&] {
+            return !model->accounts().empty() && !model->accountsLoading() &&
+                   model->accounts().back().state.kind() != AccountItem::State::Kind::loading;
+        }));
+        runEventsFor(20);  // the sidebar rebuilds once per turn of the event loop
+    }
+
+    QListWidgetItem* appItem(const AppKey& key) {
+        for (int i = 0; i < list().count(); ++i) {
+            const QVariant data = list().item(i)->data(SidebarView::keyRole);
+            if (data.canConvert<AppKey>() && data.value<AppKey>() == key) return list().item(i);
+        }
+        return nullptr;
+    }
+
+    void select(const AppKey& key) {
+        QListWidgetItem* item = appItem(key);
+        ASSERT_NE(item, nullptr);
+        list().setCurrentItem(item);  // as a click does
+    }
+
+    ~RootViewTest() override { window.reset(); }
+
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(RootViewTest, FirstLaunchAsksToConnectWithASheetThatCannotBeDismissed) {
+    openWindow();
+    ASSERT_TRUE(waitFor([&] { return root().onboarding() != nullptr && root().onboarding()->isVisible(); }));
+    EXPECT_EQ(root().placeholderDescriptionLabel()->text(), QStringLiteral("Connect your Apple Ads account to get started."));
+    EXPECT_EQ(root().placeholderTitleLabel()->text(), QStringLiteral("Select an app"));
+    EXPECT_TRUE(root().splitter()->isVisible()) << "the split view is there from the first moment";
+
+    OnboardingView* sheet = root().onboarding();
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->width(), 640);
+    EXPECT_FALSE(sheet->cancelButton()->isVisible()) << "no Cancel before credentials exist";
+
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(sheet, &escape);
+    EXPECT_FALSE(sheet->close());
+    runEventsFor(20);
+    ASSERT_EQ(root().onboarding(), sheet);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(model->showOnboarding());
+}
+
+TEST_F(RootViewTest, OnboardingSheetConnectsAndClosesAndItsFieldsFollowTheMendedTestRule) {
+    services.setAccounts({{11, std::string("Acme Ads")}});
+    openWindow();
+    ASSERT_TRUE(waitFor([&] { return root().onboarding() != nullptr; }));
+    OnboardingView* sheet = root().onboarding();
+    EXPECT_FALSE(sheet->testButton()->isEnabled());
+    sheet->clientIdField()->setText(QStringLiteral("SEARCHADS.c"));
+    sheet->teamIdField()->setText(QStringLiteral("SEARCHADS.t"));
+    sheet->keyIdField()->setText(QStringLiteral("K1"));
+    sheet->state()->useKey(validKey(), "AuthKey.pem");
+    ASSERT_TRUE(sheet->testButton()->isEnabled());
+    EXPECT_FALSE(sheet->saveButton()->isEnabled());
+    sheet->testButton()->click();
+    ASSERT_TRUE(waitFor([&] { return sheet->saveButton()->isEnabled(); }));
+    EXPECT_EQ(sheet->testStatusLabel()->text(), QStringLiteral("Connected. 1 ad account: Acme Ads"));
+
+    sheet->teamIdField()->setText(QStringLiteral("SEARCHADS.t2"));
+    EXPECT_FALSE(sheet->saveButton()->isEnabled()) << "an edited id has not been tested";
+    EXPECT_TRUE(sheet->testStatusLabel()->isHidden());
+
+    sheet->testButton()->click();
+    ASSERT_TRUE(waitFor([&] { return sheet->saveButton()->isEnabled(); }));
+    QPointer<OnboardingView> watched(sheet);
+    sheet->saveButton()->click();
+    ASSERT_TRUE(waitFor([&] { return watched.isNull() || !watched->isVisible(); }));
+    EXPECT_FALSE(model->showOnboarding());
+    ASSERT_TRUE(store->stored());
+    EXPECT_EQ(store->stored()->teamId, "SEARCHADS.t2");
+    ASSERT_TRUE(waitFor([&] { return !model->accounts().empty(); }));
+    EXPECT_EQ(root().placeholderDescriptionLabel()->text(),
+              QStringLiteral("Pick one of your promoted apps in the sidebar to see where it is behind other apps."));
+}
+
+TEST_F(RootViewTest, SidebarListsAccountsWithTheirStatesAndOnlyAppsSelect) {
+    storeCredentialsWithAccounts();
+    services.setStoreApp("900100", "us", "Rocket <b>Notes</b>", std::string("com.example.rocket"));
+    openWindow();
+    waitForAccounts();
+    EXPECT_EQ(root().onboarding(), nullptr);
+
+    struct Expected {
+        SidebarRow::Kind kind;
+        QString text;
+        QString detail;
+    };
+    ASSERT_TRUE(waitFor([&] { return model->appNames().count("900100") == 1; }));
+    runEventsFor(20);
+    const std::vector<Expected> expected{
+        {SidebarRow::Kind::header, "Acme Ads", ""},
+        {SidebarRow::Kind::app, "App 5500", "1 running of 1 campaigns"},
+        {SidebarRow::Kind::app, "Rocket <b>Notes</b>", "2 running of 2 campaigns"},
+        {SidebarRow::Kind::header, "Second Org", ""},
+        {SidebarRow::Kind::noAccess, "No API access", ""},
+        {SidebarRow::Kind::header, "Account 33", ""},
+        {SidebarRow::Kind::failed, "", ""},
+    };
+    ASSERT_EQ(list().count(), static_cast<int>(expected.size()));
+    for (int i = 0; i < list().count(); ++i) {
+        SCOPED_TRACE(i);
+        QListWidgetItem* item = list().item(i);
+        const auto kind = static_cast<SidebarRow::Kind>(item->data(SidebarView::kindRole).toInt());
+        EXPECT_EQ(kind, expected[i].kind);
+        if (!expected[i].text.isEmpty()) {
+            EXPECT_EQ(item->text(), expected[i].text);
+        }
+        EXPECT_EQ(item->data(SidebarView::detailRole).toString(), expected[i].detail);
+        EXPECT_EQ(bool(item->flags() & Qt::ItemIsSelectable), kind == SidebarRow::Kind::app);
+    }
+    EXPECT_EQ(list().item(4)->toolTip(), QStringLiteral("The API user has no role on this ad account, or it is a Basic account."));
+    EXPECT_FALSE(list().item(6)->text().isEmpty()) << "a failed account shows the error's sentence";
+
+    EXPECT_EQ(root().title(), appDisplayName());
+    EXPECT_EQ(root().subtitle(), "");
+    EXPECT_EQ(root().placeholderDescriptionLabel()->text(),
+              QStringLiteral("Pick one of your promoted apps in the sidebar to see where it is behind other apps."));
+    EXPECT_TRUE(root().sidebar()->reloadButton()->isEnabled());
+    EXPECT_EQ(root().sidebar()->reloadButton()->property(Symbols::property).toString(),
+              QStringLiteral("arrow.triangle.2.circlepath"));
+
+    // Clicking a header or a state line selects nothing.
+    list().setCurrentItem(list().item(4));
+    EXPECT_FALSE(model->selection());
+
+    // One look at the window as the user sees it.
+    const QPixmap shot = window->grab();
+    EXPECT_FALSE(shot.isNull());
+    shot.save(QStringLiteral("/tmp/vantiro-window.png"));
+}
+
+TEST_F(RootViewTest, SelectionSetsTitleSubtitleAndAFreshDetailThatFollowMaskAndLook) {
+    storeCredentialsWithAccounts();
+    services.setStoreApp("900100", "us", "Rocket Notes", std::string("com.example.rocket"));
+    openWindow();
+    waitForAccounts();
+    ASSERT_TRUE(waitFor([&] { return model->appNames().count("900100") == 1; }));
+    runEventsFor(20);
+
+    select({11, "900100"});
+    ASSERT_EQ(model->selection(), (AppKey{11, "900100"}));
+    EXPECT_EQ(root().title(), "Rocket Notes");
+    EXPECT_EQ(root().subtitle(), "App 900100");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Rocket Notes — App 900100"));
+    ASSERT_NE(root().detail(), nullptr);
+    EXPECT_EQ(root().detail()->key(), (AppKey{11, "900100"}));
+    QPointer<AppDetailPane> first(root().detail());
+
+    mask->setEnabled(true);
+    EXPECT_EQ(root().title(), "App B") << "apps are numbered shortest id first";
+    EXPECT_EQ(root().subtitle(), "App ID B");
+    EXPECT_EQ(list().item(0)->text().toStdString(), mask->account(11, "Acme Ads"));
+    EXPECT_NE(list().item(0)->text(), QStringLiteral("Acme Ads"));
+    mask->setEnabled(false);
+
+    look->choose(AppLook::bold);
+    EXPECT_EQ(root().title(), "");
+    EXPECT_EQ(root().subtitle(), "");
+    EXPECT_TRUE(root().detailArea()->autoFillBackground()) << "the bold canvas fills the detail area";
+    look->choose(AppLook::calm);
+    EXPECT_FALSE(root().detailArea()->autoFillBackground());
+
+    select({11, "5500"});
+    ASSERT_NE(root().detail(), nullptr);
+    EXPECT_EQ(root().detail()->key(), (AppKey{11, "5500"}));
+    runEventsFor(10);
+    EXPECT_TRUE(first.isNull()) << "another app gets a new detail, nothing carries over";
+    EXPECT_EQ(root().title(), "App 5500");
+}
+
+TEST_F(RootViewTest, RefreshCommandIsEnabledOnlyWhileADetailIsShown) {
+    storeCredentialsWithAccounts();
+    openWindow();
+    waitForAccounts();
+    QAction* refresh = window->refreshAction();
+    EXPECT_EQ(refresh->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+    EXPECT_FALSE(refresh->isEnabled());
+
+    select({11, "5500"});
+    ASSERT_TRUE(refresh->isEnabled());
+    AppDetailPane* detail = root().detail();
+    refresh->trigger();
+    detail->status()->refreshButton()->click();
+    EXPECT_EQ(detail->refreshCount(), 2) << "the menu and the status line run the same refresh";
+
+    model->setSelection(std::nullopt);
+    EXPECT_FALSE(refresh->isEnabled());
+    refresh->trigger();
+    EXPECT_EQ(root().placeholderTitleLabel()->text(), QStringLiteral("Select an app"));
+}
+
+TEST_F(RootViewTest, LockedKeychainShowsTheBannerAndTryAgainRecovers) {
+    storeCredentialsWithAccounts();
+    std::atomic<bool> locked{true};
+    store->setBeforeLoad([&locked] {
+        if (locked) throw KeychainLockedError(-25308);
+    });
+    openWindow();
+    ASSERT_TRUE(waitFor([&] { return root().banner()->isVisible(); }));
+    EXPECT_EQ(root().banner()->message().toStdString(), KeychainLockedError::userMessage());
+    EXPECT_EQ(root().onboarding(), nullptr) << "a locked keychain does not ask for new credentials";
+    EXPECT_TRUE(model->accounts().empty());
+
+    root().banner()->retryButton()->click();  // still locked: the banner comes back
+    ASSERT_TRUE(waitFor([&] { return store->loads() == 2 && root().banner()->isVisible(); }));
+
+    locked = false;
+    root().banner()->retryButton()->click();
+    waitForAccounts();
+    EXPECT_FALSE(root().banner()->isVisible());
+    EXPECT_GT(list().count(), 0);
+}
+
+}  // namespace
+}  // namespace zentor::test

@@ -1,0 +1,145 @@
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QToolButton>
+
+#include "Zentor/shell/Symbols.h"
+#include "Zentor/shell/UpdateController.h"
+#include "Zentor/shell/UpdatedStatus.h"
+#include "Zentor/support/HideNamesToolbar.h"
+#include "Zentor/support/NameMask.h"
+#include "app/shell/ShellFixture.h"
+
+namespace zentor::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(UpdatedStatusTest, StatusTextAndColourFollowTheFirstRuleThatApplies) {
+    const TimePoint now = TimePoint{} + std::chrono::hours(24 * 20000);
+    struct Case {
+        const char* name;
+        UpdatedStatusState state;
+        std::string text;
+        bool stale;
+    };
+    const std::vector<Case> cases{
+        {"busy wins", {true, "Loading keywords", now - 25h, std::nullopt, "Refreshed"}, "Updating…", false},
+        {"note", {false, std::nullopt, now - 25h, std::nullopt, "Refreshed · no changes"}, "Refreshed · no changes", false},
+        {"nothing", {}, "", false},
+        {"just now", {false, std::nullopt, now - 30s, std::nullopt, std::nullopt}, "Updated just now", false},
+        {"a day exactly", {false, std::nullopt, now - 86400s, std::nullopt, std::nullopt}, "", false},
+        {"older than a day", {false, std::nullopt, now - 86401s, std::nullopt, std::nullopt}, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.text.empty()) {
+            EXPECT_EQ(UpdatedStatusText::status(c.state, now), c.text);
+        }
+        EXPECT_EQ(UpdatedStatusText::isStale(c.state, now), c.stale);
+    }
+}
+
+TEST(UpdatedStatusTest, HelpTextNamesProgressOrDateAndDays) {
+    const auto date = [](TimePoint) { return std::string("16 Dec 2026, 09:00"); };
+    UpdatedStatusState state;
+    EXPECT_EQ(UpdatedStatusText::help(state, date), "");
+    state.busy = true;
+    EXPECT_EQ(UpdatedStatusText::help(state, date), "Updating");
+    state.progressText = "Loading reports";
+    EXPECT_EQ(UpdatedStatusText::help(state, date), "Loading reports");
+    state.busy = false;
+    state.updated = TimePoint{};
+    EXPECT_EQ(UpdatedStatusText::help(state, date), "Updated 16 Dec 2026, 09:00");
+    state.range = DayRange(TimePoint{} + std::chrono::hours(24 * 20434), TimePoint{} + std::chrono::hours(24 * 20440));
+    EXPECT_EQ(UpdatedStatusText::help(state, date), "Updated 16 Dec 2026, 09:00\nData: 2025-12-12 to 2025-12-18");
+}
+
+TEST(UpdatedStatusTest, BusyLineDisablesItsButtonWhichRunsTheRefresh) {
+    int refreshes = 0;
+    UpdatedStatus status([&] { ++refreshes; });
+    EXPECT_EQ(status.refreshButton()->toolTip(), QStringLiteral("Refresh (Command-R)"));
+    EXPECT_EQ(status.refreshButton()->property(Symbols::property).toString(), QStringLiteral("arrow.clockwise"));
+    status.refreshButton()->click();
+    EXPECT_EQ(refreshes, 1);
+    status.setState({true, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_FALSE(status.refreshButton()->isEnabled());
+    EXPECT_EQ(status.statusLabel()->text(), QStringLiteral("Updating…"));
+}
+
+TEST(UpdateCheckTest, VersionsCompareByNumberThenBuild) {
+    struct Case {
+        std::string a, b;
+        int order;
+    };
+    const std::vector<Case> cases{
+        {"1.10", "1.9", 1}, {"1.2", "1.2.0", 0}, {"0.9.9", "1.0", -1}, {"2", "10", -1}, {"1.0b", "1.0a", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.a + " vs " + c.b);
+        const int order = UpdateCheck::compareVersions(c.a, c.b);
+        EXPECT_EQ((order > 0) - (order < 0), c.order);
+    }
+    const BundleInfo bundle{"app.vantiro.Vantiro", "Vantiro", "1.2.0", "40"};
+    using Kind = UpdateCheckResult::Kind;
+    EXPECT_EQ(UpdateCheck::judge({"1.2.0", "40", "https://x"}, bundle, std::nullopt), Kind::upToDate);
+    EXPECT_EQ(UpdateCheck::judge({"1.2.0", "41", "https://x"}, bundle, std::nullopt), Kind::available);
+    EXPECT_EQ(UpdateCheck::judge({"1.3", "1", "https://x"}, bundle, std::nullopt), Kind::available);
+    EXPECT_EQ(UpdateCheck::judge({"1.3", "1", "https://x"}, bundle, std::string("1.3")), Kind::skipped);
+    EXPECT_EQ(UpdateCheck::judge({"1.1.9", "99", "https://x"}, bundle, std::nullopt), Kind::upToDate);
+    EXPECT_FALSE(UpdateFeed::parse(toBytes(R"({"version": "2.0", "url": "http://plain.example"})")))
+        << "a release page must be https";
+}
+
+TEST(UpdateCheckTest, CheckNeedsAnHttpsFeedAndReportsWhatItFound) {
+    auto defaults = std::make_shared<InMemoryDefaults>();
+    auto transport = std::make_shared<ScriptedTransport>();
+    UpdateController updates(defaults, transport, BundleInfo{"app.vantiro.Vantiro", "Vantiro", "1.0", "1"});
+    EXPECT_FALSE(updates.canCheckForUpdates());
+    defaults->set(UpdateCheck::feedKey, "http://updates.example/feed.json");
+    EXPECT_FALSE(updates.canCheckForUpdates());
+    defaults->set(UpdateCheck::feedKey, "https://updates.example/feed.json");
+    ASSERT_TRUE(updates.canCheckForUpdates());
+
+    transport->respondJSON(200, R"({"version": "1.1", "build": "7", "url": "https://vantiro.example/releases/1.1"})");
+    SignalLog finished(&updates, &UpdateController::checkFinished);
+    updates.checkForUpdates();
+    EXPECT_FALSE(updates.canCheckForUpdates()) << "one check at a time";
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+    EXPECT_TRUE(updates.canCheckForUpdates());
+    const auto result = finished.at(0).at(0).value<UpdateCheckResult>();
+    EXPECT_EQ(result.kind, UpdateCheckResult::Kind::available);
+    ASSERT_EQ(transport->requests().size(), 1u);
+    EXPECT_EQ(transport->requests()[0].url, "https://updates.example/feed.json");
+
+    updates.skipVersion("1.1");
+    transport->respondJSON(200, R"({"version": "1.1", "build": "7", "url": "https://vantiro.example/releases/1.1"})");
+    updates.checkForUpdates();
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 2; }));
+    EXPECT_EQ(finished.at(1).at(0).value<UpdateCheckResult>().kind, UpdateCheckResult::Kind::skipped);
+}
+
+TEST(HideNamesToolbarTest, BadgeAndSymbolFollowTheSwitchWhichTheButtonFlips) {
+    auto defaults = std::make_shared<InMemoryDefaults>();
+    NameMask mask(defaults, LaunchOptions{});
+    HideNamesToolbar toolbar(&mask);
+    toolbar.show();
+    EXPECT_FALSE(toolbar.badge()->isVisible());
+    EXPECT_EQ(toolbar.button()->property(Symbols::property).toString(), QStringLiteral("eye"));
+    EXPECT_EQ(toolbar.button()->toolTip(), QStringLiteral("Hide Names for Screenshots"));
+
+    toolbar.button()->click();
+    EXPECT_TRUE(mask.enabled());
+    EXPECT_TRUE(toolbar.badge()->isVisible());
+    EXPECT_EQ(toolbar.button()->property(Symbols::property).toString(), QStringLiteral("eye.slash"));
+    EXPECT_EQ(defaults->value(NameMask::enabledKey), nlohmann::json(true));
+
+    mask.setEnabled(false);
+    EXPECT_FALSE(toolbar.badge()->isVisible());
+    EXPECT_EQ(toolbar.button()->property(Symbols::property).toString(), QStringLiteral("eye"));
+}
+
+}  // namespace
+}  // namespace zentor::test
