@@ -53,5 +53,6 @@ int main(int argc, char* argv[]) {
 
     MainWindow window(&model, &mask, &look, &updates);
     window.show();
+    updates.startAutomaticChecks();
     return QApplication::exec();
 }

@@ -163,6 +163,8 @@ void MainWindow::showAbout() {
 }
 
 void MainWindow::showUpdateResult(const UpdateCheckResult& result) {
+    // The daily check speaks up only when there is something to install.
+    if (!result.userInitiated && result.kind != UpdateCheckResult::Kind::available) return;
     auto* box = new QMessageBox(this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);

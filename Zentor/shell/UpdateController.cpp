@@ -1,6 +1,7 @@
 #include "Zentor/shell/UpdateController.h"
 
 #include <charconv>
+#include <chrono>
 #include <exception>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 
 #include "ZentorCore/api/LenientJSON.h"
 
@@ -82,6 +84,12 @@ UpdateCheckResult::Kind judge(const UpdateFeed& feed, const BundleInfo& bundle, 
     return UpdateCheckResult::Kind::available;
 }
 
+bool automaticCheckDue(std::optional<double> lastCheckSeconds, double nowSeconds) {
+    if (!lastCheckSeconds) return true;
+    const double elapsed = nowSeconds - *lastCheckSeconds;
+    return elapsed >= automaticInterval || elapsed < 0;
+}
+
 }  // namespace UpdateCheck
 
 UpdateController::UpdateController(std::shared_ptr<UserDefaults> defaults, std::shared_ptr<HTTPTransport> transport,
@@ -122,7 +130,47 @@ void UpdateController::setChecking(bool checking) {
     if (canCheckForUpdates() != before) emit canCheckForUpdatesChanged(canCheckForUpdates());
 }
 
-void UpdateController::checkForUpdates() {
+namespace {
+
+double unixSeconds(TimePoint time) {
+    return std::chrono::duration<double>(time.time_since_epoch()).count();
+}
+
+}  // namespace
+
+void UpdateController::startAutomaticChecks(Clock clock) {
+    clock_ = std::move(clock);
+    if (automaticTimer_ == nullptr) {
+        automaticTimer_ = new QTimer(this);
+        automaticTimer_->setInterval(std::chrono::hours(1));
+        connect(automaticTimer_, &QTimer::timeout, this, [this] { checkIfDue(); });
+        automaticTimer_->start();
+    }
+    checkIfDue();
+}
+
+bool UpdateController::checkIfDue() {
+    if (!canCheckForUpdates()) return false;
+    std::optional<double> last;
+    try {
+        if (auto stored = defaults_->value(UpdateCheck::lastAutomaticCheckKey); stored && stored->is_number()) {
+            last = stored->get<double>();
+        }
+    } catch (const std::exception&) {
+        last = std::nullopt;
+    }
+    const double now = unixSeconds(clock_());
+    if (!UpdateCheck::automaticCheckDue(last, now)) return false;
+    try {
+        defaults_->set(UpdateCheck::lastAutomaticCheckKey, now);
+    } catch (const std::exception&) {
+        // Not kept: the next start checks again, which is harmless.
+    }
+    checkForUpdates(false);
+    return true;
+}
+
+void UpdateController::checkForUpdates(bool userInitiated) {
     if (!canCheckForUpdates()) return;
     const std::string address = *feedAddress();
     std::optional<std::string> skipped;
@@ -131,8 +179,9 @@ void UpdateController::checkForUpdates() {
     }
     setChecking(true);
     QPointer<UpdateController> self(this);
-    pool_->start([self, address, skipped, transport = transport_, bundle = bundle_, stop = stop_.get_token()] {
+    pool_->start([self, address, skipped, userInitiated, transport = transport_, bundle = bundle_, stop = stop_.get_token()] {
         UpdateCheckResult result;
+        result.userInitiated = userInitiated;
         try {
             HTTPRequest request;
             request.url = address;

@@ -8,10 +8,12 @@
 #include <QObject>
 
 #include "ZentorCore/platform/BundleInfo.h"
+#include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/HTTP.h"
 #include "ZentorCore/platform/UserDefaults.h"
 
 class QThreadPool;
+class QTimer;
 
 namespace zentor {
 
@@ -31,12 +33,21 @@ struct UpdateCheckResult {
     Kind kind = Kind::failed;
     std::optional<UpdateFeed> feed;
     std::string message;  // failed only
+    // False for the controller's own daily check, whose only news worth a window is an update.
+    bool userInitiated = true;
 };
 
 namespace UpdateCheck {
 
 inline constexpr const char* feedKey = "updateFeedURL";
 inline constexpr const char* skippedKey = "updateSkippedVersion";
+// Unix seconds of the last check the controller started on its own.
+inline constexpr const char* lastAutomaticCheckKey = "updateLastAutomaticCheck";
+inline constexpr double automaticInterval = 24 * 60 * 60;
+
+// The controller checks on its own at most once a day: when it never did, when the last check
+// is a day or more ago, or when the stored time lies in the future (a clock set back).
+bool automaticCheckDue(std::optional<double> lastCheckSeconds, double nowSeconds);
 
 // Dotted numeric versions compared part by part ("1.10" > "1.9"; missing parts are 0); a
 // part that is not a number compares as text. Negative, zero or positive.
@@ -61,7 +72,11 @@ public:
 
     std::optional<std::string> feedAddress() const;
     bool canCheckForUpdates() const;
-    void checkForUpdates();
+    void checkForUpdates(bool userInitiated = true);
+    // Starts the daily check: now when one is due, then re-evaluated every hour while running.
+    void startAutomaticChecks(Clock clock = systemClock());
+    // Starts the automatic check when one is due; true when it did.
+    bool checkIfDue();
     // Remembers the version so that later checks do not offer it again.
     void skipVersion(const std::string& version);
 
@@ -77,6 +92,8 @@ private:
     BundleInfo bundle_;
     std::unique_ptr<QThreadPool> pool_;
     std::stop_source stop_;
+    Clock clock_ = systemClock();
+    QTimer* automaticTimer_ = nullptr;
     bool checking_ = false;
 };
 

@@ -121,6 +121,49 @@ TEST(UpdateCheckTest, CheckNeedsAnHttpsFeedAndReportsWhatItFound) {
     EXPECT_EQ(finished.at(1).at(0).value<UpdateCheckResult>().kind, UpdateCheckResult::Kind::skipped);
 }
 
+TEST(UpdateCheckTest, AutomaticCheckIsDueAtMostDaily) {
+    struct Case {
+        const char* name;
+        std::optional<double> last;
+        double now;
+        bool due;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"never checked", std::nullopt, 1000, true},
+             {"an hour ago", 1000, 1000 + 3600, false},
+             {"just under a day", 1000, 1000 + 86399, false},
+             {"exactly a day", 1000, 1000 + 86400, true},
+             {"clock set back", 1000, 500, true},
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UpdateCheck::automaticCheckDue(c.last, c.now), c.due);
+    }
+}
+
+TEST(UpdateCheckTest, DailyCheckRecordsItsTimeAndIsMarkedAsAutomatic) {
+    auto defaults = std::make_shared<InMemoryDefaults>();
+    auto transport = std::make_shared<ScriptedTransport>();
+    defaults->set(UpdateCheck::feedKey, "https://updates.example/feed.json");
+    ManualClock clock(std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000)));
+    UpdateController updates(defaults, transport, BundleInfo{"app.vantiro.Vantiro", "Vantiro", "1.0", "1"});
+    SignalLog finished(&updates, &UpdateController::checkFinished);
+
+    transport->respondJSON(200, R"({"version": "1.0", "build": "1", "url": "https://vantiro.example/releases/1.0"})");
+    updates.startAutomaticChecks(clock.clock());
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 1; }));
+    EXPECT_FALSE(finished.at(0).at(0).value<UpdateCheckResult>().userInitiated);
+    EXPECT_EQ(defaults->value(UpdateCheck::lastAutomaticCheckKey), nlohmann::json(1'800'000'000.0));
+
+    // Within the day nothing more is asked; a day later the next check starts.
+    clock.advance(std::chrono::hours(23));
+    EXPECT_FALSE(updates.checkIfDue());
+    clock.advance(std::chrono::hours(1));
+    transport->respondJSON(200, R"({"version": "1.0", "build": "1", "url": "https://vantiro.example/releases/1.0"})");
+    EXPECT_TRUE(updates.checkIfDue());
+    ASSERT_TRUE(waitFor([&] { return finished.count() == 2; }));
+    EXPECT_EQ(transport->requests().size(), 2u);
+}
+
 TEST(HideNamesToolbarTest, BadgeAndSymbolFollowTheSwitchWhichTheButtonFlips) {
     auto defaults = std::make_shared<InMemoryDefaults>();
     NameMask mask(defaults, LaunchOptions{});
