@@ -1,6 +1,6 @@
 #include "ZentorCore/api/Campaign.h"
 
-#include "ZentorCore/platform/Text.h"
+#include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
 
@@ -69,7 +69,7 @@ Campaign Campaign::fromJson(const Json& json) {
         countries = decodeTolerant(json, "countriesOrRegions", readTextList);
     }
     if (countries) {
-        for (auto& code : *countries) code = asciiUppercased(code);
+        for (auto& code : *countries) code = unicodeUppercased(code);
         campaign.targetCountries = std::move(countries);
     }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
@@ -27,7 +28,16 @@ nlohmann::json JSONValue::toJson() const {
     return nullptr;
 }
 
-JSONValue JSONValue::fromJson(const nlohmann::json& json) {
+namespace {
+// Deeper than any answer Apple sends; each level costs a stack frame here, so an answer nested
+// a hundred thousand levels deep would otherwise end the process instead of failing to read.
+constexpr int deepestNesting = 512;
+}  // namespace
+
+JSONValue JSONValue::fromJson(const nlohmann::json& json) { return fromJson(json, 0); }
+
+JSONValue JSONValue::fromJson(const nlohmann::json& json, int depth) {
+    if (depth > deepestNesting) throw JSONDecodingError("The data is nested too deeply.");
     switch (json.type()) {
         case nlohmann::json::value_t::null: return JSONValue();
         case nlohmann::json::value_t::boolean: return JSONValue(json.get<bool>());
@@ -49,12 +59,12 @@ JSONValue JSONValue::fromJson(const nlohmann::json& json) {
         case nlohmann::json::value_t::array: {
             Array items;
             items.reserve(json.size());
-            for (const auto& item : json) items.push_back(fromJson(item));
+            for (const auto& item : json) items.push_back(fromJson(item, depth + 1));
             return JSONValue(std::move(items));
         }
         case nlohmann::json::value_t::object: {
             Object members;
-            for (const auto& [key, item] : json.items()) members.emplace(key, fromJson(item));
+            for (const auto& [key, item] : json.items()) members.emplace(key, fromJson(item, depth + 1));
             return JSONValue(std::move(members));
         }
         default: return JSONValue();

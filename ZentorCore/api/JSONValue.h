@@ -57,7 +57,7 @@ public:
 
     nlohmann::json toJson() const;
     // Null, bool, a number that fits a 64-bit integer (int), any other number (double),
-    // string, array, object.
+    // string, array, object. Throws JSONDecodingError for a value nested more than 512 levels.
     static JSONValue fromJson(const nlohmann::json& json);
 
     // Compact UTF-8 text; invalid UTF-8 in texts is replaced rather than failing.
@@ -65,6 +65,8 @@ public:
     Bytes bytes() const;
 
 private:
+    static JSONValue fromJson(const nlohmann::json& json, int depth);
+
     std::variant<std::string, std::int64_t, double, bool, Array, Object, Null> value_;
 };
 

@@ -9,8 +9,11 @@ namespace zentor {
 Json parseJSON(std::string_view text) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& error) {
-        throw JSONDecodingError(std::string("The data isn't valid JSON (") + error.what() + ").");
+    } catch (const Json::parse_error& error) {
+        // Only the position: the parser's own text quotes the input, which may hold a secret.
+        throw JSONDecodingError("The data isn't valid JSON (error at byte " + formatInt(static_cast<std::int64_t>(error.byte)) + ").");
+    } catch (const Json::exception&) {
+        throw JSONDecodingError("The data isn't valid JSON.");
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ZentorCore/platform/AtomicFile.h"
 
+#include "ZentorCore/platform/NumberText.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,10 +104,10 @@ fs::path moveAside(const fs::path& path) {
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
     fs::path target = path;
-    target += ".unreadable-" + std::to_string(seconds);
+    target += ".unreadable-" + formatInt(seconds);
     for (int n = 1; fs::exists(target); ++n) {
         target = path;
-        target += ".unreadable-" + std::to_string(seconds) + "-" + std::to_string(n);
+        target += ".unreadable-" + formatInt(seconds) + "-" + formatInt(n);
     }
     std::error_code ec;
     fs::rename(path, target, ec);

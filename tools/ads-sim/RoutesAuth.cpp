@@ -70,7 +70,10 @@ void addAuthRoutes(SimServer& server) {
                              results.push_back(Json{{"kind", "software"},
                                                     {"trackId", *lenientInt(Json(app->adamId))},
                                                     {"trackName", app->name},
-                                                    {"bundleId", app->bundleId}});
+                                                    {"bundleId", app->bundleId},
+                                                    // A host that never resolves: the record looks
+                                                    // like the App Store's, nothing is fetched.
+                                                    {"artworkUrl100", "https://artwork.invalid/" + app->adamId + "/100x100bb.png"}});
                          }
                      }
                      lock.unlock();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <stop_token>
 
 #include "ClientTestSupport.h"
@@ -308,6 +309,29 @@ TEST_F(PipelineTest, DecodeTurnsReaderFailuresIntoDecodingErrors) {
         EXPECT_EQ(error.kind(), AdsAPIError::Kind::decoding);
         EXPECT_EQ(error.description().rfind(c.descriptionStart, 0), 0u) << error.description();
     }
+}
+
+TEST_F(PipelineTest, ARetryAfterTooLongForTheClockStillWaitsUntilStopped) {
+    // Apple's retry-after is not capped: 1e20 seconds is a wait that only a stop request ends,
+    // never a licence to send again at once.
+    transport->respond(429, "", {{"retry-after", "1e20"}});
+    transport->respondJSON(200, R"({"result": []})");
+    std::promise<double> entered;
+    Sleeper live = liveSleeper();
+    AdsAPIClient waiting(transport, tokens, 42, test::testBaseURL, [&](double seconds, std::stop_token stop) {
+        entered.set_value(seconds);
+        live(seconds, stop);
+    });
+    std::stop_source source;
+    auto call = std::async(std::launch::async, [&] {
+        return waiting.request("POST", "/campaigns/query", someBody, true, true, source.get_token());
+    });
+
+    EXPECT_EQ(entered.get_future().get(), 1e20);
+    source.request_stop();
+
+    EXPECT_THROW(call.get(), CancelledError);
+    EXPECT_EQ(transport->requestCount(), 1u);
 }
 
 }  // namespace

@@ -64,6 +64,8 @@ TEST(CampaignModel, TargetCountriesFromTargetingElseCountriesOrRegions) {
         {"region as a list", R"({"targeting": {"countryOrRegion": ["us"]}, "countriesOrRegions": ["fr"]})",
          Countries{{"FR"}}},
         {"only the old key", R"({"countriesOrRegions": ["jp"]})", Countries{{"JP"}}},
+        {"letters beyond ASCII upper-cased too", R"({"countriesOrRegions": ["és", "xß"]})",
+         Countries{{"ÉS", "XSS"}}},
         {"old key not a list of texts", R"({"countriesOrRegions": "jp"})", std::nullopt},
         {"neither key", R"({})", std::nullopt},
     };

@@ -76,6 +76,26 @@ TEST(AdsAPIError, FromAppleErrorBody) {
     EXPECT_EQ(error.description(), "Apple Ads API error 400 INVALID_REQUEST: bad bid\n  - E1: m");
 }
 
+TEST(AdsAPIError, ADeeplyNestedDetailInfoIsDroppedNotFatal) {
+    // A detail's free-form "info" nested far deeper than any real answer is read tolerantly:
+    // the error keeps its code, message and detail, without the info, and the process lives.
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    AdsAPIError error = AdsAPIError::fromResponse(
+        400, toBytes(R"({"error": {"code": "INVALID_REQUEST", "message": "bad", "details": [{"code": "E1", "info": )" +
+                     deep + "}]}}"));
+    EXPECT_EQ(error.code(), "INVALID_REQUEST");
+    EXPECT_EQ(error.message(), "bad");
+    ASSERT_EQ(error.details().size(), 1u);
+    EXPECT_EQ(error.details()[0].code, "E1");
+    EXPECT_FALSE(error.details()[0].info);
+
+    const std::string shallow = std::string(100, '[') + std::string(100, ']');
+    AdsAPIError kept = AdsAPIError::fromResponse(
+        400, toBytes(R"({"error": {"details": [{"info": )" + shallow + "}]}}"));
+    ASSERT_EQ(kept.details().size(), 1u);
+    EXPECT_TRUE(kept.details()[0].info);
+}
+
 TEST(AdsAPIError, FromTextBodies) {
     std::string page = "<html>" + std::string(10000, 'x') + "</html>";
     AdsAPIError html = AdsAPIError::fromResponse(502, toBytes(page));

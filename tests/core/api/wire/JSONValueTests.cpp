@@ -50,3 +50,14 @@ TEST(JSONValue, ParseErrorIsADecodingError) {
     EXPECT_THROW(parseJSON("{not json"), JSONDecodingError);
     EXPECT_THROW(parseJSON(""), JSONDecodingError);
 }
+
+TEST(JSONValue, ParseErrorNeverQuotesTheInput) {
+    // Files and answers that fail to parse may hold keys or tokens.
+    try {
+        parseJSON(R"({"secret": "sk_live_abcdef" oops})");
+        FAIL() << "expected a decoding error";
+    } catch (const JSONDecodingError& error) {
+        EXPECT_EQ(error.description().find("sk_live"), std::string::npos);
+        EXPECT_NE(error.description().find("byte"), std::string::npos);
+    }
+}
