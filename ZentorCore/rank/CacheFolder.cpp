@@ -26,8 +26,10 @@ double referenceSeconds(TimePoint date) {
 
 TimePoint fromReferenceSeconds(double seconds) {
     if (!std::isfinite(seconds)) throw JSONDecodingError("A saved date is not a finite number.");
-    // Beyond a few centuries the nanosecond clock overflows; such a date is no date.
-    if (std::fabs(seconds) > 9.0e9) throw JSONDecodingError("A saved date is out of range.");
+    // The nanosecond clock spans about 292 years either side of 1970, and the age of an entry
+    // (now minus savedAt) must fit it too: a date more than about 127 years from 2001 is no
+    // date. Otherwise a centuries-old savedAt could wrap around into a negative age and be kept.
+    if (std::fabs(seconds) > 4.0e9) throw JSONDecodingError("A saved date is out of range.");
     auto offset = std::chrono::round<TimePoint::duration>(std::chrono::duration<double>(seconds));
     return TimePoint(referenceEpoch + offset);
 }
@@ -50,7 +52,13 @@ std::string accountPart(const std::optional<std::int64_t>& adAccountId) {
     return adAccountId ? formatInt(*adAccountId) : "none";
 }
 
+bool isSingleFileName(std::string_view fileName) {
+    return !fileName.empty() && fileName != "." && fileName != ".." &&
+           fileName.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
+}
+
 void save(const std::filesystem::path& directory, const std::string& fileName, const Json& json) {
+    if (!isSingleFileName(fileName)) throw FileError("The cache file name \"" + fileName + "\" is not a plain file name.");
     std::error_code error;
     std::filesystem::create_directories(directory, error);
     if (error) throw FileError("The cache folder " + directory.string() + " could not be created: " + error.message());

@@ -35,7 +35,12 @@ std::string lettersAndNumbers(std::string_view text);
 // The account part of a cache name: the id in decimal, or "none".
 std::string accountPart(const std::optional<std::int64_t>& adAccountId);
 
-// Creates the folder with its parents and writes compact JSON atomically. Throws FileError.
+// True when `fileName` names one entry of the folder: not empty, no "/" or NUL, not "." or
+// "..". A key part taken from outside (a day text) could otherwise lead out of the folder.
+bool isSingleFileName(std::string_view fileName);
+
+// Creates the folder with its parents and writes compact JSON atomically. Throws FileError,
+// also for a name that is not a single file name (nothing is created then).
 void save(const std::filesystem::path& directory, const std::string& fileName, const Json& json);
 
 // Removes a file, ignoring failures.
@@ -43,9 +48,11 @@ void removeQuietly(const std::filesystem::path& file);
 
 // The entry under `fileName`, or nothing. A missing or unreadable file gives nothing; a file
 // that does not decode, or whose savedAt lies more than maxAge before `now`, is deleted.
-// An entry exactly maxAge old, or saved in the future, is returned.
+// An entry exactly maxAge old, or saved in the future, is returned. A name that is not a
+// single file name gives nothing and touches no file.
 template <typename Entry>
 std::optional<Entry> load(const std::filesystem::path& directory, const std::string& fileName, TimePoint now) {
+    if (!isSingleFileName(fileName)) return std::nullopt;
     const auto file = directory / fileName;
     std::optional<std::string> text;
     try {

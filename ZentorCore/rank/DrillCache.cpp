@@ -51,7 +51,10 @@ void DrillCache::prune() const {
     std::error_code error;
     std::filesystem::directory_iterator it(directory_, error);
     if (error) return;
-    for (const auto& item : it) {
+    // Stepping with an error code: a folder that fails to read halfway ends the pruning
+    // quietly instead of failing the save that asked for it.
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const auto& item = *it;
         const std::string name = item.path().filename().string();
         if (!name.starts_with("drill-")) continue;
         std::error_code timeError;

@@ -131,8 +131,9 @@ std::vector<RankSnapshot> RankHistoryStore::snapshots(const std::string& appId) 
     std::filesystem::directory_iterator it(directory_, error);
     if (error) return result;
     const std::string prefix = appId + "_";
-    for (const auto& item : it) {
-        const auto& path = item.path();
+    // Stepping with an error code: reading the history never fails, it gives what it could read.
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const auto& path = it->path();
         if (!path.filename().string().starts_with(prefix) || path.extension() != ".json") continue;
         try {
             if (auto text = readFileIfExists(path)) result.push_back(RankSnapshot::fromJson(parseJSON(*text)));

@@ -141,6 +141,19 @@ TYPED_TEST(CacheConventionsTest, EntriesUpTo30DaysOldAreKeptAndOlderOnesDeleted)
     }
 }
 
+TYPED_TEST(CacheConventionsTest, ACenturiesOldSavedAtIsDeletedNotKept) {
+    // 1719 and 1874: far beyond 30 days, and the first is too far back for now minus savedAt
+    // to be counted in nanoseconds.
+    for (double savedAt : {-8.9e9, -4.0e9}) {
+        SCOPED_TRACE(savedAt);
+        Json json = TypeParam::entry(fixedNow()).toJson();
+        json["savedAt"] = savedAt;
+        writeText(this->file(), json.dump());
+        EXPECT_FALSE(this->cache.load(TypeParam::key(), fixedNow()));
+        EXPECT_FALSE(fs::exists(this->file()));
+    }
+}
+
 TYPED_TEST(CacheConventionsTest, FilesThatDoNotDecodeAreDeleted) {
     Json withoutRequired = TypeParam::entry(fixedNow()).toJson();
     withoutRequired.erase(TypeParam::requiredKey());

@@ -127,6 +127,19 @@ TEST_F(DrillCacheTest, SavePrunesOnlyDrillFilesLastModifiedMoreThan30DaysAgo) {
     EXPECT_TRUE(fs::exists(folder / key.fileName()));
 }
 
+TEST_F(DrillCacheTest, AKeyWhoseDayTextsHoldAPathStaysInTheFolder) {
+    const DrillCacheKey escaping(123, "987", "/../../escaped", "x");
+    const fs::path outside = temp / "escaped_x.json";
+    EXPECT_THROW(cache.save(sampleEntry(fixedNow()), escaping), FileError);
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::exists(folder));
+
+    // Nor does a load read, or delete as undecodable, a file outside the folder.
+    writeText(outside, "not a drill entry");
+    EXPECT_FALSE(cache.load(escaping, fixedNow()));
+    EXPECT_TRUE(fs::exists(outside));
+}
+
 TEST_F(DrillCacheTest, AFailedWriteThrowsAndPrunesNothing) {
     writeText(folder / "drill-old.json", "{}");
     setModified(folder / "drill-old.json", fixedNow() - 40 * 24h);
