@@ -20,36 +20,7 @@
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/rank/RankAnalyzer.h"
 
-// Heap accounting for the whole program: bytes in use now and the most since the last reset.
-namespace {
-std::atomic<long long> heapInUse{0};
-std::atomic<long long> heapPeak{0};
-
-void noteAllocation(void* pointer) {
-    if (pointer == nullptr) return;
-    long long now = heapInUse.fetch_add(static_cast<long long>(malloc_usable_size(pointer))) +
-                    static_cast<long long>(malloc_usable_size(pointer));
-    long long peak = heapPeak.load();
-    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
-    }
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    void* pointer = std::malloc(size == 0 ? 1 : size);
-    if (pointer == nullptr) throw std::bad_alloc();
-    noteAllocation(pointer);
-    return pointer;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* pointer) noexcept {
-    if (pointer == nullptr) return;
-    heapInUse.fetch_sub(static_cast<long long>(malloc_usable_size(pointer)));
-    std::free(pointer);
-}
-void operator delete[](void* pointer) noexcept { operator delete(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { operator delete(pointer); }
+#include "HeapMeter.h"
 
 namespace {
 
@@ -190,13 +161,12 @@ int main() {
     long long analyzerPeak = 0;
     std::size_t statusCount = 0;
     for (int run = 0; run < runs; ++run) {
-        long long baseline = heapInUse.load();
-        heapPeak = baseline;
+        long long baseline = HeapMeter::resetPeak();
         analyzeTimes.push_back(secondsOf([&] {
             std::vector<KeywordRankStatus> statuses = RankAnalyzer::analyze(input);
             statusCount = statuses.size();
         }));
-        analyzerPeak = std::max(analyzerPeak, heapPeak.load() - baseline);
+        analyzerPeak = std::max(analyzerPeak, HeapMeter::peak.load() - baseline);
     }
 
     rusage usage{};

@@ -45,42 +45,9 @@
 #include "ZentorCore/platform/Sleeper.h"
 #include "ZentorCore/rank/ZentorService.h"
 
+#include "HeapMeter.h"
+
 extern char** environ;
-
-// Heap accounting: bytes in use and the most since the last reset, counted only while
-// `metering` is on. The shared counters slow every allocation of the parallel loads, so the
-// timed run goes without them and a second run measures the memory.
-namespace {
-std::atomic<bool> metering{false};
-std::atomic<long long> heapInUse{0};
-std::atomic<long long> heapPeak{0};
-
-void noteAllocation(void* pointer) {
-    if (pointer == nullptr || !metering.load(std::memory_order_relaxed)) return;
-    const auto size = static_cast<long long>(malloc_usable_size(pointer));
-    const long long now = heapInUse.fetch_add(size) + size;
-    long long peak = heapPeak.load();
-    while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
-    }
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    void* pointer = std::malloc(size == 0 ? 1 : size);
-    if (pointer == nullptr) throw std::bad_alloc();
-    noteAllocation(pointer);
-    return pointer;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* pointer) noexcept {
-    if (pointer == nullptr) return;
-    if (metering.load(std::memory_order_relaxed))
-        heapInUse.fetch_sub(static_cast<long long>(malloc_usable_size(pointer)));
-    std::free(pointer);
-}
-void operator delete[](void* pointer) noexcept { operator delete(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { operator delete(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { operator delete(pointer); }
 
 namespace {
 
@@ -285,6 +252,9 @@ long long peakRSSKiB() {
 }  // namespace
 
 int main() {
+    // The timed run goes without heap counting (it slows every allocation of the parallel
+    // loads); a second run measures the memory.
+    HeapMeter::metering.store(false);
     curlGlobalInit();
     const GeneratedKeyPair keys = GeneratedKeyPair::generate();
     char keyPath[] = "/tmp/rank-check-bench-key-XXXXXX";
@@ -378,12 +348,11 @@ int main() {
     const double ideal = static_cast<double>(rounds) * latencyMs / 1000.0;
 
     // The same check again, for its peak heap (only blocks allocated from here on count).
-    metering.store(true);
+    HeapMeter::metering.store(true);
     tokens->invalidate();
-    const long long heapBefore = heapInUse.load();
-    heapPeak.store(heapBefore);
+    const long long heapBefore = HeapMeter::resetPeak();
     result = ZentorService(client).check(request);
-    const long long checkPeak = heapPeak.load() - heapBefore;
+    const long long checkPeak = HeapMeter::peak.load() - heapBefore;
     if (result.statuses.size() != statusCount) {
         std::cerr << "the second check judged " << formatInt(static_cast<std::int64_t>(result.statuses.size()))
                   << " rows, the first " << formatInt(static_cast<std::int64_t>(statusCount)) << "\n";
@@ -392,7 +361,7 @@ int main() {
     result = CheckResult();
 
     // The decoded data: every row the check reads, fetched again and held at once.
-    const long long heapBeforeData = heapInUse.load();
+    const long long heapBeforeData = HeapMeter::inUse.load();
     struct CampaignRows {
         std::vector<Keyword> keywords;
         std::vector<AdGroup> adGroups;
@@ -407,7 +376,7 @@ int main() {
     });
     const std::vector<ImpressionShareRow> shares =
         client.impressionShare(adamId, {}, range.start, range.end, request.granularity, request.slot);
-    const long long decoded = heapInUse.load() - heapBeforeData;
+    const long long decoded = HeapMeter::inUse.load() - heapBeforeData;
     std::int64_t keywords = 0, searchTerms = 0;
     for (const auto& rows : data) {
         keywords += static_cast<std::int64_t>(rows.keywords.size());

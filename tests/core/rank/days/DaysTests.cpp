@@ -241,7 +241,7 @@ TEST(ReportRangeSpec, CustomRangesAreClamped) {
         {"2024-06-11", "2025-06-11", "2024-06-12..2025-06-11", "2024-06-12 to 2025-06-11"},
         // A start after the end gives the end day alone.
         {"2025-06-09", "2025-06-03", "2025-06-03..2025-06-03", "2025-06-03"},
-        // Without two readable days the spec shows the last 7 days.
+        // Without two readable days the picker shows the last 7 days.
         {std::nullopt, "2025-06-03", "2025-06-04..2025-06-10", "2025-06-04 to 2025-06-10"},
         {"someday", "2025-06-03", "2025-06-04..2025-06-10", "2025-06-04 to 2025-06-10"},
     };
