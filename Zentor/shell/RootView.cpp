@@ -93,7 +93,9 @@ RootView::RootView(AppModel* model, NameMask* mask, LookChoice* look, QWidget* p
         connect(model_, &AppModel::showOnboardingChanged, this, &RootView::followOnboarding);
         connect(model_, &AppModel::keychainLockedChanged, banner_, &QWidget::setVisible);
         connect(model_, &AppModel::selectionChanged, this, &RootView::followSelection);
-        connect(model_, &AppModel::sessionsChanged, this, &RootView::followSelection);
+        // Queued: a reconnect drops the sessions before it clears the selection, and following
+        // at once would make a new session for the app that is about to be deselected.
+        connect(model_, &AppModel::sessionsChanged, this, &RootView::followSelection, Qt::QueuedConnection);
         connect(model_, &AppModel::credentialsChanged, this, &RootView::followCredentials);
         connect(model_, &AppModel::tokenProviderChanged, this, &RootView::followSelection);
         connect(model_, &AppModel::appNamesChanged, this, &RootView::titleChanged);

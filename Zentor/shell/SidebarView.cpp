@@ -74,7 +74,12 @@ SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent)
     connect(list_, &QListWidget::itemSelectionChanged, this, [this] {
         if (updatingSelection_ || !model_) return;
         const QList<QListWidgetItem*> selected = list_->selectedItems();
-        if (selected.isEmpty()) return;  // the sidebar only ever writes an app's key
+        if (selected.isEmpty()) {
+            // A click on a header or a state line selects nothing: the list keeps showing the
+            // model's selection, and the sidebar only ever writes an app's key.
+            followSelection();
+            return;
+        }
         const QVariant key = selected.front()->data(keyRole);
         if (key.canConvert<AppKey>()) model_->setSelection(key.value<AppKey>());
     });

@@ -1,17 +1,21 @@
 #include "Zentor/shell/UpdatedStatus.h"
 
 #include <chrono>
+#include <memory>
 
-#include <QDateTime>
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QProgressBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
 #include "Zentor/shell/Symbols.h"
 #include "Zentor/shell/ViewParts.h"
+#include "ZentorCore/platform/ICUText.h"
 #include "ZentorCore/rank/RefreshRules.h"
 
 namespace zentor {
@@ -39,13 +43,15 @@ std::string help(const UpdatedStatusState& state, const std::function<std::strin
     return text;
 }
 
-std::string localDateText(TimePoint date) {
+std::string localDateText(TimePoint date, const std::string& localeId) {
+    const icu::Locale locale = localeId.empty() ? icu::Locale::getDefault() : icu::Locale(localeId.c_str());
+    const std::unique_ptr<icu::DateFormat> format(
+        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, locale));
+    if (!format) return {};
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
-    const QLocale locale = QLocale::system();
-    return (locale.toString(local.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
-            locale.toString(local.time(), QLocale::ShortFormat))
-        .toStdString();
+    icu::UnicodeString text;
+    format->format(static_cast<UDate>(ms), text);
+    return toUTF8(text);
 }
 
 }  // namespace UpdatedStatusText
@@ -114,7 +120,11 @@ void UpdatedStatus::redraw() {
     const QColor color = UpdatedStatusText::isStale(state_, now) ? QColor(255, 149, 0)
                                                                  : palette().color(QPalette::PlaceholderText);
     setTextColor(status_, color);
-    statusPart_->setToolTip(QString::fromStdString(UpdatedStatusText::help(state_, UpdatedStatusText::localDateText)));
+    // The progress text comes from the screen's work and may hold names: a tooltip would take
+    // a text that looks like markup as rich text, so it is always handed over escaped.
+    const QString help = QString::fromStdString(
+        UpdatedStatusText::help(state_, [](TimePoint date) { return UpdatedStatusText::localDateText(date); }));
+    statusPart_->setToolTip(help.isEmpty() ? QString() : Qt::convertFromPlainText(help, Qt::WhiteSpaceNormal));
     refreshButton_->setEnabled(!state_.busy);
 }
 

@@ -36,10 +36,11 @@ std::string status(const UpdatedStatusState& state, TimePoint now);
 // Orange only for data more than a day old with nothing running and no note.
 bool isStale(const UpdatedStatusState& state, TimePoint now);
 // The progress text ("Updating" without one), nothing, or "Updated <date>" with the days of
-// the data on a second line. `formatDate` writes the date in the user's short styles.
+// the data on a second line. `formatDate` writes the date (localDateText in the window).
 std::string help(const UpdatedStatusState& state, const std::function<std::string(TimePoint)>& formatDate);
-// The date in the user's locale: abbreviated date, short time.
-std::string localDateText(TimePoint date);
+// The date in the user's locale (or the one named): abbreviated date ("Dec 16, 2026"), short
+// time, in the local time zone.
+std::string localDateText(TimePoint date, const std::string& localeId = {});
 
 }  // namespace UpdatedStatusText
 

@@ -256,5 +256,43 @@ TEST_F(RootViewTest, LockedKeychainShowsTheBannerAndTryAgainRecovers) {
     EXPECT_GT(list().count(), 0);
 }
 
+TEST_F(RootViewTest, ClickingAHeaderKeepsTheSelectedAppHighlighted) {
+    storeCredentialsWithAccounts();
+    openWindow();
+    waitForAccounts();
+    select({11, "5500"});
+    ASSERT_EQ(model->selection(), (AppKey{11, "5500"}));
+
+    // A header, a state line: neither can be selected, and the list keeps showing the model's app.
+    for (int row : {0, 4}) {
+        SCOPED_TRACE(row);
+        list().setCurrentItem(list().item(row));
+        runEventsFor(10);
+        EXPECT_EQ(model->selection(), (AppKey{11, "5500"}));
+        ASSERT_NE(appItem({11, "5500"}), nullptr);
+        EXPECT_TRUE(appItem({11, "5500"})->isSelected());
+        EXPECT_EQ(list().selectedItems().size(), 1);
+    }
+}
+
+
+TEST_F(RootViewTest, ReconnectingDropsEverySessionWhileAnAppIsShown) {
+    storeCredentialsWithAccounts();
+    openWindow();
+    waitForAccounts();
+    select({11, "5500"});
+    ASSERT_NE(root().detail(), nullptr);
+    ASSERT_EQ(model->sessions().size(), 1u);
+
+    SignalLog loaded(model.get(), &AppModel::accountsLoadFinished);
+    model->connect(sampleCredentials("other"));
+    ASSERT_TRUE(waitFor([&] { return loaded.count() > 0; }));
+    runEventsFor(20);
+    EXPECT_FALSE(model->selection());
+    EXPECT_TRUE(model->sessions().empty()) << "the sessions of the previous credentials are dropped, none made anew";
+    EXPECT_EQ(root().detail(), nullptr);
+    EXPECT_EQ(root().placeholderTitleLabel()->text(), QStringLiteral("Select an app"));
+}
+
 }  // namespace
 }  // namespace zentor::test

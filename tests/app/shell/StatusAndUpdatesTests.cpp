@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/locid.h>
+
 #include <QLabel>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QToolButton>
 
 #include "Zentor/shell/Symbols.h"
@@ -67,6 +72,63 @@ TEST(UpdatedStatusTest, BusyLineDisablesItsButtonWhichRunsTheRefresh) {
     status.setState({true, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     EXPECT_FALSE(status.refreshButton()->isEnabled());
     EXPECT_EQ(status.statusLabel()->text(), QStringLiteral("Updating…"));
+}
+
+TEST(UpdatedStatusTest, HelpDateUsesTheAbbreviatedDateStyleOfTheLocale) {
+    // Noon UTC falls on the same day in every zone from UTC-11 to UTC+11.
+    const TimePoint noon = std::chrono::sys_days{std::chrono::year{2026} / 6 / 15} + std::chrono::hours(12);
+    struct Case {
+        const char* locale;
+        std::string datePart;
+    };
+    const std::vector<Case> cases{{"en_US", "Jun 15, 2026"}, {"de_DE", "15.06.2026"}, {"fr_FR", "15 juin 2026"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        const std::string text = UpdatedStatusText::localDateText(noon, c.locale);
+        EXPECT_EQ(text.substr(0, c.datePart.size()), c.datePart) << text;
+        EXPECT_NE(text.find(':'), std::string::npos) << "the time follows: " << text;
+    }
+
+    // Without a name, the user's locale.
+    const icu::Locale before = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("en_US"), status);
+    const std::string text = UpdatedStatusText::localDateText(noon);
+    icu::Locale::setDefault(before, status);
+    EXPECT_EQ(text.substr(0, 12), "Jun 15, 2026") << text;
+}
+
+// What a tooltip shows: Qt renders a text that looks like markup as rich text.
+QString shownToolTip(const QWidget& widget) {
+    const QString tip = widget.toolTip();
+    return Qt::mightBeRichText(tip) ? QTextDocumentFragment::fromHtml(tip).toPlainText() : tip;
+}
+
+TEST(UpdatedStatusTest, HelpTextIsShownAsWrittenEvenWhenItLooksLikeMarkup) {
+    UpdatedStatus status([] {}, [] { return TimePoint{} + std::chrono::hours(24 * 20000); });
+    const QWidget& part = *status.statusLabel()->parentWidget();
+    EXPECT_EQ(shownToolTip(part).toStdString(), "") << "no help without data";
+    struct Case {
+        const char* name;
+        UpdatedStatusState state;
+    };
+    const std::vector<Case> cases{
+        {"progress naming a keyword", {true, "Checking <b>Acme</b> & <i>friends</i>", std::nullopt, std::nullopt, std::nullopt}},
+        {"progress that is a tag", {true, "<img src=x>", std::nullopt, std::nullopt, std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        status.setState(c.state);
+        EXPECT_EQ(shownToolTip(part).toStdString(), *c.state.progressText);
+    }
+
+    // The date and the days of the data still stand on two lines.
+    const TimePoint updated = TimePoint{} + std::chrono::hours(24 * 20000);
+    status.setState({false, std::nullopt, updated, DayRange(updated, updated), std::nullopt});
+    const QStringList lines = shownToolTip(part).split(QRegularExpression(QStringLiteral("[\\n\\x{2028}]")));
+    ASSERT_EQ(lines.size(), 2) << shownToolTip(part).toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Updated "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Data: "))) << lines[1].toStdString();
 }
 
 TEST(UpdateCheckTest, VersionsCompareByNumberThenBuild) {
