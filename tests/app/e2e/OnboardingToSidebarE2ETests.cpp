@@ -37,30 +37,13 @@
 #include "app/support/QtWait.h"
 #include "core/e2e/E2ESupport.h"
 #include "support/TempDir.h"
+#include "support/ScopedEnv.h"
 
 namespace zentor::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets one environment variable for the lifetime of the object, then puts back what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // The whole application window against the simulator on 127.0.0.1: the addresses come from
 // the environment as on a real end-to-end run, the configuration folder and every per-user

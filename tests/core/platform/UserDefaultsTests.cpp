@@ -2,6 +2,7 @@
 
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/UserDefaults.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 using namespace zentor;
@@ -62,9 +63,6 @@ TEST(UserDefaults, LaunchArgumentsOverrideReadsOnly) {
 
 TEST(UserDefaults, StandardPathFollowsXDGConfigHome) {
     TempDir dir;
-    const char* previous = std::getenv("XDG_CONFIG_HOME");
-    std::string saved = previous ? previous : "";
-    ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    ScopedEnv config("XDG_CONFIG_HOME", dir.path().string());
     EXPECT_EQ(JsonFileDefaults::standardPath("app.vantiro.Vantiro"), dir.path() / "app.vantiro.Vantiro/defaults.json");
-    if (previous) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1); else ::unsetenv("XDG_CONFIG_HOME");
 }

@@ -19,29 +19,13 @@
 #include "ZentorCore/api/Credentials.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "support/TempDir.h"
+#include "support/ScopedEnv.h"
 
 namespace zentor {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Sets (or unsets) an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 void writeFile(const fs::path& path, const std::string& contents) {
     std::ofstream out(path, std::ios::binary);

@@ -10,29 +10,12 @@
 
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/rank/Days.h"
+#include "support/ScopedEnv.h"
 
 namespace files_test {
 
 using namespace std::chrono_literals;
 
-// Sets an environment variable for one scope and restores the earlier value after it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 inline zentor::TimePoint day(const char* text) { return *zentor::Days::parse(text); }
 
