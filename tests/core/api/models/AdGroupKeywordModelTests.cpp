@@ -5,14 +5,10 @@
 #include "ZentorCore/api/AdGroup.h"
 #include "ZentorCore/api/Keyword.h"
 
+#include "JsonKeys.h"
+
 namespace zentor {
 namespace {
-
-std::set<std::string> keysOf(const Json& object) {
-    std::set<std::string> keys;
-    for (const auto& [key, value] : object.items()) keys.insert(key);
-    return keys;
-}
 
 TEST(AdGroupModel, ReadsFieldsLeniently) {
     AdGroup group = AdGroup::fromJson(Json::parse(R"({

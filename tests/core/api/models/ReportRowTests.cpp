@@ -7,14 +7,10 @@
 #include "ZentorCore/api/ReportRows.h"
 #include "ZentorCore/api/Wire.h"
 
+#include "JsonKeys.h"
+
 namespace zentor {
 namespace {
-
-std::set<std::string> keysOf(const Json& object) {
-    std::set<std::string> keys;
-    for (const auto& [key, value] : object.items()) keys.insert(key);
-    return keys;
-}
 
 TEST(ReportEnums, RawValuesAndParsing) {
     const std::vector<std::pair<std::string, std::string>> rawTexts = {

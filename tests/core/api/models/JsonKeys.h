@@ -1,0 +1,17 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "ZentorCore/api/LenientJSON.h"
+
+namespace zentor {
+
+// The member names of a JSON object, to check which keys a writer put out.
+inline std::set<std::string> keysOf(const Json& object) {
+    std::set<std::string> keys;
+    for (const auto& [key, value] : object.items()) keys.insert(key);
+    return keys;
+}
+
+}  // namespace zentor
