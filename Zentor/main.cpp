@@ -3,9 +3,9 @@
 #include <QApplication>
 
 #include "Zentor/shell/AppModel.h"
-#include "Zentor/shell/AppLook.h"
+#include "Zentor/look/AppLook.h"
 #include "Zentor/shell/DataMigrations.h"
-#include "Zentor/shell/LookChoice.h"
+#include "Zentor/look/LookChoice.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/ObservableDefaults.h"
 #include "Zentor/shell/UpdateController.h"

@@ -6,7 +6,7 @@
 
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/AppModel.h"
-#include "Zentor/shell/ViewParts.h"
+#include "Zentor/look/ViewParts.h"
 #include "Zentor/support/NameMask.h"
 #include "ZentorCore/platform/NumberText.h"
 

@@ -5,8 +5,8 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "Zentor/shell/Symbols.h"
-#include "Zentor/shell/ViewParts.h"
+#include "Zentor/look/Symbols.h"
+#include "Zentor/look/ViewParts.h"
 
 namespace zentor {
 

@@ -12,13 +12,13 @@
 #include <QWidget>
 
 #include "Zentor/shell/AppModel.h"
-#include "Zentor/shell/LookChoice.h"
-#include "Zentor/shell/LookRoot.h"
+#include "Zentor/look/LookChoice.h"
+#include "Zentor/look/LookRoot.h"
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SettingsDialog.h"
 #include "Zentor/shell/SidebarView.h"
 #include "Zentor/shell/UpdateController.h"
-#include "Zentor/shell/ViewParts.h"
+#include "Zentor/look/ViewParts.h"
 #include "Zentor/support/HideNamesToolbar.h"
 #include "Zentor/support/NameMask.h"
 #include "ZentorCore/platform/BundleInfo.h"

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "Zentor/shell/AppKey.h"
-#include "Zentor/shell/AppLook.h"
+#include "Zentor/look/AppLook.h"
 #include "Zentor/shell/UpdatedStatus.h"
 
 class QLabel;

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "Zentor/shell/AppModel.h"
-#include "Zentor/shell/Symbols.h"
-#include "Zentor/shell/ViewParts.h"
+#include "Zentor/look/Symbols.h"
+#include "Zentor/look/ViewParts.h"
 #include "Zentor/support/NameMask.h"
 
 namespace zentor {

@@ -6,7 +6,7 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
-#include "Zentor/shell/AppLook.h"
+#include "Zentor/look/AppLook.h"
 #include "Zentor/shell/SidebarRows.h"
 
 class QListWidget;

@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "Zentor/shell/Symbols.h"
-#include "Zentor/shell/ViewParts.h"
+#include "Zentor/look/Symbols.h"
+#include "Zentor/look/ViewParts.h"
 #include "ZentorCore/platform/ICUText.h"
 #include "ZentorCore/rank/RefreshRules.h"
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/rank/Days.h"
+#include "ZentorCore/platform/Days.h"
 
 class QLabel;
 class QProgressBar;

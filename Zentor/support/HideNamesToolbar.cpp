@@ -6,8 +6,8 @@
 #include <QPainterPath>
 #include <QToolButton>
 
-#include "Zentor/shell/Symbols.h"
-#include "Zentor/shell/ViewParts.h"
+#include "Zentor/look/Symbols.h"
+#include "Zentor/look/ViewParts.h"
 #include "Zentor/support/NameMask.h"
 
 namespace zentor {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/creation/ExistingKeywordRef.h"
+#include "ZentorCore/api/ExistingKeywordRef.h"
 
 namespace zentor {
 

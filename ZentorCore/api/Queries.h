@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ZentorCore/api/AdsAPIClient.h"
-#include "ZentorCore/drill/DrillTiming.h"
+#include "ZentorCore/platform/DrillTiming.h"
 
 namespace zentor {
 

@@ -2,7 +2,7 @@
 
 #include "ZentorCore/api/Queries.h"
 #include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/rank/Days.h"
+#include "ZentorCore/api/DateRangeSplitter.h"
 
 namespace zentor {
 

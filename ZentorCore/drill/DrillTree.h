@@ -9,7 +9,7 @@
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/platform/Decimal.h"
-#include "ZentorCore/rank/Days.h"
+#include "ZentorCore/platform/Days.h"
 
 namespace zentor {
 

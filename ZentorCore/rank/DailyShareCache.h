@@ -9,7 +9,7 @@
 #include "ZentorCore/api/ImpressionShare.h"
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/rank/Days.h"
+#include "ZentorCore/platform/Days.h"
 
 namespace zentor {
 

@@ -12,7 +12,7 @@
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/UserDefaults.h"
-#include "ZentorCore/rank/Days.h"
+#include "ZentorCore/platform/Days.h"
 #include "ZentorCore/rank/RankModel.h"
 
 namespace zentor {

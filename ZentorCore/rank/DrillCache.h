@@ -9,7 +9,7 @@
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/drill/DrillTree.h"
 #include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/rank/Days.h"
+#include "ZentorCore/platform/Days.h"
 
 namespace zentor {
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ZentorCore/platform/BoundedParallel.h"
+#include "ZentorCore/api/DateRangeSplitter.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/rank/RankAnalyzer.h"
 

@@ -15,7 +15,7 @@
 #include "ZentorCore/api/ReportRows.h"
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/Decimal.h"
-#include "ZentorCore/rank/Days.h"
+#include "ZentorCore/platform/Days.h"
 #include "ZentorCore/rank/RankModel.h"
 
 namespace zentor {

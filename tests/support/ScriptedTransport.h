@@ -15,6 +15,9 @@
 
 namespace zentor::test {
 
+// A response with no headers and `body` as its bytes.
+inline HTTPResponse answer(int status, const std::string& body) { return HTTPResponse(status, {}, toBytes(body)); }
+
 // An in-memory HTTPTransport for tests. It answers each send with the next step of its
 // script (a response, a transport error, or a function of the request) and records every
 // request it was given. When the script runs out, the fallback answers (if one is set);

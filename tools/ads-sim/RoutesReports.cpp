@@ -70,7 +70,6 @@ Json metricsJson(const SimMetrics& metrics, const std::string& currency) {
                 {"localSpend", moneyJson(metrics.spendCents, currency)}};
 }
 
-const std::string& currencyOf(const SimAccount& account, std::int64_t orgId) { return account.org(orgId)->currency; }
 
 bool wantsCountryRows(const Json& body) {
     const Json* groupBy = member(body, "groupBy");
@@ -101,7 +100,7 @@ std::vector<std::pair<std::string, std::string>> matchedTerms(const SimAccount& 
 std::vector<Json> searchTermRows(const SimAccount& account, const SimCampaign& campaign, const DayRange& range,
                                  bool byCountry, const PageWindow& window) {
     std::vector<Json> rows;
-    const std::string& currency = currencyOf(account, campaign.orgId);
+    const std::string currency = account.currencyOf(campaign.orgId);
     for (std::size_t index : account.keywordsOfCampaign(campaign.id)) {
         const SimKeyword& keyword = account.keywords[index];
         if (keyword.deleted) continue;
@@ -139,7 +138,7 @@ std::vector<Json> searchTermRows(const SimAccount& account, const SimCampaign& c
 
 std::vector<Json> keywordRows(const SimAccount& account, const SimCampaign& campaign, const DayRange& range) {
     std::vector<Json> rows;
-    const std::string& currency = currencyOf(account, campaign.orgId);
+    const std::string currency = account.currencyOf(campaign.orgId);
     for (std::size_t index : account.keywordsOfCampaign(campaign.id)) {
         const SimKeyword& keyword = account.keywords[index];
         if (keyword.deleted) continue;
@@ -167,7 +166,7 @@ std::vector<Json> keywordRows(const SimAccount& account, const SimCampaign& camp
 // Sums of the keywords of every ad group of a campaign (or of every campaign of an account).
 std::vector<Json> adGroupRows(const SimAccount& account, const SimCampaign& campaign, const DayRange& range) {
     std::vector<Json> rows;
-    const std::string& currency = currencyOf(account, campaign.orgId);
+    const std::string currency = account.currencyOf(campaign.orgId);
     for (std::size_t groupIndex : account.adGroupsOfCampaign(campaign.id)) {
         const SimAdGroup& group = account.adGroups[groupIndex];
         SimMetrics total;
@@ -183,7 +182,7 @@ std::vector<Json> adGroupRows(const SimAccount& account, const SimCampaign& camp
 
 std::vector<Json> campaignRows(const SimAccount& account, std::int64_t orgId, const DayRange& range) {
     std::vector<Json> rows;
-    const std::string& currency = currencyOf(account, orgId);
+    const std::string currency = account.currencyOf(orgId);
     for (const SimCampaign& campaign : account.campaigns) {
         if (campaign.orgId != orgId) continue;
         SimMetrics total;

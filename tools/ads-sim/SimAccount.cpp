@@ -296,15 +296,13 @@ SimNegativeKeyword& SimAccount::addNegativeKeyword(SimNegativeKeyword keyword) {
     return negativeKeywords.back();
 }
 
-namespace {
-std::string currencyOf(const SimAccount& account, std::int64_t orgId) {
-    const SimOrg* org = account.org(orgId);
-    return org ? org->currency : "USD";
+std::string SimAccount::currencyOf(std::int64_t orgId) const {
+    const SimOrg* found = org(orgId);
+    return found ? found->currency : "USD";
 }
-}  // namespace
 
 Json SimAccount::campaignJson(const SimCampaign& campaign) const {
-    const std::string currency = currencyOf(*this, campaign.orgId);
+    const std::string currency = currencyOf(campaign.orgId);
     Json out{
         {"id", campaign.id},
         {"orgId", campaign.orgId},
@@ -327,7 +325,7 @@ Json SimAccount::campaignJson(const SimCampaign& campaign) const {
 }
 
 Json SimAccount::adGroupJson(const SimAdGroup& group) const {
-    const std::string currency = currencyOf(*this, group.orgId);
+    const std::string currency = currencyOf(group.orgId);
     return Json{
         {"id", group.id},
         {"campaignId", group.campaignId},
@@ -354,7 +352,7 @@ Json SimAccount::keywordJson(const SimKeyword& keyword) const {
         {"creationTime", dayText(firstDay - days{30}) + "T08:00:00.000"},
         {"modificationTime", keyword.modificationTime.empty() ? dayText(firstDay - days{30}) + "T08:00:00.000" : keyword.modificationTime},
     };
-    if (keyword.bidCents) out["bid"] = moneyJson(*keyword.bidCents, currencyOf(*this, keyword.orgId));
+    if (keyword.bidCents) out["bid"] = moneyJson(*keyword.bidCents, currencyOf(keyword.orgId));
     return out;
 }
 

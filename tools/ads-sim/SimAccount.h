@@ -126,6 +126,8 @@ public:
     std::vector<SimNegativeKeyword> negativeKeywords;
 
     const SimOrg* org(std::int64_t id) const;
+    // The currency of an organisation; "USD" for one the account does not hold.
+    std::string currencyOf(std::int64_t orgId) const;
     const SimApp* app(std::string_view adamId) const;
     SimCampaign* campaign(std::int64_t id);
     SimAdGroup* adGroup(std::int64_t id);

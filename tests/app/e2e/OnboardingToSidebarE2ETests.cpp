@@ -22,11 +22,11 @@
 #include <nlohmann/json.hpp>
 
 #include "Zentor/shell/AppModel.h"
-#include "Zentor/shell/LookChoice.h"
+#include "Zentor/look/LookChoice.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/ObservableDefaults.h"
-#include "Zentor/shell/OnboardingModel.h"
-#include "Zentor/shell/OnboardingView.h"
+#include "Zentor/onboarding/OnboardingModel.h"
+#include "Zentor/onboarding/OnboardingView.h"
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SidebarRows.h"
 #include "Zentor/shell/SidebarView.h"

@@ -12,13 +12,13 @@
 
 #include "Zentor/shell/AppDetailPane.h"
 #include "Zentor/shell/KeychainLockedBanner.h"
-#include "Zentor/shell/LookRoot.h"
+#include "Zentor/look/LookRoot.h"
 #include "Zentor/shell/MainWindow.h"
-#include "Zentor/shell/OnboardingView.h"
+#include "Zentor/onboarding/OnboardingView.h"
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SidebarView.h"
-#include "Zentor/shell/Symbols.h"
-#include "Zentor/shell/ViewParts.h"
+#include "Zentor/look/Symbols.h"
+#include "Zentor/look/ViewParts.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "app/shell/ShellFixture.h"
 

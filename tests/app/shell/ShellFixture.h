@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QListWidgetItem>
 
-#include "Zentor/shell/LookChoice.h"
+#include "Zentor/look/LookChoice.h"
 #include "Zentor/shell/ObservableDefaults.h"
 #include "app/model/AppModelFixture.h"
 #include "ZentorCore/api/GeneratedKeyPair.h"

@@ -10,7 +10,7 @@
 #include <QTextDocumentFragment>
 #include <QToolButton>
 
-#include "Zentor/shell/Symbols.h"
+#include "Zentor/look/Symbols.h"
 #include "Zentor/shell/UpdateController.h"
 #include "Zentor/shell/UpdatedStatus.h"
 #include "Zentor/support/HideNamesToolbar.h"

@@ -21,7 +21,7 @@
 #include "ZentorCore/api/TokenProvider.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/Sleeper.h"
-#include "ZentorCore/rank/Days.h"
+#include "ZentorCore/api/DateRangeSplitter.h"
 #include "ZentorCore/rank/RankAnalyzer.h"
 #include "ZentorCore/rank/ZentorService.h"
 #include "tools/ads-sim/SimServer.h"

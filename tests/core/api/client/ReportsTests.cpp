@@ -2,7 +2,7 @@
 
 #include "ClientTestSupport.h"
 #include "ZentorCore/api/Reports.h"
-#include "ZentorCore/rank/Days.h"
+#include "ZentorCore/platform/Days.h"
 
 namespace zentor {
 namespace {

@@ -14,7 +14,7 @@ namespace {
 
 using test::ScriptedTransport;
 
-HTTPResponse answer(int status, const std::string& body) { return HTTPResponse(status, {}, toBytes(body)); }
+using test::answer;
 
 const std::vector<std::string> storefronts = {"us", "gb", "de"};
 

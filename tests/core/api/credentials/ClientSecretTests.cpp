@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Credentials testCredentials(std::string key = testkeys::p256Sec1) {
+Credentials signerCredentials(std::string key = testkeys::p256Sec1) {
     return Credentials{"SEARCHADS.client-1", "SEARCHADS.team-1", "KEY123", std::move(key), 42};
 }
 
@@ -44,7 +44,7 @@ Parts split(const std::string& secret) {
 TimePoint at(std::int64_t milliseconds) { return TimePoint(std::chrono::milliseconds(milliseconds)); }
 
 TEST(ClientSecretSigner, BuildsTheES256TokenApplesEndpointExpects) {
-    ClientSecretSigner signer(testCredentials());
+    ClientSecretSigner signer(signerCredentials());
     // 0.9 seconds after a whole second: iat is that whole second.
     const std::string secret = signer.makeClientSecret(at(1'700'000'000'900), 86400);
 
@@ -78,7 +78,7 @@ TEST(ClientSecretSigner, AcceptsOnlyLifetimesAboveZeroAndUnder180Days) {
         {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
         {std::numeric_limits<double>::infinity(), std::nullopt},
     };
-    ClientSecretSigner signer(testCredentials());
+    ClientSecretSigner signer(signerCredentials());
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.lifetime);
         try {
@@ -96,7 +96,7 @@ TEST(ClientSecretSigner, AcceptsOnlyLifetimesAboveZeroAndUnder180Days) {
 }
 
 TEST(ClientSecretSigner, PassesTheLoadersErrorOnAndChecksTheLifetimeFirst) {
-    ClientSecretSigner signer(testCredentials("not a key"));
+    ClientSecretSigner signer(signerCredentials("not a key"));
     try {
         signer.makeClientSecret(at(0), 86400);
         ADD_FAILURE() << "signed with no key";
@@ -112,7 +112,7 @@ TEST(ClientSecretSigner, PassesTheLoadersErrorOnAndChecksTheLifetimeFirst) {
 }
 
 TEST(ClientSecretSigner, KeepsSlashesAndTextsAsTheyAre) {
-    Credentials credentials = testCredentials();
+    Credentials credentials = signerCredentials();
     credentials.teamId = "team/with\"quote";
     credentials.keyId = "k/1";
     Parts parts = split(ClientSecretSigner(credentials).makeClientSecret(at(0), 60));

@@ -20,7 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::ScriptedTransport;
 
-HTTPResponse answer(int status, const std::string& body) { return HTTPResponse(status, {}, toBytes(body)); }
+using test::answer;
 
 const TimePoint start = TimePoint(std::chrono::seconds(1'700'000'000));
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "ZentorCore/rank/Days.h"
+#include "ZentorCore/api/DateRangeSplitter.h"
+#include "ZentorCore/platform/Days.h"
+#include "ZentorCore/rank/ReportRange.h"
 
 namespace zentor {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/rank/Days.h"
+#include "ZentorCore/platform/Days.h"
 #include "support/ScopedEnv.h"
 
 namespace files_test {

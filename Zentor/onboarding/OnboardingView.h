@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "Zentor/shell/AppLook.h"
-#include "Zentor/shell/OnboardingModel.h"
+#include "Zentor/look/AppLook.h"
+#include "Zentor/onboarding/OnboardingModel.h"
 
 class QButtonGroup;
 class QFileDialog;

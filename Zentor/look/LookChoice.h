@@ -4,7 +4,7 @@
 
 #include <QObject>
 
-#include "Zentor/shell/AppLook.h"
+#include "Zentor/look/AppLook.h"
 #include "Zentor/shell/ObservableDefaults.h"
 
 namespace zentor {

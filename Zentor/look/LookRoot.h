@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "Zentor/shell/AppLook.h"
+#include "Zentor/look/AppLook.h"
 
 namespace zentor {
 

@@ -1,4 +1,4 @@
-#include "Zentor/shell/OnboardingModel.h"
+#include "Zentor/onboarding/OnboardingModel.h"
 
 #include <exception>
 #include <system_error>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ZentorCore/drill/DrillTiming.h"
+#include "ZentorCore/platform/DrillTiming.h"
 
 using namespace zentor;
 

@@ -1,4 +1,4 @@
-#include "Zentor/shell/Symbols.h"
+#include "Zentor/look/Symbols.h"
 
 #include <map>
 

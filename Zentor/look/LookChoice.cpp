@@ -1,4 +1,4 @@
-#include "Zentor/shell/LookChoice.h"
+#include "Zentor/look/LookChoice.h"
 
 #include <exception>
 

@@ -1,10 +1,10 @@
-#include "Zentor/shell/LookRoot.h"
+#include "Zentor/look/LookRoot.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QVBoxLayout>
 
-#include "Zentor/shell/LookChoice.h"
+#include "Zentor/look/LookChoice.h"
 
 namespace zentor {
 

@@ -1,4 +1,4 @@
-#include "ZentorCore/drill/DrillTiming.h"
+#include "ZentorCore/platform/DrillTiming.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "Zentor/shell/ViewParts.h"
+#include "Zentor/look/ViewParts.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Zentor/shell/OnboardingView.h"
+#include "Zentor/onboarding/OnboardingView.h"
 
 #include <QButtonGroup>
 #include <QClipboard>
@@ -21,8 +21,8 @@
 #include <QVBoxLayout>
 
 #include "Zentor/shell/AppModel.h"
-#include "Zentor/shell/Symbols.h"
-#include "Zentor/shell/ViewParts.h"
+#include "Zentor/look/Symbols.h"
+#include "Zentor/look/ViewParts.h"
 
 namespace zentor {
 

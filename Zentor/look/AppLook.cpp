@@ -1,4 +1,4 @@
-#include "Zentor/shell/AppLook.h"
+#include "Zentor/look/AppLook.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,0 +1,98 @@
+# Build speed for every target. Each folder's CMakeLists calls zentor_target() on the targets it
+# adds, so a new library, tool or test suite gets the same treatment without thinking:
+#
+#  - precompiled headers: one set per kind of target (the standard library and nlohmann-json for
+#    the core; Qt Widgets on top for the app; GoogleTest on top for the suites). Test suites do
+#    not compile their own: they reuse one compiled per kind, so a one-file suite costs one file;
+#  - unity builds: several sources compiled as one (a file that cannot share a unit with its
+#    neighbours sets SKIP_UNITY_BUILD_INCLUSION);
+#  - the libraries and tools compile as they ship (the build type's optimisation), test files
+#    with light optimisation and line tables only;
+#  - ccache when present, and mold or lld when Debian provides one.
+#
+# -DZENTOR_FAST_BUILD=OFF switches all but ccache off: one object per file, no precompiled
+# headers, the default linker and the build type's flags everywhere. scripts/build-cost compares
+# the two.
+
+option(ZENTOR_FAST_BUILD "Precompiled headers, unity builds, light test flags and a fast linker" ON)
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  # Without this sloppiness ccache refuses to cache any file that uses a precompiled header.
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+      "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
+      ${CCACHE_PROGRAM})
+endif()
+
+if(ZENTOR_FAST_BUILD)
+  include(CheckLinkerFlag)
+  foreach(linker mold lld)
+    check_linker_flag(CXX "-fuse-ld=${linker}" ZENTOR_LINKER_${linker})
+    if(ZENTOR_LINKER_${linker})
+      add_link_options("-fuse-ld=${linker}")
+      break()
+    endif()
+  endforeach()
+endif()
+
+set(ZENTOR_PCH_STD
+  <algorithm> <atomic> <chrono> <cstdint> <exception> <functional> <map> <memory> <mutex>
+  <optional> <set> <stop_token> <string> <string_view> <unordered_map> <utility> <variant>
+  <vector>)
+set(ZENTOR_PCH_CORE ${ZENTOR_PCH_STD} <nlohmann/json.hpp>)
+set(ZENTOR_PCH_QT <QtCore> <QtGui> <QtWidgets>)
+set(ZENTOR_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
+
+set(ZENTOR_TEST_FLAGS -O0 -g1)
+set(ZENTOR_PCH_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# zentor_target(<target> <kind>), kind one of:
+#   core      a library or tool without Qt
+#   app       a Qt library or executable
+#   coretest  a test suite without Qt
+#   apptest   a test suite with Qt
+#   testlib   a library of fakes and fixtures the suites share
+function(zentor_target target kind)
+  if(NOT ZENTOR_FAST_BUILD)
+    return()
+  endif()
+  # In a unity build every source is an included file, so GCC reports each use of a type from an
+  # anonymous namespace as if it were written in a header.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(kind STREQUAL "core")
+    target_precompile_headers(${target} PRIVATE ${ZENTOR_PCH_CORE})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  elseif(kind STREQUAL "app")
+    target_precompile_headers(${target} PRIVATE ${ZENTOR_PCH_CORE} ${ZENTOR_PCH_QT})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+  elseif(kind STREQUAL "testlib")
+    target_compile_options(${target} PRIVATE ${ZENTOR_TEST_FLAGS})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  elseif(kind STREQUAL "coretest" OR kind STREQUAL "apptest")
+    target_compile_options(${target} PRIVATE ${ZENTOR_TEST_FLAGS})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    zentor_shared_pch(${kind} holder)
+    target_precompile_headers(${target} REUSE_FROM ${holder})
+  else()
+    message(FATAL_ERROR "zentor_target: unknown kind '${kind}' for ${target}")
+  endif()
+endfunction()
+
+# The one precompiled header every test suite of a kind reuses. A compiled header is only taken
+# when the flags match, so the holder compiles with the suites' flags and the definitions of the
+# libraries they link.
+function(zentor_shared_pch kind out)
+  set(holder zentor_pch_${kind})
+  if(NOT TARGET ${holder})
+    add_executable(${holder} ${ZENTOR_PCH_DIR}/PchHolder.cpp)
+    target_compile_options(${holder} PRIVATE ${ZENTOR_TEST_FLAGS} -Wno-subobject-linkage)
+    target_link_libraries(${holder} PRIVATE zentorcore GTest::gtest GTest::gmock PkgConfig::HTTPLIB)
+    if(kind STREQUAL "apptest")
+      target_link_libraries(${holder} PRIVATE zentorapp)
+      target_precompile_headers(${holder} PRIVATE ${ZENTOR_PCH_CORE} ${ZENTOR_PCH_QT} ${ZENTOR_PCH_TEST})
+    else()
+      target_precompile_headers(${holder} PRIVATE ${ZENTOR_PCH_CORE} ${ZENTOR_PCH_TEST})
+    endif()
+  endif()
+  set(${out} ${holder} PARENT_SCOPE)
+endfunction()
