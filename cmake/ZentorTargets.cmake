@@ -40,7 +40,11 @@ set(ZENTOR_PCH_STD
   <optional> <set> <stop_token> <string> <string_view> <unordered_map> <utility> <variant>
   <vector>)
 set(ZENTOR_PCH_CORE ${ZENTOR_PCH_STD} <nlohmann/json.hpp>)
-set(ZENTOR_PCH_QT <QtCore> <QtGui> <QtWidgets>)
+# The Qt headers most of the app's files use; the umbrella headers would make a 400 MB header
+# that every file pays to load.
+set(ZENTOR_PCH_QT
+  <QObject> <QString> <QPointer> <QTimer> <QUrl> <QVariant> <QApplication> <QWidget> <QLabel>
+  <QVBoxLayout> <QHBoxLayout> <QToolButton> <QPushButton> <QPainter> <QLineEdit> <QAction>)
 set(ZENTOR_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
 
 set(ZENTOR_TEST_FLAGS -O0 -g1)

@@ -124,6 +124,13 @@ int weekday(TimePoint date) { return static_cast<int>(std::chrono::weekday(dayOf
 
 bool isSunday(TimePoint date) { return weekday(date) == 1; }
 
+TimePoint monthStart(TimePoint date, int monthsBack) {
+    year_month_day ymd(dayOf(date));
+    year_month ym = ymd.year() / ymd.month();
+    ym -= months(monthsBack);
+    return instant(sys_days(ym / 1));
+}
+
 TimePoint day(TimePoint date, const ZonedCalendar& calendar) {
     auto local = makeCalendar(calendar);
     if (!local) return startOfDay(date);

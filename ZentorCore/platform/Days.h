@@ -44,6 +44,9 @@ int daysBetween(TimePoint from, TimePoint to);
 int weekday(TimePoint date);
 bool isSunday(TimePoint date);
 
+// The first day of the month `monthsBack` months before the month of `date`.
+TimePoint monthStart(TimePoint date, int monthsBack = 0);
+
 // The UTC day with the same year, month and day as `date` has in `calendar`.
 TimePoint day(TimePoint date, const ZonedCalendar& calendar);
 

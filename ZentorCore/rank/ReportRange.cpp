@@ -5,18 +5,6 @@
 
 namespace zentor {
 
-using namespace std::chrono;
-
-namespace {
-
-sys_days dayOf(TimePoint date) { return floor<days>(date); }
-
-TimePoint instant(sys_days day) { return time_point_cast<TimePoint::duration>(day); }
-
-}  // namespace
-
-
-
 namespace {
 
 struct PresetInfo {
@@ -42,14 +30,6 @@ constexpr PresetInfo presetTable[] = {
 };
 
 const PresetInfo& info(ReportPreset preset) { return presetTable[static_cast<int>(preset)]; }
-
-// The first day of the month `monthsBack` months before the month of `today`.
-TimePoint monthStart(TimePoint today, int monthsBack) {
-    year_month_day ymd(dayOf(today));
-    year_month ym = ymd.year() / ymd.month();
-    ym -= months(monthsBack);
-    return instant(sys_days(ym / 1));
-}
 
 }  // namespace
 
@@ -110,9 +90,9 @@ DayRange ReportRangeSpec::resolve(TimePoint today) const {
         case ReportPreset::lastWeek: return {Days::add(m, -7), Days::add(m, -1)};
         case ReportPreset::last4Weeks: return {Days::add(m, -28), Days::add(m, -1)};
         case ReportPreset::last12Weeks: return {Days::add(m, -84), Days::add(m, -1)};
-        case ReportPreset::thisMonth: return {monthStart(t, 0), t};
-        case ReportPreset::lastMonth: return {monthStart(t, 1), Days::add(monthStart(t, 0), -1)};
-        case ReportPreset::last3Months: return {monthStart(t, 3), Days::add(monthStart(t, 0), -1)};
+        case ReportPreset::thisMonth: return {Days::monthStart(t, 0), t};
+        case ReportPreset::lastMonth: return {Days::monthStart(t, 1), Days::add(Days::monthStart(t, 0), -1)};
+        case ReportPreset::last3Months: return {Days::monthStart(t, 3), Days::add(Days::monthStart(t, 0), -1)};
         case ReportPreset::custom: {
             std::optional<TimePoint> start = customStart ? Days::parse(*customStart) : std::nullopt;
             std::optional<TimePoint> end = customEnd ? Days::parse(*customEnd) : std::nullopt;
