@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/NumberText.h"

@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/api/Credentials.h"
@@ -46,6 +47,7 @@
 #include "ZentorCore/rank/ZentorService.h"
 
 #include "HeapMeter.h"
+#include "ZentorCore/api/DateRangeSplitter.h"
 
 extern char** environ;
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QUrl>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/LenientJSON.h"
 

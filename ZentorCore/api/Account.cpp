@@ -1,5 +1,7 @@
 #include "ZentorCore/api/Account.h"
 
+#include "ZentorCore/api/LenientJSONTemplates.h"
+
 namespace zentor {
 
 Me Me::fromJson(const Json& json) {

@@ -1,5 +1,9 @@
 #include "ZentorCore/api/AdsAPIClient.h"
 
+#include "ZentorCore/api/AnswerDecoding.h"
+
+#include <nlohmann/json.hpp>
+
 namespace zentor {
 
 // Both calls ask about the API user, not an ad account: they run before an account is

@@ -1,5 +1,7 @@
 #include "ZentorCore/api/AdGroup.h"
 
+#include "ZentorCore/api/LenientJSONTemplates.h"
+
 namespace zentor {
 
 BidStrategy BidStrategy::fromJson(const Json& json) {

@@ -81,22 +81,9 @@ public:
     // Reads a successful body with `read` (a function of the parsed JSON). A body that is not
     // JSON or does not have the shape `read` expects becomes AdsAPIError::decoding with the
     // reader's description.
+    // The template's body is in AnswerDecoding.h.
     template <typename Read>
-    static auto decode(const Bytes& body, Read read) -> decltype(read(std::declval<const Json&>())) {
-        Json json;
-        try {
-            json = parseJSON(body);
-        } catch (const JSONDecodingError& error) {
-            throw AdsAPIError::decoding(error.description());
-        }
-        try {
-            return read(std::as_const(json));
-        } catch (const JSONDecodingError& error) {
-            throw AdsAPIError::decoding(error.description());
-        } catch (const nlohmann::json::exception& error) {
-            throw AdsAPIError::decoding(error.what());
-        }
-    }
+    static auto decode(const Bytes& body, Read read) -> decltype(read(std::declval<const Json&>()));
 
     // ----- Paged queries (Queries.h / Queries.cpp) -----
 

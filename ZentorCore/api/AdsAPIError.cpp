@@ -1,5 +1,7 @@
 #include "ZentorCore/api/AdsAPIError.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/platform/Unicode.h"

@@ -1,5 +1,7 @@
 #include "ZentorCore/api/BulkBidUpdate.h"
 
+#include "ZentorCore/api/AnswerDecoding.h"
+
 #include <algorithm>
 #include <map>
 

@@ -1,5 +1,7 @@
 #include "ZentorCore/api/BulkResults.h"
 
+#include "ZentorCore/api/LenientJSONTemplates.h"
+
 namespace zentor {
 
 std::optional<std::string> BulkItem::errorText() const {

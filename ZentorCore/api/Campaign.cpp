@@ -1,6 +1,7 @@
 #include "ZentorCore/api/Campaign.h"
 
 #include "ZentorCore/platform/Unicode.h"
+#include "ZentorCore/api/LenientJSONTemplates.h"
 
 namespace zentor {
 

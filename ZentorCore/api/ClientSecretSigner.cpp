@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/api/PrivateKey.h"

@@ -13,6 +13,7 @@
 #include "ZentorCore/platform/Folders.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Unicode.h"
+#include "ZentorCore/api/LenientJSONTemplates.h"
 
 namespace zentor {
 

@@ -1,6 +1,7 @@
 #include "ZentorCore/api/JSONValue.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/NumberText.h"

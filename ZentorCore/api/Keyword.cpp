@@ -1,5 +1,7 @@
 #include "ZentorCore/api/Keyword.h"
 
+#include "ZentorCore/api/LenientJSONTemplates.h"
+
 namespace zentor {
 
 Keyword Keyword::fromJson(const Json& json) {

@@ -1,6 +1,7 @@
 #include "ZentorCore/api/LenientJSON.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/platform/NumberText.h"
 

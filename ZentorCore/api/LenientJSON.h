@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/HTTP.h"
@@ -15,6 +15,9 @@
 namespace zentor {
 
 using Json = nlohmann::json;
+
+// The declarations here need only the forward declaration of the JSON type; files that read
+// or build documents include <nlohmann/json.hpp> (or LenientJSONTemplates.h) themselves.
 
 // A JSON answer or file that does not have the expected shape. The description is the
 // reader's own short account ("id" for a missing identifier, "expected an object", ...).
@@ -69,34 +72,5 @@ const Json& requireObject(const Json& value);
 
 // The member under `key`, or nullptr when `object` is not an object or lacks it.
 const Json* member(const Json& object, std::string_view key);
-
-// Reads a nested record or list with `read`; any failure inside gives nothing.
-template <typename Read>
-auto decodeTolerant(const Json& object, std::string_view key, Read read)
-    -> std::optional<decltype(read(object))> {
-    const Json* value = member(object, key);
-    if (value == nullptr || value->is_null()) return std::nullopt;
-    try {
-        return read(*value);
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
-// A JSON array read element by element with `read`; a non-array or a failing element throws.
-template <typename Read>
-auto readArray(const Json& value, Read read) -> std::vector<decltype(read(value))> {
-    if (!value.is_array()) throw JSONDecodingError("expected an array");
-    std::vector<decltype(read(value))> out;
-    out.reserve(value.size());
-    for (const auto& item : value) out.push_back(read(item));
-    return out;
-}
-
-// Adds `value` under `key` only when it is present: absent optionals are left out, never null.
-template <typename T>
-void putOptional(Json& object, const char* key, const std::optional<T>& value) {
-    if (value) object[key] = *value;
-}
 
 }  // namespace zentor

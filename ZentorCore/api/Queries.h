@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/api/AnswerDecoding.h"
 #include "ZentorCore/platform/DrillTiming.h"
 
 namespace zentor {

@@ -1,5 +1,7 @@
 #include "ZentorCore/api/ReportRows.h"
 
+#include "ZentorCore/api/LenientJSONTemplates.h"
+
 #include <cmath>
 
 namespace zentor {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/AdsAPIError.h"
 #include "ZentorCore/api/LenientJSON.h"

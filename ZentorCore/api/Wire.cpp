@@ -1,5 +1,7 @@
 #include "ZentorCore/api/Wire.h"
 
+#include "ZentorCore/api/LenientJSONTemplates.h"
+
 namespace zentor {
 
 Pagination Pagination::fromJson(const Json& json) {

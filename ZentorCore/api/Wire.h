@@ -20,39 +20,6 @@ struct Pagination {
     Json toJson() const;
 };
 
-// The outer object of an answer: a required "result" and an optional "pagination".
-template <typename T>
-struct Envelope {
-    T result;
-    std::optional<Pagination> pagination;
-
-    template <typename ReadResult>
-    static Envelope fromJson(const Json& json, ReadResult readResult) {
-        requireObject(json);
-        const Json* result = member(json, "result");
-        if (result == nullptr) throw JSONDecodingError("result");
-        Envelope envelope{readResult(*result), std::nullopt};
-        if (const Json* pagination = member(json, "pagination"); pagination && !pagination->is_null()) {
-            envelope.pagination = Pagination::fromJson(*pagination);
-        }
-        return envelope;
-    }
-};
-
-// The result of a report query: optional rows; a failing row fails the whole result.
-template <typename Row>
-struct RowsResult {
-    std::optional<std::vector<Row>> rows;
-
-    template <typename ReadRow>
-    static RowsResult fromJson(const Json& json, ReadRow readRow) {
-        requireObject(json);
-        RowsResult out;
-        if (const Json* rows = member(json, "rows"); rows && !rows->is_null()) out.rows = readArray(*rows, readRow);
-        return out;
-    }
-};
-
 struct APIErrorDetail {
     std::optional<std::string> code;
     std::optional<std::string> message;

@@ -8,6 +8,7 @@
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/rank/KeywordFilter.h"
 #include "ZentorCore/rank/RankAnalyzer.h"
+#include "ZentorCore/api/LenientJSONTemplates.h"
 
 namespace zentor {
 

@@ -1,5 +1,7 @@
 #include "ZentorCore/rank/DrillCache.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/rank/CacheFolder.h"
 

@@ -5,6 +5,7 @@
 #include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/rank/CacheFolder.h"
+#include "ZentorCore/api/LenientJSONTemplates.h"
 
 namespace zentor {
 

@@ -7,6 +7,7 @@
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Folders.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/api/LenientJSONTemplates.h"
 
 namespace zentor {
 

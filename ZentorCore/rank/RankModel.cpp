@@ -2,6 +2,7 @@
 
 #include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/api/LenientJSONTemplates.h"
 
 namespace zentor {
 

@@ -1,5 +1,7 @@
 #include "ZentorCore/rank/ReportRange.h"
 
+#include "ZentorCore/api/LenientJSONTemplates.h"
+
 #include <algorithm>
 #include <array>
 

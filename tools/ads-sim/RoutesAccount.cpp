@@ -1,5 +1,7 @@
 #include "tools/ads-sim/Routes.h"
 
+#include <nlohmann/json.hpp>
+
 namespace zentor::sim {
 
 void addAccountRoutes(SimServer& server) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/platform/Text.h"
 #include "tools/ads-sim/Routes.h"

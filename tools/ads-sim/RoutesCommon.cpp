@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/platform/NumberText.h"
 #include "tools/ads-sim/Routes.h"

@@ -1,5 +1,6 @@
 #include <mutex>
 #include <shared_mutex>
+#include <nlohmann/json.hpp>
 
 #include "tools/ads-sim/Routes.h"
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <mutex>
 #include <shared_mutex>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/platform/NumberText.h"
 #include "tools/ads-sim/Routes.h"

@@ -2,6 +2,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <variant>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/platform/NumberText.h"
 

@@ -1,6 +1,7 @@
 #include "tools/ads-sim/TokenCheck.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/LenientJSON.h"
 

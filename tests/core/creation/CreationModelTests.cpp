@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <unordered_set>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/creation/CreationModel.h"
 

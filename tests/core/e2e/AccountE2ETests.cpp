@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "tests/core/e2e/E2ESupport.h"
 #include "ZentorCore/api/AdsAPIError.h"

@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/api/Credentials.h"

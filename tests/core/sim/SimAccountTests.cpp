@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Crypto.h"

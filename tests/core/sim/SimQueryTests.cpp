@@ -6,6 +6,8 @@
 #include "ZentorCore/api/ExistingNegativeKeyword.h"
 #include "ZentorCore/api/Wire.h"
 #include "ZentorCore/platform/Text.h"
+#include "ZentorCore/api/LenientJSONTemplates.h"
+#include "ZentorCore/api/AnswerDecoding.h"
 
 namespace zentor::test {
 namespace {

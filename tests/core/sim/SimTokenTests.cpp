@@ -1,4 +1,6 @@
 #include "SimTestSupport.h"
+
+#include <nlohmann/json.hpp>
 #include "ZentorCore/api/ClientSecretSigner.h"
 #include "ZentorCore/api/TokenProvider.h"
 #include "ZentorCore/platform/Crypto.h"

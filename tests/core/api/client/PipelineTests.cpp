@@ -4,6 +4,7 @@
 #include <stop_token>
 
 #include "ClientTestSupport.h"
+#include "ZentorCore/api/AnswerDecoding.h"
 
 namespace zentor {
 namespace {

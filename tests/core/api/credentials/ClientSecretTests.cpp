@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "TestKeys.h"
 #include "ZentorCore/api/ClientSecretSigner.h"

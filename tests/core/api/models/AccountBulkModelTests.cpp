@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/Account.h"
 #include "ZentorCore/api/BulkResults.h"
 #include "ZentorCore/api/CreatedEntity.h"
 #include "ZentorCore/api/ExistingNegativeKeyword.h"
 #include "ZentorCore/api/Wire.h"
+#include "ZentorCore/api/AnswerDecoding.h"
 
 namespace zentor {
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/AdGroup.h"
 #include "ZentorCore/api/Keyword.h"

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/LenientJSON.h"
 

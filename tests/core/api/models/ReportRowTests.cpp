@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <set>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/ImpressionShare.h"
 #include "ZentorCore/api/ReportRows.h"
 #include "ZentorCore/api/Wire.h"
 
 #include "JsonKeys.h"
+#include "ZentorCore/api/AnswerDecoding.h"
 
 namespace zentor {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/JSONValue.h"
 #include "ZentorCore/api/LenientJSON.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/api/LenientJSONTemplates.h"
 
 using namespace zentor;
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ZentorCore/api/Wire.h"
+#include "ZentorCore/api/LenientJSONTemplates.h"
+#include "ZentorCore/api/AnswerDecoding.h"
 
 using namespace zentor;
 

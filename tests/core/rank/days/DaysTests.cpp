@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/DateRangeSplitter.h"
 #include "ZentorCore/platform/Days.h"

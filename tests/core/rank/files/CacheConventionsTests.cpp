@@ -2,6 +2,7 @@
 // atomically, loads that never fail, and deletion of undecodable or expired files. Each rule
 // is checked once for every cache.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "FilesTestSupport.h"
 #include "support/TempDir.h"

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <nlohmann/json.hpp>
 
 #include "ZentorCore/rank/RankModel.h"
 
