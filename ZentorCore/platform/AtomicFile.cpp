@@ -11,8 +11,8 @@
 #include <cstring>
 #include <fstream>
 #include <random>
-#include <string_view>
 #include <sstream>
+#include <string_view>
 
 namespace zentor {
 

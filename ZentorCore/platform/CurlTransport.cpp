@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
-#include <new>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -442,7 +443,9 @@ TEST(CurlTransportAnswerSizeDeathTest, RunningOutOfMemoryIsATransportError) {
         CurlTransport transport({.connectTimeout = 5s, .idleTimeout = 5s,
                                  .maxAnswerBytes = std::numeric_limits<std::size_t>::max()});
         // Room for some tens of megabytes more than the process holds now.
-        const rlimit limit{addressSpaceInUse() + (std::size_t{64} << 20), RLIM_INFINITY};
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(4);
+        limit.rlim_cur = std::min<rlim_t>(addressSpaceInUse() + (std::size_t{64} << 20), limit.rlim_max);
         if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(4);
         try {
             transport.send({.url = server.baseUrl() + "/huge"});
