@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ZentorCore/api/SecretRedaction.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/platform/Unicode.h"
@@ -26,6 +27,17 @@ std::string AdsAPIError::describeAPI(int status, const std::optional<std::string
 
 AdsAPIError AdsAPIError::api(int status, std::optional<std::string> code, std::optional<std::string> message,
                              std::vector<APIErrorDetail> details) {
+    // These texts come from the server and are shown and logged; one that echoes a request
+    // must not show a signed secret.
+    const auto redact = [](std::optional<std::string>& text) {
+        if (text) text = redactSecrets(*text);
+    };
+    redact(code);
+    redact(message);
+    for (auto& detail : details) {
+        redact(detail.code);
+        redact(detail.message);
+    }
     AdsAPIError error(Kind::api, describeAPI(status, code, message, details));
     error.status_ = status;
     error.code_ = std::move(code);
@@ -55,7 +67,8 @@ AdsAPIError AdsAPIError::fromResponse(int status, const Bytes& body) {
     } catch (const std::exception&) {
         // Not Apple's error object: fall back to the body as text.
     }
-    std::string text = toString(body);
+    // Redacted before the cut, so that the rest of the body fills the message.
+    std::string text = redactSecrets(toString(body));
     if (!text.empty() && isValidUTF8(text)) return api(status, std::nullopt, graphemePrefix(text, 300));
     return api(status, std::nullopt, std::nullopt);
 }

@@ -16,13 +16,16 @@ class AdsAPIError : public Error {
 public:
     enum class Kind { api, decoding, missingAdAccount };
 
+    // The server's code, message and detail texts are kept with signed tokens redacted
+    // (see redactSecrets).
     static AdsAPIError api(int status, std::optional<std::string> code, std::optional<std::string> message,
                            std::vector<APIErrorDetail> details = {});
     static AdsAPIError decoding(const std::string& text);
     static AdsAPIError missingAdAccount();
 
     // The error for an unsuccessful answer: Apple's error object when the body carries one,
-    // else the body's first 300 characters as the message, else status only. Never fails.
+    // else the body's first 300 characters (after redaction) as the message, else status only.
+    // Never fails.
     static AdsAPIError fromResponse(int status, const Bytes& body);
 
     Kind kind() const { return kind_; }

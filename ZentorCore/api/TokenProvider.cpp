@@ -9,6 +9,7 @@
 
 #include "ZentorCore/api/AdsAPIError.h"
 #include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/api/SecretRedaction.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
@@ -110,7 +111,9 @@ std::string TokenProvider::accessToken(std::stop_token stop) {
     const HTTPResponse response = transport_.send(request, stop);
 
     if (response.status < 200 || response.status > 299) {
-        std::string text = toString(response.body);
+        // An endpoint that echoes the request would quote the client secret; it goes before
+        // the cut, so the rest of the answer fills the message.
+        std::string text = redactSecrets(toString(response.body));
         std::string message = isValidUTF8(text) ? graphemePrefix(text, messageCharacters) : std::string();
         throw AdsAPIError::api(response.status, std::string("TOKEN_REQUEST_FAILED"), message, {});
     }

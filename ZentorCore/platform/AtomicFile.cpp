@@ -12,6 +12,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 namespace zentor {
 
@@ -21,12 +22,29 @@ namespace {
 
 std::string errnoText(int error) { return std::strerror(error); }
 
+// A temporary is named "." + the target's name + ".tmp-" + a random suffix of this alphabet.
+constexpr std::string_view kTemporaryMarker = ".tmp-";
+constexpr std::string_view kSuffixAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kSuffixLength = 10;
+
 std::string randomSuffix() {
     static thread_local std::mt19937_64 engine{std::random_device{}()};
-    const char* alphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string out;
-    for (int i = 0; i < 10; ++i) out.push_back(alphabet[engine() % 36]);
+    for (std::size_t i = 0; i < kSuffixLength; ++i) out.push_back(kSuffixAlphabet[engine() % kSuffixAlphabet.size()]);
     return out;
+}
+
+fs::path temporaryPathFor(const fs::path& folder, const fs::path& target) {
+    return folder / ("." + target.filename().string() + std::string(kTemporaryMarker) + randomSuffix());
+}
+
+bool isTemporaryName(std::string_view name) {
+    // The leading dot, at least one character of the target's name, the marker, the suffix.
+    if (name.size() < 2 + kTemporaryMarker.size() + kSuffixLength || name.front() != '.') return false;
+    const std::string_view suffix = name.substr(name.size() - kSuffixLength);
+    const std::string_view marker = name.substr(name.size() - kSuffixLength - kTemporaryMarker.size(),
+                                                kTemporaryMarker.size());
+    return marker == kTemporaryMarker && suffix.find_first_not_of(kSuffixAlphabet) == std::string_view::npos;
 }
 
 void writeAll(int fd, std::string_view contents, const fs::path& path) {
@@ -66,7 +84,9 @@ void writeFileAtomically(const fs::path& path, std::string_view contents, const 
         }
     }
 
-    fs::path temporary = folder / ("." + path.filename().string() + ".tmp-" + randomSuffix());
+    removeStaleTemporaries(folder);
+
+    fs::path temporary = temporaryPathFor(folder, path);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(options.mode));
     if (fd < 0) throw FileError("Could not write " + path.string() + ": " + errnoText(errno));
     // The umask may have taken bits away from a public mode; a private mode stays private either way.
@@ -86,6 +106,24 @@ void writeFileAtomically(const fs::path& path, std::string_view contents, const 
         throw FileError("Could not write " + path.string() + ": " + errnoText(error));
     }
     syncFolder(folder);
+}
+
+void removeStaleTemporaries(const fs::path& folder) {
+    const auto now = fs::file_time_type::clock::now();
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    if (error) return;
+    // Stepping with an error code: a folder that fails to read halfway ends the clean-up
+    // quietly instead of failing the write that asked for it.
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const fs::path& item = it->path();
+        if (!isTemporaryName(item.filename().string())) continue;
+        std::error_code itemError;
+        if (!fs::is_regular_file(fs::symlink_status(item, itemError))) continue;
+        const auto modified = fs::last_write_time(item, itemError);
+        if (itemError || now - modified <= staleTemporaryAge) continue;
+        fs::remove(item, itemError);
+    }
 }
 
 std::optional<std::string> readFileIfExists(const fs::path& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,9 +25,22 @@ struct AtomicWriteOptions {
 
 // Writes `contents` to a temporary file in the same folder, flushes and fsyncs it, then
 // renames it over `path`, so readers see the old file or the new one, never half of one.
+// Before that it removes the folder's stale temporaries (see removeStaleTemporaries).
 // Throws FileError with a sentence naming the file on failure; the old file is untouched.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
                          const AtomicWriteOptions& options = {});
+
+// A write that is killed between creating its temporary and renaming it leaves the temporary
+// behind, possibly a whole copy of a private file. A live write creates, fills, fsyncs and
+// renames its temporary in one go: its last change is its final write(), and only an fsync and
+// a rename follow, which take seconds even on a slow disk. A temporary untouched for ten
+// minutes therefore belongs to no live write, in this process or another one.
+inline constexpr std::chrono::minutes staleTemporaryAge{10};
+
+// Removes the regular files in `folder` that are named as writeFileAtomically names its
+// temporaries (".<name>.tmp-" and ten lower-case letters or digits) and were last modified
+// more than staleTemporaryAge ago. Anything else is left alone; failures are ignored.
+void removeStaleTemporaries(const std::filesystem::path& folder);
 
 // Reads a whole file; nothing when it does not exist. Throws FileError when it exists but
 // cannot be read.

@@ -3,13 +3,16 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <mutex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
 
 namespace zentor {
@@ -73,8 +76,19 @@ struct Transfer {
     std::string lastHeaderName;
     bool inHeaderBlock = false;
     Bytes body;
+    std::size_t maxBodyBytes = 0;
     std::exception_ptr failure;  // an exception may not pass through libcurl's C frames
 };
+
+// The limit in whole units, rounded down so that "larger than" stays true: "256 MB".
+std::string sizeText(std::size_t bytes) {
+    constexpr std::size_t kilobyte = 1024;
+    constexpr std::size_t megabyte = 1024 * kilobyte;
+    const auto whole = [](std::size_t count) { return formatInt(static_cast<std::int64_t>(count)); };
+    if (bytes >= megabyte) return whole(bytes / megabyte) + " MB";
+    if (bytes >= kilobyte) return whole(bytes / kilobyte) + " KB";
+    return whole(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
 
 // Keeps only the header block of the final answer: every status line (an interim 1xx, a
 // proxy's CONNECT answer) starts the collection afresh, and lines after the block ends
@@ -130,6 +144,11 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
     try {
+        // libcurl hands over the decoded bytes, so this counts what an answer inflates to.
+        if (size * count > transfer.maxBodyBytes - transfer.body.size()) {
+            throw TransportError(TransportError::Kind::other,
+                                 "The server's answer was larger than " + sizeText(transfer.maxBodyBytes) + ".");
+        }
         transfer.body.insert(transfer.body.end(), data, data + size * count);
         return size * count;
     } catch (...) {
@@ -247,6 +266,15 @@ CurlTransport::CurlTransport(Options options) : options_(options), pool_(std::ma
 CurlTransport::~CurlTransport() = default;
 
 HTTPResponse CurlTransport::send(const HTTPRequest& request, std::stop_token stop) {
+    try {
+        return perform(request, stop);
+    } catch (const std::bad_alloc&) {
+        // Callers handle transport failures; a raw bad_alloc would end whatever sent the request.
+        throwFailure("there was not enough memory for the answer.");
+    }
+}
+
+HTTPResponse CurlTransport::perform(const HTTPRequest& request, std::stop_token stop) {
     if (stop.stop_requested()) throw CancelledError();
 
     if (!isTokenText(request.method)) throwFailure("the request method cannot be sent.");
@@ -259,6 +287,7 @@ HTTPResponse CurlTransport::send(const HTTPRequest& request, std::stop_token sto
     // Declared before the lease: the handle still points at them until it is detached.
     Transfer transfer;
     transfer.stop = stop;
+    transfer.maxBodyBytes = options_.maxAnswerBytes;
 
     HeaderList headers;
     for (const auto& [name, value] : request.headers) {

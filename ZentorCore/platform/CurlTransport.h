@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <stop_token>
 
@@ -26,6 +27,9 @@ public:
         // judges by the average speed of the last few seconds, so a stall that follows bytes
         // of the body by less than that is noticed up to about six seconds later.
         std::chrono::milliseconds idleTimeout{std::chrono::seconds(60)};
+        // Largest answer body accepted, counted after decoding (a small compressed answer can
+        // inflate to gigabytes). A longer one ends the transfer with a TransportError.
+        std::size_t maxAnswerBytes = std::size_t{256} * 1024 * 1024;
     };
 
     CurlTransport();
@@ -40,6 +44,9 @@ public:
     const Options& options() const { return options_; }
 
 private:
+    // send() without the guard that turns running out of memory into a TransportError.
+    HTTPResponse perform(const HTTPRequest& request, std::stop_token stop);
+
     struct Pool;
     Options options_;
     std::unique_ptr<Pool> pool_;

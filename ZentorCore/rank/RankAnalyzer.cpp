@@ -317,7 +317,12 @@ std::vector<KeywordRankStatus> analyze(const AnalyzerInput& input) {
         }
     }
 
-    // 5. One stable sort, of indices so the statuses themselves move once.
+    // 5. One stable sort, of indices so the statuses themselves move once. Texts compare in
+    // composed form, as the joins above match them: "é" typed as one code point or as "e" and
+    // a combining accent is one keyword, whose countries must stay together and in order.
+    std::vector<std::string> sortTexts;
+    sortTexts.reserve(statuses.size());
+    for (const auto& status : statuses) sortTexts.push_back(composedText(status.text));
     std::vector<std::uint32_t> order(statuses.size());
     std::iota(order.begin(), order.end(), 0u);
     auto sortablePriority = [](double priority) {
@@ -329,7 +334,7 @@ std::vector<KeywordRankStatus> analyze(const AnalyzerInput& input) {
         double pa = sortablePriority(a.priority);
         double pb = sortablePriority(b.priority);
         if (pa != pb) return pa > pb;
-        if (int byText = a.text.compare(b.text); byText != 0) return byText < 0;
+        if (int byText = sortTexts[ia].compare(sortTexts[ib]); byText != 0) return byText < 0;
         std::string_view ca = a.country ? std::string_view(*a.country) : std::string_view();
         std::string_view cb = b.country ? std::string_view(*b.country) : std::string_view();
         return ca < cb;

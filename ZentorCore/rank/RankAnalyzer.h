@@ -33,7 +33,8 @@ struct AnalyzerInput {
 // rules and how urgently it needs attention. Pure: no state, no input or output, no failure.
 namespace RankAnalyzer {
 
-// Sorted by priority (highest first), then keyword text, then country (none first); equal
+// Sorted by priority (highest first), then keyword text (composed, so canonically equivalent
+// texts are equal), then country (none first); equal
 // statuses keep keyword input order and country order.
 std::vector<KeywordRankStatus> analyze(const AnalyzerInput& input);
 

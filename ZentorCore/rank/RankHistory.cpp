@@ -5,6 +5,7 @@
 
 #include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/AtomicFile.h"
+#include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/Folders.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/api/LenientJSONTemplates.h"
@@ -89,7 +90,7 @@ std::string rowIdOf(std::int64_t keywordId, const std::optional<std::string>& co
 }  // namespace
 
 std::filesystem::path RankHistoryStore::defaultDirectory() {
-    return homeDirectory() / "Library" / "Application Support" / "Zentor" / "history";
+    return applicationSupportFolder(BundleInfo::current().identifier) / "history";
 }
 
 std::filesystem::path RankHistoryStore::save(const RankSnapshot& snapshot) const {

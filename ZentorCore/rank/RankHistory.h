@@ -68,7 +68,7 @@ public:
     RankHistoryStore() : directory_(defaultDirectory()) {}
     explicit RankHistoryStore(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
-    // ~/Library/Application Support/Zentor/history (the home folder from homeDirectory()).
+    // Application Support for the bundle identifier, then "history".
     static std::filesystem::path defaultDirectory();
 
     const std::filesystem::path& directory() const { return directory_; }

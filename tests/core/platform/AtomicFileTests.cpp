@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <vector>
 
 #include "ZentorCore/platform/AtomicFile.h"
 #include "support/TempDir.h"
@@ -72,4 +74,64 @@ TEST(AtomicFile, MoveAsideKeepsTheContents) {
     fs::path second = moveAside(file);
     EXPECT_NE(second, aside);
     EXPECT_EQ(readFileIfExists(second), "{again");
+}
+
+// A write killed before its rename leaves its temporary behind; the next write to the folder
+// removes such leftovers, and nothing that might still be in use or is not ours.
+TEST(AtomicFile, AWriteRemovesStaleTemporariesOfItsOwnNamingOnly) {
+    TempDir dir;
+    const auto now = fs::file_time_type::clock::now();
+    struct Entry {
+        const char* name;
+        fs::file_time_type::duration age;
+        bool survives;
+    };
+    const std::vector<Entry> entries = {
+        {".credentials.json.tmp-a1b2c3d4e5", staleTemporaryAge + std::chrono::minutes(1), false},
+        {".settings.json.tmp-zzzzzzzzzz", std::chrono::hours(24 * 40), false},
+        // Another writer's temporary, still being written or about to be renamed.
+        {".settings.json.tmp-0123456789", std::chrono::seconds(0), true},
+        {".settings.json.tmp-9876543210", staleTemporaryAge - std::chrono::minutes(1), true},
+        // Not our naming: no leading dot, no name before the marker, a suffix of another
+        // length or alphabet, something after the suffix.
+        {"settings.json.tmp-a1b2c3d4e5", std::chrono::hours(1), true},
+        {"..tmp-a1b2c3d4e5", std::chrono::hours(1), true},
+        {".settings.json.tmp-a1b2c3d4e", std::chrono::hours(1), true},
+        {".settings.json.tmp-A1B2C3D4E5", std::chrono::hours(1), true},
+        {".settings.json.tmp-a1b2c3d4e5.bak", std::chrono::hours(1), true},
+        {"settings.json.unreadable-1700000000", std::chrono::hours(1), true},
+        {"notes.json", std::chrono::hours(1), true},
+    };
+    for (const auto& entry : entries) {
+        std::ofstream(dir / entry.name) << "data";
+        fs::last_write_time(dir / entry.name, now - entry.age);
+    }
+    // A folder that happens to be named like a temporary is not a file we wrote.
+    fs::create_directory(dir / ".cache.json.tmp-abcdefghij");
+    fs::last_write_time(dir / ".cache.json.tmp-abcdefghij", now - std::chrono::hours(1));
+
+    writeFileAtomically(dir / "settings.json", "new");
+
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(fs::exists(dir / entry.name), entry.survives);
+    }
+    EXPECT_TRUE(fs::is_directory(dir / ".cache.json.tmp-abcdefghij"));
+    EXPECT_EQ(readFileIfExists(dir / "settings.json"), "new");
+}
+
+TEST(AtomicFile, StaleTemporariesAreRemovedWithoutAWriteAndOtherFoldersAreLeftAlone) {
+    TempDir dir;
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::create_directories(dir / "cache/inner");
+    for (const char* name : {"cache/.drill-1.json.tmp-abcdefghij", "cache/inner/.drill-2.json.tmp-abcdefghij"}) {
+        std::ofstream(dir / name) << "data";
+        fs::last_write_time(dir / name, old);
+    }
+
+    removeStaleTemporaries(dir / "cache");
+    removeStaleTemporaries(dir / "missing");  // a folder that does not exist is no failure
+
+    EXPECT_FALSE(fs::exists(dir / "cache/.drill-1.json.tmp-abcdefghij"));
+    EXPECT_TRUE(fs::exists(dir / "cache/inner/.drill-2.json.tmp-abcdefghij")) << "only the folder itself is cleaned";
 }

@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <future>
+#include <limits>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -364,6 +372,91 @@ TEST(CurlTransportErrors, FailuresMapToTheirKindWithoutRevealingTheRequest) {
             EXPECT_EQ(error.description().find(kSecret), std::string::npos) << error.description();
         }
     }
+}
+
+// The limit counts the bytes an answer inflates to: every answer here travels gzip-compressed
+// in a few kilobytes, far below the limit, and only its decoded length decides.
+TEST(CurlTransportAnswerSize, AnAnswerThatInflatesPastTheLimitIsAnErrorAndOneWithinArrivesWhole) {
+    curlGlobalInit();
+    constexpr std::size_t kLimit = 64 * 1024;
+    LocalHttpServer http;
+    http.server().Get("/bytes", [](const httplib::Request& req, httplib::Response& res) {
+        std::string body(std::stoul(req.get_param_value("count")), ' ');
+        for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 26);
+        res.set_content(body, "text/plain");  // httplib compresses it for a client that accepts gzip
+    });
+    http.start();
+    CurlTransport transport({.connectTimeout = 5s, .idleTimeout = 5s, .maxAnswerBytes = kLimit});
+
+    struct Case {
+        std::size_t size;
+        bool arrives;
+    };
+    for (const Case& c : std::vector<Case>{{kLimit - 1, true}, {kLimit, true}, {kLimit + 1, false}, {64 * kLimit, false}}) {
+        SCOPED_TRACE(std::to_string(c.size) + " bytes");
+        HTTPRequest request{.url = http.baseUrl() + "/bytes?count=" + std::to_string(c.size),
+                            .headers = {{"Accept-Encoding", "gzip"}}};
+        try {
+            HTTPResponse response = transport.send(request);
+            EXPECT_TRUE(c.arrives) << "an answer larger than the limit arrived";
+            EXPECT_EQ(response.header("content-encoding"), "gzip");
+            ASSERT_EQ(response.body.size(), c.size);
+            for (std::size_t i = 0; i < c.size; ++i) {
+                if (response.body[i] != 'a' + i % 26) {
+                    ADD_FAILURE() << "byte " << i << " differs";
+                    break;
+                }
+            }
+        } catch (const TransportError& error) {
+            EXPECT_FALSE(c.arrives) << error.description();
+            EXPECT_EQ(error.kind, TransportError::Kind::other);
+            EXPECT_EQ(error.description(), "The server's answer was larger than 64 KB.");
+        }
+    }
+    // The transfer cut short leaves the transport usable.
+    EXPECT_EQ(transport.send({.url = http.baseUrl() + "/bytes?count=3"}).body, toBytes("abc"));
+}
+
+TEST(CurlTransportAnswerSize, TheDefaultLimitIs256Megabytes) {
+    EXPECT_EQ(CurlTransport::Options{}.maxAnswerBytes, std::size_t{256} * 1024 * 1024);
+}
+
+// The address space this process uses now, in bytes.
+std::size_t addressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Under a memory limit the answer's buffer cannot grow; that ends the request with the
+// transport's error instead of a std::bad_alloc that would end whatever sent it.
+TEST(CurlTransportAnswerSizeDeathTest, RunningOutOfMemoryIsATransportError) {
+    auto receiveUnderAMemoryLimit = [] {
+        curlGlobalInit();
+        RawSocketServer server([](RawSocketServer::Connection& c) {
+            c.readRequestHead();
+            c.write("HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n");
+            const std::string block(std::size_t{1} << 20, 'x');
+            for (int i = 0; i < 1024; ++i) c.write(block);  // returns at once once the client is gone
+        });
+        CurlTransport transport({.connectTimeout = 5s, .idleTimeout = 5s,
+                                 .maxAnswerBytes = std::numeric_limits<std::size_t>::max()});
+        // Room for some tens of megabytes more than the process holds now.
+        rlimit limit{};
+        if (::getrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(4);
+        limit.rlim_cur = std::min<rlim_t>(addressSpaceInUse() + (std::size_t{64} << 20), limit.rlim_max);
+        if (::setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(4);
+        try {
+            transport.send({.url = server.baseUrl() + "/huge"});
+            std::_Exit(3);
+        } catch (const TransportError& error) {
+            std::_Exit(error.kind == TransportError::Kind::other ? 0 : 2);
+        } catch (const std::bad_alloc&) {
+            std::_Exit(1);
+        }
+    };
+    EXPECT_EXIT(receiveUnderAMemoryLimit(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(CurlTransportCancellation, StopRequestFromAnotherThreadEndsAStalledTransfer) {

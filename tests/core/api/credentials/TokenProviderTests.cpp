@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -199,6 +200,54 @@ TEST_F(TokenProviderTest, ReportsRefusedAndUnreadableAnswers) {
                 EXPECT_EQ(error.code(), "TOKEN_REQUEST_FAILED");
                 EXPECT_TRUE(error.details().empty());
             }
+        }
+    }
+}
+
+// A token endpoint that refuses the request and quotes it back must not show the signed
+// client secret to the user; the rest of its answer is kept.
+TEST_F(TokenProviderTest, AnEchoedClientSecretIsRedactedFromTheError) {
+    struct Case {
+        std::string name;
+        std::function<std::string(const std::string& form, const std::string& secret)> echo;
+        std::vector<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"the form as sent", [](const std::string& form, const std::string&) { return form; },
+         {"grant_type=client_credentials", "client_id=SEARCHADS.client-1", "client_secret=[redacted]",
+          "scope=searchadsorg"}},
+        {"as JSON, as secret and as assertion",
+         [](const std::string&, const std::string& secret) {
+             return R"({"error":"invalid_client","client_secret":")" + secret + R"(","client_assertion":")" +
+                    secret + R"("})";
+         },
+         {R"({"error":"invalid_client","client_secret":"[redacted]","client_assertion":"[redacted]"})"}},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        std::string sentSecret;
+        ScriptedTransport transport;
+        transport.setFallback([&](const HTTPRequest& request) {
+            const std::string form = toString(*request.body);
+            for (const auto& [key, value] : formPairs(request)) {
+                if (key == "client_secret") sentSecret = value;
+            }
+            return answer(401, testCase.echo(form, sentSecret));
+        });
+        TokenProvider provider(testCredentials(), transport, TokenProvider::defaultTokenURL, clock.clock());
+        try {
+            provider.accessToken();
+            ADD_FAILURE() << "no error";
+        } catch (const AdsAPIError& error) {
+            ASSERT_FALSE(sentSecret.empty());
+            const std::string signature = sentSecret.substr(sentSecret.rfind('.') + 1);
+            const std::string message = error.message().value_or("");
+            for (const std::string& shown : {error.description(), message}) {
+                EXPECT_EQ(shown.find(sentSecret), std::string::npos) << shown;
+                EXPECT_EQ(shown.find(signature), std::string::npos) << shown;
+            }
+            for (const auto& part : testCase.kept) EXPECT_NE(message.find(part), std::string::npos) << part;
+            EXPECT_EQ(error.code(), "TOKEN_REQUEST_FAILED");
         }
     }
 }

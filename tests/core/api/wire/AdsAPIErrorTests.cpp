@@ -122,3 +122,26 @@ TEST(AdsAPIError, TextBodyIsCutAtWholeCharacters) {
     for (int i = 0; i < 300; ++i) expected += flag;
     EXPECT_EQ(AdsAPIError::fromResponse(500, toBytes(body)).message(), expected);
 }
+
+// A server that echoes the request may quote a signed secret in any text of its error object
+// or its plain body; none of it reaches the error, everything else does.
+TEST(AdsAPIError, SignedSecretsInTheBodyAreRedacted) {
+    const std::string secret = "eyJhbGciOiJFUzI1NiJ9.eyJzdWIiOiJjMSJ9.MEUCIQDsig_-nature";
+
+    AdsAPIError envelope = AdsAPIError::fromResponse(
+        401, toBytes(R"({"error": {"code": "UNAUTHORIZED", "message": "bad secret )" + secret +
+                     R"(", "details": [{"code": ")" + secret + R"(", "message": "client_assertion=)" + secret +
+                     R"( refused"}]}})"));
+    EXPECT_EQ(envelope.message(), "bad secret [redacted]");
+    ASSERT_EQ(envelope.details().size(), 1u);
+    EXPECT_EQ(envelope.details()[0].code, "[redacted]");
+    EXPECT_EQ(envelope.details()[0].message, "client_assertion=[redacted] refused");
+    EXPECT_EQ(envelope.description(),
+              "Apple Ads API error 401 UNAUTHORIZED: bad secret [redacted]\n  - [redacted]: client_assertion=[redacted] refused");
+
+    // Redacted before the cut at 300 characters, so the text after the secret still fits.
+    const std::string form = "client_secret=" + secret + "&" + std::string(250, 'x') + "&scope=searchadsorg";
+    AdsAPIError text = AdsAPIError::fromResponse(400, toBytes(form));
+    EXPECT_EQ(text.message(), "client_secret=[redacted]&" + std::string(250, 'x') + "&scope=searchadsorg");
+    EXPECT_EQ(text.description().find("eyJ"), std::string::npos);
+}

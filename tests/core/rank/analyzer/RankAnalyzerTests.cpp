@@ -487,5 +487,42 @@ TEST(RankAnalyzer, NoCountrySortsFirstAmongEqualTexts) {
     EXPECT_EQ(order, (std::vector<string>{"1|", "2|DE", "2|US"}));
 }
 
+// Canonically equivalent texts are one keyword text: however each keyword spells it, their
+// countries come in country order, not grouped by spelling.
+TEST(RankAnalyzer, FinalOrderComparesComposedTexts) {
+    struct Case {
+        const char* name;
+        string first;   // keyword 1, targeting FR and US
+        string second;  // keyword 2, targeting DE and GB
+    };
+    const string cafeComposed = "caf\xC3\xA9";       // é as U+00E9
+    const string cafeDecomposed = "cafe\xCC\x81";    // e and U+0301
+    const string angstromComposed = "\xC3\x85ngstr\xC3\xB6m";       // U+00C5, U+00F6
+    const string angstromDecomposed = "A\xCC\x8Angstro\xCC\x88m";   // A U+030A, o U+0308
+    const string hangulComposed = "\xED\x95\x9C";                  // U+D55C
+    const string hangulDecomposed = "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB";  // U+1112 U+1161 U+11AB
+    const std::vector<Case> cases = {
+        {"decomposed, composed", cafeDecomposed, cafeComposed},
+        {"composed, decomposed", cafeComposed, cafeDecomposed},
+        {"both composed", cafeComposed, cafeComposed},
+        {"two accents", angstromDecomposed, angstromComposed},
+        {"Hangul syllable and jamo", hangulComposed, hangulDecomposed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnalyzerInput input;
+        input.keywords = {keyword(1, c.first, "EXACT", 100), keyword(2, c.second, "EXACT", 101)};
+        input.campaigns = {campaign(100, "A", std::vector<string>{"FR", "US"}),
+                           campaign(101, "B", std::vector<string>{"DE", "GB"})};
+        for (const char* country : {"DE", "FR", "GB", "US"}) input.impressionShare.push_back(shareRow(c.second, country, 1));
+        input.rules = rules();
+
+        auto statuses = RankAnalyzer::analyze(input);
+        std::vector<string> order;
+        for (const auto& s : statuses) order.push_back(s.rowId());
+        EXPECT_EQ(order, (std::vector<string>{"2|DE", "1|FR", "2|GB", "1|US"}));
+    }
+}
+
 }  // namespace
 }  // namespace zentor

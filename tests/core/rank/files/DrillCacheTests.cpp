@@ -128,6 +128,24 @@ TEST_F(DrillCacheTest, SavePrunesOnlyDrillFilesLastModifiedMoreThan30DaysAgo) {
     EXPECT_TRUE(fs::exists(folder / key.fileName()));
 }
 
+// Saves killed before their rename leave temporaries in the cache folder; the next save
+// removes the stale ones (judged by the real file times, not the cache's clock) and keeps a
+// temporary another save may still be writing.
+TEST_F(DrillCacheTest, SaveRemovesStaleTemporariesOfEarlierSaves) {
+    const auto realNow = std::chrono::file_clock::now();
+    const std::string stale = "." + key.fileName() + ".tmp-abcdefghij";
+    const std::string fresh = ".rank-1-5-DAILY-7.json.tmp-0123456789";
+    writeText(folder / stale, "{}");
+    writeText(folder / fresh, "{}");
+    std::filesystem::last_write_time(folder / stale, realNow - std::chrono::hours(2));
+
+    cache.save(sampleEntry(fixedNow()), key);
+
+    EXPECT_FALSE(fs::exists(folder / stale));
+    EXPECT_TRUE(fs::exists(folder / fresh));
+    EXPECT_TRUE(fs::exists(folder / key.fileName()));
+}
+
 TEST_F(DrillCacheTest, AKeyWhoseDayTextsHoldAPathStaysInTheFolder) {
     const DrillCacheKey escaping(123, "987", "/../../escaped", "x");
     const fs::path outside = temp / "escaped_x.json";

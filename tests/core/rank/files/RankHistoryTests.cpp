@@ -37,11 +37,35 @@ protected:
 
 }  // namespace
 
-TEST(RankHistoryFolderTest, DefaultFolderIsUnderTheHomeFolder) {
+TEST(RankHistoryFolderTest, DefaultFolderIsInApplicationSupport) {
     TempDir temp;
-    ScopedEnv home("HOME", temp.path().string());
-    EXPECT_EQ(RankHistoryStore::defaultDirectory(), temp / "Library/Application Support/Zentor/history");
-    EXPECT_EQ(RankHistoryStore().directory(), RankHistoryStore::defaultDirectory());
+    ScopedEnv home("HOME", (temp / "home").string());
+    struct Case {
+        std::optional<std::string> dataHome;
+        fs::path expected;
+    };
+    const std::vector<Case> cases = {
+        {(temp / "data").string(), temp / "data/app.vantiro.Vantiro/history"},
+        {std::nullopt, temp / "home/.local/share/app.vantiro.Vantiro/history"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.dataHome.value_or("XDG_DATA_HOME unset"));
+        ScopedEnv dataHome("XDG_DATA_HOME", testCase.dataHome);
+        EXPECT_EQ(RankHistoryStore::defaultDirectory(), testCase.expected);
+        EXPECT_EQ(RankHistoryStore().directory(), testCase.expected);
+    }
+}
+
+TEST(RankHistoryFolderTest, DefaultStoreWritesNothingUnderLibrary) {
+    TempDir temp;
+    ScopedEnv home("HOME", (temp / "home").string());
+    ScopedEnv dataHome("XDG_DATA_HOME", (temp / "data").string());
+
+    auto file = RankHistoryStore().save(RankSnapshot("987", "2025-03-04", std::vector<RankSnapshot::Entry>{}));
+
+    EXPECT_EQ(file, temp / "data/app.vantiro.Vantiro/history/987_2025-03-04.json");
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(temp / "home/Library"));
 }
 
 TEST_F(RankHistoryTest, SaveWritesSortedPrettyJSONAndReadsBack) {
