@@ -8,6 +8,7 @@
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/ObservableDefaults.h"
+#include "Zentor/shell/SingleInstance.h"
 #include "Zentor/shell/UpdateController.h"
 #include "Zentor/support/NameMask.h"
 #include "Zentor/support/SupportModel.h"
@@ -28,6 +29,12 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(QString::fromStdString(bundle.displayName));
     QApplication::setApplicationVersion(QString::fromStdString(bundle.version));
     QApplication::setOrganizationDomain(QStringLiteral("vantiro.app"));
+
+    // A second copy would write the same settings file as the running one: this launch brings
+    // that one's window to the front instead, before it reads or writes anything.
+    SingleInstance instance(bundle.identifier);
+    if (instance.handOverToRunning()) return 0;
+    instance.listen();
 
     // 1. The update controller, the name mask and the support model, and the settings store
     //    the look is chosen in.
@@ -52,6 +59,7 @@ int main(int argc, char* argv[]) {
     AppModel model(AppModelDependencies::live(store));
 
     MainWindow window(&model, &mask, &look, &updates);
+    QObject::connect(&instance, &SingleInstance::showRequested, &window, &MainWindow::bringToFront);
     window.show();
     updates.startAutomaticChecks();
     return QApplication::exec();

@@ -148,13 +148,20 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject* parent)
     }
     appBundleIds_ = storedTexts(*deps_.defaults, appBundleIdsKey);
     dryRun_ = launch_.forceDryRun;
+
+    // The window closes at once on quit: nothing it waits for is left talking to the network.
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &AppModel::stopWork);
 }
 
 AppModel::~AppModel() {
-    // Transfers in flight end at once; their results find the model gone and are dropped.
+    // Stop first, then wait: the pool's tasks end as soon as their transfers are cancelled.
+    stopWork();
+    if (ownPool_) ownPool_->waitForDone();
+}
+
+void AppModel::stopWork() {
     generationStop_.request_stop();
     lifetimeStop_.request_stop();
-    if (ownPool_) ownPool_->waitForDone();
 }
 
 template <typename Work, typename Apply>
@@ -165,7 +172,9 @@ void AppModel::runInBackground(Work work, Apply apply) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, apply, result]() mutable {
-                if (self.isNull()) return;
+                // Once the model is gone or stopped, what the work brought (a cancellation, most
+                // likely) is of use to nobody and never shown.
+                if (self.isNull() || self->lifetimeStop_.stop_requested()) return;
                 apply(std::move(result));
             },
             Qt::QueuedConnection);

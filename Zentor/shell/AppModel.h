@@ -82,8 +82,9 @@ struct ConnectionTestResult {
 //
 // It lives on the main thread. Keychain and network work runs on the worker pool; results
 // come back to the main thread and are dropped when the credentials changed in between (a
-// newer start, a connect or a reset) or the model is gone. Setters tell observers only about
-// a change. Operations that the views await take a completion, called on the main thread.
+// newer start, a connect or a reset), the application quits or the model is gone; on quit,
+// transfers in flight are cancelled. Setters tell observers only about a change. Operations
+// that the views await take a completion, called on the main thread.
 class AppModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool hasCredentials READ hasCredentials NOTIFY credentialsChanged)
@@ -203,9 +204,12 @@ private:
     struct AccountsLoad;
 
     // Runs `work` on the worker pool and `apply` with its result on the main thread, unless
-    // the model is gone by then.
+    // the model is gone or stopped by then.
     template <typename Work, typename Apply>
     void runInBackground(Work work, Apply apply);
+    // Cancels every transfer in flight and drops every result still to come; on quit and when
+    // the model goes away.
+    void stopWork();
 
     void applyCredentials(const Credentials& credentials);
     void changeCredentials();  // starts a new generation: results of the old one are dropped
@@ -251,7 +255,7 @@ private:
     std::uint64_t generation_ = 0;
     std::stop_source generationStop_;
     // Cancels what does not depend on the credentials (connection tests, App Store lookups)
-    // when the model goes away.
+    // on quit and when the model goes away.
     std::stop_source lifetimeStop_;
 };
 

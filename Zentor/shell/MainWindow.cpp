@@ -2,16 +2,20 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QToolBar>
 #include <QUrl>
 #include <QWidget>
 
 #include "Zentor/shell/AppModel.h"
+#include "Zentor/shell/AppWideShortcut.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/shell/RootView.h"
@@ -24,6 +28,18 @@
 #include "ZentorCore/platform/BundleInfo.h"
 
 namespace zentor {
+
+namespace {
+
+// Ends the application's event loop without asking the windows first: quit() asks each window
+// to close and gives up at the first that refuses, as the onboarding sheet does until there are
+// credentials. Outside an event loop there is nothing to end, and exit() would make the next
+// loop end at once.
+void quitApplication() {
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+}
+
+}  // namespace
 
 MainWindow::MainWindow(AppModel* model, NameMask* mask, LookChoice* look, UpdateController* updates, QWidget* parent)
     : QMainWindow(parent), model_(model), mask_(mask), look_(look), updates_(updates) {
@@ -59,6 +75,18 @@ MainWindow::MainWindow(AppModel* model, NameMask* mask, LookChoice* look, Update
 }
 
 void MainWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    quit_ = file->addAction(QIcon::fromTheme(QStringLiteral("application-exit")), QStringLiteral("&Quit"));
+    // The platform's keys for Quit; one that has none (the offscreen platform) gets Ctrl+Q.
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (quitKeys.isEmpty()) quitKeys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit_->setShortcuts(quitKeys);
+    // From every window of the application, window-modal sheets included.
+    quit_->setShortcutContext(Qt::ApplicationShortcut);
+    new AppWideShortcut(quit_, this);
+    quit_->setMenuRole(QAction::QuitRole);
+    connect(quit_, &QAction::triggered, this, &quitApplication);
+
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     settings_ = edit->addAction(QStringLiteral("Settings…"));
     settings_->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
@@ -149,6 +177,16 @@ void MainWindow::showSettings() {
     settingsDialog_->show();
     settingsDialog_->raise();
     settingsDialog_->activateWindow();
+}
+
+void MainWindow::bringToFront() {
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
 }
 
 void MainWindow::showAbout() {

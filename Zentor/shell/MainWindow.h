@@ -20,8 +20,8 @@ class UpdateController;
 struct UpdateCheckResult;
 
 // The main window: the root view inside the look, the toolbar with the Hide Names switch and
-// the menus (Edit: Settings…; View: sidebar, Refresh, Hide Names, Look; Help: Check for
-// Updates…, About).
+// the menus (File: Quit; Edit: Settings…; View: sidebar, Refresh, Hide Names, Look; Help:
+// Check for Updates…, About). Closing it ends the application, as closing the last window does.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -29,6 +29,7 @@ public:
     MainWindow(AppModel* model, NameMask* mask, LookChoice* look, UpdateController* updates, QWidget* parent = nullptr);
 
     RootView* rootView() const { return root_; }
+    QAction* quitAction() const { return quit_; }
     LookRoot* lookRoot() const { return lookRoot_; }
     QAction* refreshAction() const { return refresh_; }
     QAction* hideNamesAction() const { return hideNames_; }
@@ -39,6 +40,10 @@ public:
     QAction* sidebarAction() const { return sidebar_; }
     HideNamesToolbar* hideNamesToolbar() const { return hideNamesToolbar_; }
     SettingsDialog* settingsDialog() const;
+
+    // Shows the window if it was hidden or minimised, raises it and asks for the focus; what a
+    // second launch of the application asks of this one.
+    void bringToFront();
 
 private:
     void buildMenus();
@@ -56,6 +61,7 @@ private:
     LookRoot* lookRoot_ = nullptr;
     RootView* root_ = nullptr;
     QToolBar* toolbar_ = nullptr;
+    QAction* quit_ = nullptr;
     HideNamesToolbar* hideNamesToolbar_ = nullptr;
     QAction* settings_ = nullptr;
     QAction* sidebar_ = nullptr;

@@ -100,9 +100,12 @@ UpdateController::UpdateController(std::shared_ptr<UserDefaults> defaults, std::
       bundle_(std::move(bundle)),
       pool_(std::make_unique<QThreadPool>()) {
     pool_->setMaxThreadCount(1);
+    // On quit a check in flight is cancelled, so the window closes without waiting for it.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { stop_.request_stop(); });
 }
 
 UpdateController::~UpdateController() {
+    // Stop first, then wait: a check ends as soon as its transfer is cancelled.
     stop_.request_stop();
     pool_->waitForDone();
 }
@@ -201,7 +204,8 @@ void UpdateController::checkForUpdates(bool userInitiated) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, result] {
-                if (self.isNull()) return;
+                // A check cancelled on quit tells nobody anything.
+                if (self.isNull() || self->stop_.stop_requested()) return;
                 self->setChecking(false);
                 emit self->checkFinished(result);
             },
