@@ -5,6 +5,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QStringList>
 
 namespace zentor::Symbols {
@@ -60,6 +62,31 @@ QIcon icon(const std::string& symbol) {
     return QIcon::fromTheme(iconName(symbol));
 }
 
+QIcon tinted(const std::string& symbol, const QColor& color) {
+    const QIcon source = icon(symbol);
+    QIcon out;
+    // Every size the views draw symbols at, so none is scaled from another.
+    for (int size : {14, 16, 24, 28, 32, 48}) {
+        QPixmap pixmap = source.pixmap(size, size);
+        if (pixmap.isNull()) continue;
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), color);
+        painter.end();
+        out.addPixmap(pixmap);
+        // Disabled, the symbol fades into its background as the theme's own do.
+        QPixmap faded(pixmap.size());
+        faded.setDevicePixelRatio(pixmap.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter fader(&faded);
+        fader.setOpacity(0.35);
+        fader.drawPixmap(0, 0, pixmap);
+        fader.end();
+        out.addPixmap(faded, QIcon::Disabled);
+    }
+    return out;
+}
+
 void apply(QLabel* label, const std::string& symbol, int size) {
     label->setPixmap(icon(symbol).pixmap(size, size));
     label->setProperty(property, QString::fromStdString(symbol));
@@ -67,6 +94,11 @@ void apply(QLabel* label, const std::string& symbol, int size) {
 
 void apply(QAbstractButton* button, const std::string& symbol) {
     button->setIcon(icon(symbol));
+    button->setProperty(property, QString::fromStdString(symbol));
+}
+
+void apply(QAbstractButton* button, const std::string& symbol, const QColor& color) {
+    button->setIcon(tinted(symbol, color));
     button->setProperty(property, QString::fromStdString(symbol));
 }
 

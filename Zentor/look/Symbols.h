@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include <QColor>
 #include <QIcon>
 #include <QString>
 
@@ -20,10 +21,14 @@ inline constexpr const char* property = "symbolName";
 // The theme icon standing for a symbol name; the name itself when none is mapped.
 QString iconName(const std::string& symbol);
 QIcon icon(const std::string& symbol);
+// The symbol drawn in one colour. The theme's symbolic icons come in a fixed grey that
+// vanishes on dark backgrounds; views that know their background choose the colour.
+QIcon tinted(const std::string& symbol, const QColor& color);
 
 // Puts the symbol on a widget and records its name.
 void apply(QLabel* label, const std::string& symbol, int size);
 void apply(QAbstractButton* button, const std::string& symbol);
+void apply(QAbstractButton* button, const std::string& symbol, const QColor& color);
 void apply(QAction* action, const std::string& symbol);
 
 }  // namespace Symbols

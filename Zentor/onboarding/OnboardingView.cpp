@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QPainter>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,28 +19,13 @@
 #include <QVBoxLayout>
 
 #include "Zentor/shell/AppModel.h"
+#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 
 namespace zentor {
 
 namespace {
-
-// A one-line label that loses the middle of a text too long for it (file names).
-class MiddleElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.setFont(font());
-        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width()));
-    }
-    QSize minimumSizeHint() const override { return {40, fontMetrics().height()}; }
-};
 
 QFrame* hairline(const LookTheme& theme, QWidget* parent) {
     auto* line = new QFrame(parent);
@@ -257,15 +240,19 @@ QWidget* OnboardingView::buildCreateCard() {
     auto* block = new QVBoxLayout(publicKeyBlock_);
     block->setContentsMargins(32, 0, 0, 0);
     block->setSpacing(8);
-    publicKey_ = new QPlainTextEdit(publicKeyBlock_);
+    // A label rather than a scrolling box: it takes the height of every line of the key, so
+    // the whole key is in view to read and select.
+    publicKey_ = plainLabel(QString(), publicKeyBlock_);
     publicKey_->setObjectName(QStringLiteral("publicKey"));
-    publicKey_->setReadOnly(true);
-    publicKey_->setFixedHeight(78);
+    publicKey_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    publicKey_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    publicKey_->setMinimumHeight(78);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(11);
     publicKey_->setFont(mono);
-    publicKey_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 7px; padding: 8px; }")
-                                  .arg(theme_.cardBorder.name(QColor::HexArgb)));
+    publicKey_->setStyleSheet(
+        QStringLiteral("QLabel { background: palette(base); border: 1px solid %1; border-radius: 7px; padding: 8px; }")
+            .arg(theme_.cardBorder.name(QColor::HexArgb)));
     block->addWidget(publicKey_);
     auto* keyButtons = new QHBoxLayout();
     auto* copy = new QPushButton(QStringLiteral("Copy public key"), publicKeyBlock_);
@@ -332,16 +319,21 @@ QWidget* OnboardingView::buildKeyDetails() {
 
     auto* keyRow = new QHBoxLayout();
     keyRow->setSpacing(10);
-    keyRow->addWidget(label(QStringLiteral("Private key")));
+    keyRow->addWidget(label(QStringLiteral("Private key")), 0, Qt::AlignTop);
+    // The status takes a line of its own above the buttons, so that a sentence such as
+    // "That is not a valid EC P-256 private key" shows whole; only a long file name loses
+    // its middle.
     importKeyRow_ = new QWidget(body);
-    auto* importRow = new QHBoxLayout(importKeyRow_);
+    auto* importColumn = new QVBoxLayout(importKeyRow_);
+    importColumn->setContentsMargins(0, 0, 0, 0);
+    importColumn->setSpacing(6);
+    keyStatus_ = new LineLimitedLabel(1, Qt::ElideMiddle, importKeyRow_);
+    keyStatus_->setObjectName(QStringLiteral("keyStatus"));
+    keyStatus_->setFont(pixelFont(12.5));
+    importColumn->addWidget(keyStatus_);
+    auto* importRow = new QHBoxLayout();
     importRow->setContentsMargins(0, 0, 0, 0);
     importRow->setSpacing(8);
-    keyStatus_ = new MiddleElidedLabel(importKeyRow_);
-    keyStatus_->setObjectName(QStringLiteral("keyStatus"));
-    keyStatus_->setTextFormat(Qt::PlainText);
-    keyStatus_->setFont(pixelFont(12.5));
-    importRow->addWidget(keyStatus_, 1);
     auto* choose = new QPushButton(QStringLiteral("Choose .pem file…"), importKeyRow_);
     connect(choose, &QPushButton::clicked, this, &OnboardingView::chooseKeyFile);
     importRow->addWidget(choose);
@@ -356,11 +348,13 @@ QWidget* OnboardingView::buildKeyDetails() {
         }
     });
     importRow->addWidget(paste);
+    importRow->addStretch(1);
+    importColumn->addLayout(importRow);
     keyRow->addWidget(importKeyRow_, 1);
     createKeyText_ = plainLabel(QString(), body);
     createKeyText_->setFont(pixelFont(12.5));
     setTextColor(createKeyText_, theme_.text2);
-    keyRow->addWidget(createKeyText_, 1);
+    keyRow->addWidget(createKeyText_, 1, Qt::AlignTop);
     rows->addLayout(keyRow);
     column->addWidget(body);
     return section;
@@ -379,10 +373,9 @@ QWidget* OnboardingView::buildFooter() {
 
     testIcon_ = new QLabel(footer);
     row->addWidget(testIcon_);
-    testText_ = plainLabel(QString(), footer);
+    testText_ = new LineLimitedLabel(3, Qt::ElideRight, footer);
     testText_->setObjectName(QStringLiteral("testStatus"));
     testText_->setFont(pixelFont(12.5, QFont::Medium));
-    testText_->setWordWrap(true);
     row->addWidget(testText_, 1);
     auto* running = new QProgressBar(footer);
     running->setRange(0, 0);
@@ -431,8 +424,8 @@ void OnboardingView::refresh() {
     devImport_->setVisible(s.devImportAvailable());
     publicKeyBlock_->setVisible(s.generated().has_value());
     if (s.generated()) {
-        const QString pem = QString::fromStdString(s.generated()->publicKeyPEM);
-        if (publicKey_->toPlainText() != pem) publicKey_->setPlainText(pem);
+        const QString pem = QString::fromStdString(s.generated()->publicKeyPEM).trimmed();
+        if (publicKey_->text() != pem) publicKey_->setText(pem);
     }
 
     // The fields follow the model (the developer import fills them); typing already matches.
@@ -460,7 +453,7 @@ void OnboardingView::refresh() {
         Symbols::apply(testIcon_, ok ? "checkmark.circle.fill" : "xmark.octagon.fill", 14);
         testText_->setText(QString::fromStdString(test.text));
         setTextColor(testText_, ok ? theme_.good.text : theme_.bad.text);
-        testText_->setMaximumHeight(testText_->fontMetrics().lineSpacing() * (ok ? 2 : 3));
+        testText_->setMaxLines(ok ? 2 : 3);
     } else {
         testText_->clear();
     }

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "Zentor/look/AppLook.h"
+#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/onboarding/OnboardingModel.h"
 
 class QButtonGroup;
@@ -11,7 +12,6 @@ class QFileDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 
@@ -43,8 +43,9 @@ public:
     QPushButton* testButton() const { return test_; }
     QPushButton* saveButton() const { return save_; }
     QPushButton* cancelButton() const { return cancel_; }
-    QLabel* testStatusLabel() const { return testText_; }
-    QLabel* keyStatusLabel() const { return keyStatus_; }
+    LineLimitedLabel* testStatusLabel() const { return testText_; }
+    LineLimitedLabel* keyStatusLabel() const { return keyStatus_; }
+    QLabel* publicKeyBox() const { return publicKey_; }
 
     void reject() override;
 
@@ -77,16 +78,16 @@ private:
     QWidget* importCard_ = nullptr;
     QWidget* createCard_ = nullptr;
     QWidget* publicKeyBlock_ = nullptr;
-    QPlainTextEdit* publicKey_ = nullptr;
+    QLabel* publicKey_ = nullptr;
     QLineEdit* clientId_ = nullptr;
     QLineEdit* teamId_ = nullptr;
     QLineEdit* keyId_ = nullptr;
     QWidget* importKeyRow_ = nullptr;
-    QLabel* keyStatus_ = nullptr;
+    LineLimitedLabel* keyStatus_ = nullptr;
     QLabel* createKeyText_ = nullptr;
     QPushButton* test_ = nullptr;
     QLabel* testIcon_ = nullptr;
-    QLabel* testText_ = nullptr;
+    LineLimitedLabel* testText_ = nullptr;
     QWidget* testRunning_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* save_ = nullptr;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,23 +12,53 @@
 #include <QVBoxLayout>
 
 #include "Zentor/shell/AppModel.h"
+#include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/WrappedText.h"
 #include "Zentor/support/NameMask.h"
 
 namespace zentor {
 
 namespace {
 
-QColor secondaryText(const QPalette& palette) {
-    return palette.color(QPalette::PlaceholderText);
+// A state line: its symbol or busy indicator inset from the left, its text after that.
+constexpr int stateInset = 14;
+constexpr int symbolSize = 14;
+constexpr int leadingGap = 6;
+constexpr int oneLineHeight = 24;
+
+SidebarRow::Kind kindOf(const QModelIndex& index) {
+    return static_cast<SidebarRow::Kind>(index.data(SidebarView::kindRole).toInt());
 }
 
-// The bold sidebar draws itself dark, but its ink, headers and selection are those of the
-// window's own scheme.
-ColorScheme windowScheme() {
-    return colorSchemeOf(QApplication::palette());
+// The lines a state line may take: the error line all it needs, a failed account's message
+// three, the fixed texts one.
+int lineLimit(SidebarRow::Kind kind) {
+    switch (kind) {
+        case SidebarRow::Kind::error: return 0;
+        case SidebarRow::Kind::failed: return SidebarDelegate::failedLines;
+        default: return 1;
+    }
 }
+
+// Up and Down step over headers and state lines, so they run from the last app of one
+// account on to the first app of the next.
+class SidebarList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        if (action != MoveDown && action != MoveUp) return QListWidget::moveCursor(action, modifiers);
+        const int step = action == MoveDown ? 1 : -1;
+        const int from = currentIndex().isValid() ? currentRow() : (step > 0 ? -1 : count());
+        for (int row = from + step; row >= 0 && row < count(); row += step) {
+            if (item(row)->flags() & Qt::ItemIsSelectable) return indexFromItem(item(row));
+        }
+        return currentIndex();
+    }
+};
 
 }  // namespace
 
@@ -48,20 +77,21 @@ SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent)
     reload_->setText(QString::fromUtf8(Sidebar::reloadTitle));
     reload_->setToolTip(QString::fromUtf8(Sidebar::reloadTitle));
     reload_->setAutoRaise(true);
-    Symbols::apply(reload_, "arrow.triangle.2.circlepath");
     connect(reload_, &QToolButton::clicked, this, [this] {
         if (model_) model_->loadAccounts();
     });
     bar->addWidget(reload_);
     column->addLayout(bar);
 
-    list_ = new QListWidget(this);
+    list_ = new SidebarList(this);
     list_->setObjectName(QStringLiteral("sidebarList"));
     list_->setFrameShape(QFrame::NoFrame);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setItemDelegate(new SidebarDelegate(this));
     list_->setUniformItemSizes(false);
+    // Wrapped lines take a new height when the column's width changes.
+    list_->setResizeMode(QListView::Adjust);
     column->addWidget(list_, 1);
 
     progress_ = new QProgressBar(list_);
@@ -105,6 +135,7 @@ SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent)
     if (mask_) {
         connect(mask_, &NameMask::enabledChanged, this, [this] { rebuild(); });
     }
+    updateColors();
     rebuild();
 }
 
@@ -122,6 +153,7 @@ bool SidebarView::progressShown() const {
 void SidebarView::rebuild() {
     if (!model_ || mask_ == nullptr) return;
     rows_ = Sidebar::rows(*model_, *mask_);
+    updateColors();
     updatingSelection_ = true;
     list_->clear();
     const int iconSize = look_ == AppLook::classic ? 32 : 28;
@@ -134,10 +166,15 @@ void SidebarView::rebuild() {
         item->setData(iconSizeRole, iconSize);
         item->setData(paddingRole, padding);
         if (!row.symbol.empty()) {
-            item->setData(Qt::DecorationRole, Symbols::icon(row.symbol));
+            item->setData(Qt::DecorationRole, Symbols::tinted(row.symbol, colors_.secondary));
             item->setData(Qt::UserRole + 50, QString::fromStdString(row.symbol));
         }
-        if (!row.help.empty()) item->setToolTip(QString::fromStdString(row.help));
+        if (!row.help.empty()) {
+            item->setToolTip(QString::fromStdString(row.help));
+        } else if (row.kind == SidebarRow::Kind::failed) {
+            // The message may need more than the lines it is given.
+            item->setToolTip(QString::fromStdString(row.text));
+        }
         if (row.key) {
             item->setData(keyRole, QVariant::fromValue(*row.key));
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -145,6 +182,12 @@ void SidebarView::rebuild() {
             item->setFlags(Qt::ItemIsEnabled);
         }
         list_->addItem(item);
+        if (row.kind == SidebarRow::Kind::loading) {
+            auto* busy = new BusySpinner();
+            busy->setObjectName(QStringLiteral("loadingAppsSpinner"));
+            busy->setColor(colors_.secondary);
+            list_->setItemWidget(item, busy);
+        }
     }
     updatingSelection_ = false;
     followSelection();
@@ -176,23 +219,32 @@ void SidebarView::updateChrome() {
     reload_->setEnabled(Sidebar::reloadEnabled(*model_));
     progress_->setVisible(Sidebar::showsProgress(*model_));
     placeProgress();
+    updateColors();
 
-    // The bold look paints the whole sidebar with its ink and draws it dark.
+    // The bold look paints the whole sidebar with its ink.
     QPalette palette = parentWidget() != nullptr ? parentWidget()->palette() : QPalette();
     if (look_ == AppLook::bold) {
-        const LookTheme theme = AppLooks::theme(AppLook::bold, windowScheme());
-        palette.setColor(QPalette::Window, theme.sidebarInk);
-        palette.setColor(QPalette::Base, theme.sidebarInk);
-        palette.setColor(QPalette::WindowText, QColor(235, 235, 245));
-        palette.setColor(QPalette::Text, QColor(235, 235, 245));
-        palette.setColor(QPalette::ButtonText, QColor(235, 235, 245));
-        palette.setColor(QPalette::PlaceholderText, theme.text2);
+        palette.setColor(QPalette::Window, colors_.background);
+        palette.setColor(QPalette::Base, colors_.background);
+        palette.setColor(QPalette::WindowText, colors_.text);
+        palette.setColor(QPalette::Text, colors_.text);
+        palette.setColor(QPalette::ButtonText, colors_.text);
+        palette.setColor(QPalette::PlaceholderText, colors_.secondary);
         setAutoFillBackground(true);
     } else {
         setAutoFillBackground(false);
     }
     list_->setPalette(palette);
     setPalette(palette);
+}
+
+void SidebarView::updateColors() {
+    const QPalette window = parentWidget() != nullptr ? parentWidget()->palette() : QApplication::palette();
+    const SidebarColors next = Sidebar::colors(look_, window);
+    if (next == colors_) return;
+    colors_ = next;
+    // The theme draws its symbols in one grey, unreadable on the bold ink.
+    Symbols::apply(reload_, "arrow.triangle.2.circlepath", colors_.symbol);
 }
 
 void SidebarView::placeProgress() {
@@ -207,30 +259,43 @@ void SidebarView::resizeEvent(QResizeEvent* event) {
 
 SidebarDelegate::SidebarDelegate(SidebarView* view) : QStyledItemDelegate(view), view_(view) {}
 
+QFont SidebarDelegate::stateFont() {
+    return pixelFont(12);
+}
+
+QRect SidebarDelegate::stateTextRect(const QRect& row, const QModelIndex& index) {
+    int left = row.left() + stateInset;
+    if (kindOf(index) == SidebarRow::Kind::loading || !qvariant_cast<QIcon>(index.data(Qt::DecorationRole)).isNull()) {
+        left += symbolSize + leadingGap;
+    }
+    return {left, row.top() + 4, row.right() - left - 8, row.height() - 8};
+}
+
 QSize SidebarDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const auto kind = static_cast<SidebarRow::Kind>(index.data(SidebarView::kindRole).toInt());
+    const SidebarRow::Kind kind = kindOf(index);
     if (kind == SidebarRow::Kind::app) {
         const int iconSize = index.data(SidebarView::iconSizeRole).toInt();
         const int padding = index.data(SidebarView::paddingRole).toInt();
         return {option.rect.width(), std::max(iconSize, 34) + 2 * padding + 4};
     }
-    if (kind == SidebarRow::Kind::failed) {
-        // Up to three lines of the message.
-        const QFont font = pixelFont(12);
-        const QFontMetrics metrics(font);
-        const int width = std::max(80, view_->list()->viewport()->width() - 40);
-        const QRect bounds = metrics.boundingRect(QRect(0, 0, width, 1000), Qt::TextWordWrap, index.data().toString());
-        const int lines = std::min(3, std::max(1, bounds.height() / std::max(1, metrics.lineSpacing())));
-        return {option.rect.width(), lines * metrics.lineSpacing() + 10};
-    }
     if (kind == SidebarRow::Kind::header) return {option.rect.width(), 28};
-    return {option.rect.width(), 24};
+    const int width = view_->list()->viewport()->width();
+    const QRect text = stateTextRect(QRect(0, 0, width, oneLineHeight), index);
+    const WrappedText wrapped = wrapText(index.data().toString(), stateFont(), text.width(), lineLimit(kind));
+    return {width, std::max(oneLineHeight, wrapped.height + 8)};
+}
+
+void SidebarDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                           const QModelIndex&) const {
+    // The only widget in the list: the busy indicator of a loading row, where a symbol goes.
+    const QRect& row = option.rect;
+    editor->setGeometry(row.left() + stateInset, row.top() + 5, symbolSize, symbolSize);
 }
 
 void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const auto kind = static_cast<SidebarRow::Kind>(index.data(SidebarView::kindRole).toInt());
+    const SidebarRow::Kind kind = kindOf(index);
     const AppLook look = view_->look();
-    const QPalette& palette = option.palette;
+    const SidebarColors& colors = view_->colors();
     const QRect rect = option.rect;
     const QString text = index.data().toString();
     painter->save();
@@ -238,11 +303,8 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
     switch (kind) {
         case SidebarRow::Kind::header: {
-            QFont font = pixelFont(11, QFont::DemiBold);
-            QColor color = secondaryText(palette);
-            if (look == AppLook::bold) color = AppLooks::theme(AppLook::bold, windowScheme()).sidebarHeader;
-            painter->setFont(font);
-            painter->setPen(color);
+            painter->setFont(pixelFont(11, QFont::DemiBold));
+            painter->setPen(colors.header);
             painter->drawText(rect.adjusted(10, 8, -8, 0), Qt::AlignLeft | Qt::AlignVCenter,
                               painter->fontMetrics().elidedText(text, Qt::ElideRight, rect.width() - 18));
             break;
@@ -251,12 +313,11 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             const bool selected = option.state & QStyle::State_Selected;
             if (selected) {
                 if (look == AppLook::bold) {
-                    const LookTheme theme = AppLooks::theme(AppLook::bold, windowScheme());
                     QPainterPath path;
                     path.addRoundedRect(QRectF(rect.adjusted(6, 1, -6, -1)), 8, 8);
-                    painter->fillPath(path, theme.sidebarSelection);
+                    painter->fillPath(path, colors.selection);
                 } else {
-                    painter->fillRect(rect, palette.color(QPalette::Highlight));
+                    painter->fillRect(rect, colors.selection);
                 }
             }
             const int iconSize = index.data(SidebarView::iconSizeRole).toInt();
@@ -264,16 +325,14 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             const QRect iconRect(left, rect.center().y() - iconSize / 2, iconSize, iconSize);
             QPainterPath iconPath;
             iconPath.addRoundedRect(QRectF(iconRect), iconSize * 0.22, iconSize * 0.22);
-            QColor iconFill = secondaryText(palette);
+            QColor iconFill = colors.secondary;
             iconFill.setAlphaF(0.25f);
             painter->fillPath(iconPath, iconFill);
 
             const int textLeft = iconRect.right() + 9;
             const int textWidth = rect.right() - textLeft - 8;
-            const QColor primary = selected && look != AppLook::bold ? palette.color(QPalette::HighlightedText)
-                                   : selected                   ? QColor(Qt::white)
-                                                                : palette.color(QPalette::Text);
-            const QColor secondary = selected ? primary : secondaryText(palette);
+            const QColor primary = selected ? colors.selectedText : colors.text;
+            const QColor secondary = selected ? primary : colors.secondary;
             const bool dimmed = index.data(SidebarView::dimmedRole).toBool();
             const QFont nameFont = pixelFont(13);
             const QFont countsFont = pixelFont(10);
@@ -293,22 +352,16 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             break;
         }
         default: {
-            const QFont font = pixelFont(12);
+            const QFont font = stateFont();
             painter->setFont(font);
-            painter->setPen(secondaryText(palette));
-            int left = rect.left() + 14;
+            painter->setPen(colors.secondary);
             const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
             if (!icon.isNull()) {
-                icon.paint(painter, QRect(left, rect.top() + 5, 14, 14));
-                left += 20;
+                icon.paint(painter, QRect(rect.left() + stateInset, rect.top() + 5, symbolSize, symbolSize));
             }
-            const QRect textRect(left, rect.top() + 4, rect.right() - left - 8, rect.height() - 8);
-            if (kind == SidebarRow::Kind::failed || kind == SidebarRow::Kind::error) {
-                painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-            } else {
-                painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                                  painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
-            }
+            const QRect textRect = stateTextRect(rect, index);
+            painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop,
+                              wrapText(text, font, textRect.width(), lineLimit(kind)).shown());
             break;
         }
     }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "Zentor/look/AppLook.h"
+#include "Zentor/look/SidebarColors.h"
 #include "Zentor/shell/SidebarRows.h"
 
 class QListWidget;
@@ -33,6 +34,8 @@ public:
 
     void setLook(AppLook look);
     AppLook look() const { return look_; }
+    // What the rows are drawn with in the present look and window palette.
+    const SidebarColors& colors() const { return colors_; }
 
     QListWidget* list() const { return list_; }
     QToolButton* reloadButton() const { return reload_; }
@@ -47,10 +50,12 @@ private:
     void followSelection();
     void updateChrome();
     void placeProgress();
+    void updateColors();
 
     QPointer<AppModel> model_;
     NameMask* mask_ = nullptr;
     AppLook look_ = AppLook::classic;
+    SidebarColors colors_;
     QListWidget* list_ = nullptr;
     QToolButton* reload_ = nullptr;
     QProgressBar* progress_ = nullptr;
@@ -60,13 +65,25 @@ private:
 };
 
 // Draws the sidebar's lines: app rows with their icon, name and counts; headers; state lines.
+// A state line's text wraps: the error line to every line it needs, a failed account's
+// message to at most three (the whole message is the row's tooltip).
 class SidebarDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
+    static constexpr int failedLines = 3;
+
     explicit SidebarDelegate(SidebarView* view);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Places a loading row's busy indicator before its text.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+
+    // The font of state lines, and where a state line's text goes within its row: after its
+    // symbol or busy indicator, when it has one.
+    static QFont stateFont();
+    static QRect stateTextRect(const QRect& row, const QModelIndex& index);
 
 private:
     SidebarView* view_;

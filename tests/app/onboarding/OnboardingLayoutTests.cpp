@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolTip>
+
+#include "Zentor/onboarding/OnboardingView.h"
+#include "Zentor/shell/MainWindow.h"
+#include "Zentor/shell/RootView.h"
+#include "app/shell/ShellFixture.h"
+
+namespace zentor::test {
+namespace {
+
+// The sheet as a first launch opens it over the main window at its minimum size.
+class OnboardingLayoutTest : public ShellTest {
+protected:
+    ~OnboardingLayoutTest() override { window.reset(); }
+
+    OnboardingView& openSheet() {
+        services.setAccounts({{11, std::string("Acme Ads")}});
+        makeModel();
+        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
+        window->resize(window->minimumSize());
+        window->show();
+        EXPECT_TRUE(waitFor([&] { return sheet() != nullptr && sheet()->isVisible(); }));
+        return *sheet();
+    }
+
+    OnboardingView* sheet() { return window->rootView()->onboarding(); }
+
+    // Lets the layouts take in a change, then draws the sheet as the user would see it.
+    void settle() {
+        runEventsFor(20);
+        EXPECT_FALSE(sheet()->grab().isNull());
+    }
+
+    void fillInIds() {
+        sheet()->clientIdField()->setText(QStringLiteral("SEARCHADS.c"));
+        sheet()->teamIdField()->setText(QStringLiteral("SEARCHADS.t"));
+        sheet()->keyIdField()->setText(QStringLiteral("K1"));
+    }
+
+    // The whole text fits the label's rectangle when laid out with `flags`.
+    static ::testing::AssertionResult fits(const QLabel& label, int flags) {
+        const QRect area = label.contentsRect();
+        const QRect needed = label.fontMetrics().boundingRect(area, flags, label.text());
+        if (area.contains(needed)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << '"' << label.text().toStdString() << "\" needs " << needed.width() << "x"
+                                             << needed.height() << ", has " << area.width() << "x" << area.height();
+    }
+
+    // What hovering the label shows.
+    static QString hoverText(LineLimitedLabel& label) {
+        QHelpEvent hover(QEvent::ToolTip, label.rect().center(), label.mapToGlobal(label.rect().center()));
+        QApplication::sendEvent(&label, &hover);
+        const QString shown = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return shown;
+    }
+
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(OnboardingLayoutTest, KeyStatusShowsWholeAndOnlyALongFileNameLosesItsMiddle) {
+    OnboardingView& view = openSheet();
+    OnboardingModel& state = *view.state();
+    LineLimitedLabel& status = *view.keyStatusLabel();
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::string expected;
+    };
+    const std::vector<Case> cases{
+        {"nothing yet", [] {}, OnboardingModel::noKeyStatus},
+        {"not a key", [&] { state.pasteKey(std::string("not a key")); }, OnboardingModel::invalidKeyStatus},
+        {"empty clipboard", [&] { state.pasteKey(std::nullopt); }, OnboardingModel::emptyClipboardStatus},
+        {"pasted", [&] { state.pasteKey(validKey()); }, std::string(OnboardingModel::pastedSource) + " (EC P-256 key loaded)"},
+        {"from the folder", [&] { state.useKey(validKey(), OnboardingModel::configKeySource); },
+         std::string(OnboardingModel::configKeySource) + " (EC P-256 key loaded)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        settle();
+        ASSERT_EQ(status.text().toStdString(), c.expected);
+        EXPECT_TRUE(status.isVisible());
+        EXPECT_TRUE(fits(status, Qt::AlignLeft | Qt::AlignVCenter));
+        EXPECT_FALSE(status.elided());
+        EXPECT_EQ(hoverText(status), QString()) << "no tooltip repeats a text shown whole";
+    }
+
+    const std::string longName = "AuthKey_" + std::string(90, 'A') + ".pem";
+    state.useKey(validKey(), longName);
+    settle();
+    EXPECT_TRUE(status.elided());
+    EXPECT_LT(status.height(), 2 * status.fontMetrics().lineSpacing()) << "still one line";
+    EXPECT_EQ(hoverText(status).toStdString(), longName + " (EC P-256 key loaded)");
+}
+
+TEST_F(OnboardingLayoutTest, TestResultsShowWholeWithinTheirLinesOrAsTooltip) {
+    OnboardingView& view = openSheet();
+    LineLimitedLabel& result = *view.testStatusLabel();
+    fillInIds();
+    view.state()->pasteKey(validKey());
+
+    std::string message;
+    services.setACLAnswer([&] { return apiError(401, message); });
+    const auto runTest = [&] {
+        view.testButton()->click();
+        EXPECT_TRUE(waitFor([&] { return view.state()->test().kind == OnboardingModel::Test::Kind::failed; }));
+        settle();
+    };
+
+    message = "invalid_client: the client secret was signed with another key";
+    runTest();
+    EXPECT_TRUE(result.isVisible());
+    EXPECT_EQ(result.maxLines(), 3);
+    EXPECT_TRUE(fits(result, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
+    EXPECT_FALSE(result.elided());
+
+    message = "invalid_client: the client secret was signed with a key that does not belong to this API user, or the "
+              "public key was replaced in Apple Ads after the client secret was made; upload the public key again, "
+              "wait a few minutes and test once more";
+    runTest();
+    const QString whole = result.text();
+    ASSERT_TRUE(whole.contains(QStringLiteral("test once more")));
+    EXPECT_TRUE(result.elided());
+    EXPECT_LT(result.height(), 4 * result.fontMetrics().lineSpacing()) << "at most three lines";
+    EXPECT_EQ(hoverText(result), whole);
+
+    services.setAccounts({{11, std::string("Acme Ads")}});
+    view.testButton()->click();
+    ASSERT_TRUE(waitFor([&] { return view.state()->test().kind == OnboardingModel::Test::Kind::ok; }));
+    settle();
+    EXPECT_EQ(result.maxLines(), 2);
+    EXPECT_EQ(result.text(), QStringLiteral("Connected. 1 ad account: Acme Ads"));
+    EXPECT_TRUE(fits(result, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
+}
+
+TEST_F(OnboardingLayoutTest, PublicKeyBoxShowsAllFourLines) {
+    OnboardingView& view = openSheet();
+    view.state()->setMode(OnboardingModel::Mode::create);
+    ASSERT_TRUE(view.state()->generated().has_value());
+    settle();
+
+    const QLabel& box = *view.publicKeyBox();
+    EXPECT_TRUE(box.isVisible());
+    const QStringList lines = box.text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.front(), QStringLiteral("-----BEGIN PUBLIC KEY-----"));
+    EXPECT_EQ(lines.back(), QStringLiteral("-----END PUBLIC KEY-----"));
+    EXPECT_TRUE(fits(box, Qt::AlignLeft | Qt::AlignTop));
+}
+
+}  // namespace
+}  // namespace zentor::test
