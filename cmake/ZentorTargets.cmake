@@ -2,8 +2,7 @@
 # adds, so a new library, tool or test suite gets the same treatment without thinking:
 #
 #  - precompiled headers: one set per kind of target (the standard library and nlohmann-json for
-#    the core; Qt Widgets on top for the app; GoogleTest on top for the suites). Test suites do
-#    not compile their own: they reuse one compiled per kind, so a one-file suite costs one file;
+#    the core; Qt Widgets on top for the app; GoogleTest on top for the test executables);
 #  - unity builds: several sources compiled as one (a file that cannot share a unit with its
 #    neighbours sets SKIP_UNITY_BUILD_INCLUSION);
 #  - the libraries and tools compile as they ship (the build type's optimisation), test files
@@ -48,13 +47,12 @@ set(ZENTOR_PCH_QT
 set(ZENTOR_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
 
 set(ZENTOR_TEST_FLAGS -O0 -g1)
-set(ZENTOR_PCH_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # zentor_target(<target> <kind>), kind one of:
 #   core      a library or tool without Qt
 #   app       a Qt library or executable
-#   coretest  a test suite without Qt
-#   apptest   a test suite with Qt
+#   coretest  a test executable without Qt
+#   apptest   a test executable with Qt
 #   testlib   a library of fakes and fixtures the suites share
 function(zentor_target target kind)
   if(NOT ZENTOR_FAST_BUILD)
@@ -63,40 +61,26 @@ function(zentor_target target kind)
   # In a unity build every source is an included file, so GCC reports each use of a type from an
   # anonymous namespace as if it were written in a header.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  # Larger units repeat less template work (every unit instantiates and optimises the same JSON
+  # and standard library code); smaller ones spread better over the cores.
   if(kind STREQUAL "core")
     target_precompile_headers(${target} PRIVATE ${ZENTOR_PCH_CORE})
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
   elseif(kind STREQUAL "app")
     target_precompile_headers(${target} PRIVATE ${ZENTOR_PCH_CORE} ${ZENTOR_PCH_QT})
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
   elseif(kind STREQUAL "testlib")
     target_compile_options(${target} PRIVATE ${ZENTOR_TEST_FLAGS})
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-  elseif(kind STREQUAL "coretest" OR kind STREQUAL "apptest")
+  elseif(kind STREQUAL "coretest")
     target_compile_options(${target} PRIVATE ${ZENTOR_TEST_FLAGS})
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-    zentor_shared_pch(${kind} holder)
-    target_precompile_headers(${target} REUSE_FROM ${holder})
+    target_precompile_headers(${target} PRIVATE ${ZENTOR_PCH_CORE} ${ZENTOR_PCH_TEST})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  elseif(kind STREQUAL "apptest")
+    target_compile_options(${target} PRIVATE ${ZENTOR_TEST_FLAGS})
+    target_precompile_headers(${target} PRIVATE ${ZENTOR_PCH_CORE} ${ZENTOR_PCH_QT} ${ZENTOR_PCH_TEST})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   else()
     message(FATAL_ERROR "zentor_target: unknown kind '${kind}' for ${target}")
   endif()
-endfunction()
-
-# The one precompiled header every test suite of a kind reuses. A compiled header is only taken
-# when the flags match, so the holder compiles with the suites' flags and the definitions of the
-# libraries they link.
-function(zentor_shared_pch kind out)
-  set(holder zentor_pch_${kind})
-  if(NOT TARGET ${holder})
-    add_executable(${holder} ${ZENTOR_PCH_DIR}/PchHolder.cpp)
-    target_compile_options(${holder} PRIVATE ${ZENTOR_TEST_FLAGS} -Wno-subobject-linkage)
-    target_link_libraries(${holder} PRIVATE zentorcore GTest::gtest GTest::gmock PkgConfig::HTTPLIB)
-    if(kind STREQUAL "apptest")
-      target_link_libraries(${holder} PRIVATE zentorapp)
-      target_precompile_headers(${holder} PRIVATE ${ZENTOR_PCH_CORE} ${ZENTOR_PCH_QT} ${ZENTOR_PCH_TEST})
-    else()
-      target_precompile_headers(${holder} PRIVATE ${ZENTOR_PCH_CORE} ${ZENTOR_PCH_TEST})
-    endif()
-  endif()
-  set(${out} ${holder} PARENT_SCOPE)
 endfunction()

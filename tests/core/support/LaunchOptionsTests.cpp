@@ -80,7 +80,7 @@ TEST(LaunchOptions, BothSwitchesTogether) {
 TEST(LaunchOptions, ProcessArgumentsStartWithTheExecutable) {
     std::vector<std::string> arguments = processArguments();
     ASSERT_FALSE(arguments.empty());
-    EXPECT_NE(arguments.front().find("test_core_support"), std::string::npos);
+    EXPECT_NE(arguments.front().find("test_core"), std::string::npos);
 }
 
 TEST(LaunchOptions, CurrentIsReadOnceAndKeepsItsValue) {

@@ -29,7 +29,7 @@ bool envIs(const char* name, const char* value) {
 
 bool noSecretServiceRun() { return envIs("ZENTOR_TEST_NO_SECRET_SERVICE", "1"); }
 
-const std::string service = "app.vantiro.Vantiro.tests";
+const std::string testService = "app.vantiro.Vantiro.tests";
 
 // An account name no other test (or run) uses.
 std::string freshAccount() {
@@ -52,8 +52,8 @@ protected:
     }
     void TearDown() override {
         if (IsSkipped()) return;
-        shim->remove(service, account);
-        shim->remove(service, account + SafeKeychain::v2Suffix);
+        shim->remove(testService, account);
+        shim->remove(testService, account + SafeKeychain::v2Suffix);
     }
 
     std::shared_ptr<SystemKeychainShim> shim = std::make_shared<SystemKeychainShim>();
@@ -65,28 +65,28 @@ TEST_F(LiveKeychain, AddsReadsUpdatesAndDeletesAnItem) {
     const Bytes first = {0x00, 0x01, 0xFF, 0x7B, 0x00};
     const Bytes second = toBytes(R"({"privateKeyPEM":"replaced"})");
 
-    EXPECT_EQ(shim->copy(service, account).status, KeychainStatus::itemNotFound);
-    EXPECT_EQ(shim->update(service, account, first), KeychainStatus::itemNotFound);
-    EXPECT_EQ(shim->remove(service, account), KeychainStatus::itemNotFound);
+    EXPECT_EQ(shim->copy(testService, account).status, KeychainStatus::itemNotFound);
+    EXPECT_EQ(shim->update(testService, account, first), KeychainStatus::itemNotFound);
+    EXPECT_EQ(shim->remove(testService, account), KeychainStatus::itemNotFound);
 
-    ASSERT_EQ(shim->add(service, account, first), KeychainStatus::success);
-    KeychainCopyResult copied = shim->copy(service, account);
+    ASSERT_EQ(shim->add(testService, account, first), KeychainStatus::success);
+    KeychainCopyResult copied = shim->copy(testService, account);
     EXPECT_EQ(copied.status, KeychainStatus::success);
     EXPECT_TRUE(copied.data == first) << "read back different bytes";
-    EXPECT_EQ(shim->add(service, account, second), KeychainStatus::duplicateItem);
-    EXPECT_EQ(shim->copy(service, account + "-other").status, KeychainStatus::itemNotFound);
-    EXPECT_EQ(shim->copy(service + ".other", account).status, KeychainStatus::itemNotFound);
+    EXPECT_EQ(shim->add(testService, account, second), KeychainStatus::duplicateItem);
+    EXPECT_EQ(shim->copy(testService, account + "-other").status, KeychainStatus::itemNotFound);
+    EXPECT_EQ(shim->copy(testService + ".other", account).status, KeychainStatus::itemNotFound);
 
-    ASSERT_EQ(shim->update(service, account, second), KeychainStatus::success);
-    copied = shim->copy(service, account);
+    ASSERT_EQ(shim->update(testService, account, second), KeychainStatus::success);
+    copied = shim->copy(testService, account);
     EXPECT_TRUE(copied.data == second) << "the update did not replace the bytes";
 
-    EXPECT_EQ(shim->remove(service, account), KeychainStatus::success);
-    EXPECT_EQ(shim->copy(service, account).status, KeychainStatus::itemNotFound);
+    EXPECT_EQ(shim->remove(testService, account), KeychainStatus::success);
+    EXPECT_EQ(shim->copy(testService, account).status, KeychainStatus::itemNotFound);
 }
 
 TEST_F(LiveKeychain, TheCredentialStoreRoundTripsThroughTheWrapper) {
-    KeychainCredentialStore store(service, account, shim);
+    KeychainCredentialStore store(testService, account, shim);
     EXPECT_FALSE(store.hasCredentials());
     EXPECT_THROW(store.load(), CredentialError);
 
@@ -95,8 +95,8 @@ TEST_F(LiveKeychain, TheCredentialStoreRoundTripsThroughTheWrapper) {
     EXPECT_TRUE(store.hasCredentials());
     EXPECT_TRUE(store.load() == saved) << "loaded credentials differ from the saved ones";
     // The wrapper put it under the plain account; the .v2 account stays unused.
-    EXPECT_EQ(shim->copy(service, account).status, KeychainStatus::success);
-    EXPECT_EQ(shim->copy(service, account + SafeKeychain::v2Suffix).status, KeychainStatus::itemNotFound);
+    EXPECT_EQ(shim->copy(testService, account).status, KeychainStatus::success);
+    EXPECT_EQ(shim->copy(testService, account + SafeKeychain::v2Suffix).status, KeychainStatus::itemNotFound);
 
     Credentials changed = saved;
     changed.adAccountId.reset();
@@ -105,7 +105,7 @@ TEST_F(LiveKeychain, TheCredentialStoreRoundTripsThroughTheWrapper) {
 
     store.remove();
     EXPECT_FALSE(store.hasCredentials());
-    EXPECT_EQ(shim->copy(service, account).status, KeychainStatus::itemNotFound);
+    EXPECT_EQ(shim->copy(testService, account).status, KeychainStatus::itemNotFound);
     EXPECT_NO_THROW(store.remove());
 }
 
@@ -129,20 +129,20 @@ TEST(SystemKeychainWithoutSecretService, ReportsALockedKeychainAndWritesNothingE
     auto shim = std::make_shared<SystemKeychainShim>();
     const std::string account = freshAccount();
     const Bytes data = toBytes("secret");
-    EXPECT_EQ(shim->copy(service, account).status, KeychainStatus::notAvailable);
-    EXPECT_FALSE(shim->copy(service, account).data.has_value());
-    EXPECT_EQ(shim->add(service, account, data), KeychainStatus::notAvailable);
-    EXPECT_EQ(shim->update(service, account, data), KeychainStatus::notAvailable);
-    EXPECT_EQ(shim->remove(service, account), KeychainStatus::notAvailable);
+    EXPECT_EQ(shim->copy(testService, account).status, KeychainStatus::notAvailable);
+    EXPECT_FALSE(shim->copy(testService, account).data.has_value());
+    EXPECT_EQ(shim->add(testService, account, data), KeychainStatus::notAvailable);
+    EXPECT_EQ(shim->update(testService, account, data), KeychainStatus::notAvailable);
+    EXPECT_EQ(shim->remove(testService, account), KeychainStatus::notAvailable);
 
     // The wrapper and the credential store report the locked keychain, never "nothing stored".
-    SafeKeychain keychain(service, account, shim);
+    SafeKeychain keychain(testService, account, shim);
     EXPECT_THROW(keychain.read(), KeychainLockedError);
     EXPECT_THROW(keychain.write(data), KeychainLockedError);
     EXPECT_THROW(keychain.remove(), KeychainLockedError);
     EXPECT_FALSE(keychain.isReadable());
 
-    KeychainCredentialStore store(service, account, shim);
+    KeychainCredentialStore store(testService, account, shim);
     const Credentials credentials{"c", "t", "k", "key", std::nullopt};
     try {
         store.save(credentials);
