@@ -48,39 +48,48 @@ set(ZENTOR_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
 
 set(ZENTOR_TEST_FLAGS -O0 -g1)
 
-# zentor_target(<target> <kind>), kind one of:
+# zentor_target(<target> <kind> [PCH_FROM <other target>]), kind one of:
 #   core      a library or tool without Qt
 #   app       a Qt library or executable
 #   coretest  a test executable without Qt
 #   apptest   a test executable with Qt
 #   testlib   a library of fakes and fixtures the suites share
+# PCH_FROM takes the precompiled header of a target of the same kind, compiled with the same
+# flags and definitions, instead of compiling another copy.
 function(zentor_target target kind)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "PCH_FROM" "")
   if(NOT ZENTOR_FAST_BUILD)
     return()
+  endif()
+  if(kind STREQUAL "core")
+    set(headers ${ZENTOR_PCH_CORE})
+  elseif(kind STREQUAL "app")
+    set(headers ${ZENTOR_PCH_CORE} ${ZENTOR_PCH_QT})
+  elseif(kind STREQUAL "coretest")
+    set(headers ${ZENTOR_PCH_CORE} ${ZENTOR_PCH_TEST})
+  elseif(kind STREQUAL "apptest")
+    set(headers ${ZENTOR_PCH_CORE} ${ZENTOR_PCH_QT} ${ZENTOR_PCH_TEST})
+  elseif(kind STREQUAL "testlib")
+    set(headers "")
+  else()
+    message(FATAL_ERROR "zentor_target: unknown kind '${kind}' for ${target}")
+  endif()
+
+  if(arg_PCH_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${arg_PCH_FROM})
+  elseif(headers)
+    target_precompile_headers(${target} PRIVATE ${headers})
+  endif()
+
+  # Larger units repeat less template work (every unit instantiates the same JSON, GoogleTest
+  # and standard library code); smaller ones spread better over the cores.
+  if(kind STREQUAL "core" OR kind STREQUAL "app")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
+  else()
+    target_compile_options(${target} PRIVATE ${ZENTOR_TEST_FLAGS})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
   # In a unity build every source is an included file, so GCC reports each use of a type from an
   # anonymous namespace as if it were written in a header.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
-  # Larger units repeat less template work (every unit instantiates and optimises the same JSON
-  # and standard library code); smaller ones spread better over the cores.
-  if(kind STREQUAL "core")
-    target_precompile_headers(${target} PRIVATE ${ZENTOR_PCH_CORE})
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
-  elseif(kind STREQUAL "app")
-    target_precompile_headers(${target} PRIVATE ${ZENTOR_PCH_CORE} ${ZENTOR_PCH_QT})
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
-  elseif(kind STREQUAL "testlib")
-    target_compile_options(${target} PRIVATE ${ZENTOR_TEST_FLAGS})
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-  elseif(kind STREQUAL "coretest")
-    target_compile_options(${target} PRIVATE ${ZENTOR_TEST_FLAGS})
-    target_precompile_headers(${target} PRIVATE ${ZENTOR_PCH_CORE} ${ZENTOR_PCH_TEST})
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  elseif(kind STREQUAL "apptest")
-    target_compile_options(${target} PRIVATE ${ZENTOR_TEST_FLAGS})
-    target_precompile_headers(${target} PRIVATE ${ZENTOR_PCH_CORE} ${ZENTOR_PCH_QT} ${ZENTOR_PCH_TEST})
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-  else()
-    message(FATAL_ERROR "zentor_target: unknown kind '${kind}' for ${target}")
-  endif()
 endfunction()
