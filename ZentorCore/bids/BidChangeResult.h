@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ZentorCore/bids/BidChange.h"
+
+namespace zentor {
+
+// The outcome of sending one change.
+struct BidChangeResult {
+    BidChange change;
+    bool success = false;
+    std::optional<std::string> errorMessage;
+    bool unknown = false;  // not known whether the bid changed
+
+    std::int64_t id() const { return change.keywordId; }
+    friend bool operator==(const BidChangeResult&, const BidChangeResult&) = default;
+};
+
+}  // namespace zentor
