@@ -143,6 +143,21 @@ TimePoint day(TimePoint date, const ZonedCalendar& calendar) {
     return composeDay(year, month, dayOfMonth).value_or(startOfDay(date));
 }
 
+std::pair<int, int> hourAndMinute(TimePoint date, const ZonedCalendar& calendar) {
+    const auto utc = [&] {
+        const hh_mm_ss time(floor<seconds>(date) - floor<days>(date));
+        return std::pair<int, int>(static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()));
+    };
+    auto local = makeCalendar(calendar);
+    if (!local) return utc();
+    UErrorCode status = U_ZERO_ERROR;
+    local->setTime(icuMillis(date), status);
+    const int32_t hour = local->get(UCAL_HOUR_OF_DAY, status);
+    const int32_t minute = local->get(UCAL_MINUTE, status);
+    if (U_FAILURE(status)) return utc();
+    return {hour, minute};
+}
+
 TimePoint localDate(TimePoint dayDate, const ZonedCalendar& calendar) {
     auto local = makeCalendar(calendar);
     if (!local) return dayDate;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ZentorCore/platform/Clock.h"
@@ -53,6 +54,10 @@ TimePoint day(TimePoint date, const ZonedCalendar& calendar);
 // 12:00 in `calendar` of the day's year, month and day, for local date pickers (noon keeps the
 // shown date stable whatever the zone offset). The day itself when the calendar cannot do it.
 TimePoint localDate(TimePoint day, const ZonedCalendar& calendar);
+
+// The hour (0 to 23) and minute of `date` on the clocks of `calendar`; UTC's when the
+// calendar cannot tell.
+std::pair<int, int> hourAndMinute(TimePoint date, const ZonedCalendar& calendar);
 
 }  // namespace Days
 
