@@ -7,6 +7,7 @@
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "ZentorCore/creation/TextTrimming.h"
 #include "ZentorCore/platform/Decimal.h"
 #include "ZentorCore/platform/ICUText.h"
 #include "ZentorCore/platform/Unicode.h"
@@ -14,35 +15,6 @@
 namespace zentor::KeywordListParser {
 
 namespace {
-
-bool isKeywordLineBreak(UChar32 c) {
-    return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029;
-}
-
-// Spaces, tabs, other space separators and line breaks.
-bool isKeywordWhiteSpace(UChar32 c) { return c >= 0 && (u_isUWhiteSpace(c) || isKeywordLineBreak(c)); }
-
-std::string_view trimmedKeywordSpace(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t start = 0;
-    while (start < length) {
-        int32_t next = start;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (!isKeywordWhiteSpace(c)) break;
-        start = next;
-    }
-    int32_t end = length;
-    while (end > start) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, start, previous, c);
-        if (!isKeywordWhiteSpace(c)) break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-}
 
 // Drops one leading "$", "€" or "£".
 std::string_view withoutCurrencySign(std::string_view text) {
@@ -116,7 +88,7 @@ void forEachLine(std::string_view text, Visit visit) {
         const int32_t before = offset;
         UChar32 c;
         U8_NEXT(bytes, offset, length, c);
-        if (c >= 0 && isKeywordLineBreak(c)) {
+        if (c >= 0 && isLineBreakCharacter(c)) {
             visit(text.substr(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(before - lineStart)));
             lineStart = offset;
         }
@@ -148,7 +120,7 @@ std::string clean(std::string_view text) {
         const int32_t before = offset;
         UChar32 c;
         U8_NEXT(bytes, offset, length, c);
-        if (isKeywordWhiteSpace(c)) {
+        if (isSpaceOrLineBreak(c)) {
             pendingSpace = !cleaned.empty();
             continue;
         }
@@ -175,9 +147,9 @@ std::vector<Entry> splitEntries(std::string_view line) {
     forEachPart(line, [](char c) { return c == ';'; }, [&](std::string_view part) {
         if (part.empty()) return;
         Entry entry;
-        entry.raw = std::string(trimmedKeywordSpace(part));
+        entry.raw = std::string(trimmedSpaceAndLineBreaks(part));
         forEachPart(entry.raw, [](char c) { return c == ',' || c == '\t'; }, [&](std::string_view piece) {
-            const std::string_view trimmed = trimmedKeywordSpace(piece);
+            const std::string_view trimmed = trimmedSpaceAndLineBreaks(piece);
             if (!trimmed.empty()) entry.pieces.emplace_back(trimmed);
         });
         if (!entry.pieces.empty()) entries.push_back(std::move(entry));
