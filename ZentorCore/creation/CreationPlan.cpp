@@ -15,7 +15,7 @@ std::string integerText(std::int64_t value) {
 
 std::string amountText(const Money& money) { return money.currency + " " + money.amount; }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string quotedText(const std::string& text) { return "\"" + text + "\""; }
 
 std::string keywordPart(const PlannedAdGroup& group) {
     const auto n = static_cast<std::int64_t>(group.keywords.size());
@@ -76,19 +76,19 @@ bool CreationPlan::createsNewContainers() const {
 std::vector<std::string> CreationPlan::summaryLines() const {
     std::vector<std::string> lines;
     if (campaign) {
-        lines.push_back("New campaign " + quoted(campaign->name) + " for app " + campaign->adamId + " in " +
+        lines.push_back("New campaign " + quotedText(campaign->name) + " for app " + campaign->adamId + " in " +
                         joined(normalizedCountryCodes(campaign->countries), ", ") + ", status " + rawValue(campaign->status) +
                         ", daily budget " + amountText(campaign->dailyBudget) + ".");
     } else if (existingCampaign) {
-        lines.push_back("Adding to existing campaign " + quoted(existingCampaign->name) + ".");
+        lines.push_back("Adding to existing campaign " + quotedText(existingCampaign->name) + ".");
     }
 
     for (const auto& group : adGroups) {
         if (group.existingId) {
-            lines.push_back("Existing ad group " + quoted(group.draft.name) + ": " + keywordPart(group) +
+            lines.push_back("Existing ad group " + quotedText(group.draft.name) + ": " + keywordPart(group) +
                             " added; the ad group itself is not changed.");
         } else {
-            lines.push_back("Ad group " + quoted(group.draft.name) + ", status " + rawValue(group.draft.status) +
+            lines.push_back("Ad group " + quotedText(group.draft.name) + ", status " + rawValue(group.draft.status) +
                             ", default bid " + amountText(group.draft.defaultBid) + ", Search Match " +
                             (group.draft.searchMatch ? "ON" : "off") + ", " + keywordPart(group) + ".");
         }
