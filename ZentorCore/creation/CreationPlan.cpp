@@ -1,29 +1,21 @@
 #include "ZentorCore/creation/CreationPlan.h"
+#include "ZentorCore/creation/CreationWording.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace zentor {
 
 namespace {
 
-std::string integerText(std::int64_t value) {
-    char digits[24];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string(digits, ec == std::errc() ? end : digits);
-}
-
 std::string amountText(const Money& money) { return money.currency + " " + money.amount; }
-
-std::string quotedText(const std::string& text) { return "\"" + text + "\""; }
 
 std::string keywordPart(const PlannedAdGroup& group) {
     const auto n = static_cast<std::int64_t>(group.keywords.size());
     const auto m = static_cast<std::int64_t>(group.negativeKeywords.size());
     const auto k = std::count_if(group.keywords.begin(), group.keywords.end(), [](const KeywordDraft& d) { return d.bid.has_value(); });
-    std::string part = integerText(n) + " keyword" + (n == 1 ? "" : "s");
-    if (m > 0) part += ", " + integerText(m) + " negative";
-    if (k > 0) part += " (" + integerText(k) + " with their own bid)";
+    std::string part = decimalText(n) + " keyword" + (n == 1 ? "" : "s");
+    if (m > 0) part += ", " + decimalText(m) + " negative";
+    if (k > 0) part += " (" + decimalText(k) + " with their own bid)";
     return part;
 }
 
@@ -96,7 +88,7 @@ std::vector<std::string> CreationPlan::summaryLines() const {
 
     if (!campaignNegatives.empty()) {
         const auto c = static_cast<std::int64_t>(campaignNegatives.size());
-        lines.push_back(integerText(c) + " campaign-level negative keyword" + (c == 1 ? "" : "s") + ".");
+        lines.push_back(decimalText(c) + " campaign-level negative keyword" + (c == 1 ? "" : "s") + ".");
     }
 
     if (auto spend = worstCaseDailySpend()) {

@@ -1,6 +1,5 @@
 #include "ZentorCore/creation/CreationValidator.h"
 
-#include <charconv>
 #include <unordered_set>
 
 #include <unicode/uchar.h>
@@ -9,25 +8,13 @@
 #include "ZentorCore/creation/KeywordListParser.h"
 #include "ZentorCore/creation/TextTrimming.h"
 #include "ZentorCore/platform/Unicode.h"
+#include "ZentorCore/creation/CreationWording.h"
 
 namespace zentor::CreationValidator {
 
 namespace {
 
 using Problems = std::vector<std::string>;
-
-std::string integerText(std::int64_t value) {
-    char digits[24];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string(digits, ec == std::errc() ? end : digits);
-}
-
-std::string quotedText(std::string_view text) {
-    std::string out = "\"";
-    out += text;
-    out += '"';
-    return out;
-}
 
 void append(Problems& problems, Problems more) {
     for (auto& problem : more) problems.push_back(std::move(problem));
@@ -80,7 +67,7 @@ Problems nameProblems(std::string_view name, std::string_view thing) {
     const std::string_view trimmed = trimmedSpaceAndLineBreaks(name);
     if (trimmed.empty()) return {"The " + std::string(thing) + " name is empty."};
     if (graphemeCount(trimmed) > static_cast<std::size_t>(CreationLimits::maxNameLength)) {
-        return {"The " + std::string(thing) + " name is longer than " + integerText(CreationLimits::maxNameLength) +
+        return {"The " + std::string(thing) + " name is longer than " + decimalText(CreationLimits::maxNameLength) +
                 " characters."};
     }
     return {};
@@ -105,7 +92,7 @@ Problems keywordItemProblems(const std::vector<KeywordDraft>& keywords) {
             continue;
         }
         if (graphemeCount(text) > static_cast<std::size_t>(CreationLimits::maxKeywordLength)) {
-            problems.push_back(quotedText(text) + " is longer than " + integerText(CreationLimits::maxKeywordLength) + " characters.");
+            problems.push_back(quotedText(text) + " is longer than " + decimalText(CreationLimits::maxKeywordLength) + " characters.");
         }
         if (keyword.bid && keyword.bid->value() <= Decimal(0)) {
             problems.push_back("The bid for " + quotedText(text) + " must be more than zero.");
@@ -121,7 +108,7 @@ Problems negativeItemProblems(const std::vector<NegativeKeywordDraft>& negatives
         if (text.empty()) {
             problems.push_back("A negative keyword is empty.");
         } else if (graphemeCount(text) > static_cast<std::size_t>(CreationLimits::maxKeywordLength)) {
-            problems.push_back(quotedText(text) + " is longer than " + integerText(CreationLimits::maxKeywordLength) + " characters.");
+            problems.push_back(quotedText(text) + " is longer than " + decimalText(CreationLimits::maxKeywordLength) + " characters.");
         }
     }
     return problems;
@@ -164,7 +151,7 @@ Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional
             "Search Match is on for this ad group; Apple advises using Search Match or your own keywords, not both.");
     }
     if (existingKeywordCount + static_cast<std::int64_t>(keywords.size()) > CreationLimits::maxKeywordsPerAdGroup) {
-        problems.push_back("That would make more than " + integerText(CreationLimits::maxKeywordsPerAdGroup) +
+        problems.push_back("That would make more than " + decimalText(CreationLimits::maxKeywordsPerAdGroup) +
                            " keywords in one ad group.");
     }
     std::unordered_set<std::string> seen;
@@ -192,7 +179,7 @@ Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional
 Problems negatives(const std::vector<NegativeKeywordDraft>& negatives, std::int64_t existingCount) {
     Problems problems = negativeItemProblems(negatives);
     if (existingCount + static_cast<std::int64_t>(negatives.size()) > CreationLimits::maxNegativesPerScope) {
-        problems.push_back("That would make more than " + integerText(CreationLimits::maxNegativesPerScope) +
+        problems.push_back("That would make more than " + decimalText(CreationLimits::maxNegativesPerScope) +
                            " negative keywords in one place.");
     }
     std::unordered_set<std::string> seen;

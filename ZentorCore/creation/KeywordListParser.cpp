@@ -1,6 +1,5 @@
 #include "ZentorCore/creation/KeywordListParser.h"
 
-#include <charconv>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -11,6 +10,7 @@
 #include "ZentorCore/platform/Decimal.h"
 #include "ZentorCore/platform/ICUText.h"
 #include "ZentorCore/platform/Unicode.h"
+#include "ZentorCore/creation/CreationWording.h"
 
 namespace zentor::KeywordListParser {
 
@@ -60,12 +60,6 @@ std::string quotedBidReason(std::string_view piece, std::string_view tail) {
     reason += '"';
     reason += tail;
     return reason;
-}
-
-std::string decimalText(std::int64_t value) {
-    char buffer[24];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, ec == std::errc() ? end : buffer);
 }
 
 std::string rawGroupText(const Group& group) {

@@ -1,6 +1,5 @@
 #include "ZentorCore/creation/NegativeConflicts.h"
 
-#include <charconv>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -8,6 +7,7 @@
 
 #include "ZentorCore/creation/KeywordListParser.h"
 #include "ZentorCore/platform/Unicode.h"
+#include "ZentorCore/creation/CreationWording.h"
 
 namespace zentor {
 
@@ -96,9 +96,7 @@ std::size_t NegativeConflicts::blockingNegativeCount(const std::vector<NegativeC
 }
 
 std::string negativeConflictHeadline(std::size_t blocking) {
-    char digits[24];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, blocking);
-    return std::string(digits, ec == std::errc() ? end : digits) + " of these would stop your own keywords from showing";
+    return decimalText(static_cast<std::int64_t>(blocking)) + " of these would stop your own keywords from showing";
 }
 
 }  // namespace zentor
