@@ -10,10 +10,6 @@ void throwIfStopped(const std::stop_token& stop) {
     if (stop.stop_requested()) throw CancelledError();
 }
 
-void throwIfProblems(std::vector<std::string> problems) {
-    if (!problems.empty()) throw CreationError::invalid(std::move(problems));
-}
-
 CreateItemResult createdItem(std::string text, KeywordMatchType matchType, std::int64_t id) {
     CreateItemResult result;
     result.text = std::move(text);
@@ -32,20 +28,20 @@ std::int64_t DryRunCampaignCreator::takeId() {
 
 CreatedEntity DryRunCampaignCreator::createCampaign(const CampaignDraft& draft, std::stop_token stop) {
     throwIfStopped(stop);
-    throwIfProblems(CreationValidator::campaign(draft, std::nullopt));
+    throwIfInvalid(CreationValidator::campaign(draft, std::nullopt));
     return CreatedEntity{takeId(), draft.name, rawValue(draft.status), {}};
 }
 
 CreatedEntity DryRunCampaignCreator::createAdGroup(const AdGroupDraft& draft, std::stop_token stop) {
     throwIfStopped(stop);
-    throwIfProblems(CreationValidator::adGroup(draft, std::nullopt, std::nullopt, true));
+    throwIfInvalid(CreationValidator::adGroup(draft, std::nullopt, std::nullopt, true));
     return CreatedEntity{takeId(), draft.name, rawValue(draft.status), {}};
 }
 
 std::vector<CreateItemResult> DryRunCampaignCreator::addKeywords(std::int64_t, const std::vector<KeywordDraft>& keywords,
                                                                  std::stop_token stop) {
     throwIfStopped(stop);
-    throwIfProblems(CreationValidator::keywordItemProblems(keywords));
+    throwIfInvalid(CreationValidator::keywordItemProblems(keywords));
     std::vector<CreateItemResult> results;
     results.reserve(keywords.size());
     for (const auto& keyword : keywords) results.push_back(createdItem(keyword.text, keyword.matchType, takeId()));
@@ -56,7 +52,7 @@ std::vector<CreateItemResult> DryRunCampaignCreator::addNegativeKeywords(const N
                                                                          const std::vector<NegativeKeywordDraft>& keywords,
                                                                          std::stop_token stop) {
     throwIfStopped(stop);
-    throwIfProblems(CreationValidator::negativeItemProblems(keywords));
+    throwIfInvalid(CreationValidator::negativeItemProblems(keywords));
     std::vector<CreateItemResult> results;
     results.reserve(keywords.size());
     for (const auto& keyword : keywords) results.push_back(createdItem(keyword.text, keyword.matchType, takeId()));

@@ -7,8 +7,8 @@
 namespace zentor {
 namespace {
 
-using Object = JSONValue::Object;
-using Array = JSONValue::Array;
+using BodyObject = JSONValue::Object;
+using BodyArray = JSONValue::Array;
 
 // 2026-03-01T08:05:03.250Z, which is 09:05:03.250 in Berlin (CET).
 TimePoint bodyTestMoment() {
@@ -24,7 +24,7 @@ TEST(CreationBodiesTimestamp, NamedZonesAndUTC) {
 TEST(CreationBodiesCampaign, FixedAndOptionalKeys) {
     CampaignDraft draft{"0042", "  Brand  Search \n", {" us", "US", "de", ""}, Money("50.00", "EUR"), CreationStatus::paused, {}, {}};
     const ZonedCalendar utc{"UTC"};
-    const JSONValue expected = Object{
+    const JSONValue expected = BodyObject{
         {"name", "Brand  Search"},
         {"adAccountId", std::int64_t{77}},
         {"startTime", "2026-03-01T08:05:03.250"},
@@ -32,10 +32,10 @@ TEST(CreationBodiesCampaign, FixedAndOptionalKeys) {
         {"billingEvent", "TAPS"},
         {"promotedObjectType", "APPSTORE_APP"},
         {"promotedObjectId", "0042"},
-        {"dailyBudget", Object{{"value", Object{{"amount", "50.00"}, {"currency", "EUR"}}}}},
-        {"targeting", Object{{"countryOrRegion", Object{{"include", Array{"US", "DE"}}}},
-                             {"supplyPlacement", Object{{"include", Array{"APPSTORE_SEARCH_RESULTS"}}}}}},
-        {"bidStrategy", Object{{"bidStrategyType", "MANUAL_CPT"}, {"bidStrategyGoal", "TAP"}}},
+        {"dailyBudget", BodyObject{{"value", BodyObject{{"amount", "50.00"}, {"currency", "EUR"}}}}},
+        {"targeting", BodyObject{{"countryOrRegion", BodyObject{{"include", BodyArray{"US", "DE"}}}},
+                             {"supplyPlacement", BodyObject{{"include", BodyArray{"APPSTORE_SEARCH_RESULTS"}}}}}},
+        {"bidStrategy", BodyObject{{"bidStrategyType", "MANUAL_CPT"}, {"bidStrategyGoal", "TAP"}}},
     };
     EXPECT_EQ(campaignCreateBody(draft, 77, utc, bodyTestMoment()), expected);
 
@@ -53,16 +53,16 @@ TEST(CreationBodiesAdGroup, SearchMatchIsBooleanAndTargetingOptional) {
     draft.campaignId = 9;
     draft.name = " Main ";
     draft.defaultBid = Money("1.50", "USD");
-    const JSONValue expected = Object{
+    const JSONValue expected = BodyObject{
         {"name", "Main"},
         {"campaignId", std::int64_t{9}},
         {"pricingModel", "CPT"},
         {"status", "PAUSED"},
         {"startTime", "2026-03-01T09:05:03.250"},
         {"automatedKeywordsOptIn", false},
-        {"bidStrategy", Object{{"bidStrategyType", "MANUAL_CPT"},
+        {"bidStrategy", BodyObject{{"bidStrategyType", "MANUAL_CPT"},
                                {"bidStrategyGoal", "TAP"},
-                               {"bid", Object{{"amount", "1.50"}, {"currency", "USD"}}}}},
+                               {"bid", BodyObject{{"amount", "1.50"}, {"currency", "USD"}}}}},
     };
     EXPECT_EQ(adGroupCreateBody(draft, ZonedCalendar{"Europe/Berlin"}, bodyTestMoment()), expected);
 
@@ -71,29 +71,29 @@ TEST(CreationBodiesAdGroup, SearchMatchIsBooleanAndTargetingOptional) {
     draft.endTime = bodyTestMoment();
     const JSONValue full = adGroupCreateBody(draft, ZonedCalendar{"UTC"}, bodyTestMoment());
     EXPECT_EQ(full.asObject()->at("automatedKeywordsOptIn"), JSONValue(true));
-    EXPECT_EQ(full.asObject()->at("targeting"), JSONValue(Object{{"deviceClass", Object{{"include", Array{"IPHONE", "IPAD"}}}}}));
+    EXPECT_EQ(full.asObject()->at("targeting"), JSONValue(BodyObject{{"deviceClass", BodyObject{{"include", BodyArray{"IPHONE", "IPAD"}}}}}));
     EXPECT_EQ(full.asObject()->at("endTime"), JSONValue("2026-03-01T08:05:03.250"));
 }
 
 TEST(CreationBodiesItems, KeywordAndNegativeItems) {
     for (std::int64_t correlationId : {0, 99}) {
         EXPECT_EQ(keywordCreateItem({"shoes", KeywordMatchType::broad, {}}, 5, correlationId),
-                  JSONValue(Object{{"correlationId", correlationId},
-                                   {"data", Object{{"adGroupId", std::int64_t{5}}, {"text", "shoes"}, {"matchType", "BROAD"}}}}));
+                  JSONValue(BodyObject{{"correlationId", correlationId},
+                                   {"data", BodyObject{{"adGroupId", std::int64_t{5}}, {"text", "shoes"}, {"matchType", "BROAD"}}}}));
     }
     EXPECT_EQ(keywordCreateItem({"boots", KeywordMatchType::exact, Money("0.75", "USD")}, 5, 3),
-              JSONValue(Object{{"correlationId", std::int64_t{3}},
-                               {"data", Object{{"adGroupId", std::int64_t{5}},
+              JSONValue(BodyObject{{"correlationId", std::int64_t{3}},
+                               {"data", BodyObject{{"adGroupId", std::int64_t{5}},
                                                {"text", "boots"},
                                                {"matchType", "EXACT"},
-                                               {"bid", Object{{"amount", "0.75"}, {"currency", "USD"}}}}}}));
+                                               {"bid", BodyObject{{"amount", "0.75"}, {"currency", "USD"}}}}}}));
     EXPECT_EQ(negativeKeywordCreateItem({"free", KeywordMatchType::exact}, NegativeKeywordScope::adGroup(55), 0),
-              JSONValue(Object{{"correlationId", std::int64_t{0}},
-                               {"data", Object{{"text", "free"}, {"matchType", "EXACT"}, {"status", "ENABLED"},
+              JSONValue(BodyObject{{"correlationId", std::int64_t{0}},
+                               {"data", BodyObject{{"text", "free"}, {"matchType", "EXACT"}, {"status", "ENABLED"},
                                                {"adGroupId", std::int64_t{55}}}}}));
     EXPECT_EQ(negativeKeywordCreateItem({"free", KeywordMatchType::broad}, NegativeKeywordScope::campaign(7), 1),
-              JSONValue(Object{{"correlationId", std::int64_t{1}},
-                               {"data", Object{{"text", "free"}, {"matchType", "BROAD"}, {"status", "ENABLED"},
+              JSONValue(BodyObject{{"correlationId", std::int64_t{1}},
+                               {"data", BodyObject{{"text", "free"}, {"matchType", "BROAD"}, {"status", "ENABLED"},
                                                {"campaignId", std::int64_t{7}}}}}));
 }
 

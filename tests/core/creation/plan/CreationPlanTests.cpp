@@ -8,7 +8,7 @@
 namespace zentor {
 namespace {
 
-using Lines = std::vector<std::string>;
+using SummaryLineList = std::vector<std::string>;
 
 const std::string pausedLine = "Everything is created PAUSED: nothing spends until you enable it in Apple Ads.";
 const std::string warningLine = "WARNING: something is created ENABLED and can start spending at once.";
@@ -41,7 +41,7 @@ TEST(CreationPlanSummary, NewPausedCampaignWithOneAdGroup) {
     group.keywords = {{"shoes", KeywordMatchType::exact, Money("2.00", "USD")}};
     plan.adGroups = {group};
     EXPECT_EQ(plan.summaryLines(),
-              (Lines{"New campaign \"Brand\" for app 123 in US, DE, status PAUSED, daily budget USD 50.",
+              (SummaryLineList{"New campaign \"Brand\" for app 123 in US, DE, status PAUSED, daily budget USD 50.",
                      "Ad group \"Main\", status PAUSED, default bid USD 1.00, Search Match off, 1 keyword (1 with their own bid).",
                      "Worst case spend per day: USD 50 (the campaign's daily budget).", pausedLine}));
     EXPECT_TRUE(plan.createsNewContainers());
@@ -56,7 +56,7 @@ TEST(CreationPlanSummary, ExistingAdGroupAndUnknownBudget) {
     group.negativeKeywords = {{"x", KeywordMatchType::exact}, {"y", KeywordMatchType::exact}};
     plan.adGroups = {group};
     EXPECT_EQ(plan.summaryLines(),
-              (Lines{"Adding to existing campaign \"Old\".",
+              (SummaryLineList{"Adding to existing campaign \"Old\".",
                      "Existing ad group \"Core\": 3 keywords, 2 negative added; the ad group itself is not changed.",
                      unknownSpendLine, noteLine}));
     EXPECT_EQ(plan.keywordCount(), 3);
@@ -69,7 +69,7 @@ TEST(CreationPlanSummary, CampaignNegativesOnly) {
         plan.existingCampaign = ExistingCampaignRef{7, "Old", Money("20.00", "EUR")};
         plan.campaignNegatives.assign(count, NegativeKeywordDraft{"free", KeywordMatchType::broad});
         const std::string countLine = count == 1 ? "1 campaign-level negative keyword." : "2 campaign-level negative keywords.";
-        EXPECT_EQ(plan.summaryLines(), (Lines{"Adding to existing campaign \"Old\".", countLine,
+        EXPECT_EQ(plan.summaryLines(), (SummaryLineList{"Adding to existing campaign \"Old\".", countLine,
                                               "Worst case spend per day: EUR 20.00 (the campaign's daily budget).",
                                               negativesLine}));
     }
@@ -82,16 +82,16 @@ TEST(CreationPlanSummary, StatusLinesAndEmptyGroups) {
     enabled.draft.searchMatch = true;
     plan.adGroups = {enabled};
     EXPECT_EQ(plan.summaryLines(),
-              (Lines{"Adding to existing campaign \"Old\".",
+              (SummaryLineList{"Adding to existing campaign \"Old\".",
                      "Ad group \"New\", status ENABLED, default bid USD 1.00, Search Match ON, 0 keywords.",
                      unknownSpendLine, warningLine}));
 
     plan.adGroups = {existingPlannedGroup("Live", 3)};
     EXPECT_EQ(plan.summaryLines(),
-              (Lines{"Adding to existing campaign \"Old\".",
+              (SummaryLineList{"Adding to existing campaign \"Old\".",
                      "Existing ad group \"Live\": 0 keywords added; the ad group itself is not changed.", unknownSpendLine}));
 
-    EXPECT_EQ(CreationPlan{}.summaryLines(), (Lines{unknownSpendLine}));
+    EXPECT_EQ(CreationPlan{}.summaryLines(), (SummaryLineList{unknownSpendLine}));
     EXPECT_EQ(CreationPlan{}.worstCaseDailySpend(), std::nullopt);
 }
 

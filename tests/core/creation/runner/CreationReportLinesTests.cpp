@@ -5,8 +5,8 @@
 namespace zentor {
 namespace {
 
-using Tone = CreationResultLine::Tone;
-using Lines = std::vector<CreationResultLine>;
+using ResultTone = CreationResultLine::Tone;
+using ResultLineList = std::vector<CreationResultLine>;
 
 CreateItemResult createdResult(std::string text, std::int64_t id) {
     CreateItemResult result;
@@ -53,8 +53,8 @@ TEST(CreationReportProblemText, EachKindOfFailure) {
 TEST(CreationReportResultLines, RefusedPlan) {
     CreationReport report;
     report.refused = {"The plan creates nothing."};
-    EXPECT_EQ(report.resultLines(), (Lines{{Tone::problem, "Nothing was sent", "These problems must be fixed first:"},
-                                           {Tone::problem, "The plan creates nothing."}}));
+    EXPECT_EQ(report.resultLines(), (ResultLineList{{ResultTone::problem, "Nothing was sent", "These problems must be fixed first:"},
+                                           {ResultTone::problem, "The plan creates nothing."}}));
     EXPECT_FALSE(report.allSucceeded());
     EXPECT_TRUE(CreationReport{}.allSucceeded());
 }
@@ -85,19 +85,19 @@ TEST(CreationReportResultLines, CampaignAdGroupsAndItems) {
     report.adGroups = {brand, existing, skipped, unsure};
 
     EXPECT_EQ(report.resultLines(),
-              (Lines{{Tone::ok, "Campaign created: \"\""},
-                     {Tone::unsure, "Apple created it ENABLED."},
-                     {Tone::ok, "1 negative keyword added to the campaign"},
-                     {Tone::problem, "cheap (Broad)", "Apple said: Bad"},
-                     {Tone::ok, "Ad group created: \"Brand\"", "Status PAUSED"},
-                     {Tone::ok, "2 keywords added to \"Brand\""},
-                     {Tone::problem, "c (Exact)", "Already exists at Apple, nothing was added. Apple said: Duplicate keyword"},
-                     {Tone::ok, "Using existing ad group \"Old\""},
-                     {Tone::problem, "Something after the ad group failed", "Server error"},
-                     {Tone::problem, "Ad group \"Later\" was not created", "Boom"},
-                     {Tone::unsure, "Ad group \"Maybe\" may or may not have been created",
+              (ResultLineList{{ResultTone::ok, "Campaign created: \"\""},
+                     {ResultTone::unsure, "Apple created it ENABLED."},
+                     {ResultTone::ok, "1 negative keyword added to the campaign"},
+                     {ResultTone::problem, "cheap (Broad)", "Apple said: Bad"},
+                     {ResultTone::ok, "Ad group created: \"Brand\"", "Status PAUSED"},
+                     {ResultTone::ok, "2 keywords added to \"Brand\""},
+                     {ResultTone::problem, "c (Exact)", "Already exists at Apple, nothing was added. Apple said: Duplicate keyword"},
+                     {ResultTone::ok, "Using existing ad group \"Old\""},
+                     {ResultTone::problem, "Something after the ad group failed", "Server error"},
+                     {ResultTone::problem, "Ad group \"Later\" was not created", "Boom"},
+                     {ResultTone::unsure, "Ad group \"Maybe\" may or may not have been created",
                       "The request timed out. Check in Apple Ads before trying again."},
-                     {Tone::problem, "n (Exact)",
+                     {ResultTone::problem, "n (Exact)",
                       "Not sent, because an earlier batch failed. Nothing was added; you can try again."}}));
     EXPECT_EQ(report.failedLinesText(), "cheap, broad\nc, exact\nn, exact");
     EXPECT_EQ(report.failedItemCount(), 3u);
@@ -108,12 +108,12 @@ TEST(CreationReportResultLines, CampaignFailures) {
     CreationReport failed;
     failed.campaignError = "Apple said no.";
     failed.campaignNegativeError = "x";
-    EXPECT_EQ(failed.resultLines(), (Lines{{Tone::problem, "The campaign was not created", "Apple said no."},
-                                           {Tone::problem, "Campaign-level negative keywords were not added", "x"}}));
+    EXPECT_EQ(failed.resultLines(), (ResultLineList{{ResultTone::problem, "The campaign was not created", "Apple said no."},
+                                           {ResultTone::problem, "Campaign-level negative keywords were not added", "x"}}));
     CreationReport unknown;
     unknown.campaignError = "Connection lost (56).";
     unknown.campaignUnknown = true;
-    EXPECT_EQ(unknown.resultLines(), (Lines{{Tone::unsure, "The campaign may or may not have been created",
+    EXPECT_EQ(unknown.resultLines(), (ResultLineList{{ResultTone::unsure, "The campaign may or may not have been created",
                                              "Connection lost (56). Check in Apple Ads before trying again."}}));
     EXPECT_FALSE(unknown.allSucceeded());
     EXPECT_EQ(unknown.failedLinesText(), "");
