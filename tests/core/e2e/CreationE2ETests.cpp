@@ -15,6 +15,23 @@ protected:
     static void SetUpTestSuite() { curlGlobalInit(); }
 };
 
+// Delivers every request, but loses the answer of those sent to one address.
+class AnswerLosingTransport : public HTTPTransport {
+public:
+    AnswerLosingTransport(std::shared_ptr<HTTPTransport> inner, std::string lostURL)
+        : inner_(std::move(inner)), lostURL_(std::move(lostURL)) {}
+
+    HTTPResponse send(const HTTPRequest& request, std::stop_token stop = {}) override {
+        HTTPResponse response = inner_->send(request, stop);
+        if (request.url == lostURL_) throw TransportError(TransportError::Kind::connectionLost, "Connection lost (56).", 56);
+        return response;
+    }
+
+private:
+    std::shared_ptr<HTTPTransport> inner_;
+    std::string lostURL_;
+};
+
 CreationPlan creationE2EPlan(SimInstance& sim) {
     const std::string currency = sim.account().orgs.front().currency;
     std::string adamId;
@@ -75,6 +92,26 @@ TEST_F(CreationE2E, TestModeSendsNoCreate) {
     EXPECT_EQ(report.campaign->id, -1);
     EXPECT_EQ(stack.transport->sentTo(stack.endpoints.apiBaseURL + "/campaigns"), 0);
     EXPECT_EQ(stack.transport->sentTo(stack.endpoints.apiBaseURL + "/keywords/bulk-create"), 0);
+}
+
+TEST_F(CreationE2E, ALostCampaignAnswerIsReportedAsUnsure) {
+    SimInstance sim(93);
+    LiveStack stack(sim);
+    auto losing = std::make_shared<AnswerLosingTransport>(stack.transport, stack.endpoints.apiBaseURL + "/campaigns");
+    LiveCampaignCreator creator(AdsAPIClient(losing, stack.tokens, sim.org(), stack.endpoints.apiBaseURL, stack.sleeper.sleeper()));
+    const auto report = CreationRunner::run(creationE2EPlan(sim), creator, false, std::nullopt);
+
+    EXPECT_TRUE(report.campaignUnknown);
+    EXPECT_FALSE(report.allSucceeded());
+    const auto lines = report.resultLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].tone, CreationResultLine::Tone::unsure);
+    EXPECT_EQ(lines[0].title, "The campaign may or may not have been created");
+    EXPECT_EQ(stack.transport->sentTo(stack.endpoints.apiBaseURL + "/campaigns"), 1);
+    EXPECT_EQ(report.adGroups.at(0).error, "Skipped because the campaign may not have been created.");
+    // The simulator does hold it, which is why the report must not say it was not created.
+    const auto campaigns = stack.client->campaigns(std::nullopt);
+    EXPECT_TRUE(std::any_of(campaigns.begin(), campaigns.end(), [](const Campaign& c) { return c.name == "E2E Creation"; }));
 }
 
 }  // namespace
