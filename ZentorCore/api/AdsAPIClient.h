@@ -17,6 +17,7 @@
 #include "ZentorCore/api/AdsAPIError.h"
 #include "ZentorCore/api/BulkResults.h"
 #include "ZentorCore/api/Campaign.h"
+#include "ZentorCore/api/ExistingNegativeKeyword.h"
 #include "ZentorCore/api/ImpressionShare.h"
 #include "ZentorCore/api/JSONValue.h"
 #include "ZentorCore/api/Keyword.h"
@@ -103,6 +104,13 @@ public:
     // Every campaign of the ad account that promotes an App Store app; only those promoting
     // `forApp` (an App Store id) when one is given.
     std::vector<Campaign> campaigns(const std::optional<std::string>& forApp, std::stop_token stop = {}) const;
+
+    // The live negative keywords of a campaign (those on none of its ad groups), and those of
+    // one ad group of a campaign with absent campaign and ad group ids filled in
+    // (NegativeKeywordQueries.cpp). Deleted ones are left out.
+    std::vector<ExistingNegativeKeyword> campaignNegativeKeywords(std::int64_t campaignId, std::stop_token stop = {}) const;
+    std::vector<ExistingNegativeKeyword> adGroupNegativeKeywords(std::int64_t campaignId, std::int64_t adGroupId,
+                                                                 std::stop_token stop = {}) const;
 
     // ----- Reports (Reports.h / Reports.cpp) -----
 

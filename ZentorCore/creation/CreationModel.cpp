@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
+#include "ZentorCore/creation/TextTrimming.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
@@ -48,29 +46,6 @@ std::string joinedProblems(const std::vector<std::string>& problems) {
         text += problems[i];
     }
     return text;
-}
-
-// Trims horizontal white space (Unicode space separators and tab; not line breaks).
-std::string_view trimmedHorizontalSpace(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t start = 0;
-    while (start < length) {
-        int32_t next = start;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !u_isblank(c)) break;
-        start = next;
-    }
-    int32_t end = length;
-    while (end > start) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, start, previous, c);
-        if (c < 0 || !u_isblank(c)) break;
-        end = previous;
-    }
-    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
 }
 
 }  // namespace

@@ -134,6 +134,11 @@ private:
     std::vector<std::string> problems_{};
 };
 
+// Throws CreationError with the problems when there are any; nothing is sent then.
+inline void throwIfInvalid(std::vector<std::string> problems) {
+    if (!problems.empty()) throw CreationError::invalid(std::move(problems));
+}
+
 // The one normalisation of country or region codes: each entry trimmed of horizontal white
 // space (spaces and tabs, not line breaks) and upper-cased, empty entries dropped, repeats
 // dropped keeping the first, order of first appearance kept.

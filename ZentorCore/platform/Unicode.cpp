@@ -35,11 +35,21 @@ bool isAsciiText(std::string_view text) {
 
 namespace {
 
+// Building a character break iterator loads rule data; one per thread is kept and reused.
+icu::BreakIterator* characterBreakIterator() {
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) made.reset();
+        return made;
+    }();
+    return iterator.get();
+}
+
 template <typename Visit>
 void forEachGraphemeEnd(const icu::UnicodeString& text, Visit visit) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !iterator) return;
+    icu::BreakIterator* iterator = characterBreakIterator();
+    if (!iterator) return;
     iterator->setText(text);
     iterator->first();
     for (int32_t end = iterator->next(); end != icu::BreakIterator::DONE; end = iterator->next()) {
@@ -50,6 +60,14 @@ void forEachGraphemeEnd(const icu::UnicodeString& text, Visit visit) {
 }  // namespace
 
 std::size_t graphemeCount(std::string_view utf8) {
+    if (isAsciiText(utf8)) {
+        // In ASCII every character is its own cluster except a CR directly followed by LF.
+        std::size_t count = utf8.size();
+        for (std::size_t i = 1; i < utf8.size(); ++i) {
+            if (utf8[i - 1] == '\r' && utf8[i] == '\n') --count;
+        }
+        return count;
+    }
     icu::UnicodeString text = toUnicode(utf8);
     std::size_t count = 0;
     forEachGraphemeEnd(text, [&](int32_t) {

@@ -1,0 +1,229 @@
+#include "ZentorCore/creation/CreationValidator.h"
+
+#include <unordered_set>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "ZentorCore/creation/KeywordListParser.h"
+#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/Unicode.h"
+#include "ZentorCore/creation/CreationWording.h"
+
+namespace zentor::CreationValidator {
+
+namespace {
+
+using Problems = std::vector<std::string>;
+
+void append(Problems& problems, Problems more) {
+    for (auto& problem : more) problems.push_back(std::move(problem));
+}
+
+template <typename Accept>
+bool everyCodePoint(std::string_view text, Accept accept) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    while (offset < length) {
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0 || !accept(c)) return false;
+    }
+    return true;
+}
+
+std::size_t codePointCount(std::string_view text) {
+    std::size_t count = 0;
+    for (char byte : text) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    return count;
+}
+
+bool isDigitsOnly(std::string_view text) {
+    return !text.empty() && everyCodePoint(text, [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE; });
+}
+
+bool isTwoLetterCode(std::string_view code) {
+    return codePointCount(code) == 2 && everyCodePoint(code, [](UChar32 c) { return u_isUAlphabetic(c) != 0; });
+}
+
+bool sameCurrency(std::string_view a, std::string_view b) { return unicodeUppercased(a) == unicodeUppercased(b); }
+
+std::string duplicateKey(std::string_view text, KeywordMatchType matchType) {
+    return KeywordListParser::keywordKey(text, rawValue(matchType));
+}
+
+void checkEndAfterStart(const std::optional<TimePoint>& start, const std::optional<TimePoint>& end, Problems& problems) {
+    if (start && end && *end <= *start) problems.push_back("The end time must be after the start time.");
+}
+
+bool budgetBelow(const std::optional<Money>& budget, const Money& bid) {
+    return budget && sameCurrency(budget->currency, bid.currency) && budget->value() < bid.value();
+}
+
+}  // namespace
+
+Problems nameProblems(std::string_view name, std::string_view thing) {
+    const std::string_view trimmed = trimmedSpaceAndLineBreaks(name);
+    if (trimmed.empty()) return {"The " + std::string(thing) + " name is empty."};
+    if (graphemeCount(trimmed) > static_cast<std::size_t>(CreationLimits::maxNameLength)) {
+        return {"The " + std::string(thing) + " name is longer than " + decimalText(CreationLimits::maxNameLength) +
+                " characters."};
+    }
+    return {};
+}
+
+Problems currencyProblems(std::string_view currency, std::string_view thing, const std::optional<std::string>& accountCurrency) {
+    Problems problems;
+    if (trimmedHorizontalSpace(currency).empty()) problems.push_back("The " + std::string(thing) + " has no currency.");
+    if (accountCurrency && !currency.empty() && !sameCurrency(currency, *accountCurrency)) {
+        problems.push_back("The " + std::string(thing) + " is in " + std::string(currency) + " but this ad account uses " +
+                           *accountCurrency + ".");
+    }
+    return problems;
+}
+
+Problems keywordItemProblems(const std::vector<KeywordDraft>& keywords) {
+    Problems problems;
+    for (const auto& keyword : keywords) {
+        const std::string text = KeywordListParser::clean(keyword.text);
+        if (text.empty()) {
+            problems.push_back("A keyword is empty.");
+            continue;
+        }
+        if (graphemeCount(text) > static_cast<std::size_t>(CreationLimits::maxKeywordLength)) {
+            problems.push_back(quotedText(text) + " is longer than " + decimalText(CreationLimits::maxKeywordLength) + " characters.");
+        }
+        if (keyword.bid && keyword.bid->value() <= Decimal(0)) {
+            problems.push_back("The bid for " + quotedText(text) + " must be more than zero.");
+        }
+    }
+    return problems;
+}
+
+Problems negativeItemProblems(const std::vector<NegativeKeywordDraft>& negatives) {
+    Problems problems;
+    for (const auto& negative : negatives) {
+        const std::string text = KeywordListParser::clean(negative.text);
+        if (text.empty()) {
+            problems.push_back("A negative keyword is empty.");
+        } else if (graphemeCount(text) > static_cast<std::size_t>(CreationLimits::maxKeywordLength)) {
+            problems.push_back(quotedText(text) + " is longer than " + decimalText(CreationLimits::maxKeywordLength) + " characters.");
+        }
+    }
+    return problems;
+}
+
+Problems campaign(const CampaignDraft& draft, const std::optional<std::string>& accountCurrency) {
+    Problems problems = nameProblems(draft.name, "campaign");
+    if (!isDigitsOnly(draft.adamId)) problems.push_back("The app id must be digits only (the App Store id).");
+    const auto codes = normalizedCountryCodes(draft.countries);
+    if (codes.empty()) problems.push_back("Pick at least one country or region.");
+    for (const auto& code : codes) {
+        if (!isTwoLetterCode(code)) problems.push_back(quotedText(code) + " is not a two-letter country code.");
+    }
+    if (draft.dailyBudget.value() <= Decimal(0)) problems.push_back("The daily budget must be more than zero.");
+    append(problems, currencyProblems(draft.dailyBudget.currency, "daily budget", accountCurrency));
+    checkEndAfterStart(draft.startTime, draft.endTime, problems);
+    return problems;
+}
+
+Problems adGroup(const AdGroupDraft& draft, const std::optional<Money>& campaignDailyBudget,
+                 const std::optional<std::string>& accountCurrency, bool requireCampaignId) {
+    Problems problems = nameProblems(draft.name, "ad group");
+    if (requireCampaignId && draft.campaignId == 0) problems.push_back("The ad group has no campaign.");
+    if (draft.defaultBid.value() <= Decimal(0)) problems.push_back("The default bid must be more than zero.");
+    append(problems, currencyProblems(draft.defaultBid.currency, "default bid", accountCurrency));
+    if (budgetBelow(campaignDailyBudget, draft.defaultBid)) {
+        problems.push_back("The default bid (" + draft.defaultBid.amount + ") is higher than the campaign's daily budget (" +
+                           campaignDailyBudget->amount + ").");
+    }
+    checkEndAfterStart(draft.startTime, draft.endTime, problems);
+    return problems;
+}
+
+Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional<Money>& adGroupDefaultBid,
+                  const std::optional<Money>& campaignDailyBudget, std::int64_t existingKeywordCount, bool searchMatchOn,
+                  const std::optional<std::string>& accountCurrency) {
+    Problems problems = keywordItemProblems(keywords);
+    if (searchMatchOn && !keywords.empty()) {
+        problems.push_back(
+            "Search Match is on for this ad group; Apple advises using Search Match or your own keywords, not both.");
+    }
+    if (existingKeywordCount + static_cast<std::int64_t>(keywords.size()) > CreationLimits::maxKeywordsPerAdGroup) {
+        problems.push_back("That would make more than " + decimalText(CreationLimits::maxKeywordsPerAdGroup) +
+                           " keywords in one ad group.");
+    }
+    std::unordered_set<std::string> seen;
+    bool someWithoutBid = false;
+    for (const auto& keyword : keywords) {
+        if (!seen.insert(duplicateKey(keyword.text, keyword.matchType)).second) {
+            problems.push_back(quotedText(keyword.text) + " (" + rawValue(keyword.matchType) + ") appears twice.");
+        }
+        if (!keyword.bid) {
+            someWithoutBid = true;
+            continue;
+        }
+        append(problems, currencyProblems(keyword.bid->currency, "bid for " + quotedText(keyword.text), accountCurrency));
+        if (budgetBelow(campaignDailyBudget, *keyword.bid)) {
+            problems.push_back("The bid for " + quotedText(keyword.text) + " (" + keyword.bid->amount +
+                               ") is higher than the campaign's daily budget (" + campaignDailyBudget->amount + ").");
+        }
+    }
+    if (!keywords.empty() && adGroupDefaultBid && someWithoutBid) {
+        append(problems, currencyProblems(adGroupDefaultBid->currency, "ad group default bid", accountCurrency));
+    }
+    return problems;
+}
+
+Problems negatives(const std::vector<NegativeKeywordDraft>& negatives, std::int64_t existingCount) {
+    Problems problems = negativeItemProblems(negatives);
+    if (existingCount + static_cast<std::int64_t>(negatives.size()) > CreationLimits::maxNegativesPerScope) {
+        problems.push_back("That would make more than " + decimalText(CreationLimits::maxNegativesPerScope) +
+                           " negative keywords in one place.");
+    }
+    std::unordered_set<std::string> seen;
+    for (const auto& negative : negatives) {
+        if (!seen.insert(duplicateKey(negative.text, negative.matchType)).second) {
+            problems.push_back("Negative keyword " + quotedText(negative.text) + " (" + rawValue(negative.matchType) +
+                               ") appears twice.");
+        }
+    }
+    return problems;
+}
+
+Problems plan(const CreationPlan& plan, const std::optional<std::string>& accountCurrency) {
+    Problems problems;
+    if (!plan.campaign && !plan.existingCampaign) problems.push_back("There is no campaign to create or add to.");
+    if (plan.campaign && plan.existingCampaign) {
+        problems.push_back("A plan can create a new campaign or use an existing one, not both.");
+    }
+    if (!plan.campaign && plan.adGroups.empty() && plan.campaignNegatives.empty()) problems.push_back("The plan creates nothing.");
+    if (plan.campaign) append(problems, campaign(*plan.campaign, accountCurrency));
+
+    std::optional<Money> budget;
+    if (plan.campaign) {
+        budget = plan.campaign->dailyBudget;
+    } else if (plan.existingCampaign) {
+        budget = plan.existingCampaign->dailyBudget;
+    }
+
+    append(problems, negatives(plan.campaignNegatives, 0));
+    std::unordered_set<std::string> newGroupNames;
+    for (const auto& group : plan.adGroups) {
+        const bool isNew = !group.existingId;
+        if (isNew) {
+            append(problems, adGroup(group.draft, budget, accountCurrency, false));
+            const std::string name = unicodeLowercased(trimmedHorizontalSpace(group.draft.name));
+            if (!newGroupNames.insert(name).second) {
+                problems.push_back("Two ad groups are called " + quotedText(group.draft.name) + ".");
+            }
+        }
+        append(problems, keywords(group.keywords, isNew ? std::optional<Money>(group.draft.defaultBid) : std::nullopt, budget,
+                                  group.existingKeywordCount, isNew && group.draft.searchMatch, accountCurrency));
+        append(problems, negatives(group.negativeKeywords, 0));
+    }
+    return problems;
+}
+
+}  // namespace zentor::CreationValidator

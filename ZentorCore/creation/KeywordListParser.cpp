@@ -1,0 +1,295 @@
+#include "ZentorCore/creation/KeywordListParser.h"
+
+#include <unordered_map>
+#include <unordered_set>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/Decimal.h"
+#include "ZentorCore/platform/ICUText.h"
+#include "ZentorCore/platform/Unicode.h"
+#include "ZentorCore/creation/CreationWording.h"
+
+namespace zentor::KeywordListParser {
+
+namespace {
+
+// Drops one leading "$", "€" or "£".
+std::string_view withoutCurrencySign(std::string_view text) {
+    for (std::string_view sign : {"$", "\u20AC", "\u00A3"}) {
+        if (text.starts_with(sign)) return text.substr(sign.size());
+    }
+    return text;
+}
+
+bool isNumericCharacter(UChar32 c) { return c >= 0 && (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0; }
+
+bool isControlCharacter(UChar32 c) {
+    if (c < 0) return false;
+    const auto category = u_charType(c);
+    return category == U_CONTROL_CHAR || category == U_FORMAT_CHAR;
+}
+
+bool containsControlCharacter(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    while (offset < length) {
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (isControlCharacter(c)) return true;
+    }
+    return false;
+}
+
+std::string lowercasedWord(std::string_view piece) { return unicodeLowercased(piece); }
+
+bool isMatchWord(std::string_view piece) {
+    if (piece.size() != 5) return false;
+    const std::string lower = lowercasedWord(piece);
+    return lower == "exact" || lower == "broad";
+}
+
+bool isModifier(std::string_view piece) { return isMatchWord(piece) || looksLikeAmount(piece); }
+
+std::string quotedBidReason(std::string_view piece, std::string_view tail) {
+    std::string reason = "bid \"";
+    reason += piece;
+    reason += '"';
+    reason += tail;
+    return reason;
+}
+
+std::string rawGroupText(const Group& group) {
+    std::string raw = group.text;
+    for (const auto& modifier : group.modifiers) {
+        raw += ", ";
+        raw += modifier;
+    }
+    return raw;
+}
+
+// Calls visit(line) for every line of the text, empty ones included.
+template <typename Visit>
+void forEachLine(std::string_view text, Visit visit) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    int32_t lineStart = 0;
+    while (offset < length) {
+        const int32_t before = offset;
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (c >= 0 && isLineBreakCharacter(c)) {
+            visit(text.substr(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(before - lineStart)));
+            lineStart = offset;
+        }
+    }
+    visit(text.substr(static_cast<std::size_t>(lineStart)));
+}
+
+template <typename Visit>
+void forEachPart(std::string_view text, bool (*isSeparator)(char), Visit visit) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || isSeparator(text[i])) {
+            visit(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+}
+
+}  // namespace
+
+std::string clean(std::string_view text) {
+    std::string cleaned;
+    cleaned.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    bool pendingSpace = false;
+    while (offset < length) {
+        const int32_t before = offset;
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (isSpaceOrLineBreak(c)) {
+            pendingSpace = !cleaned.empty();
+            continue;
+        }
+        if (pendingSpace) cleaned += ' ';
+        pendingSpace = false;
+        if (c < 0) {
+            cleaned += "\uFFFD";
+        } else {
+            cleaned.append(text.substr(static_cast<std::size_t>(before), static_cast<std::size_t>(offset - before)));
+        }
+    }
+    return cleaned;
+}
+
+std::string keywordKey(std::string_view text, std::string_view matchTypeRaw) {
+    std::string key = composedText(unicodeLowercased(clean(text)));
+    key += '|';
+    key += matchTypeRaw;
+    return key;
+}
+
+std::vector<Entry> splitEntries(std::string_view line) {
+    std::vector<Entry> entries;
+    forEachPart(line, [](char c) { return c == ';'; }, [&](std::string_view part) {
+        if (part.empty()) return;
+        Entry entry;
+        entry.raw = std::string(trimmedSpaceAndLineBreaks(part));
+        forEachPart(entry.raw, [](char c) { return c == ',' || c == '\t'; }, [&](std::string_view piece) {
+            const std::string_view trimmed = trimmedSpaceAndLineBreaks(piece);
+            if (!trimmed.empty()) entry.pieces.emplace_back(trimmed);
+        });
+        if (!entry.pieces.empty()) entries.push_back(std::move(entry));
+    });
+    return entries;
+}
+
+std::vector<Group> groups(const std::vector<std::string>& pieces) {
+    std::vector<Group> result;
+    for (const auto& piece : pieces) {
+        if (isModifier(piece) && !result.empty()) {
+            result.back().modifiers.push_back(piece);
+        } else {
+            result.push_back(Group{piece, {}});
+        }
+    }
+    return result;
+}
+
+bool looksLikeAmount(std::string_view piece) {
+    std::string_view rest = withoutCurrencySign(piece);
+    if (rest.starts_with('-')) rest.remove_prefix(1);
+    if (rest.empty()) return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(rest.data());
+    const auto length = static_cast<int32_t>(rest.size());
+    int32_t offset = 0;
+    bool sawNumeric = false;
+    while (offset < length) {
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (c == '.') continue;
+        if (!isNumericCharacter(c)) return false;
+        sawNumeric = true;
+    }
+    return sawNumeric;
+}
+
+std::variant<Money, std::string> parseBid(std::string_view piece, const std::string& currency) {
+    const std::string_view rest = withoutCurrencySign(piece);
+    const std::string notMoreThanZero = quotedBidReason(piece, " must be more than zero");
+    if (rest.starts_with('-')) return notMoreThanZero;
+    const auto firstPoint = rest.find('.');
+    const bool twoPoints = firstPoint != std::string_view::npos && rest.find('.', firstPoint + 1) != std::string_view::npos;
+    const std::optional<Decimal> value = twoPoints ? std::nullopt : Decimal::parse(rest);
+    if (!value) return quotedBidReason(piece, " is not a valid amount");
+    if (*value <= Decimal(0)) return notMoreThanZero;
+    if (firstPoint != std::string_view::npos && rest.size() - firstPoint - 1 > 2) {
+        return quotedBidReason(piece, " has more than 2 decimals");
+    }
+    return Money(*value, currency);
+}
+
+Built build(const Group& group, KeywordMatchType defaultMatchType, const std::string& currency, int maxLength) {
+    std::string_view text = group.text;
+    std::optional<KeywordMatchType> matchType;
+    if (text.starts_with('[') || text.ends_with(']')) {
+        if (!(text.starts_with('[') && text.ends_with(']') && text.size() >= 2)) return Reject{"unbalanced square brackets"};
+        text = text.substr(1, text.size() - 2);
+        matchType = KeywordMatchType::exact;
+    }
+
+    std::optional<Money> bid;
+    for (const auto& modifier : group.modifiers) {
+        if (isMatchWord(modifier)) {
+            const auto word = lowercasedWord(modifier) == "exact" ? KeywordMatchType::exact : KeywordMatchType::broad;
+            if (matchType && *matchType != word) return Reject{"two different match types for one keyword"};
+            matchType = word;
+            continue;
+        }
+        if (bid) return Reject{"two bids for one keyword"};
+        auto parsed = parseBid(modifier, currency);
+        if (auto* reason = std::get_if<std::string>(&parsed)) return Reject{std::move(*reason)};
+        bid = std::get<Money>(std::move(parsed));
+    }
+
+    std::string cleaned = clean(text);
+    if (cleaned.empty()) return Skip{};
+    const std::size_t characters = graphemeCount(cleaned);
+    if (maxLength >= 0 && characters > static_cast<std::size_t>(maxLength)) {
+        return Reject{"longer than " + decimalText(maxLength) + " characters (" +
+                      decimalText(static_cast<std::int64_t>(characters)) + ")"};
+    }
+    if (containsControlCharacter(cleaned)) return Reject{"contains control characters"};
+    if (cleaned.find_first_of("[]") != std::string::npos) return Reject{"square brackets only go around the whole keyword"};
+    return KeywordDraft{std::move(cleaned), matchType.value_or(defaultMatchType), std::move(bid)};
+}
+
+KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchType, const std::string& currency,
+                         const std::vector<ExistingKeywordRef>& existing, int maxLength) {
+    // Every returned text is a substring of this one, so repair ill-formed bytes once here.
+    std::string repaired;
+    if (!isValidUTF8(text)) {
+        repaired = toUTF8(toUnicode(text));
+        text = repaired;
+    }
+
+    std::unordered_set<std::string> existingKeys;
+    existingKeys.reserve(existing.size());
+    for (const auto& ref : existing) existingKeys.insert(keywordKey(ref.text, unicodeUppercased(ref.matchType)));
+
+    KeywordParseResult result;
+    std::unordered_map<std::string, std::string> keptTextByKey;
+    std::int64_t lineNumber = 0;
+    forEachLine(text, [&](std::string_view line) {
+        ++lineNumber;
+        for (const auto& entry : splitEntries(line)) {
+            for (const auto& group : groups(entry.pieces)) {
+                Built built = build(group, defaultMatchType, currency, maxLength);
+                if (auto* reject = std::get_if<Reject>(&built)) {
+                    result.rejected.push_back({lineNumber, rawGroupText(group), std::move(reject->reason)});
+                    continue;
+                }
+                auto* draft = std::get_if<KeywordDraft>(&built);
+                if (!draft) continue;
+                std::string key = keywordKey(draft->text, rawValue(draft->matchType));
+                if (auto kept = keptTextByKey.find(key); kept != keptTextByKey.end()) {
+                    result.duplicates.push_back(
+                        {lineNumber, rawGroupText(group), kept->second, std::move(draft->text), draft->matchType});
+                    continue;
+                }
+                const bool alreadyThere = existingKeys.contains(key);
+                keptTextByKey.emplace(std::move(key), draft->text);
+                if (alreadyThere) {
+                    result.alreadyInAdGroup.push_back(std::move(*draft));
+                    result.alreadyLines.push_back(lineNumber);
+                } else {
+                    result.keywords.push_back(std::move(*draft));
+                    result.keywordLines.push_back(lineNumber);
+                }
+            }
+        }
+    });
+    return result;
+}
+
+}  // namespace zentor::KeywordListParser
+
+namespace zentor {
+
+std::vector<SkippedLine> skippedLines(const std::vector<KeywordDuplicate>& duplicates) {
+    std::vector<SkippedLine> skips;
+    skips.reserve(duplicates.size());
+    for (const auto& duplicate : duplicates) {
+        skips.push_back({duplicate.line, duplicate.text.empty() ? duplicate.keptText : duplicate.text, duplicate.matchType});
+    }
+    return skips;
+}
+
+}  // namespace zentor

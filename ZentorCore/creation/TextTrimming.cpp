@@ -1,0 +1,47 @@
+#include "ZentorCore/creation/TextTrimming.h"
+
+#include <cstdint>
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+namespace zentor {
+
+namespace {
+
+template <typename Predicate>
+std::string_view trimmedWhere(std::string_view text, Predicate isTrimmed) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t start = 0;
+    while (start < length) {
+        int32_t next = start;
+        UChar32 c;
+        U8_NEXT(bytes, next, length, c);
+        if (c < 0 || !isTrimmed(c)) break;
+        start = next;
+    }
+    int32_t end = length;
+    while (end > start) {
+        int32_t previous = end;
+        UChar32 c;
+        U8_PREV(bytes, start, previous, c);
+        if (c < 0 || !isTrimmed(c)) break;
+        end = previous;
+    }
+    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+}  // namespace
+
+bool isLineBreakCharacter(int c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
+
+bool isSpaceOrLineBreak(int c) { return c >= 0 && (u_isUWhiteSpace(c) || isLineBreakCharacter(c)); }
+
+std::string_view trimmedHorizontalSpace(std::string_view text) {
+    return trimmedWhere(text, [](UChar32 c) { return u_isblank(c) != 0; });
+}
+
+std::string_view trimmedSpaceAndLineBreaks(std::string_view text) { return trimmedWhere(text, isSpaceOrLineBreak); }
+
+}  // namespace zentor

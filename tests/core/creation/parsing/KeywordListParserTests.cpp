@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ZentorCore/creation/KeywordListParser.h"
+#include "ZentorCore/platform/Unicode.h"
+
+namespace zentor {
+namespace {
+
+KeywordParseResult parseKeywordText(std::string_view text, std::vector<ExistingKeywordRef> existing = {}) {
+    return KeywordListParser::parse(text, KeywordMatchType::broad, "USD", existing, CreationLimits::maxKeywordLength);
+}
+
+struct WorkedExample {
+    std::string line;
+    std::vector<KeywordDraft> keywords;
+    std::vector<KeywordRejection> rejected;
+};
+
+KeywordDraft broadDraft(std::string text) { return {std::move(text), KeywordMatchType::broad, std::nullopt}; }
+KeywordDraft exactDraft(std::string text) { return {std::move(text), KeywordMatchType::exact, std::nullopt}; }
+
+TEST(KeywordListParserExamples, EachWorkedLine) {
+    const std::vector<WorkedExample> cases = {
+        {"running shoes", {broadDraft("running shoes")}, {}},
+        {"running shoes, exact, 1.5", {{"running shoes", KeywordMatchType::exact, Money("1.50", "USD")}}, {}},
+        {"[running shoes]", {exactDraft("running shoes")}, {}},
+        {"[running shoes], broad", {}, {{1, "[running shoes], broad", "two different match types for one keyword"}}},
+        {"shoes; boots, exact", {broadDraft("shoes"), exactDraft("boots")}, {}},
+        {"shoes, boots", {broadDraft("shoes"), broadDraft("boots")}, {}},
+        {"shoes, \u20AC1.20", {{"shoes", KeywordMatchType::broad, Money("1.20", "USD")}}, {}},
+        {"shoes, 1,50", {}, {{1, "shoes, 1, 50", "two bids for one keyword"}}},
+        {"shoes, 1.505", {}, {{1, "shoes, 1.505", "bid \"1.505\" has more than 2 decimals"}}},
+        {"shoes, -1", {}, {{1, "shoes, -1", "bid \"-1\" must be more than zero"}}},
+        {"shoes, 0", {}, {{1, "shoes, 0", "bid \"0\" must be more than zero"}}},
+        {"shoes, 1.2.3", {}, {{1, "shoes, 1.2.3", "bid \"1.2.3\" is not a valid amount"}}},
+        {"1.50, shoes", {broadDraft("1.50"), broadDraft("shoes")}, {}},
+        {"exact", {broadDraft("exact")}, {}},
+        {"[shoes", {}, {{1, "[shoes", "unbalanced square brackets"}}},
+        {"sho[es]", {}, {{1, "sho[es]", "unbalanced square brackets"}}},
+        {"sho[e]s", {}, {{1, "sho[e]s", "square brackets only go around the whole keyword"}}},
+        {"[ ]", {}, {}},
+        {"[]", {}, {}},
+        {"[[x]]", {}, {{1, "[[x]]", "square brackets only go around the whole keyword"}}},
+        {"]x[", {}, {{1, "]x[", "square brackets only go around the whole keyword"}}},
+        {"[", {}, {{1, "[", "unbalanced square brackets"}}},
+        {"]", {}, {{1, "]", "unbalanced square brackets"}}},
+        {"shoes, $2", {{"shoes", KeywordMatchType::broad, Money("2.00", "USD")}}, {}},
+        {"shoes, \u20AC2", {{"shoes", KeywordMatchType::broad, Money("2.00", "USD")}}, {}},
+        {"shoes, \u00A32", {{"shoes", KeywordMatchType::broad, Money("2.00", "USD")}}, {}},
+        {"shoes, 2", {{"shoes", KeywordMatchType::broad, Money("2.00", "USD")}}, {}},
+        {"shoes, EXACT, exact", {exactDraft("shoes")}, {}},
+        {"shoes\u200Dboots", {}, {{1, "shoes\u200Dboots", "contains control characters"}}},
+        {"shoes\tboots", {broadDraft("shoes"), broadDraft("boots")}, {}},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.line);
+        const auto result = parseKeywordText(example.line);
+        EXPECT_EQ(result.keywords, example.keywords);
+        EXPECT_EQ(result.rejected, example.rejected);
+        EXPECT_TRUE(result.duplicates.empty());
+    }
+}
+
+TEST(KeywordListParserExamples, LineNumbersCountBlankLinesAndCarriageReturnLineFeed) {
+    const auto result = parseKeywordText("alpha\n\n;;, \nbeta\r\ngamma\u2028delta");
+    EXPECT_EQ(result.keywords, (std::vector{broadDraft("alpha"), broadDraft("beta"), broadDraft("gamma"), broadDraft("delta")}));
+    EXPECT_EQ(result.keywordLines, (std::vector<std::int64_t>{1, 4, 6, 7}));
+}
+
+TEST(KeywordListParserExamples, RepeatsAndExistingKeywords) {
+    const auto repeats = parseKeywordText("Shoes\n\nshoes\nshoes, exact");
+    EXPECT_EQ(repeats.keywords, (std::vector{broadDraft("Shoes"), exactDraft("shoes")}));
+    ASSERT_EQ(repeats.duplicates.size(), 1u);
+    EXPECT_EQ(repeats.duplicates[0], (KeywordDuplicate{3, "shoes", "Shoes", "shoes", KeywordMatchType::broad}));
+    EXPECT_EQ(repeats.duplicateSkips(), (std::vector<SkippedLine>{{3, "shoes", KeywordMatchType::broad}}));
+
+    const auto present = parseKeywordText("[shoes]\n[SHOES]\nshoes", {{"Shoes", "exact"}});
+    EXPECT_EQ(present.alreadyInAdGroup, (std::vector{exactDraft("shoes")}));
+    EXPECT_EQ(present.alreadyLines, (std::vector<std::int64_t>{1}));
+    EXPECT_EQ(present.alreadySkips(), (std::vector<SkippedLine>{{1, "shoes", KeywordMatchType::exact}}));
+    ASSERT_EQ(present.duplicates.size(), 1u);
+    EXPECT_EQ(present.duplicates[0].line, 2);
+    EXPECT_EQ(present.duplicates[0].keptText, "shoes");
+    EXPECT_EQ(present.duplicates[0].text, "SHOES");
+    EXPECT_EQ(present.keywords, (std::vector{broadDraft("shoes")}));
+    EXPECT_EQ(present.keywordLines, (std::vector<std::int64_t>{3}));
+}
+
+TEST(KeywordListParserExamples, LengthLimitCountsCharactersAfterCleaning) {
+    const std::string eighty(80, 'a');
+    EXPECT_EQ(parseKeywordText("  " + eighty + "  ").keywords, (std::vector{broadDraft(eighty)}));
+    const auto tooLong = parseKeywordText(eighty + "b");
+    ASSERT_EQ(tooLong.rejected.size(), 1u);
+    EXPECT_EQ(tooLong.rejected[0].reason, "longer than 80 characters (81)");
+
+    std::string accented;
+    for (int i = 0; i < 80; ++i) accented += "e\u0301";
+    EXPECT_EQ(parseKeywordText(accented).keywords.size(), 1u);
+    EXPECT_EQ(parseKeywordText(accented + "e").rejected.at(0).reason, "longer than 80 characters (81)");
+}
+
+TEST(KeywordListParserClean, CollapsesWhiteSpaceAndLineBreaks) {
+    EXPECT_EQ(KeywordListParser::clean("free\t  \ngames"), "free games");
+    EXPECT_EQ(KeywordListParser::clean(" \u3000 a\u00A0b \u2029"), "a b");
+    EXPECT_EQ(KeywordListParser::clean(" \t\n"), "");
+}
+
+TEST(KeywordListParserAmounts, LooksLikeAmount) {
+    EXPECT_TRUE(KeywordListParser::looksLikeAmount("1.5"));
+    EXPECT_TRUE(KeywordListParser::looksLikeAmount("$-2"));
+    EXPECT_TRUE(KeywordListParser::looksLikeAmount("\u0663"));  // Arabic-Indic three
+    EXPECT_TRUE(KeywordListParser::looksLikeAmount("1.2.3"));
+    EXPECT_FALSE(KeywordListParser::looksLikeAmount("."));
+    EXPECT_FALSE(KeywordListParser::looksLikeAmount("$"));
+    EXPECT_FALSE(KeywordListParser::looksLikeAmount("1e3"));
+    EXPECT_FALSE(KeywordListParser::looksLikeAmount("--1"));
+}
+
+// Text from anywhere: nothing crashes, every text is valid UTF-8 and lines stay paired.
+TEST(KeywordListParserFuzz, HostileTextNeverBreaksTheResult) {
+    std::string distinct;
+    for (int i = 0; i < 100000; ++i) distinct += "kw" + std::to_string(i) + "\n";
+    std::string copies;
+    for (int i = 0; i < 100000; ++i) copies += "same keyword\n";
+    std::string tooManyMarks;
+    for (int i = 0; i < 80; ++i) tooManyMarks += "e\u0301";
+
+    struct Case {
+        std::string name;
+        std::string text;
+        std::size_t keywords;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", 0},
+        {"separators", ";;,,\t\t;,\t", 0},
+        {"distinct lines", distinct, 100000},
+        {"copies of one line", copies, 1},
+        {"one long line", std::string(1000000, 'x'), 0},
+        {"commas", std::string(100000, ','), 0},
+        {"lone continuation byte", "ab\x80" "cd", 1},
+        {"cut sequence", "caf\xC3", 1},
+        {"overlong slash", "a\xC0\xAF" "b", 1},
+        {"hebrew and arabic", "\u05E0\u05E2\u05DC\u05D9\u05D9\u05DD\n\u0623\u062D\u0630\u064A\u0629", 2},
+        {"right-to-left mark", "shoes\u200F", 0},
+        {"combining marks", tooManyMarks, 1},
+        {"brackets", "[\n]\n[]\n[[x]]\n]x[", 0},
+        {"composed and decomposed", "caf\u00E9\ncafe\u0301", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result = parseKeywordText(c.text);
+        EXPECT_EQ(result.keywords.size(), c.keywords);
+        EXPECT_EQ(result.keywordLines.size(), result.keywords.size());
+        EXPECT_EQ(result.alreadyLines.size(), result.alreadyInAdGroup.size());
+        for (const auto& draft : result.keywords) EXPECT_TRUE(isValidUTF8(draft.text));
+        for (const auto& rejection : result.rejected) {
+            EXPECT_TRUE(isValidUTF8(rejection.raw));
+            EXPECT_TRUE(isValidUTF8(rejection.reason));
+        }
+    }
+}
+
+TEST(KeywordListParserFuzz, IllFormedBytesBecomeReplacementCharacters) {
+    const auto result = parseKeywordText("ab\x80" "cd");
+    ASSERT_EQ(result.keywords.size(), 1u);
+    EXPECT_EQ(result.keywords[0].text, "ab\uFFFD" "cd");
+}
+
+}  // namespace
+}  // namespace zentor
