@@ -5,27 +5,15 @@
 #include <limits>
 
 #include "ZentorCore/drill/MetricFormat.h"
+#include "support/ScopedICULocale.h"
 
 using namespace zentor;
 
 namespace {
 
-// Pins the default locale to English (United States) for one test and restores it after.
+// Money and counts follow the default locale; every case here reads English (United States).
 class MetricFormatTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = icu::Locale::getDefault();
-        UErrorCode status = U_ZERO_ERROR;
-        icu::Locale::setDefault(icu::Locale("en_US"), status);
-        ASSERT_TRUE(U_SUCCESS(status));
-    }
-    void TearDown() override {
-        UErrorCode status = U_ZERO_ERROR;
-        icu::Locale::setDefault(saved_, status);
-    }
-
-private:
-    icu::Locale saved_;
+    ScopedICULocale locale_{"en_US"};
 };
 
 Decimal metricDec(const char* text) { return *Decimal::parse(text); }
