@@ -42,6 +42,14 @@ std::string percent(double fraction) {
     return text + "%";
 }
 
+std::string grouped(std::int64_t count) {
+    UErrorCode status = U_ZERO_ERROR;
+    auto formatted =
+        number::NumberFormatter::withLocale(icu::Locale::getDefault()).formatInt(count, status).toString(status);
+    if (U_FAILURE(status)) return formatInt(count);
+    return toUTF8(formatted);
+}
+
 std::string compact(std::int64_t count) {
     // The magnitude as unsigned, so that the smallest 64-bit value has one as well.
     std::uint64_t magnitude = count < 0 ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
@@ -58,11 +66,7 @@ std::string compact(std::int64_t count) {
         scaled = static_cast<double>(magnitude) / 1e3;
         suffix = "K";
     } else {
-        UErrorCode status = U_ZERO_ERROR;
-        auto formatted =
-            number::NumberFormatter::withLocale(icu::Locale::getDefault()).formatInt(count, status).toString(status);
-        if (U_FAILURE(status)) return formatInt(count);
-        return toUTF8(formatted);
+        return grouped(count);
     }
 
     int places = scaled >= 100 ? 0 : (scaled >= 10 ? 1 : 2);

@@ -30,10 +30,12 @@ ReturnMetrics::ReturnMetrics(Decimal spend, std::optional<Decimal> revenue, std:
       spendCurrency(std::move(spendCurrency)),
       revenueCurrency(revenueCurrency ? std::move(revenueCurrency) : this->spendCurrency) {}
 
-bool ReturnMetrics::currenciesAgree() const {
-    if (!spendCurrency || !revenueCurrency) return true;
-    return sameCodeIgnoringCase(*spendCurrency, *revenueCurrency);
+bool currencyCodesAgree(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+    if (!a || !b) return true;
+    return sameCodeIgnoringCase(*a, *b);
 }
+
+bool ReturnMetrics::currenciesAgree() const { return currencyCodesAgree(spendCurrency, revenueCurrency); }
 
 std::optional<Decimal> ReturnMetrics::profit() const {
     if (!revenue || !currenciesAgree()) return std::nullopt;

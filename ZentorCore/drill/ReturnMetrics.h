@@ -7,6 +7,9 @@
 
 namespace zentor {
 
+// Two currency codes agree when either is absent or both are equal ignoring letter case.
+bool currencyCodesAgree(const std::optional<std::string>& a, const std::optional<std::string>& b);
+
 // What the Apple Ads spend of a row (or of a screen's totals) brought back according to
 // RevenueCat: return on spend, profit, Apple's cut, their texts and the return bar. Amounts
 // are exact decimals, ratios doubles. Spend and revenue are only set against each other when
