@@ -137,7 +137,11 @@ struct DrillDownResult {
     std::vector<std::string> warnings;
 };
 
-// The totals of a drill screen.
+class ReturnMetrics;
+struct TotalsItem;
+struct TotalsTile;
+
+// The totals of a drill screen and what its tiles show of them (DrillTotals.cpp).
 struct DrillTotals {
     DrillMetrics metrics = DrillMetrics::zero();
     std::int64_t running = 0;
@@ -153,6 +157,31 @@ struct DrillTotals {
     // currency) currency from the attributed numbers when there are any.
     DrillTotals(DrillMetrics metrics, const std::optional<AttributedMetrics>& attributed, std::int64_t running,
                 std::int64_t total);
+    // The sum of the rows: metrics added in list order, each RevenueCat number absent until
+    // some row has it, the first non-empty currency of the rows' attributed numbers. Proceeds
+    // are kept only when every row with revenue also has proceeds.
+    explicit DrillTotals(const std::vector<TotalsItem>& items);
+
+    std::int64_t installs() const { return metrics.installs; }
+    std::optional<Decimal> cpi() const;          // spend / installs
+    std::optional<double> tapToInstall() const;  // installs / taps
+    // Spend in the metrics' currency against revenue in the revenue currency (else the same).
+    ReturnMetrics returnMetrics() const;
+    // Absent without revenue (proceeds) or when both currencies are known and differ.
+    std::optional<Decimal> profit() const;
+    std::optional<Decimal> netProfit() const;
+    std::optional<Decimal> appleCut() const;
+    std::optional<double> roas() const;
+    std::optional<double> netRoas() const;
+    std::optional<bool> isProfitable() const;  // revenue − spend ≥ 0
+    static std::string roasText(std::optional<double> ratio);
+
+    // Spend, then revenue, profit, ROAS, Apple's cut, net profit and net ROAS as far as the
+    // numbers allow; while RevenueCat loads, placeholders for the missing revenue tiles.
+    std::vector<TotalsTile> moneyTiles(bool loadingRevenue = false) const;
+    // Impressions, taps, TTR, installs, tap to install, CPI, trials and purchases.
+    std::vector<TotalsTile> funnelTiles(bool loadingRevenue = false) const;
+    std::vector<TotalsTile> tiles() const;  // money tiles then funnel tiles, not loading
 
     friend bool operator==(const DrillTotals&, const DrillTotals&) = default;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -79,6 +81,76 @@ void boundedParallelForEach(const std::vector<Item>& items, std::size_t limit, W
             return true;
         },
         outerStop);
+}
+
+// Runs `work(item, stop)` for the items in list order with at most `limit` (at least 1)
+// running at once, and hands each result to `onResult` as each finishes, on the calling
+// thread, one call at a time. The next item starts only after the finished one was handed
+// over. After a stop request on `outerStop`, finished results are dropped, nothing new starts
+// and the call returns once the running work ends. A failure of `work` stops the rest the
+// same way and is rethrown at the end.
+template <typename Item, typename Work, typename OnResult>
+void boundedParallelAsEachFinishes(const std::vector<Item>& items, std::size_t limit, Work work, OnResult onResult,
+                                   std::stop_token outerStop = {}) {
+    using Result = decltype(work(items.front(), std::stop_token{}));
+    if (items.empty()) return;
+    limit = std::max<std::size_t>(1, limit);
+
+    std::stop_source innerStop;
+    std::stop_callback forward(outerStop, [&] { innerStop.request_stop(); });
+    std::mutex mutex;
+    std::condition_variable finishedChanged;
+    std::deque<std::optional<Result>> finished;  // empty optional: the work failed
+    std::exception_ptr failure;
+    std::vector<std::jthread> threads;  // declared last: joined before the state above goes
+    threads.reserve(items.size());
+
+    std::size_t next = 0;
+    std::size_t running = 0;
+    auto start = [&](std::size_t index) {
+        ++running;
+        threads.emplace_back([&, index] {
+            std::optional<Result> result;
+            try {
+                result.emplace(work(items[index], innerStop.get_token()));
+            } catch (...) {
+                std::lock_guard lock(mutex);
+                if (!failure) failure = std::current_exception();
+                innerStop.request_stop();
+            }
+            {
+                std::lock_guard lock(mutex);
+                finished.push_back(std::move(result));
+            }
+            finishedChanged.notify_all();
+        });
+    };
+
+    while (next < items.size() && running < limit) start(next++);
+    while (running > 0) {
+        std::optional<Result> result;
+        {
+            std::unique_lock lock(mutex);
+            finishedChanged.wait(lock, [&] { return !finished.empty(); });
+            result = std::move(finished.front());
+            finished.pop_front();
+        }
+        --running;
+        // The outer token is read as well: its flag is set before the forwarding callback runs,
+        // and a result finished in between must not be handed over after the stop.
+        if (outerStop.stop_requested() || innerStop.stop_requested() || !result) continue;
+        try {
+            onResult(std::move(*result));
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            if (!failure) failure = std::current_exception();
+            innerStop.request_stop();
+            continue;
+        }
+        if (!outerStop.stop_requested() && !innerStop.stop_requested() && next < items.size()) start(next++);
+    }
+    for (auto& thread : threads) thread.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace zentor

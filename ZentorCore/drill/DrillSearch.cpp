@@ -1,0 +1,141 @@
+#include "ZentorCore/drill/DrillSearch.h"
+
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/rank/SearchQuery.h"
+
+namespace zentor {
+
+namespace {
+
+std::string countText(std::int64_t count, const char* what) {
+    return formatInt(count) + " " + what + (count == 1 ? " match" : " matches");
+}
+
+// Matching one node against a query, with the aliases the screen shows.
+class NodeMatcher {
+public:
+    NodeMatcher(const SearchQuery& query, const std::optional<DrillAliases>& aliases)
+        : query_(query), aliases_(aliases) {}
+
+    bool campaign(const CampaignNode& node) const { return query_.matches(node.name, alias(node), "", "", "", ""); }
+    bool adGroup(const AdGroupNode& node) const { return query_.matches(node.name, alias(node), "", "", "", ""); }
+    bool keywordAlone(const KeywordNode& node) const {
+        return query_.matches(node.text, alias(node), "", "", "", "");
+    }
+    bool keywordInContext(const KeywordNode& keyword, const AdGroupNode& adGroup, const CampaignNode& campaign) const {
+        return query_.matches(keyword.text, adGroup.name, campaign.name, alias(keyword), alias(adGroup),
+                              alias(campaign));
+    }
+
+private:
+    std::string alias(const CampaignNode& node) const {
+        return aliases_ && aliases_->campaign ? aliases_->campaign(node) : std::string();
+    }
+    std::string alias(const AdGroupNode& node) const {
+        return aliases_ && aliases_->adGroup ? aliases_->adGroup(node) : std::string();
+    }
+    std::string alias(const KeywordNode& node) const {
+        return aliases_ && aliases_->keyword ? aliases_->keyword(node) : std::string();
+    }
+
+    const SearchQuery& query_;
+    const std::optional<DrillAliases>& aliases_;
+};
+
+}  // namespace
+
+std::optional<std::string> CampaignSearchResult::note() const {
+    std::string text;
+    if (adGroupMatches >= 1) text = countText(adGroupMatches, "ad group");
+    if (keywordMatches >= 1) {
+        if (!text.empty()) text += ", ";
+        text += countText(keywordMatches, "keyword");
+    }
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> AdGroupSearchResult::note() const {
+    if (keywordMatches < 1) return std::nullopt;
+    return countText(keywordMatches, "keyword");
+}
+
+namespace DrillSearch {
+
+std::vector<CampaignSearchResult> campaigns(const std::vector<CampaignNode>& campaigns, std::string_view query,
+                                            const std::optional<DrillAliases>& aliases) {
+    SearchQuery search(query);
+    std::vector<CampaignSearchResult> results;
+    if (search.terms().empty()) {
+        for (const auto& campaign : campaigns) results.push_back({campaign, true, 0, 0});
+        return results;
+    }
+    NodeMatcher match(search, aliases);
+    for (const auto& campaign : campaigns) {
+        bool nameMatches = match.campaign(campaign);
+        std::int64_t adGroupCount = 0;
+        std::int64_t keywordCount = 0;
+        if (campaign.childrenLoaded) {
+            for (const auto& adGroup : campaign.adGroups) {
+                if (match.adGroup(adGroup)) ++adGroupCount;
+                for (const auto& keyword : adGroup.keywords) {
+                    if (match.keywordAlone(keyword)) ++keywordCount;
+                }
+            }
+        }
+        if (nameMatches) {
+            results.push_back({campaign, true, adGroupCount, keywordCount});
+            continue;
+        }
+        if (adGroupCount == 0 && keywordCount == 0 && campaign.childrenLoaded) {
+            // Terms split between the names above a keyword and its own text.
+            for (const auto& adGroup : campaign.adGroups) {
+                for (const auto& keyword : adGroup.keywords) {
+                    if (match.keywordInContext(keyword, adGroup, campaign)) ++keywordCount;
+                }
+            }
+        }
+        if (adGroupCount + keywordCount > 0) results.push_back({campaign, false, adGroupCount, keywordCount});
+    }
+    return results;
+}
+
+std::vector<AdGroupSearchResult> adGroups(const CampaignNode& campaign, std::string_view query,
+                                          const std::optional<DrillAliases>& aliases) {
+    SearchQuery search(query);
+    NodeMatcher match(search, aliases);
+    std::vector<AdGroupSearchResult> results;
+    for (const auto& adGroup : campaign.adGroups) {
+        if (search.terms().empty()) {
+            results.push_back({adGroup, true, 0});
+            continue;
+        }
+        bool nameMatches = match.adGroup(adGroup);
+        std::int64_t keywordCount = 0;
+        for (const auto& keyword : adGroup.keywords) {
+            if (match.keywordAlone(keyword)) ++keywordCount;
+        }
+        if (nameMatches || keywordCount > 0) results.push_back({adGroup, nameMatches, keywordCount});
+    }
+    return results;
+}
+
+std::vector<KeywordSearchHit> keywords(const CampaignNode& campaign, std::optional<std::int64_t> adGroupId,
+                                       std::string_view query, const std::optional<DrillAliases>& aliases) {
+    SearchQuery search(query);
+    NodeMatcher match(search, aliases);
+    std::vector<KeywordSearchHit> hits;
+    for (const auto& adGroup : campaign.adGroups) {
+        if (adGroupId && adGroup.id != *adGroupId) continue;
+        for (const auto& keyword : adGroup.keywords) {
+            bool found = search.terms().empty() ||
+                         (adGroupId ? match.keywordAlone(keyword) : match.keywordInContext(keyword, adGroup, campaign));
+            if (found) hits.push_back({adGroup, keyword});
+        }
+    }
+    return hits;
+}
+
+}  // namespace DrillSearch
+
+}  // namespace zentor

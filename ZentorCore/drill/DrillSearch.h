@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ZentorCore/drill/DrillTree.h"
+
+namespace zentor {
+
+// The names a screen shows in place of the real ones (when names are masked), so a search
+// finds a row by either. Each function may be called from any thread.
+struct DrillAliases {
+    std::function<std::string(const CampaignNode&)> campaign;
+    std::function<std::string(const AdGroupNode&)> adGroup;
+    std::function<std::string(const KeywordNode&)> keyword;
+};
+
+struct CampaignSearchResult {
+    CampaignNode campaign;
+    bool nameMatches = false;
+    std::int64_t adGroupMatches = 0;
+    std::int64_t keywordMatches = 0;
+
+    std::int64_t id() const { return campaign.id; }
+    std::int64_t childMatches() const { return adGroupMatches + keywordMatches; }
+    // "1 ad group match, 2 keyword matches"; nothing when both counts are 0.
+    std::optional<std::string> note() const;
+
+    friend bool operator==(const CampaignSearchResult&, const CampaignSearchResult&) = default;
+};
+
+struct AdGroupSearchResult {
+    AdGroupNode adGroup;
+    bool nameMatches = false;
+    std::int64_t keywordMatches = 0;
+
+    std::int64_t id() const { return adGroup.id; }
+    std::optional<std::string> note() const;  // "3 keyword matches"
+
+    friend bool operator==(const AdGroupSearchResult&, const AdGroupSearchResult&) = default;
+};
+
+struct KeywordSearchHit {
+    AdGroupNode adGroup;
+    KeywordNode keyword;
+
+    friend bool operator==(const KeywordSearchHit&, const KeywordSearchHit&) = default;
+};
+
+// Search over the loaded tree with the application's one search rule (SearchQuery). A
+// keyword "in context" is also found through its ad group's and campaign's names.
+namespace DrillSearch {
+
+std::vector<CampaignSearchResult> campaigns(const std::vector<CampaignNode>& campaigns, std::string_view query,
+                                            const std::optional<DrillAliases>& aliases = std::nullopt);
+
+std::vector<AdGroupSearchResult> adGroups(const CampaignNode& campaign, std::string_view query,
+                                          const std::optional<DrillAliases>& aliases = std::nullopt);
+
+// Without an ad-group id, the campaign's keyword screen: keywords found in context. With
+// one, that ad group's screen: keywords found by their own text alone.
+std::vector<KeywordSearchHit> keywords(const CampaignNode& campaign, std::optional<std::int64_t> adGroupId,
+                                       std::string_view query,
+                                       const std::optional<DrillAliases>& aliases = std::nullopt);
+
+}  // namespace DrillSearch
+
+}  // namespace zentor

@@ -1,0 +1,52 @@
+#include "ZentorCore/drill/TotalsChoice.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+namespace zentor {
+
+namespace {
+
+// True when the text holds something besides Unicode space separators and tabs.
+bool hasNonSpace(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t offset = 0;
+    while (offset < length) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, offset, length, c);
+        if (c == '\t') continue;
+        if (c >= 0 && (U_GET_GC_MASK(c) & U_GC_ZS_MASK) != 0) continue;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool TotalsChoice::isNarrowed(std::string_view search, const DrillFilters& filters, const DrillFilters& defaultFilters,
+                              bool includeCountries) {
+    if (hasNonSpace(search)) return true;
+    if (filters.status() != StatusFilter::all) {
+        if (filters.status() != defaultFilters.status()) return true;
+        if (!includeCountries) return false;
+    } else if (!includeCountries) {
+        return false;
+    }
+    return !filters.countries().empty();
+}
+
+TotalsChoice TotalsChoice::choose(const std::optional<Entity>& entity, const std::vector<TotalsItem>& rows,
+                                  bool narrowed) {
+    if (entity && !narrowed) {
+        std::int64_t running = 0;
+        for (const auto& row : rows) {
+            if (row.state == RowState::running) ++running;
+        }
+        return {DrillTotals(entity->metrics, entity->attributed, running, static_cast<std::int64_t>(rows.size())),
+                false};
+    }
+    return {DrillTotals(rows), narrowed};
+}
+
+}  // namespace zentor

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+
+#include "ZentorCore/drill/DrillTree.h"
+
+namespace zentor {
+
+// One row fed into the totals of a drill screen.
+struct TotalsItem {
+    DrillMetrics metrics;
+    std::optional<AttributedMetrics> attributed;
+    RowState state = RowState::running;
+
+    friend bool operator==(const TotalsItem&, const TotalsItem&) = default;
+};
+
+}  // namespace zentor

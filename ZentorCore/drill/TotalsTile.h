@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "ZentorCore/drill/ReturnMetrics.h"
+
+namespace zentor {
+
+// One tile of a drill screen's totals: the money group (spend to return) or the funnel group
+// (impressions to purchases). A placeholder stands in for a number still loading.
+struct TotalsTile {
+    enum class Tone { neutral, muted, good, warn, bad };
+    enum class Group { money, funnel };
+
+    std::string id;
+    std::string label;
+    std::string value;
+    std::string help;
+    Tone tone = Tone::neutral;
+    Group group = Group::money;
+    bool isPlaceholder = false;
+
+    // Id and label are `label`; "$0.00" (money) or "000" (funnel); help "Loading…".
+    static TotalsTile placeholder(const std::string& label, Group group);
+
+    friend bool operator==(const TotalsTile&, const TotalsTile&) = default;
+};
+
+// good → good, partial → warn, poor → bad.
+TotalsTile::Tone toneOf(ReturnMetrics::Level level);
+
+}  // namespace zentor
