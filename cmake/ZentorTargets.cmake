@@ -6,7 +6,7 @@
 #  - unity builds: several sources compiled as one (a file that cannot share a unit with its
 #    neighbours sets SKIP_UNITY_BUILD_INCLUSION);
 #  - the libraries and tools compile as they ship (the build type's optimisation), test files
-#    with light optimisation and line tables only;
+#    without optimisation or debug information (a plain build has both);
 #  - ccache when present, and mold or lld when Debian provides one.
 #
 # -DZENTOR_FAST_BUILD=OFF switches all but ccache off: one object per file, no precompiled
@@ -46,7 +46,7 @@ set(ZENTOR_PCH_QT
   <QVBoxLayout> <QHBoxLayout> <QToolButton> <QPushButton> <QPainter> <QLineEdit> <QAction>)
 set(ZENTOR_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
 
-set(ZENTOR_TEST_FLAGS -O0 -g1)
+set(ZENTOR_TEST_FLAGS -O0 -g0)
 
 # zentor_target(<target> <kind> [PCH_FROM <other target>]), kind one of:
 #   core      a library or tool without Qt
