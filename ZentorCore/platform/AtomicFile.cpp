@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <random>
 #include <sstream>
 #include <string_view>
@@ -71,6 +73,23 @@ void syncFolder(const fs::path& folder) {
 
 }  // namespace
 
+namespace {
+
+// Stale temporaries only come from writes killed in an earlier run (or another process), so one
+// scan of a folder per run is enough; scanning on every write would list a cache folder again
+// for each file saved into it.
+void removeStaleTemporariesOnce(const fs::path& folder) {
+    static std::mutex mutex;
+    static std::set<std::string> cleaned;
+    {
+        std::lock_guard lock(mutex);
+        if (!cleaned.insert(folder.lexically_normal().string()).second) return;
+    }
+    removeStaleTemporaries(folder);
+}
+
+}  // namespace
+
 void writeFileAtomically(const fs::path& path, std::string_view contents, const AtomicWriteOptions& options) {
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
@@ -84,7 +103,7 @@ void writeFileAtomically(const fs::path& path, std::string_view contents, const 
         }
     }
 
-    removeStaleTemporaries(folder);
+    removeStaleTemporariesOnce(folder);
 
     fs::path temporary = temporaryPathFor(folder, path);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(options.mode));

@@ -25,7 +25,8 @@ struct AtomicWriteOptions {
 
 // Writes `contents` to a temporary file in the same folder, flushes and fsyncs it, then
 // renames it over `path`, so readers see the old file or the new one, never half of one.
-// Before that it removes the folder's stale temporaries (see removeStaleTemporaries).
+// The first write into a folder in a run removes its stale temporaries (see
+// removeStaleTemporaries).
 // Throws FileError with a sentence naming the file on failure; the old file is untouched.
 void writeFileAtomically(const std::filesystem::path& path, std::string_view contents,
                          const AtomicWriteOptions& options = {});

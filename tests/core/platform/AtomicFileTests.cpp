@@ -120,6 +120,18 @@ TEST(AtomicFile, AWriteRemovesStaleTemporariesOfItsOwnNamingOnly) {
     EXPECT_EQ(readFileIfExists(dir / "settings.json"), "new");
 }
 
+TEST(AtomicFile, AFolderIsCleanedByItsFirstWriteOnly) {
+    TempDir dir;
+    writeFileAtomically(dir / "first.json", "1");
+    const fs::path stale = dir / ".first.json.tmp-a1b2c3d4e5";
+    std::ofstream(stale) << "data";
+    fs::last_write_time(stale, fs::file_time_type::clock::now() - staleTemporaryAge - std::chrono::minutes(1));
+
+    writeFileAtomically(dir / "second.json", "2");
+
+    EXPECT_TRUE(fs::exists(stale)) << "the folder was listed again by a later write of the same run";
+}
+
 TEST(AtomicFile, StaleTemporariesAreRemovedWithoutAWriteAndOtherFoldersAreLeftAlone) {
     TempDir dir;
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
