@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
@@ -76,6 +77,17 @@ std::optional<BidChange> BidEditPlan::largestIncrease() const {
         }
     }
     return best;
+}
+
+std::optional<std::string> BidEditPlan::largestIncreaseText() const {
+    const std::optional<BidChange> change = largestIncrease();
+    if (!change) return std::nullopt;
+    const Decimal oldValue = change->oldBid.value();
+    const Decimal newValue = change->newBid.value();
+    const std::string& newCurrency = change->newBid.currency;
+    return "Largest increase: " + change->text + " +" + MetricFormat::money(newValue - oldValue, newCurrency) + " (" +
+           MetricFormat::money(oldValue, change->oldBid.currency) + " → " +
+           MetricFormat::money(newValue, newCurrency) + ")";
 }
 
 }  // namespace zentor

@@ -55,6 +55,8 @@ struct BidEditPlan {
     std::string summary() const;
     // The change that raises a bid most; the earliest on a tie.
     std::optional<BidChange> largestIncrease() const;
+    // "Largest increase: running shoes +$0.30 ($1.00 → $1.30)"; absent without a raise.
+    std::optional<std::string> largestIncreaseText() const;
 
     friend bool operator==(const BidEditPlan&, const BidEditPlan&) = default;
 };

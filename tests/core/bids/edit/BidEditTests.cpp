@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ZentorCore/bids/BidEdit.h"
+#include "support/ScopedICULocale.h"
 
 using namespace zentor;
 
@@ -144,4 +145,26 @@ TEST(BidEditPlanSummary, LargestIncreaseIsTheEarliestOnATie) {
     const BidEditPlan amounts = BidEdit::plan(tied, BidEditMode::amount, editDec("0.30"));
     EXPECT_EQ(amounts.largestIncrease()->keywordId, 1);
     EXPECT_FALSE(BidEdit::plan(tied, BidEditMode::amount, editDec("-0.30")).largestIncrease().has_value());
+}
+
+TEST(BidEditPlanSummary, LargestIncreaseText) {
+    ScopedICULocale locale("en_US");
+    std::vector<BidTarget> targets = {editTarget(1, "1.00"), editTarget(2, "0.80"), editTarget(3, "0.80")};
+    targets[1].text = "running shoes";
+    // +0.10, +0.30 and +0.30: the first of the two largest is named.
+    const BidEditPlan plan = BidEdit::plan(targets, BidEditMode::setTo, editDec("1.10"));
+    ASSERT_TRUE(plan.largestIncreaseText().has_value());
+    EXPECT_EQ(*plan.largestIncreaseText(), "Largest increase: running shoes +$0.30 ($0.80 → $1.10)");
+
+    const BidEditPlan large = BidEdit::plan({editTarget(4, "1.00")}, BidEditMode::amount, editDec("1234"));
+    EXPECT_EQ(large.largestIncreaseText(), "Largest increase: kw4 +$1,234.00 ($1.00 → $1,235.00)");
+
+    auto euro = editTarget(5, "2.00");
+    euro.current->currency = "EUR";
+    euro.text = "laufschuhe";
+    const BidEditPlan euros = BidEdit::plan({euro}, BidEditMode::percent, editDec("12.5"));
+    EXPECT_EQ(euros.largestIncreaseText(), "Largest increase: laufschuhe +€0.25 (€2.00 → €2.25)");
+
+    EXPECT_FALSE(BidEdit::plan(targets, BidEditMode::amount, editDec("-0.05")).largestIncreaseText().has_value());
+    EXPECT_FALSE(BidEdit::plan(targets, BidEditMode::amount, std::nullopt).largestIncreaseText().has_value());
 }
