@@ -3,6 +3,9 @@
 #include <string>
 #include <unordered_set>
 
+#include "ZentorCore/bids/RaiseExplain.h"
+#include "ZentorCore/drill/MetricFormat.h"
+
 namespace zentor::BidEdit {
 
 std::optional<Decimal> parse(std::string_view text) {
@@ -63,6 +66,25 @@ BidEditPlan plan(const std::vector<BidTarget>& targets, BidEditMode mode, const 
         result.rows.push_back(std::move(row));
     }
     return result;
+}
+
+std::string sentence(BidEditMode mode, const std::optional<Decimal>& value, const std::string& currency) {
+    if (!value) return "Choose how to change the bids, then enter a value. New bids are rounded to cents.";
+    const std::string rounding = " New bids are rounded to cents.";
+    const std::string direction = *value > Decimal(0) ? "up" : "down";
+    switch (mode) {
+        case BidEditMode::setTo:
+            return "Each selected keyword's bid is set to " + MetricFormat::money(round(*value), currency) + "." +
+                   rounding;
+        case BidEditMode::percent:
+            if (value->isZero()) return "A change of 0% leaves every bid as it is.";
+            return "Each keyword's bid goes " + direction + " " + RaiseExplain::number(value->abs()) + "%." + rounding;
+        case BidEditMode::amount:
+            if (value->isZero()) return "A change of 0 leaves every bid as it is.";
+            return "Each keyword's bid goes " + direction + " by " + MetricFormat::money(value->abs(), currency) + "." +
+                   rounding;
+    }
+    return {};
 }
 
 }  // namespace zentor::BidEdit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,5 +25,8 @@ Decimal newValue(const Decimal& current, BidEditMode mode, const Decimal& value)
 
 // One row per distinct keyword (the first target of each), with its new bid and warnings.
 BidEditPlan plan(const std::vector<BidTarget>& targets, BidEditMode mode, const std::optional<Decimal>& value);
+
+// What the chosen edit does, e.g. "Each keyword's bid goes down 5%. New bids are rounded to cents."
+std::string sentence(BidEditMode mode, const std::optional<Decimal>& value, const std::string& currency);
 
 }  // namespace zentor::BidEdit

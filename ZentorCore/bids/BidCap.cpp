@@ -1,0 +1,17 @@
+#include "ZentorCore/bids/BidCap.h"
+
+#include "ZentorCore/bids/RaiseExplain.h"
+#include "ZentorCore/drill/MetricFormat.h"
+
+namespace zentor {
+
+std::optional<std::string> BidCap::label(const std::string& currency) const {
+    switch (kind) {
+        case Kind::ceiling: return "Capped at " + MetricFormat::money(value, currency);
+        case Kind::perRun: return "Capped +" + RaiseExplain::number(value) + "%";
+        case Kind::none: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace zentor
