@@ -11,6 +11,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ZentorCore/creation/CreationPlan.h"
@@ -117,11 +118,16 @@ int main() {
     group.existingKeywordCount = existingCount;
     plan.adGroups.push_back(group);
 
-    KeywordParseResult parsed;
-    std::size_t problems = 0;
+    // What the runs found, for the printout.
+    std::size_t newKeywords = 0, rejected = 0, repeats = 0, already = 0, problems = 0;
     const double parseAndValidate = medianMilliseconds([&] {
-        parsed = KeywordListParser::parse(text, KeywordMatchType::broad, "USD", existing, CreationLimits::maxKeywordLength);
-        plan.adGroups.front().keywords = parsed.keywords;
+        KeywordParseResult parsed =
+            KeywordListParser::parse(text, KeywordMatchType::broad, "USD", existing, CreationLimits::maxKeywordLength);
+        newKeywords = parsed.keywords.size();
+        rejected = parsed.rejected.size();
+        repeats = parsed.duplicates.size();
+        already = parsed.alreadyInAdGroup.size();
+        plan.adGroups.front().keywords = std::move(parsed.keywords);
         problems = CreationValidator::plan(plan, "USD").size();
     });
     std::size_t lineTotal = 0;
@@ -129,9 +135,9 @@ int main() {
 
     auto count = [](auto n) { return formatInt(static_cast<std::int64_t>(n)); };
     std::cout << "list: " << count(lineTotal) << " lines, " << count(text.size()) << " bytes; "
-              << count(parsed.keywords.size()) << " keywords, " << count(parsed.rejected.size()) << " rejected, "
-              << count(parsed.duplicates.size()) << " repeats, " << count(parsed.alreadyInAdGroup.size())
-              << " already in the ad group; validator problems: " << count(problems) << "\n"
+              << count(newKeywords) << " keywords, " << count(rejected) << " rejected, " << count(repeats)
+              << " repeats, " << count(already) << " already in the ad group; validator problems: " << count(problems)
+              << "\n"
               << "parse and validate: " << formatFixed(parseAndValidate, 3) << " ms (median of " << count(runs) << ")\n"
               << "cut into lines: " << formatFixed(cutting, 3) << " ms (median of " << count(runs) << ")\n"
               << "parse ratio: " << formatFixed(parseAndValidate / cutting, 2) << " (aim <= 5)\n";
