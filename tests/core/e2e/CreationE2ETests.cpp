@@ -333,9 +333,9 @@ TEST_F(CreationE2E, AServerErrorOnNegativesFailsEachWithTheServersText) {
 // simulator, and whatever it reports as not created is not.
 TEST_F(CreationE2E, RandomFaultsNeverReportASuccessTheSimulatorLacks) {
     int faulted = 0;
-    for (std::uint64_t seed : {201u, 202u, 203u, 204u, 205u, 206u, 207u, 208u}) {
-        SCOPED_TRACE("seed " + formatInt(static_cast<std::int64_t>(seed)));
-        SimInstance sim(seed, [](sim::SimOptions& options) {
+    for (std::uint64_t accountSeed : {201u, 202u, 203u, 204u, 205u, 206u, 207u, 208u}) {
+        SCOPED_TRACE("seed " + formatInt(static_cast<std::int64_t>(accountSeed)));
+        SimInstance sim(accountSeed, [](sim::SimOptions& options) {
             options.faults.rate5xx = 0.15;
             options.faults.dropRate = 0.15;
             options.faults.malformedRate = 0.1;
