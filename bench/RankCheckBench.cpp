@@ -12,10 +12,7 @@
 // runs twice: once timed, once with the heap counted.
 
 #include <malloc.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,9 +44,8 @@
 #include "ZentorCore/rank/ZentorService.h"
 
 #include "HeapMeter.h"
+#include "SimProcess.h"
 #include "ZentorCore/api/DateRangeSplitter.h"
-
-extern char** environ;
 
 namespace {
 
@@ -184,54 +180,6 @@ private:
     std::map<std::string, double> secondsByPath_;
 };
 
-// The simulator executable as a child process, stopped with SIGTERM when this goes away.
-class SimProcess {
-public:
-    explicit SimProcess(const std::vector<std::string>& arguments) {
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe failed");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> all{ADS_SIM_EXECUTABLE};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (auto& argument : all) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        const int spawned = posix_spawn(&pid_, ADS_SIM_EXECUTABLE, &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        if (spawned != 0) throw std::runtime_error("cannot start " + std::string(ADS_SIM_EXECUTABLE));
-        output_ = fdopen(out[0], "r");
-        char* line = nullptr;
-        std::size_t capacity = 0;
-        const std::string prefix = "listening on ";
-        while (getline(&line, &capacity, output_) > 0) {
-            std::string text(line);
-            if (text.rfind(prefix, 0) == 0) {
-                while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-                baseUrl_ = text.substr(prefix.size());
-                break;
-            }
-        }
-        std::free(line);
-        if (baseUrl_.empty()) throw std::runtime_error("the simulator did not start");
-    }
-    ~SimProcess() {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        if (output_) std::fclose(output_);
-    }
-    const std::string& baseUrl() const { return baseUrl_; }
-
-private:
-    pid_t pid_ = 0;
-    std::FILE* output_ = nullptr;
-    std::string baseUrl_;
-};
-
 // Makespan, in request rounds, of loads taken in order by `workers` workers, each load
 // taking the next free worker: how the service's sliding window runs them when every
 // request takes the same time.
@@ -271,7 +219,7 @@ int main() {
                                        "--latency-ms", formatInt(latencyMs)};
     arguments.insert(arguments.end(), simSizes.begin(), simSizes.end());
     std::cout << "starting the simulator..." << std::endl;
-    SimProcess sim(arguments);
+    bench::SimProcess sim(arguments);
     unlink(keyPath);
 
     // The addresses as the application finds them when pointed at the simulator.

@@ -14,143 +14,12 @@
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/rank/ZentorService.h"
-#include "support/FakeTokenProvider.h"
-#include "support/ScriptedTransport.h"
+#include "support/FakeAdsAPI.h"
 
 using namespace zentor;
-using test::ScriptedTransport;
-using test::FakeTokenProvider;
+using test::FakeAdsAPI;
 
 namespace {
-
-// An Apple Ads API in memory for the drill-down: lists and reports per campaign, optional
-// failures, and a gate that holds every request until `holdUntilInFlight` are in flight.
-class DrillFakeAPI {
-public:
-    static constexpr const char* baseURL = "https://api.test/v1";
-
-    std::vector<Json> campaigns;
-    std::vector<Json> campaignRows;
-    std::map<std::int64_t, std::vector<Json>> adGroups;
-    std::map<std::int64_t, std::vector<Json>> keywords;
-    std::map<std::int64_t, std::vector<Json>> adGroupRows;
-    bool failCampaignReport = false;
-    std::set<std::int64_t> failingKeywordLists;
-    int holdUntilInFlight = 0;
-    std::function<void(const std::string&, std::int64_t)> onRequest;
-
-    DrillFakeAPI() {
-        transport_->setFallback([this](const HTTPRequest& request) { return route(request); });
-    }
-
-    AdsAPIClient client() const {
-        return AdsAPIClient(transport_, std::make_shared<FakeTokenProvider>(), 7, baseURL,
-                            [](double, std::stop_token) {});
-    }
-
-    int maxInFlight() const { return maxInFlight_.load(); }
-    int maxCampaignsInFlight() const { return maxCampaigns_.load(); }
-    // Campaign ids in the order their first request arrived.
-    std::vector<std::int64_t> campaignOrder() const {
-        std::lock_guard lock(mutex_);
-        return order_;
-    }
-    std::vector<std::string> pathsFor(std::int64_t campaignId) const {
-        std::lock_guard lock(mutex_);
-        std::vector<std::string> paths;
-        for (const auto& [path, id] : calls_) {
-            if (id == campaignId) paths.push_back(path);
-        }
-        return paths;
-    }
-
-private:
-    static HTTPResponse ok(const Json& json) { return ScriptedTransport::jsonResponse(200, json.dump()); }
-    static Json page(const std::vector<Json>& items) {
-        return {{"result", items}, {"pagination", {{"offset", 0}, {"pageSize", 1000}, {"totalCount", items.size()}}}};
-    }
-    static Json rowsPage(const std::vector<Json>& rows) {
-        return {{"result", {{"rows", rows}}}, {"pagination", {{"offset", 0}, {"totalCount", rows.size()}}}};
-    }
-    static HTTPResponse refused(const std::string& message) {
-        Json body = {{"error", {{"code", "FAILED"}, {"message", message}}}};
-        return ScriptedTransport::jsonResponse(500, body.dump());
-    }
-    template <typename Table>
-    static std::vector<Json> rowsOf(const Table& table, std::int64_t id) {
-        auto found = table.find(id);
-        return found == table.end() ? std::vector<Json>{} : found->second;
-    }
-
-    HTTPResponse route(const HTTPRequest& request) {
-        std::string path = request.url.substr(std::string(baseURL).size());
-        Json body = ScriptedTransport::bodyJSON(request);
-        std::int64_t campaignId = 0;
-        if (body.is_object() && body.contains("filters") && !body["filters"].empty()) {
-            const Json& value = body["filters"][0]["value"];
-            if (value.is_number_integer()) campaignId = value.get<std::int64_t>();
-            if (value.is_string()) campaignId = parseInt(value.get<std::string>()).value_or(0);
-            if (value.is_array() && !value.empty() && value[0].is_number_integer()) campaignId = value[0].get<std::int64_t>();
-        }
-        if (path == "/campaigns/query") campaignId = 0;
-        {
-            std::lock_guard lock(mutex_);
-            calls_.emplace_back(path, campaignId);
-            if (campaignId != 0 && std::find(order_.begin(), order_.end(), campaignId) == order_.end()) {
-                order_.push_back(campaignId);
-            }
-            int now = ++inFlight_;
-            maxInFlight_ = std::max(maxInFlight_.load(), now);
-            if (campaignId != 0 && ++perCampaign_[campaignId] == 1) {
-                maxCampaigns_ = std::max(maxCampaigns_.load(), static_cast<int>(++campaignsInFlight_));
-            }
-        }
-        gate_.notify_all();
-        if (onRequest) onRequest(path, campaignId);
-        if (holdUntilInFlight > 0 && campaignId != 0) {
-            std::unique_lock lock(mutex_);
-            gate_.wait_for(lock, std::chrono::seconds(10), [&] {
-                if (inFlight_.load() >= holdUntilInFlight) gateOpened_ = true;
-                return gateOpened_;
-            });
-            gateOpened_ = true;
-        }
-        HTTPResponse response = answer(path, campaignId);
-        {
-            std::lock_guard lock(mutex_);
-            --inFlight_;
-            if (campaignId != 0 && --perCampaign_[campaignId] == 0) --campaignsInFlight_;
-        }
-        return response;
-    }
-
-    HTTPResponse answer(const std::string& path, std::int64_t campaignId) {
-        if (path == "/campaigns/query") return ok(page(campaigns));
-        if (path == "/reports/apps/campaigns/query") {
-            return failCampaignReport ? refused("campaign report down") : ok(rowsPage(campaignRows));
-        }
-        if (path == "/adgroups/query") return ok(page(rowsOf(adGroups, campaignId)));
-        if (path == "/keywords/query") {
-            if (failingKeywordLists.contains(campaignId)) return refused("keywords down");
-            return ok(page(rowsOf(keywords, campaignId)));
-        }
-        if (path == "/reports/apps/adgroups/query") return ok(rowsPage(rowsOf(adGroupRows, campaignId)));
-        if (path == "/reports/apps/keywords/query") return ok(rowsPage({}));
-        return refused("no route for " + path);
-    }
-
-    std::shared_ptr<ScriptedTransport> transport_ = std::make_shared<ScriptedTransport>();
-    mutable std::mutex mutex_;
-    std::condition_variable gate_;
-    bool gateOpened_ = false;
-    std::vector<std::pair<std::string, std::int64_t>> calls_;
-    std::vector<std::int64_t> order_;
-    std::map<std::int64_t, int> perCampaign_;
-    std::atomic<int> campaignsInFlight_{0};
-    std::atomic<int> inFlight_{0};
-    std::atomic<int> maxInFlight_{0};
-    std::atomic<int> maxCampaigns_{0};
-};
 
 Json loaderCampaign(std::int64_t id) {
     return {{"id", id}, {"name", "Campaign " + std::to_string(id)}, {"status", "ENABLED"},
@@ -163,7 +32,7 @@ Json loaderCampaignRow(std::int64_t id, const char* spend, std::int64_t impressi
 }
 
 // `active` campaigns with spend (higher ids spend more) and `idle` ones without activity.
-void giveCampaigns(DrillFakeAPI& api, int active, int idle) {
+void giveCampaigns(FakeAdsAPI& api, int active, int idle) {
     for (int i = 1; i <= active + idle; ++i) {
         api.campaigns.push_back(loaderCampaign(i));
         api.adGroups[i] = {{{"id", i * 10}, {"name", "Group"}, {"campaignId", i}}};
@@ -190,7 +59,7 @@ struct ProgressRecorder {
 }  // namespace
 
 TEST(DrillLoaderTest, BoundedWindowActiveBeforeIdle) {
-    DrillFakeAPI api;
+    FakeAdsAPI api;
     giveCampaigns(api, 8, 3);
     api.holdUntilInFlight = 24;
     ProgressRecorder progress;
@@ -214,7 +83,7 @@ TEST(DrillLoaderTest, BoundedWindowActiveBeforeIdle) {
 }
 
 TEST(DrillLoaderTest, ProgressCountsActiveThenAll) {
-    DrillFakeAPI api;
+    FakeAdsAPI api;
     giveCampaigns(api, 3, 4);
     ProgressRecorder progress;
     ZentorService(api.client()).drillDown("123", loaderRange(), false, progress.handler());
@@ -225,7 +94,7 @@ TEST(DrillLoaderTest, ProgressCountsActiveThenAll) {
 }
 
 TEST(DrillLoaderTest, FailedCampaignReportMakesEveryCampaignActive) {
-    DrillFakeAPI api;
+    FakeAdsAPI api;
     giveCampaigns(api, 2, 2);
     api.failCampaignReport = true;
     ZentorService service(api.client());
@@ -244,7 +113,7 @@ TEST(DrillLoaderTest, FailedCampaignReportMakesEveryCampaignActive) {
 }
 
 TEST(DrillLoaderTest, OverviewActivityAndAnotherAppsCampaign) {
-    DrillFakeAPI api;
+    FakeAdsAPI api;
     giveCampaigns(api, 1, 1);
     api.campaignRows.push_back(loaderCampaignRow(2, "0.00", 0));
     auto overview = ZentorService(api.client()).drillOverview("123", loaderRange());
@@ -257,7 +126,7 @@ TEST(DrillLoaderTest, OverviewActivityAndAnotherAppsCampaign) {
 }
 
 TEST(DrillLoaderTest, FailedListBecomesAWarningAndKeepsTheSkeleton) {
-    DrillFakeAPI api;
+    FakeAdsAPI api;
     giveCampaigns(api, 2, 0);
     api.failingKeywordLists = {1};
     auto result = ZentorService(api.client()).drillDown("123", loaderRange(), false);
@@ -271,7 +140,7 @@ TEST(DrillLoaderTest, FailedListBecomesAWarningAndKeepsTheSkeleton) {
 
 TEST(DrillLoaderTest, ConcurrencyBelowTwoLoadsOneAtATime) {
     for (int concurrency : {0, -1, 1}) {
-        DrillFakeAPI api;
+        FakeAdsAPI api;
         giveCampaigns(api, 4, 0);
         ZentorService service(api.client());
         auto overview = service.drillOverview("123", loaderRange());
@@ -284,7 +153,7 @@ TEST(DrillLoaderTest, ConcurrencyBelowTwoLoadsOneAtATime) {
 }
 
 TEST(DrillLoaderTest, StopMidLoadEndsWithCancelledAndNoLaterEvent) {
-    DrillFakeAPI api;
+    FakeAdsAPI api;
     giveCampaigns(api, 10, 0);
     std::stop_source stop;
     std::atomic<bool> stopped{false};

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "FakeAdsAPI.h"
+#include "support/FakeAdsAPI.h"
 #include "ZentorCore/rank/ZentorService.h"
 
 namespace zentor {
@@ -106,7 +106,7 @@ TEST(ZentorService, AtMostFourLoadsAndProgressInSteps) {
     std::vector<std::int64_t> ids = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     for (auto id : ids) api.campaigns.push_back(running(id));
     giveKeywords(api, ids);
-    api.holdKeywordQueriesUntilInFlight = 4;
+    api.holdUntilInFlight = 4;
 
     ProgressLog progress;
     CheckResult result = ZentorService(api.client()).check(request(), progress.handler());

@@ -1,0 +1,71 @@
+#pragma once
+
+// The simulator (tools/ads-sim) as a child process of a benchmark, so that its work and
+// memory are not counted with the benchmark's. The program defines ADS_SIM_EXECUTABLE
+// (bench/CMakeLists.txt).
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace bench {
+
+// The simulator executable as a child process, stopped with SIGTERM when this goes away.
+class SimProcess {
+public:
+    // Starts the simulator with these arguments and waits for its "listening on" line.
+    explicit SimProcess(const std::vector<std::string>& arguments) {
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("pipe failed");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::vector<std::string> all{ADS_SIM_EXECUTABLE};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& argument : all) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        const int spawned = posix_spawn(&pid_, ADS_SIM_EXECUTABLE, &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        if (spawned != 0) throw std::runtime_error("cannot start " + std::string(ADS_SIM_EXECUTABLE));
+        output_ = fdopen(out[0], "r");
+        char* line = nullptr;
+        std::size_t capacity = 0;
+        const std::string prefix = "listening on ";
+        while (getline(&line, &capacity, output_) > 0) {
+            std::string text(line);
+            if (text.rfind(prefix, 0) == 0) {
+                while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+                baseUrl_ = text.substr(prefix.size());
+                break;
+            }
+        }
+        std::free(line);
+        if (baseUrl_.empty()) throw std::runtime_error("the simulator did not start");
+    }
+    ~SimProcess() {
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        if (output_) std::fclose(output_);
+    }
+    const std::string& baseUrl() const { return baseUrl_; }
+
+private:
+    pid_t pid_ = 0;
+    std::FILE* output_ = nullptr;
+    std::string baseUrl_;
+};
+
+}  // namespace bench
