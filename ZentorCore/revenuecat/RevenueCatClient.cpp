@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ZentorCore/api/ServiceEndpoints.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
@@ -79,6 +80,8 @@ json itemObjects(const Bytes& body) {
 }
 
 }  // namespace
+
+std::string RevenueCatClient::defaultBaseURL() { return ServiceEndpoints::revenueCat().apiBaseURL; }
 
 RevenueCatClient::RevenueCatClient(RevenueCatTokenSource tokenSource, std::shared_ptr<HTTPTransport> transport,
                                    std::string baseURL, int maxRetries,

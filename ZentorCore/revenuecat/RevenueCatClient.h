@@ -47,8 +47,8 @@ struct RCChartFilter {
 // (the transport and the sleeper then throw CancelledError).
 class RevenueCatClient {
 public:
-    // The API host with the path "/v2".
-    static constexpr const char* defaultBaseURL = "https://api.revenuecat.com/v2";
+    // RevenueCat's API host with the path "/v2" (ServiceEndpoints: a local server in tests).
+    static std::string defaultBaseURL();
 
     static constexpr const char* campaignSegment = "apple_search_ads_campaign";
     static constexpr const char* adGroupSegment = "apple_search_ads_ad_group";
