@@ -11,6 +11,7 @@
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/revenuecat/PKCE.h"
 #include "ZentorCore/revenuecat/RevenueCatAttribution.h"
+#include "ZentorCore/revenuecat/RevenueCatDirectory.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuth.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
@@ -152,12 +153,13 @@ SignIn startSignIn(LoopbackListener& listener) {
     return attempt;
 }
 
-TEST(RevenueCatEndToEnd, SignsInFindsTheAppAndAttributesItDespiteRateLimits) {
+TEST(RevenueCatEndToEnd, SignsInMatchesTheAppAndAttributesItDespiteRateLimits) {
     VirtualTime time;
     auto options = e2eOptions(time);
     options.accessTokenSeconds = 200;  // stale (within the two-minute leeway) after 80 s
     options.faults.retryAfterSeconds = 65;
-    for (std::int64_t number : {4, 7, 10}) options.faults.scheduled[number] = {sim::FaultKind::tooMany, 0};
+    // Three chart requests of the attribution answer 429 (the directory and the search come first).
+    for (std::int64_t number : {8, 11, 14}) options.faults.scheduled[number] = {sim::FaultKind::tooMany, 0};
     rcsim::RcSimServer sim(options, e2eLastDay);
     sim.start();
     ScopedEnv host(ServiceEndpoints::revenueCatVariable, sim.baseUrl());
@@ -194,11 +196,19 @@ TEST(RevenueCatEndToEnd, SignsInFindsTheAppAndAttributesItDespiteRateLimits) {
             saved.push_back(value);
         });
     const auto source = provider->source();
-    const std::string bundleId = sim.account().apps.at(0).bundleId;
-    const auto found = RevenueCatClient::findApp(bundleId, {source.id}, {{source.id, source}}, transport,
+    const auto& simApp = sim.account().apps.at(0);
+    const auto directory = RevenueCatDirectory::build({"sk_e2e_key"}, source, transport,
+                                                      RevenueCatClient::defaultBaseURL(), time.sleeper());
+    EXPECT_EQ(directory.projectCount(), 1u);  // reached through the sign-in, not again with the key
+    EXPECT_TRUE(directory.failures.empty());
+    const auto matched = directory.match(simApp.bundleId, simApp.name, RevenueCatChoice::automatic());
+    ASSERT_EQ(matched.kind, RevenueCatMatch::Kind::target);
+    const RevenueCatTarget target = *matched.target;
+    EXPECT_EQ(target.app.id, "app_" + simApp.adamId);
+    EXPECT_EQ(target.apiKey, "oauth");
+    const auto found = RevenueCatClient::findApp(simApp.bundleId, {"sk_e2e_key"}, {}, transport,
                                                  RevenueCatClient::defaultBaseURL(), time.sleeper());
-    EXPECT_EQ(found.app.id, "app_" + sim.account().apps.at(0).adamId);
-    const RevenueCatTarget target{source.id, source, found.project, found.app};
+    EXPECT_EQ(found.app, target.app);
 
     const auto from = e2eLastDay - days(29);
     const auto attribution = RevenueCatClient::attribution(target, sim::dayText(from), sim::dayText(e2eLastDay),
@@ -218,7 +228,7 @@ TEST(RevenueCatEndToEnd, SignsInFindsTheAppAndAttributesItDespiteRateLimits) {
     rcsim::RcSimServer calmSim(calmOptions, e2eLastDay);
     calmSim.start();
     ScopedEnv calmHost(ServiceEndpoints::revenueCatVariable, calmSim.baseUrl());
-    const RevenueCatTarget keyTarget{"sk_e2e_key", std::nullopt, found.project, found.app};
+    const RevenueCatTarget keyTarget{"sk_e2e_key", std::nullopt, target.project, target.app};
     const auto withoutFaults = RevenueCatClient::attribution(keyTarget, sim::dayText(from), sim::dayText(e2eLastDay),
                                                              transport, RevenueCatClient::defaultBaseURL(), false, 3,
                                                              true, calm.sleeper());
