@@ -10,6 +10,7 @@
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/api/AppStoreLookup.h"
 #include "ZentorCore/api/TokenProvider.h"
+#include "ZentorCore/platform/BundleInfoValues.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
 
@@ -75,6 +76,16 @@ std::optional<std::string> processEnvironment(const char* name) {
 
 }  // namespace
 
+// The override of `name` when it is acceptable, else the built-in address.
+std::string ServiceEndpoints::addressFor(const EnvironmentLookup& lookup, const char* name, std::string_view builtIn,
+                                         bool stripTrailingSlash) {
+    const std::optional<std::string> value = lookup ? lookup(name) : processEnvironment(name);
+    if (value) {
+        if (auto accepted = acceptedOverride(*value, stripTrailingSlash)) return *accepted;
+    }
+    return std::string(builtIn);
+}
+
 std::optional<std::string> ServiceEndpoints::acceptedOverride(std::string_view text, bool stripTrailingSlash) {
     if (text.empty()) return std::nullopt;
     // Printable ASCII only, and no query or fragment: paths are appended to these addresses.
@@ -106,17 +117,23 @@ std::optional<std::string> ServiceEndpoints::acceptedOverride(std::string_view t
 
 ServiceEndpoints ServiceEndpoints::current(const EnvironmentLookup& lookup) {
     auto read = [&](const char* name, std::string_view builtIn, bool stripTrailingSlash) {
-        const std::optional<std::string> value = lookup ? lookup(name) : processEnvironment(name);
-        if (value) {
-            if (auto accepted = acceptedOverride(*value, stripTrailingSlash)) return *accepted;
-        }
-        return std::string(builtIn);
+        return addressFor(lookup, name, builtIn, stripTrailingSlash);
     };
     ServiceEndpoints endpoints;
     endpoints.apiBaseURL = read(apiBaseVariable, AdsAPIClient::defaultBaseURL, true);
     endpoints.tokenURL = read(tokenVariable, TokenProvider::defaultTokenURL, false);
     endpoints.appStoreLookupURL = read(appStoreLookupVariable, AppStoreLookup::defaultBaseURL, true);
     return endpoints;
+}
+
+ServiceEndpoints::RevenueCat ServiceEndpoints::revenueCat(const EnvironmentLookup& lookup) {
+    auto read = [&](const char* name, std::string_view builtIn, bool stripTrailingSlash) {
+        return addressFor(lookup, name, builtIn, stripTrailingSlash);
+    };
+    std::string host = read(revenueCatVariable, revenueCatDefaultHost, true);
+    while (!host.empty() && host.back() == '/') host.pop_back();
+    return {host + "/v2", host + "/oauth2/authorize", host + "/oauth2/token",
+            read(revenueCatRedirectVariable, bundle_values::revenueCatRedirectURL, false)};
 }
 
 }  // namespace zentor

@@ -35,6 +35,26 @@ struct ServiceEndpoints {
     static std::optional<std::string> acceptedOverride(std::string_view text, bool stripTrailingSlash);
 
     bool operator==(const ServiceEndpoints&) const = default;
+
+    // RevenueCat's API host and the maker's sign-in callback page, by the same rules:
+    //   ZENTOR_REVENUECAT_URL (the host, e.g. http://127.0.0.1:PORT; "/v2" and "/oauth2/…"
+    //   are appended) and ZENTOR_REVENUECAT_REDIRECT_URL (the whole callback address).
+    static constexpr const char* revenueCatVariable = "ZENTOR_REVENUECAT_URL";
+    static constexpr const char* revenueCatRedirectVariable = "ZENTOR_REVENUECAT_REDIRECT_URL";
+    static constexpr const char* revenueCatDefaultHost = "https://api.revenuecat.com";
+
+    struct RevenueCat {
+        std::string apiBaseURL;    // host + "/v2"
+        std::string authorizeURL;  // host + "/oauth2/authorize"
+        std::string tokenURL;      // host + "/oauth2/token"
+        std::string redirectURL;   // the callback page ("/oauth/callback.html" on the maker's site)
+        bool operator==(const RevenueCat&) const = default;
+    };
+    static RevenueCat revenueCat(const EnvironmentLookup& lookup = {});
+
+private:
+    static std::string addressFor(const EnvironmentLookup& lookup, const char* name, std::string_view builtIn,
+                                  bool stripTrailingSlash);
 };
 
 }  // namespace zentor

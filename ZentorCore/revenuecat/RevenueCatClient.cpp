@@ -1,0 +1,199 @@
+#include "ZentorCore/revenuecat/RevenueCatClient.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "ZentorCore/api/ServiceEndpoints.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/Text.h"
+#include "ZentorCore/revenuecat/RevenueCatError.h"
+
+namespace zentor {
+
+namespace {
+
+using nlohmann::json;
+
+bool isUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+// Everything but the unreserved characters escaped, so that a "+" or "&" inside a value
+// (a campaign name in a filter) reaches RevenueCat as it is.
+std::string percentEncoded(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (isUnreserved(c)) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0x0F];
+        }
+    }
+    return out;
+}
+
+// The "message" text of a JSON object body, when there is one.
+std::optional<std::string> messageOf(const Bytes& body) {
+    const auto document = json::parse(body.begin(), body.end(), nullptr, false);
+    if (!document.is_object()) return std::nullopt;
+    auto found = document.find("message");
+    if (found == document.end() || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+}
+
+// The wait before retrying a 429: "retry-after" when it is a finite number, else 4, 8, 16,
+// 30, 30, … seconds; always within 0…65.
+double retryWait(const HTTPResponse& response, int attempt) {
+    std::optional<double> wait;
+    if (auto header = response.header("retry-after")) {
+        if (auto value = parseDouble(trimmedAsciiWhitespace(*header)); value && std::isfinite(*value)) wait = value;
+    }
+    if (!wait) wait = std::min(30.0, 2.0 * std::pow(2.0, attempt));
+    return std::clamp(*wait, 0.0, 65.0);
+}
+
+std::optional<std::string> itemText(const json& object, const char* name) {
+    auto found = object.find(name);
+    if (found == object.end() || !found->is_string()) return std::nullopt;
+    return found->get<std::string>();
+}
+
+// The "items" objects of a list answer; an unexpected shape gives none.
+json itemObjects(const Bytes& body) {
+    auto document = json::parse(body.begin(), body.end(), nullptr, false);
+    if (document.is_discarded()) throw RevenueCatError::decoding("not JSON");
+    if (!document.is_object()) return json::array();
+    auto found = document.find("items");
+    if (found == document.end() || !found->is_array()) return json::array();
+    for (const auto& item : *found) {
+        if (!item.is_object()) return json::array();
+    }
+    return std::move(*found);
+}
+
+}  // namespace
+
+std::string RevenueCatClient::defaultBaseURL() { return ServiceEndpoints::revenueCat().apiBaseURL; }
+
+RevenueCatClient::RevenueCatClient(RevenueCatTokenSource tokenSource, std::shared_ptr<HTTPTransport> transport,
+                                   std::string baseURL, int maxRetries,
+                                   std::shared_ptr<RevenueCatRateLimiter> limiter, Sleeper sleeper)
+    : tokenSource_(std::move(tokenSource)),
+      transport_(std::move(transport)),
+      baseURL_(std::move(baseURL)),
+      maxRetries_(maxRetries),
+      limiter_(std::move(limiter)),
+      sleeper_(std::move(sleeper)) {}
+
+RevenueCatClient RevenueCatClient::withAPIKey(const std::string& apiKey, std::shared_ptr<HTTPTransport> transport,
+                                              std::string baseURL, int maxRetries,
+                                              std::shared_ptr<RevenueCatRateLimiter> limiter, Sleeper sleeper) {
+    return RevenueCatClient(RevenueCatTokenSource::fixed(apiKey), std::move(transport), std::move(baseURL), maxRetries,
+                            std::move(limiter), std::move(sleeper));
+}
+
+Bytes RevenueCatClient::get(const std::vector<std::string>& pathSegments, const QueryItems& query,
+                            std::stop_token stop) const {
+    std::string path;
+    for (const auto& segment : pathSegments) {
+        if (!path.empty()) path += '/';
+        path += segment;
+    }
+    std::string url = baseURL_;
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    for (const auto& segment : pathSegments) {
+        // Ids come from RevenueCat's answers: escaped, and never a step out of the API path.
+        if (segment.empty() || segment == "." || segment == "..") throw RevenueCatError::decoding("bad path " + path);
+        url += '/';
+        url += percentEncoded(segment);
+    }
+    for (std::size_t i = 0; i < query.size(); ++i) {
+        url += i == 0 ? '?' : '&';
+        url += percentEncoded(query[i].first);
+        url += '=';
+        url += percentEncoded(query[i].second);
+    }
+
+    for (int attempt = 1;; ++attempt) {
+        const std::string credential = tokenSource_.token(stop);
+        HTTPRequest request{.url = url,
+                            .method = "GET",
+                            .headers = {{"Authorization", "Bearer " + credential}, {"Accept", "application/json"}}};
+        const HTTPResponse response = transport_->send(request, stop);
+        const int status = response.status;
+        if (status >= 200 && status <= 299) return response.body;
+        if (status == 401 || status == 403) throw RevenueCatError::unauthorized(status, messageOf(response.body));
+        if (status != 429) throw RevenueCatError::api(status, messageOf(response.body));
+        if (attempt > maxRetries_) throw RevenueCatError::rateLimited();
+        sleeper_(retryWait(response, attempt), stop);
+    }
+}
+
+std::vector<RCProject> RevenueCatClient::projects(std::stop_token stop) const {
+    std::vector<RCProject> projects;
+    for (const auto& item : itemObjects(get({"projects"}, {}, stop))) {
+        auto id = itemText(item, "id");
+        if (!id) continue;
+        projects.push_back({std::move(*id), itemText(item, "name")});
+    }
+    return projects;
+}
+
+std::vector<RCApp> RevenueCatClient::apps(const std::string& projectId, std::stop_token stop) const {
+    std::vector<RCApp> apps;
+    for (const auto& item : itemObjects(get({"projects", projectId, "apps"}, {}, stop))) {
+        auto id = itemText(item, "id");
+        if (!id) continue;
+        RCApp app{std::move(*id), itemText(item, "name"), itemText(item, "type"), std::nullopt};
+        const json* store = nullptr;
+        for (const char* name : {"app_store", "apple"}) {
+            auto found = item.find(name);
+            if (found != item.end() && found->is_object()) {
+                store = &*found;
+                break;
+            }
+        }
+        if (store != nullptr) app.bundleId = itemText(*store, "bundle_id");
+        if (!app.bundleId) app.bundleId = itemText(item, "bundle_id");
+        apps.push_back(std::move(app));
+    }
+    return apps;
+}
+
+RevenueCatClient::FoundApp RevenueCatClient::findApp(const std::string& bundleId, const std::vector<std::string>& keys,
+                                                     const std::map<std::string, RevenueCatTokenSource>& sources,
+                                                     std::shared_ptr<HTTPTransport> transport,
+                                                     const std::string& baseURL, const Sleeper& sleeper,
+                                                     std::stop_token stop) {
+    if (keys.empty()) throw RevenueCatError::noKey();
+    const std::string wanted = asciiLowercased(bundleId);
+    std::exception_ptr firstFailure;
+    for (const auto& key : keys) {
+        auto source = sources.find(key);
+        RevenueCatClient client(source != sources.end() ? source->second : RevenueCatTokenSource::fixed(key), transport,
+                                baseURL, 3, nullptr, sleeper);
+        try {
+            for (const auto& project : client.projects(stop)) {
+                for (const auto& app : client.apps(project.id, stop)) {
+                    if (app.bundleId && asciiLowercased(*app.bundleId) == wanted) return {client, project, app};
+                }
+            }
+        } catch (const CancelledError&) {
+            throw;
+        } catch (const std::exception&) {
+            if (!firstFailure) firstFailure = std::current_exception();
+        }
+    }
+    if (firstFailure) std::rethrow_exception(firstFailure);
+    throw RevenueCatError::appNotFound(bundleId);
+}
+
+}  // namespace zentor

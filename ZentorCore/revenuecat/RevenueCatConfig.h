@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ZentorCore/platform/HTTP.h"
+
+namespace zentor {
+
+// RevenueCat secret API keys read from a small JSON document: the keys file
+// "revenuecat.json" in the configuration folder, or the keychain item of the keys the user
+// entered. The canonical form is {"keys":[{"apiKey":"…"}]}; a few shapes a person might type
+// are read too (a bare list, "apiKey"/"api_key" members, "key" inside an element).
+struct RevenueCatConfig {
+    std::vector<std::string> apiKeys;  // in document order, trimmed, never empty texts
+
+    // "revenuecat.json" in the configuration folder ($ZENTOR_CONFIG_DIR, else ~/.config/zentor).
+    static std::filesystem::path defaultURL();
+
+    // Throws RevenueCatError: config when the bytes are not a JSON object or list, noKey
+    // when no usable key is in them.
+    static RevenueCatConfig parse(const Bytes& bytes);
+    // noKey when no file is there; FileError when it cannot be read; else parse().
+    static RevenueCatConfig load(const std::filesystem::path& url);
+
+    friend bool operator==(const RevenueCatConfig&, const RevenueCatConfig&) = default;
+};
+
+}  // namespace zentor

@@ -1,0 +1,358 @@
+#include "tools/rc-sim/RcSimServer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "ZentorCore/platform/Crypto.h"
+#include "ZentorCore/platform/NumberText.h"
+
+namespace zentor::rcsim {
+
+namespace {
+
+using nlohmann::json;
+
+std::chrono::sys_days todayUTC() {
+    return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+}
+
+void sendJSON(httplib::Response& response, int status, const json& body) {
+    response.status = status;
+    response.set_content(body.dump(), "application/json");
+}
+
+void sendMessage(httplib::Response& response, int status, const std::string& message) {
+    sendJSON(response, status, {{"type", "error"}, {"message", message}});
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string formDecoded(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') out += ' ';
+        else if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::map<std::string, std::string> formFields(std::string_view body) {
+    std::map<std::string, std::string> fields;
+    while (!body.empty()) {
+        const auto amp = body.find('&');
+        const auto pair = body.substr(0, amp);
+        const auto eq = pair.find('=');
+        if (eq != std::string_view::npos) fields.emplace(formDecoded(pair.substr(0, eq)), formDecoded(pair.substr(eq + 1)));
+        if (amp == std::string_view::npos) break;
+        body.remove_prefix(amp + 1);
+    }
+    return fields;
+}
+
+std::string queryEncoded(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string param(const httplib::Request& request, const char* name) {
+    return request.has_param(name) ? request.get_param_value(name) : std::string();
+}
+
+}  // namespace
+
+RcSimServer::RcSimServer(RcSimOptions options, std::optional<std::chrono::sys_days> lastDay)
+    : options_(std::move(options)),
+      account_(sim::SimAccount::generate(options_.seed, options_.sizes, lastDay.value_or(todayUTC()))),
+      data_(account_, projectId),
+      faults_(options_.faults, options_.seed) {
+    if (options_.logPath) log_ = std::fopen(options_.logPath->c_str(), "a");
+
+    server_.Get("/v2/projects", [this](const httplib::Request& request, httplib::Response& response) {
+        serveAPI(request, response, [](httplib::Response& r) {
+            sendJSON(r, 200, {{"items", {{{"id", projectId}, {"name", "Simulated Project"}}}}});
+        });
+    });
+    server_.Get(R"(/v2/projects/([^/]+)/apps)", [this](const httplib::Request& request, httplib::Response& response) {
+        serveAPI(request, response, [&](httplib::Response& r) {
+            if (request.matches[1] != projectId) return sendMessage(r, 404, "Project not found");
+            json items = json::array();
+            for (const auto& app : account_.apps)
+                items.push_back({{"id", "app_" + app.adamId}, {"name", app.name}, {"type", "app_store"},
+                                 {"app_store", {{"bundle_id", app.bundleId}}}});
+            items.push_back({{"id", "app_android"}, {"name", "Android"}, {"type", "play_store"},
+                             {"bundle_id", "com.simulated.android"}});
+            sendJSON(r, 200, {{"items", items}});
+        });
+    });
+    server_.Get(R"(/v2/projects/([^/]+)/charts/([^/]+)/options)",
+                [this](const httplib::Request& request, httplib::Response& response) {
+                    serveAPI(request, response, [](httplib::Response& r) {
+                        sendJSON(r, 200, {{"segments", {"country", {{"id", "apple_search_ads_campaign"}, {"display_name", "Apple Search Ads Campaign"}},
+                                                        {{"id", "apple_search_ads_ad_group"}, {"display_name", "Apple Search Ads Ad Group"}},
+                                                        {{"id", "apple_search_ads_keyword"}, {"display_name", "Apple Search Ads Keyword"}}}},
+                                          {"filters", {{{"id", "apple_search_ads_campaign"}}, {{"id", "apple_search_ads_ad_group"}}}}});
+                    });
+                });
+    server_.Get(R"(/v2/projects/([^/]+)/charts/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
+        serveAPI(request, response, [&](httplib::Response& r) { charts(request, r); });
+    });
+    server_.Get("/oauth2/authorize", [this](const httplib::Request& q, httplib::Response& r) { authorize(q, r); });
+    server_.Post("/oauth2/token", [this](const httplib::Request& q, httplib::Response& r) { token(q, r); });
+    server_.Get("/oauth/callback.html", [this](const httplib::Request& q, httplib::Response& r) { callbackPage(q, r); });
+    server_.new_task_queue = [] { return new httplib::ThreadPool(8); };
+    server_.set_keep_alive_timeout(1);
+    server_.set_tcp_nodelay(true);
+}
+
+RcSimServer::~RcSimServer() {
+    stop();
+    if (log_) std::fclose(log_);
+}
+
+void RcSimServer::start() {
+    port_ = options_.port == 0 ? server_.bind_to_any_port("127.0.0.1")
+                               : (server_.bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
+    if (port_ <= 0) throw std::runtime_error("rc-sim cannot listen on 127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void RcSimServer::listen() {
+    port_ = options_.port == 0 ? server_.bind_to_any_port("127.0.0.1")
+                               : (server_.bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
+    if (port_ <= 0) throw std::runtime_error("rc-sim cannot listen on 127.0.0.1");
+    std::printf("listening on %s\n", baseUrl().c_str());
+    std::fflush(stdout);
+    server_.listen_after_bind();
+}
+
+void RcSimServer::stop() {
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string RcSimServer::baseUrl() const { return "http://127.0.0.1:" + formatInt(port_); }
+
+int RcSimServer::tokenRequests() const {
+    std::lock_guard lock(mutex_);
+    return tokenRequests_;
+}
+
+double RcSimServer::now() const {
+    if (options_.clock) return options_.clock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool RcSimServer::authorized(const httplib::Request& request) {
+    const std::string header = request.get_header_value("Authorization");
+    if (!header.starts_with("Bearer ")) return false;
+    const std::string credential = header.substr(7);
+    if (std::find(options_.apiKeys.begin(), options_.apiKeys.end(), credential) != options_.apiKeys.end()) return true;
+    std::lock_guard lock(mutex_);
+    auto found = accessTokens_.find(credential);
+    return found != accessTokens_.end() && now() < found->second;
+}
+
+void RcSimServer::serveAPI(const httplib::Request& request, httplib::Response& response,
+                           const std::function<void(httplib::Response&)>& handler) {
+    const auto number = ++requestCounter_;
+    const auto fault = faults_.decide(number, true);
+    switch (fault.kind) {
+        case sim::FaultKind::tooMany:
+            response.set_header("retry-after", formatInt(options_.faults.retryAfterSeconds));
+            sendMessage(response, 429, "Rate limit exceeded");
+            break;
+        case sim::FaultKind::serverError: sendMessage(response, fault.value, "Internal error"); break;
+        case sim::FaultKind::revoke: {
+            std::lock_guard lock(mutex_);
+            accessTokens_.clear();
+        }
+            sendMessage(response, 401, "Token revoked");
+            break;
+        default:
+            if (!authorized(request)) sendMessage(response, 401, "Invalid API key or access token");
+            else handler(response);
+    }
+    if (fault.kind == sim::FaultKind::malformed) {
+        response.status = 200;
+        response.body.resize(response.body.size() / 2);
+    }
+    log(number, request, response.status, fault.kind);
+}
+
+void RcSimServer::charts(const httplib::Request& request, httplib::Response& response) {
+    if (request.matches[1] != projectId) return sendMessage(response, 404, "Project not found");
+    const std::string chart = request.matches[2];
+    if (chart != "trials_new" && chart != "initial_conversion" && chart != "revenue")
+        return sendMessage(response, 404, "Chart not found");
+    {
+        std::lock_guard lock(mutex_);
+        const double t = now();
+        std::erase_if(chartStarts_, [&](double start) { return start <= t - 60; });
+        if (static_cast<int>(chartStarts_.size()) >= options_.chartsPerMinute) {
+            const double wait = chartStarts_.front() + 60 - t;
+            response.set_header("retry-after", formatInt(static_cast<std::int64_t>(std::ceil(wait))));
+            return sendMessage(response, 429, "Rate limit of chart requests exceeded");
+        }
+        chartStarts_.push_back(t);
+    }
+    const std::string segment = param(request, "segment");
+    RcLevel level;
+    if (segment == "apple_search_ads_campaign") level = RcLevel::campaign;
+    else if (segment == "apple_search_ads_ad_group") level = RcLevel::adGroup;
+    else if (segment == "apple_search_ads_keyword") level = RcLevel::keyword;
+    else
+        return sendMessage(response, 400,
+                           "Unsupported segment. Supported segments: country, apple_search_ads_campaign, "
+                           "apple_search_ads_ad_group, apple_search_ads_keyword.");
+    const auto from = sim::parseDay(param(request, "start_date"));
+    const auto to = sim::parseDay(param(request, "end_date"));
+    if (!from || !to || *to < *from) return sendMessage(response, 400, "Invalid date range");
+
+    std::optional<std::string> campaign, adGroup;
+    if (request.has_param("filters")) {
+        const auto filters = json::parse(param(request, "filters"), nullptr, false);
+        if (!filters.is_array()) return sendMessage(response, 400, "Invalid filters");
+        for (const auto& filter : filters) {
+            if (!filter.is_object() || !filter.contains("values") || !filter["values"].is_array() ||
+                filter["values"].empty() || !filter["values"][0].is_string())
+                return sendMessage(response, 400, "Invalid filters");
+            const auto value = filter["values"][0].get<std::string>();
+            if (filter.value("name", "") == "apple_search_ads_campaign") campaign = value;
+            else if (filter.value("name", "") == "apple_search_ads_ad_group") adGroup = value;
+            else return sendMessage(response, 400, "Unsupported filter");
+        }
+    }
+    const auto series = data_.series(level, *from, *to, campaign, adGroup);
+    response.status = 200;
+    response.set_content(data_.chartBody(chart, series), "application/json");
+}
+
+void RcSimServer::authorize(const httplib::Request& request, httplib::Response& response) {
+    const std::string redirect = param(request, "redirect_uri");
+    const std::string state = param(request, "state");
+    if (param(request, "client_id") != options_.clientId || param(request, "response_type") != "code" ||
+        param(request, "code_challenge_method") != "S256" || param(request, "code_challenge").empty() ||
+        redirect != callbackPageURL())
+        return sendJSON(response, 400, {{"error", "invalid_request"}});
+    std::string location = redirect + "?";
+    if (options_.denySignIn) {
+        location += "error=access_denied&state=" + queryEncoded(state);
+    } else {
+        const std::string code = base64urlEncode(randomBytes(16));
+        {
+            std::lock_guard lock(mutex_);
+            codes_[code] = {options_.clientId, redirect, param(request, "code_challenge")};
+        }
+        location += "code=" + queryEncoded(code) + "&state=" + queryEncoded(state);
+    }
+    response.status = 302;
+    response.set_header("Location", location);
+}
+
+std::string RcSimServer::issueTokens() {
+    // Called with the lock held.
+    ++issued_;
+    const std::string access = "rc_at_" + base64urlEncode(randomBytes(12));
+    const std::string refresh = "rc_rt_" + base64urlEncode(randomBytes(12));
+    accessTokens_[access] = now() + options_.accessTokenSeconds;
+    refreshTokens_[refresh] = true;
+    return json{{"access_token", access},
+                {"refresh_token", refresh},
+                {"token_type", "Bearer"},
+                {"expires_in", options_.accessTokenSeconds}}
+        .dump();
+}
+
+void RcSimServer::token(const httplib::Request& request, httplib::Response& response) {
+    const auto number = ++requestCounter_;
+    const auto fields = formFields(request.body);
+    auto field = [&](const char* name) {
+        auto found = fields.find(name);
+        return found == fields.end() ? std::string() : found->second;
+    };
+    std::lock_guard lock(mutex_);
+    ++tokenRequests_;
+    auto refuse = [&] { sendJSON(response, 400, {{"error", "invalid_grant"}}); };
+    if (field("client_id") != options_.clientId) {
+        sendJSON(response, 401, {{"error", "invalid_client"}});
+    } else if (field("grant_type") == "authorization_code") {
+        auto grant = codes_.find(field("code"));
+        if (grant == codes_.end()) {
+            refuse();
+        } else {
+            const Grant bound = grant->second;
+            codes_.erase(grant);  // single use, whatever the outcome
+            if (bound.redirectURI != field("redirect_uri") ||
+                base64urlEncode(sha256(field("code_verifier"))) != bound.challenge)
+                refuse();
+            else
+                response.set_content(issueTokens(), "application/json");
+        }
+    } else if (field("grant_type") == "refresh_token") {
+        auto found = refreshTokens_.find(field("refresh_token"));
+        if (found == refreshTokens_.end() || !found->second) {
+            refuse();
+        } else {
+            found->second = false;  // refresh tokens rotate
+            response.set_content(issueTokens(), "application/json");
+        }
+    } else {
+        sendJSON(response, 400, {{"error", "unsupported_grant_type"}});
+    }
+    if (log_) {
+        const std::string line = formatInt(number) + " POST /oauth2/token status=" + formatInt(response.status) + "\n";
+        std::fwrite(line.data(), 1, line.size(), log_);
+        std::fflush(log_);
+    }
+}
+
+void RcSimServer::callbackPage(const httplib::Request& request, httplib::Response& response) {
+    const std::string state = param(request, "state");
+    const auto dot = state.rfind('.');
+    const auto port = dot == std::string::npos ? std::nullopt : parseInt(std::string_view(state).substr(dot + 1));
+    if (!port || *port < 1 || *port > 65535) {
+        response.status = 400;
+        response.set_content("<p>This sign-in link is not valid.</p>", "text/html");
+        return;
+    }
+    const auto query = request.target.find('?');
+    response.status = 302;
+    response.set_header("Location", "http://127.0.0.1:" + formatInt(*port) + "/revenuecat/callback" +
+                                        (query == std::string::npos ? "" : request.target.substr(query)));
+}
+
+void RcSimServer::log(std::int64_t number, const httplib::Request& request, int status, sim::FaultKind fault) {
+    if (!log_) return;
+    // The path only: queries may carry campaign names, headers carry keys and tokens.
+    const std::string line = formatInt(number) + " " + request.method + " " + request.path + " status=" +
+                             formatInt(status) + " fault=" + std::string(sim::faultName(fault)) + "\n";
+    std::lock_guard lock(mutex_);
+    std::fwrite(line.data(), 1, line.size(), log_);
+    std::fflush(log_);
+}
+
+}  // namespace zentor::rcsim
