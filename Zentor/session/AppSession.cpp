@@ -63,6 +63,8 @@ AppSession::~AppSession() {
     if (ownPool_) ownPool_->waitForDone();
 }
 
+AppModel* AppSession::model() const { return model_.data(); }
+
 // ----- Parameters -----
 
 void AppSession::setPeriod(Period period) {

@@ -61,7 +61,7 @@ public:
     // The client of the key's ad account.
     const AdsAPIClient& client() const { return client_; }
     // Null once the model is gone.
-    AppModel* model() const { return model_.data(); }
+    AppModel* model() const;
     CampaignsModel* campaigns() const { return campaigns_; }
     const RankCache& cache() const { return cache_; }
     const DailyShareCache& dailyCache() const { return dailyCache_; }

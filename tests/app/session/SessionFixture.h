@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 #include "Zentor/session/AppSession.h"
