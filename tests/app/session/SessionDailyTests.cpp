@@ -126,6 +126,22 @@ TEST_F(SessionDailyTest, StaleNumbersReloadOnceSilentlyEvenWhenTheReloadFails) {
     EXPECT_EQ(service->dailyCount(), 2u);
 }
 
+TEST_F(SessionDailyTest, NumbersExactlySixHoursOldAreStillFresh) {
+    loadFetched();
+    const TimePoint saved = clock.now();
+    clock.set(saved + std::chrono::seconds(21'600));
+    auto atLimit = startDaily(false);
+    ASSERT_TRUE(waitFor([&] { return *atLimit; }));
+    settle();
+    EXPECT_EQ(service->dailyCount(), 1u);
+
+    clock.set(saved + std::chrono::seconds(21'601));
+    auto past = startDaily(false);
+    expectDailies(2);
+    service->completeDaily(1, dailyRows("2025-06-10", 2));
+    ASSERT_TRUE(waitFor([&] { return *past; }));
+}
+
 TEST_F(SessionDailyTest, ASecondLoadEndsWhileTheFirstFetches) {
     auto first = startDaily(false);
     expectDailies(1);
