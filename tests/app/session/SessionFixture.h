@@ -62,6 +62,13 @@ public:
         return waitFor<std::vector<ImpressionShareRow>>(lock, stop, [this, index]() -> auto& { return dailies_[index]; });
     }
 
+    // Calls then wait for their outcome even after a stop request, like a service that only
+    // notices the stop once its answer is in. Every call must then be completed by the test.
+    void ignoreStops() {
+        std::lock_guard lock(mutex_);
+        ignoreStops_ = true;
+    }
+
     std::size_t checkCount() const {
         std::lock_guard lock(mutex_);
         return checks_.size();
@@ -117,7 +124,7 @@ private:
             changed_.notify_all();
         });
         bool settled = changed_.wait_for(lock, std::chrono::seconds(20),
-                                         [&] { return pick().outcome.has_value() || stop.stop_requested(); });
+                                         [&] { return pick().outcome.has_value() || (!ignoreStops_ && stop.stop_requested()); });
         if (!settled || !pick().outcome) {
             pick().cancelled = true;
             throw CancelledError();
@@ -131,6 +138,7 @@ private:
     std::condition_variable changed_;
     std::vector<CheckCall> checks_;
     std::vector<DailyCall> dailies_;
+    bool ignoreStops_ = false;
 };
 
 inline KeywordRankStatus sessionStatus(std::int64_t id, std::string text, RankVerdict verdict,

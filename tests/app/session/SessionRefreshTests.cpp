@@ -117,6 +117,23 @@ TEST_F(SessionRefreshTest, ANewFetchCancelsTheRunningOneAndOnlyTheNewestStores) 
     EXPECT_EQ(s.result()->statuses.front().keywordId, 7);
 }
 
+TEST_F(SessionRefreshTest, ALateAnswerOfAReplacedFetchIsDropped) {
+    service->ignoreStops();
+    AppSession& s = session();
+    Run first = startRefresh(true, true, false, false);
+    expectChecks(1);
+    Run second = startRefresh(true, true, false, false);
+    expectChecks(2);
+    service->completeCheck(0, sample(1));
+    ASSERT_TRUE(waitFor([&] { return *first.done; }));
+    EXPECT_FALSE(s.result());
+    EXPECT_TRUE(s.loading());
+    service->completeCheck(1, sample(2));
+    ASSERT_TRUE(waitFor([&] { return *second.done; }));
+    EXPECT_EQ(s.result()->statuses.front().keywordId, 2);
+    EXPECT_FALSE(s.loading());
+}
+
 TEST_F(SessionRefreshTest, ChangesDuringAFetchDoNotReachIt) {
     AppSession& s = session();
     const FetchKey started = s.fetchKey();
