@@ -13,6 +13,7 @@
 
 #include "Zentor/revenuecat/RevenueCatModel.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankCheckService.h"
 #include "Zentor/shell/AppMetadata.h"
 #include "Zentor/shell/ObservableDefaults.h"
 #include "Zentor/support/NameMask.h"
@@ -21,6 +22,9 @@
 #include "ZentorCore/api/TokenProvider.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/BundleInfo.h"
+#include "ZentorCore/rank/CacheFolder.h"
+#include "ZentorCore/rank/RankHistory.h"
 #include "ZentorCore/rank/ZentorService.h"
 
 namespace zentor {
@@ -626,7 +630,15 @@ AppSession* AppModel::session(const AppKey& key) {
     if (auto existing = sessions_.find(key); existing != sessions_.end()) return existing->second;
     std::optional<AdsAPIClient> client = makeClient(key.accountId);
     if (!client) return nullptr;
-    auto* made = new AppSession(key, std::move(*client), this, this);
+    SessionDependencies dependencies;
+    dependencies.service = deps_.rankService ? deps_.rankService : RankCheckService::live();
+    dependencies.defaults = deps_.defaults;
+    dependencies.clock = deps_.clock;
+    dependencies.pool = pool_;
+    dependencies.mask = mask_;
+    dependencies.cacheDirectory = CacheFolder::standard(BundleInfo::current().identifier);
+    dependencies.rankHistoryDirectory = RankHistoryStore::defaultDirectory();
+    auto* made = new AppSession(key, std::move(*client), this, std::move(dependencies), this);
     sessions_.emplace(key, made);
     emit sessionsChanged();
     return made;

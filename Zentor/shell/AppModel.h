@@ -34,6 +34,7 @@ namespace zentor {
 
 class AppSession;
 class NameMask;
+class RankCheckService;
 class RevenueCatModel;
 
 // Everything the root model reaches outside itself. The application passes live() values;
@@ -59,6 +60,8 @@ struct AppModelDependencies {
     LaunchOptions launch;
     // Account and app names are registered here. Null: NameMask::shared().
     NameMask* mask = nullptr;
+    // The rank check and daily report of the sessions. Null: the live service.
+    std::shared_ptr<RankCheckService> rankService;
     // Where keychain and network work runs; the caller keeps it alive longer than the model.
     // Null: a pool of the model's own. Never the global pool.
     QThreadPool* pool = nullptr;

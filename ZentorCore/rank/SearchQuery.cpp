@@ -149,13 +149,18 @@ bool SearchQuery::matchesFolded(std::string_view foldedText) const {
 bool SearchQuery::matches(std::string_view a, std::string_view b, std::string_view c, std::string_view d,
                           std::string_view e, std::string_view f) const {
     if (terms_.empty()) return true;
+    return matchesFolded(foldedSearchText(a, b, c, d, e, f));
+}
+
+std::string SearchQuery::foldedSearchText(std::string_view a, std::string_view b, std::string_view c,
+                                          std::string_view d, std::string_view e, std::string_view f) {
     std::string joined(a);
     for (std::string_view next : {b, c, d, e, f}) {
         if (next.empty()) continue;
         joined.push_back('\n');
         joined.append(next);
     }
-    return matchesFolded(fold(joined));
+    return fold(joined);
 }
 
 }  // namespace zentor

@@ -1,0 +1,310 @@
+#include "Zentor/session/AppSession.h"
+
+#include <algorithm>
+#include <exception>
+#include <variant>
+
+#include <QTimer>
+
+#include "Zentor/session/AppSessionWork.h"
+#include "Zentor/settings/AppSettings.h"
+#include "Zentor/shell/AppModel.h"
+#include "ZentorCore/bids/BidMarkText.h"
+#include "ZentorCore/bids/SharedBidHistory.h"
+#include "ZentorCore/platform/Error.h"
+#include "ZentorCore/rank/RefreshRules.h"
+
+namespace zentor {
+
+// What the cache read brought: the entry and, for a usable one, its trends.
+struct AppSession::CacheRead {
+    std::optional<RankCacheEntry> entry;
+    bool usable = false;
+    std::map<std::string, RankTrend> trends;
+};
+
+// A finished fetch: the result, or the error's sentence, or nothing for a cancellation.
+struct AppSession::FetchOutcome {
+    std::optional<CheckResult> result;
+    std::optional<std::string> error;
+};
+
+RankRules AppSession::currentRules() const {
+    const AppSettings settings = AppSettings::load(*deps_.defaults);
+    return RankRules(settings.targetRank, settings.minPopularity,
+                     static_cast<double>(settings.lowSharePercent) / 100.0, 0);
+}
+
+RankCacheKey AppSession::rankCacheKey(const FetchKey& key) const { return rankCacheKey(key, currentRules()); }
+
+RankCacheKey AppSession::rankCacheKey(const FetchKey& key, const RankRules& rules) const {
+    RankCacheKey cacheKey;
+    cacheKey.adAccountId = client_.adAccountId();
+    cacheKey.adamId = key_.adamId;
+    cacheKey.granularity = granularity(key.period);
+    cacheKey.days = key.days;
+    cacheKey.slot = reportType(key.slot);
+    cacheKey.includePaused = key.includePaused;
+    cacheKey.rules = rules;
+    return cacheKey;
+}
+
+std::stop_source AppSession::refresh(bool force, bool fetch, bool checkStale, bool silent, Done done) {
+    if (!done) done = [] {};
+    // Taken once: a change of period, slot or settings while this refresh runs does not
+    // reach it.
+    auto load = std::make_shared<RankLoad>(RankLoad{fetchKey(), currentRules(), {}});
+    std::stop_source handle = load->stop;
+
+    if (force) {
+        std::optional<PreviousResult> previous;
+        if (!silent) {
+            if (servesKey(load->key)) previous = PreviousResult{result_->statuses, result_->range};
+            clearNote();
+        }
+        fetchFromApple(load, std::move(previous), silent, std::move(done));
+        return handle;
+    }
+    if (servesKey(load->key)) {
+        if (checkStale) {
+            autoRefreshIfStale(deps_.clock(), std::move(done));
+        } else {
+            done();
+        }
+        return handle;
+    }
+    readRankCache(load, [this, load, fetch, checkStale, silent, done](bool usable) {
+        if (usable) {
+            if (checkStale) {
+                autoRefreshIfStale(deps_.clock(), done);
+            } else {
+                done();
+            }
+            return;
+        }
+        if (!fetch || load->stop.stop_requested()) {
+            // Whatever was shown before stays.
+            done();
+            return;
+        }
+        if (!silent) clearNote();
+        fetchFromApple(load, std::nullopt, silent, done);
+    });
+    return handle;
+}
+
+void AppSession::loadCachedRank(const FetchKey& key, std::function<void(bool usable)> done) {
+    readRankCache(std::make_shared<RankLoad>(RankLoad{key, currentRules(), {}}), std::move(done));
+}
+
+void AppSession::readRankCache(const std::shared_ptr<RankLoad>& load, std::function<void(bool usable)> done) {
+    const RankCacheKey cacheKey = rankCacheKey(load->key, load->rules);
+    const TimePoint now = deps_.clock();
+    const std::uint64_t storesBefore = storeGeneration_;
+    runInBackground(
+        [cache = cache_, cacheKey, now, includePaused = load->key.includePaused,
+         history = RankHistoryStore(deps_.rankHistoryDirectory), appId = key_.adamId] {
+            CacheRead read;
+            read.entry = cache.load(cacheKey, now);
+            // An entry fetched with paused campaigns but without their ids cannot be scoped.
+            read.usable = read.entry && RankScope::cacheUsable(includePaused, read.entry->pausedCampaignIds);
+            if (read.usable) read.trends = history.trends(appId, read.entry->statuses, Days::string(now));
+            return read;
+        },
+        [this, load, storesBefore, done = std::move(done)](CacheRead read) {
+            if (!read.usable) {
+                done(false);
+                return;
+            }
+            // A cancelled refresh applies nothing; a fetch that stored meanwhile is newer.
+            if (!load->stop.stop_requested() && storesBefore == storeGeneration_) {
+                setResult(read.entry->result());
+                setResultKey(load->key);
+                setFetchedAt(read.entry->savedAt);
+                setFromCache(true);
+                setError(std::nullopt);
+                setTrends(std::move(read.trends));
+                clearCountryNoLongerShown();
+            }
+            done(true);
+        });
+}
+
+void AppSession::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::optional<PreviousResult> previous,
+                                bool silent, Done done) {
+    // Only the newest fetch stores anything; the one it replaces is cancelled.
+    if (currentFetch_) currentFetch_->stop.request_stop();
+    currentFetch_ = load;
+    const std::uint64_t generation = ++fetchGeneration_;
+
+    setLoading(true);
+    setError(std::nullopt);
+    setProgress(CheckProgress{0, 1, "Starting"});
+
+    CheckRequest request;
+    request.adamId = key_.adamId;
+    request.granularity = granularity(load->key.period);
+    request.days = static_cast<int>(load->key.days);
+    request.slot = reportType(load->key.slot);
+    request.rules = load->rules;
+    request.today = deps_.clock();
+    request.includePaused = load->key.includePaused;
+
+    QPointer<AppSession> self(this);
+    CheckProgressHandler progress = [self, generation](const CheckProgress& report) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, report] {
+                // Progress of a fetch that has ended or been replaced is dropped.
+                if (self.isNull() || self->fetchGeneration_ != generation || !self->loading_) return;
+                self->setProgress(report);
+            },
+            Qt::QueuedConnection);
+    };
+
+    runInBackground(
+        [service = deps_.service, client = client_, request, progress, stop = load->stop.get_token()] {
+            FetchOutcome outcome;
+            try {
+                outcome.result = service->check(client, request, progress, stop);
+            } catch (const CancelledError&) {
+                // No sentence: nobody is told about a cancellation.
+            } catch (const std::exception& error) {
+                outcome.error = error.what();
+            }
+            return outcome;
+        },
+        [this, load, generation, previous = std::move(previous), silent, done = std::move(done)](FetchOutcome outcome) {
+            if (generation != fetchGeneration_) {
+                // Replaced by a newer fetch, which owns `loading` now.
+                done();
+                return;
+            }
+            currentFetch_.reset();
+            if (outcome.result && !load->stop.stop_requested()) {
+                storeCheck(*load, std::move(*outcome.result), previous);
+            } else if (outcome.error && !load->stop.stop_requested() && !silent) {
+                setError(std::move(outcome.error));
+            }
+            setLoading(false);
+            setProgress(std::nullopt);
+            done();
+        });
+}
+
+void AppSession::storeCheck(const RankLoad& load, CheckResult result, const std::optional<PreviousResult>& previous) {
+    const TimePoint now = deps_.clock();
+    const std::string today = Days::string(now);
+    ++storeGeneration_;
+
+    setResult(result);
+    setResultKey(load.key);
+    setTestBidIds({});
+    changeBidHistory(
+        [&today](BidHistory& history) {
+            history.removeTestEntries();
+            history.prune(today);
+        },
+        [today](SharedBidHistory& shared) {
+            shared.removeTestEntries();
+            shared.prune(today);
+        });
+    setFetchedAt(now);
+    setFromCache(false);
+
+    // The cache file bears the key and rules this load started with. Nobody waits for it; a
+    // failed write is ignored.
+    deps_.pool->start([cache = cache_, cacheKey = rankCacheKey(load.key, load.rules), entry = RankCacheEntry(now, result)] {
+        try {
+            cache.save(entry, cacheKey);
+        } catch (const std::exception&) {
+        }
+    });
+
+    // Trends against the last snapshot before today, read before today's snapshot is written.
+    const std::uint64_t stores = storeGeneration_;
+    runInBackground(
+        [history = RankHistoryStore(deps_.rankHistoryDirectory), appId = key_.adamId, statuses = result.statuses,
+         today] {
+            auto trends = history.trends(appId, statuses, today);
+            try {
+                history.save(RankSnapshot(appId, today, statuses));
+            } catch (const std::exception&) {
+            }
+            return trends;
+        },
+        [this, stores](std::map<std::string, RankTrend> trends) {
+            if (stores == storeGeneration_) setTrends(std::move(trends));
+        });
+
+    if (result.appName && model_) model_->rememberAppName(*result.appName, key_.adamId);
+    clearCountryNoLongerShown();
+
+    if (!previous) return;
+    if (previous->range != result.range) {
+        bool verdictsMoved = previous->statuses.size() != result.statuses.size();
+        for (std::size_t i = 0; !verdictsMoved && i < result.statuses.size(); ++i) {
+            verdictsMoved = previous->statuses[i].verdict != result.statuses[i].verdict;
+        }
+        showNote(BidMarkText::newerWeekNote(result.range.startString(), result.range.endString(), verdictsMoved));
+    } else {
+        showNote(previous->statuses == result.statuses ? "Refreshed \u00B7 no changes" : "Refreshed");
+    }
+}
+
+void AppSession::clearCountryNoLongerShown() {
+    // With every kind switched off the country stays as it is.
+    if (filter_.kinds.empty() || !filter_.country) return;
+    const auto countries = KeywordFilter::countries(visibleStatuses());
+    if (std::find(countries.begin(), countries.end(), *filter_.country) != countries.end()) return;
+    filter_.country.reset();
+    emit filterChanged();
+    invalidateRows();
+}
+
+void AppSession::autoRefreshIfStale(TimePoint now, Done done) {
+    if (!done) done = [] {};
+    const FetchKey key = fetchKey();
+    const bool stale = servesKey(key) && fetchedAt_ && !loading_ && now - *fetchedAt_ > RefreshPolicy::rankMaxAge;
+    auto last = lastAuto_.find(key);
+    const bool due = last == lastAuto_.end() || now - last->second >= RefreshPolicy::rankMaxAge;
+    if (!stale || !due) {
+        done();
+        return;
+    }
+    // Remembered before the attempt, so a failing one is not retried for a day.
+    lastAuto_[key] = now;
+    refresh(true, true, false, true, std::move(done));
+}
+
+void AppSession::showNote(const std::string& text) {
+    noteTimer_->stop();
+    setRefreshNote(text);
+    noteTimer_->start();
+}
+
+void AppSession::clearNote() {
+    noteTimer_->stop();
+    setRefreshNote(std::nullopt);
+}
+
+void AppSession::loadForKeywordScreens(Done done) {
+    if (!done) done = [] {};
+    setKeywordScreensWantPaused(true);
+    QPointer<AppSession> self(this);
+    auto daily = [self, done] {
+        if (self.isNull()) return;
+        if (self->rankSource_ == RankSource::thisWeek) {
+            self->loadDaily(false, done);
+        } else {
+            done();
+        }
+    };
+    if (!loading_ && !servesKey(fetchKey())) {
+        refresh(false, true, false, false, daily);
+    } else {
+        daily();
+    }
+}
+
+}  // namespace zentor

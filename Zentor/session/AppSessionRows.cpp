@@ -1,0 +1,98 @@
+#include "Zentor/session/AppSession.h"
+
+#include <QTimer>
+
+#include "Zentor/support/NameMask.h"
+
+namespace zentor {
+
+// ----- Keyword rows -----
+
+std::vector<KeywordRankStatus> AppSession::visibleStatuses() const {
+    if (!result_) return {};
+    const bool dataIncludesPaused = resultKey_ && resultKey_->includePaused;
+    return RankScope::visible(result_->statuses, result_->pausedCampaignIds, dataIncludesPaused, includePaused_);
+}
+
+StatusAliases AppSession::maskAliases(const KeywordRankStatus& status) const {
+    NameMask& mask = *deps_.mask;
+    return StatusAliases{mask.keyword(status.text),
+                         mask.campaign(status.campaignId, status.campaignName.value_or("")),
+                         mask.adGroup(status.adGroupId, status.adGroupName.value_or(""))};
+}
+
+void AppSession::invalidateRows() {
+    rowsValid_ = false;
+    countsValid_ = false;
+    rowsTimer_->start();
+}
+
+void AppSession::invalidatePrepared() {
+    prepared_.reset();
+    invalidateRows();
+}
+
+void AppSession::ensurePrepared() {
+    if (prepared_) return;
+    StatusAliasFunction aliases;
+    if (deps_.mask->enabled()) aliases = [this](const KeywordRankStatus& status) { return maskAliases(status); };
+    prepared_ = std::make_unique<PreparedKeywordRows>(visibleStatuses(), aliases);
+}
+
+const std::vector<KeywordRow>& AppSession::rows() {
+    if (rowsValid_ && prepared_) return rows_;
+    ensurePrepared();
+    if (!historyIndexValid_) {
+        historyByKeyword_.clear();
+        for (const auto& entry : bidHistory_.entries) historyByKeyword_[entry.keywordId].entries.push_back(entry);
+        historyIndexValid_ = true;
+    }
+    const std::string end = reportEnd();
+    auto keeping = [this, &end](const KeywordRankStatus& status) {
+        auto found = historyByKeyword_.find(status.keywordId);
+        return found != historyByKeyword_.end() && found->second.pending(status.keywordId, status.country, end);
+    };
+    rows_ = prepared_->rows(filter_, keeping, trends_, sortOrder_);
+    rowsValid_ = true;
+    return rows_;
+}
+
+const VerdictCounts& AppSession::verdictCounts() {
+    if (countsValid_ && prepared_) return counts_;
+    ensurePrepared();
+    counts_ = prepared_->counts(filter_);
+    countsValid_ = true;
+    return counts_;
+}
+
+std::vector<KeywordRankStatus> AppSession::selectedStatuses() const {
+    std::vector<KeywordRankStatus> selected;
+    for (auto& status : visibleStatuses()) {
+        if (selection_.contains(status.rowId())) selected.push_back(std::move(status));
+    }
+    return selected;
+}
+
+void AppSession::showInRank(const std::string& text, std::int64_t keywordId, bool useSearch) {
+    // The filter changes in place, field by field, and tells its readers each time.
+    filter_.kinds = std::set<VerdictKind>(allVerdictKinds().begin(), allVerdictKinds().end());
+    emit filterChanged();
+    filter_.country.reset();
+    emit filterChanged();
+    if (deps_.mask->enabled() && !useSearch) {
+        filter_.search.clear();
+        emit filterChanged();
+        std::set<std::string> ids;
+        for (const auto& status : visibleStatuses()) {
+            if (status.keywordId == keywordId) ids.insert(status.rowId());
+        }
+        setSelection(std::move(ids));
+    } else {
+        filter_.search = text;
+        emit filterChanged();
+    }
+    invalidateRows();
+    setMode(DetailMode::rank);
+}
+
+}  // namespace zentor

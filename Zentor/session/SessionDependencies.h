@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "Zentor/session/RankCheckService.h"
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/Days.h"
+#include "ZentorCore/platform/UserDefaults.h"
+
+class QThreadPool;
+
+namespace zentor {
+
+class NameMask;
+class SharedBidHistory;
+
+// Everything a session reaches outside itself; the root model hands on its own.
+struct SessionDependencies {
+    std::shared_ptr<RankCheckService> service;
+    // "detail.mode", "rank.source", the ranking settings and the legacy bid log.
+    std::shared_ptr<UserDefaults> defaults;
+    Clock clock = systemClock();
+    // Cache files, snapshots, history writes and the network run here. Kept alive by the
+    // caller longer than the session.
+    QThreadPool* pool = nullptr;
+    NameMask* mask = nullptr;
+    // The rank and daily caches.
+    std::filesystem::path cacheDirectory;
+    // The rank snapshots behind the trends.
+    std::filesystem::path rankHistoryDirectory;
+    // The app's one bid history, shared with every other session of the app.
+    std::shared_ptr<SharedBidHistory> bidHistory;
+    // The user's calendar, for the legacy import and the report end without a result.
+    ZonedCalendar calendar = ZonedCalendar::current();
+    // How long a status note stays.
+    std::chrono::milliseconds noteDuration{4000};
+};
+
+}  // namespace zentor

@@ -1,0 +1,200 @@
+#include "ZentorCore/rank/KeywordRows.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "ZentorCore/drill/NameCollation.h"
+#include "ZentorCore/platform/Decimal.h"
+#include "ZentorCore/platform/Unicode.h"
+#include "ZentorCore/support/NameMasker.h"
+
+namespace zentor {
+
+std::string title(KeywordSortKey key) {
+    switch (key) {
+        case KeywordSortKey::keyword: return "Keyword";
+        case KeywordSortKey::rank: return "Rank";
+        case KeywordSortKey::share: return "Share";
+        case KeywordSortKey::popularity: return "Popularity";
+        case KeywordSortKey::impressions: return "Impressions";
+        case KeywordSortKey::taps: return "Taps";
+        case KeywordSortKey::installs: return "Installs";
+        case KeywordSortKey::spend: return "Spend";
+        case KeywordSortKey::bid: return "Bid";
+        case KeywordSortKey::suggested: return "Suggested";
+        case KeywordSortKey::verdict: return "Verdict";
+        case KeywordSortKey::campaign: return "Campaign";
+        case KeywordSortKey::adGroup: return "Ad group";
+    }
+    return {};
+}
+
+KeywordSortOrder defaultKeywordSortOrder() {
+    return {{KeywordSortKey::verdict, false}, {KeywordSortKey::rank, true}};
+}
+
+namespace KeywordRowKeys {
+
+std::int64_t rankOrder(const KeywordRankStatus& status) {
+    return status.rank.value_or(std::numeric_limits<std::int64_t>::max());
+}
+
+double shareValue(const KeywordRankStatus& status) { return status.highShare.value_or(-1.0); }
+
+std::int64_t popularityValue(const KeywordRankStatus& status) { return status.popularity.value_or(0); }
+
+double spendValue(const KeywordRankStatus& status) { return status.spend.toDouble(); }
+
+double bidValue(const KeywordRankStatus& status) {
+    if (!status.currentBid) return -1.0;
+    std::optional<Decimal> amount = Decimal::parse(status.currentBid->amount);
+    return amount ? amount->toDouble() : 0.0;
+}
+
+double suggestedValue(const KeywordRankStatus& status) {
+    return status.suggestedBid ? status.suggestedBid->toDouble() : -1.0;
+}
+
+std::int64_t verdictOrder(const KeywordRankStatus& status) {
+    const auto& kinds = allVerdictKinds();
+    auto found = std::find(kinds.begin(), kinds.end(), status.verdict.kind());
+    return static_cast<std::int64_t>(found - kinds.begin());
+}
+
+}  // namespace KeywordRowKeys
+
+namespace {
+
+template <typename T>
+int threeWay(const T& a, const T& b) {
+    if (a < b) return -1;
+    if (b < a) return 1;
+    return 0;
+}
+
+// While names are hidden a name sorts by its placeholder, digit runs padded so that
+// "Keyword 2" comes before "Keyword 10" whatever the collation does with digits.
+std::string nameKey(const std::string& name, const std::optional<std::string>& placeholder) {
+    return naturalCollationKey(placeholder ? NameMasker::sortKey(*placeholder) : name);
+}
+
+}  // namespace
+
+PreparedKeywordRows::PreparedKeywordRows(std::vector<KeywordRankStatus> statuses, const StatusAliasFunction& aliases)
+    : statuses_(std::move(statuses)) {
+    keys_.reserve(statuses_.size());
+    for (const auto& status : statuses_) {
+        Keys keys;
+        std::optional<StatusAliases> alias;
+        if (aliases) alias = aliases(status);
+        const std::string campaign = status.campaignName.value_or("");
+        const std::string adGroup = status.adGroupName.value_or("");
+        keys.search = alias ? SearchQuery::foldedSearchText(status.text, campaign, adGroup, alias->keyword,
+                                                            alias->campaign, alias->adGroup)
+                            : SearchQuery::foldedSearchText(status.text, campaign, adGroup, {}, {}, {});
+        keys.country = unicodeUppercased(status.country.value_or(""));
+        keys.keyword = nameKey(status.text, alias ? std::optional(alias->keyword) : std::nullopt);
+        keys.campaign = nameKey(campaign, alias ? std::optional(alias->campaign) : std::nullopt);
+        keys.adGroup = nameKey(adGroup, alias ? std::optional(alias->adGroup) : std::nullopt);
+        keys.rank = KeywordRowKeys::rankOrder(status);
+        keys.share = KeywordRowKeys::shareValue(status);
+        keys.popularity = KeywordRowKeys::popularityValue(status);
+        keys.spend = KeywordRowKeys::spendValue(status);
+        keys.bid = KeywordRowKeys::bidValue(status);
+        keys.suggested = KeywordRowKeys::suggestedValue(status);
+        keys.verdict = KeywordRowKeys::verdictOrder(status);
+        keys_.push_back(std::move(keys));
+    }
+}
+
+bool PreparedKeywordRows::passesCountryAndSearch(std::size_t index, const std::optional<std::string>& country,
+                                                 const SearchQuery& query) const {
+    if (country && keys_[index].country != *country) return false;
+    return query.matchesFolded(keys_[index].search);
+}
+
+std::vector<std::size_t> PreparedKeywordRows::filtered(
+    const KeywordFilter& filter, const std::function<bool(const KeywordRankStatus&)>& keeping) const {
+    const SearchQuery query(filter.search);
+    const bool searching = !query.terms().empty();
+    std::optional<std::string> country;
+    if (filter.country) country = unicodeUppercased(*filter.country);
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < statuses_.size(); ++i) {
+        if (!passesCountryAndSearch(i, country, query)) continue;
+        const KeywordRankStatus& status = statuses_[i];
+        if (searching || filter.kinds.contains(status.verdict.kind()) || (keeping && keeping(status))) {
+            kept.push_back(i);
+        }
+    }
+    return kept;
+}
+
+VerdictCounts PreparedKeywordRows::counts(const KeywordFilter& filter) const {
+    const SearchQuery query(filter.search);
+    std::optional<std::string> country;
+    if (filter.country) country = unicodeUppercased(*filter.country);
+    VerdictCounts counts;
+    for (std::size_t i = 0; i < statuses_.size(); ++i) {
+        if (!passesCountryAndSearch(i, country, query)) continue;
+        switch (statuses_[i].verdict.kind()) {
+            case VerdictKind::behind: ++counts.behind; break;
+            case VerdictKind::lowShare: ++counts.lowShare; break;
+            case VerdictKind::leading: ++counts.leading; break;
+            case VerdictKind::noData: ++counts.noData; break;
+        }
+    }
+    return counts;
+}
+
+int PreparedKeywordRows::compare(std::size_t a, std::size_t b, KeywordSortKey key) const {
+    const Keys& x = keys_[a];
+    const Keys& y = keys_[b];
+    switch (key) {
+        case KeywordSortKey::keyword: return threeWay(x.keyword, y.keyword);
+        case KeywordSortKey::rank: return threeWay(x.rank, y.rank);
+        case KeywordSortKey::share: return threeWay(x.share, y.share);
+        case KeywordSortKey::popularity: return threeWay(x.popularity, y.popularity);
+        case KeywordSortKey::impressions: return threeWay(statuses_[a].impressions, statuses_[b].impressions);
+        case KeywordSortKey::taps: return threeWay(statuses_[a].taps, statuses_[b].taps);
+        case KeywordSortKey::installs: return threeWay(statuses_[a].installs, statuses_[b].installs);
+        case KeywordSortKey::spend: return threeWay(x.spend, y.spend);
+        case KeywordSortKey::bid: return threeWay(x.bid, y.bid);
+        case KeywordSortKey::suggested: return threeWay(x.suggested, y.suggested);
+        case KeywordSortKey::verdict: return threeWay(x.verdict, y.verdict);
+        case KeywordSortKey::campaign: return threeWay(x.campaign, y.campaign);
+        case KeywordSortKey::adGroup: return threeWay(x.adGroup, y.adGroup);
+    }
+    return 0;
+}
+
+void PreparedKeywordRows::sort(std::vector<std::size_t>& positions, const KeywordSortOrder& order) const {
+    if (order.empty()) return;
+    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
+        for (const auto& comparator : order) {
+            int result = compare(a, b, comparator.key);
+            if (result != 0) return comparator.reverse ? result > 0 : result < 0;
+        }
+        return false;
+    });
+}
+
+std::vector<KeywordRow> PreparedKeywordRows::rows(const KeywordFilter& filter,
+                                                  const std::function<bool(const KeywordRankStatus&)>& keeping,
+                                                  const std::map<std::string, RankTrend>& trends,
+                                                  const KeywordSortOrder& order) const {
+    std::vector<std::size_t> positions = filtered(filter, keeping);
+    sort(positions, order);
+    std::vector<KeywordRow> rows;
+    rows.reserve(positions.size());
+    for (std::size_t position : positions) {
+        KeywordRow row{&statuses_[position], std::nullopt};
+        if (!trends.empty()) {
+            if (auto found = trends.find(statuses_[position].rowId()); found != trends.end()) row.trend = found->second;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace zentor

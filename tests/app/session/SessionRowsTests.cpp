@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/app/session/SessionFixture.h"
+
+namespace zentor::test {
+namespace {
+
+std::vector<std::string> sessionRowIds(AppSession& s) {
+    std::vector<std::string> ids;
+    for (const auto& row : s.rows()) ids.push_back(row.id());
+    return ids;
+}
+
+class SessionRowsTest : public SessionFixture {
+protected:
+    void showResult(std::vector<KeywordRankStatus> statuses) { session().setResult(checkResult(std::move(statuses))); }
+};
+
+TEST_F(SessionRowsTest, RowsFollowFilterSortAndResultWithinTheSameBatch) {
+    AppSession& s = session();
+    showResult({sessionStatus(1, "alpha", RankVerdict::behind(3)), sessionStatus(2, "beta", RankVerdict::leading()),
+                sessionStatus(3, "gamma", RankVerdict::lowShare(), "DE")});
+    EXPECT_EQ(sessionRowIds(s), (std::vector<std::string>{"1|US", "3|DE"}));
+
+    // A read right after a change sees it, before any event is processed.
+    s.setFilter(KeywordFilter({VerdictKind::leading, VerdictKind::behind}, {}, ""));
+    EXPECT_EQ(sessionRowIds(s), (std::vector<std::string>{"1|US", "2|US"}));
+    s.setSortOrder({{KeywordSortKey::verdict, true}});
+    EXPECT_EQ(sessionRowIds(s), (std::vector<std::string>{"2|US", "1|US"}));
+
+    VerdictCounts counts = s.verdictCounts();
+    EXPECT_EQ(counts.behind, 1);
+    EXPECT_EQ(counts.leading, 1);
+    EXPECT_EQ(counts.lowShare, 1);
+    // Kinds play no part in the counts; the country does.
+    s.setFilter(KeywordFilter({}, "DE", ""));
+    EXPECT_EQ(s.verdictCounts(), (VerdictCounts{0, 1, 0, 0}));
+}
+
+TEST_F(SessionRowsTest, RowsChangedOnceForABatchOfChanges) {
+    AppSession& s = session();
+    showResult({sessionStatus(1, "alpha", RankVerdict::behind(3))});
+    settle();
+    SignalLog rowsChanged(&s, &AppSession::rowsChanged);
+    s.setFilter(KeywordFilter({VerdictKind::leading}, {}, ""));
+    s.setSortOrder({{KeywordSortKey::keyword, false}});
+    s.setIncludePaused(true);
+    settle();
+    EXPECT_EQ(rowsChanged.count(), 1);
+}
+
+TEST_F(SessionRowsTest, SelectedStatusesIncludeFilteredOutOnesInCheckOrder) {
+    AppSession& s = session();
+    showResult({sessionStatus(1, "alpha", RankVerdict::leading()), sessionStatus(2, "beta", RankVerdict::behind(2)),
+                sessionStatus(3, "gamma", RankVerdict::behind(2))});
+    s.setSelection({"3|US", "1|US", "9|US"});
+    std::vector<std::int64_t> ids;
+    for (const auto& status : s.selectedStatuses()) ids.push_back(status.keywordId);
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 3}));
+}
+
+TEST_F(SessionRowsTest, HideNamesResortsByPlaceholders) {
+    AppSession& s = session();
+    std::vector<KeywordRankStatus> statuses;
+    // Numbered in this order while names are hidden: "zeta" gets 1, "alpha 2" … "alpha 10".
+    for (int i = 0; i < 10; ++i) {
+        statuses.push_back(sessionStatus(i + 1, i == 0 ? "zeta" : "alpha " + std::to_string(i + 1), RankVerdict::behind(2)));
+    }
+    std::vector<std::string> keys;
+    for (const auto& status : statuses) keys.push_back(status.text);
+    mask.registerKeys(MaskKind::keyword, keys);
+    showResult(statuses);
+    s.setSortOrder({{KeywordSortKey::keyword, false}});
+    EXPECT_EQ(s.rows().front().status->text, "alpha 2");
+
+    mask.setEnabled(true);
+    EXPECT_EQ(s.rows().front().status->text, "zeta");
+    // "Keyword 2" before "Keyword 10".
+    EXPECT_EQ(s.rows()[1].status->text, "alpha 2");
+    EXPECT_EQ(s.rows().back().status->text, "alpha 10");
+    // The placeholder is searchable.
+    s.setFilter(KeywordFilter({}, {}, "\"Keyword 1\""));
+    EXPECT_EQ(s.rows().size(), 2u);  // "Keyword 1" and "Keyword 10"
+}
+
+TEST_F(SessionRowsTest, ShowInRankWithNamesShownSearchesAndKeepsSelection) {
+    AppSession& s = session();
+    showResult({sessionStatus(1, "alpha", RankVerdict::leading()), sessionStatus(1, "alpha", RankVerdict::leading(), "DE")});
+    s.setFilter(KeywordFilter({VerdictKind::behind}, "US", "x"));
+    s.setSelection({"9|US"});
+    SignalLog modes(&s, &AppSession::modeChanged);
+    s.showInRank("alpha", 1, false);
+    EXPECT_EQ(s.filter().kinds.size(), 4u);
+    EXPECT_FALSE(s.filter().country);
+    EXPECT_EQ(s.filter().search, "alpha");
+    EXPECT_EQ(s.selection(), (std::set<std::string>{"9|US"}));
+    EXPECT_EQ(s.mode(), DetailMode::rank);
+    EXPECT_EQ(defaults->value("detail.mode"), nlohmann::json("Rank"));
+    EXPECT_EQ(sessionRowIds(s), (std::vector<std::string>{"1|US", "1|DE"}));
+}
+
+TEST_F(SessionRowsTest, ShowInRankWithNamesHiddenSelectsEveryCountryOfTheKeyword) {
+    AppSession& s = session();
+    showResult({sessionStatus(1, "alpha", RankVerdict::leading()), sessionStatus(1, "alpha", RankVerdict::leading(), "DE"),
+                sessionStatus(2, "beta", RankVerdict::leading())});
+    mask.setEnabled(true);
+    s.setFilter(KeywordFilter({}, {}, "something"));
+    s.showInRank("alpha", 1, false);
+    EXPECT_EQ(s.filter().search, "");
+    EXPECT_EQ(s.selection(), (std::set<std::string>{"1|US", "1|DE"}));
+    EXPECT_EQ(s.mode(), DetailMode::rank);
+
+    // Without a result the filter still resets and the selection empties.
+    s.setResult(std::nullopt);
+    s.showInRank("alpha", 1, false);
+    EXPECT_TRUE(s.selection().empty());
+}
+
+}  // namespace
+}  // namespace zentor::test

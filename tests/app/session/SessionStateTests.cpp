@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <unordered_set>
+
+#include "tests/app/session/SessionFixture.h"
+
+namespace zentor::test {
+namespace {
+
+TEST(SessionEnumsTest, RawValuesAreExactAndInOrder) {
+    EXPECT_EQ(rawValue(Period::weekly), "Weekly");
+    EXPECT_EQ(rawValue(Slot::all), "All positions");
+    EXPECT_EQ(rawValue(DetailMode::campaigns), "Campaigns");
+    EXPECT_EQ(periodFromRawValue("Daily"), Period::daily);
+    EXPECT_EQ(periodFromRawValue("daily"), std::nullopt);
+    EXPECT_EQ(slotFromRawValue("First position"), Slot::first);
+    EXPECT_EQ(slotFromRawValue("First Position"), std::nullopt);
+    EXPECT_EQ(detailModeFromRawValue("Rank"), DetailMode::rank);
+    EXPECT_EQ(detailModeFromRawValue("rank"), std::nullopt);
+    EXPECT_EQ(allPeriods(), (std::vector<Period>{Period::weekly, Period::daily}));
+    EXPECT_EQ(allSlots(), (std::vector<Slot>{Slot::first, Slot::all}));
+}
+
+TEST(SessionRangeLabelTest, WeeksAndDays) {
+    struct Case {
+        Period period;
+        std::int64_t days;
+        std::string label;
+    };
+    for (const auto& c : std::vector<Case>{{Period::weekly, 7, "Last week"},
+                                           {Period::weekly, 14, "Last 2 weeks"},
+                                           {Period::weekly, 30, "Last 5 weeks"},
+                                           {Period::daily, 7, "Last 7 days"},
+                                           {Period::daily, 1, "Last 1 days"}}) {
+        EXPECT_EQ(AppSession::rangeLabel(c.period, c.days), c.label);
+    }
+}
+
+TEST(SessionFetchKeyTest, PausedFromEitherFlagAndPartOfIdentity) {
+    FetchKey running{Period::weekly, 7, Slot::first, false};
+    FetchKey paused = running;
+    paused.includePaused = true;
+    EXPECT_NE(running, paused);
+    std::unordered_set<FetchKey> keys{running, paused, running};
+    EXPECT_EQ(keys.size(), 2u);
+}
+
+using SessionStateTest = SessionFixture;
+
+TEST_F(SessionStateTest, FreshSessionStartsEmptyWithDefaults) {
+    AppSession& s = session();
+    EXPECT_FALSE(s.result());
+    EXPECT_FALSE(s.progress());
+    EXPECT_FALSE(s.error());
+    EXPECT_FALSE(s.refreshNote());
+    EXPECT_FALSE(s.loading());
+    EXPECT_EQ(s.filter().kinds, KeywordFilter::defaultKinds());
+    EXPECT_FALSE(s.filter().country);
+    EXPECT_EQ(s.filter().search, "");
+    EXPECT_EQ(s.sortOrder(), defaultKeywordSortOrder());
+    EXPECT_EQ(s.fetchKey(), (FetchKey{Period::weekly, 7, Slot::first, false}));
+    EXPECT_EQ(s.mode(), DetailMode::campaigns);
+    EXPECT_EQ(s.rankSource(), RankSource::lastWeek);
+    EXPECT_TRUE(s.rows().empty());
+    EXPECT_EQ(s.verdictCounts(), VerdictCounts{});
+    EXPECT_TRUE(s.selectedStatuses().empty());
+}
+
+TEST_F(SessionStateTest, FetchKeyIncludesPausedWhenKeywordScreensWantThem) {
+    AppSession& s = session();
+    s.setKeywordScreensWantPaused(true);
+    EXPECT_TRUE(s.fetchKey().includePaused);
+    s.setKeywordScreensWantPaused(false);
+    s.setIncludePaused(true);
+    EXPECT_TRUE(s.fetchKey().includePaused);
+}
+
+TEST_F(SessionStateTest, ModeComesFromTheStoredTextExactly) {
+    struct Case {
+        std::optional<std::string> stored;
+        DetailMode mode;
+    };
+    for (const auto& c : std::vector<Case>{{"Rank", DetailMode::rank},
+                                           {"rank", DetailMode::campaigns},
+                                           {"Details", DetailMode::campaigns},
+                                           {std::nullopt, DetailMode::campaigns}}) {
+        InMemoryDefaults store;
+        if (c.stored) store.set("detail.mode", *c.stored);
+        EXPECT_EQ(AppSession::modeFromDefaults(store), c.mode) << c.stored.value_or("-");
+    }
+    defaults->set("detail.mode", "Rank");
+    EXPECT_EQ(session().mode(), DetailMode::rank);
+}
+
+TEST_F(SessionStateTest, ModeAndRankSourceAreWrittenOnEveryAssignment) {
+    AppSession& s = session();
+    SignalLog modes(&s, &AppSession::modeChanged);
+    s.setMode(DetailMode::campaigns);
+    EXPECT_EQ(defaults->value("detail.mode"), nlohmann::json("Campaigns"));
+    EXPECT_EQ(modes.count(), 0);
+    s.setMode(DetailMode::rank);
+    EXPECT_EQ(defaults->value("detail.mode"), nlohmann::json("Rank"));
+    EXPECT_EQ(modes.count(), 1);
+
+    SignalLog sources(&s, &AppSession::rankSourceChanged);
+    s.setRankSource(RankSource::lastWeek);
+    EXPECT_EQ(defaults->value("rank.source"), nlohmann::json("lastWeek"));
+    EXPECT_EQ(sources.count(), 0);
+    EXPECT_EQ(service->dailyCount(), 0u);
+}
+
+TEST_F(SessionStateTest, EqualAssignmentsTellNobodyButResultAndRequestsAlwaysTell) {
+    AppSession& s = session();
+    SignalLog filters(&s, &AppSession::filterChanged);
+    SignalLog sorts(&s, &AppSession::sortOrderChanged);
+    SignalLog selections(&s, &AppSession::selectionChanged);
+    SignalLog periods(&s, &AppSession::periodChanged);
+    SignalLog results(&s, &AppSession::resultChanged);
+    SignalLog changeBids(&s, &AppSession::changeBidRequestChanged);
+    SignalLog creates(&s, &AppSession::createRequestChanged);
+
+    s.setFilter(s.filter());
+    s.setSortOrder(s.sortOrder());
+    s.setSelection(s.selection());
+    s.setPeriod(Period::weekly);
+    EXPECT_EQ(filters.count() + sorts.count() + selections.count() + periods.count(), 0);
+
+    s.setFilter(KeywordFilter({VerdictKind::leading}, {}, ""));
+    s.setSelection({"1|US"});
+    s.setPeriod(Period::daily);
+    EXPECT_EQ(filters.count(), 1);
+    EXPECT_EQ(selections.count(), 1);
+    EXPECT_EQ(periods.count(), 1);
+
+    s.setResult(std::nullopt);
+    s.setResult(std::nullopt);
+    s.setChangeBidRequest(std::nullopt);
+    s.setCreateRequest(std::nullopt);
+    EXPECT_EQ(results.count(), 2);
+    EXPECT_EQ(changeBids.count(), 1);
+    EXPECT_EQ(creates.count(), 1);
+}
+
+}  // namespace
+}  // namespace zentor::test
