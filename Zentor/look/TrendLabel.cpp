@@ -14,7 +14,7 @@ namespace zentor {
 
 namespace {
 
-constexpr double spacing = 3;
+constexpr double trendSpacing = 3;
 
 QFont calloutFont() {
     return pixelFont(12);
@@ -55,7 +55,7 @@ QSize TrendLabel::sizeFor(std::optional<std::int64_t> rank, const std::optional<
     const QFont font = calloutFont();
     const QFontMetricsF metrics(font);
     double width = metrics.horizontalAdvance(QString::fromStdString(rankNumberText(rank)));
-    if (const auto change = trendChange(trend)) width += spacing + LookPainting::symbolTitleWidth(changeTitle(*change), font);
+    if (const auto change = trendChange(trend)) width += trendSpacing + LookPainting::symbolTitleWidth(changeTitle(*change), font);
     return {static_cast<int>(std::ceil(width)) + 1, static_cast<int>(std::ceil(metrics.height()))};
 }
 
@@ -74,7 +74,7 @@ void TrendLabel::paint(QPainter& painter, const QRect& rect, std::optional<std::
                      number);
     if (const auto change = trendChange(trend)) {
         const QColor color = *change > 0 ? classic.good.text : *change < 0 ? classic.bad.text : classic.text2;
-        LookPainting::drawSymbolTitle(painter, QPointF(rect.left() + numberWidth + spacing, rect.center().y() + 0.5),
+        LookPainting::drawSymbolTitle(painter, QPointF(rect.left() + numberWidth + trendSpacing, rect.center().y() + 0.5),
                                       symbol(trend), changeTitle(*change), font, color);
     }
     painter.restore();

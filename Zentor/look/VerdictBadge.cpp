@@ -10,8 +10,8 @@ namespace zentor {
 
 namespace {
 
-constexpr int horizontalInset = 8;
-constexpr int verticalInset = 2;
+constexpr int badgeHorizontalInset = 8;
+constexpr int badgeVerticalInset = 2;
 
 QFont badgeFont() {
     return pixelFont(10, QFont::Medium);
@@ -60,7 +60,7 @@ QString VerdictBadge::text(const RankVerdict& verdict) {
 
 QSize VerdictBadge::sizeFor(const RankVerdict& verdict) {
     const QFontMetrics metrics(badgeFont());
-    return {metrics.horizontalAdvance(text(verdict)) + 2 * horizontalInset, metrics.height() + 2 * verticalInset};
+    return {metrics.horizontalAdvance(text(verdict)) + 2 * badgeHorizontalInset, metrics.height() + 2 * badgeVerticalInset};
 }
 
 void VerdictBadge::paint(QPainter& painter, const QRect& rect, const RankVerdict& verdict, ColorScheme scheme) {

@@ -9,6 +9,7 @@
 #include "Zentor/look/TrendLabel.h"
 #include "Zentor/look/TrendText.h"
 #include "Zentor/look/VerdictBadge.h"
+#include "app/look/LookGrab.h"
 #include "support/ScopedICULocale.h"
 
 namespace zentor {
@@ -69,40 +70,8 @@ TEST(TrendTextTest, HelpSuffixAndSpokenLabel) {
     EXPECT_EQ(rankNumberText(9), "#9");
 }
 
-// How many pixels of an image are close to a colour (the colour drawn over white).
-int pixelsNear(const QImage& image, const QColor& color, int tolerance = 12) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor p = image.pixelColor(x, y);
-            if (std::abs(p.red() - color.red()) <= tolerance && std::abs(p.green() - color.green()) <= tolerance &&
-                std::abs(p.blue() - color.blue()) <= tolerance)
-                ++count;
-        }
-    }
-    return count;
-}
-
-// A colour at an opacity drawn over white, to the nearest 8-bit value.
-QColor blendOnWhite(const QColor& color, double opacity) {
-    const double a = color.alphaF() * opacity;
-    auto mix = [a](int c) { return static_cast<int>(std::lround(255 * (1 - a) + c * a)); };
-    return QColor(mix(color.red()), mix(color.green()), mix(color.blue()));
-}
-
-bool colorsNear(const QColor& a, const QColor& b, int tolerance = 2) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-QImage grabOnWhite(QWidget& widget) {
-    widget.resize(widget.sizeHint());
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    widget.setPalette(palette);
-    widget.setAutoFillBackground(true);
-    return widget.grab().toImage();
+QImage grabOnWhiteForParts(LookWidget& widget) {
+    return test::grabInLook(widget, AppLook::calm, ColorScheme::light);
 }
 
 TEST(VerdictBadgeTest, TextsAndNamedColours) {
@@ -125,10 +94,10 @@ TEST(VerdictBadgeTest, TextsAndNamedColours) {
         // Whatever the look around it, the badge keeps the system's colours.
         badge.setLook(AppLook::bold);
         EXPECT_EQ(badge.accessibleName(), c.text);
-        const QImage image = grabOnWhite(badge);
+        const QImage image = grabOnWhiteForParts(badge);
         // Inside the capsule, left of the text: the colour at 0.18 over white.
         const QColor inside = image.pixelColor(5, image.height() / 2);
-        EXPECT_TRUE(colorsNear(inside, blendOnWhite(c.background, 0.18))) << inside.name().toStdString();
+        EXPECT_TRUE(test::colorsNear(inside, test::blendOver(c.background, 0.18, Qt::white))) << inside.name().toStdString();
     }
 }
 
@@ -152,7 +121,7 @@ TEST(PopularityDotsTest, LitDotsAndTexts) {
         PopularityDots dots(c.value);
         EXPECT_EQ(dots.toolTip(), c.help);
         EXPECT_EQ(dots.accessibleName(), c.spoken);
-        const QImage image = grabOnWhite(dots);
+        const QImage image = grabOnWhiteForParts(dots);
         // The centre pixel of each dot tells whether it is lit.
         int lit = 0;
         for (int i = 0; i < 5; ++i) {
@@ -190,8 +159,8 @@ TEST(TrendLabelTest, ArrowAndHelpFollowTheTrend) {
         const QSize without = TrendLabel::sizeFor(c.rank, std::nullopt);
         EXPECT_EQ(withTrend.width() > without.width(), !c.symbol.empty());
         if (c.arrowColor) {
-            const QImage image = grabOnWhite(label);
-            EXPECT_GT(pixelsNear(image, *c.arrowColor, 40), 3);
+            const QImage image = grabOnWhiteForParts(label);
+            EXPECT_GT(test::pixelsNear(image, *c.arrowColor, 40), 3);
         }
     }
 }
