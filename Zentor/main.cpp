@@ -62,5 +62,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(&instance, &SingleInstance::showRequested, &window, &MainWindow::bringToFront);
     window.show();
     updates.startAutomaticChecks();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The settings are written in the background; what is still pending is written now.
+    defaults->flush();
+    return status;
 }
