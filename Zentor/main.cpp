@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "Zentor/shell/AppModel.h"
+#include "Zentor/look/AppIconLoader.h"
 #include "Zentor/look/AppLook.h"
 #include "Zentor/shell/DataMigrations.h"
 #include "Zentor/look/LookChoice.h"
@@ -57,6 +58,10 @@ int main(int argc, char* argv[]) {
 
     // 5. The root model; the window's root view starts it when it is shown.
     AppModel model(AppModelDependencies::live(store));
+
+    // The apps' icons, loaded once per address for every view that shows one.
+    AppIconLoader icons(std::make_shared<CurlTransport>(), &mask);
+    AppIconLoader::setShared(&icons);
 
     MainWindow window(&model, &mask, &look, &updates);
     QObject::connect(&instance, &SingleInstance::showRequested, &window, &MainWindow::bringToFront);

@@ -36,8 +36,10 @@ void apply(QWidget* widget, const LookTheme& theme, AppLook look) {
     widget->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 11px;"
                                          " padding: 4px 14px; min-height: 14px; }"
                                          "QPushButton:pressed { background: %3; }"
+                                         "QPushButton:checked { background: %5; color: %6; border-color: %6; }"
                                          "QPushButton:disabled { color: %4; }")
-                              .arg(css(theme.card), css(theme.cardBorder), css(theme.track), css(theme.text3)));
+                              .arg(css(theme.card), css(theme.cardBorder), css(theme.track), css(theme.text3),
+                                   css(theme.accentSoft), css(theme.accent)));
 }
 
 }  // namespace CalmChrome
