@@ -137,8 +137,15 @@ QWidget* GeneralSettingsView::buildContent(const LookTheme& theme) {
     bold_->setAccessibleName(QStringLiteral("Look: Bold"));
     calm_->setChecked(shown != AppLook::bold);
     bold_->setChecked(shown == AppLook::bold);
-    connect(calm_, &QPushButton::clicked, this, [this] { defaults_->set(AppLooks::choiceKey, "calm"); });
-    connect(bold_, &QPushButton::clicked, this, [this] { defaults_->set(AppLooks::choiceKey, "bold"); });
+    // The picker then shows what is read back (a launch argument may hold the look for this run).
+    connect(calm_, &QPushButton::clicked, this, [this] {
+        defaults_->set(AppLooks::choiceKey, "calm");
+        followDefaults(QString::fromUtf8(AppLooks::choiceKey));
+    });
+    connect(bold_, &QPushButton::clicked, this, [this] {
+        defaults_->set(AppLooks::choiceKey, "bold");
+        followDefaults(QString::fromUtf8(AppLooks::choiceKey));
+    });
     picker->addStretch(1);
     lookColumn->addLayout(picker);
     lookColumn->addWidget(explanation(
