@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "Zentor/shell/AppModel.h"
+#include "Zentor/look/AppIconLoader.h"
 #include "Zentor/look/AppLook.h"
 #include "Zentor/shell/DataMigrations.h"
 #include "Zentor/look/LookChoice.h"
@@ -58,9 +59,16 @@ int main(int argc, char* argv[]) {
     // 5. The root model; the window's root view starts it when it is shown.
     AppModel model(AppModelDependencies::live(store));
 
+    // The apps' icons, loaded once per address for every view that shows one.
+    AppIconLoader icons(std::make_shared<CurlTransport>(), &mask);
+    AppIconLoader::setShared(&icons);
+
     MainWindow window(&model, &mask, &look, &updates);
     QObject::connect(&instance, &SingleInstance::showRequested, &window, &MainWindow::bringToFront);
     window.show();
     updates.startAutomaticChecks();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The settings are written in the background; what is still pending is written now.
+    defaults->flush();
+    return status;
 }

@@ -1,6 +1,9 @@
 #include "Zentor/look/Symbols.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,9 +31,18 @@ const std::map<std::string, QString>& table() {
         {"eye.slash", QStringLiteral("view-conceal-symbolic")},
         {"wrench.and.screwdriver", QStringLiteral("applications-engineering-symbolic")},
         {"doc.on.doc", QStringLiteral("edit-copy-symbolic")},
+        {"arrow.up", QStringLiteral("go-up-symbolic")},
+        {"arrow.down", QStringLiteral("go-down-symbolic")},
+        {"equal", QStringLiteral("format-justify-fill-symbolic")},
+        {"questionmark", QStringLiteral("dialog-question-symbolic")},
+        {"circle.lefthalf.filled", QStringLiteral("preferences-desktop-appearance-symbolic")},
+        {"gearshape", QStringLiteral("emblem-system-symbolic")},
+        {"chart.line.uptrend.xyaxis", QStringLiteral("x-office-spreadsheet-symbolic")},
     };
     return names;
 }
+
+QIcon makeTinted(const std::string& symbol, const QColor& color);
 
 }  // namespace
 
@@ -63,10 +75,29 @@ QIcon icon(const std::string& symbol) {
 }
 
 QIcon tinted(const std::string& symbol, const QColor& color) {
+    // Delegates ask for the same few symbols and colours on every paint.
+    static std::map<std::pair<std::string, QRgb>, QIcon> cache;
+    const auto key = std::make_pair(symbol, color.rgba());
+    if (const auto found = cache.find(key); found != cache.end()) return found->second;
+    QIcon made = makeTinted(symbol, color);
+    cache.emplace(key, made);
+    return made;
+}
+
+void paint(QPainter& painter, const std::string& symbol, const QRectF& rect, const QColor& color) {
+    const int side = static_cast<int>(std::ceil(std::max(rect.width(), rect.height())));
+    if (side <= 0) return;
+    const QPixmap pixmap = tinted(symbol, color).pixmap(side, side);
+    painter.drawPixmap(rect, pixmap, QRectF(pixmap.rect()));
+}
+
+namespace {
+
+QIcon makeTinted(const std::string& symbol, const QColor& color) {
     const QIcon source = icon(symbol);
     QIcon out;
     // Every size the views draw symbols at, so none is scaled from another.
-    for (int size : {14, 16, 24, 28, 32, 48}) {
+    for (int size : {8, 9, 10, 11, 12, 14, 16, 24, 28, 32, 48}) {
         QPixmap pixmap = source.pixmap(size, size);
         if (pixmap.isNull()) continue;
         QPainter painter(&pixmap);
@@ -86,6 +117,8 @@ QIcon tinted(const std::string& symbol, const QColor& color) {
     }
     return out;
 }
+
+}  // namespace
 
 void apply(QLabel* label, const std::string& symbol, int size) {
     label->setPixmap(icon(symbol).pixmap(size, size));

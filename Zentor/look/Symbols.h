@@ -9,6 +9,8 @@
 class QAbstractButton;
 class QAction;
 class QLabel;
+class QPainter;
+class QRectF;
 
 namespace zentor {
 
@@ -23,7 +25,10 @@ QString iconName(const std::string& symbol);
 QIcon icon(const std::string& symbol);
 // The symbol drawn in one colour. The theme's symbolic icons come in a fixed grey that
 // vanishes on dark backgrounds; views that know their background choose the colour.
+// Made once per symbol and colour; main thread only.
 QIcon tinted(const std::string& symbol, const QColor& color);
+// Draws the symbol in one colour into `rect`, for views and delegates that paint.
+void paint(QPainter& painter, const std::string& symbol, const QRectF& rect, const QColor& color);
 
 // Puts the symbol on a widget and records its name.
 void apply(QLabel* label, const std::string& symbol, int size);

@@ -12,12 +12,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "Zentor/bids/LookHairline.h"
+#include "Zentor/look/CalmCard.h"
+#include "Zentor/look/CalmSection.h"
+#include "Zentor/look/CalmStepBadge.h"
+#include "Zentor/look/CalmStyles.h"
+#include "Zentor/look/LookCard.h"
 #include "Zentor/shell/AppModel.h"
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/Symbols.h"
@@ -26,16 +33,6 @@
 namespace zentor {
 
 namespace {
-
-QFrame* hairline(const LookTheme& theme, QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, theme.hairline);
-    line->setPalette(palette);
-    return line;
-}
 
 // Our own help texts, with **bold** pieces.
 QLabel* helpText(const QString& markdown, QWidget* parent, double size = 12.5) {
@@ -47,14 +44,20 @@ QLabel* helpText(const QString& markdown, QWidget* parent, double size = 12.5) {
     return label;
 }
 
-QFrame* card(const LookTheme& theme, QWidget* parent) {
-    auto* frame = new QFrame(parent);
-    frame->setObjectName(QStringLiteral("lookCard"));
-    frame->setStyleSheet(QStringLiteral("#lookCard { background: %1; border: 1px solid %2; border-radius: %3px; }")
-                             .arg(theme.card.name(QColor::HexArgb), theme.cardBorder.name(QColor::HexArgb))
-                             .arg(static_cast<int>(theme.cardRadius)));
-    return frame;
-}
+// The developer import banner: a row on the look's card.
+class LookCardPanel : public QFrame {
+public:
+    LookCardPanel(const LookTheme& theme, QWidget* parent) : QFrame(parent), theme_(theme) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintLookCard(painter, QRectF(rect()), theme_);
+    }
+
+private:
+    LookTheme theme_;
+};
 
 void openAppleAds() {
     QDesktopServices::openUrl(QUrl(QString::fromUtf8(OnboardingView::appleAdsConsoleURL)));
@@ -66,7 +69,8 @@ OnboardingView::OnboardingView(AppModel* model, AppLook look, QWidget* parent, s
     : QDialog(parent),
       model_(model),
       look_(look),
-      theme_(AppLooks::theme(look == AppLook::bold ? AppLook::bold : AppLook::calm, colorSchemeOf(palette()))) {
+      drawnLook_(look == AppLook::bold ? AppLook::bold : AppLook::calm),
+      theme_(AppLooks::theme(drawnLook_, colorSchemeOf(palette()))) {
     setObjectName(QStringLiteral("onboardingSheet"));
     setWindowTitle(QStringLiteral("Connect to Apple Ads"));
     setWindowModality(Qt::WindowModal);
@@ -84,9 +88,10 @@ OnboardingView::OnboardingView(AppModel* model, AppLook look, QWidget* parent, s
     content_ = buildContent();
     scroll_->setWidget(content_);
     sheet->addWidget(scroll_, 1);
-    sheet->addWidget(hairline(theme_, this));
+    sheet->addWidget(new LookHairline(drawnLook_, this));
     sheet->addWidget(buildFooter());
     resize(640, 720);
+    CalmChrome::apply(this, theme_, drawnLook_);
 
     connect(state_, &OnboardingModel::changed, this, &OnboardingView::refresh);
     connect(state_, &OnboardingModel::finished, this, [this] { accept(); });
@@ -104,7 +109,7 @@ QWidget* OnboardingView::buildContent() {
     auto* header = new QVBoxLayout();
     header->setSpacing(4);
     auto* title = plainLabel(QStringLiteral("Connect to Apple Ads"), content);
-    title->setFont(pixelFont(20, QFont::Bold));
+    FormTitle::apply(title, 20, drawnLook_);
     header->addWidget(title);
     auto* intro = plainLabel(name + QStringLiteral(" reads your keyword rank through the Apple Ads API. Your key stays in this Mac's Keychain."), content);
     intro->setWordWrap(true);
@@ -113,7 +118,7 @@ QWidget* OnboardingView::buildContent() {
     header->addWidget(intro);
     column->addLayout(header);
 
-    devImport_ = card(theme_, content);
+    devImport_ = new LookCardPanel(theme_, content);
     auto* devRow = new QHBoxLayout(devImport_);
     devRow->setContentsMargins(14, 10, 14, 10);
     devRow->setSpacing(10);
@@ -155,10 +160,8 @@ QWidget* OnboardingView::buildContent() {
 }
 
 QWidget* OnboardingView::buildImportCard() {
-    QFrame* frame = card(theme_, nullptr);
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(8);
+    auto* frame = new CalmCard(theme_, 8, 14, drawnLook_);
+    QVBoxLayout* column = frame->column();
     column->addWidget(helpText(QStringLiteral("Sign in to Apple Ads as your API user and open **Account Settings** › **API**. "
                                               "The **Client ID**, **Team ID** and **Key ID** are shown there."),
                                frame));
@@ -184,22 +187,14 @@ QWidget* OnboardingView::buildImportCard() {
 }
 
 QWidget* OnboardingView::buildCreateCard() {
-    QFrame* frame = card(theme_, nullptr);
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(14, 14, 14, 14);
-    column->setSpacing(14);
+    auto* frame = new CalmCard(theme_, 14, 14, drawnLook_);
+    QVBoxLayout* column = frame->column();
     const QString name = QString::fromStdString(appDisplayName());
 
     auto step = [&](int number, const QString& title, QWidget* detail) {
         auto* row = new QHBoxLayout();
         row->setSpacing(10);
-        auto* badge = plainLabel(QString::number(number), frame);
-        badge->setFixedSize(22, 22);
-        badge->setAlignment(Qt::AlignCenter);
-        badge->setFont(pixelFont(12, QFont::DemiBold));
-        badge->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 11px; }")
-                                 .arg(theme_.accentSoft.name(QColor::HexArgb), theme_.accent.name()));
-        row->addWidget(badge, 0, Qt::AlignTop);
+        row->addWidget(new CalmStepBadge(number, theme_, drawnLook_, frame), 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout();
         texts->setSpacing(4);
         auto* heading = plainLabel(title, frame);
@@ -279,17 +274,9 @@ QWidget* OnboardingView::buildCreateCard() {
 }
 
 QWidget* OnboardingView::buildKeyDetails() {
-    auto* section = new QWidget();
-    auto* column = new QVBoxLayout(section);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    auto* title = plainLabel(QStringLiteral("Key details"), section);
-    title->setFont(pixelFont(13, QFont::DemiBold));
-    column->addWidget(title);
-    QFrame* body = card(theme_, section);
-    auto* rows = new QVBoxLayout(body);
-    rows->setContentsMargins(14, 10, 14, 10);
-    rows->setSpacing(8);
+    auto* section = new CalmSection("Key details", std::nullopt, theme_, drawnLook_);
+    QWidget* body = section->card();
+    QVBoxLayout* rows = section->column();
 
     auto label = [&](const QString& text) {
         auto* l = plainLabel(text, body);
@@ -305,10 +292,11 @@ QWidget* OnboardingView::buildKeyDetails() {
         edit = new QLineEdit(body);
         edit->setAccessibleName(text);
         edit->setPlaceholderText(placeholder);
+        CalmInputStyle::apply(edit, theme_, drawnLook_);
         connect(edit, &QLineEdit::textChanged, this, [this, set](const QString& value) { (state_->*set)(value.toStdString()); });
         row->addWidget(edit, 1);
         rows->addLayout(row);
-        rows->addWidget(hairline(theme_, body));
+        rows->addWidget(new LookHairline(drawnLook_, body));
     };
     field(QStringLiteral("Client ID"), QStringLiteral("SEARCHADS.…"), clientId_, &OnboardingModel::setClientId);
     field(QStringLiteral("Team ID"), QStringLiteral("SEARCHADS.…"), teamId_, &OnboardingModel::setTeamId);
@@ -356,7 +344,6 @@ QWidget* OnboardingView::buildKeyDetails() {
     setTextColor(createKeyText_, theme_.text2);
     keyRow->addWidget(createKeyText_, 1, Qt::AlignTop);
     rows->addLayout(keyRow);
-    column->addWidget(body);
     return section;
 }
 
@@ -393,9 +380,7 @@ QWidget* OnboardingView::buildFooter() {
     save_ = new QPushButton(QStringLiteral("Save and continue"), footer);
     save_->setObjectName(QStringLiteral("saveAndContinue"));
     save_->setDefault(true);
-    save_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; padding: 5px 14px; }"
-                                        "QPushButton:disabled { background: %2; color: %3; }")
-                             .arg(theme_.accent.name(), theme_.track.name(QColor::HexArgb), theme_.text3.name(QColor::HexArgb)));
+    CalmPrimaryStyle::apply(save_, theme_, drawnLook_);
     connect(save_, &QPushButton::clicked, state_, &OnboardingModel::save);
     row->addWidget(save_);
     return footer;

@@ -67,6 +67,8 @@ private:
 
     QPointer<AppModel> model_;
     AppLook look_;
+    // The look the sheet is drawn in: bold, or calm for the others.
+    AppLook drawnLook_;
     LookTheme theme_;
     OnboardingModel* state_ = nullptr;
 

@@ -19,7 +19,7 @@
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/shell/RootView.h"
-#include "Zentor/shell/SettingsDialog.h"
+#include "Zentor/settings/SettingsView.h"
 #include "Zentor/shell/SidebarView.h"
 #include "Zentor/shell/UpdateController.h"
 #include "Zentor/look/ViewParts.h"
@@ -166,17 +166,17 @@ void MainWindow::followLook() {
     followTitle();
 }
 
-SettingsDialog* MainWindow::settingsDialog() const {
-    return settingsDialog_;
+SettingsView* MainWindow::settingsView() const {
+    return settingsView_;
 }
 
 void MainWindow::showSettings() {
-    if (!settingsDialog_) {
-        settingsDialog_ = new SettingsDialog(this);
+    if (!settingsView_) {
+        settingsView_ = new SettingsView(model_, look_, this);
     }
-    settingsDialog_->show();
-    settingsDialog_->raise();
-    settingsDialog_->activateWindow();
+    settingsView_->show();
+    settingsView_->raise();
+    settingsView_->activateWindow();
 }
 
 void MainWindow::bringToFront() {

@@ -15,7 +15,7 @@ class LookChoice;
 class LookRoot;
 class NameMask;
 class RootView;
-class SettingsDialog;
+class SettingsView;
 class UpdateController;
 struct UpdateCheckResult;
 
@@ -39,7 +39,7 @@ public:
     QAction* checkForUpdatesAction() const { return checkUpdates_; }
     QAction* sidebarAction() const { return sidebar_; }
     HideNamesToolbar* hideNamesToolbar() const { return hideNamesToolbar_; }
-    SettingsDialog* settingsDialog() const;
+    SettingsView* settingsView() const;
 
     // Shows the window if it was hidden or minimised, raises it and asks for the focus; what a
     // second launch of the application asks of this one.
@@ -71,7 +71,7 @@ private:
     QAction* calm_ = nullptr;
     QAction* bold_ = nullptr;
     QAction* checkUpdates_ = nullptr;
-    QPointer<SettingsDialog> settingsDialog_;
+    QPointer<SettingsView> settingsView_;
 };
 
 }  // namespace zentor

@@ -31,4 +31,8 @@ void ObservableDefaults::remove(const std::string& key) {
     if (store_->value(key) != before) emit changed(QString::fromStdString(key));
 }
 
+bool ObservableDefaults::flush() {
+    return store_->flush();
+}
+
 }  // namespace zentor

@@ -28,6 +28,7 @@ public:
     std::optional<nlohmann::json> value(const std::string& key) const override;
     void set(const std::string& key, const nlohmann::json& value) override;
     void remove(const std::string& key) override;
+    bool flush() override;
 
     const std::shared_ptr<UserDefaults>& store() const { return store_; }
 

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "Zentor/shell/AppModel.h"
+#include "Zentor/look/AppIconLoader.h"
+#include "Zentor/look/AppIconView.h"
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
@@ -62,8 +64,8 @@ protected:
 
 }  // namespace
 
-SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent)
-    : QWidget(parent), model_(model), mask_(mask) {
+SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent, AppIconLoader* icons)
+    : QWidget(parent), model_(model), mask_(mask), icons_(icons != nullptr ? icons : AppIconLoader::shared()) {
     setObjectName(QStringLiteral("sidebar"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -135,6 +137,9 @@ SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent)
     if (mask_) {
         connect(mask_, &NameMask::enabledChanged, this, [this] { rebuild(); });
     }
+    if (icons_) {
+        connect(icons_, &AppIconLoader::iconChanged, list_->viewport(), [this] { list_->viewport()->update(); });
+    }
     updateColors();
     rebuild();
 }
@@ -144,6 +149,10 @@ void SidebarView::setLook(AppLook look) {
     look_ = look;
     rebuild();
     update();
+}
+
+AppIconLoader* SidebarView::icons() const {
+    return icons_;
 }
 
 bool SidebarView::progressShown() const {
@@ -165,6 +174,10 @@ void SidebarView::rebuild() {
         item->setData(dimmedRole, row.dimmed);
         item->setData(iconSizeRole, iconSize);
         item->setData(paddingRole, padding);
+        if (row.icon) {
+            item->setData(iconUrlRole, *row.icon);
+            if (icons_) icons_->request(*row.icon);
+        }
         if (!row.symbol.empty()) {
             item->setData(Qt::DecorationRole, Symbols::tinted(row.symbol, colors_.secondary));
             item->setData(Qt::UserRole + 50, QString::fromStdString(row.symbol));
@@ -323,11 +336,13 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             const int iconSize = index.data(SidebarView::iconSizeRole).toInt();
             const int left = rect.left() + 14;
             const QRect iconRect(left, rect.center().y() - iconSize / 2, iconSize, iconSize);
-            QPainterPath iconPath;
-            iconPath.addRoundedRect(QRectF(iconRect), iconSize * 0.22, iconSize * 0.22);
-            QColor iconFill = colors.secondary;
-            iconFill.setAlphaF(0.25f);
-            painter->fillPath(iconPath, iconFill);
+            const QUrl url = index.data(SidebarView::iconUrlRole).toUrl();
+            AppIconLoader* icons = view_->icons();
+            const bool hidden = icons != nullptr ? icons->namesHidden() : false;
+            const QImage image = icons != nullptr && !url.isEmpty() && !hidden ? icons->image(url) : QImage();
+            AppIconView::Colors iconColors = AppIconView::colorsFor(colorSchemeOf(view_->palette()));
+            iconColors.secondary = colors.secondary;
+            AppIconView::paint(*painter, QRectF(iconRect), iconSize, image, hidden, iconColors);
 
             const int textLeft = iconRect.right() + 9;
             const int textWidth = rect.right() - textLeft - 8;

@@ -17,6 +17,7 @@ class QToolButton;
 
 namespace zentor {
 
+class AppIconLoader;
 class AppModel;
 class NameMask;
 
@@ -28,9 +29,10 @@ class SidebarView : public QWidget {
 
 public:
     // Item data roles of the list.
-    enum Role { kindRole = Qt::UserRole + 1, detailRole, keyRole, dimmedRole, iconSizeRole, paddingRole };
+    enum Role { kindRole = Qt::UserRole + 1, detailRole, keyRole, dimmedRole, iconSizeRole, paddingRole, iconUrlRole };
 
-    SidebarView(AppModel* model, NameMask* mask, QWidget* parent = nullptr);
+    // App icons come from `icons`, else the application's loader.
+    SidebarView(AppModel* model, NameMask* mask, QWidget* parent = nullptr, AppIconLoader* icons = nullptr);
 
     void setLook(AppLook look);
     AppLook look() const { return look_; }
@@ -41,6 +43,7 @@ public:
     QToolButton* reloadButton() const { return reload_; }
     bool progressShown() const;
     const std::vector<SidebarRow>& shownRows() const { return rows_; }
+    AppIconLoader* icons() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -54,6 +57,7 @@ private:
 
     QPointer<AppModel> model_;
     NameMask* mask_ = nullptr;
+    QPointer<AppIconLoader> icons_;
     AppLook look_ = AppLook::classic;
     SidebarColors colors_;
     QListWidget* list_ = nullptr;

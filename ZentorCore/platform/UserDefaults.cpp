@@ -38,7 +38,9 @@ std::map<std::string, nlohmann::json> argumentOverrides(const std::vector<std::s
 }
 
 JsonFileDefaults::JsonFileDefaults(std::filesystem::path file, std::vector<std::string> arguments)
-    : file_(std::move(file)), overrides_(argumentOverrides(arguments)) {
+    : file_(std::move(file)),
+      overrides_(argumentOverrides(arguments)),
+      writer_(std::make_unique<BackgroundFileWriter>(file_, [this] { return contents(); })) {
     std::optional<std::string> text;
     try {
         text = readFileIfExists(file_);
@@ -53,7 +55,7 @@ JsonFileDefaults::JsonFileDefaults(std::filesystem::path file, std::vector<std::
         try {
             moveAside(file_);
         } catch (const FileError&) {
-            // Keep going with empty settings; the next save will fail loudly if the folder is unusable.
+            // Keep going with empty settings; a write that fails later is logged and retried.
         }
     }
 }
@@ -70,19 +72,38 @@ std::optional<nlohmann::json> JsonFileDefaults::value(const std::string& key) co
     return *it;
 }
 
+JsonFileDefaults::~JsonFileDefaults() {
+    writer_.reset();
+}
+
 void JsonFileDefaults::set(const std::string& key, const nlohmann::json& value) {
-    std::lock_guard lock(mutex_);
-    values_[key] = value;
-    save();
+    {
+        std::lock_guard lock(mutex_);
+        values_[key] = value;
+    }
+    writer_->changed();
 }
 
 void JsonFileDefaults::remove(const std::string& key) {
-    std::lock_guard lock(mutex_);
-    if (values_.erase(key) > 0) save();
+    bool removed = false;
+    {
+        std::lock_guard lock(mutex_);
+        removed = values_.erase(key) > 0;
+    }
+    if (removed) writer_->changed();
 }
 
-void JsonFileDefaults::save() const {
-    writeFileAtomically(file_, values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n");
+bool JsonFileDefaults::flush() {
+    return writer_->flush();
+}
+
+std::uint64_t JsonFileDefaults::writesDone() const {
+    return writer_->writesDone();
+}
+
+std::string JsonFileDefaults::contents() const {
+    std::lock_guard lock(mutex_);
+    return values_.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace zentor

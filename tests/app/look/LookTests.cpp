@@ -9,7 +9,7 @@
 #include "Zentor/look/AppLook.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/RootView.h"
-#include "Zentor/shell/SettingsDialog.h"
+#include "Zentor/settings/SettingsView.h"
 #include "Zentor/shell/UpdateController.h"
 #include "Zentor/shell/SidebarView.h"
 #include "app/shell/ShellFixture.h"
@@ -154,8 +154,8 @@ TEST_F(LookWindowTest, MenusSitWhereLinuxUsersLookAndFollowTheirModels) {
     EXPECT_FALSE(window.hideNamesAction()->isChecked());
 
     window.settingsAction()->trigger();
-    ASSERT_NE(window.settingsDialog(), nullptr);
-    EXPECT_TRUE(window.settingsDialog()->isVisible());
+    ASSERT_NE(window.settingsView(), nullptr);
+    EXPECT_TRUE(window.settingsView()->isVisible());
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ TEST(UserDefaults, LaunchArgumentsOverrideReadsOnly) {
     EXPECT_EQ(defaults.value("zentorHideNames"), nlohmann::json("YES"));
     defaults.set("zentorLook", "calm");
     EXPECT_EQ(defaults.value("zentorLook"), nlohmann::json("bold"));
+    ASSERT_TRUE(defaults.flush());
     EXPECT_EQ(JsonFileDefaults(file).value("zentorLook"), nlohmann::json("calm"));
 }
 

@@ -1,0 +1,102 @@
+#include "Zentor/look/AppIconLoader.h"
+
+#include <QMetaObject>
+#include <QThreadPool>
+
+#include "Zentor/support/NameMask.h"
+#include "ZentorCore/api/ServiceEndpoints.h"
+#include "ZentorCore/platform/HTTP.h"
+
+namespace zentor {
+
+namespace {
+
+AppIconLoader* sharedLoader = nullptr;
+
+// Fetches and decodes one icon; a null image for any failure. Runs on the pool.
+QImage fetchIcon(HTTPTransport& transport, const std::string& url, std::stop_token stop) {
+    try {
+        HTTPRequest request;
+        request.url = url;
+        const HTTPResponse response = transport.send(request, stop);
+        if (response.status < 200 || response.status >= 300 || response.body.empty()) return {};
+        QImage image;
+        image.loadFromData(reinterpret_cast<const uchar*>(response.body.data()), static_cast<int>(response.body.size()));
+        return image;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+AppIconLoader::AppIconLoader(std::shared_ptr<HTTPTransport> transport, NameMask* mask, QObject* parent)
+    : QObject(parent), transport_(std::move(transport)), mask_(mask), pool_(std::make_unique<QThreadPool>()) {
+    pool_->setMaxThreadCount(parallelLoads);
+}
+
+AppIconLoader::~AppIconLoader() {
+    stop_.request_stop();
+    pool_->waitForDone();
+    if (sharedLoader == this) sharedLoader = nullptr;
+}
+
+AppIconLoader* AppIconLoader::shared() {
+    return sharedLoader;
+}
+
+void AppIconLoader::setShared(AppIconLoader* loader) {
+    sharedLoader = loader;
+}
+
+bool AppIconLoader::acceptable(const QUrl& url) {
+    if (!url.isValid() || url.isRelative()) return false;
+    return ServiceEndpoints::acceptedOverride(url.toString(QUrl::FullyEncoded).toStdString(), false).has_value();
+}
+
+bool AppIconLoader::namesHidden() const {
+    return mask_ && mask_->enabled();
+}
+
+AppIconLoader::State AppIconLoader::state(const QUrl& url) const {
+    const auto found = states_.find(url);
+    return found == states_.end() ? State::none : found->second;
+}
+
+QImage AppIconLoader::image(const QUrl& url) const {
+    const auto found = images_.find(url);
+    return found == images_.end() ? QImage() : found->second;
+}
+
+void AppIconLoader::request(const QUrl& url) {
+    if (namesHidden() || url.isEmpty() || state(url) != State::none) return;
+    if (!acceptable(url)) {
+        states_[url] = State::failed;
+        emit iconChanged(url);
+        return;
+    }
+    states_[url] = State::loading;
+    QPointer<AppIconLoader> self(this);
+    const std::shared_ptr<HTTPTransport> transport = transport_;
+    const std::string address = url.toString(QUrl::FullyEncoded).toStdString();
+    const std::stop_token stop = stop_.get_token();
+    pool_->start([self, transport, address, stop, url] {
+        QImage image = fetchIcon(*transport, address, stop);
+        if (stop.stop_requested()) return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, url, image = std::move(image)] {
+                if (!self) return;
+                if (image.isNull()) {
+                    self->states_[url] = State::failed;
+                } else {
+                    self->states_[url] = State::loaded;
+                    self->images_[url] = image;
+                }
+                emit self->iconChanged(url);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+}  // namespace zentor

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <stop_token>
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+class QThreadPool;
+
+namespace zentor {
+
+class HTTPTransport;
+class NameMask;
+
+// Loads the apps' icons for every view that shows one: each address once per run, a few at
+// a time on a pool of its own, decoded off the main thread; views ask for an address and
+// repaint when iconChanged tells them it arrived. Nothing loads while Hide Names is on. Only
+// https addresses, or plain http to this machine, are fetched; any other address, a failed
+// transfer and an answer that is not an image count as failed, and views show a placeholder.
+class AppIconLoader : public QObject {
+    Q_OBJECT
+
+public:
+    enum class State { none, loading, loaded, failed };
+
+    static constexpr int parallelLoads = 4;
+
+    AppIconLoader(std::shared_ptr<HTTPTransport> transport, NameMask* mask, QObject* parent = nullptr);
+    // Cancels the loads still running and waits for them.
+    ~AppIconLoader() override;
+
+    // The loader the application's views use; none until the application sets one, and then
+    // the views show placeholders only.
+    static AppIconLoader* shared();
+    static void setShared(AppIconLoader* loader);
+
+    // Starts loading `url` unless it was asked for before in this run or names are hidden.
+    void request(const QUrl& url);
+    State state(const QUrl& url) const;
+    // The decoded icon; a null image until it has loaded.
+    QImage image(const QUrl& url) const;
+    bool namesHidden() const;
+    NameMask* mask() const { return mask_; }
+
+    // Whether an address may be fetched: https, or http to this machine.
+    static bool acceptable(const QUrl& url);
+
+signals:
+    void iconChanged(const QUrl& url);
+
+private:
+    std::shared_ptr<HTTPTransport> transport_;
+    QPointer<NameMask> mask_;
+    std::unique_ptr<QThreadPool> pool_;
+    std::stop_source stop_;
+    std::map<QUrl, State> states_;
+    std::map<QUrl, QImage> images_;
+};
+
+}  // namespace zentor

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+namespace zentor {
+
+// Small drawing steps the look components share.
+namespace LookPainting {
+
+QColor withOpacity(QColor color, double factor);
+
+// A rounded rectangle whose radius is half its height.
+void fillCapsule(QPainter& painter, const QRectF& rect, const QColor& color);
+
+// A symbol followed by a title, as a label with icon and title shows them: the symbol as
+// tall as the font's pixel size, then the title. `width` tells how wide it draws.
+double symbolTitleWidth(const QString& title, const QFont& font);
+void drawSymbolTitle(QPainter& painter, const QPointF& leftCentre, const std::string& symbol, const QString& title,
+                     const QFont& font, const QColor& color);
+
+// The pixel height a symbol is drawn at in a font.
+double symbolSize(const QFont& font);
+
+}  // namespace LookPainting
+
+}  // namespace zentor

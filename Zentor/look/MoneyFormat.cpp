@@ -1,0 +1,43 @@
+#include "Zentor/look/MoneyFormat.h"
+
+#include <unicode/currunit.h>
+#include <unicode/locid.h>
+#include <unicode/numberformatter.h>
+
+#include "ZentorCore/platform/Decimal.h"
+#include "ZentorCore/platform/ICUText.h"
+
+namespace zentor {
+
+namespace {
+
+std::string unformatted(std::string_view amount, std::string_view currency) {
+    std::string text(amount);
+    text += ' ';
+    text += currency;
+    return text;
+}
+
+}  // namespace
+
+std::string formatMoney(std::string_view amount, std::string_view currency) {
+    const std::optional<Decimal> value = Decimal::parse(amount);
+    if (!value) return unformatted(amount, currency);
+
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::CurrencyUnit unit(icu::StringPiece(currency.data(), static_cast<int32_t>(currency.size())), status);
+    if (U_FAILURE(status)) return unformatted(amount, currency);
+
+    // The locale is read at every call, so a change of the region shows in the next text.
+    const auto formatter = icu::number::NumberFormatter::withLocale(icu::Locale::getDefault())
+                               .unit(unit)
+                               .precision(icu::number::Precision::fixedFraction(2));
+    const std::string exact = value->toString();
+    const icu::number::FormattedNumber formatted =
+        formatter.formatDecimal(icu::StringPiece(exact.data(), static_cast<int32_t>(exact.size())), status);
+    const icu::UnicodeString text = formatted.toString(status);
+    if (U_FAILURE(status)) return unformatted(amount, currency);
+    return toUTF8(text);
+}
+
+}  // namespace zentor

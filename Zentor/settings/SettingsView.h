@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <QDialog>
+#include <QPointer>
+
+class QTabWidget;
+
+namespace zentor {
+
+class AppModel;
+class GeneralSettingsView;
+class LookChoice;
+class LookRoot;
+class ObservableDefaults;
+class RevenueCatSettingsView;
+
+// The settings window, 560 by 520: the General and RevenueCat tabs in the chosen look. It
+// opens on the tab stored under "settingsTab" (General for any other text), so a screen can
+// open a tab by storing its tag first; choosing a tab stores its tag. Escape closes it.
+class SettingsView : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr const char* generalTag = "general";
+    static constexpr const char* revenueCatTag = "revenuecat";
+
+    SettingsView(AppModel* model, LookChoice* look, QWidget* parent = nullptr);
+
+    QTabWidget* tabs() const { return tabs_; }
+    GeneralSettingsView* general() const { return general_; }
+    RevenueCatSettingsView* revenueCat() const { return revenueCat_; }
+    // The tag of the selected tab.
+    std::string tab() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void selectStoredTab();
+
+    QPointer<LookChoice> look_;
+    std::shared_ptr<ObservableDefaults> defaults_;
+    LookRoot* root_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    GeneralSettingsView* general_ = nullptr;
+    RevenueCatSettingsView* revenueCat_ = nullptr;
+    bool selecting_ = false;
+};
+
+}  // namespace zentor

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <unicode/timezone.h>
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "Zentor/settings/GeneralSettingsView.h"
+#include "Zentor/settings/SettingsStepper.h"
+#include "Zentor/settings/SettingsView.h"
+#include "app/shell/ShellFixture.h"
+#include "support/ScopedICULocale.h"
+
+namespace zentor::test {
+namespace {
+
+class SettingsViewTest : public ShellTest {
+protected:
+    SettingsView& openSettings() {
+        if (!model) makeModel();
+        view = std::make_unique<SettingsView>(model.get(), look.get());
+        view->show();
+        return *view;
+    }
+    GeneralSettingsView& general() { return *view->general(); }
+    std::optional<nlohmann::json> stored(const char* key) const { return lookDefaults->value(key); }
+
+    std::unique_ptr<SettingsView> view;
+};
+
+TEST_F(SettingsViewTest, ShowsTheDefaultsAndWritesOnlyWhatTheUserSteps) {
+    SettingsView& settings = openSettings();
+    EXPECT_EQ(settings.size(), QSize(560, 520));
+    GeneralSettingsView& tab = general();
+    EXPECT_EQ(tab.targetRankStepper()->text(), "Target rank: #1");
+    EXPECT_EQ(tab.lowShareStepper()->text(), "Low share below: 50%");
+    EXPECT_EQ(tab.stepStepper()->text(), "Raise by: 10%");
+    EXPECT_EQ(tab.maxIncreaseStepper()->text(), "Max increase per run: 30%");
+    EXPECT_EQ(tab.minPopularityStepper()->text(), "Min popularity: 1 of 5");
+    EXPECT_TRUE(tab.crashReportsToggle()->isChecked());
+    // Showing wrote nothing.
+    for (const char* key : {"rules.targetRank", "rules.lowSharePercent", "rules.minPopularity", "raise.stepPercent",
+                            "raise.maxIncreasePercent", "settingsTab", "zentorSendCrashReports"}) {
+        EXPECT_FALSE(stored(key)) << key;
+    }
+
+    tab.targetRankStepper()->upButton()->click();
+    EXPECT_EQ(stored("rules.targetRank"), nlohmann::json(2));
+    EXPECT_EQ(tab.targetRankStepper()->text(), "Target rank: #2");
+    // The arrow keys step a stepper that has the focus.
+    QTest::keyClick(tab.lowShareStepper(), Qt::Key_Down);
+    EXPECT_EQ(stored("rules.lowSharePercent"), nlohmann::json(45));
+    QTest::keyClick(tab.minPopularityStepper(), Qt::Key_Up);
+    EXPECT_EQ(stored("rules.minPopularity"), nlohmann::json(2));
+    EXPECT_EQ(tab.minPopularityStepper()->text(), "Min popularity: 2 of 5");
+    // At the end of its range a stepper does not move.
+    for (int i = 0; i < 20; ++i) tab.targetRankStepper()->stepUp();
+    EXPECT_EQ(stored("rules.targetRank"), nlohmann::json(10));
+    EXPECT_FALSE(tab.targetRankStepper()->upButton()->isEnabled());
+
+    tab.crashReportsToggle()->click();
+    EXPECT_EQ(stored("zentorSendCrashReports"), nlohmann::json(false));
+}
+
+TEST_F(SettingsViewTest, AStoredValueOutsideTheRangeIsShownAndNeverWrittenBackClamped) {
+    lookDefaults->set("raise.maxIncreasePercent", 500);
+    lookDefaults->set("rules.targetRank", "7");
+    lookDefaults->set("raise.stepPercent", "abc");
+    openSettings();
+    GeneralSettingsView& tab = general();
+    EXPECT_EQ(tab.maxIncreaseStepper()->text(), "Max increase per run: 500%");
+    EXPECT_EQ(tab.targetRankStepper()->text(), "Target rank: #7");
+    EXPECT_EQ(tab.stepStepper()->text(), "Raise by: 0%");
+    EXPECT_EQ(stored("raise.maxIncreasePercent"), nlohmann::json(500));
+    EXPECT_EQ(stored("raise.stepPercent"), nlohmann::json("abc"));
+    // A user's step lands within the range.
+    tab.maxIncreaseStepper()->downButton()->click();
+    EXPECT_EQ(stored("raise.maxIncreasePercent"), nlohmann::json(200));
+    tab.stepStepper()->upButton()->click();
+    EXPECT_EQ(stored("raise.stepPercent"), nlohmann::json(1));
+}
+
+TEST_F(SettingsViewTest, TheLookPickerShowsCalmForAnythingButBold) {
+    struct Case {
+        std::optional<std::string> stored;
+        bool bold;
+    };
+    const std::vector<Case> cases{{std::nullopt, false}, {"calm", false}, {"classic", false},
+                                  {"Bold", false},       {"", false},     {"bold", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("(nothing)"));
+        if (c.stored) {
+            lookDefaults->set(AppLooks::choiceKey, *c.stored);
+        } else {
+            lookDefaults->remove(AppLooks::choiceKey);
+        }
+        openSettings();
+        EXPECT_EQ(general().boldButton()->isChecked(), c.bold);
+        EXPECT_EQ(general().calmButton()->isChecked(), !c.bold);
+        EXPECT_EQ(general().look(), c.bold ? AppLook::bold : AppLook::calm);
+        // Showing it wrote nothing.
+        EXPECT_EQ(stored(AppLooks::choiceKey), c.stored ? std::optional<nlohmann::json>(*c.stored) : std::nullopt);
+    }
+    lookDefaults->set(AppLooks::choiceKey, "classic");
+    openSettings();
+    general().boldButton()->click();
+    EXPECT_EQ(stored(AppLooks::choiceKey), nlohmann::json("bold"));
+    EXPECT_EQ(look->look(), AppLook::bold);
+    ASSERT_TRUE(waitFor([&] { return general().look() == AppLook::bold && general().boldButton()->isChecked(); }));
+}
+
+TEST_F(SettingsViewTest, OpensOnTheStoredTabAndStoresTheChosenOne) {
+    lookDefaults->set("settingsTab", "revenuecat");
+    SettingsView& settings = openSettings();
+    EXPECT_EQ(settings.tab(), "revenuecat");
+    settings.tabs()->setCurrentIndex(0);
+    EXPECT_EQ(stored("settingsTab"), nlohmann::json("general"));
+
+    // Any other tag opens General and stays stored as it is.
+    lookDefaults->set("settingsTab", "billing");
+    SettingsView& again = openSettings();
+    EXPECT_EQ(again.tab(), "general");
+    EXPECT_EQ(stored("settingsTab"), nlohmann::json("billing"));
+    // Reopening the window follows the stored tag.
+    again.hide();
+    lookDefaults->set("settingsTab", "revenuecat");
+    again.show();
+    EXPECT_EQ(again.tab(), "revenuecat");
+    // Escape closes the window.
+    QTest::keyClick(&again, Qt::Key_Escape);
+    EXPECT_FALSE(again.isVisible());
+}
+
+TEST_F(SettingsViewTest, LastCrashReportLineOnlyAfterOneWasSent) {
+    for (double seconds : {0.0, -5.0}) {
+        lookDefaults->set("zentorCrashLastSent", seconds);
+        openSettings();
+        EXPECT_FALSE(general().lastCrashLabel()->isVisibleTo(view.get())) << seconds;
+    }
+    lookDefaults->set("zentorCrashLastSent", 1699963200.0);
+    openSettings();
+    EXPECT_TRUE(general().lastCrashLabel()->isVisibleTo(view.get()));
+    EXPECT_TRUE(general().lastCrashLabel()->text().startsWith("Last crash report sent "));
+
+    // The day and abbreviated month in the user's locale (2023-11-14, noon in UTC).
+    icu::TimeZone* saved = icu::TimeZone::createDefault();
+    icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("UTC"));
+    {
+        ScopedICULocale english("en_US");
+        EXPECT_EQ(GeneralSettingsView::lastCrashSentText(1699963200.0), "Last crash report sent Nov 14");
+    }
+    {
+        ScopedICULocale german("de_DE");
+        EXPECT_EQ(GeneralSettingsView::lastCrashSentText(1699963200.0), "Last crash report sent 14. Nov.");
+    }
+    icu::TimeZone::adoptDefault(saved);
+}
+
+TEST_F(SettingsViewTest, RemovingTheCredentials) {
+    // Without credentials there is nothing to remove.
+    openSettings();
+    EXPECT_FALSE(general().resetButton()->isEnabled());
+
+    store->setStored(sampleCredentials());
+    startAndWait();
+    ASSERT_TRUE(model->hasCredentials());
+    EXPECT_TRUE(general().resetButton()->isEnabled());
+
+    // A failing removal closes the dialog and shows the error as plain text.
+    store->setBeforeRemove([] { throw std::runtime_error("The keychain said <b>no</b>."); });
+    general().resetButton()->click();
+    ASSERT_NE(general().resetConfirmation(), nullptr);
+    auto* box = general().resetConfirmation();
+    QPushButton* remove = nullptr;
+    for (QPushButton* button : box->findChildren<QPushButton*>()) {
+        if (button->text() == "Remove credentials") remove = button;
+    }
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    ASSERT_TRUE(waitFor([&] { return general().resetErrorLabel()->isVisibleTo(view.get()); }));
+    EXPECT_EQ(general().resetErrorLabel()->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(general().resetErrorLabel()->text().contains("<b>no</b>"));
+    EXPECT_TRUE(model->hasCredentials());
+    EXPECT_TRUE(waitFor([&] { return general().resetConfirmation() == nullptr; }));
+
+    // A successful one clears the error and brings up the onboarding.
+    store->setBeforeRemove({});
+    general().resetButton()->click();
+    ASSERT_NE(general().resetConfirmation(), nullptr);
+    for (QPushButton* button : general().resetConfirmation()->findChildren<QPushButton*>()) {
+        if (button->text() == "Remove credentials") button->click();
+    }
+    ASSERT_TRUE(waitFor([&] { return !model->hasCredentials(); }));
+    EXPECT_TRUE(model->showOnboarding());
+    EXPECT_FALSE(general().resetErrorLabel()->isVisibleTo(view.get()));
+    EXPECT_FALSE(general().resetButton()->isEnabled());
+}
+
+}  // namespace
+}  // namespace zentor::test
