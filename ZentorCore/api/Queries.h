@@ -65,6 +65,21 @@ std::vector<Row> decodeScannedRows(const ScannedPage& page) {
     }
 }
 
+// The rows of all pages in page order, each row moved once.
+template <typename Row>
+std::vector<Row> joinPages(std::vector<std::vector<Row>>&& pages) {
+    if (pages.size() == 1) return std::move(pages.front());
+    std::size_t total = 0;
+    for (const auto& page : pages) total += page.size();
+    std::vector<Row> all;
+    all.reserve(total);
+    for (auto& page : pages) {
+        all.insert(all.end(), std::make_move_iterator(page.begin()), std::make_move_iterator(page.end()));
+        page = std::vector<Row>();  // give each page back as soon as it has moved
+    }
+    return all;
+}
+
 template <typename Row>
 QueryPage<Row> (*domPageReader(PageShape shape))(const Json&) {
     return shape == PageShape::list ? &listPage<Row> : &rowsPage<Row>;
@@ -97,14 +112,15 @@ std::vector<Row> AdsAPIClient::pagedQuery(std::string_view path, int pageSize, c
     if constexpr (!hasFastReader<Row>) {
         return pagedQuery<Row>(path, pageSize, body, readDom, stop);
     } else {
-        std::vector<Row> all;
+        // Each page's rows stay in their own list until the end: rows are large, and moving
+        // them into one growing list page by page would write them into fresh memory again
+        // and again.
+        std::vector<std::vector<Row>> pages;
         // The rows of the page before, decoded on a thread of their own while the next
         // page's request is on the wire. At most one page is being decoded at a time.
         std::future<std::vector<Row>> decoding;
         auto collect = [&] {
-            if (!decoding.valid()) return;
-            std::vector<Row> rows = decoding.get();
-            all.insert(all.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+            if (decoding.valid()) pages.push_back(decoding.get());
         };
 
         std::int64_t offset = 0;
@@ -127,11 +143,10 @@ std::vector<Row> AdsAPIClient::pagedQuery(std::string_view path, int pageSize, c
                 // that counts.
                 QueryPage<Row> domPage = decode(answer, readDom);
                 std::size_t rowCount = domPage.rows.size();
-                all.insert(all.end(), std::make_move_iterator(domPage.rows.begin()),
-                           std::make_move_iterator(domPage.rows.end()));
+                pages.push_back(std::move(domPage.rows));
                 detail::logQueryPage(path, offset, rowCount, started);
                 auto next = nextPageOffset(offset, rowCount, pageSize, domPage.pagination);
-                if (!next) return all;
+                if (!next) return detail::joinPages(std::move(pages));
                 offset = *next;
                 continue;
             }
@@ -146,7 +161,7 @@ std::vector<Row> AdsAPIClient::pagedQuery(std::string_view path, int pageSize, c
                 // A stop that came while the last page was being decoded ends the query like
                 // one during a transfer: nothing is returned.
                 if (stop.stop_requested()) throw CancelledError();
-                return all;
+                return detail::joinPages(std::move(pages));
             }
             offset = *next;
         }

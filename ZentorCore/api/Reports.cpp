@@ -88,7 +88,11 @@ std::vector<ImpressionShareRow> AdsAPIClient::impressionShare(const std::string&
                 });
             },
             PageShape::reportRows, stop);
-        all.insert(all.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        if (all.empty()) {
+            all = std::move(rows);
+        } else {
+            all.insert(all.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        }
     }
     return all;
 }

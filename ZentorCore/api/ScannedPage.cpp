@@ -2,6 +2,7 @@
 
 #include <simdjson.h>
 
+#include <mutex>
 #include <string_view>
 
 #include "ZentorCore/api/AdGroup.h"
@@ -260,8 +261,44 @@ AdGroup readRow<AdGroup>(element json) {
 
 }  // namespace
 
+namespace {
+
+// Parsers keep their buffers from page to page: a fresh parser for every answer would map and
+// fault in megabytes of new memory each time. The few that concurrent paged calls need at
+// once are kept for the next pages.
+class ParserPool {
+public:
+    std::unique_ptr<simdjson::dom::parser> take() {
+        std::lock_guard lock(mutex_);
+        if (spare_.empty()) return std::make_unique<simdjson::dom::parser>();
+        std::unique_ptr<simdjson::dom::parser> parser = std::move(spare_.back());
+        spare_.pop_back();
+        return parser;
+    }
+
+    void giveBack(std::unique_ptr<simdjson::dom::parser> parser) {
+        std::lock_guard lock(mutex_);
+        if (spare_.size() < maxKept) spare_.push_back(std::move(parser));
+    }
+
+    static ParserPool& shared() {
+        static ParserPool pool;
+        return pool;
+    }
+
+private:
+    // Two per paged call (one page scanned, one decoded), four campaign loads at a time.
+    static constexpr std::size_t maxKept = 8;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<simdjson::dom::parser>> spare_;
+};
+
+}  // namespace
+
 struct ScannedPage::State {
-    simdjson::dom::parser parser;
+    std::unique_ptr<simdjson::dom::parser> parser = ParserPool::shared().take();
+    ~State() { ParserPool::shared().giveBack(std::move(parser)); }
+
     std::optional<element> rows;  // the row array; none for a report page without rows
     std::size_t rowCount = 0;
     std::optional<Pagination> pagination;
@@ -277,7 +314,7 @@ std::optional<ScannedPage> ScannedPage::scan(const Bytes& body, PageShape shape)
     auto state = std::make_unique<State>();
     element root;
     // The parser copies the body into its own padded buffer, which the rows point into.
-    if (state->parser.parse(body.data(), body.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
+    if (state->parser->parse(body.data(), body.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
 
     // The envelope, in the order the DOM reader checks it.
     requireObject(root);

@@ -255,8 +255,10 @@ std::vector<KeywordRankStatus> analyze(const AnalyzerInput& input) {
         }
 
         // 3. Per country.
-        for (const auto& country : countryList) {
-            KeywordRankStatus status = shared;
+        for (std::size_t countryIndex = 0; countryIndex < countryList.size(); ++countryIndex) {
+            const std::optional<std::string>& country = countryList[countryIndex];
+            // The last country takes the shared part itself rather than a copy of it.
+            KeywordRankStatus status = countryIndex + 1 == countryList.size() ? std::move(shared) : shared;
             status.country = country;
 
             std::vector<std::pair<std::string_view, std::int64_t>> termImpressions;

@@ -35,6 +35,21 @@ void appendAll(std::vector<T>& to, std::vector<T>&& from) {
     to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
+// One list of the parts' lists in the parts' order, each element moved once: report rows are
+// large, and growing one list part by part would write them into fresh memory again and again.
+template <typename T>
+std::vector<T> joinAll(std::vector<std::vector<T>>& parts) {
+    std::size_t total = 0;
+    for (const auto& part : parts) total += part.size();
+    std::vector<T> all;
+    all.reserve(total);
+    for (auto& part : parts) {
+        all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        part = std::vector<T>();
+    }
+    return all;
+}
+
 // Finished campaign loads, handed from the load threads to the check's own thread so that the
 // check merges them one at a time, in the order they finish, and reports progress itself.
 class FinishedLoads {
@@ -184,13 +199,17 @@ CheckResult ZentorService::check(const CheckRequest& request, const CheckProgres
             }
         } stopAndJoin{loadsStop, loads};
 
+        // The loads' lists, in the order the loads finish, joined once they are all in.
+        std::vector<std::vector<Keyword>> keywordParts;
+        std::vector<std::vector<AdGroup>> adGroupParts;
+        std::vector<std::vector<SearchTermRow>> searchTermParts;
         std::int64_t completed = 0;
         while (completed < n) {
             std::optional<CampaignData> data = finished.next();
             if (!data) break;
-            appendAll(all.keywords, std::move(data->keywords));
-            appendAll(all.adGroups, std::move(data->adGroups));
-            appendAll(all.searchTerms, std::move(data->searchTerms));
+            keywordParts.push_back(std::move(data->keywords));
+            adGroupParts.push_back(std::move(data->adGroups));
+            searchTermParts.push_back(std::move(data->searchTerms));
             appendAll(all.warnings, std::move(data->warnings));
             for (const auto& [keywordId, amount] : data->suggested) keepLarger(all.suggested, keywordId, amount);
             ++completed;
@@ -205,6 +224,9 @@ CheckResult ZentorService::check(const CheckRequest& request, const CheckProgres
         }
         loads.join();
         if (auto failure = finished.failure()) std::rethrow_exception(failure);
+        all.keywords = joinAll(keywordParts);
+        all.adGroups = joinAll(adGroupParts);
+        all.searchTerms = joinAll(searchTermParts);
     }
     throwIfStopped(stop);
     appendAll(result.warnings, std::move(all.warnings));
