@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <future>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -169,6 +170,10 @@ CheckResult ZentorService::check(const CheckRequest& request, const CheckProgres
     report(0, total, "Loading campaigns");
 
     CampaignData all;
+    // The loads' lists, in the order the loads finish, joined once they are all in.
+    std::vector<std::vector<Keyword>> keywordParts;
+    std::vector<std::vector<AdGroup>> adGroupParts;
+    std::vector<std::vector<SearchTermRow>> searchTermParts;
     if (!candidates.empty()) {
         // The loads run on threads of their own, at most four at a time in a sliding window;
         // each finished load comes back here to be merged and counted.
@@ -199,10 +204,6 @@ CheckResult ZentorService::check(const CheckRequest& request, const CheckProgres
             }
         } stopAndJoin{loadsStop, loads};
 
-        // The loads' lists, in the order the loads finish, joined once they are all in.
-        std::vector<std::vector<Keyword>> keywordParts;
-        std::vector<std::vector<AdGroup>> adGroupParts;
-        std::vector<std::vector<SearchTermRow>> searchTermParts;
         std::int64_t completed = 0;
         while (completed < n) {
             std::optional<CampaignData> data = finished.next();
@@ -224,15 +225,20 @@ CheckResult ZentorService::check(const CheckRequest& request, const CheckProgres
         }
         loads.join();
         if (auto failure = finished.failure()) std::rethrow_exception(failure);
-        all.keywords = joinAll(keywordParts);
-        all.adGroups = joinAll(adGroupParts);
-        all.searchTerms = joinAll(searchTermParts);
     }
     throwIfStopped(stop);
     appendAll(result.warnings, std::move(all.warnings));
 
+    // The loads' lists are joined while the impression-share pages are on the wire (the
+    // future waits for the join on every way out of here).
+    std::future<void> joined = std::async(std::launch::async, [&] {
+        all.keywords = joinAll(keywordParts);
+        all.adGroups = joinAll(adGroupParts);
+        all.searchTerms = joinAll(searchTermParts);
+    });
     std::vector<ImpressionShareRow> shares = client_.impressionShare(
         request.adamId, request.countries, result.range.start, result.range.end, request.granularity, request.slot, stop);
+    joined.get();
     throwIfStopped(stop);
     report(total, total, "Analysing");
 
