@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <numeric>
 #include <optional>
@@ -21,7 +22,18 @@ constexpr std::size_t maxRuns = 4;
 
 bool isAsciiWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string normalizedCountry(std::string_view country) { return composedText(unicodeUppercased(country)); }
+std::string normalizedCountry(std::string_view country) {
+    // Country codes are ASCII all but always; ASCII needs neither case mapping tables nor
+    // composition.
+    if (isAsciiText(country)) {
+        std::string upper(country);
+        for (char& c : upper) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+        return upper;
+    }
+    return composedText(unicodeUppercased(country));
+}
 
 // The impression-share row that counts for one term in one country: the latest day or week,
 // and among rows of the same date the last in the report.
@@ -176,7 +188,9 @@ std::vector<KeywordRankStatus> analyze(const AnalyzerInput& input) {
     for (const auto& country : input.countries) inputCountries.push_back(normalizedCountry(country));
     sortUnique(inputCountries);
 
-    TermShareIndex shareIndex = buildTermShareIndex(input.impressionShare);
+    // The share index is built beside the search-term rows below; neither reads the other.
+    std::future<TermShareIndex> shareIndexBuilt =
+        std::async(std::launch::async, [&] { return buildTermShareIndex(input.impressionShare); });
 
     std::vector<PreparedRow> rows;
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> rowsByKeyword;
@@ -190,6 +204,7 @@ std::vector<KeywordRankStatus> analyze(const AnalyzerInput& input) {
         rows.push_back(std::move(prepared));
     }
 
+    const TermShareIndex shareIndex = shareIndexBuilt.get();
     const std::vector<std::uint32_t> noRows;
 
     // The statuses of the keywords from run.first up to (not including) run.second, in order.
