@@ -62,11 +62,11 @@ const std::vector<std::string> oddValues{
 
 // Row templates per row type: every "@" becomes the odd value. The second template keeps a
 // readable id so the record's other fields are compared too.
-struct RowShape {
+struct OddRowShape {
     std::vector<std::string> templates;
 };
 
-std::string fillIn(const std::string& pattern, const std::string& value) {
+std::string fillOddValue(const std::string& pattern, const std::string& value) {
     std::string out;
     for (char c : pattern) {
         if (c == '@') {
@@ -78,58 +78,58 @@ std::string fillIn(const std::string& pattern, const std::string& value) {
     return out;
 }
 
-const std::string moneyOf = R"({"amount": @, "currency": @})";
-const std::string metricsOf = R"({"localSpend": @, "impressions": @, "taps": @, "tapInstalls": @, "totalInstalls": @})";
+const std::string oddMoneyPattern = R"({"amount": @, "currency": @})";
+const std::string oddMetricsPattern = R"({"localSpend": @, "impressions": @, "taps": @, "tapInstalls": @, "totalInstalls": @})";
 
 template <typename Row>
-RowShape shapeOf();
+OddRowShape oddRowShapeOf();
 
 template <>
-RowShape shapeOf<ImpressionShareRow>() {
+OddRowShape oddRowShapeOf<ImpressionShareRow>() {
     return {{R"({"day": @, "week": @, "appName": @, "promotedObjectId": @, "countryOrRegion": @, "searchTerm": @,
                 "lowImpressionShare": @, "highImpressionShare": @, "rank": @, "searchPopularity1to5": @})"}};
 }
 
 template <>
-RowShape shapeOf<SearchTermRow>() {
+OddRowShape oddRowShapeOf<SearchTermRow>() {
     return {{R"({"metadata": @, "totalMetrics": @})",
              R"({"metadata": {"campaignId": @, "adGroupId": @, "searchTermText": @, "searchTermSource": @,
                  "countryOrRegion": @, "keyword": {"id": @, "text": @, "matchType": @, "adGroupId": @, "bid": )" +
-                 moneyOf + R"(}}, "totalMetrics": )" + metricsOf + "}",
-             R"({"metadata": {"keyword": @}, "totalMetrics": {"localSpend": )" + moneyOf + "}}"}};
+                 oddMoneyPattern + R"(}}, "totalMetrics": )" + oddMetricsPattern + "}",
+             R"({"metadata": {"keyword": @}, "totalMetrics": {"localSpend": )" + oddMoneyPattern + "}}"}};
 }
 
 template <>
-RowShape shapeOf<KeywordReportRow>() {
+OddRowShape oddRowShapeOf<KeywordReportRow>() {
     return {{R"({"metadata": @, "totalMetrics": @, "insights": @})",
              R"({"metadata": {"id": @, "text": @, "matchType": @, "campaignId": @, "adGroupId": @},
-                 "totalMetrics": )" + metricsOf + R"(, "insights": {"bidRecommendation": @}})",
+                 "totalMetrics": )" + oddMetricsPattern + R"(, "insights": {"bidRecommendation": @}})",
              R"({"insights": {"bidRecommendation": {"suggestedBidAmount": @}}})"}};
 }
 
 template <>
-RowShape shapeOf<EntityReportRow>() {
+OddRowShape oddRowShapeOf<EntityReportRow>() {
     return {{R"({"metadata": @, "totalMetrics": @})",
-             R"({"metadata": {"id": @, "campaignId": @, "adGroupId": @}, "totalMetrics": )" + metricsOf + "}"}};
+             R"({"metadata": {"id": @, "campaignId": @, "adGroupId": @}, "totalMetrics": )" + oddMetricsPattern + "}"}};
 }
 
 template <>
-RowShape shapeOf<Keyword>() {
+OddRowShape oddRowShapeOf<Keyword>() {
     return {{R"({"id": @, "campaignId": @, "adGroupId": @, "text": @, "matchType": @, "bid": @, "status": @,
                 "deleted": @, "creationTime": @, "modificationTime": @})",
-             R"({"id": 1, "campaignId": @, "adGroupId": @, "text": @, "matchType": @, "bid": )" + moneyOf +
+             R"({"id": 1, "campaignId": @, "adGroupId": @, "text": @, "matchType": @, "bid": )" + oddMoneyPattern +
                  R"(, "status": @, "deleted": @, "creationTime": @, "modificationTime": @})"}};
 }
 
 template <>
-RowShape shapeOf<AdGroup>() {
+OddRowShape oddRowShapeOf<AdGroup>() {
     return {{R"({"id": @, "name": @, "campaignId": @, "status": @, "bidStrategy": @, "deleted": @})",
              R"({"id": "1", "name": @, "campaignId": @, "status": @, "deleted": @, "bidStrategy":
-                 {"bidStrategyType": @, "bidStrategyGoal": @, "bid": )" + moneyOf + "}}"}};
+                 {"bidStrategyType": @, "bidStrategyGoal": @, "bid": )" + oddMoneyPattern + "}}"}};
 }
 
 template <typename Row>
-PageShape pageShapeOf() {
+PageShape readerPageShapeOf() {
     if constexpr (std::is_same_v<Row, Keyword> || std::is_same_v<Row, AdGroup>) {
         return PageShape::list;
     } else {
@@ -138,8 +138,8 @@ PageShape pageShapeOf() {
 }
 
 template <typename Row>
-std::string pageOfRows(const std::string& rows) {
-    return pageShapeOf<Row>() == PageShape::list ? R"({"result": [)" + rows + "]}"
+std::string readerPageOfRows(const std::string& rows) {
+    return readerPageShapeOf<Row>() == PageShape::list ? R"({"result": [)" + rows + "]}"
                                                  : R"({"result": {"rows": [)" + rows + "]}}";
 }
 
@@ -178,12 +178,12 @@ const std::vector<std::string> oddAnswers{
 
 // What a reader made of an answer: its rows, or the description of its error.
 template <typename Row>
-using Outcome = std::variant<std::vector<Row>, std::string>;
+using ReaderOutcome = std::variant<std::vector<Row>, std::string>;
 
 template <typename Row>
-Outcome<Row> domOutcome(const std::string& body) {
+ReaderOutcome<Row> domReaderOutcome(const std::string& body) {
     try {
-        return AdsAPIClient::decode(toBytes(body), detail::domPageReader<Row>(pageShapeOf<Row>())).rows;
+        return AdsAPIClient::decode(toBytes(body), detail::domPageReader<Row>(readerPageShapeOf<Row>())).rows;
     } catch (const AdsAPIError& error) {
         return error.description();
     }
@@ -193,11 +193,11 @@ class PageReadersTest : public ClientTest {
 protected:
     // The answer read by the paging loop of the client, which uses the fast reader.
     template <typename Row>
-    Outcome<Row> clientOutcome(const std::string& body) {
+    ReaderOutcome<Row> clientReaderOutcome(const std::string& body) {
         transport->respond(200, body);
         try {
             return client.pagedQuery<Row>(
-                "/q", 1000, [](std::int64_t, int) { return JSONValue(JSONValue::Object{}); }, pageShapeOf<Row>());
+                "/q", 1000, [](std::int64_t, int) { return JSONValue(JSONValue::Object{}); }, readerPageShapeOf<Row>());
         } catch (const AdsAPIError& error) {
             return error.description();
         }
@@ -206,22 +206,22 @@ protected:
     template <typename Row>
     void expectBothReadersAgree() {
         std::size_t fastReads = 0;
-        for (const std::string& pattern : shapeOf<Row>().templates) {
+        for (const std::string& pattern : oddRowShapeOf<Row>().templates) {
             for (const std::string& value : oddValues) {
-                std::string row = fillIn(pattern, value);
-                std::string body = pageOfRows<Row>(row + ", " + row);
+                std::string row = fillOddValue(pattern, value);
+                std::string body = readerPageOfRows<Row>(row + ", " + row);
                 SCOPED_TRACE(body.substr(0, 300));
-                EXPECT_EQ(clientOutcome<Row>(body), domOutcome<Row>(body));
-                if (ScannedPage::scan(toBytes(body), pageShapeOf<Row>())) ++fastReads;
+                EXPECT_EQ(clientReaderOutcome<Row>(body), domReaderOutcome<Row>(body));
+                if (ScannedPage::scan(toBytes(body), readerPageShapeOf<Row>())) ++fastReads;
             }
         }
         // Nearly every row is one the fast reader takes on itself.
-        EXPECT_GT(fastReads, oddValues.size() * shapeOf<Row>().templates.size() * 3 / 4);
+        EXPECT_GT(fastReads, oddValues.size() * oddRowShapeOf<Row>().templates.size() * 3 / 4);
 
-        std::string goodRow = fillIn(shapeOf<Row>().templates.back(), R"("1")");
+        std::string goodRow = fillOddValue(oddRowShapeOf<Row>().templates.back(), R"("1")");
         for (const std::string& answer : oddAnswers) {
             std::string body = answer;
-            bool reportRows = pageShapeOf<Row>() == PageShape::reportRows;
+            bool reportRows = readerPageShapeOf<Row>() == PageShape::reportRows;
             // List answers are for list rows, report answers for report rows.
             if (body.find("\"rows\"") != std::string::npos && !reportRows) continue;
             if (body.find("[#") != std::string::npos && body.find("\"rows\"") == std::string::npos && reportRows) continue;
@@ -234,7 +234,7 @@ protected:
                 }
             }
             SCOPED_TRACE(filled.substr(0, 300));
-            EXPECT_EQ(clientOutcome<Row>(filled), domOutcome<Row>(filled));
+            EXPECT_EQ(clientReaderOutcome<Row>(filled), domReaderOutcome<Row>(filled));
         }
     }
 };
@@ -247,7 +247,7 @@ TEST_F(PageReadersTest, KeywordsReadAlike) { expectBothReadersAgree<Keyword>(); 
 TEST_F(PageReadersTest, AdGroupsReadAlike) { expectBothReadersAgree<AdGroup>(); }
 
 TEST_F(PageReadersTest, TheFastReaderTakesPlainPagesAndDeclinesWhatItCannotRead) {
-    std::string row = fillIn(shapeOf<Keyword>().templates.back(), "\"7\"");
+    std::string row = fillOddValue(oddRowShapeOf<Keyword>().templates.back(), "\"7\"");
     EXPECT_TRUE(ScannedPage::scan(toBytes(R"({"result": [)" + row + "]}"), PageShape::list));
     EXPECT_FALSE(ScannedPage::scan(toBytes(R"({"result": [)" + row), PageShape::list));
     EXPECT_FALSE(ScannedPage::scan(toBytes(R"({"result": [], "x": )" + std::string(3000, '[') +

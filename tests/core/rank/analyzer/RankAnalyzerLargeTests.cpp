@@ -13,15 +13,15 @@ namespace {
 // impression-share rows of its term, in one country or (every fifth keyword) two. Keywords
 // 6000 apart have the same text and numbers (as one keyword in two ad groups), so their
 // statuses tie in the analyzer's order and must keep the keywords' order.
-struct OwnData {
+struct LargeAccountKeywordData {
     Keyword keyword;
     std::vector<SearchTermRow> searchTerms;
     std::vector<ImpressionShareRow> shares;
 };
 
-OwnData largeAccountKeyword(std::int64_t id) {
+LargeAccountKeywordData largeAccountKeyword(std::int64_t id) {
     const std::int64_t n = id % 6000;
-    OwnData data;
+    LargeAccountKeywordData data;
     data.keyword.id = id;
     data.keyword.text = "term " + std::to_string(n);
     data.keyword.matchType = n % 2 == 0 ? "EXACT" : "BROAD";
@@ -46,7 +46,7 @@ OwnData largeAccountKeyword(std::int64_t id) {
     return data;
 }
 
-AnalyzerInput largeAccountInput(const std::vector<OwnData>& parts) {
+AnalyzerInput largeAccountInput(const std::vector<LargeAccountKeywordData>& parts) {
     AnalyzerInput input;
     Campaign campaign;
     campaign.id = 1;
@@ -68,7 +68,7 @@ AnalyzerInput largeAccountInput(const std::vector<OwnData>& parts) {
 // each keyword gets on its own, in the analyzer's one order (priority, then text, then
 // country).
 TEST(RankAnalyzerLargeAccount, AnalysingInRunsGivesEachKeywordsOwnStatusesInOrder) {
-    std::vector<OwnData> parts;
+    std::vector<LargeAccountKeywordData> parts;
     for (std::int64_t id = 1; id <= 12000; ++id) parts.push_back(largeAccountKeyword(id));
 
     std::vector<KeywordRankStatus> expected;
