@@ -1,18 +1,24 @@
 // Rank-check benchmark: the real check (token provider, libcurl, API client, service) against
 // the simulator started as a child process with a large account (50 campaigns, 20,000
 // keywords, about 200,000 search-term rows and 100,000 impression-share rows) and 50 ms of
-// latency on every API answer. Prints the wall time, the requests sent, the most requests in
-// flight at once, the peak heap, and two ratios: the wall time against the ideal time (the
-// latency times the request rounds on the critical path that four concurrent campaign loads
-// allow; aim 1.2 or less), and the check's peak heap against the size of the decoded data
-// (aim below 3). It also prints the critical path with the simulator's measured answer
-// times, which tells the check's own work apart from the simulator's.
+// latency on every API answer.
 //
-// The simulator runs in a process of its own so that its memory is not counted. The check
-// runs twice: once timed, once with the heap counted.
+// In the same run it replays the check's requests through a "null client": the same requests
+// in the same order and concurrency (the campaign list, then each campaign's requests one
+// after the other with four campaigns at a time, then the impression-share pages), through
+// the same transport, reading only the bytes. It prints both wall times and both client CPU
+// times (the simulator's CPU is its own process's), and "ratio" = check wall / null wall
+// (aim 1.2 or less): what the check's own work costs on top of fetching.
+//
+// It also prints the requests sent, the most requests in flight at once, the wall time
+// against the ideal time (the latency times the request rounds on the critical path), and
+// the check's peak heap against the size of the decoded data (aim below 3).
+//
+// The check runs twice: once timed, once with the heap counted.
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,6 +79,7 @@ public:
         const std::optional<std::int64_t> campaign = campaignOf(request);
         {
             std::lock_guard lock(mutex_);
+            if (recording_) recorded_.push_back({request, campaign});
             ++sent_;
             peakInFlight_ = std::max(peakInFlight_, ++inFlight_);
             if (campaign) {
@@ -100,6 +107,22 @@ public:
         return response;
     }
 
+    // One request as the check sent it, with the campaign it belongs to (if any).
+    struct Sent {
+        HTTPRequest request;
+        std::optional<std::int64_t> campaign;
+    };
+
+    // Requests are recorded while recording is on.
+    void setRecording(bool on) {
+        std::lock_guard lock(mutex_);
+        recording_ = on;
+    }
+    std::vector<Sent> recorded() const {
+        std::lock_guard lock(mutex_);
+        return recorded_;
+    }
+
     void reset() {
         std::lock_guard lock(mutex_);
         sent_ = 0;
@@ -109,6 +132,7 @@ public:
         secondsByCampaign_.clear();
         secondsByPath_.clear();
     }
+    const std::shared_ptr<HTTPTransport>& inner() const { return inner_; }
     std::int64_t sent() const {
         std::lock_guard lock(mutex_);
         return sent_;
@@ -171,6 +195,8 @@ private:
 
     std::shared_ptr<HTTPTransport> inner_;
     mutable std::mutex mutex_;
+    bool recording_ = false;
+    std::vector<Sent> recorded_;
     std::int64_t sent_ = 0;
     int inFlight_ = 0;
     int peakInFlight_ = 0;
@@ -191,6 +217,45 @@ Duration windowMakespan(const std::vector<Duration>& rounds, std::size_t workers
         *first += load;
     }
     return *std::max_element(freeAt.begin(), freeAt.end());
+}
+
+// CPU seconds of this process, all threads. The simulator runs in a process of its own, so
+// this is the client's CPU.
+double processCPUSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The null client: sends the recorded requests again in the check's order and concurrency
+// and only reads the bytes. Requests before the first campaign load (the token, the campaign
+// list) go one after the other; then each campaign's requests in order, `window` campaigns at
+// a time in the order they started; then the rest (the impression-share pages) in order.
+std::size_t replayAsNullClient(HTTPTransport& transport, const std::vector<MeteredTransport::Sent>& sent,
+                               std::size_t window) {
+    std::vector<HTTPRequest> before, after;
+    std::vector<std::int64_t> campaignOrder;
+    std::map<std::int64_t, std::vector<HTTPRequest>> byCampaign;
+    for (const auto& one : sent) {
+        if (one.campaign) {
+            if (!byCampaign.count(*one.campaign)) campaignOrder.push_back(*one.campaign);
+            byCampaign[*one.campaign].push_back(one.request);
+        } else if (campaignOrder.empty()) {
+            before.push_back(one.request);
+        } else {
+            after.push_back(one.request);
+        }
+    }
+    std::size_t bytes = 0;
+    for (const auto& request : before) bytes += transport.send(request).body.size();
+    std::vector<std::size_t> loaded = boundedParallelMap(campaignOrder, window, [&](std::int64_t campaign, std::stop_token stop) {
+        std::size_t campaignBytes = 0;
+        for (const auto& request : byCampaign.at(campaign)) campaignBytes += transport.send(request, stop).body.size();
+        return campaignBytes;
+    });
+    for (std::size_t campaignBytes : loaded) bytes += campaignBytes;
+    for (const auto& request : after) bytes += transport.send(request).body.size();
+    return bytes;
 }
 
 long long peakRSSKiB() {
@@ -255,6 +320,8 @@ int main() {
     // The timed check, with a token of its own to fetch as a first check would.
     tokens->invalidate();
     transport->reset();
+    transport->setRecording(true);
+    const double cpuBefore = processCPUSeconds();
     const auto started = Steady::now();
     // Phase ends from the progress reports: the campaign list, the last campaign load, the
     // impression share.
@@ -266,12 +333,22 @@ int main() {
         if (progress.completed == progress.total) shared = since();
     });
     const double wall = since();
+    const double checkCPU = processCPUSeconds() - cpuBefore;
+    transport->setRecording(false);
     const std::size_t statusCount = result.statuses.size();
     result = CheckResult();
     const std::int64_t sent = transport->sent();
     const int peakInFlight = transport->peakInFlight();
     const double listSeconds = transport->secondsTo("/campaigns/query");
     const double shareSeconds = transport->secondsTo("/insights/apps/impression-share/query");
+
+    // The null client over the same requests, through the same transport.
+    const std::vector<MeteredTransport::Sent> recorded = transport->recorded();
+    const double nullCPUBefore = processCPUSeconds();
+    const auto nullStarted = Steady::now();
+    const std::size_t nullBytes = replayAsNullClient(*transport->inner(), recorded, ZentorService::maxConcurrentLoads);
+    const double nullWall = std::chrono::duration<double>(Steady::now() - nullStarted).count();
+    const double nullCPU = processCPUSeconds() - nullCPUBefore;
 
     // The critical path: the campaign list, the campaign loads four at a time, then the
     // impression-share pages one after the other. The token endpoint answers without latency.
@@ -338,6 +415,11 @@ int main() {
               << count(searchTerms) << " search-term rows, " << count(shares.size())
               << " impression-share rows; latency " << count(latencyMs) << " ms\n"
               << "statuses: " << count(statusCount) << "\n"
+              << "check wall: " << formatFixed(wall, 3) << " s, client CPU " << formatFixed(checkCPU, 2) << " s\n"
+              << "null client wall: " << formatFixed(nullWall, 3) << " s, client CPU " << formatFixed(nullCPU, 2)
+              << " s (" << count(recorded.size()) << " requests, " << formatFixed(static_cast<double>(nullBytes) / 1e6, 1)
+              << " MB)\n"
+              << "ratio: " << formatFixed(wall / nullWall, 3) << " (check wall / null wall, aim <= 1.2)\n"
               << "wall time: " << formatFixed(wall, 3) << " s (campaign list " << formatFixed(listed, 3)
               << ", loads " << formatFixed(loaded - listed, 3) << ", impression share " << formatFixed(shared - loaded, 3)
               << ", analysis " << formatFixed(wall - shared, 3) << ")\n"

@@ -1,5 +1,7 @@
-// How fast API answers are read into models, against a plain JSON parse of the same bytes.
-// Decoding has to parse too, so the ratio is at least 1; the aim is to stay within 2x.
+// How fast API answers are read into models, against a plain JSON DOM parse (nlohmann) of the
+// same bytes: the DOM readers (parse, then the models' fromJson) and the fast reader
+// (simdjson, straight into the models) that the paging loop uses for large pages. The
+// fast reader's "ratio" to the plain parse aims at 0.5 or less.
 //
 //   cmake -S . -B build-bench -G Ninja -DZENTOR_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target bench_api_decoding && build-bench/bench/bench_api_decoding
@@ -13,6 +15,7 @@
 
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/api/Queries.h"
+#include "ZentorCore/api/ScannedPage.h"
 #include "ZentorCore/platform/NumberText.h"
 
 using namespace zentor;
@@ -80,20 +83,25 @@ double bestOf(int runs, const std::function<std::size_t()>& work, std::size_t& s
 }
 
 template <typename Row>
-void measure(const char* name, const Bytes& bytes, std::size_t rows,
-             QueryPage<Row> (*readPage)(const Json&), int runs) {
+void measure(const char* name, const Bytes& bytes, std::size_t rows, QueryPage<Row> (*readPage)(const Json&),
+             PageShape shape, int runs) {
     std::size_t sink = 0;
     double plain = bestOf(
         runs, [&] { return parseJSON(bytes).size(); }, sink);
     double decoded = bestOf(
         runs, [&] { return AdsAPIClient::decode(bytes, readPage).rows.size(); }, sink);
+    double fast = bestOf(
+        runs, [&] { return ScannedPage::scan(bytes, shape)->template rows<Row>().size(); }, sink);
     std::string line = std::string(name) + ": " + formatInt(static_cast<std::int64_t>(rows)) + " rows, " +
                        formatFixed(static_cast<double>(bytes.size()) / 1e6, 2) + " MB\n" +
                        "  plain JSON parse : " + formatFixed(plain * 1e3, 2) + " ms, " +
                        formatFixed(static_cast<double>(rows) / plain / 1e6, 2) + " M rows/s\n" +
                        "  decode to models : " + formatFixed(decoded * 1e3, 2) + " ms, " +
                        formatFixed(static_cast<double>(rows) / decoded / 1e6, 2) + " M rows/s\n" +
-                       "  ratio decode/parse: " + formatFixed(decoded / plain, 2) + "x (aim: within 2x)\n";
+                       "  ratio decode/parse: " + formatFixed(decoded / plain, 2) + "x\n" +
+                       "  fast reader to models: " + formatFixed(fast * 1e3, 2) + " ms, " +
+                       formatFixed(static_cast<double>(rows) / fast / 1e6, 2) + " M rows/s\n" +
+                       "  ratio: " + formatFixed(fast / plain, 3) + " (fast reader / plain parse, aim <= 0.5)\n";
     std::fputs(line.c_str(), stdout);
     if (sink == 0) std::fputs("(no rows)\n", stdout);
 }
@@ -103,7 +111,8 @@ void measure(const char* name, const Bytes& bytes, std::size_t rows,
 int main() {
     Bytes share = impressionSharePage(10000);
     Bytes keywords = keywordPage(1000);
-    measure<ImpressionShareRow>("impression-share page", share, 10000, &rowsPage<ImpressionShareRow>, 20);
-    measure<Keyword>("keyword page", keywords, 1000, &listPage<Keyword>, 100);
+    measure<ImpressionShareRow>("impression-share page", share, 10000, &rowsPage<ImpressionShareRow>,
+                                PageShape::reportRows, 20);
+    measure<Keyword>("keyword page", keywords, 1000, &listPage<Keyword>, PageShape::list, 100);
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "ZentorCore/api/Keyword.h"
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/api/ReportRows.h"
+#include "ZentorCore/api/ScannedPage.h"
 #include "ZentorCore/api/Wire.h"
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/HTTP.h"
@@ -95,6 +96,14 @@ public:
     template <typename Row>
     std::vector<Row> pagedQuery(std::string_view path, int pageSize, const QueryBodyMaker& body,
                                 const std::function<QueryPage<Row>(const Json&)>& readPage,
+                                std::stop_token stop = {}) const;
+
+    // The same for pages of `shape` read by the model's own reader. For the large row types
+    // (hasFastReader) each page is first read only as far as the paging rule needs, the next
+    // page is asked for, and the page's rows are decoded while that request is on the wire:
+    // still one request at a time, all or nothing, and a stop discards every decoded page.
+    template <typename Row>
+    std::vector<Row> pagedQuery(std::string_view path, int pageSize, const QueryBodyMaker& body, PageShape shape,
                                 std::stop_token stop = {}) const;
 
     // Every keyword of a campaign, deleted and paused ones included, in Apple's order.

@@ -29,7 +29,7 @@ std::vector<Record> batchedQuery(const AdsAPIClient& client, std::string_view pa
             batch = client.pagedQuery<Record>(
                 path, batchPageSize,
                 [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); },
-                listPage<Record>, stop);
+                PageShape::list, stop);
         } catch (const AdsAPIError& error) {
             if (error.statusCode() != statusForSingleQueries) throw;
             batch.clear();
@@ -68,7 +68,7 @@ std::vector<EntityReportRow> AdsAPIClient::campaignReport(TimePoint start, TimeP
                 {"pagination", JSONValue::Object{{"offset", offset}, {"pageSize", pageSize}}},
             });
         },
-        rowsPage<EntityReportRow>, stop);
+        PageShape::reportRows, stop);
 }
 
 std::vector<EntityReportRow> AdsAPIClient::adGroupReport(std::int64_t campaignId, TimePoint start, TimePoint end,
@@ -77,7 +77,7 @@ std::vector<EntityReportRow> AdsAPIClient::adGroupReport(std::int64_t campaignId
     return pagedQuery<EntityReportRow>(
         "/reports/apps/adgroups/query", batchPageSize,
         [&](std::int64_t offset, int pageSize) { return reportBody(offset, pageSize, campaignId, timeRange, false); },
-        rowsPage<EntityReportRow>, stop);
+        PageShape::reportRows, stop);
 }
 
 }  // namespace zentor

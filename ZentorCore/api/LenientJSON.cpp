@@ -1,6 +1,5 @@
 #include "ZentorCore/api/LenientJSON.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "ZentorCore/platform/NumberText.h"
@@ -33,68 +32,39 @@ const Json* member(const Json& object, std::string_view key) {
     return &*it;
 }
 
-namespace {
-
-// A JSON number as a whole 64-bit integer, when it is one.
-std::optional<std::int64_t> wholeInteger(const Json& value) {
-    if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
-    if (value.is_number_unsigned()) {
-        auto unsignedValue = value.get<std::uint64_t>();
-        if (unsignedValue <= static_cast<std::uint64_t>(INT64_MAX)) return static_cast<std::int64_t>(unsignedValue);
-        return std::nullopt;
+JSONScalar scalarOf(const Json& value) {
+    JSONScalar scalar;
+    switch (value.type()) {
+        case Json::value_t::null: scalar.kind = JSONScalar::Kind::null; break;
+        case Json::value_t::boolean:
+            scalar.kind = JSONScalar::Kind::boolean;
+            scalar.boolean = value.get<bool>();
+            break;
+        case Json::value_t::number_integer:
+            scalar.kind = JSONScalar::Kind::signedInteger;
+            scalar.signedInteger = value.get<std::int64_t>();
+            break;
+        case Json::value_t::number_unsigned:
+            scalar.kind = JSONScalar::Kind::unsignedInteger;
+            scalar.unsignedInteger = value.get<std::uint64_t>();
+            break;
+        case Json::value_t::number_float:
+            scalar.kind = JSONScalar::Kind::floating;
+            scalar.floating = value.get<double>();
+            break;
+        case Json::value_t::string:
+            scalar.kind = JSONScalar::Kind::text;
+            scalar.text = value.get_ref<const std::string&>();
+            break;
+        default: scalar.kind = JSONScalar::Kind::container; break;
     }
-    if (value.is_number_float()) {
-        double number = value.get<double>();
-        if (std::trunc(number) == number) return truncatedToInt(number);
-    }
-    return std::nullopt;
+    return scalar;
 }
 
-double numberAsDouble(const Json& value) { return value.get<double>(); }
-
-}  // namespace
-
-std::optional<std::int64_t> lenientInt(const Json& value) {
-    if (value.is_number()) {
-        if (auto whole = wholeInteger(value)) return whole;
-        return truncatedToInt(numberAsDouble(value));
-    }
-    if (value.is_string()) {
-        const auto& text = value.get_ref<const std::string&>();
-        if (auto integer = parseInt(text)) return integer;
-        if (auto number = parseDouble(text)) return truncatedToInt(*number);
-    }
-    return std::nullopt;
-}
-
-std::optional<std::string> lenientString(const Json& value) {
-    if (value.is_string()) return value.get<std::string>();
-    if (value.is_number()) {
-        if (auto whole = wholeInteger(value)) return formatInt(*whole);
-        return formatShortest(numberAsDouble(value));
-    }
-    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
-    return std::nullopt;
-}
-
-std::optional<double> lenientDouble(const Json& value) {
-    if (value.is_number()) return numberAsDouble(value);
-    if (value.is_string()) return parseDouble(value.get_ref<const std::string&>());
-    return std::nullopt;
-}
-
-std::optional<bool> lenientBool(const Json& value) {
-    if (value.is_boolean()) return value.get<bool>();
-    if (value.is_string()) {
-        std::string text = value.get<std::string>();
-        for (char& c : text) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-        if (text == "true") return true;
-        if (text == "false") return false;
-    }
-    return std::nullopt;
-}
+std::optional<std::int64_t> lenientInt(const Json& value) { return lenient::toInt(scalarOf(value)); }
+std::optional<std::string> lenientString(const Json& value) { return lenient::toString(scalarOf(value)); }
+std::optional<double> lenientDouble(const Json& value) { return lenient::toDouble(scalarOf(value)); }
+std::optional<bool> lenientBool(const Json& value) { return lenient::toBool(scalarOf(value)); }
 
 std::optional<std::int64_t> decodeLenientInt(const Json& object, std::string_view key) {
     const Json* value = member(object, key);
@@ -118,20 +88,17 @@ std::optional<bool> decodeLenientBool(const Json& object, std::string_view key) 
 
 std::optional<std::string> decodePlainString(const Json& object, std::string_view key) {
     const Json* value = member(object, key);
-    if (value && value->is_string()) return value->get<std::string>();
-    return std::nullopt;
+    return value ? lenient::plainString(scalarOf(*value)) : std::nullopt;
 }
 
 std::optional<std::int64_t> decodePlainInt(const Json& object, std::string_view key) {
     const Json* value = member(object, key);
-    if (value && value->is_number()) return wholeInteger(*value);
-    return std::nullopt;
+    return value ? lenient::plainInt(scalarOf(*value)) : std::nullopt;
 }
 
 std::optional<bool> decodePlainBool(const Json& object, std::string_view key) {
     const Json* value = member(object, key);
-    if (value && value->is_boolean()) return value->get<bool>();
-    return std::nullopt;
+    return value ? lenient::plainBool(scalarOf(*value)) : std::nullopt;
 }
 
 std::string decodeStringOrEmpty(const Json& object, std::string_view key) {
@@ -144,7 +111,7 @@ std::int64_t decodeRequiredId(const Json& object, std::string_view key) {
 }
 
 const Json& requireObject(const Json& value) {
-    if (!value.is_object()) throw JSONDecodingError("Expected to decode a dictionary but found something else.");
+    if (!value.is_object()) throw JSONDecodingError(lenient::notAnObject);
     return value;
 }
 

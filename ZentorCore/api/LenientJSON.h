@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "ZentorCore/api/LenientRules.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/HTTP.h"
 
@@ -48,6 +49,9 @@ std::optional<std::string> decodeLenientString(const Json& object, std::string_v
 std::optional<double> decodeLenientDouble(const Json& object, std::string_view key);
 // Flag, or the texts "true"/"false" in any case. Numbers give nothing.
 std::optional<bool> decodeLenientBool(const Json& object, std::string_view key);
+
+// A value as the lenient rules see it (LenientRules.h, where the rules themselves live).
+JSONScalar scalarOf(const Json& value);
 
 // The same rules applied to one value rather than an object member.
 std::optional<std::int64_t> lenientInt(const Json& value);

@@ -27,7 +27,7 @@ auto decodeTolerant(const Json& object, std::string_view key, Read read)
 // A JSON array read element by element with `read`; a non-array or a failing element throws.
 template <typename Read>
 auto readArray(const Json& value, Read read) -> std::vector<decltype(read(value))> {
-    if (!value.is_array()) throw JSONDecodingError("expected an array");
+    if (!value.is_array()) throw JSONDecodingError(lenient::notAnArray);
     std::vector<decltype(read(value))> out;
     out.reserve(value.size());
     for (const auto& item : value) out.push_back(read(item));

@@ -70,15 +70,7 @@ Money Money::fromJson(const Json& json) {
     requireObject(json);
     Money money;
     const Json* amount = member(json, "amount");
-    if (amount && amount->is_string()) {
-        money.amount = amount->get<std::string>();
-    } else if (amount && amount->is_number()) {
-        std::string text = formatShortest(amount->get<double>());
-        if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
-        money.amount = text;
-    } else {
-        money.amount = "0";
-    }
+    money.amount = lenient::moneyAmount(amount ? scalarOf(*amount) : JSONScalar{});
     money.currency = decodePlainString(json, "currency").value_or("");
     return money;
 }

@@ -39,6 +39,14 @@ std::optional<std::int64_t> nextPageOffset(std::int64_t offset, std::size_t rowC
 }
 
 namespace detail {
+std::optional<ScannedPage> scanPage(const Bytes& answer, PageShape shape) {
+    try {
+        return ScannedPage::scan(answer, shape);
+    } catch (const JSONDecodingError& error) {
+        throw AdsAPIError::decoding(error.description());
+    }
+}
+
 void logQueryPage(std::string_view path, std::int64_t offset, std::size_t rows, double started) {
     DrillTiming::log([&] {
         return "page " + std::string(path) + " offset=" + formatInt(offset) +
@@ -52,7 +60,7 @@ std::vector<Keyword> AdsAPIClient::keywords(std::int64_t campaignId, std::stop_t
     JSONValue::Array filters{condition("campaignId", "EQUALS", campaignId)};
     return pagedQuery<Keyword>(
         "/keywords/query", entityPageSize,
-        [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); }, listPage<Keyword>,
+        [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); }, PageShape::list,
         stop);
 }
 
@@ -60,7 +68,7 @@ std::vector<AdGroup> AdsAPIClient::adGroups(std::int64_t campaignId, std::stop_t
     JSONValue::Array filters{condition("campaignId", "EQUALS", campaignId)};
     return pagedQuery<AdGroup>(
         "/adgroups/query", entityPageSize,
-        [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); }, listPage<AdGroup>,
+        [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); }, PageShape::list,
         stop);
 }
 

@@ -49,7 +49,7 @@ std::vector<SearchTermRow> AdsAPIClient::searchTermReport(std::int64_t campaignI
     return pagedQuery<SearchTermRow>(
         "/reports/apps/searchterms/query", reportPageSize,
         [&](std::int64_t offset, int pageSize) { return reportBody(offset, pageSize, campaignId, timeRange, true); },
-        rowsPage<SearchTermRow>, stop);
+        PageShape::reportRows, stop);
 }
 
 std::vector<KeywordReportRow> AdsAPIClient::keywordReport(std::int64_t campaignId, TimePoint start, TimePoint end,
@@ -60,7 +60,7 @@ std::vector<KeywordReportRow> AdsAPIClient::keywordReport(std::int64_t campaignI
     return pagedQuery<KeywordReportRow>(
         "/reports/apps/keywords/query", reportPageSize,
         [&](std::int64_t offset, int pageSize) { return reportBody(offset, pageSize, campaignId, timeRange, false); },
-        rowsPage<KeywordReportRow>, stop);
+        PageShape::reportRows, stop);
 }
 
 std::vector<ImpressionShareRow> AdsAPIClient::impressionShare(const std::string& adamId,
@@ -87,8 +87,12 @@ std::vector<ImpressionShareRow> AdsAPIClient::impressionShare(const std::string&
                     {"pagination", JSONValue::Object{{"offset", offset}, {"pageSize", pageSize}}},
                 });
             },
-            rowsPage<ImpressionShareRow>, stop);
-        all.insert(all.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+            PageShape::reportRows, stop);
+        if (all.empty()) {
+            all = std::move(rows);
+        } else {
+            all.insert(all.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        }
     }
     return all;
 }

@@ -2,21 +2,38 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <numeric>
 #include <optional>
 #include <string_view>
 #include <unordered_set>
 
+#include "ZentorCore/platform/BoundedParallel.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
 
 namespace {
 
+// Below this many keywords the analysis runs on the caller's thread alone.
+constexpr std::size_t keywordsPerRun = 4000;
+constexpr std::size_t maxRuns = 4;
+
 bool isAsciiWhitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-std::string normalizedCountry(std::string_view country) { return composedText(unicodeUppercased(country)); }
+std::string normalizedCountry(std::string_view country) {
+    // Country codes are ASCII all but always; ASCII needs neither case mapping tables nor
+    // composition.
+    if (isAsciiText(country)) {
+        std::string upper(country);
+        for (char& c : upper) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        }
+        return upper;
+    }
+    return composedText(unicodeUppercased(country));
+}
 
 // The impression-share row that counts for one term in one country: the latest day or week,
 // and among rows of the same date the last in the report.
@@ -171,7 +188,9 @@ std::vector<KeywordRankStatus> analyze(const AnalyzerInput& input) {
     for (const auto& country : input.countries) inputCountries.push_back(normalizedCountry(country));
     sortUnique(inputCountries);
 
-    TermShareIndex shareIndex = buildTermShareIndex(input.impressionShare);
+    // The share index is built beside the search-term rows below; neither reads the other.
+    std::future<TermShareIndex> shareIndexBuilt =
+        std::async(std::launch::async, [&] { return buildTermShareIndex(input.impressionShare); });
 
     std::vector<PreparedRow> rows;
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> rowsByKeyword;
@@ -185,135 +204,163 @@ std::vector<KeywordRankStatus> analyze(const AnalyzerInput& input) {
         rows.push_back(std::move(prepared));
     }
 
-    std::vector<KeywordRankStatus> statuses;
-    statuses.reserve(input.keywords.size());
+    const TermShareIndex shareIndex = shareIndexBuilt.get();
     const std::vector<std::uint32_t> noRows;
 
-    for (const auto& keyword : input.keywords) {
-        // 2. Per keyword.
-        bool exact = unicodeUppercased(keyword.matchType) == "EXACT";
-        std::string ownTerm = normalize(keyword.text);
-        auto rowsFound = rowsByKeyword.find(keyword.id);
-        const std::vector<std::uint32_t>& keywordRows = rowsFound == rowsByKeyword.end() ? noRows : rowsFound->second;
+    // The statuses of the keywords from run.first up to (not including) run.second, in order.
+    // Reads only the indexes above, so runs of keywords can be analysed side by side.
+    auto analyzeRun = [&](std::pair<std::size_t, std::size_t> run, std::stop_token) {
+        std::vector<KeywordRankStatus> out;
+        for (std::size_t keywordIndex = run.first; keywordIndex < run.second; ++keywordIndex) {
+            const Keyword& keyword = input.keywords[keywordIndex];
+            // 2. Per keyword.
+            bool exact = unicodeUppercased(keyword.matchType) == "EXACT";
+            std::string ownTerm = normalize(keyword.text);
+            auto rowsFound = rowsByKeyword.find(keyword.id);
+            const std::vector<std::uint32_t>& keywordRows = rowsFound == rowsByKeyword.end() ? noRows : rowsFound->second;
 
-        std::vector<std::string> seenCountries;
-        for (auto index : keywordRows) {
-            if (rows[index].country) seenCountries.push_back(*rows[index].country);
-        }
-        sortUnique(seenCountries);
-
-        const CampaignInfo* campaign = nullptr;
-        if (keyword.campaignId) {
-            auto found = campaignsById.find(*keyword.campaignId);
-            if (found != campaignsById.end()) campaign = &found->second;
-        }
-        const std::vector<std::string>* countryFilter = nullptr;
-        if (campaign) countryFilter = campaign->countries.empty() ? &seenCountries : &campaign->countries;
-
-        // Every country the index ranks a candidate term in, and every country of the rows.
-        std::vector<std::string> countries = seenCountries;
-        auto addIndexCountries = [&](const std::string& term) {
-            auto found = shareIndex.find(term);
-            if (found == shareIndex.end()) return;
-            for (const auto& entry : found->second) countries.push_back(entry.country);
-        };
-        addIndexCountries(ownTerm);
-        for (auto index : keywordRows) {
-            if (rows[index].term) addIndexCountries(*rows[index].term);
-        }
-        sortUnique(countries);
-        std::erase_if(countries, [&](const std::string& country) {
-            if (countryFilter && !sortedContains(*countryFilter, country)) return true;
-            return !inputCountries.empty() && !sortedContains(inputCountries, country);
-        });
-        std::vector<std::optional<std::string>> countryList(countries.begin(), countries.end());
-        if (countryList.empty()) countryList.push_back(std::nullopt);
-
-        KeywordRankStatus shared;
-        shared.keywordId = keyword.id;
-        shared.text = keyword.text;
-        shared.matchType = keyword.matchType;
-        shared.campaignId = keyword.campaignId;
-        shared.adGroupId = keyword.adGroupId;
-        shared.createdAt = keyword.creationTime;
-        shared.modifiedAt = keyword.modificationTime;
-        if (campaign) shared.campaignName = campaign->campaign->name;
-        const AdGroup* adGroup = nullptr;
-        if (keyword.adGroupId) {
-            auto found = adGroupsById.find(*keyword.adGroupId);
-            if (found != adGroupsById.end()) adGroup = found->second;
-        }
-        if (adGroup) shared.adGroupName = adGroup->name;
-        if (keyword.bid) {
-            shared.currentBid = keyword.bid;
-        } else if (adGroup && adGroup->bidStrategy && adGroup->bidStrategy->bid) {
-            shared.currentBid = adGroup->bidStrategy->bid;
-            shared.bidInherited = true;
-        }
-        if (auto found = input.suggestedBids.find(keyword.id); found != input.suggestedBids.end()) {
-            shared.suggestedBid = found->second;
-        }
-
-        // 3. Per country.
-        for (const auto& country : countryList) {
-            KeywordRankStatus status = shared;
-            status.country = country;
-
-            std::vector<std::pair<std::string_view, std::int64_t>> termImpressions;
+            std::vector<std::string> seenCountries;
             for (auto index : keywordRows) {
-                const PreparedRow& row = rows[index];
-                if (country && row.country && *row.country != *country) continue;
-                std::int64_t impressions = 0;
-                if (const auto& metrics = row.row->totalMetrics) {
-                    impressions = metrics->impressions.value_or(0);
-                    status.impressions += impressions;
-                    status.taps += metrics->taps.value_or(0);
-                    status.installs += metrics->totalInstalls ? *metrics->totalInstalls : metrics->tapInstalls.value_or(0);
-                    if (metrics->localSpend) status.spend += metrics->localSpend->value();
-                }
-                if (row.term) termImpressions.emplace_back(*row.term, impressions);
+                if (rows[index].country) seenCountries.push_back(*rows[index].country);
+            }
+            sortUnique(seenCountries);
+
+            const CampaignInfo* campaign = nullptr;
+            if (keyword.campaignId) {
+                auto found = campaignsById.find(*keyword.campaignId);
+                if (found != campaignsById.end()) campaign = &found->second;
+            }
+            const std::vector<std::string>* countryFilter = nullptr;
+            if (campaign) countryFilter = campaign->countries.empty() ? &seenCountries : &campaign->countries;
+
+            // Every country the index ranks a candidate term in, and every country of the rows.
+            std::vector<std::string> countries = seenCountries;
+            auto addIndexCountries = [&](const std::string& term) {
+                auto found = shareIndex.find(term);
+                if (found == shareIndex.end()) return;
+                for (const auto& entry : found->second) countries.push_back(entry.country);
+            };
+            addIndexCountries(ownTerm);
+            for (auto index : keywordRows) {
+                if (rows[index].term) addIndexCountries(*rows[index].term);
+            }
+            sortUnique(countries);
+            std::erase_if(countries, [&](const std::string& country) {
+                if (countryFilter && !sortedContains(*countryFilter, country)) return true;
+                return !inputCountries.empty() && !sortedContains(inputCountries, country);
+            });
+            std::vector<std::optional<std::string>> countryList(countries.begin(), countries.end());
+            if (countryList.empty()) countryList.push_back(std::nullopt);
+
+            KeywordRankStatus shared;
+            shared.keywordId = keyword.id;
+            shared.text = keyword.text;
+            shared.matchType = keyword.matchType;
+            shared.campaignId = keyword.campaignId;
+            shared.adGroupId = keyword.adGroupId;
+            shared.createdAt = keyword.creationTime;
+            shared.modifiedAt = keyword.modificationTime;
+            if (campaign) shared.campaignName = campaign->campaign->name;
+            const AdGroup* adGroup = nullptr;
+            if (keyword.adGroupId) {
+                auto found = adGroupsById.find(*keyword.adGroupId);
+                if (found != adGroupsById.end()) adGroup = found->second;
+            }
+            if (adGroup) shared.adGroupName = adGroup->name;
+            if (keyword.bid) {
+                shared.currentBid = keyword.bid;
+            } else if (adGroup && adGroup->bidStrategy && adGroup->bidStrategy->bid) {
+                shared.currentBid = adGroup->bidStrategy->bid;
+                shared.bidInherited = true;
+            }
+            if (auto found = input.suggestedBids.find(keyword.id); found != input.suggestedBids.end()) {
+                shared.suggestedBid = found->second;
             }
 
-            // Impressions per distinct term; the own term always takes part, with 0 at least.
-            termImpressions.emplace_back(ownTerm, 0);
-            std::sort(termImpressions.begin(), termImpressions.end(),
-                      [](const auto& a, const auto& b) { return a.first < b.first; });
+            // 3. Per country.
+            for (std::size_t countryIndex = 0; countryIndex < countryList.size(); ++countryIndex) {
+                const std::optional<std::string>& country = countryList[countryIndex];
+                // The last country takes the shared part itself rather than a copy of it.
+                KeywordRankStatus status = countryIndex + 1 == countryList.size() ? std::move(shared) : shared;
+                status.country = country;
 
-            if (country) {
-                for (std::size_t i = 0; i < termImpressions.size();) {
-                    std::string_view term = termImpressions[i].first;
-                    std::int64_t total = 0;
-                    for (; i < termImpressions.size() && termImpressions[i].first == term; ++i) {
-                        total += termImpressions[i].second;
+                std::vector<std::pair<std::string_view, std::int64_t>> termImpressions;
+                for (auto index : keywordRows) {
+                    const PreparedRow& row = rows[index];
+                    if (country && row.country && *row.country != *country) continue;
+                    std::int64_t impressions = 0;
+                    if (const auto& metrics = row.row->totalMetrics) {
+                        impressions = metrics->impressions.value_or(0);
+                        status.impressions += impressions;
+                        status.taps += metrics->taps.value_or(0);
+                        status.installs += metrics->totalInstalls ? *metrics->totalInstalls : metrics->tapInstalls.value_or(0);
+                        if (metrics->localSpend) status.spend += metrics->localSpend->value();
                     }
-                    std::string termText(term);
-                    const ImpressionShareRow* share = shareRow(shareIndex, termText, *country);
-                    if (share == nullptr) continue;
-                    status.matchedTerms.push_back({std::move(termText), total, share->rank, share->lowImpressionShare,
-                                                   share->highImpressionShare, share->searchPopularity1to5});
+                    if (row.term) termImpressions.emplace_back(*row.term, impressions);
                 }
-                std::sort(status.matchedTerms.begin(), status.matchedTerms.end(), matchedTermBefore);
-            }
 
-            const TermRank* ranked = nullptr;
-            if (exact) {
-                auto found = std::find_if(status.matchedTerms.begin(), status.matchedTerms.end(),
-                                          [&](const TermRank& term) { return term.term == ownTerm; });
-                if (found != status.matchedTerms.end()) ranked = &*found;
-            } else if (!status.matchedTerms.empty()) {
-                // The term with the most impressions, ranked or not.
-                ranked = &status.matchedTerms.front();
+                // Impressions per distinct term; the own term always takes part, with 0 at least.
+                termImpressions.emplace_back(ownTerm, 0);
+                std::sort(termImpressions.begin(), termImpressions.end(),
+                          [](const auto& a, const auto& b) { return a.first < b.first; });
+
+                if (country) {
+                    for (std::size_t i = 0; i < termImpressions.size();) {
+                        std::string_view term = termImpressions[i].first;
+                        std::int64_t total = 0;
+                        for (; i < termImpressions.size() && termImpressions[i].first == term; ++i) {
+                            total += termImpressions[i].second;
+                        }
+                        std::string termText(term);
+                        const ImpressionShareRow* share = shareRow(shareIndex, termText, *country);
+                        if (share == nullptr) continue;
+                        status.matchedTerms.push_back({std::move(termText), total, share->rank, share->lowImpressionShare,
+                                                       share->highImpressionShare, share->searchPopularity1to5});
+                    }
+                    std::sort(status.matchedTerms.begin(), status.matchedTerms.end(), matchedTermBefore);
+                }
+
+                const TermRank* ranked = nullptr;
+                if (exact) {
+                    auto found = std::find_if(status.matchedTerms.begin(), status.matchedTerms.end(),
+                                              [&](const TermRank& term) { return term.term == ownTerm; });
+                    if (found != status.matchedTerms.end()) ranked = &*found;
+                } else if (!status.matchedTerms.empty()) {
+                    // The term with the most impressions, ranked or not.
+                    ranked = &status.matchedTerms.front();
+                }
+                if (ranked) {
+                    status.rankedTerm = ranked->term;
+                    status.rank = ranked->rank;
+                    status.lowShare = ranked->lowShare;
+                    status.highShare = ranked->highShare;
+                    status.popularity = ranked->popularity;
+                }
+                status.verdict = decideVerdict(ranked, status.impressions, rules);
+                status.priority = priorityOf(status, rules);
+                out.push_back(std::move(status));
             }
-            if (ranked) {
-                status.rankedTerm = ranked->term;
-                status.rank = ranked->rank;
-                status.lowShare = ranked->lowShare;
-                status.highShare = ranked->highShare;
-                status.popularity = ranked->popularity;
-            }
-            status.verdict = decideVerdict(ranked, status.impressions, rules);
-            status.priority = priorityOf(status, rules);
-            statuses.push_back(std::move(status));
+        }
+        return out;
+    };
+
+    // A large account's keywords are cut into a few runs analysed at once; the runs' statuses
+    // are joined in keyword order, so the result does not depend on the cut.
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    const std::size_t runCount = std::clamp<std::size_t>(input.keywords.size() / keywordsPerRun, 1, maxRuns);
+    for (std::size_t run = 0; run < runCount; ++run) {
+        runs.emplace_back(input.keywords.size() * run / runCount, input.keywords.size() * (run + 1) / runCount);
+    }
+    std::vector<KeywordRankStatus> statuses;
+    if (runs.size() == 1) {
+        statuses = analyzeRun(runs.front(), {});
+    } else {
+        std::vector<std::vector<KeywordRankStatus>> parts = boundedParallelMap(runs, runs.size(), analyzeRun);
+        std::size_t total = 0;
+        for (const auto& part : parts) total += part.size();
+        statuses.reserve(total);
+        for (auto& part : parts) {
+            statuses.insert(statuses.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
         }
     }
 

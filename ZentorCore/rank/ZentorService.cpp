@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <future>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -33,6 +34,21 @@ void appendAll(std::vector<T>& to, std::vector<T>&& from) {
         return;
     }
     to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+// One list of the parts' lists in the parts' order, each element moved once: report rows are
+// large, and growing one list part by part would write them into fresh memory again and again.
+template <typename T>
+std::vector<T> joinAll(std::vector<std::vector<T>>& parts) {
+    std::size_t total = 0;
+    for (const auto& part : parts) total += part.size();
+    std::vector<T> all;
+    all.reserve(total);
+    for (auto& part : parts) {
+        all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        part = std::vector<T>();
+    }
+    return all;
 }
 
 // Finished campaign loads, handed from the load threads to the check's own thread so that the
@@ -154,6 +170,10 @@ CheckResult ZentorService::check(const CheckRequest& request, const CheckProgres
     report(0, total, "Loading campaigns");
 
     CampaignData all;
+    // The loads' lists, in the order the loads finish, joined once they are all in.
+    std::vector<std::vector<Keyword>> keywordParts;
+    std::vector<std::vector<AdGroup>> adGroupParts;
+    std::vector<std::vector<SearchTermRow>> searchTermParts;
     if (!candidates.empty()) {
         // The loads run on threads of their own, at most four at a time in a sliding window;
         // each finished load comes back here to be merged and counted.
@@ -188,9 +208,9 @@ CheckResult ZentorService::check(const CheckRequest& request, const CheckProgres
         while (completed < n) {
             std::optional<CampaignData> data = finished.next();
             if (!data) break;
-            appendAll(all.keywords, std::move(data->keywords));
-            appendAll(all.adGroups, std::move(data->adGroups));
-            appendAll(all.searchTerms, std::move(data->searchTerms));
+            keywordParts.push_back(std::move(data->keywords));
+            adGroupParts.push_back(std::move(data->adGroups));
+            searchTermParts.push_back(std::move(data->searchTerms));
             appendAll(all.warnings, std::move(data->warnings));
             for (const auto& [keywordId, amount] : data->suggested) keepLarger(all.suggested, keywordId, amount);
             ++completed;
@@ -209,8 +229,16 @@ CheckResult ZentorService::check(const CheckRequest& request, const CheckProgres
     throwIfStopped(stop);
     appendAll(result.warnings, std::move(all.warnings));
 
+    // The loads' lists are joined while the impression-share pages are on the wire (the
+    // future waits for the join on every way out of here).
+    std::future<void> joined = std::async(std::launch::async, [&] {
+        all.keywords = joinAll(keywordParts);
+        all.adGroups = joinAll(adGroupParts);
+        all.searchTerms = joinAll(searchTermParts);
+    });
     std::vector<ImpressionShareRow> shares = client_.impressionShare(
         request.adamId, request.countries, result.range.start, result.range.end, request.granularity, request.slot, stop);
+    joined.get();
     throwIfStopped(stop);
     report(total, total, "Analysing");
 
