@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "Zentor/settings/GeneralSettingsView.h"
 #include "Zentor/settings/SettingsStepper.h"
