@@ -123,32 +123,6 @@ std::string scrub(std::string_view input, std::string_view homePath, std::string
     replaceAll(text, R"(/home/[^/\s"\\]+)", "/home/user");
     replaceAll(text, R"(\\/home\\/[^\\/\s"]+)", R"(\\/home\\/user)");
 
-    // The user name as a whole word anywhere.
-    if (toUnicode(name).length() >= 2)
-        replaceAll(text, R"((?<![\p{L}\p{N}_]))" + escapedForPattern(name) + R"((?![\p{L}\p{N}_]))", "user");
-
-    // E-mail addresses. Matches start only where a run of address characters starts, so a
-    // long run without an "@" costs one pass rather than one per character.
-    replaceAll(text, R"((?<![A-Za-z0-9._%+-])[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,})", "<removed>");
-
-    // Credentials: PEM blocks (also one cut short), JWTs, values of keys and headers named like
-    // one (not C++ scopes such as "Keychain::load"), bearer tokens, and long opaque runs of base64 or hex that are neither a mangled
-    // symbol (_Z...) nor an address (0x...).
-    replaceAll(text, R"(-----BEGIN [A-Z0-9 ]+-----[\s\S]*?(?:-----END [A-Z0-9 ]+-----|\z))", "<removed>");
-    replaceAll(text, R"(eyJ[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+\.[A-Za-z0-9_-]*)", "<removed>");
-    constexpr std::string_view secretName = "(?i:token|secret|password|passwd|key|authorization)";
-    replaceAll(text,
-               "(\"[^\"\\\\]*" + std::string(secretName) + R"([^"\\]*"\s*:\s*")" + R"()(?:[^"\\]|\\[\s\S])*")",
-               "$1<removed>\"");
-    replaceAll(text,
-               "((?<![A-Za-z0-9_:-])[A-Za-z0-9_-]*" + std::string(secretName) +
-                   R"([A-Za-z0-9_-]*[ \t]*(?:=|:(?!:))[ \t]*)(?!<removed>)(?:(?i:bearer|basic)[ \t]+)?[^\s"',;]+)",
-               "$1<removed>");
-    replaceAll(text, R"((?i:bearer)[ \t]+(?!<removed>)[A-Za-z0-9._~+/=-]+)", "Bearer <removed>");
-    replaceAll(text,
-               R"((?<![A-Za-z0-9+=_-])(?!_Z)(?!0x)(?=[A-Za-z+=_-]*[0-9])(?=[0-9+=_-]*[A-Za-z])[A-Za-z0-9+=_-]{32,})",
-               "<removed>");
-
     cutAtCharacterBoundary(text, static_cast<int32_t>(maxLength));
     return toUTF8(text);
 }

@@ -9,9 +9,8 @@ namespace zentor {
 
 // Removes from a crash report what identifies the user or the machine before it leaves the
 // machine: identifiers and names in JSON values and header lines, the home folder and other
-// users' folders (plain and with JSON-escaped slashes), the user name, e-mail addresses and
-// anything that looks like a credential (JWTs, bearer tokens, PEM blocks, values of keys named
-// like token, secret, password, key or authorization, long opaque base64 or hex runs).
+// users' folders (/Users and /home, plain and with JSON-escaped slashes) and the user name
+// where it is a path component or a "name" value.
 // The result is at most 200000 UTF-16 code units, cut at a character boundary. Never fails.
 namespace CrashReportScrubber {
 
