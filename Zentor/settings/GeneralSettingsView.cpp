@@ -199,7 +199,7 @@ QWidget* GeneralSettingsView::buildContent(const LookTheme& theme) {
     });
     feedbackRow->addWidget(feedback_, 0, Qt::AlignVCenter);
     feedbackRow->addStretch(1);
-    const QString email = QString::fromUtf8(SupportConfig::email);
+    const QString email = QString::fromStdString(SupportConfig::email());
     supportLink_ = new QLabel(content);
     supportLink_->setObjectName(QStringLiteral("supportEmail"));
     supportLink_->setTextFormat(Qt::RichText);
