@@ -38,6 +38,12 @@ const std::map<std::string, QString>& table() {
         {"circle.lefthalf.filled", QStringLiteral("preferences-desktop-appearance-symbolic")},
         {"gearshape", QStringLiteral("emblem-system-symbolic")},
         {"chart.line.uptrend.xyaxis", QStringLiteral("x-office-spreadsheet-symbolic")},
+        {"testtube.2", QStringLiteral("applications-science-symbolic")},
+        {"arrow.right", QStringLiteral("go-next-symbolic")},
+        {"clock.arrow.circlepath", QStringLiteral("document-open-recent-symbolic")},
+        {"exclamationmark.triangle.fill", QStringLiteral("dialog-warning-symbolic")},
+        {"questionmark.circle.fill", QStringLiteral("dialog-question-symbolic")},
+        {"xmark.circle.fill", QStringLiteral("dialog-error-symbolic")},
     };
     return names;
 }

@@ -1,0 +1,48 @@
+#include "Zentor/bids/BidResults.h"
+
+#include "Zentor/look/MoneyFormat.h"
+#include "Zentor/support/NameMask.h"
+
+namespace zentor {
+
+BidResultsContent BidResultsContent::make(const std::vector<BidChangeResult>& results,
+                                          const std::map<std::int64_t, BidVerdict>& verdicts,
+                                          const std::optional<std::string>& dryRunText, NameMask* mask) {
+    const bool hiding = mask && mask->enabled();
+    auto scrubbed = [&](const std::string& text) { return hiding && !text.empty() ? mask->scrub(text) : text; };
+
+    BidResultsContent content;
+    int changed = 0;
+    for (const BidChangeResult& result : results) {
+        const BidChange& change = result.change;
+        auto verdict = verdicts.find(change.keywordId);
+        const bool hasVerdict = verdict != verdicts.end();
+        Row row;
+        row.keywordId = change.keywordId;
+        row.ok = hasVerdict ? verdict->second.matches() : result.success;
+        if (row.ok) {
+            row.symbol = "checkmark.circle.fill";
+        } else if (result.unknown && !hasVerdict) {
+            row.symbol = "questionmark.circle.fill";
+        } else {
+            row.symbol = "xmark.circle.fill";
+        }
+        row.keyword = mask ? mask->keyword(change.text) : change.text;
+        row.requested = formatMoney(change.newBid.amount, change.newBid.currency);
+        if (hasVerdict) {
+            row.result = scrubbed(verdict->second.text());
+        } else if (result.success) {
+            row.result = "Changed";
+        } else {
+            row.result = "Apple said: " + (result.errorMessage ? scrubbed(*result.errorMessage) : "the update failed");
+        }
+        if (row.ok) ++changed;
+        content.rows.push_back(std::move(row));
+    }
+    content.allChanged = changed == static_cast<int>(results.size());
+    content.title = dryRunText ? *dryRunText
+                               : std::to_string(changed) + " of " + std::to_string(results.size()) + " bids changed";
+    return content;
+}
+
+}  // namespace zentor

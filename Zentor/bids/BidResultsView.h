@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "Zentor/bids/BidResults.h"
+#include "Zentor/look/LookWidget.h"
+
+class QLabel;
+class QTableWidget;
+
+namespace zentor {
+
+// The applied changes with their requested bids and outcomes under a "2 of 3 bids changed"
+// header, in the platform's standard look (classic).
+class BidResultsView : public QWidget {
+    Q_OBJECT
+
+public:
+    BidResultsView(const std::vector<BidChangeResult>& results, const std::map<std::int64_t, BidVerdict>& verdicts,
+                   const std::optional<std::string>& dryRunText, QWidget* parent = nullptr);
+    const BidResultsContent& content() const { return content_; }
+    QLabel* header() const { return header_; }
+    QTableWidget* table() const { return table_; }
+
+private:
+    BidResultsContent content_;
+    QLabel* header_;
+    QTableWidget* table_;
+};
+
+// The same list drawn in the calm and bold looks: tone-coloured header and marks, the table
+// on a card outlined in the look's card border.
+class LookBidResultsView : public LookWidget {
+    Q_OBJECT
+
+public:
+    LookBidResultsView(const std::vector<BidChangeResult>& results, const std::map<std::int64_t, BidVerdict>& verdicts,
+                       const std::optional<std::string>& dryRunText, QWidget* parent = nullptr);
+    const BidResultsContent& content() const { return content_; }
+    QLabel* header() const { return header_; }
+    QTableWidget* table() const { return table_; }
+
+protected:
+    void lookChangedEvent() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    BidResultsContent content_;
+    QLabel* header_;
+    QWidget* headerIcon_;
+    QTableWidget* table_;
+};
+
+}  // namespace zentor

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Zentor/bids/BidNoteLine.h"
+#include "Zentor/bids/BidSheetLookParts.h"
+#include "Zentor/bids/BidSheetParts.h"
+#include "Zentor/bids/LookHairline.h"
+#include "Zentor/look/Symbols.h"
+#include "app/bids/BidGrab.h"
+#include "app/look/LookGrab.h"
+
+namespace zentor {
+namespace {
+
+Money usd(const char* amount) { return Money(amount, "USD"); }
+
+TEST(ChangeDirectionTest, ComparesDecimalValues) {
+    struct Case {
+        const char* oldAmount;
+        const char* newAmount;
+        BidDirection expected;
+    };
+    const std::vector<Case> cases{
+        {"1.00", "1.10", BidDirection::raised},
+        {"1.10", "1.00", BidDirection::lowered},
+        {"1.5", "1.50", BidDirection::same},  // different texts, same value
+        {"abc", "0.50", BidDirection::raised},    // unreadable counts as 0
+        {"0.50", "abc", BidDirection::lowered},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.oldAmount) + " -> " + c.newAmount);
+        EXPECT_EQ(changeDirection(usd(c.oldAmount), usd(c.newAmount)), c.expected);
+    }
+    const LookTheme theme = AppLooks::theme(AppLook::calm, ColorScheme::light);
+    EXPECT_EQ(directionTone(theme, BidDirection::raised), theme.good);
+    EXPECT_EQ(directionTone(theme, BidDirection::lowered), theme.warn);
+    EXPECT_EQ(directionTone(theme, BidDirection::same), theme.neutral);
+}
+
+TEST(LookChangePillTest, ShowsSkipDashOrChangeWithMiddleDot) {
+    LookChangePill skipped(usd("1.00"), usd("1.10"), std::string("Raised recently, skipped"));
+    EXPECT_EQ(skipped.text(), QStringLiteral("Raised recently, skipped"));
+    EXPECT_FALSE(skipped.isPill());
+
+    LookChangePill oneAmount(usd("1.00"), std::nullopt, std::nullopt);
+    EXPECT_EQ(oneAmount.text(), QString::fromUtf8("\u2013"));
+    EXPECT_FALSE(oneAmount.isPill());
+
+    LookChangePill raise(usd("1.00"), usd("1.25"), std::nullopt);
+    EXPECT_TRUE(raise.isPill());
+    EXPECT_FALSE(raise.text().contains(QLatin1Char('(')));
+    EXPECT_FALSE(raise.text().contains(QLatin1Char(')')));
+    EXPECT_TRUE(raise.text().contains(QString::fromUtf8(" \u00B7 +25%"))) << raise.text().toStdString();
+    EXPECT_EQ(raise.direction(), BidDirection::raised);
+
+    LookChangePill same(usd("1.5"), usd("1.50"), std::nullopt);
+    EXPECT_EQ(same.direction(), BidDirection::same);
+}
+
+TEST(CapTagsTest, NoLabelDrawsNothingAndTakesNoSpace) {
+    LookCapTag themedNone(BidCap::none(), "USD");
+    CapTag plainNone(BidCap::none(), "USD");
+    EXPECT_TRUE(themedNone.text().isEmpty());
+    EXPECT_EQ(themedNone.sizeHint(), QSize(0, 0));
+    EXPECT_TRUE(themedNone.isHidden());
+    EXPECT_EQ(plainNone.sizeHint(), QSize(0, 0));
+    EXPECT_TRUE(plainNone.isHidden());
+
+    LookCapTag ceiling(BidCap::ceiling(*Decimal::parse("2")), "USD");
+    CapTag perRun(BidCap::perRun(*Decimal::parse("30")), "USD");
+    EXPECT_FALSE(ceiling.text().isEmpty());
+    EXPECT_GT(ceiling.sizeHint().width(), 14);
+    EXPECT_EQ(perRun.text(), QStringLiteral("Capped +30%"));
+}
+
+TEST(LookBidAmountsTest, MissingNewBidIsDashInText2NotBold) {
+    LookBidAmounts amounts(usd("1.00"), std::nullopt);
+    amounts.setLook(AppLook::calm);
+    EXPECT_EQ(amounts.newLabel()->text(), QString::fromUtf8("\u2013"));
+    EXPECT_LT(amounts.newLabel()->font().weight(), QFont::Bold);
+    EXPECT_EQ(amounts.newLabel()->palette().color(QPalette::WindowText), amounts.theme().text2);
+
+    LookBidAmounts both(usd("1.00"), usd("1.10"));
+    EXPECT_EQ(both.newLabel()->font().weight(), QFont::Bold);
+}
+
+TEST(LookSummaryTextTest, FirstPieceSemiboldRestInText2) {
+    const LookTheme theme = AppLooks::theme(AppLook::calm, ColorScheme::light);
+    const QString two = lookSummaryText(QString::fromUtf8("3 bids will change \u00B7 total +$0.40/tap"), theme);
+    EXPECT_TRUE(two.startsWith(QStringLiteral("<span style=\"font-size:12.5px\"><b>3 bids will change</b>")));
+    EXPECT_TRUE(two.contains(theme.text2.name(QColor::HexArgb)));
+    EXPECT_TRUE(two.contains(QString::fromUtf8(" \u00B7 total +$0.40/tap")));
+
+    EXPECT_EQ(lookSummaryText(QStringLiteral("No bids <change>"), theme), QStringLiteral("<b>No bids &lt;change&gt;</b>"));
+}
+
+TEST(LookTextFieldTest, OutlineFollowsInvalidWithoutTouchingText) {
+    LookTextField field(QStringLiteral("no limit"), 84, Qt::AlignRight);
+    field.setLook(AppLook::calm);
+    field.setText(QStringLiteral("abc"));
+    EXPECT_EQ(field.outlineColor(), field.theme().cardBorder);
+    field.setInvalid(true);
+    EXPECT_EQ(field.outlineColor(), field.theme().bad.fill);
+    EXPECT_EQ(field.text(), QStringLiteral("abc"));
+    field.setInvalid(false);
+    EXPECT_EQ(field.outlineColor(), field.theme().cardBorder);
+    EXPECT_EQ(field.lineEdit()->placeholderText(), QStringLiteral("no limit"));
+    EXPECT_EQ(field.width(), 84);
+}
+
+TEST(LookStepperFieldTest, StepsWithinTheRange) {
+    LookStepperField field(QStringLiteral("10%"), 99, 1, 100, 1, 46);
+    std::vector<double> seen;
+    QObject::connect(&field, &LookStepperField::valueChanged, [&](double v) { seen.push_back(v); });
+    field.upButton()->click();
+    EXPECT_EQ(field.value(), 100);
+    EXPECT_FALSE(field.upButton()->isEnabled());
+    field.setValue(250);  // held at the top, no second signal
+    EXPECT_EQ(seen, std::vector<double>{100});
+    field.setValue(1);
+    EXPECT_FALSE(field.downButton()->isEnabled());
+}
+
+TEST(RecentRaiseNoteTest, ColourAndTooltipPerLook) {
+    RecentRaiseNote note(QStringLiteral("Raised 3 days ago"), 1, 11);
+    EXPECT_EQ(note.toolTip(), QStringLiteral("Raised 3 days ago"));
+    note.setLook(AppLook::classic);
+    EXPECT_EQ(note.color(), PlainColors::orange());
+    note.setLook(AppLook::bold);
+    EXPECT_EQ(note.color(), note.theme().warn.text);
+}
+
+TEST(BidNoteMarksTest, TestNoteStaysOrangeEvenWhenPending) {
+    BidNote note;
+    note.line = "\u2191 from $1.00 on 7 Mar";
+    note.shortText = "\u2191 7 Mar";
+    note.help = "Raised by hand";
+    note.isTest = true;
+    BidChangeEntry pending;
+    pending.keywordId = 1;
+    pending.newBid = usd("1.10");
+    pending.changedOn = "2025-03-07";
+    const QPalette palette;
+    EXPECT_EQ(BidNoteShort::color(note, true, palette), PlainColors::orange());
+    note.isTest = false;
+    EXPECT_NE(BidNoteShort::color(note, true, palette), BidNoteShort::color(note, false, palette));
+
+    BidNoteShort mark(note, pending);
+    EXPECT_TRUE(mark.toolTip().endsWith(QStringLiteral("\n\nRaised by hand")));
+    EXPECT_GT(mark.toolTip().size(), QStringLiteral("\n\nRaised by hand").size());
+    EXPECT_EQ(mark.accessibleName(), QString::fromUtf8("Last bid change: \u2191 from $1.00 on 7 Mar"));
+    BidNoteShort alone(note, std::nullopt);
+    EXPECT_EQ(alone.toolTip(), QStringLiteral("Raised by hand"));
+
+    BidNoteLine line(note, Qt::AlignLeft);
+    EXPECT_EQ(line.toolTip(), QStringLiteral("Raised by hand"));
+    EXPECT_EQ(line.accessibleName(), mark.accessibleName());
+}
+
+// The parts in a column, as a sheet's row would hold them.
+class BidPartsPanel : public LookWidget {
+public:
+    BidPartsPanel() {
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(new LookBidHeader(QStringLiteral("Raise bids"), QStringLiteral("Each keyword's bid goes up 10%."),
+                                            true, this));
+        column->addWidget(new LookHairline(this));
+        column->addWidget(new LookBidAmounts(usd("1.00"), usd("1.10"), this));
+        column->addWidget(new LookChangePill(usd("1.00"), usd("1.10"), std::nullopt, this));
+        column->addWidget(new LookChangePill(usd("1.10"), usd("1.00"), std::nullopt, this));
+        column->addWidget(new LookCapTag(BidCap::ceiling(*Decimal::parse("2")), "USD", this));
+        column->addWidget(new LookStepperField(QStringLiteral("10%"), 10, 1, 100, 1, 46, this));
+        auto* field = new LookTextField(QStringLiteral("no limit"), 84, Qt::AlignRight, this);
+        field->setInvalid(true);
+        column->addWidget(field);
+        column->addWidget(new RecentRaiseNote(QStringLiteral("Raised 2 days ago"), 2, 11.5, this));
+        column->addWidget(new LookSheetFooter(new QLabel(QStringLiteral("3 bids will change"), this), nullptr, this));
+    }
+};
+
+TEST(BidSheetPartsGrabTest, DrawsInEveryLook) {
+    for (AppLook look : AppLooks::allCases()) {
+        BidPartsPanel panel;
+        for (LookWidget* part : panel.findChildren<LookWidget*>()) part->setLook(look);
+        const QImage image = test::grabInLook(panel, look, ColorScheme::light, QSize(360, 420));
+        EXPECT_TRUE(test::saveBidGrab(image, QStringLiteral("parts-") + QString::fromStdString(AppLooks::rawValue(look))));
+        // The invalid field's outline shows in the look's bad colour.
+        EXPECT_GT(test::pixelsNear(image, panel.theme().bad.fill, 20), 20);
+    }
+}
+
+}  // namespace
+}  // namespace zentor
