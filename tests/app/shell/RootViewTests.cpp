@@ -10,7 +10,9 @@
 #include <QSplitter>
 #include <QToolButton>
 
-#include "Zentor/shell/AppDetailPane.h"
+#include "Zentor/session/AppDetailView.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/session/DetailStatusControls.h"
 #include "Zentor/shell/KeychainLockedBanner.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/shell/MainWindow.h"
@@ -189,7 +191,7 @@ TEST_F(RootViewTest, SelectionSetsTitleSubtitleAndAFreshDetailThatFollowMaskAndL
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Rocket Notes — App 900100"));
     ASSERT_NE(root().detail(), nullptr);
     EXPECT_EQ(root().detail()->key(), (AppKey{11, "900100"}));
-    QPointer<AppDetailPane> first(root().detail());
+    QPointer<AppDetailView> first(root().detail());
 
     mask->setEnabled(true);
     EXPECT_EQ(root().title(), "App B") << "apps are numbered shortest id first";
@@ -223,10 +225,18 @@ TEST_F(RootViewTest, RefreshCommandIsEnabledOnlyWhileADetailIsShown) {
 
     select({11, "5500"});
     ASSERT_TRUE(refresh->isEnabled());
-    AppDetailPane* detail = root().detail();
+    AppDetailView* detail = root().detail();
+    AppSession* session = model->session({11, "5500"});
+    ASSERT_NE(session, nullptr);
+    session->setMode(DetailMode::rank);
+    ASSERT_TRUE(waitFor([&] { return !session->loading(); }));
+    // The menu and the status line run the same refresh: a forced rank check.
     refresh->trigger();
-    detail->status()->refreshButton()->click();
-    EXPECT_EQ(detail->refreshCount(), 2) << "the menu and the status line run the same refresh";
+    EXPECT_TRUE(session->loading());
+    ASSERT_TRUE(waitFor([&] { return !session->loading(); }));
+    detail->statusControls()->status()->refreshButton()->click();
+    EXPECT_TRUE(session->loading());
+    ASSERT_TRUE(waitFor([&] { return !session->loading(); }));
 
     model->setSelection(std::nullopt);
     EXPECT_FALSE(refresh->isEnabled());
