@@ -105,7 +105,11 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     rebuildRankContent();
 }
 
-AppDetailView::~AppDetailView() { rankTaskStop_.request_stop(); }
+AppDetailView::~AppDetailView() {
+    rankTaskStop_.request_stop();
+    // Still in a window's toolbar: the entries go with the view they belong to.
+    if (toolbar_ && toolbar_->parent() != this) delete toolbar_.data();
+}
 
 void AppDetailView::setRankTableFactory(RankContentFactory factory) {
     tableFactory_ = std::move(factory);

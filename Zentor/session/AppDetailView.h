@@ -101,7 +101,8 @@ private:
     QWidget* top_ = nullptr;
     QWidget* rankContent_ = nullptr;
     QWidget* campaignsArea_ = nullptr;
-    QWidget* toolbar_ = nullptr;
+    // Taken into the window's toolbar while shown; the window deletes it when it lets go.
+    QPointer<QWidget> toolbar_;
     QLineEdit* search_ = nullptr;
     DetailStatusControls* status_ = nullptr;
     DetailHistoryButtons* history_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "Zentor/session/AppDetailView.h"
@@ -238,8 +239,15 @@ TEST_F(RootViewTest, RefreshCommandIsEnabledOnlyWhileADetailIsShown) {
     EXPECT_TRUE(session->loading());
     ASSERT_TRUE(waitFor([&] { return !session->loading(); }));
 
+    auto toolbarSearch = [&] {
+        auto* bar = window->findChild<QToolBar*>(QStringLiteral("mainToolbar"));
+        return bar ? bar->findChild<QLineEdit*>(QStringLiteral("detailSearch")) : nullptr;
+    };
+    EXPECT_EQ(toolbarSearch(), detail->searchField()) << "the detail's search field sits in the window's toolbar";
+
     model->setSelection(std::nullopt);
     EXPECT_FALSE(refresh->isEnabled());
+    EXPECT_EQ(toolbarSearch(), nullptr);
     refresh->trigger();
     EXPECT_EQ(root().placeholderTitleLabel()->text(), QStringLiteral("Select an app"));
 }
