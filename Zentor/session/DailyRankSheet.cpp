@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Zentor/look/BusySpinner.h"
+#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/NameMask.h"
@@ -46,11 +47,11 @@ DailyRankSheet::DailyRankSheet(DailyRankRequest request, AppSession* session, Na
     title->setFont(pixelFont(17, look == AppLook::bold ? QFont::Bold : QFont::DemiBold));
     column_->addWidget(title);
     const std::string keyword = mask_ ? mask_->keyword(request_.name) : request_.name;
-    keyword_ = plainLabel(keyword, this);
+    // One line, shortened in the middle when too long.
+    keyword_ = new LineLimitedLabel(1, Qt::ElideMiddle, this);
+    keyword_->setText(QString::fromStdString(keyword));
     keyword_->setObjectName(QStringLiteral("dailyRankKeyword"));
     setTextColor(keyword_, theme_.text2);
-    keyword_->setToolTip(Qt::convertFromPlainText(QString::fromStdString(keyword)));
-    keyword_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column_->addWidget(keyword_);
 
     auto* bottom = new QHBoxLayout();

@@ -34,6 +34,8 @@ protected:
 
 TEST_F(DailyRankSheetTest, SpinnerThenNewestDayFirstWithDashesForADayWithoutRank) {
     DailyRankSheet sheet(request(), &session(), &mask, AppLook::calm);
+    EXPECT_EQ(sheet.keywordLabel()->text(), "alpha");
+    EXPECT_EQ(sheet.keywordLabel()->textFormat(), Qt::PlainText);
     ASSERT_TRUE(waitFor([&] { return service->dailyCount() == 1; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(sheet.content(), DailyRankSheet::Content::loading);
