@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QThread>
 #include <QToolBar>
+#include <QWidgetAction>
 #include <QUrl>
 #include <QWidget>
 
+#include "Zentor/session/AppDetailView.h"
 #include "Zentor/shell/AppModel.h"
 #include "Zentor/shell/AppWideShortcut.h"
 #include "Zentor/look/LookChoice.h"
@@ -59,7 +61,7 @@ MainWindow::MainWindow(AppModel* model, NameMask* mask, LookChoice* look, Update
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolbar_->addWidget(spacer);
     hideNamesToolbar_ = new HideNamesToolbar(mask, toolbar_);
-    toolbar_->addWidget(hideNamesToolbar_);
+    hideNamesAction_ = toolbar_->addWidget(hideNamesToolbar_);
 
     buildMenus();
     connect(root_, &RootView::titleChanged, this, &MainWindow::followTitle);
@@ -157,6 +159,23 @@ void MainWindow::followTitle() {
 
 void MainWindow::followRefresh() {
     refresh_->setEnabled(static_cast<bool>(root_->refreshAction()));
+    followDetailToolbar();
+}
+
+// The detail shown puts its entries (search field, status item, …) into the window's toolbar
+// while it is shown; another detail, or none, takes them out again.
+void MainWindow::followDetailToolbar() {
+    QWidget* wanted = root_->detail() ? root_->detail()->toolbarContent() : nullptr;
+    if (detailToolbar_ && wanted && detailToolbar_->parent() == toolbar_ &&
+        static_cast<QWidgetAction*>(detailToolbar_)->defaultWidget() == wanted) {
+        return;
+    }
+    if (detailToolbar_) {
+        toolbar_->removeAction(detailToolbar_);
+        delete detailToolbar_;
+        detailToolbar_ = nullptr;
+    }
+    if (wanted) detailToolbar_ = toolbar_->insertWidget(hideNamesAction_, wanted);
 }
 
 void MainWindow::followLook() {

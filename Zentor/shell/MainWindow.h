@@ -49,6 +49,7 @@ private:
     void buildMenus();
     void followTitle();
     void followRefresh();
+    void followDetailToolbar();
     void followLook();
     void showSettings();
     void showAbout();
@@ -71,6 +72,9 @@ private:
     QAction* calm_ = nullptr;
     QAction* bold_ = nullptr;
     QAction* checkUpdates_ = nullptr;
+    // The shown detail's toolbar entries; removing the action deletes them.
+    QAction* detailToolbar_ = nullptr;
+    QAction* hideNamesAction_ = nullptr;
     QPointer<SettingsView> settingsView_;
 };
 

@@ -5,7 +5,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "Zentor/shell/AppDetailPane.h"
+#include "Zentor/session/AppDetailView.h"
 #include "Zentor/shell/AppModel.h"
 #include "Zentor/shell/KeychainLockedBanner.h"
 #include "Zentor/look/LookChoice.h"
@@ -126,7 +126,7 @@ RefreshAction RootView::refreshAction() const {
     return detail_->refreshAction();
 }
 
-AppDetailPane* RootView::detail() const {
+AppDetailView* RootView::detail() const {
     return detail_;
 }
 
@@ -183,8 +183,8 @@ void RootView::followSelection() {
             detail_ = nullptr;
         }
         if (session != nullptr) {
-            // A new pane for each app: nothing of the previous app's screen carries over.
-            detail_ = new AppDetailPane(session, model_, mask_, detailStack_);
+            // A new view for each app: nothing of the previous app's screen carries over.
+            detail_ = new AppDetailView(session, model_, mask_, systemClock(), detailStack_);
             detailStack_->addWidget(detail_);
         }
         detailStack_->setCurrentWidget(detail_ ? static_cast<QWidget*>(detail_) : placeholder_);

@@ -16,7 +16,7 @@ class QStackedWidget;
 
 namespace zentor {
 
-class AppDetailPane;
+class AppDetailView;
 class AppModel;
 class KeychainLockedBanner;
 class LookChoice;
@@ -58,7 +58,7 @@ public:
     SidebarView* sidebar() const { return sidebar_; }
     KeychainLockedBanner* banner() const { return banner_; }
     QSplitter* splitter() const { return splitter_; }
-    AppDetailPane* detail() const;
+    AppDetailView* detail() const;
     OnboardingView* onboarding() const;
     QLabel* placeholderTitleLabel() const { return placeholderTitle_; }
     QLabel* placeholderDescriptionLabel() const { return placeholderDescription_; }
@@ -88,7 +88,7 @@ private:
     QWidget* placeholder_ = nullptr;
     QLabel* placeholderTitle_ = nullptr;
     QLabel* placeholderDescription_ = nullptr;
-    QPointer<AppDetailPane> detail_;
+    QPointer<AppDetailView> detail_;
     QPointer<OnboardingView> onboarding_;
     bool followingSelection_ = false;
 };

@@ -8,9 +8,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QToolBar>
 #include <QToolButton>
 
-#include "Zentor/shell/AppDetailPane.h"
+#include "Zentor/session/AppDetailView.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/session/DetailStatusControls.h"
 #include "Zentor/shell/KeychainLockedBanner.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/shell/MainWindow.h"
@@ -189,7 +192,7 @@ TEST_F(RootViewTest, SelectionSetsTitleSubtitleAndAFreshDetailThatFollowMaskAndL
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Rocket Notes — App 900100"));
     ASSERT_NE(root().detail(), nullptr);
     EXPECT_EQ(root().detail()->key(), (AppKey{11, "900100"}));
-    QPointer<AppDetailPane> first(root().detail());
+    QPointer<AppDetailView> first(root().detail());
 
     mask->setEnabled(true);
     EXPECT_EQ(root().title(), "App B") << "apps are numbered shortest id first";
@@ -223,13 +226,28 @@ TEST_F(RootViewTest, RefreshCommandIsEnabledOnlyWhileADetailIsShown) {
 
     select({11, "5500"});
     ASSERT_TRUE(refresh->isEnabled());
-    AppDetailPane* detail = root().detail();
+    AppDetailView* detail = root().detail();
+    AppSession* session = model->session({11, "5500"});
+    ASSERT_NE(session, nullptr);
+    session->setMode(DetailMode::rank);
+    ASSERT_TRUE(waitFor([&] { return !session->loading(); }));
+    // The menu and the status line run the same refresh: a forced rank check.
     refresh->trigger();
-    detail->status()->refreshButton()->click();
-    EXPECT_EQ(detail->refreshCount(), 2) << "the menu and the status line run the same refresh";
+    EXPECT_TRUE(session->loading());
+    ASSERT_TRUE(waitFor([&] { return !session->loading(); }));
+    detail->statusControls()->status()->refreshButton()->click();
+    EXPECT_TRUE(session->loading());
+    ASSERT_TRUE(waitFor([&] { return !session->loading(); }));
+
+    auto toolbarSearch = [&] {
+        auto* bar = window->findChild<QToolBar*>(QStringLiteral("mainToolbar"));
+        return bar ? bar->findChild<QLineEdit*>(QStringLiteral("detailSearch")) : nullptr;
+    };
+    EXPECT_EQ(toolbarSearch(), detail->searchField()) << "the detail's search field sits in the window's toolbar";
 
     model->setSelection(std::nullopt);
     EXPECT_FALSE(refresh->isEnabled());
+    EXPECT_EQ(toolbarSearch(), nullptr);
     refresh->trigger();
     EXPECT_EQ(root().placeholderTitleLabel()->text(), QStringLiteral("Select an app"));
 }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <QObject>
+#include <QPointer>
+
+#include "Zentor/look/AppLook.h"
+
+class QDialog;
+class QWidget;
+
+namespace zentor {
+
+class AppSession;
+class NameMask;
+
+// The modal sheets of the detail screen, each shown while its field of the session holds a
+// value: change bid, create, daily rank and raise bids. A value of another identity replaces
+// the open sheet; closing a sheet clears its field, so storing a value opens a fresh one.
+class AppDetailSheets : public QObject {
+    Q_OBJECT
+
+public:
+    AppDetailSheets(AppSession* session, NameMask* mask, QWidget* host, std::function<AppLook()> look);
+    ~AppDetailSheets() override;
+
+    QDialog* changeBidSheet() const { return changeBid_.dialog; }
+    QDialog* createSheet() const { return create_.dialog; }
+    QDialog* dailyRankSheet() const { return daily_.dialog; }
+    QDialog* raiseBidsSheet() const { return raise_.dialog; }
+
+private:
+    struct Presented {
+        QPointer<QDialog> dialog;
+        std::string identity;
+    };
+
+    // Opens, keeps, replaces or closes one sheet for the value's identity (none: no value).
+    void present(Presented& presented, const std::optional<std::string>& identity,
+                 const std::function<QDialog*()>& make, std::function<void()> clearField);
+    void close(Presented& presented);
+    void followChangeBid();
+    void followCreate();
+    void followDaily();
+    void followRaise();
+
+    QPointer<AppSession> session_;
+    QPointer<NameMask> mask_;
+    QPointer<QWidget> host_;
+    std::function<AppLook()> look_;
+    Presented changeBid_;
+    Presented create_;
+    Presented daily_;
+    Presented raise_;
+};
+
+}  // namespace zentor

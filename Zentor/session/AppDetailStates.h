@@ -1,0 +1,115 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "ZentorCore/rank/KeywordFilter.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace zentor {
+
+class AppSession;
+class NameMask;
+
+// What the rank area shows in place of the keyword table.
+enum class RankContentKind { loading, error, blank, table, empty };
+
+// Loading beats a failure, and both show only while no result is shown: a shown result stays
+// on screen while it is reloaded and when a reload fails.
+RankContentKind rankContentKind(bool hasResult, bool loading, bool hasError, bool hasRows);
+RankContentKind rankContentKind(AppSession& session);
+
+// One content-unavailable presentation: a title with a symbol, a description and at most
+// one action.
+struct UnavailableText {
+    std::string title;
+    std::string symbol;
+    std::string description;
+    std::string action;  // empty: no button
+
+    friend bool operator==(const UnavailableText&, const UnavailableText&) = default;
+};
+
+namespace AppDetailText {
+
+// Nothing matches “shoes” in US.
+std::string searchMissText(const KeywordFilter& filter);
+// The empty state of a shown result whose rows are all filtered out. `scrub` hides names in
+// the warning while Hide Names is on (identity otherwise).
+UnavailableText emptyState(bool hasVisibleStatuses, const std::vector<std::string>& warnings,
+                           const KeywordFilter& filter, const std::function<std::string(const std::string&)>& scrub);
+// The failure of a check without a result; the error text scrubbed likewise.
+UnavailableText errorState(const std::string& message, const std::function<std::string(const std::string&)>& scrub);
+
+}  // namespace AppDetailText
+
+// The platform's content-unavailable look: a centred symbol and title, a secondary
+// description and an optional button.
+class UnavailableView : public QWidget {
+    Q_OBJECT
+
+public:
+    UnavailableView(const UnavailableText& text, std::function<void()> action, QWidget* parent = nullptr);
+
+    const UnavailableText& text() const { return text_; }
+    QLabel* titleLabel() const { return title_; }
+    QLabel* descriptionLabel() const { return description_; }
+    QPushButton* actionButton() const { return button_; }
+
+private:
+    UnavailableText text_;
+    QLabel* title_ = nullptr;
+    QLabel* description_ = nullptr;
+    QPushButton* button_ = nullptr;
+};
+
+// The loading state: a bar at most 260 wide with the check's progress (indeterminate without
+// one) and its message, "Loading" without one.
+class RankLoadingView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit RankLoadingView(AppSession* session, QWidget* parent = nullptr);
+
+    QProgressBar* bar() const { return bar_; }
+    QLabel* messageLabel() const { return message_; }
+
+private:
+    void follow();
+
+    QPointer<AppSession> session_;
+    QProgressBar* bar_ = nullptr;
+    QLabel* message_ = nullptr;
+};
+
+// Back and Forward through the campaign screens' drill history. The history itself comes with
+// the campaign screens; until then both steps have nowhere to go and stay disabled.
+class DetailHistoryButtons : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DetailHistoryButtons(AppSession* session, QWidget* parent = nullptr);
+
+    QToolButton* backButton() const { return back_; }
+    QToolButton* forwardButton() const { return forward_; }
+    void goBack();
+    void goForward();
+
+private:
+    void follow();
+
+    QPointer<AppSession> session_;
+    QToolButton* back_ = nullptr;
+    QToolButton* forward_ = nullptr;
+};
+
+}  // namespace zentor

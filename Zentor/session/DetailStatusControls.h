@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "Zentor/shell/UpdatedStatus.h"
+
+namespace zentor {
+
+class AppSession;
+
+// The status state of the rank check: busy while it loads, its progress message, when it was
+// fetched, the days of the shown result and the note of the last refresh.
+UpdatedStatusState rankStatusState(const AppSession& session);
+// The state of the session's current mode. The campaign screens have no load state of their
+// own yet, so the campaigns mode shows an idle, empty status.
+UpdatedStatusState detailStatusState(const AppSession& session);
+
+// The status item at the end of the detail screen's toolbar: one UpdatedStatus that follows
+// the current mode's model and whose refresh button runs the window's refresh action.
+class DetailStatusControls : public QWidget {
+    Q_OBJECT
+
+public:
+    DetailStatusControls(AppSession* session, RefreshAction refresh, Clock clock = systemClock(),
+                         QWidget* parent = nullptr);
+
+    UpdatedStatus* status() const { return status_; }
+
+private:
+    void follow();
+
+    QPointer<AppSession> session_;
+    UpdatedStatus* status_ = nullptr;
+};
+
+}  // namespace zentor

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
+
+#include "Zentor/session/AppDetailSheets.h"
+#include "Zentor/session/DailyRankSheet.h"
+#include "tests/app/session/SessionFixture.h"
+
+namespace zentor::test {
+namespace {
+
+class AppDetailSheetsTest : public SessionFixture {
+protected:
+    AppDetailSheetsTest() {
+        host.resize(800, 600);
+        host.show();
+        sheets = new AppDetailSheets(&session(), &mask, &host, [] { return AppLook::calm; });
+    }
+    ~AppDetailSheetsTest() override {
+        delete sheets;
+        QApplication::processEvents();
+    }
+
+    QWidget host;
+    AppDetailSheets* sheets = nullptr;
+};
+
+TEST_F(AppDetailSheetsTest, EachSheetOpensClosesAndClearsItsField) {
+    struct Case {
+        const char* name;
+        std::function<void(AppSession&)> open;
+        std::function<QDialog*(AppDetailSheets&)> sheet;
+        std::function<bool(AppSession&)> fieldSet;
+    };
+    const std::vector<Case> cases{
+        {"change bid", [](AppSession& s) { s.setChangeBidRequest(ChangeBidRequest{}); },
+         [](AppDetailSheets& h) { return h.changeBidSheet(); },
+         [](AppSession& s) { return s.changeBidRequest().has_value(); }},
+        {"create", [](AppSession& s) { s.setCreateRequest(CreateRequest{}); },
+         [](AppDetailSheets& h) { return h.createSheet(); }, [](AppSession& s) { return s.createRequest().has_value(); }},
+        {"raise with no targets", [](AppSession& s) { s.setRaiseTargets(std::vector<KeywordRankStatus>{}); },
+         [](AppDetailSheets& h) { return h.raiseBidsSheet(); },
+         [](AppSession& s) { return s.raiseTargets().has_value(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open(session());
+        QPointer<QDialog> first = c.sheet(*sheets);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(first->windowModality(), Qt::WindowModal);
+        first->reject();
+        EXPECT_FALSE(c.fieldSet(session()));
+        EXPECT_EQ(c.sheet(*sheets), nullptr);
+        QApplication::processEvents();
+        c.open(session());
+        ASSERT_NE(c.sheet(*sheets), nullptr);
+        EXPECT_NE(c.sheet(*sheets), first.data()) << "a fresh sheet";
+        c.sheet(*sheets)->reject();
+    }
+}
+
+TEST_F(AppDetailSheetsTest, AnotherIdentityReplacesTheSheetAndClearingTheFieldClosesIt) {
+    session().setChangeBidRequest(ChangeBidRequest{});
+    QPointer<QDialog> first = sheets->changeBidSheet();
+    session().setChangeBidRequest(ChangeBidRequest{});
+    ASSERT_NE(sheets->changeBidSheet(), nullptr);
+    EXPECT_NE(sheets->changeBidSheet(), first.data());
+    EXPECT_TRUE(session().changeBidRequest()) << "replacing keeps the new request";
+    QApplication::processEvents();
+    EXPECT_TRUE(first.isNull() || !first->isVisible());
+
+    session().setChangeBidRequest(std::nullopt);
+    EXPECT_EQ(sheets->changeBidSheet(), nullptr);
+}
+
+TEST_F(AppDetailSheetsTest, DailyRankRequestOpensTheDailySheetForItsKeyword) {
+    session().setDailyRankRequest(DailyRankRequest{5, "alpha", {sessionStatus(5, "alpha", RankVerdict::behind(3))}});
+    auto* daily = qobject_cast<DailyRankSheet*>(sheets->dailyRankSheet());
+    ASSERT_NE(daily, nullptr);
+    EXPECT_EQ(daily->request().keywordId, 5);
+    ASSERT_TRUE(waitFor([&] { return service->dailyCount() == 1; }));
+    service->completeDaily(0, {});
+    daily->accept();
+    EXPECT_FALSE(session().dailyRankRequest());
+    settle();
+}
+
+}  // namespace
+}  // namespace zentor::test

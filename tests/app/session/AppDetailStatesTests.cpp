@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "Zentor/look/Symbols.h"
+#include "Zentor/session/AppDetailStates.h"
+#include "tests/app/session/SessionFixture.h"
+
+namespace zentor::test {
+namespace {
+
+std::string detailStatesNoScrub(const std::string& text) { return text; }
+
+TEST(AppDetailContentKindTest, LoadingBeatsErrorAndAShownResultStays) {
+    struct Case {
+        bool hasResult, loading, hasError, hasRows;
+        RankContentKind kind;
+    };
+    for (const Case& c : std::vector<Case>{{false, true, true, false, RankContentKind::loading},
+                                           {false, false, true, false, RankContentKind::error},
+                                           {false, false, false, false, RankContentKind::blank},
+                                           {true, true, true, true, RankContentKind::table},
+                                           {true, false, true, false, RankContentKind::empty},
+                                           {true, true, false, false, RankContentKind::empty}}) {
+        EXPECT_EQ(rankContentKind(c.hasResult, c.loading, c.hasError, c.hasRows), c.kind)
+            << c.hasResult << c.loading << c.hasError << c.hasRows;
+    }
+}
+
+TEST(AppDetailEmptyStateTest, FirstSituationThatAppliesWins) {
+    const std::set<VerdictKind> behindOnly{VerdictKind::behind};
+    const std::set<VerdictKind> bothReversed{VerdictKind::lowShare, VerdictKind::behind};
+    const std::string sentence = "\nTurn on \"Include paused campaigns\" to look at paused ones too.";
+    struct Case {
+        bool visible;
+        std::vector<std::string> warnings;
+        KeywordFilter filter;
+        UnavailableText expected;
+    };
+    const std::vector<Case> cases{
+        {false, {"First warning.", "Second warning."}, KeywordFilter{behindOnly, std::nullopt, "shoes"},
+         {"No keywords found", "text.magnifyingglass", "First warning." + sentence, ""}},
+        {false, {}, KeywordFilter{KeywordFilter::defaultKinds(), std::nullopt, ""},
+         {"No keywords found", "text.magnifyingglass",
+          "This app has no enabled keywords in running campaigns." + sentence, ""}},
+        {true, {}, KeywordFilter{behindOnly, "US", " shoes "},
+         {"No keywords match", "magnifyingglass", "Nothing matches \u201Cshoes\u201D in US.", "Clear search"}},
+        {true, {}, KeywordFilter{bothReversed, std::nullopt, ""},
+         {"Nothing is behind right now", "checkmark.seal",
+          "No keyword is behind or low on share. Pick another filter above to see the rest (the info button "
+          "explains \"Too few impressions\").",
+          ""}},
+        {true, {}, KeywordFilter{behindOnly, std::nullopt, ""},
+         {"No keywords match", "line.3.horizontal.decrease.circle",
+          "Change the filters above, the country or the search text.", ""}},
+        {true, {}, KeywordFilter{KeywordFilter::defaultKinds(), "US", ""},
+         {"No keywords match", "line.3.horizontal.decrease.circle",
+          "Change the filters above, the country or the search text.", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AppDetailText::emptyState(c.visible, c.warnings, c.filter, detailStatesNoScrub), c.expected)
+            << c.expected.title << " / " << c.expected.description;
+    }
+}
+
+TEST(AppDetailSearchMissTest, TrimsAndNamesTheCountry) {
+    EXPECT_EQ(AppDetailText::searchMissText(KeywordFilter{{}, std::nullopt, " shoes \n"}),
+              "Nothing matches \u201Cshoes\u201D.");
+    EXPECT_EQ(AppDetailText::searchMissText(KeywordFilter{{}, "US", " shoes "}), "Nothing matches \u201Cshoes\u201D in US.");
+}
+
+class AppDetailStatesTest : public SessionFixture {};
+
+TEST_F(AppDetailStatesTest, ErrorAndWarningShowLabelsForNamesTheMaskKnows) {
+    mask.setEnabled(true);
+    const std::string label = mask.campaign(100, "Summer Shoes");
+    ASSERT_NE(label, "Summer Shoes");
+    auto scrub = [this](const std::string& text) { return mask.scrub(text); };
+    const UnavailableText error = AppDetailText::errorState("Campaign Summer Shoes failed.", scrub);
+    EXPECT_EQ(error.title, "Could not load this app");
+    EXPECT_EQ(error.symbol, "exclamationmark.triangle");
+    EXPECT_EQ(error.description, "Campaign " + label + " failed.");
+    EXPECT_EQ(error.action, "Try again");
+    const UnavailableText empty = AppDetailText::emptyState(false, {"Summer Shoes is paused."},
+                                                            KeywordFilter{}, scrub);
+    EXPECT_EQ(empty.description.substr(0, empty.description.find('\n')), label + " is paused.");
+}
+
+TEST_F(AppDetailStatesTest, UnavailableViewShowsPlainTextAndRunsItsAction) {
+    int runs = 0;
+    UnavailableView view({"Could not load this app", "exclamationmark.triangle", "<b>Bad</b> answer", "Try again"},
+                         [&] { ++runs; });
+    EXPECT_EQ(view.titleLabel()->text(), "Could not load this app");
+    EXPECT_EQ(view.descriptionLabel()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(view.descriptionLabel()->text(), "<b>Bad</b> answer");
+    ASSERT_NE(view.actionButton(), nullptr);
+    view.actionButton()->click();
+    EXPECT_EQ(runs, 1);
+    UnavailableView quiet({"Nothing is behind right now", "checkmark.seal", "x", ""}, {});
+    EXPECT_EQ(quiet.actionButton(), nullptr);
+}
+
+TEST_F(AppDetailStatesTest, LoadingViewFollowsProgressWithZeroTotalAsEmptyBar) {
+    session().setMode(DetailMode::rank);
+    RankLoadingView view(&session());
+    EXPECT_EQ(view.bar()->maximum(), 0);  // indeterminate
+    EXPECT_EQ(view.messageLabel()->text(), "Loading");
+
+    session().refresh(false, true, false, false);
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
+    service->reportProgress(0, CheckProgress{0, 0, "Reading campaigns"});
+    ASSERT_TRUE(waitFor([&] { return view.messageLabel()->text() == "Reading campaigns"; }));
+    EXPECT_GT(view.bar()->maximum(), 0);
+    EXPECT_EQ(view.bar()->value(), 0);
+    service->reportProgress(0, CheckProgress{1, 4, "Reading reports"});
+    ASSERT_TRUE(waitFor([&] { return view.messageLabel()->text() == "Reading reports"; }));
+    EXPECT_EQ(view.bar()->value(), view.bar()->maximum() / 4);
+    service->failCheck(0, "boom");
+    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+    EXPECT_EQ(rankContentKind(session()), RankContentKind::error);
+}
+
+TEST_F(AppDetailStatesTest, FailedReloadKeepsTheShownResult) {
+    session().setMode(DetailMode::rank);
+    session().refresh(false, true, false, false);
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
+    service->completeCheck(0, checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}));
+    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+    session().refresh(true, true, false, false);
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 2; }));
+    service->failCheck(1, "boom");
+    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+    settle();
+    ASSERT_TRUE(session().error());
+    EXPECT_NE(rankContentKind(session()), RankContentKind::error);
+}
+
+TEST_F(AppDetailStatesTest, HistoryButtonsNameTheirStepsAndStayOffWithoutAPath) {
+    DetailHistoryButtons buttons(&session());
+    EXPECT_EQ(buttons.backButton()->text(), "Back");
+    EXPECT_EQ(buttons.backButton()->toolTip(), "Back (Esc or Command-[)");
+    EXPECT_EQ(buttons.backButton()->property(Symbols::property).toString(), "chevron.left");
+    EXPECT_EQ(buttons.forwardButton()->text(), "Forward");
+    EXPECT_EQ(buttons.forwardButton()->toolTip(), "Forward (Command-])");
+    EXPECT_EQ(buttons.forwardButton()->property(Symbols::property).toString(), "chevron.right");
+    EXPECT_FALSE(buttons.backButton()->isEnabled());
+    EXPECT_FALSE(buttons.forwardButton()->isEnabled());
+}
+
+}  // namespace
+}  // namespace zentor::test

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "Zentor/session/AppDetailStates.h"
+#include "Zentor/session/AppDetailView.h"
+#include "Zentor/session/DetailStatusControls.h"
+#include "tests/app/session/SessionFixture.h"
+
+namespace zentor::test {
+namespace {
+
+class AppDetailViewTest : public SessionFixture {
+protected:
+    ~AppDetailViewTest() override { view_.reset(); }
+
+    AppDetailView& view() {
+        if (!view_) {
+            view_ = std::make_unique<AppDetailView>(&session(), nullptr, &mask, clock.clock());
+            view_->setRankTableFactory([this](AppSession&, QWidget* parent) {
+                ++tablesMade;
+                auto* table = new QWidget(parent);
+                table->setObjectName(QStringLiteral("fakeKeywordTable"));
+                return table;
+            });
+            view_->resize(1100, 700);
+        }
+        return *view_;
+    }
+
+    // Shows the view; its rank task starts then.
+    void show() {
+        view().show();
+        QApplication::processEvents();
+    }
+
+    void completeFirstCheck(std::vector<KeywordRankStatus> statuses) {
+        ASSERT_TRUE(waitFor([&] { return service->checkCount() >= 1; }));
+        service->completeCheck(0, checkResult(std::move(statuses)));
+        ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+        settle();
+    }
+
+    int tablesMade = 0;
+    std::unique_ptr<AppDetailView> view_;
+};
+
+TEST_F(AppDetailViewTest, RankModeLoadsOnAppearanceThenShowsTheTableOnce) {
+    session().setMode(DetailMode::rank);
+    show();
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
+    EXPECT_NE(qobject_cast<RankLoadingView*>(view().rankContent()), nullptr);
+    completeFirstCheck({sessionStatus(1, "shoes", RankVerdict::behind(3)), sessionStatus(2, "boots", RankVerdict::behind(3))});
+    EXPECT_EQ(view().rankContent()->objectName(), "fakeKeywordTable");
+    EXPECT_EQ(tablesMade, 1);
+    session().setSelection({"1|US"});
+    settle();
+    EXPECT_EQ(tablesMade, 1) << "row changes keep the table widget";
+}
+
+TEST_F(AppDetailViewTest, NoMatchingRowShowsTheEmptyStateAndClearSearchKeepsKindsAndCountry) {
+    session().setMode(DetailMode::rank);
+    show();
+    completeFirstCheck({sessionStatus(1, "shoes", RankVerdict::behind(3))});
+    KeywordFilter filter{{VerdictKind::behind}, "US", " socks "};
+    session().setFilter(filter);
+    settle();
+    auto* empty = qobject_cast<UnavailableView*>(view().rankContent());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->text().description, "Nothing matches \u201Csocks\u201D in US.");
+    ASSERT_NE(empty->actionButton(), nullptr);
+    empty->actionButton()->click();
+    EXPECT_EQ(session().filter(), (KeywordFilter{{VerdictKind::behind}, "US", ""}));
+}
+
+TEST_F(AppDetailViewTest, FailedFirstCheckShowsTheErrorAndTryAgainForcesAFetch) {
+    session().setMode(DetailMode::rank);
+    show();
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
+    service->failCheck(0, "The server said <no>.");
+    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+    auto* failure = qobject_cast<UnavailableView*>(view().rankContent());
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->text().description, "The server said <no>.");
+    failure->actionButton()->click();
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 2; }));
+    EXPECT_TRUE(session().loading());
+    service->completeCheck(1, checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}));
+    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+}
+
+TEST_F(AppDetailViewTest, RefreshWhileLoadingStartsNothingAndTheStatusButtonIsTheSameAction) {
+    session().setMode(DetailMode::rank);
+    show();
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
+    view().refreshNow();
+    view().refreshAction()();
+    QApplication::processEvents();
+    EXPECT_EQ(service->checkCount(), 1u);
+    completeFirstCheck({sessionStatus(1, "shoes", RankVerdict::behind(3))});
+
+    view().statusControls()->status()->refreshButton()->click();
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 2; }));
+    service->completeCheck(1, checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}));
+    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+    EXPECT_EQ(session().refreshNote(), std::optional<std::string>("Refreshed \u00B7 no changes"));
+}
+
+TEST_F(AppDetailViewTest, CampaignsModeRestoresWithoutFetchingAndAFetchKeyChangeRestartsTheTask) {
+    session().setMode(DetailMode::campaigns);
+    show();
+    settle();
+    EXPECT_EQ(service->checkCount(), 0u) << "the campaigns mode never asks Apple for the rank check";
+    session().setMode(DetailMode::rank);
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
+    EXPECT_EQ(service->checkRequest(0).days, 7);
+    session().setRangeDays(14);
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 2; }));
+    EXPECT_EQ(service->checkRequest(1).days, 14);
+    ASSERT_TRUE(waitFor([&] { return service->checkCancelled(0); })) << "the old key's task is cancelled";
+    service->completeCheck(1, checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}));
+    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+}
+
+TEST_F(AppDetailViewTest, SearchTextAndPromptFollowTheMode) {
+    session().setMode(DetailMode::campaigns);
+    QLineEdit* search = view().searchField();
+    EXPECT_EQ(search->placeholderText(), "Search campaigns, ad groups, keywords");
+    search->setText(QString());
+    search->insert(QStringLiteral("brand"));
+    EXPECT_EQ(session().campaignSearch(), "brand");
+    EXPECT_EQ(session().filter().search, "");
+
+    session().setMode(DetailMode::rank);
+    EXPECT_EQ(search->placeholderText(), "Search keywords, campaigns, ad groups");
+    EXPECT_EQ(search->text(), "");
+    search->insert(QStringLiteral("shoes"));
+    EXPECT_EQ(session().filter().search, "shoes");
+    EXPECT_EQ(session().filter().kinds, KeywordFilter::defaultKinds());
+    EXPECT_EQ(session().campaignSearch(), "brand");
+
+    session().setMode(DetailMode::campaigns);
+    EXPECT_EQ(search->text(), "brand");
+}
+
+TEST_F(AppDetailViewTest, CtrlFFocusesTheSearchFieldFromAnywhere) {
+    session().setMode(DetailMode::campaigns);
+    EXPECT_EQ(view().findAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+    show();
+    view().activateWindow();
+    QApplication::setActiveWindow(&view());
+    QWidget* elsewhere = &view();
+    elsewhere->setFocusPolicy(Qt::StrongFocus);
+    elsewhere->setFocus();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : elsewhere, Qt::Key_F,
+                    Qt::ControlModifier);
+    EXPECT_EQ(QApplication::focusWidget(), view().searchField());
+}
+
+TEST_F(AppDetailViewTest, HistoryButtonsOnlyInCampaignsMode) {
+    session().setMode(DetailMode::rank);
+    show();
+    EXPECT_FALSE(view().historyButtons()->isVisible());
+    session().setMode(DetailMode::campaigns);
+    EXPECT_TRUE(view().historyButtons()->isVisible());
+    settle();
+}
+
+}  // namespace
+}  // namespace zentor::test
