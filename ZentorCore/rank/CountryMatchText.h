@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "ZentorCore/rank/RankModel.h"
+
+namespace zentor {
+
+// "US · Exact": the country (an en dash without one), a middle dot, and the match type with
+// only its first letter in upper case. Shared by the calm table and the bold row card.
+std::string countryMatchText(const KeywordRankStatus& status);
+
+}  // namespace zentor
