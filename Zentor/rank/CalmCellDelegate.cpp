@@ -8,6 +8,7 @@
 #include "Zentor/look/RankTrack.h"
 #include "Zentor/look/ShareMeter.h"
 #include "Zentor/look/VerdictPill.h"
+#include "Zentor/rank/BidChangedMark.h"
 #include "Zentor/rank/KeywordTableModel.h"
 
 namespace zentor {
@@ -80,8 +81,15 @@ void CalmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             break;
         }
         case CalmColumn::verdict:
-            VerdictPill::paint(*painter, cell, kind, row->verdictTitle.toStdString(), theme_);
+        {
+            const std::optional<std::string> title = row->verdictTitle.toStdString();
+            VerdictPill::paint(*painter, cell, kind, title, theme_);
+            if (row->pending) {
+                const int pill = VerdictPill::sizeFor(kind, title).width() + 5;
+                BidChangedMark::paint(*painter, cell.adjusted(pill, 0, 0, 0), *row->pending);
+            }
             break;
+        }
         case CalmColumn::rank:
             RankTrack::paint(*painter, cell, RankDisplay{row->status->rank, row->trend, kind}, theme_, font);
             break;

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "Zentor/look/MoneyFormat.h"
+#include "Zentor/rank/BidChangedMark.h"
 #include "Zentor/support/NameMask.h"
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/rank/CountryMatchText.h"
@@ -27,7 +28,8 @@ QString CalmRowDisplay::verdictTitleOf(VerdictKind kind) {
     return {};
 }
 
-CalmRowDisplay CalmRowDisplay::make(const KeywordRow& row, NameMask* mask, bool testBid) {
+CalmRowDisplay CalmRowDisplay::make(const KeywordRow& row, NameMask* mask, bool testBid,
+                                    std::optional<BidChangeEntry> pending) {
     const KeywordRankStatus& status = *row.status;
     CalmRowDisplay display;
     display.rowId = status.rowId();
@@ -56,6 +58,8 @@ CalmRowDisplay CalmRowDisplay::make(const KeywordRow& row, NameMask* mask, bool 
     const std::string adGroupName = status.adGroupName.value_or("");
     display.campaign = qs(mask ? mask->campaign(status.campaignId, campaignName) : campaignName);
     display.adGroup = qs(mask ? mask->adGroup(status.adGroupId, adGroupName) : adGroupName);
+    if (pending) display.pendingHelp = BidChangedMark::help(*pending);
+    display.pending = std::move(pending);
     return display;
 }
 

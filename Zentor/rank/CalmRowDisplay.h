@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include "ZentorCore/bids/BidChangeEntry.h"
 #include "ZentorCore/rank/KeywordRows.h"
 
 namespace zentor {
@@ -31,8 +32,12 @@ struct CalmRowDisplay {
     QString suggested;  // "–" without one
     QString campaign;
     QString adGroup;
+    // A bid change newer than the shown report, and the help of its mark.
+    std::optional<BidChangeEntry> pending;
+    QString pendingHelp;
 
-    static CalmRowDisplay make(const KeywordRow& row, NameMask* mask, bool testBid);
+    static CalmRowDisplay make(const KeywordRow& row, NameMask* mask, bool testBid,
+                               std::optional<BidChangeEntry> pending);
     // "Behind", "Low share", "Leading" or "No data"; a behind verdict names no rank here.
     static QString verdictTitleOf(VerdictKind kind);
 };

@@ -25,8 +25,15 @@ void KeywordTableModel::rebuild() {
     const auto& rows = session_.rows();
     rows_.reserve(rows.size());
     const auto& testIds = session_.testBidIds();
-    for (const auto& row : rows)
-        rows_.push_back(CalmRowDisplay::make(row, mask_.data(), testIds.count(row.status->keywordId) > 0));
+    const auto& history = session_.bidHistory();
+    const std::string reportEnd = session_.reportEnd();
+    marked_ = 0;
+    for (const auto& row : rows) {
+        auto pending = history.pending(row.status->keywordId, row.status->country, reportEnd);
+        if (pending) ++marked_;
+        rows_.push_back(CalmRowDisplay::make(row, mask_.data(), testIds.count(row.status->keywordId) > 0,
+                                             std::move(pending)));
+    }
     endResetModel();
 }
 
@@ -85,6 +92,7 @@ QVariant KeywordTableModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::ToolTipRole) {
         switch (column) {
             case CalmColumn::keyword: return plainToolTip(row->keyword);
+            case CalmColumn::verdict: return row->pending ? QVariant(row->pendingHelp) : QVariant();
             case CalmColumn::bid: return row->bidHelp;
             case CalmColumn::suggested: return QStringLiteral("Bid Apple suggests for this keyword");
             default: return {};

@@ -32,6 +32,8 @@ public:
     void rebuild();
 
     const std::vector<CalmRowDisplay>& rows() const { return rows_; }
+    // The rows with a bid change newer than the shown report.
+    int markedCount() const { return marked_; }
     const CalmRowDisplay* rowAt(int row) const;
     CalmColumn columnAt(int column) const { return columns_.at(static_cast<std::size_t>(column)); }
     // The model row of a row id, or -1.
@@ -47,6 +49,7 @@ private:
     QPointer<NameMask> mask_;
     std::vector<CalmColumn> columns_;
     std::vector<CalmRowDisplay> rows_;
+    int marked_ = 0;
 };
 
 }  // namespace zentor

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Zentor/rank/CalmCellDelegate.h"
+#include "Zentor/rank/KeywordBottomBar.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/NameMask.h"
@@ -47,6 +48,8 @@ RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(view_);
+    bottomBar_ = new KeywordBottomBar(session_, this);
+    layout->addWidget(bottomBar_);
 
     auto* copy = new QAction(this);
     copy->setShortcut(QKeySequence::Copy);
@@ -59,6 +62,7 @@ RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* paren
             &RankCalmTable::pushSelectionToSession);
     connect(&session_, &AppSession::rowsChanged, this, &RankCalmTable::rebuildRows);
     connect(&session_, &AppSession::testBidIdsChanged, this, &RankCalmTable::rebuildRows);
+    connect(&session_, &AppSession::bidHistoryChanged, this, &RankCalmTable::rebuildRows);
     connect(&session_, &AppSession::selectionChanged, this, &RankCalmTable::pullSelectionFromSession);
     if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, [this] {
         applyFit();
@@ -67,6 +71,7 @@ RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* paren
 
     applyTheme();
     applyFit();
+    updateBottomBar();
     pullSelectionFromSession();
 }
 
@@ -94,6 +99,7 @@ void RankCalmTable::applyFit() {
     const std::string identity = CalmColumns::identity(fit.shown, namesHidden());
     if (fit.hidden != hidden_) {
         hidden_ = fit.hidden;
+        updateBottomBar();
         emit hiddenColumnsChanged(hidden_);
     }
     if (identity == identity_) return;
@@ -114,7 +120,12 @@ void RankCalmTable::applyFit() {
 void RankCalmTable::rebuildRows() {
     applyTheme();
     model_->rebuild();
+    updateBottomBar();
     pullSelectionFromSession();
+}
+
+void RankCalmTable::updateBottomBar() {
+    if (bottomBar_) bottomBar_->setCounts(model_->rowCount(), model_->markedCount(), hidden_);
 }
 
 void RankCalmTable::sortByHeader(int section) {

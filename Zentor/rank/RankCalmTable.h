@@ -14,6 +14,7 @@ namespace zentor {
 
 class AppSession;
 class CalmCellDelegate;
+class KeywordBottomBar;
 class KeywordTableModel;
 class NameMask;
 
@@ -30,6 +31,7 @@ public:
 
     QTableView* view() const { return view_; }
     KeywordTableModel* model() const { return model_; }
+    KeywordBottomBar* bottomBar() const { return bottomBar_; }
     // The last measured width of the table; 1100 before the first measurement.
     double measuredWidth() const { return width_; }
     const std::string& identity() const { return identity_; }
@@ -65,6 +67,8 @@ private:
     QTableView* view_ = nullptr;
     KeywordTableModel* model_ = nullptr;
     CalmCellDelegate* delegate_ = nullptr;
+    KeywordBottomBar* bottomBar_ = nullptr;
+    void updateBottomBar();
     double width_ = 1100;
     std::string identity_;
     int hidden_ = 0;
