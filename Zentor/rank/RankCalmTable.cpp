@@ -14,6 +14,7 @@
 
 #include "Zentor/rank/CalmCellDelegate.h"
 #include "Zentor/rank/KeywordBottomBar.h"
+#include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/NameMask.h"
@@ -57,6 +58,10 @@ RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* paren
     view_->addAction(copy);
     connect(copy, &QAction::triggered, this, &RankCalmTable::copySelection);
 
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (auto* menu = menuFor(view_->indexAt(at))) menu->popup(view_->viewport()->mapToGlobal(at));
+    });
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &RankCalmTable::sortByHeader);
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RankCalmTable::pushSelectionToSession);
@@ -169,6 +174,17 @@ void RankCalmTable::pullSelectionFromSession() {
     applyingSelection_ = true;
     view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     applyingSelection_ = false;
+}
+
+KeywordRowMenu* RankCalmTable::menuFor(const QModelIndex& index) {
+    const CalmRowDisplay* row = model_->rowAt(index.isValid() ? index.row() : -1);
+    if (!row || !mask_) return nullptr;
+    // A right-click on a selected row acts on the selection, on any other row on that row.
+    std::set<std::string> ids{row->rowId};
+    if (session_.selection().count(row->rowId)) ids = session_.selection();
+    auto* menu = new KeywordRowMenu(session_, session_.rows(), std::move(ids), *mask_, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    return menu;
 }
 
 std::optional<std::string> RankCalmTable::copyItems() const {

@@ -15,6 +15,7 @@ namespace zentor {
 class AppSession;
 class CalmCellDelegate;
 class KeywordBottomBar;
+class KeywordRowMenu;
 class KeywordTableModel;
 class NameMask;
 
@@ -45,6 +46,8 @@ public:
     std::optional<std::string> copyItems() const;
     // Puts copyItems() on the clipboard; leaves it alone when there is nothing to copy.
     void copySelection();
+    // The row menu for a right-click at `index`; null on empty space. The caller shows it.
+    KeywordRowMenu* menuFor(const QModelIndex& index);
 
 signals:
     void hiddenColumnsChanged(int hidden);

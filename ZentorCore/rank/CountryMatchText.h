@@ -10,4 +10,7 @@ namespace zentor {
 // only its first letter in upper case. Shared by the calm table and the bold row card.
 std::string countryMatchText(const KeywordRankStatus& status);
 
+// "EXACT" gives "Exact": the first letter in upper case, the rest in lower case.
+std::string capitalizedMatchType(const std::string& matchType);
+
 }  // namespace zentor
