@@ -1,10 +1,11 @@
 #include "Zentor/rank/RankVerdictCards.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 #include "Zentor/look/Symbols.h"
 #include "Zentor/rank/VerdictToggle.h"
