@@ -2,10 +2,13 @@
 
 #include <QVBoxLayout>
 
+#include "Zentor/rank/KeywordTable.h"
 #include "Zentor/rank/RankCalmTable.h"
 #include "Zentor/rank/RankVerdictCards.h"
 
 namespace zentor {
+
+RankCalmTable* RankArea::table() const { return keywords_->calmTable(); }
 
 RankArea::RankArea(AppSession& session, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("rankArea"));
@@ -15,8 +18,8 @@ RankArea::RankArea(AppSession& session, QWidget* parent) : QWidget(parent) {
     cards_ = new RankVerdictCards(session, this);
     cards_->setContentsMargins(16, 12, 16, 12);
     layout->addWidget(cards_);
-    table_ = new RankCalmTable(session, nullptr, this);
-    layout->addWidget(table_, 1);
+    keywords_ = new KeywordTable(session, this);
+    layout->addWidget(keywords_, 1);
 }
 
 }  // namespace zentor

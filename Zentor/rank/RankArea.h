@@ -5,6 +5,7 @@
 namespace zentor {
 
 class AppSession;
+class KeywordTable;
 class RankCalmTable;
 class RankVerdictCards;
 
@@ -16,11 +17,12 @@ public:
     RankArea(AppSession& session, QWidget* parent);
 
     RankVerdictCards* cards() const { return cards_; }
-    RankCalmTable* table() const { return table_; }
+    KeywordTable* keywordTable() const { return keywords_; }
+    RankCalmTable* table() const;
 
 private:
     RankVerdictCards* cards_ = nullptr;
-    RankCalmTable* table_ = nullptr;
+    KeywordTable* keywords_ = nullptr;
 };
 
 }  // namespace zentor
