@@ -1,0 +1,124 @@
+#include "Zentor/rank/CalmCellDelegate.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPainter>
+
+#include "Zentor/look/PopularityDots.h"
+#include "Zentor/look/RankTrack.h"
+#include "Zentor/look/ShareMeter.h"
+#include "Zentor/look/VerdictPill.h"
+#include "Zentor/rank/BidChangedMark.h"
+#include "Zentor/rank/KeywordTableModel.h"
+
+namespace zentor {
+
+namespace {
+
+constexpr int calmRowHeight = 40;
+constexpr int calmCellPadding = 6;
+const QColor calmTestOrange(255, 149, 0);
+
+}  // namespace
+
+CalmCellDelegate::CalmCellDelegate(const KeywordTableModel& model, QObject* parent)
+    : QStyledItemDelegate(parent), model_(model), theme_(AppLooks::theme(AppLook::calm, ColorScheme::light)) {}
+
+void CalmCellDelegate::setTheme(LookTheme theme, ColorScheme scheme, bool namesHidden) {
+    theme_ = std::move(theme);
+    scheme_ = scheme;
+    namesHidden_ = namesHidden;
+}
+
+QSize CalmCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(calmRowHeight);
+    return size;
+}
+
+void CalmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const CalmRowDisplay* row = model_.rowAt(index.row());
+    if (!row) return;
+
+    // The selection background as the style draws it, without any text.
+    QStyleOptionViewItem background = option;
+    initStyleOption(&background, index);
+    background.text.clear();
+    background.icon = {};
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+
+    const bool selected = option.state & QStyle::State_Selected;
+    const QColor primary = selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text);
+    const QColor secondary = selected ? primary : theme_.text2;
+    const QRect cell = option.rect.adjusted(calmCellPadding, 0, -calmCellPadding, 0);
+    const VerdictKind kind = row->status->verdict.kind();
+
+    painter->save();
+    painter->setClipRect(option.rect);
+    QFont font = option.font;
+    QFont mono = font;
+    // Qt 6.4 cannot ask for tabular figures; the system fixed font keeps digits aligned.
+    mono.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+
+    auto drawText = [&](const QRect& rect, const QString& text, const QColor& color, const QFont& f, Qt::Alignment align) {
+        painter->setFont(f);
+        painter->setPen(color);
+        painter->drawText(rect, static_cast<int>(align | Qt::TextSingleLine),
+                          QFontMetrics(f).elidedText(text, Qt::ElideRight, rect.width()));
+    };
+
+    switch (model_.columnAt(index.column())) {
+        case CalmColumn::keyword: {
+            QFont caption = font;
+            caption.setPixelSize(11);
+            const int half = cell.height() / 2;
+            drawText(QRect(cell.left(), cell.top() + 2, cell.width(), half - 2), row->keyword,
+                     namesHidden_ ? secondary : primary, font, Qt::AlignLeft | Qt::AlignBottom);
+            drawText(QRect(cell.left(), cell.top() + half + 1, cell.width(), half - 3), row->countryMatch, secondary,
+                     caption, Qt::AlignLeft | Qt::AlignTop);
+            break;
+        }
+        case CalmColumn::verdict:
+        {
+            const std::optional<std::string> title = row->verdictTitle.toStdString();
+            VerdictPill::paint(*painter, cell, kind, title, theme_);
+            if (row->pending) {
+                const int pill = VerdictPill::sizeFor(kind, title).width() + 5;
+                BidChangedMark::paint(*painter, cell.adjusted(pill, 0, 0, 0), *row->pending);
+            }
+            break;
+        }
+        case CalmColumn::rank:
+            RankTrack::paint(*painter, cell, RankDisplay{row->status->rank, row->trend, kind}, theme_, font);
+            break;
+        case CalmColumn::share:
+            ShareMeter::paint(*painter, cell, row->status->lowShare, row->status->highShare, kind, 60, theme_);
+            break;
+        case CalmColumn::popularity:
+            PopularityDots::paint(*painter, cell, row->status->popularity, scheme_);
+            break;
+        case CalmColumn::impressions: drawText(cell, row->impressions, primary, mono, Qt::AlignRight | Qt::AlignVCenter); break;
+        case CalmColumn::taps: drawText(cell, row->taps, primary, mono, Qt::AlignRight | Qt::AlignVCenter); break;
+        case CalmColumn::installs: drawText(cell, row->installs, primary, mono, Qt::AlignRight | Qt::AlignVCenter); break;
+        case CalmColumn::spend: drawText(cell, row->spend, primary, mono, Qt::AlignRight | Qt::AlignVCenter); break;
+        case CalmColumn::bid:
+            drawText(cell, row->bid, row->testBid ? calmTestOrange : primary, mono, Qt::AlignRight | Qt::AlignVCenter);
+            break;
+        case CalmColumn::suggested:
+            if (row->status->suggestedBid) {
+                QFont semibold = mono;
+                semibold.setWeight(QFont::DemiBold);
+                drawText(cell, row->suggested, selected ? primary : theme_.accent, semibold, Qt::AlignRight | Qt::AlignVCenter);
+            } else {
+                drawText(cell, row->suggested, secondary, mono, Qt::AlignRight | Qt::AlignVCenter);
+            }
+            break;
+        case CalmColumn::campaign: drawText(cell, row->campaign, secondary, font, Qt::AlignLeft | Qt::AlignVCenter); break;
+        case CalmColumn::adGroup: drawText(cell, row->adGroup, secondary, font, Qt::AlignLeft | Qt::AlignVCenter); break;
+    }
+    painter->restore();
+}
+
+}  // namespace zentor

@@ -1,0 +1,66 @@
+#include "Zentor/rank/CalmRowDisplay.h"
+
+#include <QLocale>
+
+#include "Zentor/look/MoneyFormat.h"
+#include "Zentor/rank/BidChangedMark.h"
+#include "Zentor/support/NameMask.h"
+#include "ZentorCore/api/Money.h"
+#include "ZentorCore/rank/CountryMatchText.h"
+
+namespace zentor {
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+QString groupedInteger(std::int64_t value) { return QLocale().toString(static_cast<qlonglong>(value)); }
+
+}  // namespace
+
+QString CalmRowDisplay::verdictTitleOf(VerdictKind kind) {
+    switch (kind) {
+        case VerdictKind::behind: return QStringLiteral("Behind");
+        case VerdictKind::lowShare: return QStringLiteral("Low share");
+        case VerdictKind::leading: return QStringLiteral("Leading");
+        case VerdictKind::noData: return QStringLiteral("No data");
+    }
+    return {};
+}
+
+CalmRowDisplay CalmRowDisplay::make(const KeywordRow& row, NameMask* mask, bool testBid,
+                                    std::optional<BidChangeEntry> pending) {
+    const KeywordRankStatus& status = *row.status;
+    CalmRowDisplay display;
+    display.rowId = status.rowId();
+    display.status = &status;
+    display.trend = row.trend;
+    display.keyword = qs(mask ? mask->keyword(status.text) : status.text);
+    display.countryMatch = qs(countryMatchText(status));
+    display.verdictTitle = verdictTitleOf(status.verdict.kind());
+    display.impressions = groupedInteger(status.impressions);
+    display.taps = groupedInteger(status.taps);
+    display.installs = groupedInteger(status.installs);
+    display.spend = qs(Money::format(status.spend));
+    display.testBid = testBid;
+    if (status.currentBid) {
+        display.bid = qs(formatMoney(status.currentBid->amount, status.currentBid->currency));
+        if (status.bidInherited) display.bid += QStringLiteral("*");
+    } else {
+        display.bid = QStringLiteral("\u2013");
+    }
+    if (testBid) display.bidHelp = QStringLiteral("Test mode: not sent to Apple Ads");
+    else if (status.currentBid && status.bidInherited)
+        display.bidHelp = QStringLiteral("Inherited from the ad group's default bid");
+    else display.bidHelp = QStringLiteral("Keyword bid");
+    display.suggested = status.suggestedBid ? qs(Money::format(*status.suggestedBid)) : QStringLiteral("\u2013");
+    const std::string campaignName = status.campaignName.value_or("");
+    const std::string adGroupName = status.adGroupName.value_or("");
+    display.campaign = qs(mask ? mask->campaign(status.campaignId, campaignName) : campaignName);
+    display.adGroup = qs(mask ? mask->adGroup(status.adGroupId, adGroupName) : adGroupName);
+    if (pending) display.pendingHelp = BidChangedMark::help(*pending);
+    display.pending = std::move(pending);
+    return display;
+}
+
+}  // namespace zentor

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <QString>
+
+#include "ZentorCore/bids/BidChangeEntry.h"
+#include "ZentorCore/rank/KeywordRows.h"
+
+namespace zentor {
+
+class NameMask;
+
+// What one row of the calm table shows, worked out once per rebuild of the rows so that
+// painting and data() only read it.
+struct CalmRowDisplay {
+    std::string rowId;
+    const KeywordRankStatus* status = nullptr;
+    std::optional<RankTrend> trend;
+    QString keyword;       // masked while names are hidden
+    QString countryMatch;  // "US · Exact"
+    QString verdictTitle;  // "Behind", "Low share", "Leading", "No data"
+    QString impressions;
+    QString taps;
+    QString installs;
+    QString spend;
+    QString bid;  // "–" without one, "*" after an inherited one
+    QString bidHelp;
+    bool testBid = false;
+    QString suggested;  // "–" without one
+    QString campaign;
+    QString adGroup;
+    // A bid change newer than the shown report, and the help of its mark.
+    std::optional<BidChangeEntry> pending;
+    QString pendingHelp;
+
+    static CalmRowDisplay make(const KeywordRow& row, NameMask* mask, bool testBid,
+                               std::optional<BidChangeEntry> pending);
+    // "Behind", "Low share", "Leading" or "No data"; a behind verdict names no rank here.
+    static QString verdictTitleOf(VerdictKind kind);
+};
+
+}  // namespace zentor

@@ -1,0 +1,111 @@
+#include "Zentor/rank/KeywordRowMenu.h"
+
+#include "Zentor/look/MoneyFormat.h"
+#include "Zentor/rank/ChangeBidTargets.h"
+#include "Zentor/rank/Pasteboard.h"
+#include "Zentor/rank/RankRowCells.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/support/NameMask.h"
+#include "ZentorCore/rank/CountryMatchText.h"
+#include "ZentorCore/rank/RowCopy.h"
+
+namespace zentor {
+
+KeywordRowMenu::KeywordRowMenu(AppSession& session, std::vector<KeywordRow> rows, std::set<std::string> ids,
+                               NameMask& mask, QWidget* parent)
+    : QMenu(parent), session_(session), mask_(mask), ids_(std::move(ids)) {
+    setObjectName(QStringLiteral("keywordRowMenu"));
+    for (auto& row : rows)
+        if (ids_.count(row.id())) menuRows_.push_back(std::move(row));
+    if (ids_.empty()) return;
+
+    std::set<std::int64_t> keywords;
+    for (const auto& status : menuStatuses()) keywords.insert(status.keywordId);
+
+    auto* raise = addAction(QStringLiteral("Raise bid\u2026"), this, &KeywordRowMenu::raiseSelected);
+    raise->setObjectName(QStringLiteral("raiseBid"));
+    auto* change = addAction(QString::fromStdString(changeTitle(keywords.size())), this, &KeywordRowMenu::changeBids);
+    change->setObjectName(QStringLiteral("changeBid"));
+    addSeparator();
+
+    QMenu* copy = addMenu(QStringLiteral("Copy"));
+    copy->setObjectName(QStringLiteral("copyMenu"));
+    auto item = [&](const char* title, const char* name, auto text) {
+        auto* action = copy->addAction(QString::fromUtf8(title), this, [this, text] { copyToPasteboard(text()); });
+        action->setObjectName(QString::fromUtf8(name));
+    };
+    item("Keyword", "copyKeyword", [this] { return copyKeyword(); });
+    item("Row", "copyRow", [this] { return copyRow(false); });
+    item("Row with Headers", "copyRowWithHeaders", [this] { return copyRow(true); });
+    item("ID", "copyId", [this] { return copyId(); });
+    item("Country", "copyCountry", [this] { return copyCountry(); });
+    item("Match Type", "copyMatchType", [this] { return copyMatchType(); });
+    item("Bid", "copyBid", [this] { return copyBid(); });
+}
+
+std::string KeywordRowMenu::changeTitle(std::size_t keywords) {
+    if (keywords < 2) return "Change Bid\u2026";
+    return "Change Bid for " + std::to_string(keywords) + " Keywords\u2026";
+}
+
+std::vector<KeywordRankStatus> KeywordRowMenu::menuStatuses() const {
+    std::vector<KeywordRankStatus> statuses;
+    for (auto& status : session_.visibleStatuses())
+        if (ids_.count(status.rowId())) statuses.push_back(std::move(status));
+    return statuses;
+}
+
+void KeywordRowMenu::raiseSelected() { session_.setRaiseTargets(menuStatuses()); }
+
+void KeywordRowMenu::changeBids() { session_.setChangeBidRequest(changeBidRequestFor(menuStatuses())); }
+
+std::string KeywordRowMenu::copyKeyword() const {
+    std::vector<std::string> texts;
+    for (const auto& row : menuRows_) {
+        const std::string& text = row.status->text;
+        texts.push_back(mask_.enabled() && !text.empty() ? mask_.keyword(text) : text);
+    }
+    return RowCopy::uniqueLines(texts);
+}
+
+std::string KeywordRowMenu::copyRow(bool withHeaders) const {
+    std::vector<std::vector<std::string>> cells;
+    for (const auto& row : menuRows_) cells.push_back(rankRowCells(row, mask_));
+    if (cells.empty()) return {};
+    return RowCopy::table(withHeaders ? std::optional(rankCopyHeaders()) : std::nullopt, cells);
+}
+
+std::string KeywordRowMenu::copyId() const {
+    std::vector<std::string> texts;
+    for (const auto& row : menuRows_) {
+        const auto& status = *row.status;
+        std::string text = std::to_string(status.keywordId);
+        if (mask_.enabled())
+            if (auto label = mask_.idLabel(MaskKind::keyword, status.text)) text = *label;
+        texts.push_back(text);
+    }
+    return RowCopy::uniqueLines(texts);
+}
+
+std::string KeywordRowMenu::copyCountry() const {
+    std::vector<std::string> texts;
+    for (const auto& row : menuRows_) texts.push_back(row.status->country.value_or(""));
+    return RowCopy::lines(texts);
+}
+
+std::string KeywordRowMenu::copyMatchType() const {
+    std::vector<std::string> texts;
+    for (const auto& row : menuRows_) texts.push_back(capitalizedMatchType(row.status->matchType));
+    return RowCopy::lines(texts);
+}
+
+std::string KeywordRowMenu::copyBid() const {
+    std::vector<std::string> texts;
+    for (const auto& row : menuRows_) {
+        const auto& bid = row.status->currentBid;
+        texts.push_back(bid ? formatMoney(bid->amount, bid->currency) : "");
+    }
+    return RowCopy::lines(texts);
+}
+
+}  // namespace zentor

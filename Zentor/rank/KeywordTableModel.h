@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+#include "Zentor/rank/CalmRowDisplay.h"
+#include "ZentorCore/rank/CalmColumn.h"
+
+namespace zentor {
+
+class AppSession;
+class NameMask;
+
+// The session's keyword rows as the calm table's model: one row per KeywordRow in the
+// session's order, one column per shown CalmColumn. Display data is made once per rebuild;
+// data() only reads it. Sorting belongs to the session, never to the model.
+class KeywordTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Role { RowIdRole = Qt::UserRole + 1, SecondLineRole, TestBidRole };
+
+    KeywordTableModel(AppSession& session, NameMask* mask, QObject* parent = nullptr);
+
+    const std::vector<CalmColumn>& columns() const { return columns_; }
+    // A new column set resets the model.
+    void setColumns(std::vector<CalmColumn> columns);
+    // Reads the session's rows again and resets the model.
+    void rebuild();
+
+    const std::vector<CalmRowDisplay>& rows() const { return rows_; }
+    // The rows with a bid change newer than the shown report.
+    int markedCount() const { return marked_; }
+    const CalmRowDisplay* rowAt(int row) const;
+    CalmColumn columnAt(int column) const { return columns_.at(static_cast<std::size_t>(column)); }
+    // The model row of a row id, or -1.
+    int rowOf(const std::string& rowId) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    AppSession& session_;
+    QPointer<NameMask> mask_;
+    std::vector<CalmColumn> columns_;
+    std::vector<CalmRowDisplay> rows_;
+    int marked_ = 0;
+};
+
+}  // namespace zentor

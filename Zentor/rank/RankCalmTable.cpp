@@ -1,0 +1,206 @@
+#include "Zentor/rank/RankCalmTable.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QResizeEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "Zentor/rank/CalmCellDelegate.h"
+#include "Zentor/rank/KeywordBottomBar.h"
+#include "Zentor/rank/KeywordRowMenu.h"
+#include "Zentor/rank/KeywordTableModel.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/support/NameMask.h"
+#include "ZentorCore/rank/RowCopy.h"
+
+namespace zentor {
+
+RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* parent)
+    : LookWidget(parent), session_(session), mask_(mask ? mask : &NameMask::shared()) {
+    model_ = new KeywordTableModel(session_, mask_.data(), this);
+    delegate_ = new CalmCellDelegate(*model_, this);
+
+    view_ = new QTableView(this);
+    view_->setObjectName(QStringLiteral("calmTable"));
+    view_->setModel(model_);
+    view_->setItemDelegate(delegate_);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setAlternatingRowColors(false);
+    view_->setShowGrid(false);
+    view_->setWordWrap(false);
+    view_->verticalHeader()->hide();
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view_->verticalHeader()->setDefaultSectionSize(40);
+    view_->horizontalHeader()->setSectionsClickable(true);
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(view_);
+    bottomBar_ = new KeywordBottomBar(session_, this);
+    layout->addWidget(bottomBar_);
+
+    auto* copy = new QAction(this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    view_->addAction(copy);
+    connect(copy, &QAction::triggered, this, &RankCalmTable::copySelection);
+
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (auto* menu = menuFor(view_->indexAt(at))) menu->popup(view_->viewport()->mapToGlobal(at));
+    });
+    connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &RankCalmTable::sortByHeader);
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &RankCalmTable::pushSelectionToSession);
+    connect(&session_, &AppSession::rowsChanged, this, &RankCalmTable::rebuildRows);
+    connect(&session_, &AppSession::testBidIdsChanged, this, &RankCalmTable::rebuildRows);
+    connect(&session_, &AppSession::bidHistoryChanged, this, &RankCalmTable::rebuildRows);
+    connect(&session_, &AppSession::selectionChanged, this, &RankCalmTable::pullSelectionFromSession);
+    if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, [this] {
+        applyFit();
+        rebuildRows();
+    });
+
+    applyTheme();
+    applyFit();
+    updateBottomBar();
+    pullSelectionFromSession();
+}
+
+RankCalmTable::~RankCalmTable() = default;
+
+bool RankCalmTable::namesHidden() const { return mask_ && mask_->enabled(); }
+
+void RankCalmTable::resizeEvent(QResizeEvent* event) {
+    LookWidget::resizeEvent(event);
+    // The table's own width, not its viewport's, so that a vertical scroll bar appearing
+    // cannot change the fit and make it flip back and forth.
+    width_ = event->size().width();
+    applyFit();
+}
+
+void RankCalmTable::lookChangedEvent() { applyTheme(); }
+
+void RankCalmTable::applyTheme() {
+    delegate_->setTheme(theme(), colorSchemeOf(palette()), namesHidden());
+    view_->viewport()->update();
+}
+
+void RankCalmTable::applyFit() {
+    const auto fit = CalmColumns::fit(width_);
+    const std::string identity = CalmColumns::identity(fit.shown, namesHidden());
+    if (fit.hidden != hidden_) {
+        hidden_ = fit.hidden;
+        updateBottomBar();
+        emit hiddenColumnsChanged(hidden_);
+    }
+    if (identity == identity_) return;
+    identity_ = identity;
+    ++columnRebuilds_;
+    model_->setColumns(fit.shown);
+    auto* header = view_->horizontalHeader();
+    header->setMinimumSectionSize(0);
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        const CalmColumn column = model_->columnAt(i);
+        header->setSectionResizeMode(i, column == CalmColumn::keyword ? QHeaderView::Stretch : QHeaderView::Interactive);
+        header->resizeSection(i, CalmColumns::idealWidth(column));
+    }
+    applyTheme();
+    pullSelectionFromSession();
+}
+
+void RankCalmTable::rebuildRows() {
+    applyTheme();
+    model_->rebuild();
+    updateBottomBar();
+    pullSelectionFromSession();
+}
+
+void RankCalmTable::updateBottomBar() {
+    if (bottomBar_) bottomBar_->setCounts(model_->rowCount(), model_->markedCount(), hidden_);
+}
+
+void RankCalmTable::sortByHeader(int section) {
+    if (section < 0 || section >= model_->columnCount()) return;
+    const KeywordSortKey key = CalmColumns::sortKey(model_->columnAt(section));
+    KeywordSortOrder order = session_.sortOrder();
+    if (!order.empty() && order.front().key == key) {
+        order.front().reverse = !order.front().reverse;
+    } else {
+        std::erase_if(order, [key](const KeywordSortComparator& c) { return c.key == key; });
+        order.insert(order.begin(), KeywordSortComparator{key, false});
+    }
+    session_.setSortOrder(std::move(order));
+}
+
+void RankCalmTable::pushSelectionToSession() {
+    if (applyingSelection_) return;
+    std::set<std::string> ids;
+    for (const QModelIndex& index : view_->selectionModel()->selectedRows())
+        if (const auto* row = model_->rowAt(index.row())) ids.insert(row->rowId);
+    // Selected rows that the filter hides right now stay selected in the session.
+    for (const auto& id : session_.selection())
+        if (model_->rowOf(id) < 0) ids.insert(id);
+    session_.setSelection(std::move(ids));
+}
+
+void RankCalmTable::pullSelectionFromSession() {
+    const auto& selected = session_.selection();
+    QItemSelection selection;
+    const int columns = model_->columnCount();
+    int start = -1;
+    const int count = model_->rowCount();
+    for (int row = 0; row <= count; ++row) {
+        const bool in = row < count && selected.count(model_->rows()[static_cast<std::size_t>(row)].rowId) > 0;
+        if (in && start < 0) start = row;
+        if (!in && start >= 0) {
+            selection.select(model_->index(start, 0), model_->index(row - 1, std::max(columns - 1, 0)));
+            start = -1;
+        }
+    }
+    applyingSelection_ = true;
+    view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    applyingSelection_ = false;
+}
+
+KeywordRowMenu* RankCalmTable::menuFor(const QModelIndex& index) {
+    const CalmRowDisplay* row = model_->rowAt(index.isValid() ? index.row() : -1);
+    if (!row || !mask_) return nullptr;
+    // A right-click on a selected row acts on the selection, on any other row on that row.
+    std::set<std::string> ids{row->rowId};
+    if (session_.selection().count(row->rowId)) ids = session_.selection();
+    auto* menu = new KeywordRowMenu(session_, session_.rows(), std::move(ids), *mask_, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    return menu;
+}
+
+std::optional<std::string> RankCalmTable::copyItems() const {
+    const auto& selected = session_.selection();
+    std::vector<std::string> texts;
+    for (const auto& row : model_->rows()) {
+        if (!selected.count(row.rowId)) continue;
+        const std::string& text = row.status->text;
+        texts.push_back(namesHidden() && !text.empty() && mask_ ? mask_->keyword(text) : text);
+    }
+    if (texts.empty()) return std::nullopt;
+    return RowCopy::uniqueLines(texts);
+}
+
+void RankCalmTable::copySelection() {
+    if (const auto text = copyItems()) QGuiApplication::clipboard()->setText(QString::fromStdString(*text));
+}
+
+}  // namespace zentor

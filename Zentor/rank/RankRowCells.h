@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ZentorCore/rank/KeywordRows.h"
+
+namespace zentor {
+
+class NameMask;
+
+// The column titles of a copied keyword row, in the order of rankRowCells.
+const std::vector<std::string>& rankCopyHeaders();
+
+// The fifteen text cells of one keyword row as copies give them; names through the mask.
+std::vector<std::string> rankRowCells(const KeywordRow& row, NameMask& mask);
+
+}  // namespace zentor

@@ -1,0 +1,123 @@
+#include "Zentor/rank/RankVerdictCards.h"
+
+#include <algorithm>
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "Zentor/look/Symbols.h"
+#include "Zentor/rank/VerdictToggle.h"
+#include "Zentor/session/AppSession.h"
+#include "ZentorCore/rank/VerdictCardText.h"
+
+namespace zentor {
+
+namespace {
+
+QFont verdictCardFont(double size, QFont::Weight weight) {
+    QFont font;
+    font.setPixelSize(static_cast<int>(size + 0.5));
+    font.setWeight(weight);
+    return font;
+}
+
+}  // namespace
+
+VerdictCard::VerdictCard(VerdictKind kind, QWidget* parent)
+    : QAbstractButton(parent), kind_(kind), theme_(AppLooks::theme(AppLook::calm, ColorScheme::light)) {
+    setObjectName(QString::fromStdString("verdictCard." + rawValue(kind)));
+    setProperty(Symbols::property, QString::fromStdString(VerdictCardText::symbol(kind)));
+    setAccessibleName(QString::fromStdString(title(kind)));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void VerdictCard::setState(std::int64_t count, bool on, const LookTheme& theme) {
+    count_ = count;
+    on_ = on;
+    theme_ = theme;
+    update();
+}
+
+QSize VerdictCard::sizeHint() const { return {200, 88}; }
+QSize VerdictCard::minimumSizeHint() const { return {120, 88}; }
+
+void VerdictCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const VerdictTone& tone = theme_.tone(kind_);
+    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(shape, theme_.cardRadius, theme_.cardRadius);
+    if (on_) painter.fillPath(path, tone.soft);
+    painter.setPen(QPen(on_ ? tone.fill : theme_.hairline, 1));
+    painter.drawPath(path);
+
+    const QRectF icon(12, 12, 26, 26);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tone.fill);
+    painter.drawEllipse(icon);
+    Symbols::paint(painter, VerdictCardText::symbol(kind_), icon.adjusted(7, 7, -7, -7), Qt::white);
+
+    const double left = icon.right() + 10;
+    const double textWidth = std::max(0.0, width() - left - 12);
+    const QColor primary = palette().color(QPalette::WindowText);
+    double y = 12;
+    auto line = [&](const QString& text, const QFont& font, const QColor& color, int lines) {
+        const QFontMetricsF metrics(font);
+        const QRectF box(left, y, textWidth, metrics.lineSpacing() * lines);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        y += metrics.lineSpacing() * lines + 1;
+    };
+    line(QString::number(count_), verdictCardFont(22, QFont::DemiBold), primary, 1);
+    line(QString::fromStdString(title(kind_)), verdictCardFont(12.5, QFont::DemiBold), primary, 1);
+    line(QString::fromStdString(VerdictCardText::sentence(kind_)), verdictCardFont(11, QFont::Normal), theme_.text2, 2);
+}
+
+RankVerdictCards::RankVerdictCards(AppSession& session, QWidget* parent) : LookWidget(parent), session_(session) {
+    setObjectName(QStringLiteral("verdictCards"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    const auto& kinds = allVerdictKinds();
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        const VerdictKind kind = kinds[i];
+        cards_[i] = new VerdictCard(kind, this);
+        layout->addWidget(cards_[i], 1);
+        connect(cards_[i], &QAbstractButton::clicked, this, [this, kind] { toggleVerdictKind(kind, session_); });
+    }
+    connect(&session_, &AppSession::filterChanged, this, &RankVerdictCards::refresh);
+    connect(&session_, &AppSession::rowsChanged, this, &RankVerdictCards::refresh);
+    refresh();
+}
+
+VerdictCard* RankVerdictCards::card(VerdictKind kind) const {
+    for (VerdictCard* card : cards_)
+        if (card->kind() == kind) return card;
+    return nullptr;
+}
+
+void RankVerdictCards::lookChangedEvent() { refresh(); }
+
+void RankVerdictCards::refresh() {
+    const KeywordFilter& filter = session_.filter();
+    const bool searching = filter.isSearching();
+    const VerdictCounts& counts = session_.verdictCounts();
+    const LookTheme look = theme();
+    for (VerdictCard* card : cards_) {
+        const VerdictKind kind = card->kind();
+        const bool selected = filter.kinds.count(kind) > 0;
+        const std::int64_t count = counts[kind];
+        const bool on = (searching || selected) && count > 0;
+        card->setState(count, on, look);
+        card->setToolTip(QString::fromStdString(searching ? VerdictCardText::searchingHelp
+                                                          : verdictToggleHelp(kind, selected)));
+        card->setAccessibleDescription(on ? QStringLiteral("selected") : QString());
+    }
+}
+
+}  // namespace zentor

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+
+#include <QAbstractButton>
+
+#include "Zentor/look/LookWidget.h"
+
+namespace zentor {
+
+class AppSession;
+
+// One verdict card: the kind's icon, its count, title and sentence; a switch of the kind.
+class VerdictCard : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    VerdictCard(VerdictKind kind, QWidget* parent = nullptr);
+
+    VerdictKind kind() const { return kind_; }
+    void setState(std::int64_t count, bool on, const LookTheme& theme);
+    std::int64_t count() const { return count_; }
+    // Drawn with the tone's background and border.
+    bool isOn() const { return on_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    VerdictKind kind_;
+    std::int64_t count_ = 0;
+    bool on_ = false;
+    LookTheme theme_;
+};
+
+// The calm look's four verdict cards: how many keywords have each verdict, and a click shows
+// or hides that verdict in the keyword list.
+class RankVerdictCards : public LookWidget {
+    Q_OBJECT
+
+public:
+    RankVerdictCards(AppSession& session, QWidget* parent = nullptr);
+
+    VerdictCard* card(VerdictKind kind) const;
+
+protected:
+    void lookChangedEvent() override;
+
+private:
+    void refresh();
+
+    AppSession& session_;
+    std::array<VerdictCard*, 4> cards_{};
+};
+
+}  // namespace zentor

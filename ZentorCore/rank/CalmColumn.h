@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ZentorCore/rank/KeywordRows.h"
+
+namespace zentor {
+
+// The columns of the calm keyword table, in their order on screen.
+enum class CalmColumn {
+    keyword, verdict, rank, share, popularity, impressions, taps, installs, spend, bid, suggested, campaign, adGroup
+};
+
+namespace CalmColumns {
+
+inline constexpr std::array<CalmColumn, 13> all = {
+    CalmColumn::keyword, CalmColumn::verdict,  CalmColumn::rank,      CalmColumn::share,
+    CalmColumn::popularity, CalmColumn::impressions, CalmColumn::taps, CalmColumn::installs,
+    CalmColumn::spend,   CalmColumn::bid,      CalmColumn::suggested, CalmColumn::campaign,
+    CalmColumn::adGroup};
+
+// The case name: "keyword", "adGroup", ...
+std::string rawValue(CalmColumn column);
+std::optional<CalmColumn> parse(const std::string& raw);
+// The header title: "Keyword", "Ad group", ...
+std::string title(CalmColumn column);
+int minimumWidth(CalmColumn column);
+int idealWidth(CalmColumn column);
+// The position in which an optional column gives way to a narrow table; none for the six
+// columns that are always shown.
+std::optional<int> dropOrder(CalmColumn column);
+// The key the column sorts the session's rows by.
+KeywordSortKey sortKey(CalmColumn column);
+
+// The sum of ideal width plus 12 points of spacing over the columns.
+int totalWidth(const std::vector<CalmColumn>& columns);
+
+struct Fit {
+    std::vector<CalmColumn> shown;  // in case order
+    int hidden = 0;
+
+    friend bool operator==(const Fit&, const Fit&) = default;
+};
+
+// Drops optional columns in their drop order until the ideal widths of the rest fit into the
+// table's width less 56 points; the six fixed columns stay however narrow it is.
+Fit fit(double width);
+
+// The identity of a column set: the raw values joined with ",", then "|names-hidden" while
+// names are hidden. A new identity is a new column layout.
+std::string identity(const std::vector<CalmColumn>& shown, bool namesHidden);
+
+}  // namespace CalmColumns
+
+}  // namespace zentor

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "Zentor/look/MoneyFormat.h"
+#include "Zentor/rank/KeywordTableModel.h"
+#include "Zentor/rank/BidChangedMark.h"
+#include "Zentor/rank/KeywordBottomBar.h"
+#include "Zentor/rank/RankCalmTable.h"
+#include "tests/app/session/SessionFixture.h"
+
+namespace zentor::test {
+namespace {
+
+class BottomBarFixture : public SessionFixture {
+protected:
+    void showBarRows() {
+        auto a = sessionStatus(1, "shoes", RankVerdict::behind(3), "US");
+        a.currentBid = Money{"1.50", "USD"};
+        auto b = sessionStatus(2, "boots", RankVerdict::lowShare(), "US");
+        session().setResult(checkResult({a, b}));
+        settle();
+    }
+};
+
+TEST_F(BottomBarFixture, CountsAndButtonsFollowTheSelection) {
+    showBarRows();
+    RankCalmTable table(session(), &mask);
+    table.resize(1100, 600);
+    auto* bar = table.bottomBar();
+    EXPECT_EQ(bar->countLabel()->text(), "2 rows");
+    EXPECT_FALSE(bar->changeBidsButton()->isEnabled());
+    EXPECT_FALSE(bar->raiseSelectedButton()->isEnabled());
+    EXPECT_TRUE(bar->markedLabel()->isHidden());
+    EXPECT_EQ(bar->hiddenLabel()->text(), QString::fromUtf8("+6 columns hidden \u2014 widen the window"));
+
+    session().setSelection({"1|US"});
+    EXPECT_EQ(bar->countLabel()->text(), "2 rows, 1 selected");
+    EXPECT_TRUE(bar->changeBidsButton()->isEnabled());
+    bar->changeBidsButton()->click();
+    ASSERT_TRUE(session().changeBidRequest());
+    ASSERT_EQ(session().changeBidRequest()->targets.size(), 1u);
+    const auto& target = session().changeBidRequest()->targets.front();
+    EXPECT_EQ(target.keywordId, 1);
+    EXPECT_EQ(target.countries, std::vector<std::string>{"US"});
+    EXPECT_EQ(target.current, (Money{"1.50", "USD"}));
+
+    bar->raiseSelectedButton()->click();
+    ASSERT_TRUE(session().raiseTargets());
+    ASSERT_EQ(session().raiseTargets()->size(), 1u);
+    EXPECT_EQ(session().raiseTargets()->front().keywordId, 1);
+}
+
+TEST_F(BottomBarFixture, WideTableHidesNoColumnsAndSaysNothingAboutThem) {
+    showBarRows();
+    RankCalmTable table(session(), &mask);
+    table.resize(1700, 600);
+    table.show();
+    EXPECT_TRUE(table.bottomBar()->hiddenLabel()->isHidden());
+}
+
+TEST_F(BottomBarFixture, ATestBidChangeMarksItsRowAndIsCounted) {
+    showBarRows();
+    RankCalmTable table(session(), &mask);
+    table.resize(1100, 600);
+    BidChangeResult result;
+    result.change.keywordId = 2;
+    result.change.text = "boots";
+    result.change.matchType = "EXACT";
+    result.change.countries = {"US"};
+    result.change.newBid = Money("1.20", "USD");
+    result.success = true;
+    session().recordBidChanges({result}, true);
+    settle();
+    auto* model = table.model();
+    EXPECT_EQ(model->markedCount(), 1);
+    EXPECT_EQ(table.bottomBar()->markedLabel()->text(),
+              QString::fromUtf8("\u00b7 1 with a changed bid (kept until the next report)"));
+    EXPECT_FALSE(table.bottomBar()->markedLabel()->isHidden());
+    const int verdict = 1;
+    EXPECT_EQ(model->data(model->index(model->rowOf("2|US"), verdict), Qt::ToolTipRole).toString(),
+              "Test bid, not sent to Apple Ads. Cleared with the next refresh.");
+    EXPECT_FALSE(model->data(model->index(model->rowOf("1|US"), verdict), Qt::ToolTipRole).isValid());
+}
+
+TEST(BidChangedMarkText, TitleTintAndHelp) {
+    BidChangeEntry test;
+    test.keywordId = 1;
+    test.newBid = Money{"2.00", "USD"};
+    test.changedOn = "2025-03-05";
+    test.isTest = true;
+    EXPECT_EQ(BidChangedMark::title(test), "Test bid");
+    EXPECT_EQ(BidChangedMark::tint(test), QColor(255, 149, 0));
+    EXPECT_EQ(BidChangedMark::help(test), "Test bid, not sent to Apple Ads. Cleared with the next refresh.");
+
+    BidChangeEntry real = test;
+    real.isTest = false;
+    real.oldBid = Money{"1.00", "USD"};
+    const QString newBid = QString::fromStdString(formatMoney("2.00", "USD"));
+    const QString oldBid = QString::fromStdString(formatMoney("1.00", "USD"));
+    EXPECT_EQ(BidChangedMark::title(real), "Bid changed");
+    EXPECT_EQ(BidChangedMark::tint(real), QColor(0, 122, 255));
+    EXPECT_EQ(BidChangedMark::help(real), QString::fromUtf8("Bid changed on 5 Mar: ") + oldBid +
+                                              QString::fromUtf8(" \u2192 ") + newBid +
+                                              ". Rank and share update with the next weekly report.");
+
+    real.oldBid.reset();
+    real.changedOn = "2025-13-05";
+    EXPECT_EQ(BidChangedMark::help(real), "Bid changed on 2025-13-05: to " + newBid +
+                                              ". Rank and share update with the next weekly report.");
+}
+
+}  // namespace
+}  // namespace zentor::test

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QTableView>
+
+#include "Zentor/look/MoneyFormat.h"
+#include "Zentor/rank/KeywordRowMenu.h"
+#include "Zentor/rank/KeywordTableModel.h"
+#include "Zentor/rank/RankCalmTable.h"
+#include "tests/app/session/SessionFixture.h"
+
+namespace zentor::test {
+namespace {
+
+class RowMenuFixture : public SessionFixture {
+protected:
+    void showMenuRows() {
+        std::vector<KeywordRankStatus> statuses;
+        for (const char* country : {"US", "DE", "FR"}) {
+            auto s = sessionStatus(1, "run\tshoes", RankVerdict::behind(2), std::string(country));
+            s.currentBid = Money{"1.50", "USD"};
+            s.bidInherited = true;
+            s.rank = 2;
+            statuses.push_back(s);
+        }
+        statuses.push_back(sessionStatus(2, "boots", RankVerdict::lowShare(), "US"));
+        session().setResult(checkResult(statuses));
+        settle();
+    }
+
+    QAction* menuAction(QMenu& menu, const char* name) { return menu.findChild<QAction*>(QString::fromUtf8(name)); }
+};
+
+TEST_F(RowMenuFixture, OneKeywordInThreeCountries) {
+    showMenuRows();
+    KeywordRowMenu menu(session(), session().rows(), {"1|US", "1|DE", "1|FR"}, mask);
+    ASSERT_NE(menuAction(menu, "changeBid"), nullptr);
+    EXPECT_EQ(menuAction(menu, "changeBid")->text(), QString::fromUtf8("Change Bid\u2026"));
+    EXPECT_EQ(menu.copyKeyword(), "run shoes");
+    EXPECT_EQ(menu.copyId(), "1");
+    EXPECT_EQ(menu.copyCountry(), "US\nDE\nFR");
+    EXPECT_EQ(menu.copyMatchType(), "Exact\nExact\nExact");
+    const std::string bid = formatMoney("1.50", "USD");
+    EXPECT_EQ(menu.copyBid(), bid + "\n" + bid + "\n" + bid);
+
+    QGuiApplication::clipboard()->setText("before");
+    menuAction(menu, "copyKeyword")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "run shoes");
+
+    menuAction(menu, "changeBid")->trigger();
+    ASSERT_TRUE(session().changeBidRequest());
+    EXPECT_EQ(session().changeBidRequest()->targets.size(), 3u);
+    menuAction(menu, "raiseBid")->trigger();
+    ASSERT_TRUE(session().raiseTargets());
+    EXPECT_EQ(session().raiseTargets()->size(), 3u);
+}
+
+TEST_F(RowMenuFixture, TwoKeywordsRowsWithHeadersAndBidless) {
+    showMenuRows();
+    KeywordRowMenu menu(session(), session().rows(), {"1|US", "2|US"}, mask);
+    EXPECT_EQ(menuAction(menu, "changeBid")->text(), QString::fromUtf8("Change Bid for 2 Keywords\u2026"));
+    const std::string table = menu.copyRow(true);
+    const auto lineBreak = table.find('\n');
+    ASSERT_NE(lineBreak, std::string::npos);
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 2);
+    const std::string firstRow = table.substr(lineBreak + 1, table.find('\n', lineBreak + 1) - lineBreak - 1);
+    EXPECT_EQ(std::count(firstRow.begin(), firstRow.end(), '\t'), 14);
+    EXPECT_EQ(table.substr(0, lineBreak),
+              "Keyword\tMatch\tCountry\tRank\tShare\tPopularity\tImpressions\tTaps\tInstalls\tSpend\tBid\tSuggested\t"
+              "Verdict\tCampaign\tAd group");
+    EXPECT_EQ(firstRow.rfind("run shoes\tExact\tUS\t#2\t", 0), 0u) << firstRow;
+
+    KeywordRowMenu bidless(session(), session().rows(), {"2|US"}, mask);
+    QGuiApplication::clipboard()->setText("before");
+    menuAction(bidless, "copyBid")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+}
+
+TEST_F(RowMenuFixture, HiddenNamesCopyLabels) {
+    showMenuRows();
+    mask.setEnabled(true);
+    settle();
+    KeywordRowMenu menu(session(), session().rows(), {"2|US"}, mask);
+    EXPECT_EQ(menu.copyKeyword(), mask.keyword("boots"));
+    EXPECT_NE(menu.copyKeyword(), "boots");
+    EXPECT_EQ(menu.copyId().rfind("ID ", 0), 0u) << menu.copyId();
+    const std::string campaign = mask.campaign(100, "Campaign");
+    EXPECT_NE(campaign, "Campaign");
+    EXPECT_NE(menu.copyRow(false).find("\t" + campaign + "\t"), std::string::npos) << menu.copyRow(false);
+}
+
+TEST_F(RowMenuFixture, RightClickActsOnSelectionOrRowAndNothingOnEmptySpace) {
+    showMenuRows();
+    RankCalmTable table(session(), &mask);
+    EXPECT_EQ(table.menuFor(QModelIndex()), nullptr);
+    KeywordRowMenu empty(session(), session().rows(), {}, mask);
+    EXPECT_TRUE(empty.actions().isEmpty());
+
+    session().setSelection({"1|US", "1|DE"});
+    auto* model = table.model();
+    auto* onSelected = table.menuFor(model->index(model->rowOf("1|US"), 0));
+    ASSERT_NE(onSelected, nullptr);
+    EXPECT_EQ(onSelected->copyCountry(), "US\nDE");
+    auto* onOther = table.menuFor(model->index(model->rowOf("2|US"), 0));
+    ASSERT_NE(onOther, nullptr);
+    EXPECT_EQ(onOther->copyKeyword(), "boots");
+}
+
+}  // namespace
+}  // namespace zentor::test

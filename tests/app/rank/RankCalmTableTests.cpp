@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QTableView>
+
+#include "Zentor/rank/KeywordTableModel.h"
+#include "Zentor/rank/RankCalmTable.h"
+#include "tests/app/session/SessionFixture.h"
+
+namespace zentor::test {
+namespace {
+
+class CalmTableFixture : public SessionFixture {
+protected:
+    void showCalmRows() {
+        std::vector<KeywordRankStatus> statuses;
+        auto a = sessionStatus(1, "shoes", RankVerdict::behind(3), "US");
+        a.currentBid = Money{"1.50", "USD"};
+        a.bidInherited = true;
+        auto b = sessionStatus(1, "shoes", RankVerdict::lowShare(), "DE");
+        auto c = sessionStatus(2, "<b>boots</b>", RankVerdict::lowShare(), std::nullopt);
+        c.matchType = "BROAD";
+        a.impressions = 300;
+        b.impressions = 100;
+        c.impressions = 200;
+        session().setResult(checkResult({a, b, c}));
+        settle();
+    }
+
+    std::vector<std::string> calmHeaders(RankCalmTable& table) {
+        std::vector<std::string> titles;
+        for (int i = 0; i < table.model()->columnCount(); ++i)
+            titles.push_back(table.model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().toStdString());
+        return titles;
+    }
+
+    std::vector<std::string> calmRowIds(RankCalmTable& table) {
+        std::vector<std::string> ids;
+        for (const auto& row : table.model()->rows()) ids.push_back(row.rowId);
+        return ids;
+    }
+};
+
+TEST_F(CalmTableFixture, NarrowWindowShowsTheFixedColumnsAndImpressions) {
+    RankCalmTable table(session(), &mask);
+    table.resize(1100, 600);
+    table.show();
+    EXPECT_EQ(table.measuredWidth(), 1100);
+    EXPECT_EQ(calmHeaders(table), (std::vector<std::string>{"Keyword", "Verdict", "Rank", "Share", "Impressions",
+                                                            "Spend", "Bid"}));
+    EXPECT_EQ(table.hiddenColumns(), 6);
+    EXPECT_EQ(table.view()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(CalmTableFixture, RebuildsColumnsOnceAcrossAThresholdAndNotWithinABand) {
+    RankCalmTable table(session(), &mask);
+    table.resize(1100, 600);
+    table.show();
+    const int before = table.columnRebuilds();
+    table.resize(1110, 600);
+    table.resize(1116, 600);
+    EXPECT_EQ(table.columnRebuilds(), before);
+    table.resize(1700, 600);
+    EXPECT_EQ(table.columnRebuilds(), before + 1);
+    EXPECT_EQ(table.model()->columnCount(), 13);
+    EXPECT_EQ(table.hiddenColumns(), 0);
+    mask.setEnabled(true);
+    EXPECT_EQ(table.columnRebuilds(), before + 2);
+    EXPECT_NE(table.identity().find("|names-hidden"), std::string::npos);
+}
+
+TEST_F(CalmTableFixture, CellsShowVerdictCountryAndBidTexts) {
+    showCalmRows();
+    RankCalmTable table(session(), &mask);
+    table.resize(1100, 600);
+    auto* model = table.model();
+    const int behind = model->rowOf("1|US");
+    const int noCountry = model->rowOf("2|");
+    ASSERT_GE(behind, 0);
+    ASSERT_GE(noCountry, 0);
+    EXPECT_EQ(model->data(model->index(behind, 1), Qt::DisplayRole).toString(), "Behind");
+    EXPECT_EQ(model->data(model->index(behind, 0), KeywordTableModel::SecondLineRole).toString(),
+              QString::fromUtf8("US \u00b7 Exact"));
+    EXPECT_EQ(model->data(model->index(noCountry, 0), KeywordTableModel::SecondLineRole).toString(),
+              QString::fromUtf8("\u2013 \u00b7 Broad"));
+    const int bid = 6;
+    EXPECT_TRUE(model->data(model->index(behind, bid), Qt::DisplayRole).toString().endsWith("*"));
+    EXPECT_EQ(model->data(model->index(behind, bid), Qt::ToolTipRole).toString(),
+              "Inherited from the ad group's default bid");
+    EXPECT_EQ(model->data(model->index(noCountry, bid), Qt::DisplayRole).toString(), QString::fromUtf8("\u2013"));
+    EXPECT_EQ(model->data(model->index(noCountry, bid), Qt::ToolTipRole).toString(), "Keyword bid");
+    // A keyword that looks like markup is shown as the text it is.
+    const QString tip = model->data(model->index(noCountry, 0), Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.contains("&lt;b&gt;boots&lt;/b&gt;")) << tip.toStdString();
+}
+
+TEST_F(CalmTableFixture, HeaderClickSortsAscendingThenFlips) {
+    showCalmRows();
+    RankCalmTable table(session(), &mask);
+    table.resize(1100, 600);
+    const int impressions = 4;
+    table.view()->horizontalHeader()->sectionClicked(impressions);
+    settle();
+    ASSERT_FALSE(session().sortOrder().empty());
+    EXPECT_EQ(session().sortOrder().front(), (KeywordSortComparator{KeywordSortKey::impressions, false}));
+    EXPECT_EQ(calmRowIds(table), (std::vector<std::string>{"1|DE", "2|", "1|US"}));
+    table.view()->horizontalHeader()->sectionClicked(impressions);
+    settle();
+    EXPECT_EQ(session().sortOrder().front(), (KeywordSortComparator{KeywordSortKey::impressions, true}));
+    EXPECT_EQ(calmRowIds(table), (std::vector<std::string>{"1|US", "2|", "1|DE"}));
+}
+
+TEST_F(CalmTableFixture, SelectionFollowsTheSessionAcrossResorts) {
+    showCalmRows();
+    RankCalmTable table(session(), &mask);
+    table.resize(1100, 600);
+    auto* view = table.view();
+    view->selectionModel()->select(table.model()->index(table.model()->rowOf("1|US"), 0),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(session().selection(), (std::set<std::string>{"1|US"}));
+
+    session().setSortOrder({{KeywordSortKey::impressions, false}});
+    settle();
+    const auto rows = view->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(table.model()->rowAt(rows.front().row())->rowId, "1|US");
+
+    session().setSelection({"1|DE", "2|"});
+    std::set<std::string> shown;
+    for (const auto& index : view->selectionModel()->selectedRows())
+        shown.insert(table.model()->rowAt(index.row())->rowId);
+    EXPECT_EQ(shown, (std::set<std::string>{"1|DE", "2|"}));
+    EXPECT_EQ(session().selection(), (std::set<std::string>{"1|DE", "2|"}));
+}
+
+TEST_F(CalmTableFixture, CopyGivesEachKeywordOnceAndLeavesAnEmptySelectionAlone) {
+    showCalmRows();
+    RankCalmTable table(session(), &mask);
+    QGuiApplication::clipboard()->setText("before");
+    table.copySelection();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+
+    session().setSelection({"1|US", "1|DE"});
+    EXPECT_EQ(table.copyItems(), std::optional<std::string>("shoes"));
+    table.copySelection();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "shoes");
+
+    mask.setEnabled(true);
+    settle();
+    const auto masked = table.copyItems();
+    ASSERT_TRUE(masked);
+    EXPECT_EQ(*masked, mask.keyword("shoes"));
+    EXPECT_NE(*masked, "shoes");
+}
+
+}  // namespace
+}  // namespace zentor::test

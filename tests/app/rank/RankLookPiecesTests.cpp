@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <nlohmann/json.hpp>
+
+#include "Zentor/rank/RaiseAllBehind.h"
+#include "Zentor/rank/RankLookTabPicker.h"
+#include "tests/app/session/SessionFixture.h"
+
+namespace zentor::test {
+namespace {
+
+class RankLookPiecesFixture : public SessionFixture {};
+
+TEST_F(RankLookPiecesFixture, TabPickerFollowsAndWritesTheMode) {
+    session().setMode(DetailMode::campaigns);
+    RankLookTabPicker picker(session());
+    EXPECT_EQ(picker.segment(0)->text(), "Rank");
+    EXPECT_EQ(picker.segment(1)->text(), "Campaigns");
+    EXPECT_TRUE(picker.segment(1)->isChecked());
+
+    QSignalSpy modeChanges(&session(), &AppSession::modeChanged);
+    picker.segment(1)->click();
+    EXPECT_EQ(modeChanges.count(), 0);
+    picker.segment(0)->click();
+    EXPECT_EQ(session().mode(), DetailMode::rank);
+    EXPECT_EQ(defaults->value("detail.mode"), nlohmann::json("Rank"));
+
+    session().setMode(DetailMode::campaigns);
+    EXPECT_TRUE(picker.segment(1)->isChecked());
+}
+
+TEST_F(RankLookPiecesFixture, RaiseAllBehindTakesEveryVisibleBehindKeyword) {
+    session().setResult(checkResult({sessionStatus(1, "a", RankVerdict::behind(2)),
+                                     sessionStatus(2, "b", RankVerdict::leading()),
+                                     sessionStatus(3, "c", RankVerdict::behind(9), "DE")}));
+    settle();
+    raiseAllBehind(session());
+    ASSERT_TRUE(session().raiseTargets());
+    std::vector<std::int64_t> ids;
+    for (const auto& status : *session().raiseTargets()) ids.push_back(status.keywordId);
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 3}));
+
+    session().setResult(checkResult({sessionStatus(2, "b", RankVerdict::leading())}));
+    settle();
+    raiseAllBehind(session());
+    ASSERT_TRUE(session().raiseTargets());
+    EXPECT_TRUE(session().raiseTargets()->empty());
+}
+
+}  // namespace
+}  // namespace zentor::test

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "Zentor/rank/RankVerdictCards.h"
+#include "tests/app/session/SessionFixture.h"
+
+namespace zentor::test {
+namespace {
+
+class VerdictCardsFixture : public SessionFixture {
+protected:
+    void showCardRows() {
+        session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US"),
+                                         sessionStatus(2, "boots", RankVerdict::leading(), "US"),
+                                         sessionStatus(3, "socks", RankVerdict::leading(), "DE")}));
+        settle();
+    }
+};
+
+TEST_F(VerdictCardsFixture, DefaultKindsAreOnWhenCountedAndTheOthersOffer) {
+    showCardRows();
+    RankVerdictCards cards(session());
+    auto* behind = cards.card(VerdictKind::behind);
+    auto* lowShare = cards.card(VerdictKind::lowShare);
+    auto* leading = cards.card(VerdictKind::leading);
+    EXPECT_EQ(behind->count(), 1);
+    EXPECT_TRUE(behind->isOn());
+    EXPECT_EQ(behind->toolTip(), "Click to hide Behind");
+    // Selected but counted 0: drawn off, yet a click still hides it.
+    EXPECT_EQ(lowShare->count(), 0);
+    EXPECT_FALSE(lowShare->isOn());
+    EXPECT_EQ(lowShare->toolTip(), "Click to hide Low share");
+    EXPECT_EQ(leading->count(), 2);
+    EXPECT_FALSE(leading->isOn());
+    EXPECT_EQ(leading->toolTip(), "Click to show Leading");
+    EXPECT_EQ(cards.card(VerdictKind::noData)->toolTip(), "Click to show Too few impressions");
+
+    QSignalSpy filterChanges(&session(), &AppSession::filterChanged);
+    lowShare->click();
+    EXPECT_EQ(filterChanges.count(), 1);
+    EXPECT_EQ(session().filter().kinds, (std::set<VerdictKind>{VerdictKind::behind}));
+    leading->click();
+    settle();
+    EXPECT_TRUE(leading->isOn());
+    EXPECT_EQ(leading->toolTip(), "Click to hide Leading");
+}
+
+TEST_F(VerdictCardsFixture, SearchTurnsOnEveryCountedCardAndCountryLowersCounts) {
+    showCardRows();
+    RankVerdictCards cards(session());
+    KeywordFilter filter = session().filter();
+    filter.search = "s";
+    session().setFilter(filter);
+    settle();
+    for (VerdictKind kind : allVerdictKinds()) {
+        auto* card = cards.card(kind);
+        EXPECT_EQ(card->isOn(), card->count() > 0) << rawValue(kind);
+        EXPECT_EQ(card->toolTip(), "Searching all keywords; the cards apply again when the search is cleared");
+    }
+    cards.card(VerdictKind::behind)->click();
+    EXPECT_EQ(session().filter().kinds, (std::set<VerdictKind>{VerdictKind::lowShare}));
+    EXPECT_EQ(session().filter().search, "s");
+
+    filter = session().filter();
+    filter.search.clear();
+    filter.country = "DE";
+    session().setFilter(filter);
+    settle();
+    EXPECT_EQ(cards.card(VerdictKind::leading)->count(), 1);
+    EXPECT_EQ(cards.card(VerdictKind::behind)->count(), 0);
+    EXPECT_EQ(session().filter().kinds, (std::set<VerdictKind>{VerdictKind::lowShare}));
+}
+
+}  // namespace
+}  // namespace zentor::test

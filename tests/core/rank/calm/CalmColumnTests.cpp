@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ZentorCore/rank/CalmColumn.h"
+#include "ZentorCore/rank/CountryMatchText.h"
+
+namespace zentor {
+namespace {
+
+std::string calmFitNames(const CalmColumns::Fit& fit) { return CalmColumns::identity(fit.shown, false); }
+
+const std::string calmFixed = "keyword,verdict,rank,share,spend,bid";
+
+TEST(CalmColumnFit, DropsOptionalColumnsInOrderAtEachThreshold) {
+    struct Case {
+        double width;
+        int hidden;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {0, 7, calmFixed},
+        {1049, 7, calmFixed},
+        {1050, 6, "keyword,verdict,rank,share,impressions,spend,bid"},
+        {1100, 6, "keyword,verdict,rank,share,impressions,spend,bid"},
+        {1116, 6, "keyword,verdict,rank,share,impressions,spend,bid"},
+        {1117, 5, "keyword,verdict,rank,share,impressions,installs,spend,bid"},
+        {1178, 5, "keyword,verdict,rank,share,impressions,installs,spend,bid"},
+        {1179, 4, "keyword,verdict,rank,share,impressions,taps,installs,spend,bid"},
+        {1261, 3, "keyword,verdict,rank,share,popularity,impressions,taps,installs,spend,bid"},
+        {1347, 3, "keyword,verdict,rank,share,popularity,impressions,taps,installs,spend,bid"},
+        {1348, 2, "keyword,verdict,rank,share,popularity,impressions,taps,installs,spend,bid,suggested"},
+        {1500, 1, "keyword,verdict,rank,share,popularity,impressions,taps,installs,spend,bid,suggested,campaign"},
+        {1651, 1, "keyword,verdict,rank,share,popularity,impressions,taps,installs,spend,bid,suggested,campaign"},
+        {1652, 0, "keyword,verdict,rank,share,popularity,impressions,taps,installs,spend,bid,suggested,campaign,adGroup"},
+        {4000, 0, "keyword,verdict,rank,share,popularity,impressions,taps,installs,spend,bid,suggested,campaign,adGroup"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const auto fit = CalmColumns::fit(c.width);
+        EXPECT_EQ(fit.hidden, c.hidden);
+        EXPECT_EQ(calmFitNames(fit), c.shown);
+    }
+}
+
+TEST(CalmColumnFit, WidthsOfAllAndOfTheFixedColumns) {
+    EXPECT_EQ(CalmColumns::totalWidth({CalmColumns::all.begin(), CalmColumns::all.end()}), 1596);
+    EXPECT_EQ(CalmColumns::totalWidth(CalmColumns::fit(0).shown), 897);
+    EXPECT_EQ(CalmColumns::totalWidth({}), 0);
+}
+
+TEST(CalmColumnFit, TableOfColumns) {
+    EXPECT_EQ(CalmColumns::title(CalmColumn::adGroup), "Ad group");
+    EXPECT_EQ(CalmColumns::rawValue(CalmColumn::adGroup), "adGroup");
+    EXPECT_EQ(CalmColumns::parse("adGroup"), CalmColumn::adGroup);
+    EXPECT_EQ(CalmColumns::parse("AdGroup"), std::nullopt);
+    EXPECT_EQ(CalmColumns::minimumWidth(CalmColumn::keyword), 180);
+    EXPECT_EQ(CalmColumns::idealWidth(CalmColumn::verdict), 130);
+    EXPECT_EQ(CalmColumns::dropOrder(CalmColumn::impressions), 6);
+    EXPECT_EQ(CalmColumns::dropOrder(CalmColumn::spend), std::nullopt);
+    EXPECT_EQ(CalmColumns::sortKey(CalmColumn::suggested), KeywordSortKey::suggested);
+    for (CalmColumn column : CalmColumns::all) {
+        EXPECT_EQ(CalmColumns::parse(CalmColumns::rawValue(column)), column);
+        EXPECT_LE(CalmColumns::minimumWidth(column), CalmColumns::idealWidth(column));
+    }
+}
+
+TEST(CalmColumnFit, IdentityMarksHiddenNames) {
+    const auto shown = CalmColumns::fit(0).shown;
+    EXPECT_EQ(CalmColumns::identity(shown, false), calmFixed);
+    EXPECT_EQ(CalmColumns::identity(shown, true), calmFixed + "|names-hidden");
+}
+
+TEST(CountryMatchText, CountryOrDashThenCapitalisedMatchType) {
+    struct Case {
+        std::optional<std::string> country;
+        std::string match;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"US", "EXACT", "US \u00b7 Exact"},
+        {"DE", "broad", "DE \u00b7 Broad"},
+        {std::nullopt, "BROAD", "\u2013 \u00b7 Broad"},
+        {"", "EXACT", "\u2013 \u00b7 Exact"},
+        {"US", "", "US \u00b7 "},
+    };
+    for (const auto& c : cases) {
+        KeywordRankStatus status;
+        status.country = c.country;
+        status.matchType = c.match;
+        EXPECT_EQ(countryMatchText(status), c.text);
+    }
+}
+
+}  // namespace
+}  // namespace zentor
