@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "Zentor/rank/RankArea.h"
 #include "Zentor/session/AppDetailView.h"
 #include "Zentor/shell/AppModel.h"
 #include "Zentor/shell/KeychainLockedBanner.h"
@@ -185,6 +186,8 @@ void RootView::followSelection() {
         if (session != nullptr) {
             // A new view for each app: nothing of the previous app's screen carries over.
             detail_ = new AppDetailView(session, model_, mask_, systemClock(), detailStack_);
+            detail_->setRankTableFactory(
+                [](AppSession& rankSession, QWidget* parent) -> QWidget* { return new RankArea(rankSession, parent); });
             detailStack_->addWidget(detail_);
         }
         detailStack_->setCurrentWidget(detail_ ? static_cast<QWidget*>(detail_) : placeholder_);
