@@ -117,6 +117,12 @@ void AppDetailView::setRankTableFactory(RankContentFactory factory) {
     rebuildRankContent();
 }
 
+void AppDetailView::addLeadingToolbarEntry(QWidget* entry) {
+    if (!toolbar_ || !entry) return;
+    entry->setParent(toolbar_);
+    if (auto* bar = qobject_cast<QHBoxLayout*>(toolbar_->layout())) bar->insertWidget(0, entry);
+}
+
 void AppDetailView::setRankTopFactory(RankContentFactory factory) {
     topFactory_ = std::move(factory);
     rebuildTop();

@@ -57,6 +57,8 @@ public:
     // The entries the window's toolbar shows while this view is shown: Back and Forward (in
     // the campaigns mode), the search field and the status item.
     QWidget* toolbarContent() const { return toolbar_; }
+    // Puts `entry` first in the toolbar strip (the mode switch); the strip takes it over.
+    void addLeadingToolbarEntry(QWidget* entry);
     QLineEdit* searchField() const { return search_; }
     DetailStatusControls* statusControls() const { return status_; }
     DetailHistoryButtons* historyButtons() const { return history_; }
