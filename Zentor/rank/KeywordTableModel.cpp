@@ -2,6 +2,7 @@
 
 #include "Zentor/rank/PlainToolTip.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/support/NameMask.h"
 
 namespace zentor {
 

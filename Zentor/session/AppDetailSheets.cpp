@@ -10,6 +10,7 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/DailyRankSheet.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "Zentor/support/NameMask.h"
 
 namespace zentor {
 

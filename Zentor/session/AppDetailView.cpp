@@ -16,6 +16,7 @@
 #include "Zentor/session/DetailStatusControls.h"
 #include "Zentor/shell/AppModel.h"
 #include "Zentor/support/NameMask.h"
+#include <QDialog>
 
 namespace zentor {
 

@@ -28,6 +28,7 @@
 #include "Zentor/support/HideNamesToolbar.h"
 #include "Zentor/support/NameMask.h"
 #include "ZentorCore/platform/BundleInfo.h"
+#include "Zentor/session/AppSession.h"
 
 namespace zentor {
 

@@ -17,6 +17,7 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/support/NameMask.h"
 #include "ZentorCore/api/SafeKeychain.h"
+#include "Zentor/session/AppSession.h"
 
 namespace zentor {
 

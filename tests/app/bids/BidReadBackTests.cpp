@@ -9,6 +9,7 @@
 #include "Zentor/bids/BidTruth.h"
 #include "app/bids/BidGrab.h"
 #include "app/look/LookGrab.h"
+#include <QLabel>
 
 namespace zentor {
 namespace {

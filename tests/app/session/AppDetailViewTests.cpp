@@ -10,6 +10,7 @@
 #include "Zentor/session/AppDetailView.h"
 #include "Zentor/session/DetailStatusControls.h"
 #include "tests/app/session/SessionFixture.h"
+#include <QToolButton>
 
 namespace zentor::test {
 namespace {

@@ -12,6 +12,7 @@
 #include "ZentorCore/support/CrashReportScanner.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include <fcntl.h>
 
 namespace zentor {
 namespace {
