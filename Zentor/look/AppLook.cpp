@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include "Zentor/look/LookPainting.h"
+
 namespace zentor {
 
 namespace {
@@ -13,10 +15,7 @@ QColor rgb(int r, int g, int b, double opacity = 1.0) {
     return color;
 }
 
-QColor withOpacity(QColor color, double factor) {
-    color.setAlphaF(static_cast<float>(color.alphaF() * factor));
-    return color;
-}
+using LookPainting::withOpacity;
 
 // The classic look is made of the system's named colours; the accent and the secondary
 // text come from the application's palette, the verdict colours are the platform's fixed ones.

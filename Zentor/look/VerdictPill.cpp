@@ -8,6 +8,7 @@
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "ZentorCore/rank/RankModel.h"
 
 namespace zentor {
 
@@ -48,15 +49,7 @@ std::string VerdictPill::symbol(VerdictKind kind) {
     return "questionmark";
 }
 
-std::string VerdictPill::label(VerdictKind kind) {
-    switch (kind) {
-        case VerdictKind::behind: return "Behind";
-        case VerdictKind::lowShare: return "Low share";
-        case VerdictKind::leading: return "Leading";
-        case VerdictKind::noData: return "Too few impressions";
-    }
-    return "Too few impressions";
-}
+std::string VerdictPill::label(VerdictKind kind) { return title(kind); }
 
 QString VerdictPill::shownText(VerdictKind kind, const std::optional<std::string>& title) {
     return QString::fromStdString(title ? *title : label(kind));

@@ -4,8 +4,6 @@
 #include <vector>
 
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QResizeEvent>
@@ -16,6 +14,7 @@
 #include "Zentor/rank/KeywordBottomBar.h"
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
+#include "Zentor/rank/Pasteboard.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/NameMask.h"
 #include "ZentorCore/rank/RowCopy.h"
@@ -200,7 +199,7 @@ std::optional<std::string> RankCalmTable::copyItems() const {
 }
 
 void RankCalmTable::copySelection() {
-    if (const auto text = copyItems()) QGuiApplication::clipboard()->setText(QString::fromStdString(*text));
+    if (const auto text = copyItems()) copyToPasteboard(*text);
 }
 
 }  // namespace zentor
