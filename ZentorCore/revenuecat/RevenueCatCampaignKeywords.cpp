@@ -6,17 +6,13 @@
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/revenuecat/RevenueCatAttribution.h"
 #include "ZentorCore/revenuecat/RevenueCatTarget.h"
+#include "ZentorCore/revenuecat/RevenueCatNameKey.h"
 
 namespace zentor {
 
 namespace {
 
-std::string splitKeywordText(const std::string& text) {
-    constexpr const char* blanks = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return unicodeLowercased(text.substr(first, text.find_last_not_of(blanks) - first + 1));
-}
+std::string splitKeywordText(const std::string& text) { return revenueCatNameKey(text); }
 
 }  // namespace
 

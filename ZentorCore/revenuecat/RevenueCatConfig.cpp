@@ -5,6 +5,7 @@
 #include "ZentorCore/api/Credentials.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
+#include "ZentorCore/platform/Text.h"
 
 namespace zentor {
 
@@ -26,13 +27,7 @@ void collectKeys(const nlohmann::json& value, std::vector<std::string>& out) {
     }
 }
 
-std::string trimmedKey(const std::string& text) {
-    constexpr const char* blanks = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    const auto last = text.find_last_not_of(blanks);
-    return text.substr(first, last - first + 1);
-}
+std::string trimmedKey(const std::string& text) { return std::string(trimmedAsciiWhitespace(text)); }
 
 }  // namespace
 
