@@ -73,15 +73,9 @@ ReturnMetrics DrillTotals::returnMetrics() const {
                          revenueCurrency ? revenueCurrency : metrics.currency);
 }
 
-std::optional<Decimal> DrillTotals::profit() const {
-    if (!revenue || !currencyCodesAgree(metrics.currency, revenueCurrency)) return std::nullopt;
-    return *revenue - metrics.spend;
-}
+std::optional<Decimal> DrillTotals::profit() const { return returnMetrics().profit(); }
 
-std::optional<Decimal> DrillTotals::netProfit() const {
-    if (!proceeds || !currencyCodesAgree(metrics.currency, revenueCurrency)) return std::nullopt;
-    return *proceeds - metrics.spend;
-}
+std::optional<Decimal> DrillTotals::netProfit() const { return returnMetrics().netProfit(); }
 
 std::optional<Decimal> DrillTotals::appleCut() const { return returnMetrics().appleCut(); }
 

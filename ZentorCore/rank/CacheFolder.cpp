@@ -70,4 +70,19 @@ void removeQuietly(const std::filesystem::path& file) {
     std::filesystem::remove(file, ignored);
 }
 
+void pruneOlderThanMaxAge(const std::filesystem::path& directory, std::string_view prefix, TimePoint now) {
+    std::error_code error;
+    std::filesystem::directory_iterator it(directory, error);
+    if (error) return;
+    // Stepping with an error code: a folder that fails to read halfway ends the pruning quietly.
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const auto& item = *it;
+        if (!item.path().filename().string().starts_with(prefix)) continue;
+        std::error_code timeError;
+        const auto modified = std::filesystem::last_write_time(item.path(), timeError);
+        if (timeError) continue;
+        if (now - std::chrono::file_clock::to_sys(modified) > maxAge) removeQuietly(item.path());
+    }
+}
+
 }  // namespace zentor::CacheFolder

@@ -46,6 +46,11 @@ void save(const std::filesystem::path& directory, const std::string& fileName, c
 // Removes a file, ignoring failures.
 void removeQuietly(const std::filesystem::path& file);
 
+// Deletes the files of `directory` whose names start with `prefix` and that were last
+// modified more than maxAge before `now`. Failures end or skip quietly: pruning never fails
+// the save that asked for it.
+void pruneOlderThanMaxAge(const std::filesystem::path& directory, std::string_view prefix, TimePoint now);
+
 // The entry under `fileName`, or nothing. A missing or unreadable file gives nothing; a file
 // that does not decode, or whose savedAt lies more than maxAge before `now`, is deleted.
 // An entry exactly maxAge old, or saved in the future, is returned. A name that is not a

@@ -48,23 +48,6 @@ std::optional<DrillCacheEntry> DrillCache::load(const DrillCacheKey& key, TimePo
     return CacheFolder::load<DrillCacheEntry>(directory_, key.fileName(), now);
 }
 
-void DrillCache::prune() const {
-    const TimePoint now = clock_();
-    std::error_code error;
-    std::filesystem::directory_iterator it(directory_, error);
-    if (error) return;
-    // Stepping with an error code: a folder that fails to read halfway ends the pruning
-    // quietly instead of failing the save that asked for it.
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        const auto& item = *it;
-        const std::string name = item.path().filename().string();
-        if (!name.starts_with("drill-")) continue;
-        std::error_code timeError;
-        auto modified = std::filesystem::last_write_time(item.path(), timeError);
-        if (timeError) continue;
-        auto modifiedAt = std::chrono::file_clock::to_sys(modified);
-        if (now - modifiedAt > CacheFolder::maxAge) CacheFolder::removeQuietly(item.path());
-    }
-}
+void DrillCache::prune() const { CacheFolder::pruneOlderThanMaxAge(directory_, "drill-", clock_()); }
 
 }  // namespace zentor

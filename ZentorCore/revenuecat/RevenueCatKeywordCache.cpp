@@ -119,20 +119,6 @@ void RevenueCatKeywordCache::save(const std::map<RevenueCatKeywordKey, Attribute
     prune(now);
 }
 
-void RevenueCatKeywordCache::prune(TimePoint now) const {
-    std::error_code error;
-    std::filesystem::directory_iterator it(directory, error);
-    if (error) return;
-    // Stepping with an error code: a folder that fails to read halfway ends the pruning quietly.
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        const auto& item = *it;
-        if (!item.path().filename().string().starts_with("rckw")) continue;
-        std::error_code timeError;
-        const auto modified = std::filesystem::last_write_time(item.path(), timeError);
-        if (timeError) continue;
-        if (now - std::chrono::file_clock::to_sys(modified) > CacheFolder::maxAge)
-            CacheFolder::removeQuietly(item.path());
-    }
-}
+void RevenueCatKeywordCache::prune(TimePoint now) const { CacheFolder::pruneOlderThanMaxAge(directory, "rckw", now); }
 
 }  // namespace zentor
