@@ -17,15 +17,20 @@
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/LaunchOptions.h"
+#include "ZentorCore/support/CrashHandler.h"
+#include "ZentorCore/support/CrashReportScanner.h"
 
 int main(int argc, char* argv[]) {
     using namespace zentor;
+
+    // First of all, so that a crash anywhere after this leaves a report for the next launch.
+    const BundleInfo bundle = BundleInfo::current();
+    CrashHandler::install(CrashReportScanner::defaultDirectory(), bundle.displayName, bundle.identifier);
 
     // libcurl must be set up once before any thread can use it.
     curlGlobalInit();
 
     QApplication app(argc, argv);
-    const BundleInfo bundle = BundleInfo::current();
     QApplication::setApplicationName(QString::fromStdString(bundle.displayName));
     QApplication::setApplicationDisplayName(QString::fromStdString(bundle.displayName));
     QApplication::setApplicationVersion(QString::fromStdString(bundle.version));

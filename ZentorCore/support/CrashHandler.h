@@ -9,10 +9,10 @@ namespace zentor {
 // SIGTRAP (an uncaught exception ends in SIGABRT), then lets the signal end the process as it
 // would have. The report is one "<process>-<date>-<pid>.crash" file of mode 0600 in `folder`:
 //
-//     Process:         Vantiro [4242]
-//     Identifier:      app.vantiro.Vantiro
-//     Date/Time:       2026-12-16 17:55:15 +0000
-//     Signal:          SIGSEGV (11)
+//     Process: Vantiro [4242]
+//     Identifier: app.vantiro.Vantiro
+//     Date/Time: 2026-12-16 17:55:15 +0000
+//     Signal: SIGSEGV (11)
 //
 //     Backtrace:
 //     <one line per frame>
@@ -23,7 +23,7 @@ namespace zentor {
 // one that crashes while the report is being written waits for the process to end.
 namespace CrashHandler {
 
-// Creates `folder` (mode 0700) when missing and installs the handler; call it first in main,
+// Creates `folder` when missing and installs the handler; call it first in main,
 // before any thread starts. Returns false, installing nothing, when the folder cannot be made
 // or the paths are too long. A second call does nothing and returns true.
 bool install(const std::filesystem::path& folder, const std::string& processName, const std::string& bundleId);
