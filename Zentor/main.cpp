@@ -64,6 +64,10 @@ int main(int argc, char* argv[]) {
     // 5. The root model; the window's root view starts it when it is shown.
     AppModel model(AppModelDependencies::live(store));
 
+    // 6. The scan for this application's own crash reports; it returns at once and waits,
+    //    reads and sends on the support model's workers.
+    SupportModel::shared().scanCrashReports();
+
     // The apps' icons, loaded once per address for every view that shows one.
     AppIconLoader icons(std::make_shared<CurlTransport>(), &mask);
     AppIconLoader::setShared(&icons);
