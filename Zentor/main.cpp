@@ -17,15 +17,20 @@
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/LaunchOptions.h"
+#include "ZentorCore/support/CrashHandler.h"
+#include "ZentorCore/support/CrashReportScanner.h"
 
 int main(int argc, char* argv[]) {
     using namespace zentor;
+
+    // First of all, so that a crash anywhere after this leaves a report for the next launch.
+    const BundleInfo bundle = BundleInfo::current();
+    CrashHandler::install(CrashReportScanner::defaultDirectory(), bundle.displayName, bundle.identifier);
 
     // libcurl must be set up once before any thread can use it.
     curlGlobalInit();
 
     QApplication app(argc, argv);
-    const BundleInfo bundle = BundleInfo::current();
     QApplication::setApplicationName(QString::fromStdString(bundle.displayName));
     QApplication::setApplicationDisplayName(QString::fromStdString(bundle.displayName));
     QApplication::setApplicationVersion(QString::fromStdString(bundle.version));
@@ -58,6 +63,10 @@ int main(int argc, char* argv[]) {
 
     // 5. The root model; the window's root view starts it when it is shown.
     AppModel model(AppModelDependencies::live(store));
+
+    // 6. The scan for this application's own crash reports; it returns at once and waits,
+    //    reads and sends on the support model's workers.
+    SupportModel::shared().scanCrashReports();
 
     // The apps' icons, loaded once per address for every view that shows one.
     AppIconLoader icons(std::make_shared<CurlTransport>(), &mask);

@@ -1,29 +1,141 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
 #include <QObject>
+
+#include "ZentorCore/platform/BundleInfo.h"
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/Sleeper.h"
+#include "ZentorCore/platform/UserDefaults.h"
+#include "ZentorCore/support/SupportPayloads.h"
+#include "ZentorCore/support/SupportSending.h"
+
+class QThreadPool;
 
 namespace zentor {
 
-// The application's side of support: for now the flag that shows the feedback sheet.
-// One instance per process, made on first use on the main thread.
+// Everything the support model reaches outside itself. The application passes live(); tests
+// pass fakes.
+struct SupportModelDependencies {
+    // Sends feedback and crash reports. Null: a SupportClient over the live transport.
+    std::shared_ptr<const SupportSending> client;
+    // Where the support state lives (written through the store's own ordered writer). Null: in
+    // memory.
+    std::shared_ptr<UserDefaults> defaults;
+    Clock clock = systemClock();
+    // The pause before the crash scan.
+    Sleeper sleeper = liveSleeper();
+    BundleInfo bundle;
+    // Where the crash handler writes and the scan looks.
+    std::filesystem::path reportsFolder;
+    // What the scrubber takes out of a report.
+    std::string homePath;
+    std::string userName;
+    // The envelope's `os`: the running system as os-release names it.
+    std::string systemName;
+    // Opens a mailto: link in the user's mail client. Empty: QDesktopServices.
+    std::function<void(const std::string& url)> openURL;
+    // Where sends, scans and file reads run; the caller keeps it alive longer than the model.
+    // Null: a pool of the model's own. Never the global pool.
+    QThreadPool* pool = nullptr;
+
+    // The application's wiring: the support service of this build (or ZENTOR_SUPPORT_URL) over
+    // libcurl with a 10-second time-out, the standard user defaults, this bundle, the
+    // diagnostic-reports folder, this user and system.
+    static SupportModelDependencies live();
+};
+
+// The application's side of support: the flag that shows the feedback sheet, feedback sent
+// through the support client, the application's own crash reports sent once per run shortly
+// after launch (with their bookkeeping in the user defaults), the anonymous installation id
+// and the mail fallback.
+//
+// It lives on the main thread. Sends, the scan and file reads run on the worker pool; results
+// come back to the main thread and are dropped when the model is gone. At quit the scan's wait
+// and any transfer end at once, and nothing is recorded.
 class SupportModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool showFeedback READ showFeedback WRITE setShowFeedback NOTIFY showFeedbackChanged)
+    Q_PROPERTY(bool crashScanStarted READ crashScanStarted NOTIFY crashScanStartedChanged)
 
 public:
-    explicit SupportModel(QObject* parent = nullptr);
+    // Called on the main thread with nothing when the service took the message, else the
+    // sentence for the user.
+    using FeedbackCompletion = std::function<void(const std::optional<std::string>& error)>;
 
+    static constexpr const char* scanSinceKey = "zentorCrashScanSince";
+    static constexpr const char* sendCrashReportsKey = "zentorSendCrashReports";
+    static constexpr const char* handledKey = "zentorCrashHandled";
+    static constexpr const char* attemptsKey = "zentorCrashAttempts";
+    static constexpr const char* lastSentKey = "zentorCrashLastSent";
+    static constexpr const char* installIdKey = "zentorInstallId";
+    static constexpr std::size_t maxHandledNames = 50;
+    static constexpr double scanDelaySeconds = 5.0;
+    static constexpr int windowDays = 14;
+
+    // With the live dependencies.
+    explicit SupportModel(QObject* parent = nullptr);
+    explicit SupportModel(SupportModelDependencies dependencies, QObject* parent = nullptr);
+    ~SupportModel() override;
+
+    // The one instance of the application, made on first use on the main thread.
     static SupportModel& shared();
 
     // True while the feedback sheet is to be shown; the sheet clears it when it closes.
     bool showFeedback() const { return showFeedback_; }
     void setShowFeedback(bool show);
 
+    // Set when this run's crash scan has begun; never cleared.
+    bool crashScanStarted() const { return crashScanStarted_; }
+
+    // Starts this run's crash scan and returns at once; later calls do nothing. The first run
+    // only notes when reports start to count; with crash reports turned off nothing is read.
+    // Otherwise, after a pause, up to three new reports are scrubbed and sent one at a time.
+    void scanCrashReports();
+
+    // Sends feedback off the main thread; `done` follows on the main thread unless the model
+    // is gone by then. A duplicate counts as taken; a rate limit has its own sentence.
+    void sendFeedback(const std::string& message, const std::string& email, FeedbackCompletion done);
+
+    // Opens a new mail to the support address with this body (cut to fit a link).
+    void emailSupport(const std::string& body);
+
+    // The anonymous id of this installation, made and stored on first use.
+    std::string installId();
+    SupportEnvelope envelope();
+
+    // Notes what a scan dealt with: names appended (oldest dropped past 50), the attempts of
+    // names not dealt with, and the time of the last accepted report.
+    void recordCrashOutcome(const std::vector<std::string>& handled, const std::map<std::string, std::int64_t>& attempts,
+                            std::optional<TimePoint> lastSent);
+
 signals:
     void showFeedbackChanged(bool show);
+    void crashScanStartedChanged(bool started);
+    // The crash scan of this run has ended (bookkeeping done, or nothing to do).
+    void crashScanFinished();
 
 private:
+    template <typename Work, typename Apply>
+    void runInBackground(Work work, Apply apply);
+    void stopWork();
+
+    SupportModelDependencies deps_;
+    std::unique_ptr<QThreadPool> ownPool_;
+    QThreadPool* pool_ = nullptr;
+    // Requested at quit or destruction: waits and transfers end, results are dropped.
+    std::stop_source lifetimeStop_;
     bool showFeedback_ = false;
+    bool crashScanStarted_ = false;
 };
 
 }  // namespace zentor

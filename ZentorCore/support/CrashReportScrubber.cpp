@@ -67,6 +67,32 @@ void cutAtCharacterBoundary(icu::UnicodeString& text, int32_t limit) {
     text.truncate(cut);
 }
 
+// Anything that may let someone act as the user: PEM blocks (also one cut short), JWTs, values
+// of JSON keys and of headers or parameters named like a credential, bearer tokens, and long
+// opaque runs of base64 or hex. Mangled symbols (_Z...), addresses (0x...) and paths stay, as
+// the backtrace needs them.
+void removeCredentials(icu::UnicodeString& text) {
+    replaceAll(text, R"(-----BEGIN [A-Z0-9 ]+-----[\s\S]*?(?:-----END [A-Z0-9 ]+-----|\z))", "<removed>");
+    replaceAll(text, R"(eyJ[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+\.[A-Za-z0-9_-]*)", "<removed>");
+
+    const std::string secretName = "(?i:token|secret|password|passwd|key|authorization)";
+    // "apiKey": "..." in JSON.
+    replaceAll(text, "(\"[^\"\\\\]*" + secretName + R"([^"\\]*"\s*:\s*")" + R"()(?:[^"\\]|\\[\s\S])*")",
+               "$1<removed>\"");
+    // "X-Api-Key: ..." and "password=..."; a C++ scope ("Keychain::load") is not a header.
+    replaceAll(text,
+               "((?<![A-Za-z0-9_:-])[A-Za-z0-9_-]*" + secretName +
+                   R"([A-Za-z0-9_-]*[ \t]*(?:=|:(?!:))[ \t]*)(?!<removed>)(?:(?i:bearer|basic)[ \t]+)?[^\s"',;&]+)",
+               "$1<removed>");
+    replaceAll(text, R"((?i:bearer)[ \t]+(?!<removed>)[A-Za-z0-9._~+/=-]+)", "Bearer <removed>");
+
+    // 32 or more base64 or hex characters holding both digits and letters. A slash ends a run,
+    // so that the names of a path are judged one by one rather than the path as a whole.
+    replaceAll(text,
+               R"((?<![A-Za-z0-9+=_-])(?!_Z)(?!0x)(?=[A-Za-z+=_-]*[0-9])(?=[0-9+=_-]*[A-Za-z])[A-Za-z0-9+=_-]{32,}(?![A-Za-z0-9+=_-]))",
+               "<removed>");
+}
+
 }  // namespace
 
 std::string escapedForPattern(std::string_view text) {
@@ -122,6 +148,17 @@ std::string scrub(std::string_view input, std::string_view homePath, std::string
     // Linux users' folders, as for the folders above.
     replaceAll(text, R"(/home/[^/\s"\\]+)", "/home/user");
     replaceAll(text, R"(\\/home\\/[^\\/\s"]+)", R"(\\/home\\/user)");
+
+    // The user name as a whole word anywhere, not only as a path component.
+    if (toUnicode(name).length() >= 2)
+        replaceAll(text, R"((?<![\p{L}\p{N}_]))" + escapedForPattern(name) + R"((?![\p{L}\p{N}_]))", "user");
+
+    // E-mail addresses. A match starts only where a run of address characters starts, so a long
+    // run without an "@" is tried once rather than once per character.
+    replaceAll(text, R"((?<![A-Za-z0-9._%+-])[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,})",
+               "<removed>");
+
+    removeCredentials(text);
 
     cutAtCharacterBoundary(text, static_cast<int32_t>(maxLength));
     return toUTF8(text);

@@ -9,8 +9,10 @@ namespace zentor {
 
 // Removes from a crash report what identifies the user or the machine before it leaves the
 // machine: identifiers and names in JSON values and header lines, the home folder and other
-// users' folders (/Users and /home, plain and with JSON-escaped slashes) and the user name
-// where it is a path component or a "name" value.
+// users' folders (/Users and /home, plain and with JSON-escaped slashes), the user name as a
+// path component, a "name" value or a whole word, e-mail addresses and anything credential-like
+// (PEM blocks, JWTs, bearer tokens, values named like a key, token, secret or password, long
+// opaque runs of base64 or hex). Mangled symbols and addresses stay for the backtrace.
 // The result is at most 200000 UTF-16 code units, cut at a character boundary. Never fails.
 namespace CrashReportScrubber {
 

@@ -57,13 +57,51 @@ TEST(CrashReportScrubberSteps, UserName) {
     expectScrubbed(
         {
             {"/tmp/jo/x", "/tmp/user/x"},
-            {R"({"name":"jo","name2":"jo"})", R"({"name":"user","name2":"jo"})"},
+            // Any other key holding the name as a whole word loses it too; "jojo" is another word.
+            {R"({"name":"jo","name2":"jo","name3":"jojo"})", R"({"name":"user","name2":"user","name3":"jojo"})"},
             {R"({"name":"joanna"})", R"({"name":"joanna"})"},
         },
         "/nowhere", "jo");
     expectScrubbed({{"/tmp/j/x j", "/tmp/j/x j"}}, "/nowhere", "j");
     // A name with pattern characters matches only itself.
     expectScrubbed({{"/tmp/a.b/x a+b axb", "/tmp/user/x a+b axb"}}, "/nowhere", "a.b");
+}
+
+// What a report may hold that lets someone reach or act as the user. Each line must go while
+// the backtrace around it survives whole: mangled symbols, offsets, addresses and paths.
+TEST(CrashReportScrubberPrivateData, EachCaseGoesWhileTheBacktraceStays) {
+    const std::string backtrace =
+        "/usr/lib/x86_64-linux-gnu/libQt6Widgets.so.6(_ZN7QWidget5eventEP6QEventAndAVeryLongTail123+0x2f) "
+        "[0x7f3a9c2b1e4d]\n"
+        "./vantiro(_ZN6zentor18CrashReportScanner4findERKNSt10filesystem7__cxx114pathE+0x1c) [0x55d0c3a1b2c4]\n"
+        "/opt/vantiro/lib/libzentorcore.so(+0x1a2b3c) [0x00007f3a9c2b1e4d0000000000000000]\n"
+        "zentor::KeychainCredentialStore::load() const\n";
+    struct Case {
+        std::string secret;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"reply to jane.doe+vantiro@mail.example.co.uk now", "reply to <removed> now"},
+        {"/home/jane/.local/state/app", "~/.local/state/app"},
+        {"/home/bob/src/x and \\/home\\/bob\\/y", "/home/user/src/x and \\/home\\/user\\/y"},
+        {"signed in as janed on janed-laptop", "signed in as user on user-laptop"},
+        {"token eyJhbGciOiJFUzI1NiJ9.eyJzdWIiOiIxMjMifQ.c2lnbmF0dXJl end", "token <removed> end"},
+        {"Authorization: Bearer abc.def-ghi_jkl", "Authorization: <removed>"},
+        {"sent Bearer abc.def-ghi_jkl", "sent Bearer <removed>"},
+        {"-----BEGIN EC PRIVATE KEY-----\nMHcCAQEEIB\n-----END EC PRIVATE KEY-----", "<removed>"},
+        {R"({"apiKey" : "k-1\"2", "client_secret":"s"})", R"({"apiKey" : "<removed>", "client_secret":"<removed>"})"},
+        {"X-Api-Key: abc123 and password=hunter2&next=1", "X-Api-Key: <removed> and password=<removed>&next=1"},
+        {"access_token: ya29", "access_token: <removed>"},
+        {"id 4f1c2b9e8d7a6f5e4d3c2b1a0f9e8d7c here", "id <removed> here"},
+        {"blob QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3== here", "blob <removed> here"},
+    };
+    for (const auto& c : cases) {
+        const std::string scrubbed = Scrubber::scrub(backtrace + c.secret + "\n" + backtrace, "/home/jane", "janed");
+        EXPECT_EQ(scrubbed, backtrace + c.expected + "\n" + backtrace) << c.secret;
+    }
+    // A block that the length limit cut short goes to the end of the text.
+    EXPECT_EQ(Scrubber::scrub(backtrace + "cut -----BEGIN PRIVATE KEY-----\nMIGHAgEAMBMG", "/home/jane", "janed"),
+              backtrace + "cut <removed>");
 }
 
 TEST(CrashReportScrubberLength, CutAtACharacterBoundaryWithinTheLimit) {
@@ -81,6 +119,13 @@ TEST(CrashReportScrubberLength, CutAtACharacterBoundaryWithinTheLimit) {
     const std::string cut = Scrubber::scrub(toned, "/nowhere", "");
     EXPECT_EQ(cut, std::string(199997, 'a'));
     EXPECT_TRUE(isValidUTF8(cut));
+
+    // The cut beside an emoji: one ending exactly at the limit stays; a family joined by
+    // zero-width joiners across the limit goes whole.
+    const std::string endsAtLimit = std::string(199998, 'a') + "\U0001F600" + "b";
+    EXPECT_EQ(Scrubber::scrub(endsAtLimit, "/nowhere", ""), std::string(199998, 'a') + "\U0001F600");
+    const std::string family = std::string(199995, 'a') + "\U0001F468\u200D\U0001F469\u200D\U0001F467" + "b";
+    EXPECT_EQ(Scrubber::scrub(family, "/nowhere", ""), std::string(199995, 'a'));
 }
 
 TEST(CrashReportScrubberJSONValue, OnlyTextValuesChange) {

@@ -1,0 +1,70 @@
+#include "ZentorCore/support/SystemName.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace zentor::SystemName {
+
+namespace {
+
+constexpr const char* fallback = "Linux";
+
+std::string unquoted(std::string_view value) {
+    if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'')
+        return std::string(value.substr(1, value.size() - 2));
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+        std::string out;
+        const std::string_view inner = value.substr(1, value.size() - 2);
+        for (std::size_t i = 0; i < inner.size(); ++i) {
+            if (inner[i] == '\\' && i + 1 < inner.size()) ++i;
+            out += inner[i];
+        }
+        return out;
+    }
+    return std::string(value);
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    const auto last = text.find_last_not_of(" \t\r");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+std::string fromOSRelease(std::string_view text) {
+    std::map<std::string, std::string> values;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string line = trimmed(text.substr(start, end - start));
+        start = end + 1;
+        if (line.empty() || line[0] == '#') continue;
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        values[line.substr(0, equals)] = unquoted(trimmed(std::string_view(line).substr(equals + 1)));
+    }
+    if (const auto pretty = values.find("PRETTY_NAME"); pretty != values.end() && !pretty->second.empty())
+        return pretty->second;
+    if (const auto name = values.find("NAME"); name != values.end() && !name->second.empty()) {
+        const auto version = values.find("VERSION_ID");
+        return version != values.end() && !version->second.empty() ? name->second + " " + version->second
+                                                                     : name->second;
+    }
+    return fallback;
+}
+
+std::string current() {
+    for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) continue;
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return fromOSRelease(text);
+    }
+    return fallback;
+}
+
+}  // namespace zentor::SystemName

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace zentor {
+
+// The running system as os-release names it for people: PRETTY_NAME (for example "Debian
+// GNU/Linux 12"), else NAME and VERSION_ID, else "Linux".
+namespace SystemName {
+
+// Reads /etc/os-release, else /usr/lib/os-release.
+std::string current();
+
+// From the text of an os-release file: KEY=value lines, values plain or quoted with " or '
+// (backslash escapes inside double quotes), comments and blank lines ignored.
+std::string fromOSRelease(std::string_view text);
+
+}  // namespace SystemName
+
+}  // namespace zentor

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <latch>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/TempDir.h"
+#include "ZentorCore/support/CrashHandler.h"
+#include "ZentorCore/support/CrashReportScanner.h"
+
+namespace zentor {
+namespace {
+
+enum class CrashKind { segmentationFault, abort, uncaughtException, severalThreads };
+
+constexpr const char* crashSecret = "the secret message 7f3a";
+
+void faultOnNull() {
+    volatile int* volatile target = nullptr;
+    *target = 1;
+}
+
+// Runs in the forked child of EXPECT_EXIT: installs the handler and crashes as asked.
+void crashWithHandler(const std::filesystem::path& folder, CrashKind kind) {
+    const rlimit noCoreFile{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCoreFile);
+    if (!CrashHandler::install(folder, "Vantiro", "app.vantiro.Vantiro")) std::_Exit(3);
+    switch (kind) {
+        case CrashKind::segmentationFault: faultOnNull(); break;
+        case CrashKind::abort: std::abort();
+        case CrashKind::uncaughtException:
+            std::thread([] { throw std::runtime_error(crashSecret); }).join();
+            break;
+        case CrashKind::severalThreads: {
+            std::latch start(4);
+            std::vector<std::thread> threads;
+            for (int i = 0; i < 4; ++i) threads.emplace_back([&start] {
+                start.arrive_and_wait();
+                faultOnNull();
+            });
+            for (auto& thread : threads) thread.join();
+            break;
+        }
+    }
+    std::_Exit(4);
+}
+
+std::string crashHandlerFileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(CrashHandlerReports, EachCrashEndsByItsSignalAndLeavesOneReport) {
+    struct Case {
+        const char* name;
+        CrashKind kind;
+        int signal;
+        const char* signalLine;
+    };
+    const std::vector<Case> cases = {
+        {"segmentation fault", CrashKind::segmentationFault, SIGSEGV, "Signal: SIGSEGV (11)\n"},
+        {"abort", CrashKind::abort, SIGABRT, "Signal: SIGABRT (6)\n"},
+        {"uncaught exception", CrashKind::uncaughtException, SIGABRT, "Signal: SIGABRT (6)\n"},
+        {"four threads at once", CrashKind::severalThreads, SIGSEGV, "Signal: SIGSEGV (11)\n"},
+    };
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto folder = dir / "DiagnosticReports";
+        EXPECT_EXIT(crashWithHandler(folder, c.kind), testing::KilledBySignal(c.signal), "");
+
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_EQ(files[0].extension(), ".crash");
+
+        struct stat info {};
+        ASSERT_EQ(::stat(files[0].c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+        const std::string text = crashHandlerFileText(files[0]);
+        EXPECT_EQ(text.rfind("Process: Vantiro [", 0), 0u) << text;
+        EXPECT_NE(text.find("\nIdentifier: app.vantiro.Vantiro\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("\nDate/Time: 20"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.signalLine), std::string::npos) << text;
+        const auto backtrace = text.find("\nBacktrace:\n");
+        ASSERT_NE(backtrace, std::string::npos) << text;
+        EXPECT_GT(text.size(), backtrace + 20) << "the backtrace has frames";
+        EXPECT_EQ(text.find(crashSecret), std::string::npos) << text;
+
+        const auto found = CrashReportScanner::find(folder, "app.vantiro.Vantiro", "Vantiro", TimePoint{}, {}, 3);
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].url, files[0]);
+    }
+}
+
+TEST(CrashHandlerReports, RefusesAFolderItCannotMake) {
+    TempDir dir;
+    std::ofstream(dir / "file") << "x";
+    EXPECT_FALSE(CrashHandler::install(dir / "file" / "DiagnosticReports", "Vantiro", "app.vantiro.Vantiro"));
+}
+
+}  // namespace
+}  // namespace zentor
