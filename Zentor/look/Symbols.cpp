@@ -44,6 +44,7 @@ const std::map<std::string, QString>& table() {
         {"exclamationmark.triangle.fill", QStringLiteral("dialog-warning-symbolic")},
         {"questionmark.circle.fill", QStringLiteral("dialog-question-symbolic")},
         {"xmark.circle.fill", QStringLiteral("dialog-error-symbolic")},
+        {"note.text", QStringLiteral("text-x-generic-symbolic")},
     };
     return names;
 }

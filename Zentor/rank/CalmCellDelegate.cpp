@@ -1,5 +1,7 @@
 #include "Zentor/rank/CalmCellDelegate.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPainter>
@@ -7,6 +9,7 @@
 #include "Zentor/look/PopularityDots.h"
 #include "Zentor/look/RankTrack.h"
 #include "Zentor/look/ShareMeter.h"
+#include "Zentor/look/Symbols.h"
 #include "Zentor/look/VerdictPill.h"
 #include "Zentor/rank/BidChangedMark.h"
 #include "Zentor/rank/KeywordTableModel.h"
@@ -74,8 +77,19 @@ void CalmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             QFont caption = font;
             caption.setPixelSize(11);
             const int half = cell.height() / 2;
-            drawText(QRect(cell.left(), cell.top() + 2, cell.width(), half - 2), row->keyword,
+            // The note mark follows the keyword, which gives up room for it.
+            constexpr int noteMark = 12;
+            constexpr int noteGap = 5;
+            const int textRoom = row->hasNote ? std::max(cell.width() - noteMark - noteGap, 0) : cell.width();
+            drawText(QRect(cell.left(), cell.top() + 2, textRoom, half - 2), row->keyword,
                      namesHidden_ ? secondary : primary, font, Qt::AlignLeft | Qt::AlignBottom);
+            if (row->hasNote) {
+                const QFontMetrics metrics(font);
+                const int textWidth =
+                    std::min(metrics.horizontalAdvance(metrics.elidedText(row->keyword, Qt::ElideRight, textRoom)), textRoom);
+                const QRectF mark(cell.left() + textWidth + noteGap, cell.top() + half - noteMark - 1, noteMark, noteMark);
+                Symbols::paint(*painter, "note.text", mark, secondary);
+            }
             drawText(QRect(cell.left(), cell.top() + half + 1, cell.width(), half - 3), row->countryMatch, secondary,
                      caption, Qt::AlignLeft | Qt::AlignTop);
             break;

@@ -29,7 +29,7 @@ QString CalmRowDisplay::verdictTitleOf(VerdictKind kind) {
 }
 
 CalmRowDisplay CalmRowDisplay::make(const KeywordRow& row, NameMask* mask, bool testBid,
-                                    std::optional<BidChangeEntry> pending) {
+                                    std::optional<BidChangeEntry> pending, const RowNote* note) {
     const KeywordRankStatus& status = *row.status;
     CalmRowDisplay display;
     display.rowId = status.rowId();
@@ -60,6 +60,10 @@ CalmRowDisplay CalmRowDisplay::make(const KeywordRow& row, NameMask* mask, bool 
     display.adGroup = qs(mask ? mask->adGroup(status.adGroupId, adGroupName) : adGroupName);
     if (pending) display.pendingHelp = BidChangedMark::help(*pending);
     display.pending = std::move(pending);
+    if (note) {
+        display.hasNote = true;
+        display.noteHelp = mask && mask->enabled() ? QStringLiteral("Note (hidden)") : qs(note->text);
+    }
     return display;
 }
 

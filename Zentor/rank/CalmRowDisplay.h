@@ -8,6 +8,7 @@
 
 #include "ZentorCore/bids/BidChangeEntry.h"
 #include "ZentorCore/rank/KeywordRows.h"
+#include "ZentorCore/support/RowNotes.h"
 
 namespace zentor {
 
@@ -35,9 +36,13 @@ struct CalmRowDisplay {
     // A bid change newer than the shown report, and the help of its mark.
     std::optional<BidChangeEntry> pending;
     QString pendingHelp;
+    // The keyword's note mark: shown when it has a note; its help is the note's text, or
+    // "Note (hidden)" while names are hidden.
+    bool hasNote = false;
+    QString noteHelp;
 
     static CalmRowDisplay make(const KeywordRow& row, NameMask* mask, bool testBid,
-                               std::optional<BidChangeEntry> pending);
+                               std::optional<BidChangeEntry> pending, const RowNote* note = nullptr);
     // "Behind", "Low share", "Leading" or "No data"; a behind verdict names no rank here.
     static QString verdictTitleOf(VerdictKind kind);
 };

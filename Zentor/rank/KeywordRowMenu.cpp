@@ -6,14 +6,17 @@
 #include "Zentor/rank/RankRowCells.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/NameMask.h"
+#include "Zentor/support/NotesModel.h"
 #include "ZentorCore/rank/CountryMatchText.h"
 #include "ZentorCore/rank/RowCopy.h"
+#include "ZentorCore/support/RowMenu.h"
 
 namespace zentor {
 
 KeywordRowMenu::KeywordRowMenu(AppSession& session, std::vector<KeywordRow> rows, std::set<std::string> ids,
-                               NameMask& mask, QWidget* parent)
-    : QMenu(parent), session_(session), mask_(mask), ids_(std::move(ids)) {
+                               NameMask& mask, QWidget* parent, NotesModel* notes)
+    : QMenu(parent), session_(session), mask_(mask), notes_(notes ? notes : &NotesModel::shared()),
+      ids_(std::move(ids)) {
     setObjectName(QStringLiteral("keywordRowMenu"));
     for (auto& row : rows)
         if (ids_.count(row.id())) menuRows_.push_back(std::move(row));
@@ -41,6 +44,43 @@ KeywordRowMenu::KeywordRowMenu(AppSession& session, std::vector<KeywordRow> rows
     item("Country", "copyCountry", [this] { return copyCountry(); });
     item("Match Type", "copyMatchType", [this] { return copyMatchType(); });
     item("Bid", "copyBid", [this] { return copyBid(); });
+
+    if (!menuRows_.empty()) {
+        addSeparator();
+        addNoteItems();
+    }
+}
+
+NoteKey KeywordRowMenu::noteKey() const {
+    const auto& client = session_.client();
+    return NoteKey{client.adAccountId(), session_.key().adamId, NoteKind::keyword, menuRows_.front().status->keywordId};
+}
+
+void KeywordRowMenu::addNoteItems() {
+    // A note belongs to one keyword; its countries count as one.
+    std::set<std::int64_t> keywords;
+    for (const auto& row : menuRows_) keywords.insert(row.status->keywordId);
+    const bool single = RowMenu::singleRowOnly(static_cast<std::int64_t>(keywords.size()));
+    const bool hasNote = notes_->note(noteKey()) != nullptr;
+
+    auto* edit = addAction(QString::fromStdString(RowMenu::noteTitle(hasNote)), this, &KeywordRowMenu::editNote);
+    edit->setObjectName(QStringLiteral("editNote"));
+    edit->setEnabled(single);
+    if (hasNote) {
+        auto* remove = addAction(QStringLiteral("Remove Note"), this, &KeywordRowMenu::removeNote);
+        remove->setObjectName(QStringLiteral("removeNote"));
+        remove->setEnabled(single);
+    }
+}
+
+void KeywordRowMenu::editNote() {
+    if (menuRows_.empty()) return;
+    notes_->setEditing(NoteEdit{noteKey(), menuRows_.front().status->text});
+}
+
+void KeywordRowMenu::removeNote() {
+    if (menuRows_.empty()) return;
+    notes_->remove(noteKey());
 }
 
 std::string KeywordRowMenu::changeTitle(std::size_t keywords) {

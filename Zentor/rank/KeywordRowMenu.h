@@ -7,20 +7,24 @@
 #include <QMenu>
 
 #include "ZentorCore/rank/KeywordRows.h"
+#include "ZentorCore/support/RowNotes.h"
 
 namespace zentor {
 
 class AppSession;
 class NameMask;
+class NotesModel;
 
 // The context menu of keyword rows: raise or change the bids of the rows it was opened for,
-// and copy them in seven shapes. Built afresh each time it opens; empty without ids.
+// copy them in seven shapes, and add, edit or remove the note of one keyword. Built afresh
+// each time it opens; empty without ids.
 class KeywordRowMenu : public QMenu {
     Q_OBJECT
 
 public:
+    // `notes` null: NotesModel::shared().
     KeywordRowMenu(AppSession& session, std::vector<KeywordRow> rows, std::set<std::string> ids, NameMask& mask,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, NotesModel* notes = nullptr);
 
     // "Change Bid…" for fewer than two keywords, else "Change Bid for n Keywords…".
     static std::string changeTitle(std::size_t keywords);
@@ -35,12 +39,18 @@ public:
 
     void raiseSelected();
     void changeBids();
+    // Opens the note sheet for the first menu row's keyword; removes its note.
+    void editNote();
+    void removeNote();
 
 private:
     std::vector<KeywordRankStatus> menuStatuses() const;
+    void addNoteItems();
+    NoteKey noteKey() const;
 
     AppSession& session_;
     NameMask& mask_;
+    NotesModel* notes_ = nullptr;
     std::vector<KeywordRow> menuRows_;
     std::set<std::string> ids_;
 };

@@ -3,11 +3,12 @@
 #include "Zentor/rank/PlainToolTip.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/NameMask.h"
+#include "Zentor/support/NotesModel.h"
 
 namespace zentor {
 
-KeywordTableModel::KeywordTableModel(AppSession& session, NameMask* mask, QObject* parent)
-    : QAbstractTableModel(parent), session_(session), mask_(mask) {
+KeywordTableModel::KeywordTableModel(AppSession& session, NameMask* mask, QObject* parent, NotesModel* notes)
+    : QAbstractTableModel(parent), session_(session), mask_(mask), notes_(notes ? notes : &NotesModel::shared()) {
     const auto fit = CalmColumns::fit(1100);
     columns_ = fit.shown;
     rebuild();
@@ -28,12 +29,16 @@ void KeywordTableModel::rebuild() {
     const auto& testIds = session_.testBidIds();
     const auto& history = session_.bidHistory();
     const std::string reportEnd = session_.reportEnd();
+    const std::optional<std::int64_t> accountId = session_.client().adAccountId();
+    const std::string& adamId = session_.key().adamId;
     marked_ = 0;
     for (const auto& row : rows) {
         auto pending = history.pending(row.status->keywordId, row.status->country, reportEnd);
         if (pending) ++marked_;
+        const RowNote* note =
+            notes_ ? notes_->note(NoteKey{accountId, adamId, NoteKind::keyword, row.status->keywordId}) : nullptr;
         rows_.push_back(CalmRowDisplay::make(row, mask_.data(), testIds.count(row.status->keywordId) > 0,
-                                             std::move(pending)));
+                                             std::move(pending), note));
     }
     endResetModel();
 }
@@ -92,7 +97,8 @@ QVariant KeywordTableModel::data(const QModelIndex& index, int role) const {
     }
     if (role == Qt::ToolTipRole) {
         switch (column) {
-            case CalmColumn::keyword: return plainToolTip(row->keyword);
+            case CalmColumn::keyword:
+                return plainToolTip(row->hasNote ? row->keyword + QStringLiteral("\n") + row->noteHelp : row->keyword);
             case CalmColumn::verdict: return row->pending ? QVariant(row->pendingHelp) : QVariant();
             case CalmColumn::bid: return row->bidHelp;
             case CalmColumn::suggested: return QStringLiteral("Bid Apple suggests for this keyword");

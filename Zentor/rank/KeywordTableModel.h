@@ -13,6 +13,7 @@ namespace zentor {
 
 class AppSession;
 class NameMask;
+class NotesModel;
 
 // The session's keyword rows as the calm table's model: one row per KeywordRow in the
 // session's order, one column per shown CalmColumn. Display data is made once per rebuild;
@@ -23,7 +24,10 @@ class KeywordTableModel : public QAbstractTableModel {
 public:
     enum Role { RowIdRole = Qt::UserRole + 1, SecondLineRole, TestBidRole };
 
-    KeywordTableModel(AppSession& session, NameMask* mask, QObject* parent = nullptr);
+    // `notes` null: NotesModel::shared().
+    KeywordTableModel(AppSession& session, NameMask* mask, QObject* parent = nullptr, NotesModel* notes = nullptr);
+
+    NotesModel* notes() const { return notes_.data(); }
 
     const std::vector<CalmColumn>& columns() const { return columns_; }
     // A new column set resets the model.
@@ -47,6 +51,7 @@ public:
 private:
     AppSession& session_;
     QPointer<NameMask> mask_;
+    QPointer<NotesModel> notes_;
     std::vector<CalmColumn> columns_;
     std::vector<CalmRowDisplay> rows_;
     int marked_ = 0;

@@ -17,6 +17,7 @@
 #include "Zentor/rank/Pasteboard.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/NameMask.h"
+#include "Zentor/support/NotesModel.h"
 #include "ZentorCore/rank/RowCopy.h"
 
 namespace zentor {
@@ -68,6 +69,7 @@ RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* paren
     connect(&session_, &AppSession::testBidIdsChanged, this, &RankCalmTable::rebuildRows);
     connect(&session_, &AppSession::bidHistoryChanged, this, &RankCalmTable::rebuildRows);
     connect(&session_, &AppSession::selectionChanged, this, &RankCalmTable::pullSelectionFromSession);
+    if (auto* notes = model_->notes()) connect(notes, &NotesModel::fileChanged, this, &RankCalmTable::rebuildRows);
     if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, [this] {
         applyFit();
         rebuildRows();
@@ -181,7 +183,7 @@ KeywordRowMenu* RankCalmTable::menuFor(const QModelIndex& index) {
     // A right-click on a selected row acts on the selection, on any other row on that row.
     std::set<std::string> ids{row->rowId};
     if (session_.selection().count(row->rowId)) ids = session_.selection();
-    auto* menu = new KeywordRowMenu(session_, session_.rows(), std::move(ids), *mask_, this);
+    auto* menu = new KeywordRowMenu(session_, session_.rows(), std::move(ids), *mask_, this, model_->notes());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     return menu;
 }

@@ -11,6 +11,8 @@
 #include "Zentor/session/DailyRankSheet.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "Zentor/support/NameMask.h"
+#include "Zentor/support/NoteSheet.h"
+#include "Zentor/support/NotesModel.h"
 
 namespace zentor {
 
@@ -33,16 +35,20 @@ QDialog* standInSheet(const char* name, const QString& title, QWidget* parent) {
 
 }  // namespace
 
-AppDetailSheets::AppDetailSheets(AppSession* session, NameMask* mask, QWidget* host, std::function<AppLook()> look)
-    : QObject(host), session_(session), mask_(mask), host_(host), look_(std::move(look)) {
+AppDetailSheets::AppDetailSheets(AppSession* session, NameMask* mask, QWidget* host, std::function<AppLook()> look,
+                                 NotesModel* notes)
+    : QObject(host), session_(session), mask_(mask), notes_(notes ? notes : &NotesModel::shared()), host_(host),
+      look_(std::move(look)) {
     connect(session, &AppSession::changeBidRequestChanged, this, &AppDetailSheets::followChangeBid);
     connect(session, &AppSession::createRequestChanged, this, &AppDetailSheets::followCreate);
     connect(session, &AppSession::dailyRankRequestChanged, this, &AppDetailSheets::followDaily);
     connect(session, &AppSession::raiseTargetsChanged, this, &AppDetailSheets::followRaise);
+    connect(notes_, &NotesModel::editingChanged, this, &AppDetailSheets::followNote);
     followChangeBid();
     followCreate();
     followDaily();
     followRaise();
+    followNote();
 }
 
 // Open sheets are children of the host and go with it.
@@ -110,6 +116,19 @@ void AppDetailSheets::followRaise() {
         [this] { return standInSheet("raiseBidsSheet", QStringLiteral("Raise Bids"), host_); },
         [this] {
             if (session_->raiseTargets()) session_->setRaiseTargets(std::nullopt);
+        });
+}
+
+void AppDetailSheets::followNote() {
+    if (!notes_) return;
+    const auto& edit = notes_->editing();
+    present(
+        note_, edit ? std::optional(edit->id()) : std::nullopt,
+        [this] {
+            return new NoteSheet(*notes_->editing(), notes_, mask_, look_ ? look_() : AppLook::calm, host_);
+        },
+        [this] {
+            if (notes_) notes_->setEditing(std::nullopt);
         });
 }
 

@@ -16,21 +16,26 @@ namespace zentor {
 
 class AppSession;
 class NameMask;
+class NotesModel;
 
 // The modal sheets of the detail screen, each shown while its field of the session holds a
-// value: change bid, create, daily rank and raise bids. A value of another identity replaces
-// the open sheet; closing a sheet clears its field, so storing a value opens a fresh one.
+// value: change bid, create, daily rank and raise bids, and the note sheet while the notes
+// model's `editing` holds a row. A value of another identity replaces the open sheet; closing
+// a sheet clears its field, so storing a value opens a fresh one.
 class AppDetailSheets : public QObject {
     Q_OBJECT
 
 public:
-    AppDetailSheets(AppSession* session, NameMask* mask, QWidget* host, std::function<AppLook()> look);
+    // `notes` null: NotesModel::shared().
+    AppDetailSheets(AppSession* session, NameMask* mask, QWidget* host, std::function<AppLook()> look,
+                    NotesModel* notes = nullptr);
     ~AppDetailSheets() override;
 
     QDialog* changeBidSheet() const { return changeBid_.dialog; }
     QDialog* createSheet() const { return create_.dialog; }
     QDialog* dailyRankSheet() const { return daily_.dialog; }
     QDialog* raiseBidsSheet() const { return raise_.dialog; }
+    QDialog* noteSheet() const { return note_.dialog; }
 
 private:
     struct Presented {
@@ -46,15 +51,18 @@ private:
     void followCreate();
     void followDaily();
     void followRaise();
+    void followNote();
 
     QPointer<AppSession> session_;
     QPointer<NameMask> mask_;
+    QPointer<NotesModel> notes_;
     QPointer<QWidget> host_;
     std::function<AppLook()> look_;
     Presented changeBid_;
     Presented create_;
     Presented daily_;
     Presented raise_;
+    Presented note_;
 };
 
 }  // namespace zentor

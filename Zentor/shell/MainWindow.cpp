@@ -25,8 +25,10 @@
 #include "Zentor/shell/SidebarView.h"
 #include "Zentor/shell/UpdateController.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/support/FeedbackSheet.h"
 #include "Zentor/support/HideNamesToolbar.h"
 #include "Zentor/support/NameMask.h"
+#include "Zentor/support/SupportModel.h"
 #include "ZentorCore/platform/BundleInfo.h"
 #include "Zentor/session/AppSession.h"
 
@@ -45,7 +47,13 @@ void quitApplication() {
 }  // namespace
 
 MainWindow::MainWindow(AppModel* model, NameMask* mask, LookChoice* look, UpdateController* updates, QWidget* parent)
-    : QMainWindow(parent), model_(model), mask_(mask), look_(look), updates_(updates) {
+    : QMainWindow(parent),
+      model_(model),
+      mask_(mask),
+      look_(look),
+      updates_(updates),
+      support_(&SupportModel::shared()),
+      feedbackDependencies_(&FeedbackSheetDependencies::live) {
     setObjectName(QStringLiteral("mainWindow"));
     resize(1440, 900);
     setMinimumSize(1100, 640);
@@ -72,10 +80,14 @@ MainWindow::MainWindow(AppModel* model, NameMask* mask, LookChoice* look, Update
         connect(updates_, &UpdateController::canCheckForUpdatesChanged, checkUpdates_, &QAction::setEnabled);
         connect(updates_, &UpdateController::checkFinished, this, &MainWindow::showUpdateResult);
     }
+    connect(support_, &SupportModel::showFeedbackChanged, this, &MainWindow::followFeedback);
     followTitle();
     followRefresh();
     followLook();
+    followFeedback();
 }
+
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
@@ -245,6 +257,32 @@ void MainWindow::showUpdateResult(const UpdateCheckResult& result) {
         box->setText(QString::fromStdString(name + " is up to date."));
     }
     box->open();
+}
+
+FeedbackSheet* MainWindow::feedbackSheet() const { return feedback_; }
+
+void MainWindow::setFeedbackDependencies(std::function<FeedbackSheetDependencies()> make) {
+    feedbackDependencies_ = std::move(make);
+}
+
+// Open while the flag is set: closing the sheet clears the flag, and clearing the flag (from
+// another window, say) closes the sheet.
+void MainWindow::followFeedback() {
+    const bool wanted = support_ && support_->showFeedback();
+    if (wanted && !feedback_) {
+        auto* sheet = new FeedbackSheet(feedbackDependencies_(), look_ ? look_->look() : AppLook::calm, this);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        feedback_ = sheet;
+        connect(sheet, &QDialog::finished, this, [this, sheet] {
+            if (feedback_ == sheet) feedback_ = nullptr;
+            if (support_) support_->setShowFeedback(false);
+        });
+        sheet->open();
+    } else if (!wanted && feedback_) {
+        QPointer<FeedbackSheet> sheet = feedback_;
+        feedback_ = nullptr;
+        sheet->close();
+    }
 }
 
 }  // namespace zentor

@@ -1,32 +1,40 @@
 #pragma once
 
+#include <functional>
+
 #include <QMainWindow>
 #include <QPointer>
 
 class QAction;
 class QActionGroup;
+class QDialog;
 class QToolBar;
 
 namespace zentor {
 
 class AppModel;
+class FeedbackSheet;
 class HideNamesToolbar;
 class LookChoice;
 class LookRoot;
 class NameMask;
 class RootView;
 class SettingsView;
+class SupportModel;
 class UpdateController;
+struct FeedbackSheetDependencies;
 struct UpdateCheckResult;
 
 // The main window: the root view inside the look, the toolbar with the Hide Names switch and
 // the menus (File: Quit; Edit: Settings…; View: sidebar, Refresh, Hide Names, Look; Help:
 // Check for Updates…, About). Closing it ends the application, as closing the last window does.
+// It presents the feedback sheet while the support model's `showFeedback` is set.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
     MainWindow(AppModel* model, NameMask* mask, LookChoice* look, UpdateController* updates, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     RootView* rootView() const { return root_; }
     QAction* quitAction() const { return quit_; }
@@ -40,6 +48,10 @@ public:
     QAction* sidebarAction() const { return sidebar_; }
     HideNamesToolbar* hideNamesToolbar() const { return hideNamesToolbar_; }
     SettingsView* settingsView() const;
+    FeedbackSheet* feedbackSheet() const;
+    // What the feedback sheets it opens reach outside themselves; live ones unless a test
+    // passes its own.
+    void setFeedbackDependencies(std::function<FeedbackSheetDependencies()> make);
 
     // Shows the window if it was hidden or minimised, raises it and asks for the focus; what a
     // second launch of the application asks of this one.
@@ -54,6 +66,7 @@ private:
     void showSettings();
     void showAbout();
     void showUpdateResult(const UpdateCheckResult& result);
+    void followFeedback();
 
     QPointer<AppModel> model_;
     NameMask* mask_ = nullptr;
@@ -76,6 +89,9 @@ private:
     QAction* detailToolbar_ = nullptr;
     QAction* hideNamesAction_ = nullptr;
     QPointer<SettingsView> settingsView_;
+    QPointer<SupportModel> support_;
+    QPointer<FeedbackSheet> feedback_;
+    std::function<FeedbackSheetDependencies()> feedbackDependencies_;
 };
 
 }  // namespace zentor

@@ -1,0 +1,35 @@
+#include "Zentor/support/SupportMailLink.h"
+
+#include <QDesktopServices>
+
+#include "Zentor/look/ViewParts.h"
+#include "ZentorCore/support/SupportConfig.h"
+#include "ZentorCore/support/SupportMail.h"
+
+namespace zentor::SupportMailLink {
+
+namespace {
+
+std::string orZero(const std::string& text) { return text.empty() ? std::string("0") : text; }
+
+}  // namespace
+
+std::string subject(const BundleInfo& bundle) {
+    const std::string name = bundle.displayName.empty() ? appDisplayName() : bundle.displayName;
+    return name + " " + orZero(bundle.version) + " (" + orZero(bundle.build) + ")";
+}
+
+std::optional<QUrl> url(const std::string& body, const BundleInfo& bundle) {
+    const auto link = SupportMail::mailtoURL(SupportConfig::email(), subject(bundle), body, maxEncodedBody);
+    if (!link) return std::nullopt;
+    // Already percent-encoded; read as it stands.
+    const QUrl parsed(QString::fromStdString(*link), QUrl::StrictMode);
+    if (!parsed.isValid()) return std::nullopt;
+    return parsed;
+}
+
+void open(const std::string& body) {
+    if (const auto link = url(body)) QDesktopServices::openUrl(*link);
+}
+
+}  // namespace zentor::SupportMailLink

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QUrl>
+
+#include "ZentorCore/platform/BundleInfo.h"
+
+namespace zentor {
+
+// The mail fallback of support: a new message to the support address with the application's
+// name, version and build as its subject.
+namespace SupportMailLink {
+
+// The longest encoded body a mail link carries; longer bodies are shortened to fit.
+inline constexpr std::size_t maxEncodedBody = 1800;
+
+// "Vantiro 1.2 (34)".
+std::string subject(const BundleInfo& bundle);
+
+// The mailto: link with `body` (left out when empty); nothing when no link can be made.
+std::optional<QUrl> url(const std::string& body, const BundleInfo& bundle = BundleInfo::current());
+
+// Hands the link to the user's mail program through QDesktopServices; does nothing without one.
+void open(const std::string& body);
+
+}  // namespace SupportMailLink
+
+}  // namespace zentor

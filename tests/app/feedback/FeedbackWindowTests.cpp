@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThreadPool>
+
+#include "Zentor/shell/MainWindow.h"
+#include "Zentor/support/FeedbackSheet.h"
+#include "Zentor/support/SupportModel.h"
+#include "app/shell/ShellFixture.h"
+
+namespace zentor::test {
+namespace {
+
+class FeedbackWindowTest : public ShellTest {
+protected:
+    FeedbackWindowTest() {
+        SupportModel::shared().setShowFeedback(false);
+        makeModel();
+        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
+        window->setFeedbackDependencies([this] {
+            FeedbackSheetDependencies deps;
+            deps.send = [this](const std::string&, const std::string&) {
+                ++sends;
+                return std::optional<std::string>();
+            };
+            deps.defaults = feedbackDefaults;
+            deps.pool = &feedbackPool;
+            return deps;
+        });
+        window->show();
+    }
+    ~FeedbackWindowTest() override {
+        window.reset();
+        feedbackPool.waitForDone();
+        SupportModel::shared().setShowFeedback(false);
+    }
+
+    std::unique_ptr<MainWindow> window;
+    std::shared_ptr<InMemoryDefaults> feedbackDefaults = std::make_shared<InMemoryDefaults>();
+    QThreadPool feedbackPool;
+    std::atomic<int> sends{0};
+};
+
+TEST_F(FeedbackWindowTest, SheetIsShownWhileTheFlagIsSetAndClosingItClearsTheFlag) {
+    EXPECT_EQ(window->feedbackSheet(), nullptr);
+    SupportModel::shared().setShowFeedback(true);
+    FeedbackSheet* sheet = window->feedbackSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(sheet->parentWidget(), window.get());
+
+    sheet->cancelButton()->click();
+    EXPECT_FALSE(SupportModel::shared().showFeedback());
+    EXPECT_EQ(window->feedbackSheet(), nullptr);
+
+    // Set again: a fresh sheet, with an empty message.
+    SupportModel::shared().setShowFeedback(true);
+    ASSERT_NE(window->feedbackSheet(), nullptr);
+    EXPECT_TRUE(window->feedbackSheet()->messageEditor()->toPlainText().isEmpty());
+
+    // Cleared elsewhere: the sheet goes.
+    QPointer<FeedbackSheet> shown = window->feedbackSheet();
+    SupportModel::shared().setShowFeedback(false);
+    EXPECT_EQ(window->feedbackSheet(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return shown.isNull() || !shown->isVisible(); }));
+}
+
+TEST_F(FeedbackWindowTest, SendsThroughTheGivenSenderAndShowsTheOutcome) {
+    SupportModel::shared().setShowFeedback(true);
+    FeedbackSheet* sheet = window->feedbackSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->messageEditor()->setPlainText("Hello");
+    sheet->emailField()->setText("ann@example.com");
+    sheet->sendButton()->click();
+    ASSERT_TRUE(waitFor([&] { return sheet->state().kind == FeedbackSheet::SendState::Kind::sent; }));
+    EXPECT_EQ(sends.load(), 1);
+    sheet->doneButton()->click();
+    EXPECT_FALSE(SupportModel::shared().showFeedback());
+}
+
+}  // namespace
+}  // namespace zentor::test
