@@ -29,7 +29,7 @@ QString CalmRowDisplay::verdictTitleOf(VerdictKind kind) {
 }
 
 CalmRowDisplay CalmRowDisplay::make(const KeywordRow& row, NameMask* mask, bool testBid,
-                                    std::optional<BidChangeEntry> pending) {
+                                    std::optional<BidChangeEntry> pending, std::optional<BidNote> note) {
     const KeywordRankStatus& status = *row.status;
     CalmRowDisplay display;
     display.rowId = status.rowId();
@@ -53,6 +53,11 @@ CalmRowDisplay CalmRowDisplay::make(const KeywordRow& row, NameMask* mask, bool 
     else if (status.currentBid && status.bidInherited)
         display.bidHelp = QStringLiteral("Inherited from the ad group's default bid");
     else display.bidHelp = QStringLiteral("Keyword bid");
+    if (note) {
+        display.bidNoteLine = qs(note->line);
+        display.bidNoteHelp = qs(note->help);
+        display.bidNote = std::move(note);
+    }
     display.suggested = status.suggestedBid ? qs(Money::format(*status.suggestedBid)) : QStringLiteral("\u2013");
     const std::string campaignName = status.campaignName.value_or("");
     const std::string adGroupName = status.adGroupName.value_or("");

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "ZentorCore/bids/BidChangeEntry.h"
+#include "ZentorCore/bids/BidNote.h"
 #include "ZentorCore/rank/KeywordRows.h"
 
 namespace zentor {
@@ -29,6 +30,10 @@ struct CalmRowDisplay {
     QString bid;  // "–" without one, "*" after an inherited one
     QString bidHelp;
     bool testBid = false;
+    // The keyword's last bid change (or outside edit), under the bid.
+    std::optional<BidNote> bidNote;
+    QString bidNoteLine;
+    QString bidNoteHelp;
     QString suggested;  // "–" without one
     QString campaign;
     QString adGroup;
@@ -37,7 +42,7 @@ struct CalmRowDisplay {
     QString pendingHelp;
 
     static CalmRowDisplay make(const KeywordRow& row, NameMask* mask, bool testBid,
-                               std::optional<BidChangeEntry> pending);
+                               std::optional<BidChangeEntry> pending, std::optional<BidNote> note = std::nullopt);
     // "Behind", "Low share", "Leading" or "No data"; a behind verdict names no rank here.
     static QString verdictTitleOf(VerdictKind kind);
 };
