@@ -4,8 +4,12 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
+#include "Zentor/bids/BidNoteLine.h"
 #include "Zentor/look/PopularityDots.h"
 #include "Zentor/look/RankTrack.h"
 #include "Zentor/look/ShareMeter.h"
@@ -13,6 +17,7 @@
 #include "Zentor/look/VerdictPill.h"
 #include "Zentor/rank/BidChangedMark.h"
 #include "Zentor/rank/KeywordTableModel.h"
+#include "Zentor/rank/PlainToolTip.h"
 
 namespace zentor {
 
@@ -37,6 +42,18 @@ QSize CalmCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     size.setHeight(calmRowHeight);
     return size;
+}
+
+bool CalmCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) {
+    const CalmRowDisplay* row = model_.rowAt(index.row());
+    // The lower line of a bid cell is the note of the last change, with a help of its own.
+    if (event && row && row->bidNote && model_.columnAt(index.column()) == CalmColumn::bid &&
+        event->type() == QEvent::ToolTip && event->pos().y() > option.rect.center().y()) {
+        QToolTip::showText(event->globalPos(), plainToolTip(row->bidNoteHelp), view);
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 void CalmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -117,9 +134,25 @@ void CalmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         case CalmColumn::taps: drawText(cell, row->taps, primary, mono, Qt::AlignRight | Qt::AlignVCenter); break;
         case CalmColumn::installs: drawText(cell, row->installs, primary, mono, Qt::AlignRight | Qt::AlignVCenter); break;
         case CalmColumn::spend: drawText(cell, row->spend, primary, mono, Qt::AlignRight | Qt::AlignVCenter); break;
-        case CalmColumn::bid:
-            drawText(cell, row->bid, row->testBid ? calmTestOrange : primary, mono, Qt::AlignRight | Qt::AlignVCenter);
+        case CalmColumn::bid: {
+            const QColor amount = row->testBid ? calmTestOrange : primary;
+            if (!row->bidNote) {
+                drawText(cell, row->bid, amount, mono, Qt::AlignRight | Qt::AlignVCenter);
+                break;
+            }
+            // The amount over the note of its last change, one line each.
+            QFont caption = font;
+            caption.setPixelSize(11);
+            const QRect lines = cell.adjusted(0, 2, 0, -2);
+            const int half = lines.height() / 2;
+            drawText(QRect(lines.left(), lines.top(), lines.width(), half), row->bid, amount, mono,
+                     Qt::AlignRight | Qt::AlignBottom);
+            const QColor noteColor =
+                selected && !row->bidNote->isTest ? primary : BidNoteLine::color(*row->bidNote, option.palette);
+            drawText(QRect(lines.left(), lines.top() + half + 1, lines.width(), lines.height() - half - 1),
+                     row->bidNoteLine, noteColor, caption, Qt::AlignRight | Qt::AlignTop);
             break;
+        }
         case CalmColumn::suggested:
             if (row->status->suggestedBid) {
                 QFont semibold = mono;

@@ -29,7 +29,8 @@ QString CalmRowDisplay::verdictTitleOf(VerdictKind kind) {
 }
 
 CalmRowDisplay CalmRowDisplay::make(const KeywordRow& row, NameMask* mask, bool testBid,
-                                    std::optional<BidChangeEntry> pending, const RowNote* note) {
+                                    std::optional<BidChangeEntry> pending, std::optional<BidNote> bidNote,
+                                    const RowNote* note) {
     const KeywordRankStatus& status = *row.status;
     CalmRowDisplay display;
     display.rowId = status.rowId();
@@ -53,6 +54,11 @@ CalmRowDisplay CalmRowDisplay::make(const KeywordRow& row, NameMask* mask, bool 
     else if (status.currentBid && status.bidInherited)
         display.bidHelp = QStringLiteral("Inherited from the ad group's default bid");
     else display.bidHelp = QStringLiteral("Keyword bid");
+    if (bidNote) {
+        display.bidNoteLine = qs(bidNote->line);
+        display.bidNoteHelp = qs(bidNote->help);
+        display.bidNote = std::move(bidNote);
+    }
     display.suggested = status.suggestedBid ? qs(Money::format(*status.suggestedBid)) : QStringLiteral("\u2013");
     const std::string campaignName = status.campaignName.value_or("");
     const std::string adGroupName = status.adGroupName.value_or("");

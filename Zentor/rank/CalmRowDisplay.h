@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "ZentorCore/bids/BidChangeEntry.h"
+#include "ZentorCore/bids/BidNote.h"
 #include "ZentorCore/rank/KeywordRows.h"
 #include "ZentorCore/support/RowNotes.h"
 
@@ -30,6 +31,10 @@ struct CalmRowDisplay {
     QString bid;  // "–" without one, "*" after an inherited one
     QString bidHelp;
     bool testBid = false;
+    // The keyword's last bid change (or outside edit), under the bid.
+    std::optional<BidNote> bidNote;
+    QString bidNoteLine;
+    QString bidNoteHelp;
     QString suggested;  // "–" without one
     QString campaign;
     QString adGroup;
@@ -42,7 +47,8 @@ struct CalmRowDisplay {
     QString noteHelp;
 
     static CalmRowDisplay make(const KeywordRow& row, NameMask* mask, bool testBid,
-                               std::optional<BidChangeEntry> pending, const RowNote* note = nullptr);
+                               std::optional<BidChangeEntry> pending, std::optional<BidNote> bidNote = std::nullopt,
+                               const RowNote* note = nullptr);
     // "Behind", "Low share", "Leading" or "No data"; a behind verdict names no rank here.
     static QString verdictTitleOf(VerdictKind kind);
 };

@@ -1,9 +1,13 @@
 #include "Zentor/rank/KeywordTableModel.h"
 
+#include <unordered_map>
+
+#include "Zentor/look/MoneyFormat.h"
 #include "Zentor/rank/PlainToolTip.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/NameMask.h"
 #include "Zentor/support/NotesModel.h"
+#include "ZentorCore/bids/BidHistoryText.h"
 
 namespace zentor {
 
@@ -27,18 +31,29 @@ void KeywordTableModel::rebuild() {
     const auto& rows = session_.rows();
     rows_.reserve(rows.size());
     const auto& testIds = session_.testBidIds();
-    const auto& history = session_.bidHistory();
+    // Each row looks only at its own keyword's changes: split the history once, not per row.
+    std::unordered_map<std::int64_t, BidHistory> historyByKeyword;
+    for (const auto& entry : session_.bidHistory().entries) historyByKeyword[entry.keywordId].entries.push_back(entry);
+    const BidHistory noChanges;
     const std::string reportEnd = session_.reportEnd();
     const std::optional<std::int64_t> accountId = session_.client().adAccountId();
     const std::string& adamId = session_.key().adamId;
+    const TimePoint now = session_.now();
+    const ZonedCalendar& calendar = session_.calendar();
+    const BidHistoryText::MoneyText money = [](const Money& amount) { return formatMoney(amount.amount, amount.currency); };
     marked_ = 0;
     for (const auto& row : rows) {
-        auto pending = history.pending(row.status->keywordId, row.status->country, reportEnd);
+        const KeywordRankStatus& status = *row.status;
+        const auto found = historyByKeyword.find(status.keywordId);
+        const BidHistory& history = found == historyByKeyword.end() ? noChanges : found->second;
+        auto pending = history.pending(status.keywordId, status.country, reportEnd);
         if (pending) ++marked_;
         const RowNote* note =
-            notes_ ? notes_->note(NoteKey{accountId, adamId, NoteKind::keyword, row.status->keywordId}) : nullptr;
-        rows_.push_back(CalmRowDisplay::make(row, mask_.data(), testIds.count(row.status->keywordId) > 0,
-                                             std::move(pending), note));
+            notes_ ? notes_->note(NoteKey{accountId, adamId, NoteKind::keyword, status.keywordId}) : nullptr;
+        auto bidNote = BidHistoryText::note(history, status.keywordId, status.country, status.modifiedAt,
+                                            status.createdAt, now, calendar, money);
+        rows_.push_back(CalmRowDisplay::make(row, mask_.data(), testIds.count(status.keywordId) > 0, std::move(pending),
+                                             std::move(bidNote), note));
     }
     endResetModel();
 }

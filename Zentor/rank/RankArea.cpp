@@ -4,7 +4,6 @@
 
 #include "Zentor/rank/KeywordTable.h"
 #include "Zentor/rank/RankCalmTable.h"
-#include "Zentor/rank/RankVerdictCards.h"
 
 namespace zentor {
 
@@ -15,9 +14,6 @@ RankArea::RankArea(AppSession& session, QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    cards_ = new RankVerdictCards(session, this);
-    cards_->setContentsMargins(16, 12, 16, 12);
-    layout->addWidget(cards_);
     keywords_ = new KeywordTable(session, this);
     layout->addWidget(keywords_, 1);
 }

@@ -65,9 +65,9 @@ RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* paren
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &RankCalmTable::sortByHeader);
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RankCalmTable::pushSelectionToSession);
+    // Test bids and the bid history change the rows too; the session tells of every such
+    // batch once.
     connect(&session_, &AppSession::rowsChanged, this, &RankCalmTable::rebuildRows);
-    connect(&session_, &AppSession::testBidIdsChanged, this, &RankCalmTable::rebuildRows);
-    connect(&session_, &AppSession::bidHistoryChanged, this, &RankCalmTable::rebuildRows);
     connect(&session_, &AppSession::selectionChanged, this, &RankCalmTable::pullSelectionFromSession);
     if (auto* notes = model_->notes()) connect(notes, &NotesModel::fileChanged, this, &RankCalmTable::rebuildRows);
     if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, [this] {

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Zentor/campaigns/CampaignsModel.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
@@ -149,18 +150,25 @@ DetailHistoryButtons::DetailHistoryButtons(AppSession* session, QWidget* parent)
     forward_ = makeButton("historyForward", "Forward", "chevron.right", "Forward (Command-])");
     connect(back_, &QToolButton::clicked, this, &DetailHistoryButtons::goBack);
     connect(forward_, &QToolButton::clicked, this, &DetailHistoryButtons::goForward);
+    if (CampaignsModel* campaigns = session_ ? session_->campaigns() : nullptr)
+        connect(campaigns, &CampaignsModel::navChanged, this, &DetailHistoryButtons::follow);
     follow();
 }
 
-// The campaign screens keep no drill path yet: the path and the routes ahead are both empty,
-// so neither step changes anything.
-void DetailHistoryButtons::goBack() {}
+void DetailHistoryButtons::goBack() {
+    if (CampaignsModel* campaigns = session_ ? session_->campaigns() : nullptr)
+        campaigns->changeNav([](NavHistory<DrillRoute>& nav) { nav.goBack(); });
+}
 
-void DetailHistoryButtons::goForward() {}
+void DetailHistoryButtons::goForward() {
+    if (CampaignsModel* campaigns = session_ ? session_->campaigns() : nullptr)
+        campaigns->changeNav([](NavHistory<DrillRoute>& nav) { nav.goForward(); });
+}
 
 void DetailHistoryButtons::follow() {
-    back_->setEnabled(false);
-    forward_->setEnabled(false);
+    const CampaignsModel* campaigns = session_ ? session_->campaigns() : nullptr;
+    back_->setEnabled(campaigns && campaigns->nav().canGoBack());
+    forward_->setEnabled(campaigns && campaigns->nav().canGoForward());
 }
 
 }  // namespace zentor

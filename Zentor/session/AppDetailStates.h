@@ -91,8 +91,8 @@ private:
     QLabel* message_ = nullptr;
 };
 
-// Back and Forward through the campaign screens' drill history. The history itself comes with
-// the campaign screens; until then both steps have nowhere to go and stay disabled.
+// Back and Forward through the campaign screens' drill history, kept by the session's
+// campaigns model; each is disabled while it has nowhere to go.
 class DetailHistoryButtons : public QWidget {
     Q_OBJECT
 

@@ -16,6 +16,7 @@
 class QAction;
 class QLineEdit;
 class QStackedWidget;
+class QToolButton;
 class QVBoxLayout;
 
 namespace zentor {
@@ -62,6 +63,8 @@ public:
     QLineEdit* searchField() const { return search_; }
     DetailStatusControls* statusControls() const { return status_; }
     DetailHistoryButtons* historyButtons() const { return history_; }
+    // The New menu, whose entries open the create sheets.
+    QToolButton* createMenu() const { return create_; }
     QWidget* rankContent() const;
     QAction* findAction() const { return find_; }
     AppDetailSheets* sheets() const { return sheets_; }
@@ -108,6 +111,7 @@ private:
     QLineEdit* search_ = nullptr;
     DetailStatusControls* status_ = nullptr;
     DetailHistoryButtons* history_ = nullptr;
+    QToolButton* create_ = nullptr;
     QAction* find_ = nullptr;
     AppDetailSheets* sheets_ = nullptr;
 

@@ -226,7 +226,10 @@ void AppSession::setCreateRequest(std::optional<CreateRequest> request) {
 // ----- Bids -----
 
 void AppSession::setTestBidIds(std::set<std::int64_t> ids) {
-    if (assignIfChanged(testBidIds_, std::move(ids))) emit testBidIdsChanged();
+    if (!assignIfChanged(testBidIds_, std::move(ids))) return;
+    emit testBidIdsChanged();
+    // The rows show test bids; their readers hear of it with the rest of the batch.
+    invalidateRows();
 }
 
 void AppSession::setBidHistory(BidHistory history) {

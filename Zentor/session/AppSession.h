@@ -181,6 +181,9 @@ public:
     // ----- Bids -----
 
     const std::set<std::int64_t>& testBidIds() const { return testBidIds_; }
+    // The session's clock and calendar, for the times the rows tell ("2 days ago").
+    TimePoint now() const { return deps_.clock(); }
+    const ZonedCalendar& calendar() const { return deps_.calendar; }
     // The app's history, following the one shared by every session of the app.
     const BidHistory& bidHistory() const { return bidHistory_; }
     // Records the successful changes now (test entries stay in memory only).

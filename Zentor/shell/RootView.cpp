@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Zentor/rank/RankArea.h"
+#include "Zentor/rank/RankLookTop.h"
 #include "Zentor/rank/RankLookTabPicker.h"
 #include "Zentor/session/AppDetailView.h"
 #include "Zentor/shell/AppModel.h"
@@ -190,6 +191,8 @@ void RootView::followSelection() {
             detail_ = new AppDetailView(session, model_, mask_, systemClock(), detailStack_);
             detail_->setRankTableFactory(
                 [](AppSession& rankSession, QWidget* parent) -> QWidget* { return new RankArea(rankSession, parent); });
+            detail_->setRankTopFactory(
+                [](AppSession& rankSession, QWidget* parent) -> QWidget* { return new RankLookTop(rankSession, parent); });
             detail_->addLeadingToolbarEntry(new RankLookTabPicker(*session));
             detailStack_->addWidget(detail_);
         }

@@ -15,7 +15,7 @@ namespace {
 
 class RankAreaFixture : public SessionFixture {};
 
-TEST_F(RankAreaFixture, ShowsTheCardsOverTheSessionsRows) {
+TEST_F(RankAreaFixture, ShowsTheSessionsRowsWithoutCardsOfItsOwn) {
     session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US"),
                                      sessionStatus(2, "boots", RankVerdict::lowShare(), "US")}));
     settle();
@@ -24,9 +24,9 @@ TEST_F(RankAreaFixture, ShowsTheCardsOverTheSessionsRows) {
     host.resize(1440, 800);
     area->resize(1440, 800);
     host.show();
-    ASSERT_NE(area->cards(), nullptr);
     ASSERT_NE(area->table(), nullptr);
-    EXPECT_EQ(area->cards()->card(VerdictKind::behind)->count(), 1);
+    // The verdict cards belong to the top area above it.
+    EXPECT_TRUE(area->findChildren<RankVerdictCards*>().isEmpty());
     EXPECT_EQ(area->table()->model()->rowCount(), 2);
 }
 

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QSignalSpy>
 #include <QTableView>
 
 #include "Zentor/rank/KeywordTableModel.h"
@@ -154,6 +155,43 @@ TEST_F(CalmTableFixture, CopyGivesEachKeywordOnceAndLeavesAnEmptySelectionAlone)
     ASSERT_TRUE(masked);
     EXPECT_EQ(*masked, mask.keyword("shoes"));
     EXPECT_NE(*masked, "shoes");
+}
+
+TEST_F(CalmTableFixture, ATestBidChangeRebuildsOnceAndPutsItsNoteUnderTheBid) {
+    showCalmRows();
+    RankCalmTable table(session(), &mask);
+    table.resize(1400, 600);
+    table.show();
+    settle();
+    QSignalSpy resets(table.model(), &QAbstractItemModel::modelReset);
+
+    BidChangeResult raised;
+    raised.change.keywordId = 2;
+    raised.change.text = "<b>boots</b>";
+    raised.change.matchType = "BROAD";
+    raised.change.oldBid = Money("1.00", "USD");
+    raised.change.newBid = Money("1.20", "USD");
+    raised.success = true;
+    // As a bid sheet in test mode does it: the history, then the shown bids.
+    session().recordBidChanges({raised}, true);
+    session().applyTestBids({{2, Money("1.20", "USD")}});
+    settle();
+    EXPECT_EQ(resets.count(), 1);
+
+    const int row = table.model()->rowOf("2|");
+    ASSERT_GE(row, 0);
+    const CalmRowDisplay& changed = table.model()->rows()[static_cast<std::size_t>(row)];
+    EXPECT_TRUE(changed.testBid);
+    ASSERT_TRUE(changed.bidNote);
+    EXPECT_TRUE(changed.bidNote->isTest);
+    EXPECT_TRUE(changed.bidNoteLine.startsWith(QStringLiteral("\u2191 from "))) << changed.bidNoteLine.toStdString();
+    EXPECT_TRUE(changed.pending);
+    EXPECT_EQ(table.model()->markedCount(), 1);
+    // Keyword 1 has no change of its own: neither a note nor a mark.
+    const CalmRowDisplay& other = table.model()->rows()[static_cast<std::size_t>(table.model()->rowOf("1|US"))];
+    EXPECT_FALSE(other.bidNote);
+    EXPECT_FALSE(other.pending);
+    EXPECT_TRUE(other.bidNoteLine.isEmpty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Zentor/campaigns/CampaignsModel.h"
+
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -148,6 +150,35 @@ TEST_F(AppDetailStatesTest, HistoryButtonsNameTheirStepsAndStayOffWithoutAPath) 
     EXPECT_EQ(buttons.forwardButton()->property(Symbols::property).toString(), "chevron.right");
     EXPECT_FALSE(buttons.backButton()->isEnabled());
     EXPECT_FALSE(buttons.forwardButton()->isEnabled());
+}
+
+TEST_F(AppDetailStatesTest, BackAndForwardStepThroughTheDrillHistory) {
+    DetailHistoryButtons buttons(&session());
+    CampaignsModel& campaigns = *session().campaigns();
+    campaigns.open(DrillRoute::toCampaign(1));
+    campaigns.open(DrillRoute::toAdGroup(1, 7));
+    EXPECT_TRUE(buttons.backButton()->isEnabled());
+    EXPECT_FALSE(buttons.forwardButton()->isEnabled());
+
+    buttons.backButton()->click();
+    EXPECT_EQ(campaigns.nav().path, (std::vector<DrillRoute>{DrillRoute::toCampaign(1)}));
+    ASSERT_FALSE(campaigns.nav().forward().empty());
+    EXPECT_EQ(campaigns.nav().forward().front(), DrillRoute::toAdGroup(1, 7));
+    EXPECT_TRUE(buttons.forwardButton()->isEnabled());
+
+    buttons.forwardButton()->click();
+    EXPECT_EQ(campaigns.nav().path, (std::vector<DrillRoute>{DrillRoute::toCampaign(1), DrillRoute::toAdGroup(1, 7)}));
+    EXPECT_TRUE(campaigns.nav().forward().empty());
+    EXPECT_FALSE(buttons.forwardButton()->isEnabled());
+
+    buttons.goBack();
+    buttons.goBack();
+    EXPECT_TRUE(campaigns.nav().path.empty());
+    EXPECT_FALSE(buttons.backButton()->isEnabled());
+    // An empty path: Back changes nothing.
+    const NavHistory<DrillRoute> before = campaigns.nav();
+    buttons.goBack();
+    EXPECT_TRUE(campaigns.nav() == before);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "Zentor/session/DetailStatusControls.h"
 #include "tests/app/session/SessionFixture.h"
 #include <QToolButton>
+#include <QMenu>
+
+#include "Zentor/look/Symbols.h"
 
 namespace zentor::test {
 namespace {
@@ -169,6 +172,29 @@ TEST_F(AppDetailViewTest, HistoryButtonsOnlyInCampaignsMode) {
     session().setMode(DetailMode::campaigns);
     EXPECT_TRUE(view().historyButtons()->isVisible());
     settle();
+}
+
+TEST_F(AppDetailViewTest, NewMenuOpensCreateSheetsInEitherMode) {
+    session().setMode(DetailMode::campaigns);
+    QToolButton* create = view().createMenu();
+    ASSERT_NE(create, nullptr);
+    EXPECT_EQ(create->text(), "New");
+    EXPECT_EQ(create->property(Symbols::property).toString(), "plus");
+    ASSERT_NE(create->menu(), nullptr);
+    QStringList titles;
+    for (QAction* item : create->menu()->actions()) titles << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("New Campaign\u2026"), QStringLiteral("New Ad Group\u2026"), "-",
+                                   QStringLiteral("Add Keywords\u2026"), QStringLiteral("Add Negative Keywords\u2026")}));
+    for (QAction* item : create->menu()->actions()) EXPECT_TRUE(item->isEnabled());
+
+    create->menu()->actions().at(3)->trigger();
+    ASSERT_TRUE(session().createRequest());
+    EXPECT_EQ(session().createRequest()->kind, CreateKind::keywords);
+    EXPECT_FALSE(session().createRequest()->campaignId);
+    const QUuid first = session().createRequest()->id;
+    session().setMode(DetailMode::rank);
+    create->menu()->actions().at(3)->trigger();
+    EXPECT_NE(session().createRequest()->id, first) << "every entry makes a new request";
 }
 
 }  // namespace

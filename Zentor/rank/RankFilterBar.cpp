@@ -1,0 +1,361 @@
+#include "Zentor/rank/RankFilterBar.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Zentor/look/CalmStyles.h"
+#include "Zentor/look/Symbols.h"
+#include "Zentor/look/ViewParts.h"
+#include "Zentor/rank/RaiseAllBehind.h"
+#include "Zentor/session/AppSession.h"
+#include "ZentorCore/rank/FilterBarNote.h"
+#include "ZentorCore/rank/RankSortMenu.h"
+
+namespace zentor {
+
+namespace {
+
+constexpr std::int64_t filterBarRangeDays[] = {7, 14, 30};
+
+const char* const filterBarInfoParagraphs[] = {
+    "Behind: another app ranks above you for this search term.",
+    "Low share: you hold the target rank but win only a small part of the impressions.",
+    "Leading: you hold the target rank with a good share.",
+    "Too few impressions: Apple only ranks search terms with 10 or more impressions in the period, so there is no "
+    "rank to show.",
+};
+
+QComboBox* filterBarPicker(const char* name, const char* label, QWidget* parent) {
+    auto* picker = new QComboBox(parent);
+    picker->setObjectName(QString::fromLatin1(name));
+    picker->setAccessibleName(QString::fromLatin1(label));
+    picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    picker->setAttribute(Qt::WA_MacSmallSize);
+    return picker;
+}
+
+// Puts the items' texts and values into a picker without telling its listeners.
+void fillFilterBarPicker(QComboBox* picker, const std::vector<std::pair<QString, QVariant>>& items) {
+    const QSignalBlocker quiet(picker);
+    bool same = picker->count() == static_cast<int>(items.size());
+    for (int i = 0; same && i < picker->count(); ++i)
+        same = picker->itemText(i) == items[i].first && picker->itemData(i) == items[i].second;
+    if (same) return;
+    picker->clear();
+    for (const auto& [text, value] : items) picker->addItem(text, value);
+}
+
+void selectFilterBarValue(QComboBox* picker, const QVariant& value) {
+    const QSignalBlocker quiet(picker);
+    const int index = value.isValid() ? picker->findData(value, Qt::UserRole, Qt::MatchFixedString) : 0;
+    picker->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+// Tool buttons draw their text in the button-text colour.
+void setFilterBarButtonColor(QWidget* button, const QColor& color) {
+    setTextColor(button, color);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, color);
+    button->setPalette(palette);
+}
+
+}  // namespace
+
+RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(parent), session_(session) {
+    setObjectName(QStringLiteral("rankFilterBar"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(8);
+
+    period_ = filterBarPicker("periodPicker", "Period", this);
+    period_->setToolTip(QStringLiteral("Weekly uses Sunday to Saturday weeks; daily uses single days."));
+    for (Period period : allPeriods())
+        period_->addItem(QString::fromStdString(rawValue(period)), QString::fromStdString(rawValue(period)));
+    range_ = filterBarPicker("rangePicker", "Range", this);
+    slot_ = filterBarPicker("slotPicker", "Slot", this);
+    slot_->setToolTip(
+        QStringLiteral("First position counts only the top ad spot; all positions counts every ad spot."));
+    for (Slot slot : allSlots())
+        slot_->addItem(QString::fromStdString(rawValue(slot)), QString::fromStdString(rawValue(slot)));
+    country_ = filterBarPicker("countryPicker", "Country", this);
+
+    paused_ = new QToolButton(this);
+    paused_->setObjectName(QStringLiteral("includePaused"));
+    paused_->setText(QStringLiteral("Include paused"));
+    paused_->setCheckable(true);
+    paused_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    paused_->setToolTip(QStringLiteral("Include campaigns that are paused or not running"));
+    Symbols::apply(paused_, "pause.circle");
+
+    sort_ = new QToolButton(this);
+    sort_->setObjectName(QStringLiteral("sortMenu"));
+    sort_->setText(QStringLiteral("Sort"));
+    sort_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    sort_->setPopupMode(QToolButton::InstantPopup);
+    sort_->setToolTip(QStringLiteral("Choose what the keywords are sorted by; pick the same one again to reverse it"));
+    Symbols::apply(sort_, "arrow.up.arrow.down");
+    auto* menu = new QMenu(sort_);
+    for (KeywordSortKey key : RankSortMenu::items()) {
+        QAction* item = menu->addAction(QString::fromStdString(title(key)));
+        item->setData(static_cast<int>(key));
+        connect(item, &QAction::triggered, this, [this, key] {
+            session_.setSortOrder(RankSortMenu::pickSort(key, session_.sortOrder()));
+        });
+    }
+    sort_->setMenu(menu);
+
+    searchNote_ = new QToolButton(this);
+    searchNote_->setObjectName(QStringLiteral("searchNote"));
+    searchNote_->setText(QString::fromLatin1(FilterBarText::searchingTitle));
+    searchNote_->setToolTip(QString::fromLatin1(FilterBarText::searchingHelp));
+    searchNote_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    searchNote_->setAutoRaise(true);
+    searchNote_->setFocusPolicy(Qt::NoFocus);
+    searchNote_->setFont(pixelFont(12));
+
+    showAll_ = new QToolButton(this);
+    showAll_->setObjectName(QStringLiteral("showAll"));
+    showAll_->setText(QString::fromLatin1(FilterBarText::showAllTitle));
+    showAll_->setToolTip(QString::fromLatin1(FilterBarText::showAllHelp));
+    showAll_->setAutoRaise(true);
+    showAll_->setFont(pixelFont(12, QFont::DemiBold));
+    showAll_->setCursor(Qt::PointingHandCursor);
+
+    info_ = new QToolButton(this);
+    info_->setObjectName(QStringLiteral("verdictInfo"));
+    info_->setAutoRaise(true);
+    info_->setToolTip(QStringLiteral("What do these mean?"));
+    info_->setAccessibleName(QStringLiteral("What do these mean?"));
+
+    rangeText_ = plainLabel(QString(), this);
+    rangeText_->setObjectName(QStringLiteral("rangeText"));
+    rangeText_->setFont(pixelFont(11));
+    rangeText_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+
+    raiseBehind_ = new QPushButton(QStringLiteral("Raise Behind\u2026"), this);
+    raiseBehind_->setObjectName(QStringLiteral("raiseBehind"));
+    raiseBehind_->setToolTip(QStringLiteral("Open the bid raise preview for every keyword that is behind"));
+    Symbols::apply(raiseBehind_, "arrow.up");
+
+    row_->addWidget(period_);
+    row_->addWidget(range_);
+    row_->addWidget(slot_);
+    row_->addWidget(country_);
+    row_->addWidget(paused_);
+    row_->addWidget(sort_);
+    row_->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    row_->addWidget(searchNote_);
+    row_->addWidget(showAll_);
+    row_->addWidget(info_);
+    row_->addWidget(rangeText_);
+    row_->addWidget(raiseBehind_);
+
+    connect(period_, &QComboBox::currentIndexChanged, this, [this] {
+        if (auto period = periodFromRawValue(period_->currentData().toString().toStdString())) session_.setPeriod(*period);
+    });
+    connect(range_, &QComboBox::currentIndexChanged, this, [this] {
+        session_.setRangeDays(range_->currentData().toLongLong());
+    });
+    connect(slot_, &QComboBox::currentIndexChanged, this, [this] {
+        if (auto slot = slotFromRawValue(slot_->currentData().toString().toStdString())) session_.setSlot(*slot);
+    });
+    connect(country_, &QComboBox::currentIndexChanged, this, [this] {
+        const QVariant code = country_->currentData();
+        KeywordFilter filter = session_.filter();
+        filter.country = code.isValid() ? std::optional(code.toString().toStdString()) : std::nullopt;
+        session_.setFilter(std::move(filter));
+    });
+    connect(paused_, &QToolButton::toggled, this, [this](bool on) { session_.setIncludePaused(on); });
+    connect(showAll_, &QToolButton::clicked, this, [this] {
+        KeywordFilter filter = session_.filter();
+        filter.kinds = std::set<VerdictKind>(allVerdictKinds().begin(), allVerdictKinds().end());
+        session_.setFilter(std::move(filter));
+    });
+    connect(info_, &QToolButton::clicked, this, &RankFilterBar::toggleInfo);
+    connect(raiseBehind_, &QPushButton::clicked, this, [this] { raiseAllBehind(session_); });
+
+    for (auto signal : {&AppSession::periodChanged, &AppSession::rangeDaysChanged, &AppSession::slotChanged,
+                        &AppSession::includePausedChanged}) {
+        connect(&session_, signal, this, &RankFilterBar::followParameters);
+    }
+    // The countries offered are those of the visible statuses, which only the result and the
+    // paused-campaign scope change.
+    for (auto signal : {&AppSession::resultChanged, &AppSession::resultKeyChanged, &AppSession::includePausedChanged}) {
+        connect(&session_, signal, this, &RankFilterBar::followCountries);
+    }
+    connect(&session_, &AppSession::resultChanged, this, &RankFilterBar::followResult);
+    connect(&session_, &AppSession::filterChanged, this, &RankFilterBar::followFilter);
+    connect(&session_, &AppSession::sortOrderChanged, this, &RankFilterBar::followSort);
+    connect(&session_, &AppSession::rowsChanged, this, &RankFilterBar::followCounts);
+
+    followParameters();
+    followCountries();
+    followFilter();
+    followSort();
+    followCounts();
+    restyle();
+    followResult();
+}
+
+QSize RankFilterBar::minimumSizeHint() const {
+    // The row may be compressed sideways; the window's minimum width is not the bar's to set.
+    return {0, QWidget::minimumSizeHint().height()};
+}
+
+int RankFilterBar::idealWidth(bool withRange) const {
+    const QMargins margins = row_->contentsMargins();
+    int width = margins.left() + margins.right();
+    int shown = 0;
+    for (int i = 0; i < row_->count(); ++i) {
+        QLayoutItem* item = row_->itemAt(i);
+        if (QWidget* widget = item->widget()) {
+            if (widget == rangeText_ ? !withRange || !session_.result() : widget->isHidden()) continue;
+            width += widget->sizeHint().width();
+        } else {
+            width += item->sizeHint().width();
+        }
+        ++shown;
+    }
+    return width + row_->spacing() * std::max(0, shown - 1);
+}
+
+void RankFilterBar::resizeEvent(QResizeEvent* event) {
+    LookWidget::resizeEvent(event);
+    chooseVariant();
+}
+
+void RankFilterBar::chooseVariant() {
+    // Decided from the ideal widths alone, so showing or hiding the text cannot feed back into
+    // the choice.
+    const bool wide = session_.result().has_value() && idealWidth(true) <= width();
+    showsRange_ = wide;
+    rangeText_->setVisible(wide);
+}
+
+void RankFilterBar::followParameters() {
+    std::vector<std::pair<QString, QVariant>> ranges;
+    for (std::int64_t days : filterBarRangeDays)
+        ranges.emplace_back(QString::fromStdString(session_.rangeLabel(days)), QVariant::fromValue<qlonglong>(days));
+    fillFilterBarPicker(range_, ranges);
+    selectFilterBarValue(period_, QString::fromStdString(rawValue(session_.period())));
+    selectFilterBarValue(range_, QVariant::fromValue<qlonglong>(session_.rangeDays()));
+    selectFilterBarValue(slot_, QString::fromStdString(rawValue(session_.slot())));
+    const QSignalBlocker quiet(paused_);
+    paused_->setChecked(session_.includePaused());
+    chooseVariant();
+}
+
+void RankFilterBar::followCountries() {
+    std::vector<std::pair<QString, QVariant>> items{{QStringLiteral("All countries"), QVariant()}};
+    for (const std::string& code : KeywordFilter::countries(session_.visibleStatuses()))
+        items.emplace_back(QString::fromStdString(code), QString::fromStdString(code));
+    fillFilterBarPicker(country_, items);
+    followFilter();
+}
+
+void RankFilterBar::followFilter() {
+    const KeywordFilter& filter = session_.filter();
+    selectFilterBarValue(country_, filter.country ? QVariant(QString::fromStdString(*filter.country)) : QVariant());
+    const FilterBarNote note = FilterBarText::note(filter);
+    searchNote_->setVisible(note == FilterBarNote::searching);
+    showAll_->setVisible(note == FilterBarNote::showAll);
+    chooseVariant();
+}
+
+void RankFilterBar::followSort() {
+    const KeywordSortOrder& order = session_.sortOrder();
+    for (QAction* item : sort_->menu()->actions()) {
+        const auto key = static_cast<KeywordSortKey>(item->data().toInt());
+        const bool current = RankSortMenu::isCurrent(order, key);
+        item->setIcon(current ? Symbols::icon("checkmark") : QIcon());
+        item->setIconVisibleInMenu(current);
+        item->setProperty(Symbols::property, current ? QStringLiteral("checkmark") : QString());
+    }
+}
+
+void RankFilterBar::followCounts() {
+    // Disabled by the behind count under the current country and search, although the
+    // preview then takes every visible keyword that is behind.
+    raiseBehind_->setEnabled(session_.verdictCounts().behind > 0);
+}
+
+void RankFilterBar::followResult() {
+    const auto& result = session_.result();
+    rangeText_->setText(result ? QString::fromStdString(FilterBarText::rangeText(result->range)) : QString());
+    chooseVariant();
+}
+
+void RankFilterBar::lookChangedEvent() { restyle(); }
+
+void RankFilterBar::restyle() {
+    const AppLook current = look();
+    const LookTheme colors = theme();
+    sort_->setVisible(current == AppLook::bold);
+    raiseBehind_->setVisible(current == AppLook::calm);
+    Symbols::apply(info_, "info.circle", colors.text2);
+    Symbols::apply(searchNote_, "magnifyingglass", colors.text2);
+    setFilterBarButtonColor(searchNote_, colors.text2);
+    setTextColor(rangeText_, colors.text2);
+    setFilterBarButtonColor(showAll_, colors.accent);
+    CalmPrimaryStyle::apply(raiseBehind_, colors, current);
+    const QString capsule = colors.capsuleControls
+                                ? QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 10px; padding: 2px 10px; }"
+                                                 "QToolButton:checked { background: %2; color: %3; border-color: %3; }")
+                                      .arg(colors.cardBorder.name(QColor::HexArgb), colors.accentSoft.name(QColor::HexArgb),
+                                           colors.accent.name(QColor::HexArgb))
+                                : QString();
+    paused_->setStyleSheet(capsule);
+    sort_->setStyleSheet(capsule);
+    chooseVariant();
+}
+
+void RankFilterBar::toggleInfo() {
+    if (popover_ && popover_->isVisible()) {
+        popover_->close();
+        return;
+    }
+    if (!popover_) {
+        popover_ = new QFrame(this, Qt::Popup);
+        popover_->setObjectName(QStringLiteral("verdictInfoPopover"));
+        popover_->setFrameShape(QFrame::StyledPanel);
+        // The click that closes the popover on its button must not open it again.
+        popover_->setAttribute(Qt::WA_NoMouseReplay);
+        auto* column = new QVBoxLayout(popover_);
+        column->setContentsMargins(14, 14, 14, 14);
+        column->setSpacing(6);
+        for (const char* paragraph : filterBarInfoParagraphs) {
+            QLabel* label = plainLabel(QString::fromLatin1(paragraph), popover_);
+            label->setWordWrap(true);
+            label->setFixedWidth(340);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setFont(pixelFont(12));
+            column->addWidget(label);
+        }
+        popover_->installEventFilter(this);
+    }
+    popover_->adjustSize();
+    // Above the button, its arrow edge at the bottom; below it where the screen has no room.
+    const QPoint buttonTop = info_->mapToGlobal(QPoint(info_->width() / 2, 0));
+    QPoint at(buttonTop.x() - popover_->width() / 2, buttonTop.y() - popover_->height() - 4);
+    if (const QScreen* screen = info_->screen(); screen && at.y() < screen->availableGeometry().top())
+        at.setY(info_->mapToGlobal(QPoint(0, info_->height())).y() + 4);
+    popover_->move(at);
+    showInfo_ = true;
+    popover_->show();
+}
+
+bool RankFilterBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == popover_ && event->type() == QEvent::Hide) showInfo_ = false;
+    return LookWidget::eventFilter(watched, event);
+}
+
+}  // namespace zentor

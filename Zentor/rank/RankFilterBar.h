@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QPointer>
+
+#include "Zentor/look/LookWidget.h"
+
+class QComboBox;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace zentor {
+
+class AppSession;
+
+// The row of controls at the top of the Rank view: what the rank check loads (period, range,
+// slot, paused campaigns), the country, the search note or "Show all", the meaning of the
+// verdicts, the Sort menu of the bold look and Raise Behind of the calm look. It keeps nothing
+// of its own but whether the explanation is open: every control reads or writes the session.
+//
+// The row comes in two variants: with the report's date range when it fits the width, and
+// without it otherwise.
+class RankFilterBar : public LookWidget {
+    Q_OBJECT
+
+public:
+    RankFilterBar(AppSession& session, QWidget* parent = nullptr);
+
+    QComboBox* periodPicker() const { return period_; }
+    QComboBox* rangePicker() const { return range_; }
+    QComboBox* slotPicker() const { return slot_; }
+    QComboBox* countryPicker() const { return country_; }
+    QToolButton* pausedToggle() const { return paused_; }
+    QToolButton* sortButton() const { return sort_; }
+    QToolButton* searchNote() const { return searchNote_; }
+    QToolButton* showAllButton() const { return showAll_; }
+    QToolButton* infoButton() const { return info_; }
+    QLabel* rangeText() const { return rangeText_; }
+    QPushButton* raiseBehindButton() const { return raiseBehind_; }
+
+    // True while the explanation of the verdicts is open.
+    bool showsInfo() const { return showInfo_; }
+    QFrame* infoPopover() const { return popover_; }
+    // The variant with the date range is shown.
+    bool showsRange() const { return showsRange_; }
+    // The width the row needs, with or without the date range.
+    int idealWidth(bool withRange) const;
+
+    QSize minimumSizeHint() const override;
+
+protected:
+    void lookChangedEvent() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void followParameters();
+    void followCountries();
+    void followFilter();
+    void followSort();
+    void followCounts();
+    void followResult();
+    void chooseVariant();
+    void restyle();
+    void toggleInfo();
+
+    AppSession& session_;
+    QHBoxLayout* row_ = nullptr;
+    QComboBox* period_ = nullptr;
+    QComboBox* range_ = nullptr;
+    QComboBox* slot_ = nullptr;
+    QComboBox* country_ = nullptr;
+    QToolButton* paused_ = nullptr;
+    QToolButton* sort_ = nullptr;
+    QToolButton* searchNote_ = nullptr;
+    QToolButton* showAll_ = nullptr;
+    QToolButton* info_ = nullptr;
+    QLabel* rangeText_ = nullptr;
+    QPushButton* raiseBehind_ = nullptr;
+    QPointer<QFrame> popover_;
+    bool showInfo_ = false;
+    bool showsRange_ = false;
+    bool following_ = false;
+};
+
+}  // namespace zentor

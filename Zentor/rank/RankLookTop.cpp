@@ -1,0 +1,45 @@
+#include "Zentor/rank/RankLookTop.h"
+
+#include <QVBoxLayout>
+
+#include "Zentor/rank/RankFilterBar.h"
+#include "Zentor/rank/RankVerdictCards.h"
+#include "Zentor/session/AppSession.h"
+
+namespace zentor {
+
+RankLookTop::RankLookTop(AppSession& session, QWidget* parent) : LookWidget(parent), session_(session) {
+    setObjectName(QStringLiteral("rankLookTop"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 12, 20, 12);
+    column->setSpacing(12);
+    bar_ = new RankFilterBar(session_, this);
+    column->addWidget(bar_);
+    calm_ = new RankVerdictCards(session_, this);
+    column->addWidget(calm_);
+    connect(&session_, &AppSession::resultChanged, this, &RankLookTop::follow);
+    follow();
+}
+
+void RankLookTop::setBoldCardsFactory(BoldCardsFactory factory) {
+    boldFactory_ = std::move(factory);
+    delete bold_;
+    bold_ = nullptr;
+    follow();
+}
+
+void RankLookTop::lookChangedEvent() { follow(); }
+
+void RankLookTop::follow() {
+    const bool shown = session_.result().has_value();
+    const bool bold = look() == AppLook::bold && boldFactory_;
+    if (bold && !bold_) {
+        bold_ = boldFactory_(session_, this);
+        if (bold_) static_cast<QVBoxLayout*>(layout())->addWidget(bold_);
+    }
+    calm_->setVisible(shown && !(bold && bold_));
+    if (bold_) bold_->setVisible(shown && bold);
+}
+
+}  // namespace zentor

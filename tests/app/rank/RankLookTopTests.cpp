@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <QVBoxLayout>
+
+#include "Zentor/look/LookChoice.h"
+#include "Zentor/look/LookRoot.h"
+#include "Zentor/rank/RankFilterBar.h"
+#include "Zentor/rank/RankLookTop.h"
+#include "Zentor/rank/RankVerdictCards.h"
+#include "Zentor/shell/ObservableDefaults.h"
+#include "tests/app/session/SessionFixture.h"
+
+namespace zentor::test {
+namespace {
+
+class RankLookTopFixture : public SessionFixture {
+protected:
+    // The top inside a look root, as in the window, so that look changes reach every part.
+    RankLookTop& makeTop() {
+        auto* top = new RankLookTop(session());
+        root = std::make_unique<LookRoot>(&choice, top);
+        root->resize(1440, 300);
+        root->show();
+        return *top;
+    }
+
+    std::shared_ptr<ObservableDefaults> lookDefaults =
+        std::make_shared<ObservableDefaults>(std::make_shared<InMemoryDefaults>());
+    LookChoice choice{lookDefaults};
+    std::unique_ptr<LookRoot> root;
+};
+
+TEST_F(RankLookTopFixture, OnlyTheFilterBarUntilAResultIsShown) {
+    RankLookTop& top = makeTop();
+    EXPECT_FALSE(top.filterBar()->isHidden());
+    EXPECT_TRUE(top.verdictCards()->isHidden());
+
+    session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US"),
+                                     sessionStatus(2, "boots", RankVerdict::lowShare(), "US")}));
+    settle();
+    EXPECT_FALSE(top.verdictCards()->isHidden());
+    EXPECT_EQ(top.verdictCards()->card(VerdictKind::behind)->count(), 1);
+    EXPECT_EQ(top.findChildren<RankVerdictCards*>().size(), 1);
+}
+
+TEST_F(RankLookTopFixture, TheLookSwapsTheCardsAndKeepsTheFilterBar) {
+    session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US")}));
+    settle();
+    RankLookTop& top = makeTop();
+    int boldMade = 0;
+    top.setBoldCardsFactory([&boldMade](AppSession&, QWidget* parent) {
+        ++boldMade;
+        auto* cards = new QWidget(parent);
+        cards->setObjectName(QStringLiteral("boldCards"));
+        return cards;
+    });
+    RankFilterBar* bar = top.filterBar();
+    EXPECT_EQ(boldMade, 0) << "made only once the bold look shows";
+
+    choice.choose(AppLook::bold);
+    ASSERT_NE(top.boldCards(), nullptr);
+    EXPECT_FALSE(top.boldCards()->isHidden());
+    EXPECT_TRUE(top.verdictCards()->isHidden());
+    EXPECT_EQ(top.filterBar(), bar);
+
+    choice.choose(AppLook::calm);
+    EXPECT_TRUE(top.boldCards()->isHidden());
+    EXPECT_FALSE(top.verdictCards()->isHidden());
+    choice.choose(AppLook::bold);
+    EXPECT_EQ(boldMade, 1);
+
+    // Without a result neither set of cards shows.
+    session().setResult(std::nullopt);
+    EXPECT_TRUE(top.boldCards()->isHidden());
+    EXPECT_TRUE(top.verdictCards()->isHidden());
+}
+
+TEST_F(RankLookTopFixture, BoldLookWithoutBoldCardsShowsTheVerdictCards) {
+    session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US")}));
+    settle();
+    RankLookTop& top = makeTop();
+    choice.choose(AppLook::bold);
+    EXPECT_EQ(top.boldCards(), nullptr);
+    EXPECT_FALSE(top.verdictCards()->isHidden());
+}
+
+}  // namespace
+}  // namespace zentor::test
