@@ -1,0 +1,83 @@
+#include "Zentor/rank/BoldSummaryCard.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "Zentor/look/LookCard.h"
+#include "Zentor/look/ViewParts.h"
+#include "Zentor/rank/BoldShareBar.h"
+#include "Zentor/rank/BoldVerdictChip.h"
+#include "ZentorCore/rank/BoldCardText.h"
+#include "ZentorCore/rank/VerdictCardText.h"
+
+namespace zentor {
+
+BoldSummaryCard::BoldSummaryCard(QWidget* parent)
+    : QWidget(parent), theme_(AppLooks::theme(AppLook::bold, ColorScheme::light)) {
+    setObjectName(QStringLiteral("boldSummaryCard"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(10);
+
+    auto* headerRow = new QHBoxLayout;
+    header_ = plainLabel(QString(), this);
+    header_->setObjectName(QStringLiteral("summaryHeader"));
+    QFont headerFont = pixelFont(10.5, QFont::Bold);
+    headerFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    header_->setFont(headerFont);
+    range_ = plainLabel(QString(), this);
+    range_->setObjectName(QStringLiteral("summaryRange"));
+    range_->setFont(pixelFont(11));
+    headerRow->addWidget(header_, 0, Qt::AlignVCenter);
+    headerRow->addStretch(1);
+    headerRow->addWidget(range_, 0, Qt::AlignVCenter);
+    column->addLayout(headerRow);
+
+    bar_ = new BoldShareBar(this);
+    column->addWidget(bar_);
+
+    auto* chipsRow = new QHBoxLayout;
+    chipsRow->setSpacing(14);
+    const auto& kinds = allVerdictKinds();
+    for (std::size_t i = 0; i < chips_.size(); ++i) {
+        const VerdictKind kind = kinds[i];
+        chips_[i] = new BoldVerdictChip(kind, this);
+        chipsRow->addWidget(chips_[i], 0, Qt::AlignVCenter);
+        connect(chips_[i], &QAbstractButton::clicked, this, [this, kind] { emit kindToggled(kind); });
+    }
+    chipsRow->addStretch(1);
+    column->addLayout(chipsRow);
+    column->addStretch(1);
+}
+
+BoldVerdictChip* BoldSummaryCard::chip(VerdictKind kind) const {
+    for (BoldVerdictChip* chip : chips_)
+        if (chip->kind() == kind) return chip;
+    return nullptr;
+}
+
+void BoldSummaryCard::setState(const VerdictCounts& counts, const KeywordFilter& filter,
+                               const std::optional<DayRange>& range, const LookTheme& theme) {
+    theme_ = theme;
+    header_->setText(QString::fromStdString(BoldCardText::summaryHeader(BoldCardText::judgedCount(counts))));
+    setTextColor(header_, theme.text2);
+    range_->setText(range ? QString::fromStdString(BoldCardText::rangeText(*range)) : QString());
+    range_->setVisible(range.has_value());
+    setTextColor(range_, theme.text2);
+    bar_->setState(counts, theme);
+    for (BoldVerdictChip* chip : chips_) {
+        const bool on = BoldCardText::chipOn(filter, chip->kind());
+        chip->setState(counts[chip->kind()], on, theme);
+        chip->setToolTip(QString::fromStdString(verdictToggleHelp(chip->kind(), on)));
+    }
+    update();
+}
+
+void BoldSummaryCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintLookCard(painter, QRectF(rect()), theme_);
+}
+
+}  // namespace zentor

@@ -1,0 +1,73 @@
+#include "Zentor/rank/BoldVerdictChip.h"
+
+#include <cmath>
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "Zentor/look/ViewParts.h"
+#include "ZentorCore/rank/BoldCardText.h"
+
+namespace zentor {
+
+namespace {
+
+constexpr double chipSwatch = 9;
+constexpr double chipSpacing = 5;
+
+QFont chipCountFont() { return pixelFont(12.5, QFont::Bold); }
+QFont chipNameFont() { return pixelFont(12); }
+
+}  // namespace
+
+BoldVerdictChip::BoldVerdictChip(VerdictKind kind, QWidget* parent)
+    : QAbstractButton(parent), kind_(kind), theme_(AppLooks::theme(AppLook::bold, ColorScheme::light)) {
+    setObjectName(QString::fromStdString("verdictChip." + rawValue(kind)));
+    setAccessibleName(QString::fromStdString(BoldCardText::chipName(kind)));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void BoldVerdictChip::setState(std::int64_t count, bool on, const LookTheme& theme) {
+    count_ = count;
+    on_ = on;
+    theme_ = theme;
+    setAccessibleDescription(on ? QStringLiteral("selected") : QString());
+    updateGeometry();
+    update();
+}
+
+QSize BoldVerdictChip::sizeHint() const {
+    const QFontMetricsF count(chipCountFont());
+    const QFontMetricsF name(chipNameFont());
+    const double width = chipSwatch + chipSpacing + count.horizontalAdvance(QString::number(count_)) + chipSpacing +
+                         name.horizontalAdvance(QString::fromStdString(BoldCardText::chipName(kind_)));
+    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(std::max(count.height(), name.height())))};
+}
+
+void BoldVerdictChip::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(faceOpacity());
+    const double middle = height() / 2.0;
+
+    QPainterPath swatch;
+    swatch.addRoundedRect(QRectF(0, middle - chipSwatch / 2, chipSwatch, chipSwatch), 2.5, 2.5);
+    painter.fillPath(swatch, theme_.tone(kind_).fill);
+
+    double x = chipSwatch + chipSpacing;
+    const QString count = QString::number(count_);
+    painter.setFont(chipCountFont());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const double countWidth = QFontMetricsF(chipCountFont()).horizontalAdvance(count);
+    painter.drawText(QRectF(x, 0, countWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, count);
+    x += countWidth + chipSpacing;
+
+    painter.setFont(chipNameFont());
+    painter.setPen(theme_.text2);
+    painter.drawText(QRectF(x, 0, std::max(0.0, width() - x), height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(BoldCardText::chipName(kind_)));
+}
+
+}  // namespace zentor

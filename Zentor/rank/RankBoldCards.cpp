@@ -1,0 +1,39 @@
+#include "Zentor/rank/RankBoldCards.h"
+
+#include "Zentor/rank/BoldBehindCard.h"
+#include "Zentor/rank/BoldSummaryCard.h"
+#include "Zentor/rank/RaiseAllBehind.h"
+#include "Zentor/rank/RatioRow.h"
+#include "Zentor/rank/VerdictToggle.h"
+#include "Zentor/session/AppSession.h"
+
+namespace zentor {
+
+RankBoldCards::RankBoldCards(AppSession& session, QWidget* parent) : LookWidget(parent), session_(session) {
+    setObjectName(QStringLiteral("rankBoldCards"));
+    row_ = new RatioRow(1.2, 12, this);
+    behind_ = new BoldBehindCard(this);
+    summary_ = new BoldSummaryCard(this);
+    row_->addWidget(behind_);
+    row_->addWidget(summary_);
+
+    connect(behind_, &BoldBehindCard::raiseRequested, this, [this] { raiseAllBehind(session_); });
+    connect(summary_, &BoldSummaryCard::kindToggled, this, [this](VerdictKind kind) { toggleVerdictKind(kind, session_); });
+    for (auto signal : {&AppSession::filterChanged, &AppSession::rowsChanged, &AppSession::resultChanged})
+        connect(&session_, signal, this, &RankBoldCards::refresh);
+    refresh();
+}
+
+void RankBoldCards::lookChangedEvent() { refresh(); }
+
+void RankBoldCards::refresh() {
+    // These cards only ever stand in the bold look; the palette gives light or dark.
+    const LookTheme bold = AppLooks::theme(AppLook::bold, colorSchemeOf(palette()));
+    const VerdictCounts& counts = session_.verdictCounts();
+    std::optional<DayRange> range;
+    if (session_.result()) range = session_.result()->range;
+    behind_->setState(counts.behind, bold);
+    summary_->setState(counts, session_.filter(), range, bold);
+}
+
+}  // namespace zentor
