@@ -44,6 +44,9 @@ const std::map<std::string, QString>& table() {
         {"exclamationmark.triangle.fill", QStringLiteral("dialog-warning-symbolic")},
         {"questionmark.circle.fill", QStringLiteral("dialog-question-symbolic")},
         {"xmark.circle.fill", QStringLiteral("dialog-error-symbolic")},
+        {"minus", QStringLiteral("list-remove-symbolic")},
+        {"plus", QStringLiteral("list-add-symbolic")},
+        {"arrow.up.to.line", QStringLiteral("go-top-symbolic")},
     };
     return names;
 }
