@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "Zentor/rank/ChangeBidTargets.h"
+#include "Zentor/bids/ChangeBidRequest.h"
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/rank/BottomBarText.h"
 
@@ -81,7 +81,7 @@ void KeywordBottomBar::refresh() {
 
 void KeywordBottomBar::changeBids() {
     if (session_.selection().empty()) return;
-    session_.setChangeBidRequest(changeBidRequestFor(session_.selectedStatuses()));
+    session_.setChangeBidRequest(ChangeBidRequest(session_.selectedStatuses()));
 }
 
 void KeywordBottomBar::raiseSelected() {

@@ -1,7 +1,7 @@
 #include "Zentor/rank/KeywordRowMenu.h"
 
 #include "Zentor/look/MoneyFormat.h"
-#include "Zentor/rank/ChangeBidTargets.h"
+#include "Zentor/bids/ChangeBidRequest.h"
 #include "Zentor/rank/Pasteboard.h"
 #include "Zentor/rank/RankRowCells.h"
 #include "Zentor/session/AppSession.h"
@@ -97,7 +97,7 @@ std::vector<KeywordRankStatus> KeywordRowMenu::menuStatuses() const {
 
 void KeywordRowMenu::raiseSelected() { session_.setRaiseTargets(menuStatuses()); }
 
-void KeywordRowMenu::changeBids() { session_.setChangeBidRequest(changeBidRequestFor(menuStatuses())); }
+void KeywordRowMenu::changeBids() { session_.setChangeBidRequest(ChangeBidRequest(menuStatuses())); }
 
 std::string KeywordRowMenu::copyKeyword() const {
     std::vector<std::string> texts;

@@ -63,6 +63,11 @@ public:
     // Null once the model is gone.
     AppModel* model() const;
     CampaignsModel* campaigns() const { return campaigns_; }
+    // Where the session's network and file work runs.
+    QThreadPool* workerPool() const { return deps_.pool; }
+    // The session's clock and the user's calendar, for the sheets' "raised 3 days ago".
+    TimePoint now() const { return deps_.clock(); }
+    const ZonedCalendar& calendar() const { return deps_.calendar; }
     const RankCache& cache() const { return cache_; }
     const DailyShareCache& dailyCache() const { return dailyCache_; }
 
@@ -188,6 +193,13 @@ public:
     const BidHistory& bidHistory() const { return bidHistory_; }
     // Records the successful changes now (test entries stay in memory only).
     void recordBidChanges(const std::vector<BidChangeResult>& results, bool isTest);
+    // A live apply once Apple's read-back is in: the accepted results with their
+    // verifications, and Apple's stamps on the newest entries of `writtenIds`, in one history
+    // update (one file write).
+    void recordVerifiedChanges(const std::vector<BidChangeResult>& results,
+                               const std::map<std::int64_t, EntryVerification>& verifications,
+                               const std::map<std::int64_t, std::string>& stamps,
+                               const std::set<std::int64_t>& writtenIds);
     // Apple's modification stamps of the keywords just written.
     void noteAppleStamps(const std::map<std::int64_t, std::string>& stamps, const std::set<std::int64_t>& writtenIds);
     // Bids read back from Apple replace the shown ones (and are no longer test bids).

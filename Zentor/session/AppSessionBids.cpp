@@ -72,6 +72,22 @@ void AppSession::recordBidChanges(const std::vector<BidChangeResult>& results, b
                      [results, now, day, isTest](SharedBidHistory& shared) { shared.record(results, now, day, isTest); });
 }
 
+void AppSession::recordVerifiedChanges(const std::vector<BidChangeResult>& results,
+                                       const std::map<std::int64_t, EntryVerification>& verifications,
+                                       const std::map<std::int64_t, std::string>& stamps,
+                                       const std::set<std::int64_t>& writtenIds) {
+    const TimePoint now = deps_.clock();
+    const std::string day = Days::string(now);
+    changeBidHistory(
+        [&](BidHistory& history) {
+            history.record(results, now, day, false, verifications);
+            history.noteAppleStamps(stamps, writtenIds);
+        },
+        [results, now, day, verifications, stamps, writtenIds](SharedBidHistory& shared) {
+            shared.recordVerified(results, now, day, verifications, stamps, writtenIds);
+        });
+}
+
 void AppSession::noteAppleStamps(const std::map<std::int64_t, std::string>& stamps,
                                  const std::set<std::int64_t>& writtenIds) {
     changeBidHistory([&](BidHistory& history) { history.noteAppleStamps(stamps, writtenIds); },

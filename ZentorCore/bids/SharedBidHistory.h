@@ -32,6 +32,11 @@ public:
     void record(const std::vector<BidChangeResult>& results, TimePoint at, const std::string& day, bool isTest,
                 const std::map<std::int64_t, EntryVerification>& verifications = {});
     void noteAppleStamps(const std::map<std::int64_t, std::string>& stamps, const std::set<std::int64_t>& writtenIds);
+    // A live apply after Apple's read-back: records the results with their verifications and
+    // puts Apple's stamps on the newest entries of `writtenIds`, in one save.
+    void recordVerified(const std::vector<BidChangeResult>& results, TimePoint at, const std::string& day,
+                        const std::map<std::int64_t, EntryVerification>& verifications,
+                        const std::map<std::int64_t, std::string>& stamps, const std::set<std::int64_t>& writtenIds);
     void removeTestEntries();
     void prune(const std::string& today);
 

@@ -1,10 +1,10 @@
-#include "Zentor/rank/ChangeBidTargets.h"
+#include "Zentor/bids/ChangeBidRequest.h"
 
 namespace zentor {
 
-ChangeBidRequest changeBidRequestFor(const std::vector<KeywordRankStatus>& statuses) {
-    ChangeBidRequest request;
-    for (const auto& status : statuses) {
+ChangeBidRequest::ChangeBidRequest(const std::vector<KeywordRankStatus>& statuses) {
+    targets.reserve(statuses.size());
+    for (const KeywordRankStatus& status : statuses) {
         BidTarget target;
         target.keywordId = status.keywordId;
         target.text = status.text;
@@ -14,9 +14,8 @@ ChangeBidRequest changeBidRequestFor(const std::vector<KeywordRankStatus>& statu
         if (status.country) target.countries.push_back(*status.country);
         target.current = status.currentBid;
         target.inherited = status.bidInherited;
-        request.targets.push_back(std::move(target));
+        targets.push_back(std::move(target));
     }
-    return request;
 }
 
 }  // namespace zentor

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+
+#include "ZentorCore/bids/BidChange.h"
+#include "ZentorCore/bids/BidChangeResult.h"
+#include "ZentorCore/bids/BidVerdict.h"
+
+namespace zentor {
+
+class AppSession;
+
+// One apply of bid changes from a sheet, from sending to the rank check's refresh. The
+// session owns it, so closing the sheet stops nothing: the changes are still recorded, read
+// back and refreshed. The sheet watches it through a QPointer and copies what it reports.
+//
+// Live: send on the worker pool, read every campaign holding a changed keyword back one at a
+// time (ascending ids), then on the main thread write Apple's bids into the models and record
+// the accepted changes with their verification and Apple's stamps in one history update,
+// then refresh. Test mode: the dry-run updater, test entries in the history, no read-back.
+class BidApplyFlow : public QObject {
+    Q_OBJECT
+
+public:
+    struct Options {
+        bool dryRun = false;
+        // The change-bid sheet shows its test bids in the campaigns model and the session.
+        bool showTestBids = false;
+        // The raise sheet refreshes the rank check in test mode too.
+        bool refreshInTestMode = false;
+    };
+
+    // Starts at once; the flow deletes itself once it has finished.
+    static BidApplyFlow* start(AppSession* session, std::vector<BidChange> changes, Options options);
+
+    const std::vector<BidChange>& changes() const { return changes_; }
+    bool applying() const { return applying_; }
+    const std::optional<std::vector<BidChangeResult>>& results() const { return results_; }
+    // The error's sentence when the whole apply failed.
+    const std::optional<std::string>& failure() const { return failure_; }
+    const std::map<std::int64_t, BidVerdict>& verdicts() const { return verdicts_; }
+
+signals:
+    // The results (and the failure, if any) are in.
+    void resultsReady();
+    void verdictsReady();
+    // Recorded, read back and refreshed: nothing runs any more.
+    void finished();
+
+private:
+    BidApplyFlow(AppSession* session, std::vector<BidChange> changes, Options options);
+
+    void send();
+    void takeResults(std::vector<BidChangeResult> results, std::optional<std::string> failure);
+    void readBack();
+    void refreshThenFinish();
+    void finish();
+
+    QPointer<AppSession> session_;
+    std::vector<BidChange> changes_;
+    Options options_;
+    bool applying_ = true;
+    std::optional<std::vector<BidChangeResult>> results_;
+    std::optional<std::string> failure_;
+    std::map<std::int64_t, BidVerdict> verdicts_;
+};
+
+}  // namespace zentor

@@ -1,0 +1,82 @@
+#include "Zentor/bids/BidSheetChrome.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "Zentor/look/LookCard.h"
+#include "Zentor/support/NameMask.h"
+
+namespace zentor {
+
+BidCard::BidCard(int horizontalPadding, int verticalPadding, int spacing, QWidget* parent)
+    : LookWidget(parent), column_(new QVBoxLayout(this)) {
+    column_->setContentsMargins(horizontalPadding, verticalPadding, horizontalPadding, verticalPadding);
+    column_->setSpacing(spacing);
+}
+
+void BidCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintLookCard(painter, QRectF(rect()), theme());
+}
+
+namespace BidSheetChrome {
+
+QColor plainRed() { return QColor(255, 59, 48); }
+
+QMessageBox* confirmation(QWidget* parent, const std::string& title, const std::string& message,
+                          const std::string& updateLabel, QAbstractButton** updateButton) {
+    auto* box = new QMessageBox(parent);
+    box->setObjectName(QStringLiteral("bidConfirmation"));
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(QMessageBox::Warning);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(QString::fromStdString(title));
+    box->setInformativeText(QString::fromStdString(message));
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* update = box->addButton(QString::fromStdString(updateLabel), QMessageBox::DestructiveRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    if (updateButton) *updateButton = update;
+    return box;
+}
+
+QString failureText(const std::string& failure, NameMask* mask) {
+    if (mask && mask->enabled() && !failure.empty()) return QString::fromStdString(mask->scrub(failure));
+    return QString::fromStdString(failure);
+}
+
+void clearTable(QTableWidget* table) {
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (QWidget* cell = table->cellWidget(row, column)) cell->hide();
+        }
+    }
+    table->setRowCount(0);
+}
+
+void handLookDown(QWidget* root, AppLook look) {
+    for (LookWidget* part : root->findChildren<LookWidget*>()) part->setLook(look);
+}
+
+void styleButton(QAbstractButton* button, AppLook look, bool prominent) {
+    if (look != AppLook::bold) return;
+    const int height = std::max(button->sizeHint().height(), 26);
+    button->setMinimumHeight(height);
+    button->setStyleSheet(
+        prominent ? QStringLiteral("QPushButton { border-radius: %1px; padding: 4px 14px; background: palette(highlight);"
+                                   " color: palette(highlighted-text); }"
+                                   "QPushButton:disabled { background: palette(mid); }")
+                        .arg(height / 2)
+                  : QStringLiteral("QPushButton { border-radius: %1px; padding: 4px 14px; border: 1px solid palette(mid); }")
+                        .arg(height / 2));
+}
+
+}  // namespace BidSheetChrome
+
+}  // namespace zentor

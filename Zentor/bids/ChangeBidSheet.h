@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <functional>
+
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+
+#include "Zentor/bids/ChangeBidRequest.h"
+#include "Zentor/look/AppLook.h"
+#include "ZentorCore/bids/BidChangeResult.h"
+#include "ZentorCore/bids/BidEditPlan.h"
+#include "ZentorCore/bids/BidVerdict.h"
+
+class QAbstractButton;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QMessageBox;
+class QPushButton;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace zentor {
+
+class AppSession;
+class BidApplyFlow;
+class NameMask;
+
+// Sets the bids of the requested keywords to one value, or changes them by a signed percent
+// or amount: every keyword's new bid and warnings first, then a confirmation, then the apply
+// (through the session's flow, so closing the sheet stops nothing) and the results. In test
+// mode nothing is sent. Classic look: plain controls and a table; calm and bold: cards.
+class ChangeBidSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    ChangeBidSheet(ChangeBidRequest request, AppSession* session, NameMask* mask, AppLook look,
+                   QWidget* parent = nullptr, std::function<bool()> dryRun = {});
+    ~ChangeBidSheet() override;
+
+    const ChangeBidRequest& request() const { return request_; }
+    AppLook look() const { return look_; }
+    // Lays the sheet out again in another look, keeping what was typed and applied.
+    void setLook(AppLook look);
+
+    BidEditMode mode() const { return mode_; }
+    void setMode(BidEditMode mode);
+    const QString& valueText() const { return valueText_; }
+    void setValueText(const QString& text);
+
+    // Derived afresh from the state on every read.
+    BidEditPlan plan() const;
+    std::string currency() const;
+    bool testMode() const;
+    // The recent-raise note of a keyword ("↑ raised 3 days ago …"), if it was raised lately.
+    std::optional<std::string> recentNote(std::int64_t keywordId) const;
+
+    bool applying() const { return applying_; }
+    const std::optional<std::vector<BidChangeResult>>& results() const { return results_; }
+    const std::optional<std::string>& failure() const { return failure_; }
+    const std::map<std::int64_t, BidVerdict>& verdicts() const { return verdicts_; }
+
+    // What the tests and the keyboard reach.
+    QWidget* header() const { return header_; }
+    QLineEdit* valueField() const { return valueField_; }
+    QLabel* unitLabel() const { return unit_; }
+    QAbstractButton* modeButton(BidEditMode mode) const;
+    QPushButton* applyButton() const { return apply_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QPushButton* doneButton() const { return done_; }
+    QLabel* summaryLabel() const { return summary_; }
+    QLabel* failureLabel() const { return failureLabel_; }
+    QWidget* preview() const { return preview_; }
+    QWidget* resultsView() const { return resultsView_; }
+    QMessageBox* confirmation() const;
+    // The preview rows as shown: keyword, match, current, new, change, note.
+    std::vector<std::vector<QString>> previewTexts() const;
+
+    // The apply button: asks for confirmation.
+    void confirm();
+    // Sends the plan's changes (the confirmation's update button).
+    void apply(const BidEditPlan& plan);
+
+private:
+    void build();
+    void buildEditor(QVBoxLayout* column);
+    void buildFooter(QWidget* parentForButtons, QHBoxLayout* row);
+    void refresh();
+    void fillPreview(const BidEditPlan& plan);
+    void watch(BidApplyFlow* flow);
+
+    ChangeBidRequest request_;
+    QPointer<AppSession> session_;
+    QPointer<NameMask> mask_;
+    // The test-mode flag; without one, the root model's.
+    std::function<bool()> dryRun_;
+    AppLook look_;
+
+    BidEditMode mode_ = BidEditMode::setTo;
+    QString valueText_;
+    bool applying_ = false;
+    std::optional<std::vector<BidChangeResult>> results_;
+    std::optional<std::string> failure_;
+    std::map<std::int64_t, BidVerdict> verdicts_;
+    QPointer<BidApplyFlow> flow_;
+
+    bool appliedInTestMode_ = false;
+    std::vector<std::vector<QString>> shownRows_;
+
+    QWidget* content_ = nullptr;
+    QWidget* header_ = nullptr;
+    QWidget* editor_ = nullptr;
+    QLineEdit* valueField_ = nullptr;
+    QLabel* unit_ = nullptr;
+    std::map<BidEditMode, QAbstractButton*> modeButtons_;
+    QWidget* preview_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QVBoxLayout* lines_ = nullptr;
+    QVBoxLayout* body_ = nullptr;
+    QWidget* resultsView_ = nullptr;
+    QLabel* summary_ = nullptr;
+    QLabel* failureLabel_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* done_ = nullptr;
+    QWidget* spinner_ = nullptr;
+    QPointer<QMessageBox> confirmation_;
+};
+
+}  // namespace zentor

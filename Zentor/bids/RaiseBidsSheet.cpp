@@ -1,0 +1,1161 @@
+#include "Zentor/bids/RaiseBidsSheet.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStackedLayout>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Zentor/bids/BidApplyFlow.h"
+#include "Zentor/bids/BidResultsView.h"
+#include "Zentor/bids/BidSheetChrome.h"
+#include "Zentor/bids/BidSheetLookParts.h"
+#include "Zentor/bids/BidSheetParts.h"
+#include "Zentor/bids/ChangeBidRequest.h"
+#include "Zentor/bids/LookHairline.h"
+#include "Zentor/look/BusySpinner.h"
+#include "Zentor/look/LineLimitedLabel.h"
+#include "Zentor/look/MoneyFormat.h"
+#include "Zentor/look/PopularityDots.h"
+#include "Zentor/look/Symbols.h"
+#include "Zentor/look/ViewParts.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/settings/AppSettings.h"
+#include "Zentor/shell/AppModel.h"
+#include "Zentor/support/NameMask.h"
+#include "ZentorCore/bids/BidHistoryText.h"
+#include "ZentorCore/bids/RaiseExplain.h"
+#include "ZentorCore/platform/NumberText.h"
+
+namespace zentor {
+
+namespace {
+
+QString raiseSheetText(const std::string& text) { return QString::fromStdString(text); }
+QString raiseSheetWhole(double value) { return raiseSheetText(formatInt(static_cast<std::int64_t>(value))); }
+
+QString raiseSheetMoney(const std::optional<Money>& money) {
+    return money ? raiseSheetText(formatMoney(money->amount, money->currency)) : QStringLiteral("\u2013");
+}
+
+double raiseSheetAmount(const Money& money) { return Decimal::parse(money.amount).value_or(Decimal(0)).toDouble(); }
+
+// A title over a wrapping subtitle, as the themed limits show them.
+QWidget* raiseSheetLabels(QLabel*& title, QLabel*& subtitle, const QString& titleText, const QString& subtitleText,
+                    bool bold, QWidget* parent) {
+    auto* block = new QWidget(parent);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(bold ? 1 : 2);
+    title = plainLabel(titleText, block);
+    title->setFont(pixelFont(12.5, bold ? QFont::DemiBold : QFont::Medium));
+    subtitle = plainLabel(subtitleText, block);
+    subtitle->setFont(pixelFont(bold ? 10.5 : 11));
+    subtitle->setWordWrap(true);
+    column->addWidget(title);
+    column->addWidget(subtitle);
+    column->addStretch();
+    return block;
+}
+
+// The bar of the bold look's rows: the new bid's share of the scale in the accent, the old
+// bid's share over it in text3, on a capsule track.
+class RaiseBar : public LookWidget {
+public:
+    RaiseBar(double oldShare, double newShare, QWidget* parent)
+        : LookWidget(parent), old_(oldShare), new_(newShare) {
+        setMinimumWidth(80);
+        setFixedHeight(12);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const LookTheme palette = theme();
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+        painter.setClipPath(clip);
+        painter.fillRect(rect(), palette.track);
+        painter.fillRect(QRectF(0, 0, width() * new_, height()), palette.accent);
+        painter.fillRect(QRectF(0, 0, width() * old_, height()), palette.text3);
+    }
+
+private:
+    double old_;
+    double new_;
+};
+
+}  // namespace
+
+RaiseBidsSheet::RaiseBidsSheet(std::vector<KeywordRankStatus> targets, AppSession* session, NameMask* mask,
+                               AppLook look,
+                                QWidget* parent, std::function<bool()> dryRun)
+    : QDialog(parent), targets_(std::move(targets)), session_(session), mask_(mask), dryRun_(std::move(dryRun)), look_(look) {
+    setObjectName(QStringLiteral("raiseBidsSheet"));
+    setWindowModality(Qt::WindowModal);
+    setMinimumSize(780, 560);
+    // The saved settings as they are now; later changes do not reach an open sheet and edits
+    // here are not saved.
+    const AppSettings saved = AppSettings::load();
+    settings_.stepPercent = static_cast<double>(saved.stepPercent);
+    settings_.maxIncrease = static_cast<double>(saved.maxIncreasePercent);
+    settings_.minPopularity = saved.minPopularity;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (mask_) connect(mask_, &NameMask::enabledChanged, this, [this] { refresh(); });
+    if (session_) {
+        connect(session_, &AppSession::bidHistoryChanged, this, [this] { refresh(); });
+        if (AppModel* model = session_->model()) connect(model, &AppModel::dryRunChanged, this, [this] { refresh(); });
+    }
+    build();
+}
+
+RaiseBidsSheet::~RaiseBidsSheet() = default;
+
+void RaiseBidsSheet::setLook(AppLook look) {
+    if (look == look_) return;
+    look_ = look;
+    build();
+}
+
+void RaiseBidsSheet::setStepPercent(double value) {
+    value = std::clamp(value, 1.0, 100.0);
+    if (value == settings_.stepPercent) return;
+    settings_.stepPercent = value;
+    refresh();
+}
+
+void RaiseBidsSheet::setMaxBidText(const QString& text) {
+    if (ceiling_ && ceiling_->text() != text) ceiling_->setText(text);
+    if (text.toStdString() == settings_.maxBidText) return;
+    settings_.maxBidText = text.toStdString();
+    refresh();
+}
+
+void RaiseBidsSheet::setMaxIncrease(double value) {
+    value = std::clamp(value, 1.0, 200.0);
+    if (value == settings_.maxIncrease) return;
+    settings_.maxIncrease = value;
+    refresh();
+}
+
+void RaiseBidsSheet::setMinPopularity(std::int64_t value) {
+    value = std::clamp<std::int64_t>(value, 1, 5);
+    if (value == settings_.minPopularity) return;
+    settings_.minPopularity = value;
+    refresh();
+}
+
+void RaiseBidsSheet::setSkipRecent(bool on) {
+    if (on == settings_.skipRecent) return;
+    settings_.skipRecent = on;
+    refresh();
+}
+
+RaisePreview RaiseBidsSheet::preview() const {
+    if (!session_) return RaisePreview::make(targets_, settings_, BidHistory{}, TimePoint{}, ZonedCalendar::current());
+    return RaisePreview::make(targets_, settings_, session_->bidHistory(), session_->now(), session_->calendar());
+}
+
+bool RaiseBidsSheet::testMode() const {
+    if (dryRun_) return dryRun_();
+    AppModel* model = session_ ? session_->model() : nullptr;
+    return model && model->dryRun();
+}
+
+// ----- Layout -----
+
+void RaiseBidsSheet::build() {
+    delete content_;
+    header_ = nullptr;
+    resultsColumn_ = nullptr;
+    editor_ = resultsView_ = nullptr;
+    ceiling_ = nullptr;
+    ceilingTitle_ = ceilingSubtitle_ = skipDetail_ = stepValue_ = recentHint_ = stats_ = sentence_ = nullptr;
+    minus_ = plus_ = nullptr;
+    stepField_ = increaseField_ = popularityField_ = popularityDots_ = statsBox_ = emptyState_ = listHead_ = nullptr;
+    testModeLabel_ = spinner_ = nullptr;
+    skip_ = nullptr;
+    previewStack_ = nullptr;
+    table_ = nullptr;
+    lines_ = nullptr;
+    previewColumns_.clear();
+
+    content_ = new QWidget(this);
+    layout()->addWidget(content_);
+    const RaisePreview current = preview();
+    const QString title = QStringLiteral("Raise bids");
+    const QString sentence = raiseSheetText(RaiseExplain::sentence(current.policy, current.currency));
+    const bool themed = look_ != AppLook::classic;
+    const LookTheme theme = AppLooks::theme(themed ? look_ : AppLook::calm, colorSchemeOf(palette()));
+
+    auto* outer = new QVBoxLayout(content_);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    footer_ = new QLabel(content_);
+    footer_->setObjectName(QStringLiteral("footerText"));
+    failureLabel_ = plainLabel(QString(), content_);
+    failureLabel_->setObjectName(QStringLiteral("failure"));
+    failureLabel_->setWordWrap(true);
+    if (themed) {
+        failureLabel_->setFont(pixelFont(12.5));
+        setTextColor(failureLabel_, theme.bad.text);
+    } else {
+        setTextColor(footer_, PlainColors::secondary(this));
+        setTextColor(failureLabel_, BidSheetChrome::plainRed());
+    }
+
+    if (look_ == AppLook::bold && !results_) {
+        // Two panes: the settings on the left, the preview and the buttons on the right.
+        auto* panes = new QHBoxLayout;
+        panes->setSpacing(0);
+        panes->addWidget(buildBoldPane(content_));
+        auto* right = new QWidget(content_);
+        auto* column = new QVBoxLayout(right);
+        column->setContentsMargins(20, 20, 20, 20);
+        column->setSpacing(14);
+        statsBox_ = new QWidget(right);
+        statsBox_->setObjectName(QStringLiteral("stats"));
+        statsBox_->setAutoFillBackground(true);
+        QPalette boxPalette = statsBox_->palette();
+        boxPalette.setColor(QPalette::Window, theme.accentSoft);
+        statsBox_->setPalette(boxPalette);
+        auto* statsRow = new QHBoxLayout(statsBox_);
+        statsRow->setContentsMargins(16, 12, 16, 12);
+        stats_ = new QLabel(statsBox_);
+        stats_->setTextFormat(Qt::RichText);
+        statsRow->addWidget(stats_);
+        statsRow->addStretch();
+        column->addWidget(statsBox_);
+        recentHint_ = plainLabel(QString(), right);
+        recentHint_->setWordWrap(true);
+        setTextColor(recentHint_, theme.text2);
+        column->addWidget(recentHint_);
+        column->addWidget(buildPreviewArea(right, true), 1);
+        column->addWidget(failureLabel_);
+        column->addWidget(buildButtons(right));
+        panes->addWidget(right, 1);
+        outer->addLayout(panes, 1);
+        editor_ = right;
+    } else {
+        auto* page = new QWidget(content_);
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(20, 20, 20, 20);
+        column->setSpacing(14);
+        if (themed) {
+            header_ = new LookBidHeader(title, sentence, testMode(), page);
+        } else {
+            header_ = new BidSheetHeader(title, sentence, testMode(), page);
+        }
+        column->addWidget(header_);
+        resultsColumn_ = column;
+        if (!results_) {
+            editor_ = new QWidget(page);
+            auto* editor = new QVBoxLayout(editor_);
+            editor->setContentsMargins(0, 0, 0, 0);
+            editor->setSpacing(14);
+            editor->addWidget(themed ? buildCalmControls(editor_) : buildClassicControls(editor_));
+            recentHint_ = plainLabel(QString(), editor_);
+            recentHint_->setWordWrap(true);
+            recentHint_->setFont(pixelFont(12));
+            setTextColor(recentHint_, themed ? theme.text2 : PlainColors::secondary(this));
+            editor->addWidget(recentHint_);
+            editor->addWidget(buildPreviewArea(editor_, themed), 1);
+            column->addWidget(editor_, 1);
+        } else {
+            column->addStretch(1);
+        }
+        outer->addWidget(page, 1);
+        QWidget* buttons = buildButtons(content_);
+        if (themed) {
+            auto* leading = new QWidget(content_);
+            auto* leadingColumn = new QVBoxLayout(leading);
+            leadingColumn->setContentsMargins(0, 0, 0, 0);
+            leadingColumn->setSpacing(2);
+            leadingColumn->addWidget(footer_);
+            leadingColumn->addWidget(failureLabel_);
+            outer->addWidget(new LookSheetFooter(leading, buttons, content_));
+        } else {
+            auto* footerRow = new QHBoxLayout;
+            footerRow->setContentsMargins(20, 0, 20, 20);
+            footerRow->setSpacing(10);
+            footerRow->addWidget(footer_, 0, Qt::AlignVCenter);
+            footerRow->addWidget(failureLabel_, 1, Qt::AlignVCenter);
+            footerRow->addStretch();
+            footerRow->addWidget(buttons, 0, Qt::AlignVCenter);
+            outer->addLayout(footerRow);
+        }
+    }
+    refresh();
+    content_->show();
+}
+
+QWidget* RaiseBidsSheet::buildClassicControls(QWidget* parent) {
+    auto* boxes = new QWidget(parent);
+    auto* row = new QHBoxLayout(boxes);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    auto caption = [this](const QString& text, QWidget* owner) {
+        auto* label = plainLabel(text, owner);
+        label->setWordWrap(true);
+        label->setFont(pixelFont(11));
+        setTextColor(label, PlainColors::secondary(this));
+        return label;
+    };
+    auto box = [&](const QString& title) {
+        auto* group = new QGroupBox(title, boxes);
+        auto* column = new QVBoxLayout(group);
+        column->setContentsMargins(4, 4, 4, 4);
+        column->setSpacing(6);
+        row->addWidget(group, 1, Qt::AlignTop);
+        return std::pair{group, column};
+    };
+
+    auto [howMuch, howMuchColumn] = box(QStringLiteral("How much"));
+    auto* step = new QSpinBox(howMuch);
+    step->setObjectName(QStringLiteral("stepPercent"));
+    step->setRange(1, 100);
+    step->setSingleStep(1);
+    step->setPrefix(QStringLiteral("Raise by "));
+    step->setSuffix(QStringLiteral("%"));
+    step->setValue(static_cast<int>(settings_.stepPercent));
+    connect(step, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) { setStepPercent(value); });
+    stepField_ = step;
+    howMuchColumn->addWidget(step);
+    howMuchColumn->addWidget(caption(QStringLiteral("Each bid goes up by this much."), howMuch));
+
+    auto [limits, limitsColumn] = box(QStringLiteral("Limits"));
+    auto* ceilingRow = new QHBoxLayout;
+    ceilingTitle_ = plainLabel(QStringLiteral("Never above"), limits);
+    ceilingRow->addWidget(ceilingTitle_);
+    ceilingRow->addStretch();
+    ceiling_ = new QLineEdit(limits);
+    ceiling_->setPlaceholderText(QStringLiteral("no limit"));
+    ceiling_->setFixedWidth(90);
+    ceiling_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ceilingRow->addWidget(ceiling_);
+    auto* currencyLabel = plainLabel(raiseSheetText(preview().currency), limits);
+    setTextColor(currencyLabel, PlainColors::secondary(this));
+    ceilingRow->addWidget(currencyLabel);
+    limitsColumn->addLayout(ceilingRow);
+    ceilingSubtitle_ = caption(QString(), limits);
+    limitsColumn->addWidget(ceilingSubtitle_);
+    auto* increase = new QSpinBox(limits);
+    increase->setObjectName(QStringLiteral("maxIncrease"));
+    increase->setRange(1, 200);
+    increase->setSingleStep(5);
+    increase->setPrefix(QStringLiteral("At most +"));
+    increase->setSuffix(QStringLiteral("% per run"));
+    increase->setValue(static_cast<int>(settings_.maxIncrease));
+    connect(increase, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) { setMaxIncrease(value); });
+    increaseField_ = increase;
+    limitsColumn->addWidget(increase);
+    limitsColumn->addWidget(caption(QStringLiteral("A single run never raises a bid by more than this."), limits));
+
+    auto [which, whichColumn] = box(QStringLiteral("Which keywords"));
+    auto* popularity = new QSpinBox(which);
+    popularity->setObjectName(QStringLiteral("minPopularity"));
+    popularity->setRange(1, 5);
+    popularity->setPrefix(QStringLiteral("Min popularity "));
+    popularity->setValue(static_cast<int>(settings_.minPopularity));
+    connect(popularity, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) { setMinPopularity(value); });
+    popularityField_ = popularity;
+    whichColumn->addWidget(popularity);
+    whichColumn->addWidget(caption(QStringLiteral("Apple's search popularity from 1 to 5; 5 = most searched."), which));
+    auto* skipRow = new QHBoxLayout;
+    skip_ = new QCheckBox(raiseSheetText(BidHistoryText::skipToggleLabel(RaiseText::recentDays)), which);
+    skipRow->addWidget(skip_);
+    skipDetail_ = plainLabel(QString(), which);
+    setTextColor(skipDetail_, PlainColors::orange());
+    skipRow->addWidget(skipDetail_);
+    skipRow->addStretch();
+    const QString help = raiseSheetText(std::string(RaiseExplain::recentSkipHelp));
+    skip_->setToolTip(help);
+    skipDetail_->setToolTip(help);
+    whichColumn->addLayout(skipRow);
+
+    skip_->setChecked(settings_.skipRecent);
+    connect(skip_, &QCheckBox::toggled, this, &RaiseBidsSheet::setSkipRecent);
+    ceiling_->setText(raiseSheetText(settings_.maxBidText));
+    connect(ceiling_, &QLineEdit::textChanged, this, &RaiseBidsSheet::setMaxBidText);
+    return boxes;
+}
+
+QWidget* RaiseBidsSheet::buildCalmControls(QWidget* parent) {
+    const LookTheme theme = AppLooks::theme(look_, colorSchemeOf(palette()));
+    auto* card = new BidCard(0, 0, 0, parent);
+    auto cell = [&](QWidget* owner, const QString& title, const QString& subtitle, QWidget* control, QLabel** titleOut,
+                    QLabel** subtitleOut) {
+        auto* box = new QWidget(owner);
+        box->setMinimumHeight(58);
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(14, 10, 14, 10);
+        row->setSpacing(10);
+        QLabel* titleLabel = nullptr;
+        QLabel* subtitleLabel = nullptr;
+        row->addWidget(raiseSheetLabels(titleLabel, subtitleLabel, title, subtitle, false, box), 1);
+        setTextColor(subtitleLabel, theme.text2);
+        control->setParent(box);
+        row->addWidget(control, 0, Qt::AlignVCenter);
+        if (titleOut) *titleOut = titleLabel;
+        if (subtitleOut) *subtitleOut = subtitleLabel;
+        return box;
+    };
+    auto pair = [&](QWidget* left, QWidget* right) {
+        auto* rowWidget = new QWidget(card);
+        auto* row = new QHBoxLayout(rowWidget);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        left->setParent(rowWidget);
+        right->setParent(rowWidget);
+        row->addWidget(left, 1);
+        auto* divider = new QWidget(rowWidget);
+        divider->setFixedWidth(1);
+        divider->setAutoFillBackground(true);
+        QPalette dividerPalette = divider->palette();
+        dividerPalette.setColor(QPalette::Window, theme.hairline);
+        divider->setPalette(dividerPalette);
+        row->addWidget(divider);
+        row->addWidget(right, 1);
+        return rowWidget;
+    };
+
+    auto* step = new LookStepperField(raiseSheetWhole(settings_.stepPercent) + QStringLiteral("%"), settings_.stepPercent, 1, 100,
+                                      1, 46);
+    connect(step, &LookStepperField::valueChanged, this, [this, step](double value) {
+        step->setText(raiseSheetWhole(value) + QStringLiteral("%"));
+        setStepPercent(value);
+    });
+    stepField_ = step;
+
+    auto* ceilingBox = new QWidget;
+    auto* ceilingRow = new QHBoxLayout(ceilingBox);
+    ceilingRow->setContentsMargins(0, 0, 0, 0);
+    ceilingRow->setSpacing(4);
+    auto* field = new LookTextField(QStringLiteral("no limit"), 84, Qt::AlignRight, ceilingBox);
+    ceiling_ = field->lineEdit();
+    ceilingRow->addWidget(field);
+    auto* currencyLabel = plainLabel(raiseSheetText(preview().currency), ceilingBox);
+    setTextColor(currencyLabel, theme.text2);
+    ceilingRow->addWidget(currencyLabel);
+
+    auto* increase = new LookStepperField(QStringLiteral("+") + raiseSheetWhole(settings_.maxIncrease) + QStringLiteral("%"),
+                                          settings_.maxIncrease, 1, 200, 5, 46);
+    connect(increase, &LookStepperField::valueChanged, this, [this, increase](double value) {
+        increase->setText(QStringLiteral("+") + raiseSheetWhole(value) + QStringLiteral("%"));
+        setMaxIncrease(value);
+    });
+    increaseField_ = increase;
+
+    auto* popularityBox = new QWidget;
+    auto* popularityRow = new QHBoxLayout(popularityBox);
+    popularityRow->setContentsMargins(0, 0, 0, 0);
+    popularityRow->setSpacing(6);
+    auto* dots = new PopularityDots(settings_.minPopularity, popularityBox);
+    popularityDots_ = dots;
+    popularityRow->addWidget(dots);
+    auto* popularity = new LookStepperField(raiseSheetWhole(static_cast<double>(settings_.minPopularity)),
+                                            static_cast<double>(settings_.minPopularity), 1, 5, 1, 18, popularityBox);
+    connect(popularity, &LookStepperField::valueChanged, this, [this, popularity, dots](double value) {
+        popularity->setText(raiseSheetWhole(value));
+        dots->setValue(static_cast<std::int64_t>(value));
+        setMinPopularity(static_cast<std::int64_t>(value));
+    });
+    popularityField_ = popularity;
+    popularityRow->addWidget(popularity);
+
+    skip_ = new QCheckBox;
+    skip_->setChecked(settings_.skipRecent);
+
+    card->column()->addWidget(pair(cell(card, QStringLiteral("Raise each bid by"),
+                                        QStringLiteral("Each bid goes up by this much."), step, nullptr, nullptr),
+                                   cell(card, QStringLiteral("Never above"), QString(), ceilingBox, &ceilingTitle_,
+                                        &ceilingSubtitle_)));
+    card->column()->addWidget(new LookHairline(card));
+    card->column()->addWidget(pair(
+        cell(card, QStringLiteral("At most per run"), QStringLiteral("One run never raises a bid by more than this."),
+             increase, nullptr, nullptr),
+        cell(card, QStringLiteral("Minimum popularity"),
+             QStringLiteral("Apple's search popularity, 1 to 5. 5 is the most searched."), popularityBox, nullptr,
+             nullptr)));
+    card->column()->addWidget(new LookHairline(card));
+    QLabel* skipTitle = nullptr;
+    QWidget* skipRow = cell(card, QString(), QStringLiteral("Rank and share need a few days to show a raise."), skip_,
+                            &skipTitle, nullptr);
+    skipDetail_ = skipTitle;
+    skipRow->setToolTip(raiseSheetText(std::string(RaiseExplain::recentSkipHelp)));
+    card->column()->addWidget(skipRow);
+
+    connect(skip_, &QCheckBox::toggled, this, &RaiseBidsSheet::setSkipRecent);
+    ceiling_->setText(raiseSheetText(settings_.maxBidText));
+    connect(ceiling_, &QLineEdit::textChanged, this, &RaiseBidsSheet::setMaxBidText);
+    return card;
+}
+
+QWidget* RaiseBidsSheet::buildBoldPane(QWidget* parent) {
+    const LookTheme theme = AppLooks::theme(look_, colorSchemeOf(palette()));
+    auto* pane = new QWidget(parent);
+    pane->setObjectName(QStringLiteral("settingsPane"));
+    pane->setFixedWidth(250);
+    pane->setAutoFillBackground(true);
+    QPalette panePalette = pane->palette();
+    panePalette.setColor(QPalette::Window, theme.canvas.value_or(theme.card));
+    pane->setPalette(panePalette);
+    auto* column = new QVBoxLayout(pane);
+    column->setContentsMargins(18, 20, 18, 20);
+    column->setSpacing(14);
+    auto* title = new QLabel(QStringLiteral("Raise bids"), pane);
+    title->setFont(pixelFont(18, QFont::Bold));
+    column->addWidget(title);
+
+    auto* stepCard = new BidCard(12, 12, 4, pane);
+    auto* stepTitle = new QLabel(QStringLiteral("Raise each bid by"), stepCard);
+    stepTitle->setFont(pixelFont(11.5, QFont::Medium));
+    setTextColor(stepTitle, theme.text2);
+    stepCard->column()->addWidget(stepTitle);
+    auto* stepRow = new QHBoxLayout;
+    auto roundButton = [&](const char* symbol) {
+        auto* button = new QToolButton(stepCard);
+        button->setFixedSize(28, 28);
+        button->setAutoRaise(true);
+        Symbols::apply(button, symbol, theme.accent);
+        button->setIconSize(QSize(12, 12));
+        button->setStyleSheet(QStringLiteral("QToolButton { border-radius: 14px; background: %1; }")
+                                  .arg(theme.accentSoft.name(QColor::HexArgb)));
+        return button;
+    };
+    minus_ = roundButton("minus");
+    plus_ = roundButton("plus");
+    stepValue_ = new QLabel(stepCard);
+    QFont big = pixelFont(32, QFont::Black);
+    stepValue_->setFont(big);
+    setTextColor(stepValue_, theme.accent);
+    stepValue_->setAlignment(Qt::AlignCenter);
+    stepRow->addWidget(minus_);
+    stepRow->addWidget(stepValue_, 1);
+    stepRow->addWidget(plus_);
+    stepCard->column()->addLayout(stepRow);
+    connect(minus_, &QAbstractButton::clicked, this, [this] { setStepPercent(std::max(settings_.stepPercent - 1, 1.0)); });
+    connect(plus_, &QAbstractButton::clicked, this, [this] { setStepPercent(std::min(settings_.stepPercent + 1, 100.0)); });
+    column->addWidget(stepCard);
+
+    auto limitRow = [&](const QString& titleText, const QString& subtitleText, QWidget* control, QLabel** titleOut,
+                        QLabel** subtitleOut) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        QLabel* titleLabel = nullptr;
+        QLabel* subtitleLabel = nullptr;
+        row->addWidget(raiseSheetLabels(titleLabel, subtitleLabel, titleText, subtitleText, true, pane), 1);
+        setTextColor(subtitleLabel, theme.text2);
+        // The pane is narrow: the texts wrap beside the control and keep the height they need.
+        const int blockWidth = std::max(60, 214 - control->sizeHint().width() - 6);
+        titleLabel->setWordWrap(true);
+        titleLabel->setMinimumHeight(titleLabel->heightForWidth(blockWidth));
+        subtitleLabel->setMinimumHeight(subtitleLabel->heightForWidth(blockWidth));
+        control->setParent(pane);
+        row->addWidget(control, 0, Qt::AlignVCenter);
+        if (titleOut) *titleOut = titleLabel;
+        if (subtitleOut) *subtitleOut = subtitleLabel;
+        return row;
+    };
+    auto* limits = new QVBoxLayout;
+    limits->setSpacing(12);
+    auto* ceilingBox = new QWidget;
+    auto* ceilingRow = new QHBoxLayout(ceilingBox);
+    ceilingRow->setContentsMargins(0, 0, 0, 0);
+    ceilingRow->setSpacing(4);
+    auto* field = new LookTextField(QStringLiteral("no limit"), 62, Qt::AlignRight, ceilingBox);
+    ceiling_ = field->lineEdit();
+    ceilingRow->addWidget(field);
+    auto* currencyLabel = plainLabel(raiseSheetText(preview().currency), ceilingBox);
+    currencyLabel->setFont(pixelFont(11));
+    setTextColor(currencyLabel, theme.text2);
+    ceilingRow->addWidget(currencyLabel);
+    limits->addLayout(limitRow(QStringLiteral("Never above"), QString(), ceilingBox, &ceilingTitle_, &ceilingSubtitle_));
+
+    auto* increase = new LookStepperField(QStringLiteral("+") + raiseSheetWhole(settings_.maxIncrease) + QStringLiteral("%"),
+                                          settings_.maxIncrease, 1, 200, 5, 30);
+    connect(increase, &LookStepperField::valueChanged, this, [this, increase](double value) {
+        increase->setText(QStringLiteral("+") + raiseSheetWhole(value) + QStringLiteral("%"));
+        setMaxIncrease(value);
+    });
+    increaseField_ = increase;
+    limits->addLayout(limitRow(QStringLiteral("At most per run"), QStringLiteral("Safety limit for one run"), increase,
+                               nullptr, nullptr));
+
+    auto* popularityBox = new QWidget;
+    auto* popularityRow = new QHBoxLayout(popularityBox);
+    popularityRow->setContentsMargins(0, 0, 0, 0);
+    popularityRow->setSpacing(4);
+    auto* dots = new PopularityDots(settings_.minPopularity, popularityBox);
+    popularityDots_ = dots;
+    popularityRow->addWidget(dots);
+    auto* popularity = new LookStepperField(raiseSheetWhole(static_cast<double>(settings_.minPopularity)),
+                                            static_cast<double>(settings_.minPopularity), 1, 5, 1, 12, popularityBox);
+    connect(popularity, &LookStepperField::valueChanged, this, [this, popularity, dots](double value) {
+        popularity->setText(raiseSheetWhole(value));
+        dots->setValue(static_cast<std::int64_t>(value));
+        setMinPopularity(static_cast<std::int64_t>(value));
+    });
+    popularityField_ = popularity;
+    popularityRow->addWidget(popularity);
+    limits->addLayout(limitRow(QStringLiteral("Minimum popularity"), QStringLiteral("1 to 5, 5 = most searched"),
+                               popularityBox, nullptr, nullptr));
+
+    skip_ = new QCheckBox;
+    skip_->setChecked(settings_.skipRecent);
+    skip_->setToolTip(raiseSheetText(std::string(RaiseExplain::recentSkipHelp)));
+    limits->addLayout(limitRow(raiseSheetText(BidHistoryText::skipToggleLabel(RaiseText::recentDays)), QString(), skip_, nullptr,
+                               &skipDetail_));
+    column->addLayout(limits);
+    column->addStretch(1);
+
+    sentence_ = plainLabel(QString(), pane);
+    sentence_->setWordWrap(true);
+    sentence_->setFont(pixelFont(11));
+    setTextColor(sentence_, theme.text2);
+    column->addWidget(sentence_);
+    auto* nothingYet = plainLabel(QStringLiteral("Nothing changes in Apple Ads until you confirm in the next step."), pane);
+    nothingYet->setWordWrap(true);
+    nothingYet->setFont(pixelFont(11));
+    setTextColor(nothingYet, theme.text2);
+    column->addWidget(nothingYet);
+    testModeLabel_ = new LookTestModeLabel(11.5, pane);
+    column->addWidget(testModeLabel_);
+
+    connect(skip_, &QCheckBox::toggled, this, &RaiseBidsSheet::setSkipRecent);
+    ceiling_->setText(raiseSheetText(settings_.maxBidText));
+    connect(ceiling_, &QLineEdit::textChanged, this, &RaiseBidsSheet::setMaxBidText);
+
+    // The hairline along the pane's trailing edge.
+    auto* edge = new QWidget(parent);
+    edge->setFixedWidth(1);
+    edge->setAutoFillBackground(true);
+    QPalette edgePalette = edge->palette();
+    edgePalette.setColor(QPalette::Window, theme.hairline);
+    edge->setPalette(edgePalette);
+    auto* wrapper = new QWidget(parent);
+    auto* wrapperRow = new QHBoxLayout(wrapper);
+    wrapperRow->setContentsMargins(0, 0, 0, 0);
+    wrapperRow->setSpacing(0);
+    pane->setParent(wrapper);
+    edge->setParent(wrapper);
+    wrapperRow->addWidget(pane);
+    wrapperRow->addWidget(edge);
+    return wrapper;
+}
+
+QWidget* RaiseBidsSheet::buildPreviewArea(QWidget* parent, bool themed) {
+    auto* area = new QWidget(parent);
+    area->setObjectName(QStringLiteral("preview"));
+    previewStack_ = new QStackedLayout(area);
+
+    emptyState_ = new QWidget(area);
+    emptyState_->setObjectName(QStringLiteral("ceilingEmptyState"));
+    auto* emptyColumn = new QVBoxLayout(emptyState_);
+    emptyColumn->addStretch();
+    auto* symbol = new QLabel(emptyState_);
+    Symbols::apply(symbol, "arrow.up.to.line", 28);
+    emptyColumn->addWidget(symbol, 0, Qt::AlignHCenter);
+    auto* emptyTitle = new QLabel(QStringLiteral("Ceiling isn't a number"), emptyState_);
+    emptyTitle->setFont(pixelFont(15, QFont::DemiBold));
+    emptyColumn->addWidget(emptyTitle, 0, Qt::AlignHCenter);
+    auto* emptyText = new QLabel(
+        QStringLiteral("Under \"Never above\", type a number like 2.90, or leave it empty for no ceiling."), emptyState_);
+    emptyText->setTextFormat(Qt::PlainText);
+    emptyText->setWordWrap(true);
+    emptyText->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(emptyText);
+    emptyColumn->addStretch();
+    previewStack_->addWidget(emptyState_);
+
+    if (!themed) {
+        table_ = new QTableWidget(0, 7, area);
+        previewColumns_ = {QStringLiteral("Keyword"), QStringLiteral("Country"), QStringLiteral("Current"),
+                           QStringLiteral("New"),     QStringLiteral("Change"),  QStringLiteral("Limit"),
+                           QStringLiteral("Reason")};
+        table_->setHorizontalHeaderLabels(previewColumns_);
+        table_->setMinimumHeight(200);
+        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table_->setSelectionMode(QAbstractItemView::NoSelection);
+        table_->verticalHeader()->hide();
+        QHeaderView* header = table_->horizontalHeader();
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        header->setSectionResizeMode(6, QHeaderView::Stretch);
+        header->resizeSection(1, 60);
+        header->resizeSection(2, 80);
+        header->resizeSection(3, 80);
+        header->resizeSection(4, 135);
+        header->resizeSection(5, 110);
+        previewStack_->addWidget(table_);
+        return area;
+    }
+
+    QWidget* listFrame = nullptr;
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    lines_ = new QVBoxLayout(list);
+    lines_->setContentsMargins(0, 0, 0, 0);
+    lines_->setSpacing(0);
+    lines_->addStretch();
+    scroll->setWidget(list);
+    if (look_ == AppLook::calm) {
+        auto* card = new BidCard(0, 0, 0, area);
+        card->setMinimumHeight(160);
+        listHead_ = new QWidget(card);
+        auto* headRow = new QHBoxLayout(listHead_);
+        headRow->setContentsMargins(12, 7, 12, 7);
+        headRow->setSpacing(10);
+        card->column()->addWidget(listHead_);
+        card->column()->addWidget(new LookHairline(card));
+        scroll->setParent(card);
+        card->column()->addWidget(scroll, 1);
+        listFrame = card;
+    } else {
+        scroll->setParent(area);
+        listFrame = scroll;
+    }
+    previewStack_->addWidget(listFrame);
+    return area;
+}
+
+QWidget* RaiseBidsSheet::buildButtons(QWidget* parent) {
+    auto* buttons = new QWidget(parent);
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    exact_ = new QPushButton(QStringLiteral("Set exact bids instead\u2026"), buttons);
+    exact_->setToolTip(QStringLiteral("Type the new bid yourself. No ceiling or per-run limit."));
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), buttons);
+    primary_ = new QPushButton(buttons);
+    primary_->setObjectName(QStringLiteral("primary"));
+    done_ = new QPushButton(QStringLiteral("Done"), buttons);
+    for (QPushButton* button : {exact_, cancel_, primary_, done_}) button->setAutoDefault(false);
+    row->addWidget(exact_);
+    if (look_ == AppLook::bold) row->addStretch();
+    row->addWidget(cancel_);
+    row->addWidget(primary_);
+    row->addWidget(done_);
+    BidSheetChrome::styleButton(exact_, look_, false);
+    BidSheetChrome::styleButton(cancel_, look_, false);
+    BidSheetChrome::styleButton(primary_, look_, true);
+    BidSheetChrome::styleButton(done_, look_, true);
+    auto* spinner = new BusySpinner(primary_);
+    spinner->hide();
+    spinner_ = spinner;
+    connect(exact_, &QPushButton::clicked, this, &RaiseBidsSheet::switchToExactBids);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(done_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(primary_, &QPushButton::clicked, this, &RaiseBidsSheet::confirm);
+    return buttons;
+}
+
+// ----- Derived values into the widgets -----
+
+void RaiseBidsSheet::refresh() {
+    if (!content_) return;
+    const RaisePreview current = preview();
+    const bool themed = look_ != AppLook::classic;
+    const LookTheme theme = AppLooks::theme(themed ? look_ : AppLook::calm, colorSchemeOf(palette()));
+    const QString sentence = raiseSheetText(RaiseExplain::sentence(current.policy, current.currency));
+    if (auto* plain = qobject_cast<BidSheetHeader*>(header_)) {
+        plain->setSentence(sentence);
+        plain->setTestMode(testMode());
+    } else if (auto* look = qobject_cast<LookBidHeader*>(header_)) {
+        look->setSentence(sentence);
+        look->setTestMode(testMode());
+    }
+    if (sentence_) sentence_->setText(sentence);
+    if (testModeLabel_) testModeLabel_->setVisible(testMode());
+
+    if (results_ && editor_ && look_ != AppLook::bold) {
+        editor_->hide();
+        editor_->deleteLater();
+        editor_ = nullptr;
+    }
+    if (results_ && look_ == AppLook::bold && editor_) {
+        // After an apply the bold panes give way to the header and the results.
+        QTimer::singleShot(0, this, [this] { build(); });
+        return;
+    }
+
+    if (editor_) {
+        const bool invalid = current.ceilingInvalid;
+        if (ceilingTitle_) {
+            setTextColor(ceilingTitle_, invalid ? (themed ? theme.bad.text : BidSheetChrome::plainRed())
+                                                : palette().color(QPalette::WindowText));
+        }
+        if (ceilingSubtitle_) {
+            ceilingSubtitle_->setText(invalid ? QStringLiteral("Type a number, or leave it empty for no ceiling.")
+                                      : themed
+                                          ? QStringLiteral("Optional ceiling. Leave empty for none.")
+                                          : QStringLiteral(
+                                                "Optional ceiling: no bid goes higher than this. Leave empty for none."));
+        }
+        if (auto* field = ceiling_ ? qobject_cast<LookTextField*>(ceiling_->parentWidget()) : nullptr) {
+            field->setInvalid(invalid);
+        }
+        const std::optional<std::string> found = RaiseExplain::recentFoundText(static_cast<int>(current.split.skipped.size()));
+        if (skipDetail_) {
+            const QString label = raiseSheetText(BidHistoryText::skipToggleLabel(RaiseText::recentDays));
+            if (look_ == AppLook::classic) {
+                skipDetail_->setText(found ? raiseSheetText(*found) : QString());
+            } else if (look_ == AppLook::calm) {
+                skipDetail_->setText(found ? label + QStringLiteral(" ") + raiseSheetText(*found) : label);
+            } else {
+                skipDetail_->setText(found ? raiseSheetText(*found) : QStringLiteral("None found"));
+            }
+        }
+        if (stepValue_) stepValue_->setText(QStringLiteral("+") + raiseSheetWhole(settings_.stepPercent) + QStringLiteral("%"));
+        if (minus_) minus_->setEnabled(settings_.stepPercent > 1);
+        if (plus_) plus_->setEnabled(settings_.stepPercent < 100);
+        if (recentHint_) {
+            recentHint_->setVisible(current.recentHint.has_value());
+            recentHint_->setText(current.recentHint ? raiseSheetText(*current.recentHint) : QString());
+        }
+        if (stats_) {
+            QString html;
+            for (const auto& [value, label] : current.stats) {
+                html += QStringLiteral("<td style='padding-right:28px'><div style='font-size:19px; font-weight:900'>%1</div>"
+                                       "<div style='font-size:11px; color:%2'>%3</div></td>")
+                            .arg(raiseSheetText(value).toHtmlEscaped(), theme.text2.name(), raiseSheetText(label).toHtmlEscaped());
+            }
+            stats_->setText(QStringLiteral("<table><tr>") + html + QStringLiteral("</tr></table>"));
+        }
+        if (statsBox_) statsBox_->setVisible(!invalid);
+        if (previewStack_) previewStack_->setCurrentIndex(invalid ? 0 : 1);
+        fillPreview(current);
+    }
+    if (results_ && resultsColumn_) {
+        delete resultsView_;
+        const std::optional<std::string> dryRunText = RaiseText::testModeText(*results_, appliedInTestMode_);
+        if (look_ == AppLook::classic) {
+            resultsView_ = new BidResultsView(*results_, verdicts_, dryRunText, content_);
+        } else {
+            resultsView_ = new LookBidResultsView(*results_, verdicts_, dryRunText, content_);
+        }
+        resultsView_->setObjectName(QStringLiteral("results"));
+        resultsColumn_->insertWidget(1, resultsView_, 1);
+        resultsView_->show();
+    }
+
+    // Footer and buttons.
+    const bool showFooterText = !results_ && look_ != AppLook::bold;
+    footer_->setVisible(showFooterText);
+    if (showFooterText) {
+        if (themed) {
+            footer_->setTextFormat(Qt::RichText);
+            footer_->setText(lookSummaryText(raiseSheetText(current.footerText), theme));
+        } else {
+            footer_->setTextFormat(Qt::PlainText);
+            footer_->setText(raiseSheetText(current.footerText));
+        }
+    }
+    failureLabel_->setVisible(failure_.has_value());
+    failureLabel_->setText(failure_ ? BidSheetChrome::failureText(*failure_, mask_) : QString());
+    if (themed && look_ == AppLook::calm) failureLabel_->setMaximumHeight(failureLabel_->fontMetrics().lineSpacing() * 2 + 2);
+
+    const std::size_t count = current.changes.size();
+    exact_->setVisible(!results_);
+    cancel_->setVisible(!results_);
+    primary_->setVisible(!results_);
+    done_->setVisible(results_.has_value());
+    primary_->setEnabled(count > 0 && !applying_);
+    primary_->setText(applying_ ? QString() : raiseSheetText(RaiseText::primaryLabel(count)));
+    primary_->setDefault(!results_);
+    done_->setDefault(results_.has_value());
+    if (spinner_) {
+        spinner_->setVisible(applying_ && !results_);
+        const QSize size = spinner_->sizeHint();
+        spinner_->setGeometry(QRect(QPoint((primary_->width() - size.width()) / 2,
+                                           (primary_->height() - size.height()) / 2),
+                                    size));
+        if (applying_) primary_->setMinimumWidth(std::max(primary_->minimumWidth(), 90));
+    }
+    BidSheetChrome::handLookDown(content_, look_);
+}
+
+void RaiseBidsSheet::fillPreview(const RaisePreview& current) {
+    const bool themed = look_ != AppLook::classic;
+    const LookTheme theme = AppLooks::theme(themed ? look_ : AppLook::calm, colorSchemeOf(palette()));
+    auto keywordText = [this](const RaiseRow& row) {
+        return raiseSheetText(mask_ ? mask_->keyword(row.text) : row.text);
+    };
+
+    if (table_) {
+        BidSheetChrome::clearTable(table_);
+        table_->setRowCount(static_cast<int>(current.rows.size()));
+        int index = 0;
+        for (const RaiseRow& row : current.rows) {
+            const QColor secondary = PlainColors::secondary(this);
+            auto* keyword = new QTableWidgetItem(keywordText(row));
+            keyword->setForeground(row.skip ? secondary : palette().color(QPalette::Text));
+            table_->setItem(index, 0, keyword);
+            auto* country = new QTableWidgetItem(raiseSheetText(row.country));
+            country->setForeground(secondary);
+            table_->setItem(index, 1, country);
+            auto* oldBid = new QTableWidgetItem(raiseSheetMoney(row.oldBid));
+            oldBid->setForeground(secondary);
+            table_->setItem(index, 2, oldBid);
+            auto* newBid = new QTableWidgetItem(raiseSheetMoney(row.newBid));
+            QFont newFont = table_->font();
+            if (row.newBid) newFont.setWeight(QFont::DemiBold);
+            newBid->setFont(newFont);
+            newBid->setForeground(row.newBid ? palette().color(QPalette::Text) : secondary);
+            table_->setItem(index, 3, newBid);
+            table_->setCellWidget(index, 4, new BidChangeText(row.oldBid, row.newBid, row.skip));
+            table_->setCellWidget(index, 5, new CapTag(row.cap, current.currency));
+            auto* reason = new QWidget;
+            auto* reasonRow = new QHBoxLayout(reason);
+            reasonRow->setContentsMargins(4, 0, 4, 0);
+            reasonRow->setSpacing(6);
+            if (row.recentNote) reasonRow->addWidget(new RecentRaiseNote(raiseSheetText(*row.recentNote), 1, 11, reason));
+            auto* reasonLabel = new LineLimitedLabel(1);
+            reasonLabel->setTextFormat(Qt::PlainText);
+            reasonLabel->setText(raiseSheetText(row.reason));
+            reasonLabel->setToolTip(raiseSheetText(row.reason));
+            reasonLabel->setFont(pixelFont(11));
+            setTextColor(reasonLabel, secondary);
+            reasonRow->addWidget(reasonLabel, 1);
+            table_->setCellWidget(index, 6, reason);
+            ++index;
+        }
+        return;
+    }
+    if (!lines_) return;
+
+    while (lines_->count() > 1) {
+        QLayoutItem* item = lines_->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+
+    if (look_ == AppLook::calm) {
+        limitColumnShown_ = std::any_of(current.rows.begin(), current.rows.end(),
+                                        [](const RaiseRow& row) { return row.cap.kind != BidCap::Kind::none; });
+        struct Column {
+            const char* title;
+            int width;
+        };
+        std::vector<Column> columns{{"Keyword", 130}, {"Country", 50}, {"Current \u2192 New bid", 150}, {"Change", 112}};
+        if (limitColumnShown_) columns.push_back({"Limit", 100});
+        columns.push_back({"Why", 0});
+        previewColumns_.clear();
+        if (listHead_) {
+            delete listHead_->layout();
+            qDeleteAll(listHead_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+            auto* headRow = new QHBoxLayout(listHead_);
+            headRow->setContentsMargins(12, 7, 12, 7);
+            headRow->setSpacing(10);
+            for (const Column& column : columns) {
+                auto* label = new QLabel(QString::fromUtf8(column.title), listHead_);
+                label->setFont(pixelFont(11, QFont::DemiBold));
+                setTextColor(label, theme.text2);
+                if (column.width > 0) label->setFixedWidth(column.width);
+                headRow->addWidget(label, column.width > 0 ? 0 : 1);
+                previewColumns_.push_back(label->text());
+            }
+        }
+        for (const RaiseRow& row : current.rows) {
+            auto* wrap = new QWidget;
+            auto* wrapColumn = new QVBoxLayout(wrap);
+            wrapColumn->setContentsMargins(0, 0, 0, 0);
+            wrapColumn->setSpacing(0);
+            auto* line = new QWidget(wrap);
+            auto* lineRow = new QHBoxLayout(line);
+            lineRow->setContentsMargins(12, 8, 12, 8);
+            lineRow->setSpacing(10);
+            auto* keyword = new LineLimitedLabel(2);
+            keyword->setTextFormat(Qt::PlainText);
+            keyword->setText(keywordText(row));
+            keyword->setFont(pixelFont(13, QFont::DemiBold));
+            keyword->setFixedWidth(130);
+            setTextColor(keyword, row.skip ? theme.text2 : palette().color(QPalette::WindowText));
+            lineRow->addWidget(keyword);
+            auto* country = plainLabel(raiseSheetText(row.country), line);
+            country->setFont(pixelFont(12));
+            country->setFixedWidth(50);
+            setTextColor(country, theme.text2);
+            lineRow->addWidget(country);
+            auto* amounts = new LookBidAmounts(row.oldBid, row.newBid, line);
+            amounts->setFixedWidth(150);
+            lineRow->addWidget(amounts);
+            auto* pillBox = new QWidget(line);
+            pillBox->setFixedWidth(112);
+            auto* pillRow = new QHBoxLayout(pillBox);
+            pillRow->setContentsMargins(0, 0, 0, 0);
+            pillRow->addWidget(new LookChangePill(row.oldBid, row.newBid, row.skip, pillBox), 0, Qt::AlignLeft);
+            lineRow->addWidget(pillBox);
+            if (limitColumnShown_) {
+                auto* capBox = new QWidget(line);
+                capBox->setFixedWidth(100);
+                auto* capRow = new QHBoxLayout(capBox);
+                capRow->setContentsMargins(0, 0, 0, 0);
+                capRow->addWidget(new LookCapTag(row.cap, current.currency, capBox), 0, Qt::AlignLeft);
+                lineRow->addWidget(capBox);
+            }
+            auto* why = new QWidget(line);
+            auto* whyColumn = new QVBoxLayout(why);
+            whyColumn->setContentsMargins(0, 0, 0, 0);
+            whyColumn->setSpacing(2);
+            if (row.recentNote) whyColumn->addWidget(new RecentRaiseNote(raiseSheetText(*row.recentNote), 3, 11.5, why));
+            if (!row.reason.empty()) {
+                auto* reason = new LineLimitedLabel(3);
+                reason->setTextFormat(Qt::PlainText);
+                reason->setText(raiseSheetText(row.reason));
+                reason->setFont(pixelFont(11.5));
+                setTextColor(reason, theme.text2);
+                whyColumn->addWidget(reason);
+            }
+            lineRow->addWidget(why, 1);
+            wrapColumn->addWidget(line);
+            wrapColumn->addWidget(new LookHairline(wrap));
+            lines_->insertWidget(lines_->count() - 1, wrap);
+        }
+        return;
+    }
+
+    // Bold: a row per keyword with its detail, its cap, and for raises a bar, the amounts
+    // and the change.
+    double scale = 0.0001;
+    for (const RaiseRow& row : current.rows) {
+        if (row.newBid) scale = std::max(scale, raiseSheetAmount(*row.newBid));
+    }
+    for (const RaiseRow& row : current.rows) {
+        auto* wrap = new QWidget;
+        auto* wrapColumn = new QVBoxLayout(wrap);
+        wrapColumn->setContentsMargins(0, 9, 0, 0);
+        wrapColumn->setSpacing(6);
+        auto* top = new QHBoxLayout;
+        top->setSpacing(8);
+        auto* keyword = plainLabel(keywordText(row), wrap);
+        keyword->setFont(pixelFont(13.5, QFont::Bold));
+        setTextColor(keyword, row.skip ? theme.text2 : palette().color(QPalette::WindowText));
+        top->addWidget(keyword, 0, Qt::AlignTop);
+        QStringList parts;
+        if (!row.country.empty()) parts << raiseSheetText(row.country);
+        if (row.skip) {
+            parts << raiseSheetText(*row.skip);
+        } else if (!row.reason.empty()) {
+            parts << raiseSheetText(row.reason);
+        }
+        auto* detail = new LineLimitedLabel(2);
+        detail->setTextFormat(Qt::PlainText);
+        detail->setText(parts.join(QStringLiteral(" \u00B7 ")));
+        detail->setFont(pixelFont(11));
+        setTextColor(detail, theme.text2);
+        top->addWidget(detail, 1, Qt::AlignTop);
+        top->addWidget(new LookCapTag(row.cap, current.currency, wrap), 0, Qt::AlignTop);
+        wrapColumn->addLayout(top);
+        if (row.recentNote) wrapColumn->addWidget(new RecentRaiseNote(raiseSheetText(*row.recentNote), 2, 11.5, wrap));
+        if (!row.skip && row.oldBid && row.newBid) {
+            auto* barRow = new QHBoxLayout;
+            barRow->setSpacing(10);
+            barRow->addWidget(new RaiseBar(std::clamp(raiseSheetAmount(*row.oldBid) / scale, 0.0, 1.0),
+                                           std::clamp(raiseSheetAmount(*row.newBid) / scale, 0.0, 1.0), wrap),
+                              1);
+            QFont amountsFont = pixelFont(12);
+            auto* amounts = new QLabel(wrap);
+            amounts->setFont(amountsFont);
+            amounts->setTextFormat(Qt::RichText);
+            amounts->setText(QStringLiteral("<span style='color:%1'>%2</span> <span style='color:%3'>\u2192</span> <b>%4</b>")
+                                 .arg(theme.text2.name(), raiseSheetMoney(row.oldBid).toHtmlEscaped(), theme.text3.name(),
+                                      raiseSheetMoney(row.newBid).toHtmlEscaped()));
+            barRow->addWidget(amounts);
+            const std::string change = RaiseExplain::changeText(*row.oldBid, *row.newBid);
+            const bool down = raiseSheetAmount(*row.newBid) < raiseSheetAmount(*row.oldBid);
+            const VerdictTone& tone = down ? theme.warn : theme.good;
+            auto* pill = new QLabel(raiseSheetText(change.substr(0, change.find(" ("))), wrap);
+            QFont pillFont = pixelFont(11.5, QFont::DemiBold);
+            pill->setFont(pillFont);
+            pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 2px 8px; }")
+                                    .arg(tone.text.name(QColor::HexArgb), tone.soft.name(QColor::HexArgb)));
+            barRow->addWidget(pill);
+            wrapColumn->addLayout(barRow);
+        }
+        wrapColumn->addWidget(new LookHairline(wrap));
+        lines_->insertWidget(lines_->count() - 1, wrap);
+    }
+}
+
+QMessageBox* RaiseBidsSheet::confirmation() const { return confirmation_.data(); }
+
+// ----- Confirm, apply, hand over -----
+
+void RaiseBidsSheet::confirm() {
+    const RaisePreview current = preview();
+    const std::size_t count = current.changes.size();
+    if (count == 0 || applying_ || confirmation_) return;
+    QAbstractButton* update = nullptr;
+    confirmation_ = BidSheetChrome::confirmation(this, RaiseText::alertTitle(count),
+                                                 RaiseText::alertMessage(current.changes), RaiseText::alertButton(count),
+                                                 &update);
+    connect(update, &QAbstractButton::clicked, this, &RaiseBidsSheet::apply);
+    confirmation_->open();
+}
+
+void RaiseBidsSheet::apply() {
+    if (!session_ || applying_) return;
+    std::vector<BidChange> changes = preview().changes;
+    applying_ = true;
+    failure_.reset();
+    appliedInTestMode_ = testMode();
+    BidApplyFlow::Options options;
+    options.dryRun = appliedInTestMode_;
+    options.refreshInTestMode = true;
+    watch(BidApplyFlow::start(session_, std::move(changes), options));
+    refresh();
+}
+
+void RaiseBidsSheet::watch(BidApplyFlow* flow) {
+    flow_ = flow;
+    connect(flow, &BidApplyFlow::resultsReady, this, [this] {
+        if (!flow_) return;
+        results_ = flow_->results();
+        failure_ = flow_->failure();
+        refresh();
+    });
+    connect(flow, &BidApplyFlow::verdictsReady, this, [this] {
+        if (!flow_) return;
+        verdicts_ = flow_->verdicts();
+        refresh();
+    });
+    connect(flow, &BidApplyFlow::finished, this, [this] {
+        applying_ = false;
+        refresh();
+    });
+}
+
+void RaiseBidsSheet::switchToExactBids() {
+    if (!session_) return;
+    const ChangeBidRequest request(targets_);
+    if (session_->raiseTargets()) session_->setRaiseTargets(std::nullopt);
+    // On the session, not the sheet: the sheet is closing. The pause lets it go before the
+    // next one opens.
+    QPointer<AppSession> session = session_;
+    QTimer::singleShot(400, session_, [session, request] {
+        if (session) session->setChangeBidRequest(request);
+    });
+    close();
+}
+
+}  // namespace zentor

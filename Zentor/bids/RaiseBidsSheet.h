@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <functional>
+
+#include <QDialog>
+#include <QPointer>
+
+#include "Zentor/bids/RaisePreview.h"
+#include "Zentor/look/AppLook.h"
+#include "ZentorCore/bids/BidChangeResult.h"
+#include "ZentorCore/bids/BidVerdict.h"
+#include "ZentorCore/rank/RankModel.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMessageBox;
+class QPushButton;
+class QStackedLayout;
+class QTableWidget;
+class QVBoxLayout;
+
+namespace zentor {
+
+class AppSession;
+class BidApplyFlow;
+class NameMask;
+
+// Previews and applies percentage raises for the session's raise targets under a policy the
+// user edits here (step, ceiling, per-run cap, minimum popularity, skipping keywords raised
+// in the last 7 days), then confirms, applies through the session's flow and shows what
+// Apple holds. Classic and calm in one column, bold in two panes. It can hand its keywords
+// to the change-bid sheet instead.
+class RaiseBidsSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    RaiseBidsSheet(std::vector<KeywordRankStatus> targets, AppSession* session, NameMask* mask, AppLook look,
+                   QWidget* parent = nullptr, std::function<bool()> dryRun = {});
+    ~RaiseBidsSheet() override;
+
+    const std::vector<KeywordRankStatus>& targets() const { return targets_; }
+    AppLook look() const { return look_; }
+    // Lays the sheet out again in another look, keeping its settings and results.
+    void setLook(AppLook look);
+
+    const RaiseSettings& settings() const { return settings_; }
+    void setStepPercent(double value);
+    void setMaxBidText(const QString& text);
+    void setMaxIncrease(double value);
+    void setMinPopularity(std::int64_t value);
+    void setSkipRecent(bool on);
+
+    // Derived afresh from the settings and the session's history on every read.
+    RaisePreview preview() const;
+    bool testMode() const;
+
+    bool applying() const { return applying_; }
+    const std::optional<std::vector<BidChangeResult>>& results() const { return results_; }
+    const std::optional<std::string>& failure() const { return failure_; }
+    const std::map<std::int64_t, BidVerdict>& verdicts() const { return verdicts_; }
+
+    // What the tests and the keyboard reach.
+    QPushButton* primaryButton() const { return primary_; }
+    QPushButton* exactButton() const { return exact_; }
+    QPushButton* cancelButton() const { return cancel_; }
+    QPushButton* doneButton() const { return done_; }
+    QLineEdit* ceilingField() const { return ceiling_; }
+    QLabel* ceilingTitle() const { return ceilingTitle_; }
+    QLabel* footerLabel() const { return footer_; }
+    QLabel* failureLabel() const { return failureLabel_; }
+    QWidget* emptyState() const { return emptyState_; }
+    QWidget* resultsView() const { return resultsView_; }
+    QAbstractButton* minusButton() const { return minus_; }
+    QAbstractButton* plusButton() const { return plus_; }
+    QMessageBox* confirmation() const;
+    // Whether the calm preview shows its "Limit" column.
+    bool limitColumnShown() const { return limitColumnShown_; }
+    // The preview's header titles as shown.
+    QStringList previewColumns() const { return previewColumns_; }
+
+    void confirm();
+    void apply();
+    // "Set exact bids instead…": closes this sheet and, 0.4 s later, opens the change-bid
+    // sheet for the same statuses.
+    void switchToExactBids();
+
+private:
+    void build();
+    QWidget* buildClassicControls(QWidget* parent);
+    QWidget* buildCalmControls(QWidget* parent);
+    QWidget* buildBoldPane(QWidget* parent);
+    QWidget* buildPreviewArea(QWidget* parent, bool themed);
+    QWidget* buildButtons(QWidget* parent);
+    void refresh();
+    void fillPreview(const RaisePreview& preview);
+    void watch(BidApplyFlow* flow);
+
+    std::vector<KeywordRankStatus> targets_;
+    QPointer<AppSession> session_;
+    QPointer<NameMask> mask_;
+    // The test-mode flag; without one, the root model's.
+    std::function<bool()> dryRun_;
+    AppLook look_;
+
+    RaiseSettings settings_;
+    bool applying_ = false;
+    bool appliedInTestMode_ = false;
+    std::optional<std::vector<BidChangeResult>> results_;
+    std::optional<std::string> failure_;
+    std::map<std::int64_t, BidVerdict> verdicts_;
+    QPointer<BidApplyFlow> flow_;
+
+    QWidget* content_ = nullptr;
+    QWidget* header_ = nullptr;
+    QVBoxLayout* resultsColumn_ = nullptr;
+    QWidget* editor_ = nullptr;
+    QWidget* resultsView_ = nullptr;
+    QLineEdit* ceiling_ = nullptr;
+    QLabel* ceilingTitle_ = nullptr;
+    QLabel* ceilingSubtitle_ = nullptr;
+    QLabel* skipDetail_ = nullptr;
+    QLabel* stepValue_ = nullptr;
+    QAbstractButton* minus_ = nullptr;
+    QAbstractButton* plus_ = nullptr;
+    QWidget* stepField_ = nullptr;
+    QWidget* increaseField_ = nullptr;
+    QWidget* popularityField_ = nullptr;
+    QWidget* popularityDots_ = nullptr;
+    QCheckBox* skip_ = nullptr;
+    QLabel* recentHint_ = nullptr;
+    QLabel* stats_ = nullptr;
+    QWidget* statsBox_ = nullptr;
+    QStackedLayout* previewStack_ = nullptr;
+    QWidget* emptyState_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QWidget* listHead_ = nullptr;
+    QVBoxLayout* lines_ = nullptr;
+    QLabel* footer_ = nullptr;
+    QLabel* failureLabel_ = nullptr;
+    QPushButton* primary_ = nullptr;
+    QPushButton* exact_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* done_ = nullptr;
+    QWidget* spinner_ = nullptr;
+    QLabel* sentence_ = nullptr;
+    QWidget* testModeLabel_ = nullptr;
+    bool limitColumnShown_ = false;
+    QStringList previewColumns_;
+    QPointer<QMessageBox> confirmation_;
+};
+
+}  // namespace zentor

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+#include "Zentor/bids/BidApplyFlow.h"
+#include "Zentor/campaigns/CampaignsModel.h"
+#include "tests/app/session/SessionFixture.h"
+#include "tests/support/ScriptedTransport.h"
+
+namespace zentor::test {
+namespace {
+
+BidChange flowChange(std::int64_t keywordId, const char* newBid) {
+    BidChange change;
+    change.keywordId = keywordId;
+    change.text = "keyword " + std::to_string(keywordId);
+    change.matchType = "EXACT";
+    change.campaignId = 100;
+    change.countries = {"US"};
+    change.oldBid = Money("1.00", "USD");
+    change.newBid = Money(newBid, "USD");
+    change.reason = "Changed by hand";
+    return change;
+}
+
+class BidApplyFlowTest : public SessionFixture {
+protected:
+    // A session whose client reaches only `transport`: with nothing scripted every request
+    // fails, so a live apply throws and every read-back fails.
+    AppSession& scriptedSession() {
+        AdsAPIClient scripted(transport, std::make_shared<FakeTokenProvider>(), 7, "http://127.0.0.1:1/v1",
+                              [](double, std::stop_token) {});
+        sessions.push_back(std::make_unique<AppSession>(key, scripted, nullptr, dependencies()));
+        AppSession& s = *sessions.back();
+        s.setResult(checkResult({sessionStatus(1, "keyword 1", RankVerdict::behind(3)),
+                                 sessionStatus(2, "keyword 2", RankVerdict::behind(3))}));
+        return s;
+    }
+
+    // Counts the history's updates, each of which writes the file once.
+    int historyWrites() const { return writes->load(); }
+    void countHistoryWrites() {
+        histories.history(key.adamId)->addListener([counter = writes](const BidHistory&) { ++*counter; });
+    }
+
+    BidHistory onDisk() { return BidHistoryStore(folder / "bid-history").load(key.adamId).history; }
+
+    std::shared_ptr<ScriptedTransport> transport = std::make_shared<ScriptedTransport>();
+    std::shared_ptr<std::atomic<int>> writes = std::make_shared<std::atomic<int>>(0);
+};
+
+TEST_F(BidApplyFlowTest, VerifiedChangesAndStampsAreOneHistoryWrite) {
+    AppSession& s = session();
+    countHistoryWrites();
+    const BidChangeResult one{flowChange(1, "1.10"), true, std::nullopt, false};
+    const BidChangeResult two{flowChange(2, "1.20"), true, std::nullopt, false};
+    s.recordVerifiedChanges({one, two}, {{1, EntryVerification::verified}, {2, EntryVerification::different}},
+                            {{1, "2025-06-10T12:00:01.000"}, {2, "2025-06-10T12:00:02.000"}}, {1});
+    s.flushBidHistory();
+    EXPECT_EQ(historyWrites(), 1);
+    const BidHistory disk = onDisk();
+    ASSERT_EQ(disk.entries.size(), 2u);
+    for (const BidHistoryEntry& entry : disk.entries) {
+        SCOPED_TRACE(entry.keywordId);
+        EXPECT_FALSE(entry.isTest);
+        if (entry.keywordId == 1) {
+            EXPECT_EQ(entry.verification, EntryVerification::verified);
+            EXPECT_EQ(entry.appleStamp, "2025-06-10T12:00:01.000");
+        } else {
+            EXPECT_EQ(entry.verification, EntryVerification::different);
+            EXPECT_FALSE(entry.appleStamp) << "only the written ids take a stamp";
+        }
+    }
+    EXPECT_EQ(s.bidHistory(), disk);
+}
+
+TEST_F(BidApplyFlowTest, TestModeShowsTestBidsRecordsTestEntriesAndSendsNothing) {
+    struct Case {
+        const char* name;
+        BidApplyFlow::Options options;
+        bool refreshes;
+    };
+    const std::vector<Case> cases{
+        {"change bids", {true, true, false}, false},
+        {"raise", {true, false, true}, true},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        sessions.clear();
+        AppSession& s = scriptedSession();
+        const std::size_t checksBefore = service->checkCount();
+        QPointer<BidApplyFlow> flow = BidApplyFlow::start(&s, {flowChange(1, "1.10"), flowChange(1, "1.30")}, c.options);
+        bool finished = false;
+        QObject::connect(flow, &BidApplyFlow::finished, [&] { finished = true; });
+        if (c.refreshes) {
+            ASSERT_TRUE(waitFor([&] { return service->checkCount() == checksBefore + 1; }));
+            EXPECT_FALSE(finished) << "the flow waits for the refresh";
+            service->completeCheck(checksBefore, checkResult({sessionStatus(1, "keyword 1", RankVerdict::behind(3))}));
+        }
+        ASSERT_TRUE(waitFor([&] { return finished; }));
+        EXPECT_EQ(transport->requestCount(), 0u);
+        EXPECT_EQ(service->checkCount(), checksBefore + (c.refreshes ? 1 : 0));
+        if (!c.refreshes) {
+            // The later change of a keyword wins, in the campaigns model and the session.
+            EXPECT_EQ(s.campaigns()->testBids(), (std::map<std::int64_t, Money>{{1, Money("1.30", "USD")}}));
+            EXPECT_EQ(s.testBidIds(), (std::set<std::int64_t>{1}));
+            EXPECT_EQ(s.result()->statuses[0].currentBid, Money("1.30", "USD"));
+            ASSERT_EQ(s.bidHistory().entries.size(), 2u);
+            EXPECT_TRUE(s.bidHistory().entries[0].isTest);
+        } else {
+            EXPECT_TRUE(s.campaigns()->testBids().empty());
+        }
+        settle();
+        EXPECT_TRUE(flow.isNull()) << "a finished flow lets go of itself";
+    }
+}
+
+TEST_F(BidApplyFlowTest, ThrownLiveApplyFailsEveryChangeAndStillReadsBackAndRefreshes) {
+    AppSession& s = scriptedSession();
+    countHistoryWrites();
+    QPointer<BidApplyFlow> flow =
+        BidApplyFlow::start(&s, {flowChange(1, "1.10"), flowChange(2, "1.20")}, BidApplyFlow::Options{});
+    bool verdicts = false;
+    QObject::connect(flow, &BidApplyFlow::verdictsReady, [&] { verdicts = true; });
+    ASSERT_TRUE(waitFor([&] { return verdicts; }));
+    ASSERT_TRUE(flow->failure());
+    ASSERT_EQ(flow->results()->size(), 2u);
+    for (const BidChangeResult& result : *flow->results()) {
+        EXPECT_FALSE(result.success);
+        EXPECT_TRUE(result.unknown);
+        EXPECT_EQ(result.errorMessage, flow->failure());
+    }
+    // The read of campaign 100 failed too: every verdict says so, and the changes are kept
+    // as unknown, one history write for all of them.
+    EXPECT_TRUE(flow->verdicts().at(1).readFailed);
+    EXPECT_TRUE(flow->verdicts().at(2).readFailed);
+    EXPECT_TRUE(flow->applying());
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
+    s.flushBidHistory();
+    EXPECT_EQ(historyWrites(), 1);
+    ASSERT_EQ(onDisk().entries.size(), 2u);
+    for (const BidHistoryEntry& entry : onDisk().entries) EXPECT_EQ(entry.verification, EntryVerification::unknown);
+
+    bool finished = false;
+    QObject::connect(flow, &BidApplyFlow::finished, [&] { finished = true; });
+    service->completeCheck(0, checkResult({sessionStatus(1, "keyword 1", RankVerdict::behind(3))}));
+    ASSERT_TRUE(waitFor([&] { return finished; }));
+}
+
+}  // namespace
+}  // namespace zentor::test

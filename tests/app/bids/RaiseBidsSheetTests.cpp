@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "Zentor/bids/BidSheetLookParts.h"
+#include "Zentor/bids/RaiseBidsSheet.h"
+#include "Zentor/look/MoneyFormat.h"
+#include "app/bids/BidGrab.h"
+#include "support/ScopedICULocale.h"
+#include "tests/app/session/SessionFixture.h"
+
+namespace zentor::test {
+namespace {
+
+KeywordRankStatus raiseStatus(std::int64_t id, const std::string& text, const char* bid,
+                              std::optional<std::string> country = "US") {
+    KeywordRankStatus status = sessionStatus(id, text, RankVerdict::behind(3), std::move(country));
+    status.currentBid = Money(bid, "USD");
+    status.popularity = 3;
+    status.priority = 1;
+    return status;
+}
+
+BidChange raiseChange(std::int64_t id, const char* newBid) {
+    BidChange change;
+    change.keywordId = id;
+    change.oldBid = Money("1.00", "USD");
+    change.newBid = Money(newBid, "USD");
+    return change;
+}
+
+TEST(RaiseTextTest, CountedTextsForNoneOneAndTwo) {
+    struct Case {
+        std::size_t n;
+        const char* primary;
+        const char* title;
+        const char* button;
+    };
+    const std::vector<Case> cases{{0, "Raise Bids…", "Update 0 bids?", "Update 0 bids"},
+                                  {1, "Raise 1 Bid…", "Update 1 bid?", "Update 1 bids"},
+                                  {2, "Raise 2 Bids…", "Update 2 bids?", "Update 2 bids"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        EXPECT_EQ(RaiseText::primaryLabel(c.n), c.primary);
+        EXPECT_EQ(RaiseText::alertTitle(c.n), c.title);
+        EXPECT_EQ(RaiseText::alertButton(c.n), c.button);
+    }
+    EXPECT_EQ(RaiseText::alertMessage({raiseChange(1, "1.10")}),
+              "This changes 1 live keyword bid in your Apple Ads account.\nUSD 1.00 → 1.10 (+0.10)\n"
+              "Bids are set per keyword; the totals add up the current and new bids.");
+    BidChangeResult ok{raiseChange(1, "1.10"), true, std::nullopt, false};
+    BidChangeResult refused{raiseChange(2, "1.10"), false, "No", false};
+    EXPECT_EQ(RaiseText::testModeText({ok, ok, refused}, true), "2 of 3 bids updated (dry run)");
+    EXPECT_FALSE(RaiseText::testModeText({ok}, false));
+}
+
+TEST(RaiseTextTest, CeilingReadsCommaAndSpacesAndRefusesTheRest) {
+    struct Case {
+        const char* text;
+        bool invalid;
+        std::optional<const char*> value;
+    };
+    const std::vector<Case> cases{{"", false, std::nullopt},    {"   ", false, std::nullopt}, {"2,90", false, "2.90"},
+                                  {" 2.90 ", false, "2.90"},   {"0", true, std::nullopt},    {"-1", true, std::nullopt},
+                                  {"abc", true, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RaiseText::Ceiling ceiling = RaiseText::ceiling(c.text);
+        EXPECT_EQ(ceiling.invalid, c.invalid);
+        EXPECT_EQ(ceiling.value, c.value ? Decimal::parse(*c.value) : std::nullopt);
+    }
+}
+
+class RaisePreviewTest : public ::testing::Test {
+protected:
+    RaisePreview make(const std::vector<KeywordRankStatus>& targets, RaiseSettings settings = {}) {
+        return RaisePreview::make(targets, settings, history, now, calendar);
+    }
+
+    ScopedICULocale locale{"en_US"};
+    BidHistory history;
+    TimePoint now = *Days::parse("2025-06-10") + std::chrono::hours(12);
+    ZonedCalendar calendar{"UTC"};
+};
+
+TEST_F(RaisePreviewTest, AnInvalidCeilingLeavesOnlySkippedRows) {
+    for (const char* text : {"0", "-1", "abc"}) {
+        SCOPED_TRACE(text);
+        RaiseSettings settings;
+        settings.maxBidText = text;
+        const RaisePreview preview = make({raiseStatus(1, "alpha", "1.00"), raiseStatus(2, "beta", "1.00")}, settings);
+        EXPECT_TRUE(preview.ceilingInvalid);
+        EXPECT_TRUE(preview.changes.empty());
+        EXPECT_EQ(preview.footerText, "Fix the ceiling to see the new bids");
+        ASSERT_EQ(preview.rows.size(), 2u);
+        for (const RaiseRow& row : preview.rows) {
+            EXPECT_FALSE(row.newBid);
+            EXPECT_TRUE(row.skip.has_value());
+        }
+    }
+    RaiseSettings comma;
+    comma.maxBidText = "1,05";
+    const RaisePreview capped = make({raiseStatus(1, "alpha", "1.00")}, comma);
+    ASSERT_EQ(capped.changes.size(), 1u);
+    EXPECT_EQ(capped.changes[0].newBid, Money("1.05", "USD"));
+    EXPECT_EQ(capped.rows[0].cap.kind, BidCap::Kind::ceiling);
+}
+
+TEST_F(RaisePreviewTest, OneRowPerKeywordWithItsCountriesAndTheFirstTargetsSkip) {
+    const RaisePreview preview =
+        make({raiseStatus(1, "alpha", "1.00", "US"), raiseStatus(1, "alpha", "1.00", "DE"),
+              raiseStatus(1, "alpha", "1.00", "FR"), raiseStatus(2, "beta", "1.00", "GB"),
+              raiseStatus(2, "beta", "1.00", "US")},
+             RaiseSettings{10, "", 30, 4, true});
+    // Popularity 3 is below 4: nothing is raised and each keyword keeps one row.
+    ASSERT_EQ(preview.rows.size(), 2u);
+    EXPECT_EQ(preview.rows[0].country, "US");
+    EXPECT_EQ(preview.rows[1].country, "GB");
+
+    const RaisePreview raised = make({raiseStatus(1, "alpha", "1.00", "US"), raiseStatus(1, "alpha", "1.00", "DE"),
+                                      raiseStatus(1, "alpha", "1.00", "FR")});
+    ASSERT_EQ(raised.rows.size(), 1u);
+    EXPECT_EQ(raised.rows[0].country, "DE, FR, US");
+    EXPECT_EQ(raised.rows[0].newBid, Money("1.10", "USD"));
+    EXPECT_EQ(raised.footerText, "1 bid will change · total +$0.10/tap");
+}
+
+TEST_F(RaisePreviewTest, RecentRaisesAreSkippedUnlessTurnedOff) {
+    BidChangeResult earlier{raiseChange(1, "1.00"), true, std::nullopt, false};
+    earlier.change.oldBid = Money("0.90", "USD");
+    history.record({earlier}, now - std::chrono::hours(72), "2025-06-07", false);
+    const std::vector<KeywordRankStatus> targets{raiseStatus(1, "alpha", "1.00")};
+
+    const RaisePreview skipping = make(targets);
+    EXPECT_TRUE(skipping.changes.empty());
+    ASSERT_EQ(skipping.rows.size(), 1u);
+    EXPECT_EQ(skipping.rows[0].skip, "Raised recently, skipped");
+    ASSERT_TRUE(skipping.rows[0].recentNote);
+    EXPECT_EQ(*skipping.rows[0].recentNote, "Raised 3 days ago, results may not be in yet");
+    EXPECT_EQ(skipping.split.skipped.size(), 1u);
+    EXPECT_TRUE(skipping.recentHint.has_value());
+
+    const RaisePreview including = make(targets, RaiseSettings{10, "", 30, 1, false});
+    ASSERT_EQ(including.changes.size(), 1u);
+    EXPECT_FALSE(including.rows[0].skip);
+    EXPECT_EQ(including.rows[0].recentNote, skipping.rows[0].recentNote);
+    EXPECT_FALSE(including.recentHint);
+}
+
+TEST_F(RaisePreviewTest, StatsTakeTheFirstOfEqualHighestBids) {
+    const RaisePreview preview = make({raiseStatus(1, "alpha", "2.00"), raiseStatus(2, "beta", "2.00")});
+    ASSERT_EQ(preview.stats.size(), 3u);
+    EXPECT_EQ(preview.stats[0], (std::pair<std::string, std::string>{"2 bids", "will go up"}));
+    EXPECT_EQ(preview.stats[1].second, "more per tap in total");
+    EXPECT_EQ(preview.stats[1].first.find("/tap"), std::string::npos);
+    EXPECT_EQ(preview.stats[2], (std::pair<std::string, std::string>{formatMoney("2.20", "USD"), "highest new bid"}));
+}
+
+class RaiseBidsSheetTest : public SessionFixture {
+protected:
+    RaiseBidsSheet& open(std::vector<KeywordRankStatus> targets, AppLook look) {
+        sheet = std::make_unique<RaiseBidsSheet>(std::move(targets), &session(), &mask, look, nullptr,
+                                                 [this] { return dryRun; });
+        sheet->resize(900, 620);
+        sheet->show();
+        return *sheet;
+    }
+    ~RaiseBidsSheetTest() override {
+        sheet.reset();
+        settle();
+    }
+
+    ScopedICULocale locale{"en_US"};
+    bool dryRun = true;
+    std::unique_ptr<RaiseBidsSheet> sheet;
+};
+
+TEST_F(RaiseBidsSheetTest, EveryLookPreviewsFlagsABadCeilingAndSavesAGrab) {
+    for (AppLook look : AppLooks::allCases()) {
+        SCOPED_TRACE(AppLooks::rawValue(look));
+        RaiseBidsSheet& s = open({raiseStatus(1, "alpha", "1.00"), raiseStatus(2, "beta", "2.00")}, look);
+        EXPECT_EQ(s.minimumHeight(), 560);
+        EXPECT_EQ(s.primaryButton()->text(), QStringLiteral("Raise 2 Bids…"));
+        EXPECT_TRUE(s.primaryButton()->isEnabled());
+        EXPECT_EQ(s.exactButton()->toolTip(), QStringLiteral("Type the new bid yourself. No ceiling or per-run limit."));
+        QApplication::processEvents();
+        EXPECT_TRUE(saveBidGrab(s.grab().toImage(), QStringLiteral("raise-") + QString::fromStdString(AppLooks::rawValue(look))));
+
+        s.ceilingField()->setText(QStringLiteral("abc"));
+        EXPECT_TRUE(s.preview().ceilingInvalid);
+        EXPECT_FALSE(s.primaryButton()->isEnabled());
+        EXPECT_EQ(s.primaryButton()->text(), QStringLiteral("Raise Bids…"));
+        EXPECT_TRUE(s.emptyState()->isVisibleTo(&s));
+        EXPECT_NE(s.ceilingTitle()->palette().color(QPalette::WindowText), s.palette().color(QPalette::WindowText));
+        if (look != AppLook::bold) {
+            EXPECT_TRUE(s.footerLabel()->text().contains(QStringLiteral("Fix the ceiling to see the new bids")));
+        }
+        s.ceilingField()->setText(QStringLiteral("2,90"));
+        EXPECT_FALSE(s.preview().ceilingInvalid);
+        EXPECT_FALSE(s.emptyState()->isVisibleTo(&s));
+    }
+}
+
+TEST_F(RaiseBidsSheetTest, CalmLimitColumnOnlyWhenARowIsCapped) {
+    RaiseBidsSheet& s = open({raiseStatus(1, "alpha", "1.00")}, AppLook::calm);
+    EXPECT_FALSE(s.limitColumnShown());
+    EXPECT_FALSE(s.previewColumns().contains(QStringLiteral("Limit")));
+    s.ceilingField()->setText(QStringLiteral("1.05"));
+    EXPECT_TRUE(s.limitColumnShown());
+    EXPECT_TRUE(s.previewColumns().contains(QStringLiteral("Limit")));
+}
+
+TEST_F(RaiseBidsSheetTest, BoldStepButtonsStopAtTheBounds) {
+    RaiseBidsSheet& s = open({raiseStatus(1, "alpha", "1.00")}, AppLook::bold);
+    s.setStepPercent(2);
+    ASSERT_TRUE(s.minusButton()->isEnabled());
+    s.minusButton()->click();
+    EXPECT_EQ(s.settings().stepPercent, 1);
+    EXPECT_FALSE(s.minusButton()->isEnabled());
+    EXPECT_TRUE(s.plusButton()->isEnabled());
+    s.setStepPercent(99);
+    s.plusButton()->click();
+    EXPECT_EQ(s.settings().stepPercent, 100);
+    EXPECT_FALSE(s.plusButton()->isEnabled());
+    EXPECT_TRUE(s.minusButton()->isEnabled());
+}
+
+TEST_F(RaiseBidsSheetTest, ExactBidsOpenTheChangeSheetForTheSameStatusesAfterAPause) {
+    const std::vector<KeywordRankStatus> targets{raiseStatus(1, "alpha", "1.00"), raiseStatus(1, "alpha", "1.00", "DE")};
+    session().setRaiseTargets(targets);
+    RaiseBidsSheet& s = open(targets, AppLook::classic);
+    s.exactButton()->click();
+    EXPECT_FALSE(session().raiseTargets());
+    EXPECT_FALSE(session().changeBidRequest()) << "not before the closing sheet is gone";
+    ASSERT_TRUE(waitFor([&] { return session().changeBidRequest().has_value(); }));
+    EXPECT_EQ(session().changeBidRequest()->targets, ChangeBidRequest(targets).targets);
+}
+
+TEST_F(RaiseBidsSheetTest, TestModeApplyRecordsTestEntriesRefreshesAndShowsTheDryRunText) {
+    session().setResult(checkResult({raiseStatus(1, "alpha", "1.00")}));
+    RaiseBidsSheet& s = open(session().result()->statuses, AppLook::bold);
+    s.primaryButton()->click();
+    ASSERT_NE(s.confirmation(), nullptr);
+    EXPECT_EQ(s.confirmation()->text(), QStringLiteral("Update 1 bid?"));
+    QAbstractButton* update = nullptr;
+    for (QAbstractButton* button : s.confirmation()->buttons()) {
+        if (s.confirmation()->buttonRole(button) == QMessageBox::DestructiveRole) update = button;
+    }
+    ASSERT_NE(update, nullptr);
+    EXPECT_EQ(update->text(), QStringLiteral("Update 1 bids"));
+    update->click();
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
+    EXPECT_TRUE(s.applying());
+    ASSERT_EQ(session().bidHistory().entries.size(), 1u);
+    EXPECT_TRUE(session().bidHistory().entries[0].isTest);
+    service->completeCheck(0, checkResult({raiseStatus(1, "alpha", "1.10")}));
+    ASSERT_TRUE(waitFor([&] { return !s.applying(); }));
+    ASSERT_TRUE(waitFor([&] { return s.resultsView() != nullptr; }));
+    EXPECT_TRUE(s.doneButton()->isVisible());
+    EXPECT_FALSE(s.exactButton()->isVisible());
+    bool shown = false;
+    for (const QLabel* label : s.resultsView()->findChildren<QLabel*>()) {
+        shown = shown || label->text() == QStringLiteral("1 of 1 bids updated (dry run)");
+    }
+    EXPECT_TRUE(shown);
+    QApplication::processEvents();
+    EXPECT_TRUE(saveBidGrab(s.grab().toImage(), QStringLiteral("raise-bold-done")));
+}
+
+}  // namespace
+}  // namespace zentor::test
