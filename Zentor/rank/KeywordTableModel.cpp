@@ -25,6 +25,8 @@ void KeywordTableModel::setColumns(std::vector<CalmColumn> columns) {
     endResetModel();
 }
 
+NotesModel* KeywordTableModel::notes() const { return notes_.data(); }
+
 void KeywordTableModel::rebuild() {
     beginResetModel();
     rows_.clear();

@@ -65,7 +65,8 @@ public:
     CampaignsModel* campaigns() const { return campaigns_; }
     // Where the session's network and file work runs.
     QThreadPool* workerPool() const { return deps_.pool; }
-    // The session's clock and the user's calendar, for the sheets' "raised 3 days ago".
+    // The session's clock and the user's calendar, for the times rows and sheets tell
+    // ("raised 3 days ago").
     TimePoint now() const { return deps_.clock(); }
     const ZonedCalendar& calendar() const { return deps_.calendar; }
     const RankCache& cache() const { return cache_; }
@@ -186,9 +187,6 @@ public:
     // ----- Bids -----
 
     const std::set<std::int64_t>& testBidIds() const { return testBidIds_; }
-    // The session's clock and calendar, for the times the rows tell ("2 days ago").
-    TimePoint now() const { return deps_.clock(); }
-    const ZonedCalendar& calendar() const { return deps_.calendar; }
     // The app's history, following the one shared by every session of the app.
     const BidHistory& bidHistory() const { return bidHistory_; }
     // Records the successful changes now (test entries stay in memory only).
