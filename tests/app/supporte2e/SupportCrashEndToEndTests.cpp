@@ -14,6 +14,7 @@
 #include <QThreadPool>
 
 #include "Zentor/support/SupportModel.h"
+#include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/support/CrashHandler.h"
 #include "ZentorCore/support/SupportClient.h"
