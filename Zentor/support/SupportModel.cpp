@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <utility>
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/Folders.h"
+#include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/support/CrashReportRun.h"
 #include "ZentorCore/support/CrashReportScanner.h"
 #include "ZentorCore/support/SupportClient.h"

@@ -15,13 +15,14 @@
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/Sleeper.h"
-#include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/support/SupportPayloads.h"
-#include "ZentorCore/support/SupportSending.h"
 
 class QThreadPool;
 
 namespace zentor {
+
+class SupportSending;
+class UserDefaults;
 
 // Everything the support model reaches outside itself. The application passes live(); tests
 // pass fakes.

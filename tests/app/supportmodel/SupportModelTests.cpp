@@ -15,7 +15,9 @@
 #include <QThreadPool>
 
 #include "Zentor/support/SupportModel.h"
+#include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/support/SupportConfig.h"
+#include "ZentorCore/support/SupportSending.h"
 #include "app/support/AppFakes.h"
 #include "app/support/QtWait.h"
 #include "support/TempDir.h"
