@@ -46,6 +46,8 @@ private:
     void followCreate();
     void followDaily();
     void followRaise();
+    void followLook();
+    AppLook currentLook() const;
 
     QPointer<AppSession> session_;
     QPointer<NameMask> mask_;
