@@ -567,8 +567,8 @@ QWidget* RaiseBidsSheet::buildBoldPane(QWidget* parent) {
         // The pane is narrow: the texts wrap beside the control and keep the height they need.
         const int blockWidth = std::max(60, 214 - control->sizeHint().width() - 6);
         titleLabel->setWordWrap(true);
-        titleLabel->setMinimumHeight(titleLabel->heightForWidth(blockWidth));
-        subtitleLabel->setMinimumHeight(subtitleLabel->heightForWidth(blockWidth));
+        titleLabel->setMinimumHeight(std::max(0, titleLabel->heightForWidth(blockWidth)));
+        subtitleLabel->setMinimumHeight(std::max(0, subtitleLabel->heightForWidth(blockWidth)));
         control->setParent(pane);
         row->addWidget(control, 0, Qt::AlignVCenter);
         if (titleOut) *titleOut = titleLabel;
