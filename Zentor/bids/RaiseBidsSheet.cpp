@@ -871,7 +871,7 @@ void RaiseBidsSheet::refresh() {
         }
     }
     failureLabel_->setVisible(failure_.has_value());
-    failureLabel_->setText(failure_ ? BidSheetChrome::failureText(*failure_, mask_) : QString());
+    failureLabel_->setText(failure_ ? BidSheetChrome::scrubbed(*failure_, mask_) : QString());
     if (themed && look_ == AppLook::calm) failureLabel_->setMaximumHeight(failureLabel_->fontMetrics().lineSpacing() * 2 + 2);
 
     const std::size_t count = current.changes.size();
