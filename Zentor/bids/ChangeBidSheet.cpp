@@ -565,7 +565,7 @@ QMessageBox* ChangeBidSheet::confirmation() const { return confirmation_.data();
 void ChangeBidSheet::confirm() {
     const BidEditPlan shown = plan();
     const std::size_t count = shown.changes().size();
-    if (count == 0 || applying_ || confirmation_) return;
+    if (count == 0 || applying_ || (confirmation_ && confirmation_->isVisible())) return;
     QAbstractButton* update = nullptr;
     confirmation_ = BidSheetChrome::confirmation(
         this, ChangeBidText::alertTitle(count),

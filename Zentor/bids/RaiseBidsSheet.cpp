@@ -1104,7 +1104,7 @@ QMessageBox* RaiseBidsSheet::confirmation() const { return confirmation_.data();
 void RaiseBidsSheet::confirm() {
     const RaisePreview current = preview();
     const std::size_t count = current.changes.size();
-    if (count == 0 || applying_ || confirmation_) return;
+    if (count == 0 || applying_ || (confirmation_ && confirmation_->isVisible())) return;
     QAbstractButton* update = nullptr;
     confirmation_ = BidSheetChrome::confirmation(this, RaiseText::alertTitle(count),
                                                  RaiseText::alertMessage(current.changes), RaiseText::alertButton(count),

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/ChangeBidText.h"
@@ -232,6 +233,26 @@ TEST_F(ChangeBidSheetTest, ClosingTheSheetDoesNotStopTheApply) {
     ASSERT_TRUE(waitFor([&] { return session().testBidIds().count(1) == 1; }));
     ASSERT_EQ(session().bidHistory().entries.size(), 1u);
     EXPECT_TRUE(session().bidHistory().entries[0].isTest);
+}
+
+TEST_F(ChangeBidSheetTest, ReturnAsksForConfirmationAndEscapeCloses) {
+    ChangeBidSheet& s = open({changeStatus(1, "alpha", "1.00")}, AppLook::classic);
+    s.activateWindow();
+    s.valueField()->setFocus();
+    QTest::keyClick(s.valueField(), Qt::Key_Return);
+    EXPECT_EQ(s.confirmation(), nullptr) << "nothing to change yet";
+    s.valueField()->setText(QStringLiteral("2"));
+    QTest::keyClick(s.valueField(), Qt::Key_Return);
+    ASSERT_NE(s.confirmation(), nullptr);
+    s.confirmation()->reject();
+    QTest::keyClick(s.valueField(), Qt::Key_Return);
+    ASSERT_NE(s.confirmation(), nullptr);
+    EXPECT_TRUE(s.confirmation()->isVisible()) << "a cancelled confirmation can be asked for again";
+    s.confirmation()->reject();
+    QApplication::processEvents();
+    QTest::keyClick(s.valueField(), Qt::Key_Escape);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(s.result(), QDialog::Rejected);
 }
 
 TEST_F(ChangeBidSheetTest, HiddenNamesScrubFreeTexts) {
