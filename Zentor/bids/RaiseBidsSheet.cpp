@@ -233,10 +233,9 @@ void RaiseBidsSheet::build() {
         column->setSpacing(14);
         statsBox_ = new QWidget(right);
         statsBox_->setObjectName(QStringLiteral("stats"));
-        statsBox_->setAutoFillBackground(true);
-        QPalette boxPalette = statsBox_->palette();
-        boxPalette.setColor(QPalette::Window, theme.accentSoft);
-        statsBox_->setPalette(boxPalette);
+        statsBox_->setAttribute(Qt::WA_StyledBackground);
+        statsBox_->setStyleSheet(QStringLiteral("#stats { background: %1; border-radius: 12px; }")
+                                     .arg(theme.accentSoft.name(QColor::HexArgb)));
         auto* statsRow = new QHBoxLayout(statsBox_);
         statsRow->setContentsMargins(16, 12, 16, 12);
         stats_ = new QLabel(statsBox_);
