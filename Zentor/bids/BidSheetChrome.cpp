@@ -1,6 +1,7 @@
 #include "Zentor/bids/BidSheetChrome.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -38,6 +39,10 @@ QMessageBox* confirmation(QWidget* parent, const std::string& title, const std::
     box->setTextFormat(Qt::PlainText);
     box->setText(QString::fromStdString(title));
     box->setInformativeText(QString::fromStdString(message));
+    // The message can name a keyword; it is shown as it is, never read as markup.
+    if (auto* informative = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        informative->setTextFormat(Qt::PlainText);
+    }
     QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     QPushButton* update = box->addButton(QString::fromStdString(updateLabel), QMessageBox::DestructiveRole);
     box->setDefaultButton(cancel);
@@ -46,9 +51,9 @@ QMessageBox* confirmation(QWidget* parent, const std::string& title, const std::
     return box;
 }
 
-QString failureText(const std::string& failure, NameMask* mask) {
-    if (mask && mask->enabled() && !failure.empty()) return QString::fromStdString(mask->scrub(failure));
-    return QString::fromStdString(failure);
+QString scrubbed(const std::string& text, NameMask* mask) {
+    if (mask && mask->enabled() && !text.empty()) return QString::fromStdString(mask->scrub(text));
+    return QString::fromStdString(text);
 }
 
 void clearTable(QTableWidget* table) {

@@ -44,8 +44,9 @@ QColor plainRed();
 QMessageBox* confirmation(QWidget* parent, const std::string& title, const std::string& message,
                           const std::string& updateLabel, QAbstractButton** updateButton);
 
-// The failure as shown: scrubbed of known names while they are hidden.
-QString failureText(const std::string& failure, NameMask* mask);
+// A free text as shown (a failure, a message naming a keyword): scrubbed of known names
+// while they are hidden.
+QString scrubbed(const std::string& text, NameMask* mask);
 
 // Empties a preview table at once: the cell widgets of the old rows disappear now rather than
 // when their deletion comes round.

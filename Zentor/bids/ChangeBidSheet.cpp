@@ -29,6 +29,7 @@
 #include "Zentor/shell/AppModel.h"
 #include "Zentor/support/NameMask.h"
 #include "ZentorCore/bids/BidHistoryText.h"
+#include "ZentorCore/bids/RaiseExplain.h"
 
 namespace zentor {
 
@@ -409,7 +410,7 @@ void ChangeBidSheet::refresh() {
         }
     }
     failureLabel_->setVisible(failure_.has_value());
-    failureLabel_->setText(failure_ ? BidSheetChrome::failureText(*failure_, mask_) : QString());
+    failureLabel_->setText(failure_ ? BidSheetChrome::scrubbed(*failure_, mask_) : QString());
     if (look_ != AppLook::classic) {
         // At most two lines in the themed looks.
         failureLabel_->setMaximumHeight(failureLabel_->fontMetrics().lineSpacing() * 2 + 2);
@@ -564,11 +565,13 @@ QMessageBox* ChangeBidSheet::confirmation() const { return confirmation_.data();
 void ChangeBidSheet::confirm() {
     const BidEditPlan shown = plan();
     const std::size_t count = shown.changes().size();
-    if (count == 0 || applying_ || confirmation_) return;
+    if (count == 0 || applying_ || (confirmation_ && confirmation_->isVisible())) return;
     QAbstractButton* update = nullptr;
     confirmation_ = BidSheetChrome::confirmation(
         this, ChangeBidText::alertTitle(count),
-        ChangeBidText::alertMessage(count, shown.largestIncreaseText(), testMode()), ChangeBidText::alertButton(count),
+        BidSheetChrome::scrubbed(ChangeBidText::alertMessage(count, shown.largestIncreaseText(), testMode()), mask_)
+            .toStdString(),
+        ChangeBidText::alertButton(count),
         &update);
     // The plan as it was shown is the one applied.
     connect(update, &QAbstractButton::clicked, this, [this, shown] { apply(shown); });

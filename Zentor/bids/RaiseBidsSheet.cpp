@@ -233,10 +233,9 @@ void RaiseBidsSheet::build() {
         column->setSpacing(14);
         statsBox_ = new QWidget(right);
         statsBox_->setObjectName(QStringLiteral("stats"));
-        statsBox_->setAutoFillBackground(true);
-        QPalette boxPalette = statsBox_->palette();
-        boxPalette.setColor(QPalette::Window, theme.accentSoft);
-        statsBox_->setPalette(boxPalette);
+        statsBox_->setAttribute(Qt::WA_StyledBackground);
+        statsBox_->setStyleSheet(QStringLiteral("#stats { background: %1; border-radius: 12px; }")
+                                     .arg(theme.accentSoft.name(QColor::HexArgb)));
         auto* statsRow = new QHBoxLayout(statsBox_);
         statsRow->setContentsMargins(16, 12, 16, 12);
         stats_ = new QLabel(statsBox_);
@@ -567,8 +566,8 @@ QWidget* RaiseBidsSheet::buildBoldPane(QWidget* parent) {
         // The pane is narrow: the texts wrap beside the control and keep the height they need.
         const int blockWidth = std::max(60, 214 - control->sizeHint().width() - 6);
         titleLabel->setWordWrap(true);
-        titleLabel->setMinimumHeight(titleLabel->heightForWidth(blockWidth));
-        subtitleLabel->setMinimumHeight(subtitleLabel->heightForWidth(blockWidth));
+        titleLabel->setMinimumHeight(std::max(0, titleLabel->heightForWidth(blockWidth)));
+        subtitleLabel->setMinimumHeight(std::max(0, subtitleLabel->heightForWidth(blockWidth)));
         control->setParent(pane);
         row->addWidget(control, 0, Qt::AlignVCenter);
         if (titleOut) *titleOut = titleLabel;
@@ -871,7 +870,7 @@ void RaiseBidsSheet::refresh() {
         }
     }
     failureLabel_->setVisible(failure_.has_value());
-    failureLabel_->setText(failure_ ? BidSheetChrome::failureText(*failure_, mask_) : QString());
+    failureLabel_->setText(failure_ ? BidSheetChrome::scrubbed(*failure_, mask_) : QString());
     if (themed && look_ == AppLook::calm) failureLabel_->setMaximumHeight(failureLabel_->fontMetrics().lineSpacing() * 2 + 2);
 
     const std::size_t count = current.changes.size();
@@ -1104,7 +1103,7 @@ QMessageBox* RaiseBidsSheet::confirmation() const { return confirmation_.data();
 void RaiseBidsSheet::confirm() {
     const RaisePreview current = preview();
     const std::size_t count = current.changes.size();
-    if (count == 0 || applying_ || confirmation_) return;
+    if (count == 0 || applying_ || (confirmation_ && confirmation_->isVisible())) return;
     QAbstractButton* update = nullptr;
     confirmation_ = BidSheetChrome::confirmation(this, RaiseText::alertTitle(count),
                                                  RaiseText::alertMessage(current.changes), RaiseText::alertButton(count),

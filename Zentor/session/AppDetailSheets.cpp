@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Zentor/bids/ChangeBidSheet.h"
+#include "Zentor/bids/RaiseBidsSheet.h"
+#include "Zentor/look/LookRoot.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/DailyRankSheet.h"
@@ -18,8 +21,8 @@ namespace zentor {
 
 namespace {
 
-// The bid and create sheets come with their own subsystems; until then a plain sheet with
-// their title stands in, so that opening and closing already work end to end.
+// The create sheet comes with its own subsystem; until then a plain sheet with its title
+// stands in, so that opening and closing already work end to end.
 QDialog* standInSheet(const char* name, const QString& title, QWidget* parent) {
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QString::fromLatin1(name));
@@ -49,6 +52,21 @@ AppDetailSheets::AppDetailSheets(AppSession* session, NameMask* mask, QWidget* h
     followDaily();
     followRaise();
     followNote();
+    // The bid sheets follow the window's look as it changes, keeping what they hold.
+    for (QWidget* widget = host; widget != nullptr; widget = widget->parentWidget()) {
+        if (auto* root = qobject_cast<LookRoot*>(widget)) {
+            connect(root, &LookRoot::lookChanged, this, &AppDetailSheets::followLook);
+            break;
+        }
+    }
+}
+
+AppLook AppDetailSheets::currentLook() const { return look_ ? look_() : AppLook::calm; }
+
+void AppDetailSheets::followLook() {
+    const AppLook look = currentLook();
+    if (auto* sheet = qobject_cast<ChangeBidSheet*>(changeBid_.dialog.data())) sheet->setLook(look);
+    if (auto* sheet = qobject_cast<RaiseBidsSheet*>(raise_.dialog.data())) sheet->setLook(look);
 }
 
 // Open sheets are children of the host and go with it.
@@ -85,7 +103,7 @@ void AppDetailSheets::followChangeBid() {
     const auto& request = session_->changeBidRequest();
     present(
         changeBid_, request ? std::optional(request->id.toString().toStdString()) : std::nullopt,
-        [this] { return standInSheet("changeBidSheet", QStringLiteral("Change Bid"), host_); },
+        [this] { return new ChangeBidSheet(*session_->changeBidRequest(), session_, mask_, currentLook(), host_); },
         [this] { session_->setChangeBidRequest(std::nullopt); });
 }
 
@@ -113,7 +131,7 @@ void AppDetailSheets::followRaise() {
     const bool presentedFlag = session_->raiseTargets().has_value();
     present(
         raise_, presentedFlag ? std::optional<std::string>("raise") : std::nullopt,
-        [this] { return standInSheet("raiseBidsSheet", QStringLiteral("Raise Bids"), host_); },
+        [this] { return new RaiseBidsSheet(*session_->raiseTargets(), session_, mask_, currentLook(), host_); },
         [this] {
             if (session_->raiseTargets()) session_->setRaiseTargets(std::nullopt);
         });

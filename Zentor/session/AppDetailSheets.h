@@ -52,6 +52,8 @@ private:
     void followDaily();
     void followRaise();
     void followNote();
+    void followLook();
+    AppLook currentLook() const;
 
     QPointer<AppSession> session_;
     QPointer<NameMask> mask_;

@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/ChangeBidText.h"
 #include "Zentor/campaigns/CampaignsModel.h"
+#include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/look/MoneyFormat.h"
 #include "app/bids/BidGrab.h"
@@ -231,6 +233,48 @@ TEST_F(ChangeBidSheetTest, ClosingTheSheetDoesNotStopTheApply) {
     ASSERT_TRUE(waitFor([&] { return session().testBidIds().count(1) == 1; }));
     ASSERT_EQ(session().bidHistory().entries.size(), 1u);
     EXPECT_TRUE(session().bidHistory().entries[0].isTest);
+}
+
+TEST_F(ChangeBidSheetTest, ReturnAsksForConfirmationAndEscapeCloses) {
+    ChangeBidSheet& s = open({changeStatus(1, "alpha", "1.00")}, AppLook::classic);
+    s.activateWindow();
+    s.valueField()->setFocus();
+    QTest::keyClick(s.valueField(), Qt::Key_Return);
+    EXPECT_EQ(s.confirmation(), nullptr) << "nothing to change yet";
+    s.valueField()->setText(QStringLiteral("2"));
+    QTest::keyClick(s.valueField(), Qt::Key_Return);
+    ASSERT_NE(s.confirmation(), nullptr);
+    s.confirmation()->reject();
+    QTest::keyClick(s.valueField(), Qt::Key_Return);
+    ASSERT_NE(s.confirmation(), nullptr);
+    EXPECT_TRUE(s.confirmation()->isVisible()) << "a cancelled confirmation can be asked for again";
+    s.confirmation()->reject();
+    QApplication::processEvents();
+    QTest::keyClick(s.valueField(), Qt::Key_Escape);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(s.result(), QDialog::Rejected);
+}
+
+TEST_F(ChangeBidSheetTest, HiddenNamesScrubFreeTexts) {
+    mask.setEnabled(true);
+    mask.keyword("secret words");
+    const std::string failure = "Keyword secret words was refused";
+    EXPECT_FALSE(BidSheetChrome::scrubbed(failure, &mask).contains(QStringLiteral("secret words")));
+    EXPECT_TRUE(BidSheetChrome::scrubbed("", &mask).isEmpty());
+    mask.setEnabled(false);
+    EXPECT_EQ(BidSheetChrome::scrubbed(failure, &mask).toStdString(), failure) << "names shown";
+}
+
+TEST_F(ChangeBidSheetTest, TheConfirmationShowsAKeywordAsPlainText) {
+    ChangeBidSheet& s = open({changeStatus(1, "<b>loud</b>", "1.00")}, AppLook::classic);
+    s.setValueText(QStringLiteral("2"));
+    s.confirm();
+    ASSERT_NE(s.confirmation(), nullptr);
+    EXPECT_TRUE(s.confirmation()->informativeText().contains(QStringLiteral("<b>loud</b>")));
+    auto* informative = s.confirmation()->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_NE(informative, nullptr);
+    EXPECT_EQ(informative->textFormat(), Qt::PlainText);
+    s.confirmation()->reject();
 }
 
 TEST_F(ChangeBidSheetTest, HiddenNamesMaskTheKeywords) {

@@ -5,7 +5,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "Zentor/bids/ChangeBidSheet.h"
+#include "Zentor/bids/RaiseBidsSheet.h"
+#include "Zentor/look/LookChoice.h"
+#include "Zentor/look/LookRoot.h"
 #include "Zentor/session/AppDetailSheets.h"
+#include "Zentor/shell/ObservableDefaults.h"
 #include "Zentor/session/DailyRankSheet.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -75,6 +80,38 @@ TEST_F(AppDetailSheetsTest, AnotherIdentityReplacesTheSheetAndClearingTheFieldCl
 
     session().setChangeBidRequest(std::nullopt);
     EXPECT_EQ(sheets->changeBidSheet(), nullptr);
+}
+
+TEST_F(AppDetailSheetsTest, BidSheetsOpenForTheirRequestAndFollowTheWindowsLook) {
+    auto defaults = std::make_shared<ObservableDefaults>(std::make_shared<InMemoryDefaults>());
+    LookChoice choice(defaults);
+    auto* content = new QWidget;
+    LookRoot root(&choice, content);
+    root.show();
+    AppDetailSheets rooted(&session(), &mask, content, [content] { return LookRoot::lookOf(content); });
+
+    const std::vector<KeywordRankStatus> statuses{sessionStatus(5, "alpha", RankVerdict::behind(3))};
+    session().setChangeBidRequest(ChangeBidRequest(statuses));
+    auto* change = qobject_cast<ChangeBidSheet*>(rooted.changeBidSheet());
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->request().targets.size(), 1u);
+    EXPECT_EQ(change->look(), AppLook::calm);
+    change->setValueText(QStringLiteral("1.50"));
+
+    session().setRaiseTargets(statuses);
+    auto* raise = qobject_cast<RaiseBidsSheet*>(rooted.raiseBidsSheet());
+    ASSERT_NE(raise, nullptr);
+    EXPECT_EQ(raise->targets().size(), 1u);
+
+    choice.choose(AppLook::bold);
+    EXPECT_EQ(change->look(), AppLook::bold);
+    EXPECT_EQ(raise->look(), AppLook::bold);
+    EXPECT_EQ(change->valueText(), QStringLiteral("1.50")) << "a look change keeps the sheet's state";
+    change->reject();
+    raise->reject();
+    EXPECT_FALSE(session().changeBidRequest());
+    EXPECT_FALSE(session().raiseTargets());
+    QApplication::processEvents();
 }
 
 TEST_F(AppDetailSheetsTest, DailyRankRequestOpensTheDailySheetForItsKeyword) {

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <shared_mutex>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "Zentor/bids/ChangeBidSheet.h"
+#include "Zentor/bids/RaiseBidsSheet.h"
+#include "Zentor/campaigns/CampaignsModel.h"
+#include "app/support/QtWait.h"
+#include "core/e2e/E2ESupport.h"
+#include "support/ScopedICULocale.h"
+#include "tests/app/session/SessionFixture.h"
+
+namespace zentor::test {
+namespace {
+
+// Both bid sheets against the simulator in this process, behind the real token provider,
+// libcurl transport and API client; the session runs the real rank check over them.
+class BidSheetsE2ETest : public SessionFixture {
+protected:
+    static void SetUpTestSuite() { curlGlobalInit(); }
+
+    BidSheetsE2ETest()
+        : sim(20260401, [this](sim::SimOptions& options) { options.logPath = (folder / "requests.log").string(); }),
+          stack(sim) {
+        clock.set(e2e::checkDay);
+        auto deps = dependencies();
+        deps.service = RankCheckService::live();
+        appKey = AppKey{sim.org(), sim.app().adamId};
+        deps.bidHistory = histories.history(appKey.adamId);
+        sessions.push_back(std::make_unique<AppSession>(appKey, *stack.client, nullptr, std::move(deps)));
+        bool loaded = false;
+        sessions.back()->refresh(true, true, false, false, [&loaded] { loaded = true; });
+        EXPECT_TRUE(waitFor([&] { return loaded; }, 60000));
+    }
+    ~BidSheetsE2ETest() override {
+        sessions.front()->flushBidHistory();
+        settle();
+    }
+
+    AppSession& live() { return *sessions.front(); }
+
+    // The shown statuses with an own bid, one per keyword.
+    std::vector<KeywordRankStatus> ownBids(std::size_t count, bool behindOnly) {
+        std::vector<KeywordRankStatus> picked;
+        std::set<std::int64_t> seen;
+        if (!live().result()) return picked;
+        for (const KeywordRankStatus& status : live().result()->statuses) {
+            if (!status.currentBid || status.bidInherited || !status.campaignId) continue;
+            if (behindOnly && !(status.verdict.kind() == VerdictKind::behind && status.popularity.value_or(0) >= 1)) {
+                continue;
+            }
+            if (!seen.insert(status.keywordId).second) continue;
+            picked.push_back(status);
+            if (picked.size() == count) break;
+        }
+        return picked;
+    }
+
+    // Whether the simulator was asked to change any bid.
+    bool bidsWereWritten() {
+        std::ifstream log(folder / "requests.log");
+        std::string line;
+        while (std::getline(log, line)) {
+            if (line.find("bulk-update") != std::string::npos) return true;
+        }
+        return false;
+    }
+    std::size_t loggedRequests() {
+        std::ifstream log(folder / "requests.log");
+        std::size_t lines = 0;
+        for (std::string line; std::getline(log, line);) ++lines;
+        return lines;
+    }
+
+    // The keyword as the simulator holds it now.
+    std::optional<Keyword> applesKeyword(const BidChange& change) {
+        for (const Keyword& keyword : stack.client->keywords(*change.campaignId)) {
+            if (keyword.id == change.keywordId) return keyword;
+        }
+        return std::nullopt;
+    }
+
+    // After a live apply: Apple holds every new bid, every verdict reads "Changed to …", and
+    // the history file holds each change once, verified, with Apple's stamp.
+    void expectAppliedAndVerified(const std::vector<BidChange>& changes,
+                                  const std::map<std::int64_t, BidVerdict>& verdicts) {
+        ASSERT_FALSE(changes.empty());
+        const BidHistory file = BidHistoryStore(folder / "bid-history").load(appKey.adamId).history;
+        for (const BidChange& change : changes) {
+            SCOPED_TRACE(change.text);
+            const std::optional<Keyword> held = applesKeyword(change);
+            ASSERT_TRUE(held && held->bid);
+            EXPECT_EQ(held->bid->value(), change.newBid.value());
+            ASSERT_TRUE(verdicts.count(change.keywordId));
+            EXPECT_EQ(verdicts.at(change.keywordId).text().rfind("Changed to ", 0), 0u)
+                << verdicts.at(change.keywordId).text();
+            const auto entries = std::count_if(file.entries.begin(), file.entries.end(),
+                                               [&](const BidHistoryEntry& e) { return e.keywordId == change.keywordId; });
+            EXPECT_EQ(entries, 1);
+            const auto latest = file.latest(change.keywordId, std::nullopt);
+            ASSERT_TRUE(latest.has_value());
+            EXPECT_EQ(latest->verification, EntryVerification::verified);
+            EXPECT_EQ(latest->appleStamp, held->modificationTime);
+            EXPECT_FALSE(latest->isTest);
+        }
+    }
+
+    ScopedICULocale locale{"en_US"};
+    e2e::SimInstance sim;
+    e2e::LiveStack stack;
+    AppKey appKey;
+};
+
+TEST_F(BidSheetsE2ETest, ChangeBidTestModeWritesNothingAndShowsTheTestBids) {
+    const std::vector<KeywordRankStatus> statuses = ownBids(2, false);
+    ASSERT_EQ(statuses.size(), 2u);
+    ASSERT_GT(loggedRequests(), 0u) << "the rank check was logged";
+    ChangeBidSheet sheet(ChangeBidRequest(statuses), &live(), &mask, AppLook::calm, nullptr, [] { return true; });
+    sheet.setMode(BidEditMode::amount);
+    sheet.setValueText(QStringLiteral("+0.25"));
+    const std::vector<BidChange> changes = sheet.plan().changes();
+    ASSERT_EQ(changes.size(), 2u);
+    sheet.apply(sheet.plan());
+    ASSERT_TRUE(waitFor([&] { return sheet.results() && !sheet.applying(); }, 60000));
+
+    EXPECT_FALSE(bidsWereWritten());
+    for (const BidChange& change : changes) {
+        SCOPED_TRACE(change.text);
+        EXPECT_EQ(live().campaigns()->testBids().at(change.keywordId), change.newBid);
+        EXPECT_TRUE(live().testBidIds().count(change.keywordId));
+        for (const KeywordRankStatus& status : live().result()->statuses) {
+            if (status.keywordId == change.keywordId) {
+                EXPECT_EQ(status.currentBid, change.newBid);
+            }
+        }
+        EXPECT_EQ(applesKeyword(change)->bid, change.oldBid) << "Apple's bid is untouched";
+    }
+}
+
+TEST_F(BidSheetsE2ETest, ChangeBidLiveChangesApplesBidsAndRecordsThemVerified) {
+    const std::vector<KeywordRankStatus> statuses = ownBids(2, false);
+    ASSERT_EQ(statuses.size(), 2u);
+    ChangeBidSheet sheet(ChangeBidRequest(statuses), &live(), &mask, AppLook::classic, nullptr, [] { return false; });
+    sheet.setMode(BidEditMode::amount);
+    sheet.setValueText(QStringLiteral("+0.15"));
+    const std::vector<BidChange> changes = sheet.plan().changes();
+    sheet.apply(sheet.plan());
+    ASSERT_TRUE(waitFor([&] { return sheet.results() && !sheet.applying(); }, 60000));
+    EXPECT_FALSE(sheet.failure());
+    EXPECT_TRUE(bidsWereWritten());
+    live().flushBidHistory();
+    expectAppliedAndVerified(changes, sheet.verdicts());
+}
+
+TEST_F(BidSheetsE2ETest, RaiseTestModeWritesNothingAndRefreshes) {
+    const std::vector<KeywordRankStatus> targets = ownBids(3, true);
+    ASSERT_FALSE(targets.empty());
+    RaiseBidsSheet sheet(targets, &live(), &mask, AppLook::bold, nullptr, [] { return true; });
+    const std::size_t count = sheet.preview().changes.size();
+    ASSERT_GT(count, 0u);
+    const std::size_t before = loggedRequests();
+    sheet.apply();
+    ASSERT_TRUE(waitFor([&] { return sheet.results() && !sheet.applying(); }, 60000));
+    EXPECT_FALSE(bidsWereWritten());
+    EXPECT_GT(loggedRequests(), before) << "the rank check ran again";
+    EXPECT_EQ(sheet.results()->size(), count);
+    EXPECT_TRUE(sheet.verdicts().empty()) << "nothing is read back in test mode";
+}
+
+TEST_F(BidSheetsE2ETest, RaiseLiveChangesApplesBidsAndRecordsThemVerified) {
+    const std::vector<KeywordRankStatus> targets = ownBids(3, true);
+    ASSERT_FALSE(targets.empty());
+    RaiseBidsSheet sheet(targets, &live(), &mask, AppLook::calm, nullptr, [] { return false; });
+    const std::vector<BidChange> changes = sheet.preview().changes;
+    ASSERT_FALSE(changes.empty());
+    sheet.apply();
+    ASSERT_TRUE(waitFor([&] { return sheet.results() && !sheet.applying(); }, 60000));
+    EXPECT_FALSE(sheet.failure());
+    EXPECT_TRUE(bidsWereWritten());
+    live().flushBidHistory();
+    expectAppliedAndVerified(changes, sheet.verdicts());
+}
+
+}  // namespace
+}  // namespace zentor::test
