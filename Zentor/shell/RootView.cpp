@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Zentor/rank/RankArea.h"
+#include "Zentor/rank/RankLookHeader.h"
 #include "Zentor/rank/RankLookTabPicker.h"
 #include "Zentor/session/AppDetailView.h"
 #include "Zentor/shell/AppModel.h"
@@ -190,7 +191,7 @@ void RootView::followSelection() {
             detail_ = new AppDetailView(session, model_, mask_, systemClock(), detailStack_);
             detail_->setRankTableFactory(
                 [](AppSession& rankSession, QWidget* parent) -> QWidget* { return new RankArea(rankSession, parent); });
-            detail_->addLeadingToolbarEntry(new RankLookTabPicker(*session));
+            detail_->setLookPieces(new RankLookHeader(*session, model_, mask_), new RankLookTabPicker(*session));
             detailStack_->addWidget(detail_);
         }
         detailStack_->setCurrentWidget(detail_ ? static_cast<QWidget*>(detail_) : placeholder_);
