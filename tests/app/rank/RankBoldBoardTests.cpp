@@ -8,12 +8,14 @@
 #include <QLabel>
 #include <QListView>
 #include <QTest>
+#include <QToolTip>
 
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/rank/BoldBoardHeader.h"
 #include "Zentor/rank/BoldBoardModel.h"
 #include "Zentor/rank/BoldCardDelegate.h"
 #include "Zentor/rank/KeywordBottomBar.h"
+#include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTable.h"
 #include "Zentor/rank/RankBoldBoard.h"
 #include "tests/app/look/LookGrab.h"
@@ -258,6 +260,33 @@ TEST_F(BoldBoardFixture, CopyAndThePendingCount) {
               QString::fromUtf8("\u00b7 2 with a changed bid (kept until the next report)"));
     EXPECT_FALSE(boardParts(board, "1|US").bidMark.isEmpty());
     EXPECT_TRUE(boardParts(board, "3|US").bidMark.isEmpty());
+}
+
+TEST_F(BoldBoardFixture, TooltipComesFromTheCardPartUnderThePointer) {
+    showBoardRows();
+    RankBoldBoard board(session(), &mask);
+    board.resize(1100, 420);
+    board.show();
+    QWidget* viewport = board.view()->viewport();
+    const QPoint at = boardParts(board, "1|US").bid.center().toPoint();
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "Inherited from the ad group's default bid");
+    QToolTip::hideText();
+}
+
+TEST_F(BoldBoardFixture, RowMenuOpensOnCardsOnly) {
+    showBoardRows();
+    session().setSelection({"1|US", "3|US"});
+    RankBoldBoard board(session(), &mask);
+    EXPECT_EQ(board.menuFor(board.model()->index(0)), nullptr);  // the "Behind" header
+    std::unique_ptr<KeywordRowMenu> onSelected(board.menuFor(board.model()->index(board.model()->rowOf("1|US"))));
+    ASSERT_NE(onSelected, nullptr);
+    EXPECT_EQ(onSelected->copyKeyword(), "shoes\nsocks");
+    std::unique_ptr<KeywordRowMenu> onOther(board.menuFor(board.model()->index(board.model()->rowOf("2|"))));
+    ASSERT_NE(onOther, nullptr);
+    EXPECT_EQ(onOther->copyKeyword(), "<b>boots</b>");
 }
 
 TEST_F(BoldBoardFixture, KeywordTableShowsTheBoardInTheBoldLook) {
