@@ -38,6 +38,8 @@ const std::map<std::string, QString>& table() {
         {"circle.lefthalf.filled", QStringLiteral("preferences-desktop-appearance-symbolic")},
         {"gearshape", QStringLiteral("emblem-system-symbolic")},
         {"chart.line.uptrend.xyaxis", QStringLiteral("x-office-spreadsheet-symbolic")},
+        {"chart.bar.fill", QStringLiteral("network-cellular-signal-good-symbolic")},
+        {"rectangle.split.3x1", QStringLiteral("view-dual-symbolic")},
         {"testtube.2", QStringLiteral("applications-science-symbolic")},
         {"arrow.right", QStringLiteral("go-next-symbolic")},
         {"clock.arrow.circlepath", QStringLiteral("document-open-recent-symbolic")},

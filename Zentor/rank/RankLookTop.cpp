@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "Zentor/rank/RankBoldCards.h"
 #include "Zentor/rank/RankFilterBar.h"
 #include "Zentor/rank/RankVerdictCards.h"
 #include "Zentor/session/AppSession.h"
@@ -22,23 +23,16 @@ RankLookTop::RankLookTop(AppSession& session, QWidget* parent) : LookWidget(pare
     follow();
 }
 
-void RankLookTop::setBoldCardsFactory(BoldCardsFactory factory) {
-    boldFactory_ = std::move(factory);
-    delete bold_;
-    bold_ = nullptr;
-    follow();
-}
-
 void RankLookTop::lookChangedEvent() { follow(); }
 
 void RankLookTop::follow() {
     const bool shown = session_.result().has_value();
-    const bool bold = look() == AppLook::bold && boldFactory_;
+    const bool bold = look() == AppLook::bold;
     if (bold && !bold_) {
-        bold_ = boldFactory_(session_, this);
-        if (bold_) static_cast<QVBoxLayout*>(layout())->addWidget(bold_);
+        bold_ = new RankBoldCards(session_, this);
+        static_cast<QVBoxLayout*>(layout())->addWidget(bold_);
     }
-    calm_->setVisible(shown && !(bold && bold_));
+    calm_->setVisible(shown && !bold);
     if (bold_) bold_->setVisible(shown && bold);
 }
 

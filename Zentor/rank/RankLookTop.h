@@ -1,12 +1,11 @@
 #pragma once
 
-#include <functional>
-
 #include "Zentor/look/LookWidget.h"
 
 namespace zentor {
 
 class AppSession;
+class RankBoldCards;
 class RankFilterBar;
 class RankVerdictCards;
 
@@ -16,19 +15,12 @@ class RankLookTop : public LookWidget {
     Q_OBJECT
 
 public:
-    // Makes the bold look's cards for a session.
-    using BoldCardsFactory = std::function<QWidget*(AppSession&, QWidget* parent)>;
-
     RankLookTop(AppSession& session, QWidget* parent = nullptr);
-
-    // The bold look shows these cards instead of the verdict cards; without a factory it shows
-    // the verdict cards too.
-    void setBoldCardsFactory(BoldCardsFactory factory);
 
     RankFilterBar* filterBar() const { return bar_; }
     RankVerdictCards* verdictCards() const { return calm_; }
-    // Null until the bold look has been shown with a factory.
-    QWidget* boldCards() const { return bold_; }
+    // Made the first time the bold look shows; null until then.
+    RankBoldCards* boldCards() const { return bold_; }
 
 protected:
     void lookChangedEvent() override;
@@ -37,10 +29,9 @@ private:
     void follow();
 
     AppSession& session_;
-    BoldCardsFactory boldFactory_;
     RankFilterBar* bar_ = nullptr;
     RankVerdictCards* calm_ = nullptr;
-    QWidget* bold_ = nullptr;
+    RankBoldCards* bold_ = nullptr;
 };
 
 }  // namespace zentor

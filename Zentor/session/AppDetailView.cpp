@@ -1,6 +1,7 @@
 #include "Zentor/session/AppDetailView.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -157,6 +158,31 @@ void AppDetailView::addLeadingToolbarEntry(QWidget* entry) {
     if (!toolbar_ || !entry) return;
     entry->setParent(toolbar_);
     if (auto* bar = qobject_cast<QHBoxLayout*>(toolbar_->layout())) bar->insertWidget(0, entry);
+}
+
+void AppDetailView::setLookPieces(QWidget* boldHeader, QWidget* calmToolbarEntry) {
+    if (boldHeader) {
+        boldHeader->setParent(this);
+        column_->insertWidget(column_->indexOf(modes_), boldHeader);
+        boldHeader_ = boldHeader;
+    }
+    if (calmToolbarEntry) {
+        addLeadingToolbarEntry(calmToolbarEntry);
+        calmToolbarEntry_ = calmToolbarEntry;
+    }
+    followLook();
+}
+
+void AppDetailView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A LookRoot re-tints its palette when the look changes; the palette reaches us here.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) followLook();
+}
+
+void AppDetailView::followLook() {
+    const bool bold = LookRoot::lookOf(this) == AppLook::bold;
+    if (boldHeader_) boldHeader_->setVisible(bold);
+    if (calmToolbarEntry_) calmToolbarEntry_->setVisible(!bold);
 }
 
 void AppDetailView::setRankTopFactory(RankContentFactory factory) {

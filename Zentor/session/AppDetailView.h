@@ -60,6 +60,9 @@ public:
     QWidget* toolbarContent() const { return toolbar_; }
     // Puts `entry` first in the toolbar strip (the mode switch); the strip takes it over.
     void addLeadingToolbarEntry(QWidget* entry);
+    // The looks' own pieces, each shown only in its look: the bold look's header above both
+    // modes and the calm look's leading toolbar entry. The view takes both over.
+    void setLookPieces(QWidget* boldHeader, QWidget* calmToolbarEntry);
     QLineEdit* searchField() const { return search_; }
     DetailStatusControls* statusControls() const { return status_; }
     DetailHistoryButtons* historyButtons() const { return history_; }
@@ -76,6 +79,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct RankTaskID {
@@ -85,6 +89,7 @@ private:
     };
 
     void followMode();
+    void followLook();
     void followSearch();
     void searchEdited(const QString& text);
     void rebuildRankContent();
@@ -106,6 +111,8 @@ private:
     QWidget* top_ = nullptr;
     QWidget* rankContent_ = nullptr;
     QWidget* campaignsArea_ = nullptr;
+    QPointer<QWidget> boldHeader_;
+    QPointer<QWidget> calmToolbarEntry_;
     // Taken into the window's toolbar while shown; the window deletes it when it lets go.
     QPointer<QWidget> toolbar_;
     QLineEdit* search_ = nullptr;

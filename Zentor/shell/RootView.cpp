@@ -7,6 +7,7 @@
 
 #include "Zentor/rank/RankArea.h"
 #include "Zentor/rank/RankLookTop.h"
+#include "Zentor/rank/RankLookHeader.h"
 #include "Zentor/rank/RankLookTabPicker.h"
 #include "Zentor/session/AppDetailView.h"
 #include "Zentor/shell/AppModel.h"
@@ -193,7 +194,7 @@ void RootView::followSelection() {
                 [](AppSession& rankSession, QWidget* parent) -> QWidget* { return new RankArea(rankSession, parent); });
             detail_->setRankTopFactory(
                 [](AppSession& rankSession, QWidget* parent) -> QWidget* { return new RankLookTop(rankSession, parent); });
-            detail_->addLeadingToolbarEntry(new RankLookTabPicker(*session));
+            detail_->setLookPieces(new RankLookHeader(*session, model_, mask_), new RankLookTabPicker(*session));
             detailStack_->addWidget(detail_);
         }
         detailStack_->setCurrentWidget(detail_ ? static_cast<QWidget*>(detail_) : placeholder_);

@@ -4,6 +4,7 @@
 
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
+#include "Zentor/rank/RankBoldCards.h"
 #include "Zentor/rank/RankFilterBar.h"
 #include "Zentor/rank/RankLookTop.h"
 #include "Zentor/rank/RankVerdictCards.h"
@@ -47,18 +48,12 @@ TEST_F(RankLookTopFixture, TheLookSwapsTheCardsAndKeepsTheFilterBar) {
     session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US")}));
     settle();
     RankLookTop& top = makeTop();
-    int boldMade = 0;
-    top.setBoldCardsFactory([&boldMade](AppSession&, QWidget* parent) {
-        ++boldMade;
-        auto* cards = new QWidget(parent);
-        cards->setObjectName(QStringLiteral("boldCards"));
-        return cards;
-    });
     RankFilterBar* bar = top.filterBar();
-    EXPECT_EQ(boldMade, 0) << "made only once the bold look shows";
+    EXPECT_EQ(top.boldCards(), nullptr) << "made only once the bold look shows";
 
     choice.choose(AppLook::bold);
     ASSERT_NE(top.boldCards(), nullptr);
+    RankBoldCards* made = top.boldCards();
     EXPECT_FALSE(top.boldCards()->isHidden());
     EXPECT_TRUE(top.verdictCards()->isHidden());
     EXPECT_EQ(top.filterBar(), bar);
@@ -67,21 +62,13 @@ TEST_F(RankLookTopFixture, TheLookSwapsTheCardsAndKeepsTheFilterBar) {
     EXPECT_TRUE(top.boldCards()->isHidden());
     EXPECT_FALSE(top.verdictCards()->isHidden());
     choice.choose(AppLook::bold);
-    EXPECT_EQ(boldMade, 1);
+    EXPECT_EQ(top.boldCards(), made) << "made once, then shown and hidden";
+    EXPECT_EQ(top.findChildren<RankBoldCards*>().size(), 1);
 
     // Without a result neither set of cards shows.
     session().setResult(std::nullopt);
     EXPECT_TRUE(top.boldCards()->isHidden());
     EXPECT_TRUE(top.verdictCards()->isHidden());
-}
-
-TEST_F(RankLookTopFixture, BoldLookWithoutBoldCardsShowsTheVerdictCards) {
-    session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US")}));
-    settle();
-    RankLookTop& top = makeTop();
-    choice.choose(AppLook::bold);
-    EXPECT_EQ(top.boldCards(), nullptr);
-    EXPECT_FALSE(top.verdictCards()->isHidden());
 }
 
 }  // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <QAbstractListModel>
+#include <QPointer>
+
+#include "Zentor/rank/BoldCardDisplay.h"
+
+namespace zentor {
+
+class AppSession;
+class NameMask;
+
+// The session's keyword rows as the bold board's list: a header item per verdict group with
+// rows, then that group's cards in the session's order. Headers cannot be selected. Display
+// data is made once per rebuild; data() only reads it.
+class BoldBoardModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    enum Role { RowIdRole = Qt::UserRole + 1, IsHeaderRole };
+
+    // One list item: a group's header (its kind and row count) or a card.
+    struct Item {
+        bool header = false;
+        VerdictKind kind = VerdictKind::noData;
+        int count = 0;
+        int card = -1;  // into cards()
+    };
+
+    BoldBoardModel(AppSession& session, NameMask* mask, QObject* parent = nullptr);
+
+    // Reads the session's rows again and resets the model.
+    void rebuild();
+
+    // In the session's order.
+    const std::vector<BoldCardDisplay>& cards() const { return cards_; }
+    const std::vector<Item>& items() const { return items_; }
+    const Item* itemAt(int row) const;
+    // The card of a list row; null for a header or outside the list.
+    const BoldCardDisplay* cardAt(int row) const;
+    // The list row of a row id, or -1.
+    int rowOf(const std::string& rowId) const;
+    // The rows with a bid change newer than the shown report (rows, not keywords).
+    int markedCount() const { return marked_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    AppSession& session_;
+    QPointer<NameMask> mask_;
+    std::vector<BoldCardDisplay> cards_;
+    std::vector<Item> items_;
+    std::unordered_map<std::string, int> rowOfId_;
+    int marked_ = 0;
+};
+
+}  // namespace zentor

@@ -1,0 +1,191 @@
+#include "Zentor/rank/RankBoldBoard.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "Zentor/rank/BoldBoardHeader.h"
+#include "Zentor/rank/BoldBoardList.h"
+#include "Zentor/rank/BoldBoardModel.h"
+#include "Zentor/rank/BoldCardDelegate.h"
+#include "Zentor/rank/KeywordBottomBar.h"
+#include "Zentor/rank/KeywordRowMenu.h"
+#include "Zentor/rank/Pasteboard.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/support/NameMask.h"
+#include "ZentorCore/rank/RowCopy.h"
+
+namespace zentor {
+
+RankBoldBoard::RankBoldBoard(AppSession& session, NameMask* mask, QWidget* parent)
+    : LookWidget(parent), session_(session), mask_(mask ? mask : &NameMask::shared()),
+      flags_(BoldColumns::flags(BoldColumns::unmeasuredWidth)) {
+    setObjectName(QStringLiteral("boldBoard"));
+    model_ = new BoldBoardModel(session_, mask_.data(), this);
+    delegate_ = new BoldCardDelegate(*model_, this);
+
+    header_ = new BoldBoardHeader(this);
+    view_ = new BoldBoardList(this);
+    view_->setObjectName(QStringLiteral("boldBoardList"));
+    view_->setModel(model_);
+    view_->setItemDelegate(delegate_);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view_->setFrameShape(QFrame::NoFrame);
+    view_->setMouseTracking(true);
+    // The cards draw their own selected state; the list draws no background of its own.
+    view_->setAutoFillBackground(false);
+    view_->viewport()->setAutoFillBackground(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(header_);
+    layout->addWidget(view_, 1);
+    bottomBar_ = new KeywordBottomBar(session_, this);
+    layout->addWidget(bottomBar_);
+
+    auto* copy = new QAction(this);
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    view_->addAction(copy);
+    connect(copy, &QAction::triggered, this, &RankBoldBoard::copySelection);
+
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (auto* menu = menuFor(view_->indexAt(at))) menu->popup(view_->viewport()->mapToGlobal(at));
+    });
+    connect(delegate_, &BoldCardDelegate::raiseRequested, this, &RankBoldBoard::raiseRow);
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &RankBoldBoard::pushSelectionToSession);
+    connect(view_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &RankBoldBoard::updateHeader);
+    connect(&session_, &AppSession::rowsChanged, this, &RankBoldBoard::rebuildRows);
+    connect(&session_, &AppSession::testBidIdsChanged, this, &RankBoldBoard::rebuildRows);
+    connect(&session_, &AppSession::bidHistoryChanged, this, &RankBoldBoard::rebuildRows);
+    connect(&session_, &AppSession::selectionChanged, this, &RankBoldBoard::pullSelectionFromSession);
+    if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, [this] {
+        // A new list: the masked texts at once, and the scroll position starts over.
+        rebuildRows();
+        view_->scrollToTop();
+    });
+
+    applyTheme();
+    updateBottomBar();
+    pullSelectionFromSession();
+}
+
+RankBoldBoard::~RankBoldBoard() = default;
+
+bool RankBoldBoard::namesHidden() const { return mask_ && mask_->enabled(); }
+
+void RankBoldBoard::resizeEvent(QResizeEvent* event) {
+    LookWidget::resizeEvent(event);
+    width_ = event->size().width();
+    applyWidth();
+}
+
+void RankBoldBoard::lookChangedEvent() { applyTheme(); }
+
+void RankBoldBoard::applyWidth() {
+    const BoldColumnFlags flags = BoldColumns::flags(width_);
+    if (flags == flags_) {
+        updateHeader();
+        return;
+    }
+    flags_ = flags;
+    applyTheme();
+    updateBottomBar();
+}
+
+void RankBoldBoard::applyTheme() {
+    // The board only ever stands in the bold look; the palette gives light or dark.
+    const ColorScheme scheme = colorSchemeOf(palette());
+    delegate_->setState(AppLooks::theme(AppLook::bold, scheme), scheme, flags_, namesHidden());
+    updateHeader();
+    view_->viewport()->update();
+}
+
+void RankBoldBoard::updateHeader() {
+    // The header's columns end where the cards' do, also when a scroll bar narrows the list.
+    const double scrollBar = view_->width() - view_->viewport()->width();
+    header_->setState(flags_, AppLooks::theme(AppLook::bold, colorSchemeOf(palette())),
+                      BoldCardDelegate::cellPadding + std::max(0.0, scrollBar));
+}
+
+void RankBoldBoard::rebuildRows() {
+    applyTheme();
+    model_->rebuild();
+    updateBottomBar();
+    pullSelectionFromSession();
+}
+
+void RankBoldBoard::updateBottomBar() {
+    bottomBar_->setCounts(static_cast<int>(model_->cards().size()), model_->markedCount(), hiddenColumns());
+}
+
+void RankBoldBoard::raiseRow(const QString& rowId) {
+    const int row = model_->rowOf(rowId.toStdString());
+    const BoldCardDisplay* card = model_->cardAt(row);
+    if (!card) return;
+    // This keyword alone, whatever else is selected.
+    session_.setRaiseTargets(std::vector<KeywordRankStatus>{*card->row.status});
+}
+
+void RankBoldBoard::pushSelectionToSession() {
+    if (applyingSelection_) return;
+    std::set<std::string> ids;
+    for (const QModelIndex& index : view_->selectionModel()->selectedIndexes())
+        if (const auto* card = model_->cardAt(index.row())) ids.insert(card->row.rowId);
+    // Selected rows that the filter hides right now stay selected in the session.
+    for (const auto& id : session_.selection())
+        if (model_->rowOf(id) < 0) ids.insert(id);
+    session_.setSelection(std::move(ids));
+}
+
+void RankBoldBoard::pullSelectionFromSession() {
+    QItemSelection selection;
+    for (const auto& id : session_.selection()) {
+        const int row = model_->rowOf(id);
+        if (row >= 0) selection.select(model_->index(row), model_->index(row));
+    }
+    applyingSelection_ = true;
+    view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    applyingSelection_ = false;
+}
+
+KeywordRowMenu* RankBoldBoard::menuFor(const QModelIndex& index) {
+    const BoldCardDisplay* card = model_->cardAt(index.isValid() ? index.row() : -1);
+    if (!card || !mask_) return nullptr;
+    // A right-click on a selected row acts on the selection, on any other row on that row.
+    std::set<std::string> ids{card->row.rowId};
+    if (session_.selection().count(card->row.rowId)) ids = session_.selection();
+    auto* menu = new KeywordRowMenu(session_, session_.rows(), std::move(ids), *mask_, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    return menu;
+}
+
+std::optional<std::string> RankBoldBoard::copyItems() const {
+    const auto& selected = session_.selection();
+    std::vector<std::string> texts;
+    for (const auto& card : model_->cards()) {
+        if (!selected.count(card.row.rowId)) continue;
+        const std::string& text = card.row.status->text;
+        texts.push_back(namesHidden() && !text.empty() && mask_ ? mask_->keyword(text) : text);
+    }
+    if (texts.empty()) return std::nullopt;
+    return RowCopy::uniqueLines(texts);
+}
+
+void RankBoldBoard::copySelection() {
+    if (const auto text = copyItems()) copyToPasteboard(*text);
+}
+
+}  // namespace zentor

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+
+#include "Zentor/look/LookWidget.h"
+
+class QLabel;
+
+namespace zentor {
+
+class AppIconView;
+class AppModel;
+class AppSession;
+class NameMask;
+class RankModeButton;
+
+// The bold look's app header above both modes of the detail view: the app's icon, name and
+// App Store id line, and the Rank and Campaigns buttons that switch the session's mode.
+class RankLookHeader : public LookWidget {
+    Q_OBJECT
+
+public:
+    // Without a model the name is "App " and the id, and no icon is known. `mask` defaults to
+    // the shared one.
+    RankLookHeader(AppSession& session, AppModel* model, NameMask* mask, QWidget* parent = nullptr);
+
+    AppIconView* icon() const { return icon_; }
+    QLabel* nameLabel() const { return name_; }
+    QLabel* idLabel() const { return id_; }
+    RankModeButton* rankButton() const { return rank_; }
+    RankModeButton* campaignsButton() const { return campaigns_; }
+
+protected:
+    void lookChangedEvent() override;
+
+private:
+    void refresh();
+    void choose(RankModeButton* button);
+
+    AppSession& session_;
+    QPointer<AppModel> model_;
+    QPointer<NameMask> mask_;
+    AppIconView* icon_ = nullptr;
+    QLabel* name_ = nullptr;
+    QLabel* id_ = nullptr;
+    RankModeButton* rank_ = nullptr;
+    RankModeButton* campaigns_ = nullptr;
+};
+
+}  // namespace zentor
