@@ -27,7 +27,7 @@ public:
     // `notes` null: NotesModel::shared().
     KeywordTableModel(AppSession& session, NameMask* mask, QObject* parent = nullptr, NotesModel* notes = nullptr);
 
-    NotesModel* notes() const { return notes_.data(); }
+    NotesModel* notes() const;
 
     const std::vector<CalmColumn>& columns() const { return columns_; }
     // A new column set resets the model.
