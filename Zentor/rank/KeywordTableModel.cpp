@@ -18,6 +18,8 @@ KeywordTableModel::KeywordTableModel(AppSession& session, NameMask* mask, QObjec
     rebuild();
 }
 
+NotesModel* KeywordTableModel::notes() const { return notes_.data(); }
+
 void KeywordTableModel::setColumns(std::vector<CalmColumn> columns) {
     if (columns == columns_) return;
     beginResetModel();

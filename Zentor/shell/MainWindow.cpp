@@ -28,6 +28,7 @@
 #include "Zentor/support/FeedbackSheet.h"
 #include "Zentor/support/HideNamesToolbar.h"
 #include "Zentor/support/NameMask.h"
+#include "Zentor/support/SupportMailLink.h"
 #include "Zentor/support/SupportModel.h"
 #include "ZentorCore/platform/BundleInfo.h"
 #include "Zentor/session/AppSession.h"
@@ -151,6 +152,15 @@ void MainWindow::buildMenus() {
     });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    sendFeedback_ = help->addAction(QStringLiteral("Send Feedback…"));
+    sendFeedback_->setObjectName(QStringLiteral("sendFeedback"));
+    connect(sendFeedback_, &QAction::triggered, this, [this] {
+        if (support_) support_->setShowFeedback(true);
+    });
+    emailSupport_ = help->addAction(QStringLiteral("Email Support…"));
+    emailSupport_->setObjectName(QStringLiteral("emailSupport"));
+    connect(emailSupport_, &QAction::triggered, this, [] { SupportMailLink::open(std::string()); });
+    help->addSeparator();
     checkUpdates_ = help->addAction(QStringLiteral("Check for Updates…"));
     checkUpdates_->setEnabled(updates_ && updates_->canCheckForUpdates());
     connect(checkUpdates_, &QAction::triggered, this, [this] {

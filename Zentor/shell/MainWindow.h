@@ -27,7 +27,7 @@ struct UpdateCheckResult;
 
 // The main window: the root view inside the look, the toolbar with the Hide Names switch and
 // the menus (File: Quit; Edit: Settings…; View: sidebar, Refresh, Hide Names, Look; Help:
-// Check for Updates…, About). Closing it ends the application, as closing the last window does.
+// Send Feedback…, Email Support…, Check for Updates…, About). Closing it ends the application, as closing the last window does.
 // It presents the feedback sheet while the support model's `showFeedback` is set.
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -45,6 +45,8 @@ public:
     QAction* boldAction() const { return bold_; }
     QAction* settingsAction() const { return settings_; }
     QAction* checkForUpdatesAction() const { return checkUpdates_; }
+    QAction* sendFeedbackAction() const { return sendFeedback_; }
+    QAction* emailSupportAction() const { return emailSupport_; }
     QAction* sidebarAction() const { return sidebar_; }
     HideNamesToolbar* hideNamesToolbar() const { return hideNamesToolbar_; }
     SettingsView* settingsView() const;
@@ -85,6 +87,8 @@ private:
     QAction* calm_ = nullptr;
     QAction* bold_ = nullptr;
     QAction* checkUpdates_ = nullptr;
+    QAction* sendFeedback_ = nullptr;
+    QAction* emailSupport_ = nullptr;
     // The shown detail's toolbar entries; removing the action deletes them.
     QAction* detailToolbar_ = nullptr;
     QAction* hideNamesAction_ = nullptr;

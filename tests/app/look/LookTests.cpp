@@ -140,7 +140,8 @@ TEST_F(LookWindowTest, MenusSitWhereLinuxUsersLookAndFollowTheirModels) {
     EXPECT_EQ(menus["Edit"], QStringList{QStringLiteral("Settings…")});
     EXPECT_TRUE(menus["View"].contains(QStringLiteral("Refresh")));
     EXPECT_TRUE(menus["View"].contains(QStringLiteral("Hide Names")));
-    EXPECT_EQ(menus["Help"], (QStringList{QStringLiteral("Check for Updates…"), QStringLiteral("About Vantiro")}));
+    EXPECT_EQ(menus["Help"], (QStringList{QStringLiteral("Send Feedback…"), QStringLiteral("Email Support…"),
+                                          QStringLiteral("Check for Updates…"), QStringLiteral("About Vantiro")}));
     EXPECT_EQ(window.settingsAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
 
     EXPECT_FALSE(window.checkForUpdatesAction()->isEnabled()) << "no feed address, no check";

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrlQuery>
+
+#include "Zentor/shell/MainWindow.h"
+#include "Zentor/support/FeedbackSheet.h"
+#include "Zentor/support/SupportModel.h"
+#include "ZentorCore/support/SupportConfig.h"
+#include "app/shell/ShellFixture.h"
+#include "tests/app/support/UrlCatcher.h"
+
+namespace zentor::test {
+namespace {
+
+class HelpMenuTest : public ShellTest {
+protected:
+    HelpMenuTest() {
+        SupportModel::shared().setShowFeedback(false);
+        makeModel();
+        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
+        window->setFeedbackDependencies([this] {
+            FeedbackSheetDependencies deps;
+            deps.defaults = helpDefaults;
+            return deps;
+        });
+        window->show();
+    }
+    ~HelpMenuTest() override {
+        window.reset();
+        SupportModel::shared().setShowFeedback(false);
+    }
+
+    QMenu* helpMenu() const {
+        for (QAction* menu : window->menuBar()->actions())
+            if (menu->text() == "&Help") return menu->menu();
+        return nullptr;
+    }
+
+    std::unique_ptr<MainWindow> window;
+    std::shared_ptr<InMemoryDefaults> helpDefaults = std::make_shared<InMemoryDefaults>();
+};
+
+TEST_F(HelpMenuTest, HelpMenuLeadsWithFeedbackAndSupportMail) {
+    QMenu* help = helpMenu();
+    ASSERT_NE(help, nullptr);
+    const QList<QAction*> items = help->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items[0], window->sendFeedbackAction());
+    EXPECT_EQ(items[1], window->emailSupportAction());
+    EXPECT_EQ(window->sendFeedbackAction()->text(), QString::fromUtf8("Send Feedback\u2026"));
+    EXPECT_EQ(window->emailSupportAction()->text(), QString::fromUtf8("Email Support\u2026"));
+    EXPECT_TRUE(window->sendFeedbackAction()->shortcut().isEmpty());
+    EXPECT_TRUE(window->emailSupportAction()->shortcut().isEmpty());
+    EXPECT_TRUE(help->actions().contains(window->checkForUpdatesAction()));
+}
+
+TEST_F(HelpMenuTest, SendFeedbackOpensTheSheetAgainAfterItClosed) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        window->sendFeedbackAction()->trigger();
+        EXPECT_TRUE(SupportModel::shared().showFeedback());
+        ASSERT_NE(window->feedbackSheet(), nullptr);
+        EXPECT_TRUE(window->feedbackSheet()->isVisible());
+        window->feedbackSheet()->reject();
+        EXPECT_FALSE(SupportModel::shared().showFeedback());
+    }
+}
+
+TEST_F(HelpMenuTest, EmailSupportOpensAMessageWithTheSubjectOnly) {
+    UrlCatcher mail(QStringLiteral("mailto"));
+    window->emailSupportAction()->trigger();
+    ASSERT_EQ(mail.urls().size(), 1u);
+    const QUrl url = mail.urls().front();
+    EXPECT_EQ(url.path().toStdString(), SupportConfig::email());
+    const QUrlQuery query(url);
+    EXPECT_TRUE(query.hasQueryItem("subject"));
+    EXPECT_FALSE(query.hasQueryItem("body"));
+}
+
+}  // namespace
+}  // namespace zentor::test
