@@ -27,7 +27,6 @@ void KeywordTableModel::setColumns(std::vector<CalmColumn> columns) {
     endResetModel();
 }
 
-NotesModel* KeywordTableModel::notes() const { return notes_.data(); }
 
 void KeywordTableModel::rebuild() {
     beginResetModel();
