@@ -47,6 +47,7 @@ const std::map<std::string, QString>& table() {
         {"questionmark.circle.fill", QStringLiteral("dialog-question-symbolic")},
         {"xmark.circle.fill", QStringLiteral("dialog-error-symbolic")},
         {"note.text", QStringLiteral("text-x-generic-symbolic")},
+        {"pencil.circle.fill", QStringLiteral("document-edit-symbolic")},
         {"minus", QStringLiteral("list-remove-symbolic")},
         {"plus", QStringLiteral("list-add-symbolic")},
         {"arrow.up.to.line", QStringLiteral("go-top-symbolic")},

@@ -50,6 +50,13 @@ QSize BidChangedMark::capsuleSize(const BidChangeEntry& entry) {
 
 void BidChangedMark::paint(QPainter& painter, const QRect& rect, const BidChangeEntry& entry) {
     const QSize size = capsuleSize(entry);
+    if (rect.width() < size.width()) {
+        // A cell too narrow for the words shows the compact form rather than cut words.
+        if (rect.width() >= compactSide)
+            Symbols::paint(painter, "pencil.circle.fill",
+                           QRectF(rect.left(), rect.center().y() - compactSide / 2.0, compactSide, compactSide), tint(entry));
+        return;
+    }
     const QRect capsule(rect.left(), rect.center().y() - size.height() / 2, size.width(), size.height());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -61,15 +68,14 @@ void BidChangedMark::paint(QPainter& painter, const QRect& rect, const BidChange
 }
 
 QSize BidChangedMark::sizeHint() const {
-    if (compact_) return {16, 16};
+    if (compact_) return {compactSide, compactSide};
     return capsuleSize(entry_);
 }
 
 void BidChangedMark::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (compact_) {
-        const QIcon icon = Symbols::icon("pencil.circle.fill");
-        icon.paint(&painter, rect());
+        Symbols::paint(painter, "pencil.circle.fill", QRectF(rect()), tint(entry_));
         return;
     }
     paint(painter, rect(), entry_);

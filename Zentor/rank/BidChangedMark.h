@@ -23,7 +23,10 @@ public:
     static QColor tint(const BidChangeEntry& entry);
     static QString help(const BidChangeEntry& entry);
     static QSize capsuleSize(const BidChangeEntry& entry);
-    // Draws the capsule at the leading edge of `rect`, centred vertically.
+    // The side of the compact form's square icon.
+    static constexpr int compactSide = 16;
+    // Draws the capsule at the leading edge of `rect`, centred vertically; where the capsule
+    // does not fit, the compact icon, or nothing when even that does not fit.
     static void paint(QPainter& painter, const QRect& rect, const BidChangeEntry& entry);
 
     QSize sizeHint() const override;

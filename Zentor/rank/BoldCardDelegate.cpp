@@ -116,9 +116,10 @@ BoldCardDelegate::CardParts BoldCardDelegate::partsOf(const QRect& itemRect, con
                 const double detailWidth = std::min(textWidth(boldCaptionFont(), detailText(card)), cell.width());
                 parts.detail = QRectF(cell.x(), top + first + 2, detailWidth, second);
                 const QSize dots = PopularityDots::size();
-                const double dotsWidth = std::min<double>(dots.width(), std::max(0.0, cell.right() - parts.detail.right() - 5));
-                parts.dots = QRectF(parts.detail.right() + 5, parts.detail.center().y() - dots.height() / 2.0, dotsWidth,
-                                    dots.height());
+                // The dots show whole or not at all: cut ones would read as a lower popularity.
+                const bool dotsFit = cell.right() - parts.detail.right() - 5 >= dots.width();
+                parts.dots = QRectF(parts.detail.right() + 5, parts.detail.center().y() - dots.height() / 2.0,
+                                    dotsFit ? dots.width() : 0, dots.height());
                 break;
             }
             case BoldColumn::share: {

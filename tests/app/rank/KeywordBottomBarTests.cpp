@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 
 #include "Zentor/look/MoneyFormat.h"
@@ -109,6 +111,44 @@ TEST(BidChangedMarkText, TitleTintAndHelp) {
     real.changedOn = "2025-13-05";
     EXPECT_EQ(BidChangedMark::help(real), "Bid changed on 2025-13-05: to " + newBid +
                                               ". Rank and share update with the next weekly report.");
+}
+
+// The painted columns of `image` that hold anything but the background.
+int bidMarkPaintedRight(const QImage& image) {
+    int right = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) right = x;
+    return right;
+}
+
+TEST(BidChangedMarkPaint, NarrowCellsGetTheIconInsteadOfCutWords) {
+    BidChangeEntry entry;
+    entry.keywordId = 1;
+    entry.newBid = Money{"2.00", "USD"};
+    entry.changedOn = "2025-03-05";
+    const QSize capsule = BidChangedMark::capsuleSize(entry);
+    struct Case {
+        int width;
+        int paintedAtMost;  // the rightmost column the mark may reach
+        bool paintsSomething;
+    };
+    const Case cases[] = {
+        {capsule.width() + 10, capsule.width() - 1, true},  // room for the words
+        {capsule.width() - 1, BidChangedMark::compactSide - 1, true},  // only the icon
+        {BidChangedMark::compactSide - 1, -1, false},  // not even the icon
+    };
+    for (const Case& c : cases) {
+        QImage image(200, 30, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            BidChangedMark::paint(painter, QRect(0, 0, c.width, 30), entry);
+        }
+        const int right = bidMarkPaintedRight(image);
+        EXPECT_LE(right, c.paintedAtMost) << "width " << c.width;
+        EXPECT_EQ(right >= 0, c.paintsSomething) << "width " << c.width;
+    }
 }
 
 }  // namespace
