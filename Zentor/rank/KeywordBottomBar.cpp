@@ -1,10 +1,12 @@
 #include "Zentor/rank/KeywordBottomBar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
 #include "Zentor/bids/ChangeBidRequest.h"
+#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/rank/BottomBarText.h"
 
@@ -12,19 +14,23 @@ namespace zentor {
 
 namespace {
 
-QLabel* bottomBarCaption(const QString& name, QWidget* parent, bool tertiary) {
-    auto* label = new QLabel(parent);
+// One line that gives up its end (shown whole in its tooltip) when the bar is narrow, so the
+// captions never push the buttons or the window wider.
+QLabel* bottomBarCaption(const QString& name, QWidget* parent) {
+    auto* label = new LineLimitedLabel(1, Qt::ElideRight, parent);
     label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setPixelSize(11);
     label->setFont(font);
+    return label;
+}
+
+void colorCaption(QLabel* label, const QPalette& from, bool tertiary) {
     QPalette palette = label->palette();
-    QColor color = palette.color(QPalette::WindowText);
+    QColor color = from.color(QPalette::WindowText);
     color.setAlphaF(tertiary ? 0.45f : 0.65f);
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
-    return label;
 }
 
 }  // namespace
@@ -35,11 +41,12 @@ KeywordBottomBar::KeywordBottomBar(AppSession& session, QWidget* parent) : QWidg
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(14, 6, 14, 6);
 
-    count_ = bottomBarCaption(QStringLiteral("rowCount"), this, false);
-    inherited_ = bottomBarCaption(QStringLiteral("inheritedNote"), this, true);
+    count_ = bottomBarCaption(QStringLiteral("rowCount"), this);
+    inherited_ = bottomBarCaption(QStringLiteral("inheritedNote"), this);
     inherited_->setText(QStringLiteral("* bid inherited from the ad group"));
-    marked_ = bottomBarCaption(QStringLiteral("markedCount"), this, false);
-    hidden_ = bottomBarCaption(QStringLiteral("hiddenColumns"), this, true);
+    marked_ = bottomBarCaption(QStringLiteral("markedCount"), this);
+    hidden_ = bottomBarCaption(QStringLiteral("hiddenColumns"), this);
+    colorCaptions();
     changeBids_ = new QPushButton(QStringLiteral("Change bids\u2026"), this);
     changeBids_->setToolTip(
         QStringLiteral("Type an exact new bid (or change by a percent or an amount) for the selected keywords"));
@@ -87,6 +94,19 @@ void KeywordBottomBar::changeBids() {
 void KeywordBottomBar::raiseSelected() {
     if (session_.selection().empty()) return;
     session_.setRaiseTargets(session_.selectedStatuses());
+}
+
+void KeywordBottomBar::colorCaptions() {
+    const QPalette& from = palette();
+    colorCaption(count_, from, false);
+    colorCaption(inherited_, from, true);
+    colorCaption(marked_, from, false);
+    colorCaption(hidden_, from, true);
+}
+
+void KeywordBottomBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && count_ != nullptr) colorCaptions();
 }
 
 }  // namespace zentor

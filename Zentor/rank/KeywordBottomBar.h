@@ -29,8 +29,13 @@ public:
     void changeBids();
     void raiseSelected();
 
+protected:
+    // The captions follow the palette when the colour scheme changes.
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
+    void colorCaptions();
 
     AppSession& session_;
     int rows_ = 0;

@@ -54,6 +54,22 @@ TEST_F(BottomBarFixture, CountsAndButtonsFollowTheSelection) {
     EXPECT_EQ(session().raiseTargets()->front().keywordId, 1);
 }
 
+TEST_F(BottomBarFixture, NarrowBarShortensItsCaptionsAndFollowsThePalette) {
+    showBarRows();
+    KeywordBottomBar bar(session());
+    // The captions give up their ends rather than make the bar (and the window) wider than the
+    // margins and the two buttons need.
+    const int buttons = bar.changeBidsButton()->sizeHint().width() + bar.raiseSelectedButton()->sizeHint().width();
+    EXPECT_LT(bar.minimumSizeHint().width(), buttons + 28 + 5 * 40);
+
+    QPalette dark = bar.palette();
+    dark.setColor(QPalette::WindowText, QColor(250, 250, 250));
+    bar.setPalette(dark);
+    const QColor caption = bar.countLabel()->palette().color(QPalette::WindowText);
+    EXPECT_EQ(caption.rgb(), QColor(250, 250, 250).rgb()) << "a new scheme recolours the captions";
+    EXPECT_LT(caption.alphaF(), 1.0);
+}
+
 TEST_F(BottomBarFixture, WideTableHidesNoColumnsAndSaysNothingAboutThem) {
     showBarRows();
     RankCalmTable table(session(), &mask);
