@@ -14,6 +14,13 @@ KeywordTableModel::KeywordTableModel(AppSession& session, NameMask* mask, QObjec
     : QAbstractTableModel(parent), session_(session), mask_(mask) {
     const auto fit = CalmColumns::fit(1100);
     columns_ = fit.shown;
+    // Everything a made row shows besides the order. A new result, scope or Hide Names state
+    // also makes the statuses anew, so the rows' addresses are never reused stale.
+    for (auto signal : {&AppSession::resultChanged, &AppSession::resultKeyChanged, &AppSession::includePausedChanged,
+                        &AppSession::trendsChanged, &AppSession::testBidIdsChanged, &AppSession::bidHistoryChanged}) {
+        connect(&session_, signal, this, &KeywordTableModel::forgetDisplays);
+    }
+    if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, &KeywordTableModel::forgetDisplays);
     rebuild();
 }
 
@@ -32,7 +39,10 @@ void KeywordTableModel::rebuild() {
     const auto& testIds = session_.testBidIds();
     // Each row looks only at its own keyword's changes: split the history once, not per row.
     std::unordered_map<std::int64_t, BidHistory> historyByKeyword;
-    for (const auto& entry : session_.bidHistory().entries) historyByKeyword[entry.keywordId].entries.push_back(entry);
+    if (made_.size() < rows.size()) {
+        for (const auto& entry : session_.bidHistory().entries)
+            historyByKeyword[entry.keywordId].entries.push_back(entry);
+    }
     const BidHistory noChanges;
     const std::string reportEnd = session_.reportEnd();
     const TimePoint now = session_.now();
@@ -41,14 +51,19 @@ void KeywordTableModel::rebuild() {
     marked_ = 0;
     for (const auto& row : rows) {
         const KeywordRankStatus& status = *row.status;
-        const auto found = historyByKeyword.find(status.keywordId);
-        const BidHistory& history = found == historyByKeyword.end() ? noChanges : found->second;
-        auto pending = history.pending(status.keywordId, status.country, reportEnd);
-        if (pending) ++marked_;
-        auto note = BidHistoryText::note(history, status.keywordId, status.country, status.modifiedAt, status.createdAt,
-                                         now, calendar, money);
-        rows_.push_back(CalmRowDisplay::make(row, mask_.data(), testIds.count(status.keywordId) > 0, std::move(pending),
-                                             std::move(note)));
+        auto made = made_.find(&status);
+        if (made == made_.end()) {
+            const auto found = historyByKeyword.find(status.keywordId);
+            const BidHistory& history = found == historyByKeyword.end() ? noChanges : found->second;
+            auto pending = history.pending(status.keywordId, status.country, reportEnd);
+            auto note = BidHistoryText::note(history, status.keywordId, status.country, status.modifiedAt,
+                                             status.createdAt, now, calendar, money);
+            made = made_.emplace(&status, CalmRowDisplay::make(row, mask_.data(), testIds.count(status.keywordId) > 0,
+                                                               std::move(pending), std::move(note)))
+                       .first;
+        }
+        if (made->second.pending) ++marked_;
+        rows_.push_back(made->second);
     }
     endResetModel();
 }

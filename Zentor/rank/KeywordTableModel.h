@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -45,11 +46,17 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // A row's display depends on its status, trend, test bid and bid history, not on the
+    // order or the filter: it is kept until one of those changes (or the statuses are made
+    // anew), so that a re-sort or a search only puts the made rows in their new order.
+    void forgetDisplays() { made_.clear(); }
+
     AppSession& session_;
     QPointer<NameMask> mask_;
     std::vector<CalmColumn> columns_;
     std::vector<CalmRowDisplay> rows_;
     int marked_ = 0;
+    std::unordered_map<const KeywordRankStatus*, CalmRowDisplay> made_;
 };
 
 }  // namespace zentor
