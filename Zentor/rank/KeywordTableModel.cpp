@@ -1,5 +1,6 @@
 #include "Zentor/rank/KeywordTableModel.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "Zentor/look/MoneyFormat.h"
@@ -34,15 +35,18 @@ void KeywordTableModel::setColumns(std::vector<CalmColumn> columns) {
 void KeywordTableModel::rebuild() {
     beginResetModel();
     rows_.clear();
+    // Freed when this rebuild ends, once nothing points at them.
+    std::unordered_map<const KeywordRankStatus*, CalmRowDisplay> retired;
+    if (stale_) {
+        retired.swap(made_);
+        stale_ = false;
+    }
     const auto& rows = session_.rows();
     rows_.reserve(rows.size());
     const auto& testIds = session_.testBidIds();
     // Each row looks only at its own keyword's changes: split the history once, not per row.
-    std::unordered_map<std::int64_t, BidHistory> historyByKeyword;
-    if (made_.size() < rows.size()) {
-        for (const auto& entry : session_.bidHistory().entries)
-            historyByKeyword[entry.keywordId].entries.push_back(entry);
-    }
+    // Made at the first row that needs it.
+    std::optional<std::unordered_map<std::int64_t, BidHistory>> historyByKeyword;
     const BidHistory noChanges;
     const std::string reportEnd = session_.reportEnd();
     const TimePoint now = session_.now();
@@ -53,8 +57,13 @@ void KeywordTableModel::rebuild() {
         const KeywordRankStatus& status = *row.status;
         auto made = made_.find(&status);
         if (made == made_.end()) {
-            const auto found = historyByKeyword.find(status.keywordId);
-            const BidHistory& history = found == historyByKeyword.end() ? noChanges : found->second;
+            if (!historyByKeyword) {
+                historyByKeyword.emplace();
+                for (const auto& entry : session_.bidHistory().entries)
+                    (*historyByKeyword)[entry.keywordId].entries.push_back(entry);
+            }
+            const auto found = historyByKeyword->find(status.keywordId);
+            const BidHistory& history = found == historyByKeyword->end() ? noChanges : found->second;
             auto pending = history.pending(status.keywordId, status.country, reportEnd);
             auto note = BidHistoryText::note(history, status.keywordId, status.country, status.modifiedAt,
                                              status.createdAt, now, calendar, money);
@@ -63,19 +72,19 @@ void KeywordTableModel::rebuild() {
                        .first;
         }
         if (made->second.pending) ++marked_;
-        rows_.push_back(made->second);
+        rows_.push_back(&made->second);
     }
     endResetModel();
 }
 
 const CalmRowDisplay* KeywordTableModel::rowAt(int row) const {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return nullptr;
-    return &rows_[static_cast<std::size_t>(row)];
+    return rows_[static_cast<std::size_t>(row)];
 }
 
 int KeywordTableModel::rowOf(const std::string& rowId) const {
     for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].rowId == rowId) return static_cast<int>(i);
+        if (rows_[i]->rowId == rowId) return static_cast<int>(i);
     return -1;
 }
 

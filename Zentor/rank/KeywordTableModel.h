@@ -32,7 +32,8 @@ public:
     // Reads the session's rows again and resets the model.
     void rebuild();
 
-    const std::vector<CalmRowDisplay>& rows() const { return rows_; }
+    // The shown rows in order; valid until the next rebuild.
+    const std::vector<const CalmRowDisplay*>& rows() const { return rows_; }
     // The rows with a bid change newer than the shown report.
     int markedCount() const { return marked_; }
     const CalmRowDisplay* rowAt(int row) const;
@@ -49,14 +50,16 @@ private:
     // A row's display depends on its status, trend, test bid and bid history, not on the
     // order or the filter: it is kept until one of those changes (or the statuses are made
     // anew), so that a re-sort or a search only puts the made rows in their new order.
-    void forgetDisplays() { made_.clear(); }
+    void forgetDisplays() { stale_ = true; }
 
     AppSession& session_;
     QPointer<NameMask> mask_;
     std::vector<CalmColumn> columns_;
-    std::vector<CalmRowDisplay> rows_;
+    std::vector<const CalmRowDisplay*> rows_;
     int marked_ = 0;
     std::unordered_map<const KeywordRankStatus*, CalmRowDisplay> made_;
+    // The made rows no longer hold; they go at the next rebuild, as the shown rows point at them.
+    bool stale_ = false;
 };
 
 }  // namespace zentor

@@ -200,7 +200,7 @@ TEST_F(RankModeE2ETest, SelectingAnAppChecksItShowsTheCheckRefreshesAndRestoresF
     ASSERT_TRUE(waitFor([&] { return shownTable() != nullptr && shownTable()->model()->rowCount() > 0; }));
     runEventsFor(20);
     std::map<std::string, VerdictKind> shown;
-    for (const CalmRowDisplay& row : shownTable()->model()->rows()) shown[row.rowId] = row.status->verdict.kind();
+    for (const CalmRowDisplay* row : shownTable()->model()->rows()) shown[row->rowId] = row->status->verdict.kind();
     std::map<std::string, VerdictKind> checked;
     for (const KeywordRankStatus& status : expected.statuses) checked[status.rowId()] = status.verdict.kind();
     EXPECT_EQ(shown, checked);
