@@ -45,6 +45,11 @@ const std::map<std::string, QString>& table() {
         {"exclamationmark.triangle.fill", QStringLiteral("dialog-warning-symbolic")},
         {"questionmark.circle.fill", QStringLiteral("dialog-question-symbolic")},
         {"xmark.circle.fill", QStringLiteral("dialog-error-symbolic")},
+        {"info.circle", QStringLiteral("dialog-information-symbolic")},
+        {"magnifyingglass", QStringLiteral("edit-find-symbolic")},
+        {"pause.circle", QStringLiteral("media-playback-pause-symbolic")},
+        {"arrow.up.arrow.down", QStringLiteral("view-sort-ascending-symbolic")},
+        {"plus", QStringLiteral("list-add-symbolic")},
     };
     return names;
 }
