@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include <QAbstractButton>
@@ -51,6 +52,10 @@ const std::map<std::string, QString>& table() {
         {"minus", QStringLiteral("list-remove-symbolic")},
         {"plus", QStringLiteral("list-add-symbolic")},
         {"arrow.up.to.line", QStringLiteral("go-top-symbolic")},
+        {"info.circle", QStringLiteral("dialog-information-symbolic")},
+        {"magnifyingglass", QStringLiteral("edit-find-symbolic")},
+        {"pause.circle", QStringLiteral("media-playback-pause-symbolic")},
+        {"arrow.up.arrow.down", QStringLiteral("view-sort-ascending-symbolic")},
     };
     return names;
 }
@@ -100,8 +105,21 @@ QIcon tinted(const std::string& symbol, const QColor& color) {
 void paint(QPainter& painter, const std::string& symbol, const QRectF& rect, const QColor& color) {
     const int side = static_cast<int>(std::ceil(std::max(rect.width(), rect.height())));
     if (side <= 0) return;
-    const QPixmap pixmap = tinted(symbol, color).pixmap(side, side);
-    painter.drawPixmap(rect, pixmap, QRectF(pixmap.rect()));
+    // Delegates paint the same few symbols in every row: each size is rendered and tinted
+    // once, and only the sizes that are drawn (a tinted icon renders all of its sizes).
+    static std::map<std::tuple<std::string, QRgb, int>, QPixmap> drawn;
+    auto key = std::make_tuple(symbol, color.rgba(), side);
+    auto found = drawn.find(key);
+    if (found == drawn.end()) {
+        QPixmap pixmap = icon(symbol).pixmap(side, side);
+        if (!pixmap.isNull()) {
+            QPainter tint(&pixmap);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(pixmap.rect(), color);
+        }
+        found = drawn.emplace(std::move(key), std::move(pixmap)).first;
+    }
+    painter.drawPixmap(rect, found->second, QRectF(found->second.rect()));
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "Zentor/rank/KeywordTableModel.h"
 
+#include <optional>
 #include <unordered_map>
 
 #include "Zentor/look/MoneyFormat.h"
@@ -15,6 +16,14 @@ KeywordTableModel::KeywordTableModel(AppSession& session, NameMask* mask, QObjec
     : QAbstractTableModel(parent), session_(session), mask_(mask), notes_(notes ? notes : &NotesModel::shared()) {
     const auto fit = CalmColumns::fit(1100);
     columns_ = fit.shown;
+    // Everything a made row shows besides the order. A new result, scope or Hide Names state
+    // also makes the statuses anew, so the rows' addresses are never reused stale.
+    for (auto signal : {&AppSession::resultChanged, &AppSession::resultKeyChanged, &AppSession::includePausedChanged,
+                        &AppSession::trendsChanged, &AppSession::testBidIdsChanged, &AppSession::bidHistoryChanged}) {
+        connect(&session_, signal, this, &KeywordTableModel::forgetDisplays);
+    }
+    if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, &KeywordTableModel::forgetDisplays);
+    if (notes_) connect(notes_.data(), &NotesModel::fileChanged, this, &KeywordTableModel::forgetDisplays);
     rebuild();
 }
 
@@ -31,12 +40,18 @@ void KeywordTableModel::setColumns(std::vector<CalmColumn> columns) {
 void KeywordTableModel::rebuild() {
     beginResetModel();
     rows_.clear();
+    // Freed when this rebuild ends, once nothing points at them.
+    std::unordered_map<const KeywordRankStatus*, CalmRowDisplay> retired;
+    if (stale_) {
+        retired.swap(made_);
+        stale_ = false;
+    }
     const auto& rows = session_.rows();
     rows_.reserve(rows.size());
     const auto& testIds = session_.testBidIds();
     // Each row looks only at its own keyword's changes: split the history once, not per row.
-    std::unordered_map<std::int64_t, BidHistory> historyByKeyword;
-    for (const auto& entry : session_.bidHistory().entries) historyByKeyword[entry.keywordId].entries.push_back(entry);
+    // Made at the first row that needs it.
+    std::optional<std::unordered_map<std::int64_t, BidHistory>> historyByKeyword;
     const BidHistory noChanges;
     const std::string reportEnd = session_.reportEnd();
     const std::optional<std::int64_t> accountId = session_.client().adAccountId();
@@ -47,28 +62,38 @@ void KeywordTableModel::rebuild() {
     marked_ = 0;
     for (const auto& row : rows) {
         const KeywordRankStatus& status = *row.status;
-        const auto found = historyByKeyword.find(status.keywordId);
-        const BidHistory& history = found == historyByKeyword.end() ? noChanges : found->second;
-        auto pending = history.pending(status.keywordId, status.country, reportEnd);
-        if (pending) ++marked_;
-        const RowNote* note =
-            notes_ ? notes_->note(NoteKey{accountId, adamId, NoteKind::keyword, status.keywordId}) : nullptr;
-        auto bidNote = BidHistoryText::note(history, status.keywordId, status.country, status.modifiedAt,
-                                            status.createdAt, now, calendar, money);
-        rows_.push_back(CalmRowDisplay::make(row, mask_.data(), testIds.count(status.keywordId) > 0, std::move(pending),
-                                             std::move(bidNote), note));
+        auto made = made_.find(&status);
+        if (made == made_.end()) {
+            if (!historyByKeyword) {
+                historyByKeyword.emplace();
+                for (const auto& entry : session_.bidHistory().entries)
+                    (*historyByKeyword)[entry.keywordId].entries.push_back(entry);
+            }
+            const auto found = historyByKeyword->find(status.keywordId);
+            const BidHistory& history = found == historyByKeyword->end() ? noChanges : found->second;
+            auto pending = history.pending(status.keywordId, status.country, reportEnd);
+            auto bidNote = BidHistoryText::note(history, status.keywordId, status.country, status.modifiedAt,
+                                                status.createdAt, now, calendar, money);
+            const RowNote* note =
+                notes_ ? notes_->note(NoteKey{accountId, adamId, NoteKind::keyword, status.keywordId}) : nullptr;
+            made = made_.emplace(&status, CalmRowDisplay::make(row, mask_.data(), testIds.count(status.keywordId) > 0,
+                                                               std::move(pending), std::move(bidNote), note))
+                       .first;
+        }
+        if (made->second.pending) ++marked_;
+        rows_.push_back(&made->second);
     }
     endResetModel();
 }
 
 const CalmRowDisplay* KeywordTableModel::rowAt(int row) const {
     if (row < 0 || row >= static_cast<int>(rows_.size())) return nullptr;
-    return &rows_[static_cast<std::size_t>(row)];
+    return rows_[static_cast<std::size_t>(row)];
 }
 
 int KeywordTableModel::rowOf(const std::string& rowId) const {
     for (std::size_t i = 0; i < rows_.size(); ++i)
-        if (rows_[i].rowId == rowId) return static_cast<int>(i);
+        if (rows_[i]->rowId == rowId) return static_cast<int>(i);
     return -1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -35,7 +36,8 @@ public:
     // Reads the session's rows again and resets the model.
     void rebuild();
 
-    const std::vector<CalmRowDisplay>& rows() const { return rows_; }
+    // The shown rows in order; valid until the next rebuild.
+    const std::vector<const CalmRowDisplay*>& rows() const { return rows_; }
     // The rows with a bid change newer than the shown report.
     int markedCount() const { return marked_; }
     const CalmRowDisplay* rowAt(int row) const;
@@ -49,12 +51,20 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // A row's display depends on its status, trend, test bid and bid history, not on the
+    // order or the filter: it is kept until one of those changes (or the statuses are made
+    // anew), so that a re-sort or a search only puts the made rows in their new order.
+    void forgetDisplays() { stale_ = true; }
+
     AppSession& session_;
     QPointer<NameMask> mask_;
     QPointer<NotesModel> notes_;
     std::vector<CalmColumn> columns_;
-    std::vector<CalmRowDisplay> rows_;
+    std::vector<const CalmRowDisplay*> rows_;
     int marked_ = 0;
+    std::unordered_map<const KeywordRankStatus*, CalmRowDisplay> made_;
+    // The made rows no longer hold; they go at the next rebuild, as the shown rows point at them.
+    bool stale_ = false;
 };
 
 }  // namespace zentor

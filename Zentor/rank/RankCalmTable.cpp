@@ -165,7 +165,7 @@ void RankCalmTable::pullSelectionFromSession() {
     int start = -1;
     const int count = model_->rowCount();
     for (int row = 0; row <= count; ++row) {
-        const bool in = row < count && selected.count(model_->rows()[static_cast<std::size_t>(row)].rowId) > 0;
+        const bool in = row < count && selected.count(model_->rows()[static_cast<std::size_t>(row)]->rowId) > 0;
         if (in && start < 0) start = row;
         if (!in && start >= 0) {
             selection.select(model_->index(start, 0), model_->index(row - 1, std::max(columns - 1, 0)));
@@ -191,9 +191,9 @@ KeywordRowMenu* RankCalmTable::menuFor(const QModelIndex& index) {
 std::optional<std::string> RankCalmTable::copyItems() const {
     const auto& selected = session_.selection();
     std::vector<std::string> texts;
-    for (const auto& row : model_->rows()) {
-        if (!selected.count(row.rowId)) continue;
-        const std::string& text = row.status->text;
+    for (const CalmRowDisplay* row : model_->rows()) {
+        if (!selected.count(row->rowId)) continue;
+        const std::string& text = row->status->text;
         texts.push_back(namesHidden() && !text.empty() && mask_ ? mask_->keyword(text) : text);
     }
     if (texts.empty()) return std::nullopt;

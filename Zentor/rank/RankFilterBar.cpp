@@ -144,7 +144,6 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
     raiseBehind_ = new QPushButton(QStringLiteral("Raise Behind\u2026"), this);
     raiseBehind_->setObjectName(QStringLiteral("raiseBehind"));
     raiseBehind_->setToolTip(QStringLiteral("Open the bid raise preview for every keyword that is behind"));
-    Symbols::apply(raiseBehind_, "arrow.up");
 
     row_->addWidget(period_);
     row_->addWidget(range_);
@@ -233,6 +232,11 @@ void RankFilterBar::resizeEvent(QResizeEvent* event) {
     chooseVariant();
 }
 
+void RankFilterBar::showEvent(QShowEvent* event) {
+    LookWidget::showEvent(event);
+    restyle();
+}
+
 void RankFilterBar::chooseVariant() {
     // Decided from the ideal widths alone, so showing or hiding the text cannot feed back into
     // the choice.
@@ -307,6 +311,8 @@ void RankFilterBar::restyle() {
     setTextColor(rangeText_, colors.text2);
     setFilterBarButtonColor(showAll_, colors.accent);
     CalmPrimaryStyle::apply(raiseBehind_, colors, current);
+    // White on the accent, as the button's title.
+    Symbols::apply(raiseBehind_, "arrow.up", Qt::white);
     const QString capsule = colors.capsuleControls
                                 ? QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 10px; padding: 2px 10px; }"
                                                  "QToolButton:checked { background: %2; color: %3; border-color: %3; }")

@@ -54,6 +54,8 @@ protected:
     void lookChangedEvent() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The window's look is final once the bar is shown inside it.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void followParameters();

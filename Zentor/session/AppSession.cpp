@@ -34,7 +34,11 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
     rowsTimer_ = new QTimer(this);
     rowsTimer_->setSingleShot(true);
     rowsTimer_->setInterval(0);
-    connect(rowsTimer_, &QTimer::timeout, this, &AppSession::rowsChanged);
+    connect(rowsTimer_, &QTimer::timeout, this, [this] {
+        emit rowsChanged();
+        // Every reader has its new rows now; the statuses they pointed into may go.
+        retiredPrepared_.clear();
+    });
     connect(deps_.mask, &NameMask::enabledChanged, this, [this] { invalidatePrepared(); });
 
     noteTimer_ = new QTimer(this);

@@ -355,6 +355,8 @@ private:
 
     // Derived rows, rebuilt on the first read after a change.
     std::unique_ptr<PreparedKeywordRows> prepared_;
+    // Replaced ones, alive until the batch's rowsChanged has been delivered.
+    std::vector<std::unique_ptr<PreparedKeywordRows>> retiredPrepared_;
     std::vector<KeywordRow> rows_;
     VerdictCounts counts_;
     bool rowsValid_ = false;

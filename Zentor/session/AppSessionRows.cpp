@@ -28,7 +28,9 @@ void AppSession::invalidateRows() {
 }
 
 void AppSession::invalidatePrepared() {
-    prepared_.reset();
+    // The shown rows point into these statuses until their readers hear rowsChanged (a paint
+    // may come first), so they are kept until then.
+    if (prepared_) retiredPrepared_.push_back(std::move(prepared_));
     invalidateRows();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 #include "ZentorCore/drill/NameCollation.h"
 #include "ZentorCore/platform/Decimal.h"
@@ -105,6 +106,40 @@ PreparedKeywordRows::PreparedKeywordRows(std::vector<KeywordRankStatus> statuses
         keys.verdict = KeywordRowKeys::verdictOrder(status);
         keys_.push_back(std::move(keys));
     }
+    makeSortColumns();
+}
+
+void PreparedKeywordRows::makeSortColumns() {
+    const std::size_t count = statuses_.size();
+    auto places = [&](std::string Keys::*text) {
+        std::vector<std::uint32_t> order(count);
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return keys_[a].*text < keys_[b].*text; });
+        std::vector<std::uint32_t> place(count);
+        std::uint32_t current = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0 && keys_[order[i - 1]].*text < keys_[order[i]].*text) ++current;
+            place[order[i]] = current;
+        }
+        return place;
+    };
+    columns_.keyword = places(&Keys::keyword);
+    columns_.campaign = places(&Keys::campaign);
+    columns_.adGroup = places(&Keys::adGroup);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Keys& keys = keys_[i];
+        columns_.rank.push_back(keys.rank);
+        columns_.popularity.push_back(keys.popularity);
+        columns_.impressions.push_back(statuses_[i].impressions);
+        columns_.taps.push_back(statuses_[i].taps);
+        columns_.installs.push_back(statuses_[i].installs);
+        columns_.verdict.push_back(keys.verdict);
+        columns_.share.push_back(keys.share);
+        columns_.spend.push_back(keys.spend);
+        columns_.bid.push_back(keys.bid);
+        columns_.suggested.push_back(keys.suggested);
+    }
 }
 
 bool PreparedKeywordRows::passesCountryAndSearch(std::size_t index, const std::optional<std::string>& country,
@@ -148,22 +183,21 @@ VerdictCounts PreparedKeywordRows::counts(const KeywordFilter& filter) const {
 }
 
 int PreparedKeywordRows::compare(std::size_t a, std::size_t b, KeywordSortKey key) const {
-    const Keys& x = keys_[a];
-    const Keys& y = keys_[b];
+    const SortColumns& c = columns_;
     switch (key) {
-        case KeywordSortKey::keyword: return threeWay(x.keyword, y.keyword);
-        case KeywordSortKey::rank: return threeWay(x.rank, y.rank);
-        case KeywordSortKey::share: return threeWay(x.share, y.share);
-        case KeywordSortKey::popularity: return threeWay(x.popularity, y.popularity);
-        case KeywordSortKey::impressions: return threeWay(statuses_[a].impressions, statuses_[b].impressions);
-        case KeywordSortKey::taps: return threeWay(statuses_[a].taps, statuses_[b].taps);
-        case KeywordSortKey::installs: return threeWay(statuses_[a].installs, statuses_[b].installs);
-        case KeywordSortKey::spend: return threeWay(x.spend, y.spend);
-        case KeywordSortKey::bid: return threeWay(x.bid, y.bid);
-        case KeywordSortKey::suggested: return threeWay(x.suggested, y.suggested);
-        case KeywordSortKey::verdict: return threeWay(x.verdict, y.verdict);
-        case KeywordSortKey::campaign: return threeWay(x.campaign, y.campaign);
-        case KeywordSortKey::adGroup: return threeWay(x.adGroup, y.adGroup);
+        case KeywordSortKey::keyword: return threeWay(c.keyword[a], c.keyword[b]);
+        case KeywordSortKey::rank: return threeWay(c.rank[a], c.rank[b]);
+        case KeywordSortKey::share: return threeWay(c.share[a], c.share[b]);
+        case KeywordSortKey::popularity: return threeWay(c.popularity[a], c.popularity[b]);
+        case KeywordSortKey::impressions: return threeWay(c.impressions[a], c.impressions[b]);
+        case KeywordSortKey::taps: return threeWay(c.taps[a], c.taps[b]);
+        case KeywordSortKey::installs: return threeWay(c.installs[a], c.installs[b]);
+        case KeywordSortKey::spend: return threeWay(c.spend[a], c.spend[b]);
+        case KeywordSortKey::bid: return threeWay(c.bid[a], c.bid[b]);
+        case KeywordSortKey::suggested: return threeWay(c.suggested[a], c.suggested[b]);
+        case KeywordSortKey::verdict: return threeWay(c.verdict[a], c.verdict[b]);
+        case KeywordSortKey::campaign: return threeWay(c.campaign[a], c.campaign[b]);
+        case KeywordSortKey::adGroup: return threeWay(c.adGroup[a], c.adGroup[b]);
     }
     return 0;
 }

@@ -106,12 +106,22 @@ private:
         std::int64_t verdict = 0;
     };
 
+    // Every sort key as one compact column, the names as their places in name order (equal
+    // names share a place): a sort then reads a few bytes per status, not whole records.
+    struct SortColumns {
+        std::vector<std::uint32_t> keyword, campaign, adGroup;
+        std::vector<std::int64_t> rank, popularity, impressions, taps, installs, verdict;
+        std::vector<double> share, spend, bid, suggested;
+    };
+    void makeSortColumns();
+
     int compare(std::size_t a, std::size_t b, KeywordSortKey key) const;
     bool passesCountryAndSearch(std::size_t index, const std::optional<std::string>& country,
                                 const SearchQuery& query) const;
 
     std::vector<KeywordRankStatus> statuses_;
     std::vector<Keys> keys_;
+    SortColumns columns_;
 };
 
 }  // namespace zentor

@@ -51,14 +51,17 @@ std::vector<T> joinAll(std::vector<std::vector<T>>& parts) {
     return all;
 }
 
-// Finished campaign loads, handed from the load threads to the check's own thread so that the
-// check merges them one at a time, in the order they finish, and reports progress itself.
+// Finished campaign loads with their campaign's position, handed from the load threads to the
+// check's own thread so that the check takes them one at a time, in the order they finish, and
+// reports progress itself.
 class FinishedLoads {
 public:
-    void push(ZentorService::CampaignData data) {
+    using Load = std::pair<std::size_t, ZentorService::CampaignData>;
+
+    void push(std::size_t position, ZentorService::CampaignData data) {
         {
             std::lock_guard lock(mutex_);
-            finished_.push_back(std::move(data));
+            finished_.emplace_back(position, std::move(data));
         }
         changed_.notify_one();
     }
@@ -73,13 +76,13 @@ public:
     }
 
     // The next finished load; nothing once the loads have ended (then failure() tells why).
-    std::optional<ZentorService::CampaignData> next() {
+    std::optional<Load> next() {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return !finished_.empty() || closed_; });
         if (failure_ || finished_.empty()) return std::nullopt;
-        ZentorService::CampaignData data = std::move(finished_.front());
+        Load load = std::move(finished_.front());
         finished_.pop_front();
-        return data;
+        return load;
     }
 
     std::exception_ptr failure() const {
@@ -90,7 +93,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<ZentorService::CampaignData> finished_;
+    std::deque<Load> finished_;
     bool closed_ = false;
     std::exception_ptr failure_;
 };
@@ -170,10 +173,13 @@ CheckResult ZentorService::check(const CheckRequest& request, const CheckProgres
     report(0, total, "Loading campaigns");
 
     CampaignData all;
-    // The loads' lists, in the order the loads finish, joined once they are all in.
-    std::vector<std::vector<Keyword>> keywordParts;
-    std::vector<std::vector<AdGroup>> adGroupParts;
-    std::vector<std::vector<SearchTermRow>> searchTermParts;
+    // The loads' lists by campaign, joined in the campaigns' order once they are all in: the
+    // order the loads happen to finish in must not reach the result, or an unchanged account
+    // would give statuses (and warnings) in another order on every check.
+    std::vector<std::vector<Keyword>> keywordParts(candidates.size());
+    std::vector<std::vector<AdGroup>> adGroupParts(candidates.size());
+    std::vector<std::vector<SearchTermRow>> searchTermParts(candidates.size());
+    std::vector<std::vector<std::string>> warningParts(candidates.size());
     if (!candidates.empty()) {
         // The loads run on threads of their own, at most four at a time in a sliding window;
         // each finished load comes back here to be merged and counted.
@@ -185,7 +191,8 @@ CheckResult ZentorService::check(const CheckRequest& request, const CheckProgres
                 boundedParallelForEach(
                     candidates, maxConcurrentLoads,
                     [&](const Campaign& campaign, std::stop_token loadStop) {
-                        finished.push(loadCampaign(campaign, result.range, loadStop));
+                        const auto position = static_cast<std::size_t>(&campaign - candidates.data());
+                        finished.push(position, loadCampaign(campaign, result.range, loadStop));
                     },
                     loadsStop.get_token());
                 finished.close(nullptr);
@@ -206,13 +213,14 @@ CheckResult ZentorService::check(const CheckRequest& request, const CheckProgres
 
         std::int64_t completed = 0;
         while (completed < n) {
-            std::optional<CampaignData> data = finished.next();
-            if (!data) break;
-            keywordParts.push_back(std::move(data->keywords));
-            adGroupParts.push_back(std::move(data->adGroups));
-            searchTermParts.push_back(std::move(data->searchTerms));
-            appendAll(all.warnings, std::move(data->warnings));
-            for (const auto& [keywordId, amount] : data->suggested) keepLarger(all.suggested, keywordId, amount);
+            std::optional<FinishedLoads::Load> load = finished.next();
+            if (!load) break;
+            auto& [position, data] = *load;
+            keywordParts[position] = std::move(data.keywords);
+            adGroupParts[position] = std::move(data.adGroups);
+            searchTermParts[position] = std::move(data.searchTerms);
+            warningParts[position] = std::move(data.warnings);
+            for (const auto& [keywordId, amount] : data.suggested) keepLarger(all.suggested, keywordId, amount);
             ++completed;
             report(completed, total, "Loaded " + formatInt(completed) + " of " + formatInt(n) + " campaigns");
         }
@@ -225,6 +233,7 @@ CheckResult ZentorService::check(const CheckRequest& request, const CheckProgres
         }
         loads.join();
         if (auto failure = finished.failure()) std::rethrow_exception(failure);
+        for (auto& warnings : warningParts) appendAll(all.warnings, std::move(warnings));
     }
     throwIfStopped(stop);
     appendAll(result.warnings, std::move(all.warnings));

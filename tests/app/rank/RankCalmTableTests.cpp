@@ -40,7 +40,7 @@ protected:
 
     std::vector<std::string> calmRowIds(RankCalmTable& table) {
         std::vector<std::string> ids;
-        for (const auto& row : table.model()->rows()) ids.push_back(row.rowId);
+        for (const CalmRowDisplay* row : table.model()->rows()) ids.push_back(row->rowId);
         return ids;
     }
 };
@@ -180,7 +180,7 @@ TEST_F(CalmTableFixture, ATestBidChangeRebuildsOnceAndPutsItsNoteUnderTheBid) {
 
     const int row = table.model()->rowOf("2|");
     ASSERT_GE(row, 0);
-    const CalmRowDisplay& changed = table.model()->rows()[static_cast<std::size_t>(row)];
+    const CalmRowDisplay& changed = *table.model()->rows()[static_cast<std::size_t>(row)];
     EXPECT_TRUE(changed.testBid);
     ASSERT_TRUE(changed.bidNote);
     EXPECT_TRUE(changed.bidNote->isTest);
@@ -188,7 +188,7 @@ TEST_F(CalmTableFixture, ATestBidChangeRebuildsOnceAndPutsItsNoteUnderTheBid) {
     EXPECT_TRUE(changed.pending);
     EXPECT_EQ(table.model()->markedCount(), 1);
     // Keyword 1 has no change of its own: neither a note nor a mark.
-    const CalmRowDisplay& other = table.model()->rows()[static_cast<std::size_t>(table.model()->rowOf("1|US"))];
+    const CalmRowDisplay& other = *table.model()->rows()[static_cast<std::size_t>(table.model()->rowOf("1|US"))];
     EXPECT_FALSE(other.bidNote);
     EXPECT_FALSE(other.pending);
     EXPECT_TRUE(other.bidNoteLine.isEmpty());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Zentor/look/LookChoice.h"
@@ -35,6 +37,9 @@ TEST_F(RankLookTopFixture, OnlyTheFilterBarUntilAResultIsShown) {
     RankLookTop& top = makeTop();
     EXPECT_FALSE(top.filterBar()->isHidden());
     EXPECT_TRUE(top.verdictCards()->isHidden());
+    // The bar takes the window's look, though it was made before the look root held it.
+    EXPECT_FALSE(top.filterBar()->raiseBehindButton()->isHidden());
+    EXPECT_TRUE(top.filterBar()->sortButton()->isHidden());
 
     session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US"),
                                      sessionStatus(2, "boots", RankVerdict::lowShare(), "US")}));
@@ -57,6 +62,8 @@ TEST_F(RankLookTopFixture, TheLookSwapsTheCardsAndKeepsTheFilterBar) {
     EXPECT_FALSE(top.boldCards()->isHidden());
     EXPECT_TRUE(top.verdictCards()->isHidden());
     EXPECT_EQ(top.filterBar(), bar);
+    EXPECT_FALSE(bar->sortButton()->isHidden());
+    EXPECT_TRUE(bar->raiseBehindButton()->isHidden());
 
     choice.choose(AppLook::calm);
     EXPECT_TRUE(top.boldCards()->isHidden());

@@ -266,6 +266,41 @@ TEST(ZentorService, KeywordSelectionAndSuggestedBids) {
     }
 }
 
+TEST(ZentorService, CampaignsJoinInListOrderWhateverOrderTheirLoadsFinish) {
+    FakeAdsAPI api;
+    api.campaigns = {running(1), running(2)};
+    for (std::int64_t id : {1, 2}) {
+        // The same keyword in both: the two statuses tie in every key of the final sort.
+        api.keywords[id] = {keywordJson(id * 100, id, "same")};
+        api.adGroups[id] = {{{"id", id * 10}, {"name", "Group"}}};
+        api.searchTerms[id] = {termJson(id * 100, "same", "US", 40)};
+    }
+    api.impressionShare = {shareJson("same", "US", 2)};
+    api.failingKeywordReports = {1, 2};
+    // Campaign 1's load starts only once campaign 2's last request is out, so it ends last.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool secondAtLastRequest = false;
+    api.onRequest = [&](const std::string& path, std::int64_t campaignId) {
+        std::unique_lock lock(mutex);
+        if (campaignId == 2 && path == "/reports/apps/keywords/query") {
+            secondAtLastRequest = true;
+            changed.notify_all();
+        }
+        if (campaignId == 1 && path == "/keywords/query")
+            changed.wait_for(lock, std::chrono::seconds(10), [&] { return secondAtLastRequest; });
+    };
+
+    CheckResult result = ZentorService(api.client()).check(request());
+
+    std::vector<std::int64_t> ids;
+    for (const auto& status : result.statuses) ids.push_back(status.keywordId);
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{100, 200}));
+    ASSERT_EQ(result.warnings.size(), 2u);
+    EXPECT_EQ(result.warnings[0].rfind("Suggested bids unavailable for campaign 1: ", 0), 0u) << result.warnings[0];
+    EXPECT_EQ(result.warnings[1].rfind("Suggested bids unavailable for campaign 2: ", 0), 0u) << result.warnings[1];
+}
+
 TEST(ZentorService, SuggestedBidsMergeAcrossCampaignsKeepingTheLarger) {
     FakeAdsAPI api;
     api.campaigns = {running(1), running(2)};

@@ -1,0 +1,252 @@
+// Calm keyword table benchmark: 20,000 rows in the calm table of a 1440 by 900 offscreen
+// window, 1,000 of them selected.
+//
+// Each change is timed from the session change to the table's model holding the new rows
+// with the selection applied again (nothing painted in between): a re-sort by each of the 13
+// columns both ways, a search keystroke, a country change and a verdict toggle. Then the
+// table is scrolled from top to bottom a page at a time, each repaint of the viewport timed.
+//
+// It prints the worst change and the worst frame in milliseconds, and last "ratio " and the
+// worse of the two divided by 16 ms (aim 1 or less).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
+#include <QThreadPool>
+#include <QVBoxLayout>
+
+#include "Zentor/rank/KeywordTableModel.h"
+#include "Zentor/rank/RankCalmTable.h"
+#include "Zentor/rank/VerdictToggle.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/support/NameMask.h"
+#include "ZentorCore/api/AccessTokenProviding.h"
+#include "ZentorCore/bids/SharedBidHistory.h"
+#include "ZentorCore/platform/Error.h"
+#include "ZentorCore/rank/CalmColumn.h"
+
+namespace {
+
+using namespace zentor;
+using BenchClock = std::chrono::steady_clock;
+
+constexpr int benchRows = 20000;
+constexpr int benchSelected = 1000;
+
+// The session never asks Apple here: the result is set directly.
+class NoRankService : public RankCheckService {
+public:
+    CheckResult check(const AdsAPIClient&, const CheckRequest&, const CheckProgressHandler&, std::stop_token) override {
+        throw CancelledError();
+    }
+    std::vector<ImpressionShareRow> dailyReport(const AdsAPIClient&, const std::string&, const DayRange&,
+                                                ImpressionShareReportType, std::stop_token) override {
+        throw CancelledError();
+    }
+};
+
+class NoTokens : public AccessTokenProviding {
+public:
+    std::string accessToken(std::stop_token = {}) override { return "token"; }
+    void invalidate() override {}
+};
+
+CheckResult benchResult() {
+    static const char* const countries[] = {"US", "GB", "DE", "FR", "JP", "CA", "AU", "IT", "ES", "NL"};
+    static const char* const words[] = {"photo", "editor", "camera", "filter", "collage", "video", "maker",
+                                        "retouch", "selfie", "beauty", "frame", "sticker", "art", "sketch"};
+    CheckResult result;
+    result.range = DayRange(*Days::parse("2025-06-01"), *Days::parse("2025-06-07"));
+    result.pausedCampaignIds = std::vector<std::int64_t>{};
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xffffff;
+    };
+    result.statuses.reserve(benchRows);
+    for (int i = 0; i < benchRows; ++i) {
+        KeywordRankStatus s;
+        s.keywordId = 100000 + i / 2;
+        s.text = std::string(words[next() % 14]) + " " + words[next() % 14] + " " + std::to_string(i / 2);
+        s.matchType = next() % 3 ? "EXACT" : "BROAD";
+        s.country = countries[(i + (i / 2)) % 10];
+        s.campaignId = 1000 + i % 40;
+        s.campaignName = "Campaign " + std::to_string(i % 40);
+        s.adGroupId = 5000 + i % 200;
+        s.adGroupName = "Ad group " + std::to_string(i % 200);
+        s.currentBid = Money{std::to_string(1 + next() % 4) + "." + std::to_string(10 + next() % 90), "USD"};
+        s.bidInherited = next() % 5 == 0;
+        if (next() % 4) s.rank = 1 + next() % 8;
+        const double high = (next() % 100) / 100.0;
+        s.lowShare = high / 2;
+        s.highShare = high;
+        s.popularity = 1 + next() % 5;
+        s.impressions = next() % 50000;
+        s.taps = next() % 2000;
+        s.installs = next() % 300;
+        s.spend = *Decimal::parse(std::to_string(next() % 900) + "." + std::to_string(10 + next() % 90));
+        if (next() % 2) s.suggestedBid = *Decimal::parse("2.35");
+        switch (next() % 4) {
+            case 0: s.verdict = RankVerdict::behind(2 + next() % 6); break;
+            case 1: s.verdict = RankVerdict::lowShare(); break;
+            case 2: s.verdict = RankVerdict::leading(); break;
+            default: s.verdict = RankVerdict::noData(); break;
+        }
+        result.statuses.push_back(std::move(s));
+    }
+    return result;
+}
+
+double millisecondsSince(BenchClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+
+    const auto folder = std::filesystem::temp_directory_path() / ("calm-table-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+
+    auto defaults = std::make_shared<InMemoryDefaults>();
+    NameMask mask(std::make_shared<InMemoryDefaults>(), LaunchOptions{});
+    QThreadPool pool;
+    BidHistoryRegistry histories{BidHistoryStore(folder / "bid-history")};
+    SessionDependencies deps;
+    deps.service = std::make_shared<NoRankService>();
+    deps.defaults = defaults;
+    const TimePoint now = *Days::parse("2025-06-10") + std::chrono::hours(12);
+    deps.clock = [now] { return now; };
+    deps.pool = &pool;
+    deps.mask = &mask;
+    deps.cacheDirectory = folder / "cache";
+    deps.rankHistoryDirectory = folder / "history";
+    deps.bidHistory = histories.history("123456");
+    deps.calendar = ZonedCalendar{"UTC"};
+    auto client = AdsAPIClient(nullptr, std::make_shared<NoTokens>(), 7, "http://127.0.0.1:1/v1",
+                               [](double, std::stop_token) {});
+    auto session = std::make_unique<AppSession>(AppKey{7, "123456"}, client, nullptr, deps);
+
+    QWidget window;
+    window.resize(1440, 900);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* table = new RankCalmTable(*session, &mask, &window);
+    column->addWidget(table);
+    window.show();
+
+    // Every verdict shown, so that all 20,000 rows are in the table.
+    session->setFilter(KeywordFilter(std::set<VerdictKind>(allVerdictKinds().begin(), allVerdictKinds().end()),
+                                     std::nullopt, ""));
+    session->setResult(benchResult());
+    std::set<std::string> selected;
+    for (int i = 0; i < benchSelected; ++i) selected.insert(session->result()->statuses[static_cast<std::size_t>(i * 20)].rowId());
+    session->setSelection(selected);
+    for (int i = 0; i < 5; ++i) app.processEvents();
+    std::printf("rows in the table: %d, selected: %d, columns shown: %d\n", table->model()->rowCount(),
+                static_cast<int>(table->view()->selectionModel()->selectedRows().size()), table->model()->columnCount());
+
+    // The table rebuilds on the session's batch signal; this later connection runs after it.
+    bool rebuilt = false;
+    QObject::connect(session.get(), &AppSession::rowsChanged, &window, [&rebuilt] { rebuilt = true; });
+
+    struct Change {
+        std::string name;
+        double ms;
+    };
+    std::vector<Change> changes;
+    window.setUpdatesEnabled(false);
+    auto timeChange = [&](const std::string& name, const std::function<void()>& change) {
+        rebuilt = false;
+        const auto start = BenchClock::now();
+        change();
+        while (!rebuilt) app.processEvents(QEventLoop::AllEvents);
+        changes.push_back({name, millisecondsSince(start)});
+    };
+
+    for (CalmColumn calm : CalmColumns::all) {
+        const KeywordSortKey key = CalmColumns::sortKey(calm);
+        for (bool reverse : {false, true}) {
+            timeChange("sort " + CalmColumns::rawValue(calm) + (reverse ? " desc" : " asc"), [&] {
+                KeywordSortOrder order = session->sortOrder();
+                std::erase_if(order, [key](const KeywordSortComparator& c) { return c.key == key; });
+                order.insert(order.begin(), KeywordSortComparator{key, reverse});
+                session->setSortOrder(std::move(order));
+            });
+        }
+    }
+    std::string typed;
+    for (char letter : std::string("edit")) {
+        typed += letter;
+        timeChange("search \"" + typed + "\"", [&] {
+            KeywordFilter filter = session->filter();
+            filter.search = typed;
+            session->setFilter(std::move(filter));
+        });
+    }
+    timeChange("search cleared", [&] {
+        KeywordFilter filter = session->filter();
+        filter.search.clear();
+        session->setFilter(std::move(filter));
+    });
+    timeChange("country US", [&] {
+        KeywordFilter filter = session->filter();
+        filter.country = "US";
+        session->setFilter(std::move(filter));
+    });
+    timeChange("all countries", [&] {
+        KeywordFilter filter = session->filter();
+        filter.country.reset();
+        session->setFilter(std::move(filter));
+    });
+    timeChange("verdict leading off", [&] { toggleVerdictKind(VerdictKind::leading, *session); });
+    timeChange("verdict leading on", [&] { toggleVerdictKind(VerdictKind::leading, *session); });
+    window.setUpdatesEnabled(true);
+    app.processEvents();
+
+    const auto worstChange =
+        *std::max_element(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.ms < b.ms; });
+    double sum = 0;
+    for (const auto& change : changes) sum += change.ms;
+    std::printf("changes: %zu, mean %.2f ms\n", changes.size(), sum / static_cast<double>(changes.size()));
+    for (const auto& change : changes) std::printf("  %-28s %8.2f ms\n", change.name.c_str(), change.ms);
+
+    QTableView* view = table->view();
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(0);
+    view->viewport()->repaint();
+    double worstFrame = 0;
+    double frameSum = 0;
+    int frames = 0;
+    for (;;) {
+        const auto start = BenchClock::now();
+        view->viewport()->repaint();
+        const double ms = millisecondsSince(start);
+        worstFrame = std::max(worstFrame, ms);
+        frameSum += ms;
+        ++frames;
+        if (bar->value() >= bar->maximum()) break;
+        bar->setValue(std::min(bar->maximum(), bar->value() + bar->pageStep()));
+    }
+    std::printf("frames: %d, mean %.2f ms\n", frames, frameSum / frames);
+
+    std::printf("worst change %.2f ms (%s)\n", worstChange.ms, worstChange.name.c_str());
+    std::printf("worst frame %.2f ms\n", worstFrame);
+    session.reset();
+    pool.waitForDone();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    std::printf("ratio %.2f\n", std::max(worstChange.ms, worstFrame) / 16.0);
+    return 0;
+}
