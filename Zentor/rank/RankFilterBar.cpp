@@ -205,6 +205,8 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
     followResult();
 }
 
+QFrame* RankFilterBar::infoPopover() const { return popover_; }
+
 QSize RankFilterBar::minimumSizeHint() const {
     // The row may be compressed sideways; the window's minimum width is not the bar's to set.
     return {0, QWidget::minimumSizeHint().height()};

@@ -42,7 +42,7 @@ public:
 
     // True while the explanation of the verdicts is open.
     bool showsInfo() const { return showInfo_; }
-    QFrame* infoPopover() const { return popover_; }
+    QFrame* infoPopover() const;
     // The variant with the date range is shown.
     bool showsRange() const { return showsRange_; }
     // The width the row needs, with or without the date range.
