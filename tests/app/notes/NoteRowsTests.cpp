@@ -79,10 +79,10 @@ TEST_F(NoteRowsTest, CalmTableMarksRowsWithNotesOncePerRebuild) {
     KeywordTableModel model(session(), &mask, nullptr, notes.get());
     ASSERT_EQ(model.rowCount(), 3);
     for (const auto& row : model.rows()) {
-        SCOPED_TRACE(row.rowId);
-        EXPECT_EQ(row.hasNote, row.status->keywordId == 1);
-        if (row.hasNote) {
-            EXPECT_EQ(row.noteHelp, "check <b>bid</b>");
+        SCOPED_TRACE(row->rowId);
+        EXPECT_EQ(row->hasNote, row->status->keywordId == 1);
+        if (row->hasNote) {
+            EXPECT_EQ(row->noteHelp, "check <b>bid</b>");
         }
     }
     // The note shows in the keyword's tooltip, never read as markup.
@@ -96,14 +96,14 @@ TEST_F(NoteRowsTest, CalmTableMarksRowsWithNotesOncePerRebuild) {
 
     mask.setEnabled(true);
     model.rebuild();
-    EXPECT_EQ(model.rows()[static_cast<std::size_t>(model.rowOf("1|US"))].noteHelp, "Note (hidden)");
+    EXPECT_EQ(model.rows()[static_cast<std::size_t>(model.rowOf("1|US"))]->noteHelp, "Note (hidden)");
     mask.setEnabled(false);
 
     // A note of another app's keyword with the same id is not this row's.
     notes->remove(keywordKey(1));
     notes->set("other app", NoteKey{7, "999", NoteKind::keyword, 1});
     model.rebuild();
-    for (const auto& row : model.rows()) EXPECT_FALSE(row.hasNote);
+    for (const auto& row : model.rows()) EXPECT_FALSE(row->hasNote);
 }
 
 TEST_F(NoteRowsTest, DetailScreenPresentsTheNoteSheetWhileEditingHoldsARow) {
