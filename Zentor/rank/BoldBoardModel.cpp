@@ -2,37 +2,30 @@
 
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/NameMask.h"
+#include "Zentor/support/NotesModel.h"
 #include "ZentorCore/rank/VerdictGroups.h"
 
 namespace zentor {
 
-BoldBoardModel::BoldBoardModel(AppSession& session, NameMask* mask, QObject* parent)
-    : QAbstractListModel(parent), session_(session), mask_(mask) {
+BoldBoardModel::BoldBoardModel(AppSession& session, NameMask* mask, QObject* parent, NotesModel* notes)
+    : QAbstractListModel(parent), session_(session), mask_(mask), notes_(notes ? notes : &NotesModel::shared()) {
+    displays_.forgetOnChanges(this, session_, mask_.data(), notes_.data());
     rebuild();
 }
+
+NotesModel* BoldBoardModel::notes() const { return notes_.data(); }
 
 void BoldBoardModel::rebuild() {
     beginResetModel();
     cards_.clear();
     items_.clear();
     rowOfId_.clear();
-    marked_ = 0;
+
+    const auto displays = displays_.displays(session_, mask_.data(), notes_.data(), marked_);
+    cards_.reserve(displays.size());
+    for (std::size_t i = 0; i < displays.size(); ++i) cards_.push_back(BoldCardDisplay::make(*displays[i], i));
 
     const auto& rows = session_.rows();
-    const auto& testIds = session_.testBidIds();
-    const BidHistory& history = session_.bidHistory();
-    const std::string reportEnd = session_.reportEnd();
-    const BoldCardDisplay::Context context{mask_.data(), &history, std::chrono::system_clock::now(),
-                                           ZonedCalendar::current()};
-    cards_.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const KeywordRankStatus& status = *rows[i].status;
-        auto pending = history.pending(status.keywordId, status.country, reportEnd);
-        if (pending) ++marked_;
-        cards_.push_back(BoldCardDisplay::make(rows[i], i, testIds.count(status.keywordId) > 0, std::move(pending),
-                                               context));
-    }
-
     for (const VerdictGroup& group : groupByVerdict(rows)) {
         items_.push_back(Item{true, group.kind, static_cast<int>(group.rows.size()), -1});
         for (std::size_t position : group.rows) {

@@ -8,11 +8,13 @@
 #include <QPointer>
 
 #include "Zentor/rank/BoldCardDisplay.h"
+#include "Zentor/rank/RowDisplayCache.h"
 
 namespace zentor {
 
 class AppSession;
 class NameMask;
+class NotesModel;
 
 // The session's keyword rows as the bold board's list: a header item per verdict group with
 // rows, then that group's cards in the session's order. Headers cannot be selected. Display
@@ -31,7 +33,10 @@ public:
         int card = -1;  // into cards()
     };
 
-    BoldBoardModel(AppSession& session, NameMask* mask, QObject* parent = nullptr);
+    // `notes` null: NotesModel::shared().
+    BoldBoardModel(AppSession& session, NameMask* mask, QObject* parent = nullptr, NotesModel* notes = nullptr);
+
+    NotesModel* notes() const;
 
     // Reads the session's rows again and resets the model.
     void rebuild();
@@ -54,6 +59,8 @@ public:
 private:
     AppSession& session_;
     QPointer<NameMask> mask_;
+    QPointer<NotesModel> notes_;
+    RowDisplayCache displays_;
     std::vector<BoldCardDisplay> cards_;
     std::vector<Item> items_;
     std::unordered_map<std::string, int> rowOfId_;

@@ -102,16 +102,22 @@ BoldCardDelegate::CardParts BoldCardDelegate::partsOf(const QRect& itemRect, con
                 const double first = lineHeight(boldKeywordFont());
                 const double second = lineHeight(boldCaptionFont());
                 const double top = middle - (first + 2 + second) / 2;
-                double markWidth = 0;
-                if (card.row.pending) markWidth = BidChangedMark::capsuleSize(*card.row.pending).width() + 5;
+                // The keyword gives up room for the note icon and the bid mark that follow it.
+                constexpr double noteSide = 12;
+                double followers = card.row.hasNote ? noteSide + 5 : 0;
+                if (card.row.pending) followers += BidChangedMark::capsuleSize(*card.row.pending).width() + 5;
                 const double keywordWidth =
-                    std::clamp(textWidth(boldKeywordFont(), card.row.keyword), 0.0, std::max(0.0, cell.width() - markWidth));
+                    std::clamp(textWidth(boldKeywordFont(), card.row.keyword), 0.0, std::max(0.0, cell.width() - followers));
                 parts.keyword = QRectF(cell.x(), top, keywordWidth, first);
+                double next = parts.keyword.right() + 5;
+                if (card.row.hasNote) {
+                    parts.note = QRectF(next, top + (first - noteSide) / 2, noteSide, noteSide);
+                    next = parts.note.right() + 5;
+                }
                 if (card.row.pending) {
                     const QSize mark = BidChangedMark::capsuleSize(*card.row.pending);
-                    parts.bidMark = QRectF(parts.keyword.right() + 5, top + (first - mark.height()) / 2,
-                                           std::min<double>(mark.width(), std::max(0.0, cell.right() - parts.keyword.right() - 5)),
-                                           mark.height());
+                    parts.bidMark = QRectF(next, top + (first - mark.height()) / 2,
+                                           std::min<double>(mark.width(), std::max(0.0, cell.right() - next)), mark.height());
                 }
                 const double detailWidth = std::min(textWidth(boldCaptionFont(), detailText(card)), cell.width());
                 parts.detail = QRectF(cell.x(), top + first + 2, detailWidth, second);
@@ -139,8 +145,8 @@ BoldCardDelegate::CardParts BoldCardDelegate::partsOf(const QRect& itemRect, con
             case BoldColumn::bid: {
                 const bool suggestion = !card.suggested.isEmpty();
                 const double first = lineHeight(boldSuggestedFont());
-                const double second = card.bidNote ? lineHeight(boldNoteFont()) : 0;
-                const double top = middle - (first + (card.bidNote ? 1 + second : 0)) / 2;
+                const double second = card.row.bidNote ? lineHeight(boldNoteFont()) : 0;
+                const double top = middle - (first + (card.row.bidNote ? 1 + second : 0)) / 2;
                 double right = cell.right();
                 if (suggestion) {
                     const double suggestedWidth = textWidth(boldSuggestedFont(), card.suggested);
@@ -151,7 +157,7 @@ BoldCardDelegate::CardParts BoldCardDelegate::partsOf(const QRect& itemRect, con
                 }
                 const double bidWidth = std::min(textWidth(boldBidFont(!suggestion), card.row.bid), std::max(0.0, right - cell.x()));
                 parts.bid = QRectF(right - bidWidth, top, bidWidth, first);
-                if (card.bidNote) parts.bidNote = QRectF(cell.x(), top + first + 1, cell.width(), second);
+                if (card.row.bidNote) parts.bidNote = QRectF(cell.x(), top + first + 1, cell.width(), second);
                 break;
             }
             case BoldColumn::raise:
@@ -170,6 +176,7 @@ BoldCardDelegate::Part BoldCardDelegate::partAt(const QRect& itemRect, const Bol
     const CardParts parts = partsOf(itemRect, card);
     if (parts.raise.contains(point)) return Part::raise;
     if (parts.keyword.contains(point)) return Part::keyword;
+    if (parts.note.contains(point)) return Part::note;
     if (parts.bidMark.contains(point)) return Part::bidMark;
     if (parts.suggested.contains(point)) return Part::suggested;
     if (parts.bid.contains(point)) return Part::bid;
@@ -180,10 +187,11 @@ BoldCardDelegate::Part BoldCardDelegate::partAt(const QRect& itemRect, const Bol
 QString BoldCardDelegate::help(Part part, const BoldCardDisplay& card) {
     switch (part) {
         case Part::keyword: return plainToolTip(card.row.keyword);
+        case Part::note: return card.row.hasNote ? plainToolTip(card.row.noteHelp) : QString();
         case Part::bidMark: return card.row.pending ? plainToolTip(card.row.pendingHelp) : QString();
         case Part::bid: return card.row.bidHelp;
         case Part::suggested: return QStringLiteral("Bid Apple suggests for this keyword");
-        case Part::bidNote: return card.bidNote ? plainToolTip(QString::fromStdString(card.bidNote->help)) : QString();
+        case Part::bidNote: return card.row.bidNote ? plainToolTip(QString::fromStdString(card.row.bidNote->help)) : QString();
         case Part::raise: return QStringLiteral("Open the bid raise preview for this keyword");
         case Part::none: return {};
     }
@@ -253,6 +261,7 @@ void BoldCardDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& 
 
     drawLine(painter, parts.keyword, card.row.keyword, boldKeywordFont(), namesHidden_ ? theme_.text2 : primary,
              Qt::AlignLeft);
+    if (card.row.hasNote) Symbols::paint(painter, "note.text", parts.note, theme_.text2);
     if (card.row.pending && parts.bidMark.width() > 0) BidChangedMark::paint(painter, parts.bidMark.toRect(), *card.row.pending);
     drawLine(painter, parts.detail, detailText(card), boldCaptionFont(), theme_.text2, Qt::AlignLeft);
     if (parts.dots.width() > 0) PopularityDots::paint(painter, parts.dots.toRect(), status.popularity, scheme_);
@@ -273,9 +282,9 @@ void BoldCardDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& 
         Symbols::paint(painter, "arrow.right", parts.arrow, theme_.text3);
         drawLine(painter, parts.suggested, card.suggested, boldSuggestedFont(), theme_.accent, Qt::AlignRight);
     }
-    if (card.bidNote)
-        drawLine(painter, parts.bidNote, QString::fromStdString(card.bidNote->line), boldNoteFont(),
-                 BidNoteLine::color(*card.bidNote, option.palette), Qt::AlignRight);
+    if (card.row.bidNote)
+        drawLine(painter, parts.bidNote, QString::fromStdString(card.row.bidNote->line), boldNoteFont(),
+                 BidNoteLine::color(*card.row.bidNote, option.palette), Qt::AlignRight);
 
     if (!parts.raise.isEmpty()) {
         QPainterPath capsule;

@@ -27,13 +27,14 @@ public:
     static constexpr double cellPadding = listInset + 34;
 
     // What a point of a card lies on.
-    enum class Part { none, keyword, bidMark, bid, suggested, bidNote, raise };
+    enum class Part { none, keyword, note, bidMark, bid, suggested, bidNote, raise };
 
     // Where each part of one card lies inside its item's rectangle.
     struct CardParts {
         QRectF card;
         QRectF tile;
         QRectF keyword;
+        QRectF note;     // empty without a note
         QRectF bidMark;  // empty without a pending change
         QRectF detail;
         QRectF dots;

@@ -1,14 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 
 #include <QString>
 
 #include "Zentor/rank/CalmRowDisplay.h"
-#include "ZentorCore/bids/BidHistory.h"
-#include "ZentorCore/bids/BidNote.h"
-#include "ZentorCore/platform/Days.h"
 
 namespace zentor {
 
@@ -20,17 +16,9 @@ struct BoldCardDisplay {
     VerdictKind kind = VerdictKind::noData;
     QString share;      // "13–20%", "–" without a bound
     QString suggested;  // in the bid's currency, or two decimals without a bid; empty without a suggestion
-    std::optional<BidNote> bidNote;
 
-    struct Context {
-        NameMask* mask = nullptr;
-        const BidHistory* history = nullptr;
-        TimePoint now;
-        ZonedCalendar calendar;
-    };
-
-    static BoldCardDisplay make(const KeywordRow& row, std::size_t position, bool testBid,
-                                std::optional<BidChangeEntry> pending, const Context& context);
+    // `row` made by the calm table's rules (RowDisplayCache), at `position` in the session's rows.
+    static BoldCardDisplay make(const CalmRowDisplay& row, std::size_t position);
 };
 
 }  // namespace zentor

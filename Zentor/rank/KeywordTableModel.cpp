@@ -1,14 +1,9 @@
 #include "Zentor/rank/KeywordTableModel.h"
 
-#include <optional>
-#include <unordered_map>
-
-#include "Zentor/look/MoneyFormat.h"
 #include "Zentor/rank/PlainToolTip.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/NameMask.h"
 #include "Zentor/support/NotesModel.h"
-#include "ZentorCore/bids/BidHistoryText.h"
 
 namespace zentor {
 
@@ -16,14 +11,7 @@ KeywordTableModel::KeywordTableModel(AppSession& session, NameMask* mask, QObjec
     : QAbstractTableModel(parent), session_(session), mask_(mask), notes_(notes ? notes : &NotesModel::shared()) {
     const auto fit = CalmColumns::fit(1100);
     columns_ = fit.shown;
-    // Everything a made row shows besides the order. A new result, scope or Hide Names state
-    // also makes the statuses anew, so the rows' addresses are never reused stale.
-    for (auto signal : {&AppSession::resultChanged, &AppSession::resultKeyChanged, &AppSession::includePausedChanged,
-                        &AppSession::trendsChanged, &AppSession::testBidIdsChanged, &AppSession::bidHistoryChanged}) {
-        connect(&session_, signal, this, &KeywordTableModel::forgetDisplays);
-    }
-    if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, &KeywordTableModel::forgetDisplays);
-    if (notes_) connect(notes_.data(), &NotesModel::fileChanged, this, &KeywordTableModel::forgetDisplays);
+    displays_.forgetOnChanges(this, session_, mask_.data(), notes_.data());
     rebuild();
 }
 
@@ -36,53 +24,9 @@ void KeywordTableModel::setColumns(std::vector<CalmColumn> columns) {
     endResetModel();
 }
 
-
 void KeywordTableModel::rebuild() {
     beginResetModel();
-    rows_.clear();
-    // Freed when this rebuild ends, once nothing points at them.
-    std::unordered_map<const KeywordRankStatus*, CalmRowDisplay> retired;
-    if (stale_) {
-        retired.swap(made_);
-        stale_ = false;
-    }
-    const auto& rows = session_.rows();
-    rows_.reserve(rows.size());
-    const auto& testIds = session_.testBidIds();
-    // Each row looks only at its own keyword's changes: split the history once, not per row.
-    // Made at the first row that needs it.
-    std::optional<std::unordered_map<std::int64_t, BidHistory>> historyByKeyword;
-    const BidHistory noChanges;
-    const std::string reportEnd = session_.reportEnd();
-    const std::optional<std::int64_t> accountId = session_.client().adAccountId();
-    const std::string& adamId = session_.key().adamId;
-    const TimePoint now = session_.now();
-    const ZonedCalendar& calendar = session_.calendar();
-    const BidHistoryText::MoneyText money = [](const Money& amount) { return formatMoney(amount.amount, amount.currency); };
-    marked_ = 0;
-    for (const auto& row : rows) {
-        const KeywordRankStatus& status = *row.status;
-        auto made = made_.find(&status);
-        if (made == made_.end()) {
-            if (!historyByKeyword) {
-                historyByKeyword.emplace();
-                for (const auto& entry : session_.bidHistory().entries)
-                    (*historyByKeyword)[entry.keywordId].entries.push_back(entry);
-            }
-            const auto found = historyByKeyword->find(status.keywordId);
-            const BidHistory& history = found == historyByKeyword->end() ? noChanges : found->second;
-            auto pending = history.pending(status.keywordId, status.country, reportEnd);
-            auto bidNote = BidHistoryText::note(history, status.keywordId, status.country, status.modifiedAt,
-                                                status.createdAt, now, calendar, money);
-            const RowNote* note =
-                notes_ ? notes_->note(NoteKey{accountId, adamId, NoteKind::keyword, status.keywordId}) : nullptr;
-            made = made_.emplace(&status, CalmRowDisplay::make(row, mask_.data(), testIds.count(status.keywordId) > 0,
-                                                               std::move(pending), std::move(bidNote), note))
-                       .first;
-        }
-        if (made->second.pending) ++marked_;
-        rows_.push_back(&made->second);
-    }
+    rows_ = displays_.displays(session_, mask_.data(), notes_.data(), marked_);
     endResetModel();
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <QAbstractTableModel>
 #include <QPointer>
 
 #include "Zentor/rank/CalmRowDisplay.h"
+#include "Zentor/rank/RowDisplayCache.h"
 #include "ZentorCore/rank/CalmColumn.h"
 
 namespace zentor {
@@ -51,20 +51,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    // A row's display depends on its status, trend, test bid and bid history, not on the
-    // order or the filter: it is kept until one of those changes (or the statuses are made
-    // anew), so that a re-sort or a search only puts the made rows in their new order.
-    void forgetDisplays() { stale_ = true; }
-
     AppSession& session_;
     QPointer<NameMask> mask_;
     QPointer<NotesModel> notes_;
     std::vector<CalmColumn> columns_;
     std::vector<const CalmRowDisplay*> rows_;
     int marked_ = 0;
-    std::unordered_map<const KeywordRankStatus*, CalmRowDisplay> made_;
-    // The made rows no longer hold; they go at the next rebuild, as the shown rows point at them.
-    bool stale_ = false;
+    RowDisplayCache displays_;
 };
 
 }  // namespace zentor

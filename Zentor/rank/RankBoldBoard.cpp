@@ -19,6 +19,7 @@
 #include "Zentor/rank/Pasteboard.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/NameMask.h"
+#include "Zentor/support/NotesModel.h"
 #include "ZentorCore/rank/RowCopy.h"
 
 namespace zentor {
@@ -68,9 +69,9 @@ RankBoldBoard::RankBoldBoard(AppSession& session, NameMask* mask, QWidget* paren
             &RankBoldBoard::pushSelectionToSession);
     connect(view_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &RankBoldBoard::updateHeader);
     connect(&session_, &AppSession::rowsChanged, this, &RankBoldBoard::rebuildRows);
-    connect(&session_, &AppSession::testBidIdsChanged, this, &RankBoldBoard::rebuildRows);
-    connect(&session_, &AppSession::bidHistoryChanged, this, &RankBoldBoard::rebuildRows);
+    // Test bids and the bid history reach the rows through rowsChanged: one rebuild per change.
     connect(&session_, &AppSession::selectionChanged, this, &RankBoldBoard::pullSelectionFromSession);
+    if (auto* notes = model_->notes()) connect(notes, &NotesModel::fileChanged, this, &RankBoldBoard::rebuildRows);
     if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, [this] {
         // A new list: the masked texts at once, and the scroll position starts over.
         rebuildRows();

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QTextDocument>
 
+#include "Zentor/rank/BoldBoardModel.h"
+#include "Zentor/rank/BoldCardDelegate.h"
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/session/AppDetailSheets.h"
@@ -104,6 +106,34 @@ TEST_F(NoteRowsTest, CalmTableMarksRowsWithNotesOncePerRebuild) {
     notes->set("other app", NoteKey{7, "999", NoteKind::keyword, 1});
     model.rebuild();
     for (const auto& row : model.rows()) EXPECT_FALSE(row->hasNote);
+}
+
+TEST_F(NoteRowsTest, BoldCardsShowTheNoteIconWithItsTextAndFollowTheFile) {
+    BoldBoardModel model(session(), &mask, nullptr, notes.get());
+    BoldCardDelegate delegate(model);
+    const QRect item(0, 0, 1100, BoldCardDelegate::cardItemHeight);
+    const auto cardOf = [&](const char* rowId) { return model.cardAt(model.rowOf(rowId)); };
+    ASSERT_NE(cardOf("1|US"), nullptr);
+    EXPECT_TRUE(delegate.partsOf(item, *cardOf("1|US")).note.isEmpty()) << "no note yet";
+
+    // A new note reaches the cards at the next rebuild, as the table's rows do.
+    notes->set("check <b>bid</b>", keywordKey(1));
+    model.rebuild();
+    for (const char* rowId : {"1|US", "1|DE"}) {
+        const BoldCardDisplay& card = *cardOf(rowId);
+        const auto parts = delegate.partsOf(item, card);
+        ASSERT_FALSE(parts.note.isEmpty()) << rowId;
+        EXPECT_GE(parts.note.left(), parts.keyword.right()) << "the icon follows the keyword";
+        EXPECT_EQ(delegate.partAt(item, card, parts.note.center()), BoldCardDelegate::Part::note);
+        const QString help = BoldCardDelegate::help(BoldCardDelegate::Part::note, card);
+        EXPECT_TRUE(help.contains("check &lt;b&gt;bid&lt;/b&gt;") || (!Qt::mightBeRichText(help) && help == "check <b>bid</b>"))
+            << help.toStdString();
+    }
+    EXPECT_TRUE(delegate.partsOf(item, *cardOf("2|US")).note.isEmpty()) << "another keyword has no note";
+
+    mask.setEnabled(true);
+    model.rebuild();
+    EXPECT_EQ(BoldCardDelegate::help(BoldCardDelegate::Part::note, *cardOf("1|US")), "Note (hidden)");
 }
 
 TEST_F(NoteRowsTest, DetailScreenPresentsTheNoteSheetWhileEditingHoldsARow) {

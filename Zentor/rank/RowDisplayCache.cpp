@@ -1,0 +1,74 @@
+#include "Zentor/rank/RowDisplayCache.h"
+
+#include <optional>
+
+#include "Zentor/look/MoneyFormat.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/support/NameMask.h"
+#include "Zentor/support/NotesModel.h"
+#include "ZentorCore/bids/BidHistoryText.h"
+
+namespace zentor {
+
+void RowDisplayCache::forgetOnChanges(QObject* owner, AppSession& session, NameMask* mask, NotesModel* notes) {
+    // A new result, scope or Hide Names state also makes the statuses anew, so the displays'
+    // keys are never reused stale.
+    for (auto signal : {&AppSession::resultChanged, &AppSession::resultKeyChanged, &AppSession::includePausedChanged,
+                        &AppSession::trendsChanged, &AppSession::testBidIdsChanged, &AppSession::bidHistoryChanged}) {
+        QObject::connect(&session, signal, owner, [this] { forget(); });
+    }
+    if (mask) QObject::connect(mask, &NameMask::enabledChanged, owner, [this] { forget(); });
+    if (notes) QObject::connect(notes, &NotesModel::fileChanged, owner, [this] { forget(); });
+}
+
+std::vector<const CalmRowDisplay*> RowDisplayCache::displays(AppSession& session, NameMask* mask,
+                                                             const NotesModel* notes, int& marked) {
+    // The displays of the previous call stay alive until now: callers showed them until this
+    // call replaced what they point at.
+    retired_.clear();
+    if (stale_) {
+        retired_.swap(made_);
+        stale_ = false;
+    }
+    const auto& rows = session.rows();
+    std::vector<const CalmRowDisplay*> shown;
+    shown.reserve(rows.size());
+    const auto& testIds = session.testBidIds();
+    // Each row looks only at its own keyword's changes: split the history once, not per row,
+    // and only when a row is made.
+    std::optional<std::unordered_map<std::int64_t, BidHistory>> historyByKeyword;
+    const BidHistory noChanges;
+    const std::string reportEnd = session.reportEnd();
+    const std::optional<std::int64_t> accountId = session.client().adAccountId();
+    const std::string& adamId = session.key().adamId;
+    const TimePoint now = session.now();
+    const ZonedCalendar& calendar = session.calendar();
+    const BidHistoryText::MoneyText money = [](const Money& amount) { return formatMoney(amount.amount, amount.currency); };
+    marked = 0;
+    for (const auto& row : rows) {
+        const KeywordRankStatus& status = *row.status;
+        auto made = made_.find(&status);
+        if (made == made_.end()) {
+            if (!historyByKeyword) {
+                historyByKeyword.emplace();
+                for (const auto& entry : session.bidHistory().entries)
+                    (*historyByKeyword)[entry.keywordId].entries.push_back(entry);
+            }
+            const auto found = historyByKeyword->find(status.keywordId);
+            const BidHistory& history = found == historyByKeyword->end() ? noChanges : found->second;
+            auto pending = history.pending(status.keywordId, status.country, reportEnd);
+            auto bidNote = BidHistoryText::note(history, status.keywordId, status.country, status.modifiedAt,
+                                                status.createdAt, now, calendar, money);
+            const RowNote* note =
+                notes ? notes->note(NoteKey{accountId, adamId, NoteKind::keyword, status.keywordId}) : nullptr;
+            made = made_.emplace(&status, CalmRowDisplay::make(row, mask, testIds.count(status.keywordId) > 0,
+                                                               std::move(pending), std::move(bidNote), note))
+                       .first;
+        }
+        if (made->second.pending) ++marked;
+        shown.push_back(&made->second);
+    }
+    return shown;
+}
+
+}  // namespace zentor

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "Zentor/rank/CalmRowDisplay.h"
+
+class QObject;
+
+namespace zentor {
+
+class AppSession;
+class NameMask;
+class NotesModel;
+
+// The display data of the session's rows, shared by the calm table and the bold board. A row's
+// display depends on its status, trend, test bid, bid history, note and the Hide Names state,
+// not on the order or the filter: it is kept until `forget()` says one of those changed (or the
+// statuses were made anew), so that a re-sort or a search only puts the made rows in order.
+class RowDisplayCache {
+public:
+    // The displays of `session.rows()` in order, and how many carry a pending bid change. The
+    // pointers hold until the next call.
+    std::vector<const CalmRowDisplay*> displays(AppSession& session, NameMask* mask, const NotesModel* notes,
+                                                int& marked);
+    // The made displays no longer hold; they go at the next call, as shown rows point at them.
+    void forget() { stale_ = true; }
+    // Forgets the made displays whenever something they show changes: a new result, scope,
+    // trends, test bids, bid history, notes or Hide Names state. `owner` holds this cache and
+    // ends the connections.
+    void forgetOnChanges(QObject* owner, AppSession& session, NameMask* mask, NotesModel* notes);
+
+private:
+    std::unordered_map<const KeywordRankStatus*, CalmRowDisplay> made_;
+    std::unordered_map<const KeywordRankStatus*, CalmRowDisplay> retired_;
+    bool stale_ = false;
+};
+
+}  // namespace zentor
