@@ -1108,13 +1108,14 @@ void RaiseBidsSheet::confirm() {
     confirmation_ = BidSheetChrome::confirmation(this, RaiseText::alertTitle(count),
                                                  RaiseText::alertMessage(current.changes), RaiseText::alertButton(count),
                                                  &update);
-    connect(update, &QAbstractButton::clicked, this, &RaiseBidsSheet::apply);
+    // The preview follows the history and the clock, which can move while the question is
+    // open: the changes the user confirmed are the ones applied.
+    connect(update, &QAbstractButton::clicked, this, [this, confirmed = current.changes] { apply(confirmed); });
     confirmation_->open();
 }
 
-void RaiseBidsSheet::apply() {
-    if (!session_ || applying_) return;
-    std::vector<BidChange> changes = preview().changes;
+void RaiseBidsSheet::apply(std::vector<BidChange> changes) {
+    if (changes.empty() || !session_ || applying_) return;
     applying_ = true;
     failure_.reset();
     appliedInTestMode_ = testMode();

@@ -86,8 +86,10 @@ public:
     // The preview's header titles as shown.
     QStringList previewColumns() const { return previewColumns_; }
 
+    // The primary button: asks for confirmation.
     void confirm();
-    void apply();
+    // Sends exactly `changes` (the confirmation's update button); an empty list sends nothing.
+    void apply(std::vector<BidChange> changes);
     // "Set exact bids instead…": closes this sheet and, 0.4 s later, opens the change-bid
     // sheet for the same statuses.
     void switchToExactBids();
