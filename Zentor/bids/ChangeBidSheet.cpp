@@ -21,6 +21,7 @@
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/bids/ChangeBidText.h"
 #include "Zentor/bids/LookHairline.h"
+#include "Zentor/bids/RaisePreview.h"
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/MoneyFormat.h"
@@ -28,8 +29,8 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/AppModel.h"
 #include "Zentor/support/NameMask.h"
-#include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/bids/RaiseExplain.h"
+#include "ZentorCore/rank/CountryMatchText.h"
 
 namespace zentor {
 
@@ -37,28 +38,9 @@ namespace {
 
 QString changeSheetText(const std::string& text) { return QString::fromStdString(text); }
 
-// "EXACT" → "Exact": each word with its first letter upper case and the rest lower case.
-QString changeSheetMatch(const std::string& text) {
-    QString out = changeSheetText(text).toLower();
-    bool wordStart = true;
-    for (QChar& c : out) {
-        if (c.isSpace()) {
-            wordStart = true;
-        } else if (wordStart) {
-            c = c.toUpper();
-            wordStart = false;
-        }
-    }
-    return out;
-}
-
 // A missing amount is an em dash in this sheet.
 QString changeSheetMoney(const std::optional<Money>& money) {
     return money ? changeSheetText(formatMoney(money->amount, money->currency)) : QStringLiteral("\u2014");
-}
-
-QFont changeSheetDigits(QFont font) {
-    return font;
 }
 
 }  // namespace
@@ -116,10 +98,7 @@ bool ChangeBidSheet::testMode() const {
 
 std::optional<std::string> ChangeBidSheet::recentNote(std::int64_t keywordId) const {
     if (!session_) return std::nullopt;
-    const TimePoint now = session_->now();
-    const auto raise = session_->bidHistory().recentRaise(keywordId, now, session_->calendar(), 7);
-    if (!raise) return std::nullopt;
-    return BidHistoryText::recentRaiseNote(*raise, now, session_->calendar());
+    return RaiseText::recentNote(session_->bidHistory(), keywordId, session_->now(), session_->calendar());
 }
 
 QAbstractButton* ChangeBidSheet::modeButton(BidEditMode mode) const {
@@ -451,7 +430,7 @@ void ChangeBidSheet::fillPreview(const BidEditPlan& current) {
         const ChangeBidText::RowClass rowClass = ChangeBidText::rowClass(row);
         const ChangeBidText::ChangeCell cell = ChangeBidText::changeCell(row);
         const QString keyword = changeSheetText(mask_ ? mask_->keyword(row.target.text) : row.target.text);
-        const QString match = changeSheetMatch(row.target.matchType);
+        const QString match = changeSheetText(capitalizedMatchType(row.target.matchType));
         const QString warnings = changeSheetText(ChangeBidText::warningsText(row));
         const std::optional<std::string> note = recentNote(row.id());
         const bool excluded = rowClass == ChangeBidText::RowClass::excluded;
@@ -480,10 +459,9 @@ void ChangeBidSheet::fillPreview(const BidEditPlan& current) {
             table_->setItem(index, 1, matchItem);
             auto* currentItem = new QTableWidgetItem(shown[2]);
             currentItem->setForeground(PlainColors::secondary(this));
-            currentItem->setFont(changeSheetDigits(table_->font()));
             table_->setItem(index, 2, currentItem);
             auto* newItem = new QTableWidgetItem(shown[3]);
-            QFont newFont = changeSheetDigits(table_->font());
+            QFont newFont = table_->font();
             newFont.setWeight(QFont::DemiBold);
             newItem->setFont(newFont);
             newItem->setForeground(keywordColor);
