@@ -200,6 +200,7 @@ void AppSession::storeCheck(const RankLoad& load, CheckResult result, const std:
     setResult(result);
     setResultKey(load.key);
     setTestBidIds({});
+    campaigns_->clearTestBids();
     changeBidHistory(
         [&today](BidHistory& history) {
             history.removeTestEntries();
