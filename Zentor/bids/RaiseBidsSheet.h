@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/RaisePreview.h"
 #include "Zentor/look/AppLook.h"
 #include "ZentorCore/bids/BidChangeResult.h"
@@ -30,7 +31,6 @@ class QVBoxLayout;
 namespace zentor {
 
 class AppSession;
-class BidApplyFlow;
 class NameMask;
 
 // Previews and applies percentage raises for the session's raise targets under a policy the
@@ -62,10 +62,10 @@ public:
     RaisePreview preview() const;
     bool testMode() const;
 
-    bool applying() const { return applying_; }
-    const std::optional<std::vector<BidChangeResult>>& results() const { return results_; }
-    const std::optional<std::string>& failure() const { return failure_; }
-    const std::map<std::int64_t, BidVerdict>& verdicts() const { return verdicts_; }
+    bool applying() const { return applyState_.applying; }
+    const std::optional<std::vector<BidChangeResult>>& results() const { return applyState_.results; }
+    const std::optional<std::string>& failure() const { return applyState_.failure; }
+    const std::map<std::int64_t, BidVerdict>& verdicts() const { return applyState_.verdicts; }
 
     // What the tests and the keyboard reach.
     QPushButton* primaryButton() const { return primary_; }
@@ -103,7 +103,6 @@ private:
     QWidget* buildButtons(QWidget* parent);
     void refresh();
     void fillPreview(const RaisePreview& preview);
-    void watch(BidApplyFlow* flow);
 
     std::vector<KeywordRankStatus> targets_;
     QPointer<AppSession> session_;
@@ -113,12 +112,8 @@ private:
     AppLook look_;
 
     RaiseSettings settings_;
-    bool applying_ = false;
     bool appliedInTestMode_ = false;
-    std::optional<std::vector<BidChangeResult>> results_;
-    std::optional<std::string> failure_;
-    std::map<std::int64_t, BidVerdict> verdicts_;
-    QPointer<BidApplyFlow> flow_;
+    BidApplyState applyState_;
 
     QWidget* content_ = nullptr;
     QWidget* header_ = nullptr;
