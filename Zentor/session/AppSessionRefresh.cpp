@@ -6,6 +6,7 @@
 
 #include <QTimer>
 
+#include "Zentor/campaigns/CampaignsModel.h"
 #include "Zentor/session/AppSessionWork.h"
 #include "Zentor/settings/AppSettings.h"
 #include "Zentor/shell/AppModel.h"
