@@ -122,7 +122,6 @@ void BidApplyFlow::refreshThenFinish() {
 }
 
 void BidApplyFlow::finish() {
-    applying_ = false;
     emit finished();
     deleteLater();
 }

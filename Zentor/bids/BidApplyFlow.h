@@ -40,8 +40,6 @@ public:
     // Starts at once; the flow deletes itself once it has finished.
     static BidApplyFlow* start(AppSession* session, std::vector<BidChange> changes, Options options);
 
-    const std::vector<BidChange>& changes() const { return changes_; }
-    bool applying() const { return applying_; }
     const std::optional<std::vector<BidChangeResult>>& results() const { return results_; }
     // The error's sentence when the whole apply failed.
     const std::optional<std::string>& failure() const { return failure_; }
@@ -66,7 +64,6 @@ private:
     QPointer<AppSession> session_;
     std::vector<BidChange> changes_;
     Options options_;
-    bool applying_ = true;
     std::optional<std::vector<BidChangeResult>> results_;
     std::optional<std::string> failure_;
     std::map<std::int64_t, BidVerdict> verdicts_;

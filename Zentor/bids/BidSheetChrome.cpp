@@ -1,6 +1,11 @@
 #include "Zentor/bids/BidSheetChrome.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QAbstractButton>
+#include <QBoxLayout>
+#include <QPointer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -8,6 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "Zentor/bids/BidApplyFlow.h"
+#include "Zentor/bids/BidResultsView.h"
 #include "Zentor/look/LookCard.h"
 #include "Zentor/support/NameMask.h"
 
@@ -27,7 +34,46 @@ void BidCard::paintEvent(QPaintEvent*) {
 
 namespace BidSheetChrome {
 
-QColor plainRed() { return QColor(255, 59, 48); }
+void watch(QObject* sheet, BidApplyFlow* flow, BidApplyState& state, std::function<void()> refresh) {
+    QPointer<BidApplyFlow> source(flow);
+    QObject::connect(flow, &BidApplyFlow::resultsReady, sheet, [source, &state, refresh] {
+        if (!source) return;
+        state.results = source->results();
+        state.failure = source->failure();
+        refresh();
+    });
+    QObject::connect(flow, &BidApplyFlow::verdictsReady, sheet, [source, &state, refresh] {
+        if (!source) return;
+        state.verdicts = source->verdicts();
+        refresh();
+    });
+    QObject::connect(flow, &BidApplyFlow::finished, sheet, [&state, refresh] {
+        state.applying = false;
+        refresh();
+    });
+}
+
+void showResults(QWidget*& view, QBoxLayout* column, int index, const BidApplyState& state,
+                 const std::optional<std::string>& dryRunText, AppLook look, QWidget* parent) {
+    delete view;
+    if (look == AppLook::classic) {
+        view = new BidResultsView(*state.results, state.verdicts, dryRunText, parent);
+    } else {
+        view = new LookBidResultsView(*state.results, state.verdicts, dryRunText, parent);
+    }
+    view->setObjectName(QStringLiteral("results"));
+    column->insertWidget(index, view, 1);
+    view->show();
+    handLookDown(view, look);
+}
+
+void placeSpinner(QWidget* spinner, QPushButton* button, const BidApplyState& state) {
+    spinner->setVisible(state.applying && !state.results);
+    const QSize size = spinner->sizeHint();
+    spinner->setGeometry(
+        QRect(QPoint((button->width() - size.width()) / 2, (button->height() - size.height()) / 2), size));
+    if (state.applying) button->setMinimumWidth(std::max(button->minimumWidth(), 90));
+}
 
 QMessageBox* confirmation(QWidget* parent, const std::string& title, const std::string& message,
                           const std::string& updateLabel, QAbstractButton** updateButton) {

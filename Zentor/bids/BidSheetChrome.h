@@ -1,20 +1,38 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include <QColor>
 #include <QString>
 
 #include "Zentor/look/LookWidget.h"
+#include "ZentorCore/bids/BidChangeResult.h"
+#include "ZentorCore/bids/BidVerdict.h"
 
 class QAbstractButton;
+class QBoxLayout;
 class QMessageBox;
+class QPushButton;
 class QTableWidget;
 class QVBoxLayout;
 
 namespace zentor {
 
+class BidApplyFlow;
 class NameMask;
+
+// What a bid sheet holds of its apply: whether it still runs, what came back (the error's
+// sentence when the whole apply failed) and Apple's read-back verdicts.
+struct BidApplyState {
+    bool applying = false;
+    std::optional<std::vector<BidChangeResult>> results;
+    std::optional<std::string> failure;
+    std::map<std::int64_t, BidVerdict> verdicts;
+};
 
 // What both bid sheets share around their content: the card their controls and previews
 // sit on, the confirmation, the failure text and how the sheet's look reaches its parts.
@@ -36,8 +54,19 @@ private:
 
 namespace BidSheetChrome {
 
-// The system red of the plain look's problem texts.
-QColor plainRed();
+// Copies what `flow` reports into `state` (a member of `sheet`) and calls `refresh` after each
+// report, for as long as `sheet` lives.
+void watch(QObject* sheet, BidApplyFlow* flow, BidApplyState& state, std::function<void()> refresh);
+
+// Replaces `view` (null at first) with a results view of `state`'s results, plain in the
+// classic look and themed in the others, made in `parent` and put at `index` of `column`
+// (-1: at its end). `state` holds results.
+void showResults(QWidget*& view, QBoxLayout* column, int index, const BidApplyState& state,
+                 const std::optional<std::string>& dryRunText, AppLook look, QWidget* parent);
+
+// The busy spinner on the sheet's primary button: shown, centred, while the apply runs and
+// nothing came back yet; the button keeps room for it while it runs.
+void placeSpinner(QWidget* spinner, QPushButton* button, const BidApplyState& state);
 
 // The window-modal confirmation: "Cancel" in the reject role and the update button in the
 // destructive role, which the caller connects. Not opened yet.

@@ -14,6 +14,7 @@
 namespace zentor {
 
 namespace PlainColors {
+QColor red() { return QColor(255, 59, 48); }
 QColor orange() { return QColor(255, 149, 0); }
 QColor green() { return QColor(52, 168, 83); }
 QColor secondary(const QWidget* widget) { return widget->palette().color(QPalette::PlaceholderText); }

@@ -15,12 +15,12 @@
 #include <QVBoxLayout>
 
 #include "Zentor/bids/BidApplyFlow.h"
-#include "Zentor/bids/BidResultsView.h"
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/bids/ChangeBidText.h"
 #include "Zentor/bids/LookHairline.h"
+#include "Zentor/bids/RaisePreview.h"
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/MoneyFormat.h"
@@ -28,8 +28,8 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/AppModel.h"
 #include "Zentor/support/NameMask.h"
-#include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/bids/RaiseExplain.h"
+#include "ZentorCore/rank/CountryMatchText.h"
 
 namespace zentor {
 
@@ -37,28 +37,9 @@ namespace {
 
 QString changeSheetText(const std::string& text) { return QString::fromStdString(text); }
 
-// "EXACT" → "Exact": each word with its first letter upper case and the rest lower case.
-QString changeSheetMatch(const std::string& text) {
-    QString out = changeSheetText(text).toLower();
-    bool wordStart = true;
-    for (QChar& c : out) {
-        if (c.isSpace()) {
-            wordStart = true;
-        } else if (wordStart) {
-            c = c.toUpper();
-            wordStart = false;
-        }
-    }
-    return out;
-}
-
 // A missing amount is an em dash in this sheet.
 QString changeSheetMoney(const std::optional<Money>& money) {
     return money ? changeSheetText(formatMoney(money->amount, money->currency)) : QStringLiteral("\u2014");
-}
-
-QFont changeSheetDigits(QFont font) {
-    return font;
 }
 
 }  // namespace
@@ -116,10 +97,7 @@ bool ChangeBidSheet::testMode() const {
 
 std::optional<std::string> ChangeBidSheet::recentNote(std::int64_t keywordId) const {
     if (!session_) return std::nullopt;
-    const TimePoint now = session_->now();
-    const auto raise = session_->bidHistory().recentRaise(keywordId, now, session_->calendar(), 7);
-    if (!raise) return std::nullopt;
-    return BidHistoryText::recentRaiseNote(*raise, now, session_->calendar());
+    return RaiseText::recentNote(session_->bidHistory(), keywordId, session_->now(), session_->calendar());
 }
 
 QAbstractButton* ChangeBidSheet::modeButton(BidEditMode mode) const {
@@ -162,7 +140,7 @@ void ChangeBidSheet::build() {
     body_ = new QVBoxLayout;
     body_->setSpacing(14);
     column->addLayout(body_, 1);
-    if (!results_) buildEditor(body_);
+    if (!applyState_.results) buildEditor(body_);
 
     // Footer: summary and failure on the leading side, the buttons on the trailing one.
     summary_ = new QLabel(page);
@@ -191,7 +169,7 @@ void ChangeBidSheet::build() {
         outer->addWidget(new LookSheetFooter(leading, buttons, content_));
     } else {
         setTextColor(summary_, PlainColors::secondary(this));
-        setTextColor(failureLabel_, BidSheetChrome::plainRed());
+        setTextColor(failureLabel_, PlainColors::red());
         auto* footer = new QHBoxLayout;
         footer->setSpacing(10);
         footer->addWidget(summary_, 0, Qt::AlignVCenter);
@@ -367,7 +345,7 @@ void ChangeBidSheet::refresh() {
         themed->setTestMode(testMode());
     }
 
-    if (results_ && editor_) {
+    if (applyState_.results && editor_) {
         editor_->hide();
         editor_->deleteLater();
         editor_ = nullptr;
@@ -383,22 +361,13 @@ void ChangeBidSheet::refresh() {
         valueField_->setPlaceholderText(changeSheetText(hint(mode_)));
         fillPreview(current);
     }
-    if (results_) {
-        delete resultsView_;
-        const std::optional<std::string> dryRunText = ChangeBidText::testModeText(*results_, appliedInTestMode_);
-        if (look_ == AppLook::classic) {
-            resultsView_ = new BidResultsView(*results_, verdicts_, dryRunText, content_);
-        } else {
-            resultsView_ = new LookBidResultsView(*results_, verdicts_, dryRunText, content_);
-        }
-        resultsView_->setObjectName(QStringLiteral("results"));
-        body_->addWidget(resultsView_, 1);
-        resultsView_->show();
-        BidSheetChrome::handLookDown(resultsView_, look_);
+    if (applyState_.results) {
+        BidSheetChrome::showResults(resultsView_, body_, -1, applyState_,
+                                    ChangeBidText::testModeText(*applyState_.results, appliedInTestMode_), look_, content_);
     }
 
     // Footer.
-    const std::optional<std::string> summary = ChangeBidText::summaryText(current, results_.has_value());
+    const std::optional<std::string> summary = ChangeBidText::summaryText(current, applyState_.results.has_value());
     summary_->setVisible(summary.has_value());
     if (summary) {
         if (look_ == AppLook::classic) {
@@ -409,27 +378,21 @@ void ChangeBidSheet::refresh() {
             summary_->setText(lookSummaryText(changeSheetText(*summary), AppLooks::theme(look_, colorSchemeOf(palette()))));
         }
     }
-    failureLabel_->setVisible(failure_.has_value());
-    failureLabel_->setText(failure_ ? BidSheetChrome::scrubbed(*failure_, mask_) : QString());
+    failureLabel_->setVisible(applyState_.failure.has_value());
+    failureLabel_->setText(applyState_.failure ? BidSheetChrome::scrubbed(*applyState_.failure, mask_) : QString());
     if (look_ != AppLook::classic) {
         // At most two lines in the themed looks.
         failureLabel_->setMaximumHeight(failureLabel_->fontMetrics().lineSpacing() * 2 + 2);
     }
 
-    cancel_->setVisible(!results_);
-    apply_->setVisible(!results_);
-    done_->setVisible(results_.has_value());
-    apply_->setEnabled(count > 0 && !applying_);
-    apply_->setText(applying_ ? QString() : changeSheetText(ChangeBidText::applyLabel(count)));
-    apply_->setDefault(!results_);
-    done_->setDefault(results_.has_value());
-    if (spinner_) {
-        spinner_->setVisible(applying_ && !results_);
-        const QSize size = spinner_->sizeHint();
-        spinner_->setGeometry(QRect(QPoint((apply_->width() - size.width()) / 2, (apply_->height() - size.height()) / 2),
-                                    size));
-        if (applying_) apply_->setMinimumWidth(std::max(apply_->minimumWidth(), 90));
-    }
+    cancel_->setVisible(!applyState_.results);
+    apply_->setVisible(!applyState_.results);
+    done_->setVisible(applyState_.results.has_value());
+    apply_->setEnabled(count > 0 && !applyState_.applying);
+    apply_->setText(applyState_.applying ? QString() : changeSheetText(ChangeBidText::applyLabel(count)));
+    apply_->setDefault(!applyState_.results);
+    done_->setDefault(applyState_.results.has_value());
+    if (spinner_) BidSheetChrome::placeSpinner(spinner_, apply_, applyState_);
     BidSheetChrome::handLookDown(content_, look_);
 }
 
@@ -451,7 +414,7 @@ void ChangeBidSheet::fillPreview(const BidEditPlan& current) {
         const ChangeBidText::RowClass rowClass = ChangeBidText::rowClass(row);
         const ChangeBidText::ChangeCell cell = ChangeBidText::changeCell(row);
         const QString keyword = changeSheetText(mask_ ? mask_->keyword(row.target.text) : row.target.text);
-        const QString match = changeSheetMatch(row.target.matchType);
+        const QString match = changeSheetText(capitalizedMatchType(row.target.matchType));
         const QString warnings = changeSheetText(ChangeBidText::warningsText(row));
         const std::optional<std::string> note = recentNote(row.id());
         const bool excluded = rowClass == ChangeBidText::RowClass::excluded;
@@ -469,7 +432,7 @@ void ChangeBidSheet::fillPreview(const BidEditPlan& current) {
         shownRows_.push_back(shown);
 
         if (table_) {
-            const QColor keywordColor = excluded                                              ? BidSheetChrome::plainRed()
+            const QColor keywordColor = excluded                                              ? PlainColors::red()
                                         : rowClass == ChangeBidText::RowClass::changing ? palette().color(QPalette::Text)
                                                                                         : PlainColors::secondary(this);
             auto* keywordItem = new QTableWidgetItem(keyword);
@@ -480,10 +443,9 @@ void ChangeBidSheet::fillPreview(const BidEditPlan& current) {
             table_->setItem(index, 1, matchItem);
             auto* currentItem = new QTableWidgetItem(shown[2]);
             currentItem->setForeground(PlainColors::secondary(this));
-            currentItem->setFont(changeSheetDigits(table_->font()));
             table_->setItem(index, 2, currentItem);
             auto* newItem = new QTableWidgetItem(shown[3]);
-            QFont newFont = changeSheetDigits(table_->font());
+            QFont newFont = table_->font();
             newFont.setWeight(QFont::DemiBold);
             newItem->setFont(newFont);
             newItem->setForeground(keywordColor);
@@ -497,7 +459,7 @@ void ChangeBidSheet::fillPreview(const BidEditPlan& current) {
             auto* warningLabel = plainLabel(warnings, noteCell);
             warningLabel->setToolTip(warnings);
             warningLabel->setFont(pixelFont(11));
-            setTextColor(warningLabel, excluded ? BidSheetChrome::plainRed() : PlainColors::orange());
+            setTextColor(warningLabel, excluded ? PlainColors::red() : PlainColors::orange());
             noteRow->addWidget(warningLabel, 1);
             table_->setCellWidget(index, 5, noteCell);
         }
@@ -565,7 +527,7 @@ QMessageBox* ChangeBidSheet::confirmation() const { return confirmation_.data();
 void ChangeBidSheet::confirm() {
     const BidEditPlan shown = plan();
     const std::size_t count = shown.changes().size();
-    if (count == 0 || applying_ || (confirmation_ && confirmation_->isVisible())) return;
+    if (count == 0 || applyState_.applying || (confirmation_ && confirmation_->isVisible())) return;
     QAbstractButton* update = nullptr;
     confirmation_ = BidSheetChrome::confirmation(
         this, ChangeBidText::alertTitle(count),
@@ -580,34 +542,17 @@ void ChangeBidSheet::confirm() {
 
 void ChangeBidSheet::apply(const BidEditPlan& shown) {
     std::vector<BidChange> changes = shown.changes();
-    if (changes.empty() || !session_ || applying_) return;
-    applying_ = true;
-    failure_.reset();
+    if (changes.empty() || !session_ || applyState_.applying) return;
+    applyState_.applying = true;
+    applyState_.failure.reset();
     appliedInTestMode_ = testMode();
     BidApplyFlow::Options options;
     options.dryRun = appliedInTestMode_;
     options.showTestBids = true;
-    watch(BidApplyFlow::start(session_, std::move(changes), options));
+    BidSheetChrome::watch(this, BidApplyFlow::start(session_, std::move(changes), options), applyState_,
+                          [this] { refresh(); });
     refresh();
 }
 
-void ChangeBidSheet::watch(BidApplyFlow* flow) {
-    flow_ = flow;
-    connect(flow, &BidApplyFlow::resultsReady, this, [this] {
-        if (!flow_) return;
-        results_ = flow_->results();
-        failure_ = flow_->failure();
-        refresh();
-    });
-    connect(flow, &BidApplyFlow::verdictsReady, this, [this] {
-        if (!flow_) return;
-        verdicts_ = flow_->verdicts();
-        refresh();
-    });
-    connect(flow, &BidApplyFlow::finished, this, [this] {
-        applying_ = false;
-        refresh();
-    });
-}
 
 }  // namespace zentor

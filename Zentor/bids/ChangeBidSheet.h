@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/ChangeBidRequest.h"
 #include "Zentor/look/AppLook.h"
 #include "ZentorCore/bids/BidChangeResult.h"
@@ -30,7 +31,6 @@ class QVBoxLayout;
 namespace zentor {
 
 class AppSession;
-class BidApplyFlow;
 class NameMask;
 
 // Sets the bids of the requested keywords to one value, or changes them by a signed percent
@@ -62,10 +62,10 @@ public:
     // The recent-raise note of a keyword ("↑ raised 3 days ago …"), if it was raised lately.
     std::optional<std::string> recentNote(std::int64_t keywordId) const;
 
-    bool applying() const { return applying_; }
-    const std::optional<std::vector<BidChangeResult>>& results() const { return results_; }
-    const std::optional<std::string>& failure() const { return failure_; }
-    const std::map<std::int64_t, BidVerdict>& verdicts() const { return verdicts_; }
+    bool applying() const { return applyState_.applying; }
+    const std::optional<std::vector<BidChangeResult>>& results() const { return applyState_.results; }
+    const std::optional<std::string>& failure() const { return applyState_.failure; }
+    const std::map<std::int64_t, BidVerdict>& verdicts() const { return applyState_.verdicts; }
 
     // What the tests and the keyboard reach.
     QWidget* header() const { return header_; }
@@ -94,7 +94,6 @@ private:
     void buildFooter(QWidget* parentForButtons, QHBoxLayout* row);
     void refresh();
     void fillPreview(const BidEditPlan& plan);
-    void watch(BidApplyFlow* flow);
 
     ChangeBidRequest request_;
     QPointer<AppSession> session_;
@@ -105,11 +104,7 @@ private:
 
     BidEditMode mode_ = BidEditMode::setTo;
     QString valueText_;
-    bool applying_ = false;
-    std::optional<std::vector<BidChangeResult>> results_;
-    std::optional<std::string> failure_;
-    std::map<std::int64_t, BidVerdict> verdicts_;
-    QPointer<BidApplyFlow> flow_;
+    BidApplyState applyState_;
 
     bool appliedInTestMode_ = false;
     std::vector<std::vector<QString>> shownRows_;

@@ -20,7 +20,6 @@
 #include <QVBoxLayout>
 
 #include "Zentor/bids/BidApplyFlow.h"
-#include "Zentor/bids/BidResultsView.h"
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/BidSheetParts.h"
@@ -219,10 +218,10 @@ void RaiseBidsSheet::build() {
         setTextColor(failureLabel_, theme.bad.text);
     } else {
         setTextColor(footer_, PlainColors::secondary(this));
-        setTextColor(failureLabel_, BidSheetChrome::plainRed());
+        setTextColor(failureLabel_, PlainColors::red());
     }
 
-    if (look_ == AppLook::bold && !results_) {
+    if (look_ == AppLook::bold && !applyState_.results) {
         // Two panes: the settings on the left, the preview and the buttons on the right.
         auto* panes = new QHBoxLayout;
         panes->setSpacing(0);
@@ -265,7 +264,7 @@ void RaiseBidsSheet::build() {
         }
         column->addWidget(header_);
         resultsColumn_ = column;
-        if (!results_) {
+        if (!applyState_.results) {
             editor_ = new QWidget(page);
             auto* editor = new QVBoxLayout(editor_);
             editor->setContentsMargins(0, 0, 0, 0);
@@ -786,12 +785,12 @@ void RaiseBidsSheet::refresh() {
     if (sentence_) sentence_->setText(sentence);
     if (testModeLabel_) testModeLabel_->setVisible(testMode());
 
-    if (results_ && editor_ && look_ != AppLook::bold) {
+    if (applyState_.results && editor_ && look_ != AppLook::bold) {
         editor_->hide();
         editor_->deleteLater();
         editor_ = nullptr;
     }
-    if (results_ && look_ == AppLook::bold && editor_) {
+    if (applyState_.results && look_ == AppLook::bold && editor_) {
         // After an apply the bold panes give way to the header and the results.
         QTimer::singleShot(0, this, [this] { build(); });
         return;
@@ -800,7 +799,7 @@ void RaiseBidsSheet::refresh() {
     if (editor_) {
         const bool invalid = current.ceilingInvalid;
         if (ceilingTitle_) {
-            setTextColor(ceilingTitle_, invalid ? (themed ? theme.bad.text : BidSheetChrome::plainRed())
+            setTextColor(ceilingTitle_, invalid ? (themed ? theme.bad.text : PlainColors::red())
                                                 : palette().color(QPalette::WindowText));
         }
         if (ceilingSubtitle_) {
@@ -844,21 +843,13 @@ void RaiseBidsSheet::refresh() {
         if (previewStack_) previewStack_->setCurrentIndex(invalid ? 0 : 1);
         fillPreview(current);
     }
-    if (results_ && resultsColumn_) {
-        delete resultsView_;
-        const std::optional<std::string> dryRunText = RaiseText::testModeText(*results_, appliedInTestMode_);
-        if (look_ == AppLook::classic) {
-            resultsView_ = new BidResultsView(*results_, verdicts_, dryRunText, content_);
-        } else {
-            resultsView_ = new LookBidResultsView(*results_, verdicts_, dryRunText, content_);
-        }
-        resultsView_->setObjectName(QStringLiteral("results"));
-        resultsColumn_->insertWidget(1, resultsView_, 1);
-        resultsView_->show();
+    if (applyState_.results && resultsColumn_) {
+        BidSheetChrome::showResults(resultsView_, resultsColumn_, 1, applyState_,
+                                    RaiseText::testModeText(*applyState_.results, appliedInTestMode_), look_, content_);
     }
 
     // Footer and buttons.
-    const bool showFooterText = !results_ && look_ != AppLook::bold;
+    const bool showFooterText = !applyState_.results && look_ != AppLook::bold;
     footer_->setVisible(showFooterText);
     if (showFooterText) {
         if (themed) {
@@ -869,27 +860,20 @@ void RaiseBidsSheet::refresh() {
             footer_->setText(raiseSheetText(current.footerText));
         }
     }
-    failureLabel_->setVisible(failure_.has_value());
-    failureLabel_->setText(failure_ ? BidSheetChrome::scrubbed(*failure_, mask_) : QString());
+    failureLabel_->setVisible(applyState_.failure.has_value());
+    failureLabel_->setText(applyState_.failure ? BidSheetChrome::scrubbed(*applyState_.failure, mask_) : QString());
     if (themed && look_ == AppLook::calm) failureLabel_->setMaximumHeight(failureLabel_->fontMetrics().lineSpacing() * 2 + 2);
 
     const std::size_t count = current.changes.size();
-    exact_->setVisible(!results_);
-    cancel_->setVisible(!results_);
-    primary_->setVisible(!results_);
-    done_->setVisible(results_.has_value());
-    primary_->setEnabled(count > 0 && !applying_);
-    primary_->setText(applying_ ? QString() : raiseSheetText(RaiseText::primaryLabel(count)));
-    primary_->setDefault(!results_);
-    done_->setDefault(results_.has_value());
-    if (spinner_) {
-        spinner_->setVisible(applying_ && !results_);
-        const QSize size = spinner_->sizeHint();
-        spinner_->setGeometry(QRect(QPoint((primary_->width() - size.width()) / 2,
-                                           (primary_->height() - size.height()) / 2),
-                                    size));
-        if (applying_) primary_->setMinimumWidth(std::max(primary_->minimumWidth(), 90));
-    }
+    exact_->setVisible(!applyState_.results);
+    cancel_->setVisible(!applyState_.results);
+    primary_->setVisible(!applyState_.results);
+    done_->setVisible(applyState_.results.has_value());
+    primary_->setEnabled(count > 0 && !applyState_.applying);
+    primary_->setText(applyState_.applying ? QString() : raiseSheetText(RaiseText::primaryLabel(count)));
+    primary_->setDefault(!applyState_.results);
+    done_->setDefault(applyState_.results.has_value());
+    if (spinner_) BidSheetChrome::placeSpinner(spinner_, primary_, applyState_);
     BidSheetChrome::handLookDown(content_, look_);
 }
 
@@ -1103,46 +1087,30 @@ QMessageBox* RaiseBidsSheet::confirmation() const { return confirmation_.data();
 void RaiseBidsSheet::confirm() {
     const RaisePreview current = preview();
     const std::size_t count = current.changes.size();
-    if (count == 0 || applying_ || (confirmation_ && confirmation_->isVisible())) return;
+    if (count == 0 || applyState_.applying || (confirmation_ && confirmation_->isVisible())) return;
     QAbstractButton* update = nullptr;
     confirmation_ = BidSheetChrome::confirmation(this, RaiseText::alertTitle(count),
                                                  RaiseText::alertMessage(current.changes), RaiseText::alertButton(count),
                                                  &update);
-    connect(update, &QAbstractButton::clicked, this, &RaiseBidsSheet::apply);
+    // The preview follows the history and the clock, which can move while the question is
+    // open: the changes the user confirmed are the ones applied.
+    connect(update, &QAbstractButton::clicked, this, [this, confirmed = current.changes] { apply(confirmed); });
     confirmation_->open();
 }
 
-void RaiseBidsSheet::apply() {
-    if (!session_ || applying_) return;
-    std::vector<BidChange> changes = preview().changes;
-    applying_ = true;
-    failure_.reset();
+void RaiseBidsSheet::apply(std::vector<BidChange> changes) {
+    if (changes.empty() || !session_ || applyState_.applying) return;
+    applyState_.applying = true;
+    applyState_.failure.reset();
     appliedInTestMode_ = testMode();
     BidApplyFlow::Options options;
     options.dryRun = appliedInTestMode_;
     options.refreshInTestMode = true;
-    watch(BidApplyFlow::start(session_, std::move(changes), options));
+    BidSheetChrome::watch(this, BidApplyFlow::start(session_, std::move(changes), options), applyState_,
+                          [this] { refresh(); });
     refresh();
 }
 
-void RaiseBidsSheet::watch(BidApplyFlow* flow) {
-    flow_ = flow;
-    connect(flow, &BidApplyFlow::resultsReady, this, [this] {
-        if (!flow_) return;
-        results_ = flow_->results();
-        failure_ = flow_->failure();
-        refresh();
-    });
-    connect(flow, &BidApplyFlow::verdictsReady, this, [this] {
-        if (!flow_) return;
-        verdicts_ = flow_->verdicts();
-        refresh();
-    });
-    connect(flow, &BidApplyFlow::finished, this, [this] {
-        applying_ = false;
-        refresh();
-    });
-}
 
 void RaiseBidsSheet::switchToExactBids() {
     if (!session_) return;

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/RaisePreview.h"
 #include "Zentor/look/AppLook.h"
 #include "ZentorCore/bids/BidChangeResult.h"
@@ -30,7 +31,6 @@ class QVBoxLayout;
 namespace zentor {
 
 class AppSession;
-class BidApplyFlow;
 class NameMask;
 
 // Previews and applies percentage raises for the session's raise targets under a policy the
@@ -62,10 +62,10 @@ public:
     RaisePreview preview() const;
     bool testMode() const;
 
-    bool applying() const { return applying_; }
-    const std::optional<std::vector<BidChangeResult>>& results() const { return results_; }
-    const std::optional<std::string>& failure() const { return failure_; }
-    const std::map<std::int64_t, BidVerdict>& verdicts() const { return verdicts_; }
+    bool applying() const { return applyState_.applying; }
+    const std::optional<std::vector<BidChangeResult>>& results() const { return applyState_.results; }
+    const std::optional<std::string>& failure() const { return applyState_.failure; }
+    const std::map<std::int64_t, BidVerdict>& verdicts() const { return applyState_.verdicts; }
 
     // What the tests and the keyboard reach.
     QPushButton* primaryButton() const { return primary_; }
@@ -86,8 +86,10 @@ public:
     // The preview's header titles as shown.
     QStringList previewColumns() const { return previewColumns_; }
 
+    // The primary button: asks for confirmation.
     void confirm();
-    void apply();
+    // Sends exactly `changes` (the confirmation's update button); an empty list sends nothing.
+    void apply(std::vector<BidChange> changes);
     // "Set exact bids instead…": closes this sheet and, 0.4 s later, opens the change-bid
     // sheet for the same statuses.
     void switchToExactBids();
@@ -101,7 +103,6 @@ private:
     QWidget* buildButtons(QWidget* parent);
     void refresh();
     void fillPreview(const RaisePreview& preview);
-    void watch(BidApplyFlow* flow);
 
     std::vector<KeywordRankStatus> targets_;
     QPointer<AppSession> session_;
@@ -111,12 +112,8 @@ private:
     AppLook look_;
 
     RaiseSettings settings_;
-    bool applying_ = false;
     bool appliedInTestMode_ = false;
-    std::optional<std::vector<BidChangeResult>> results_;
-    std::optional<std::string> failure_;
-    std::map<std::int64_t, BidVerdict> verdicts_;
-    QPointer<BidApplyFlow> flow_;
+    BidApplyState applyState_;
 
     QWidget* content_ = nullptr;
     QWidget* header_ = nullptr;

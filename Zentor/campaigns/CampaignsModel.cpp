@@ -23,6 +23,12 @@ void CampaignsModel::removeTestBids(const std::set<std::int64_t>& keywordIds) {
     if (changed) emit testBidsChanged();
 }
 
+void CampaignsModel::clearTestBids() {
+    if (testBids_.empty()) return;
+    testBids_.clear();
+    emit testBidsChanged();
+}
+
 void CampaignsModel::applyBids(const std::map<std::int64_t, Money>& bids) {
     for (CampaignNode& campaign : loaded_) {
         for (AdGroupNode& adGroup : campaign.adGroups) {

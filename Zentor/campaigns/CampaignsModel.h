@@ -39,6 +39,8 @@ public:
     void addTestBids(const std::map<std::int64_t, Money>& bids);
     // Apple returned these keywords' bids: they are no longer test bids.
     void removeTestBids(const std::set<std::int64_t>& keywordIds);
+    // A fresh rank check replaced the test-mode state: no bid is a test bid any more.
+    void clearTestBids();
 
     // Writes each bid into the matching loaded keywords as their own bid.
     void applyBids(const std::map<std::int64_t, Money>& bids);

@@ -8,7 +8,6 @@
 
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
-#include "Zentor/look/LookRoot.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/DailyRankSheet.h"
@@ -52,16 +51,14 @@ AppDetailSheets::AppDetailSheets(AppSession* session, NameMask* mask, QWidget* h
     followDaily();
     followRaise();
     followNote();
-    // The bid sheets follow the window's look as it changes, keeping what they hold.
-    for (QWidget* widget = host; widget != nullptr; widget = widget->parentWidget()) {
-        if (auto* root = qobject_cast<LookRoot*>(widget)) {
-            connect(root, &LookRoot::lookChanged, this, &AppDetailSheets::followLook);
-            break;
-        }
-    }
 }
 
 AppLook AppDetailSheets::currentLook() const { return look_ ? look_() : AppLook::calm; }
+
+AppLook AppDetailSheets::calmOrBoldLook() const {
+    const AppLook look = currentLook();
+    return look == AppLook::bold ? AppLook::bold : AppLook::calm;
+}
 
 void AppDetailSheets::followLook() {
     const AppLook look = currentLook();
@@ -120,8 +117,7 @@ void AppDetailSheets::followDaily() {
     present(
         daily_, request ? std::optional(formatInt(request->keywordId)) : std::nullopt,
         [this] {
-            return new DailyRankSheet(*session_->dailyRankRequest(), session_, mask_,
-                                      look_ ? look_() : AppLook::calm, host_);
+            return new DailyRankSheet(*session_->dailyRankRequest(), session_, mask_, calmOrBoldLook(), host_);
         },
         [this] { session_->setDailyRankRequest(std::nullopt); });
 }
@@ -143,7 +139,7 @@ void AppDetailSheets::followNote() {
     present(
         note_, edit ? std::optional(edit->id()) : std::nullopt,
         [this] {
-            return new NoteSheet(*notes_->editing(), notes_, mask_, look_ ? look_() : AppLook::calm, host_);
+            return new NoteSheet(*notes_->editing(), notes_, mask_, calmOrBoldLook(), host_);
         },
         [this] {
             if (notes_) notes_->setEditing(std::nullopt);

@@ -26,10 +26,15 @@ class AppDetailSheets : public QObject {
     Q_OBJECT
 
 public:
-    // `notes` null: NotesModel::shared().
+    // `look` gives the window's look as it is now; `notes` null: NotesModel::shared().
     AppDetailSheets(AppSession* session, NameMask* mask, QWidget* host, std::function<AppLook()> look,
                     NotesModel* notes = nullptr);
     ~AppDetailSheets() override;
+
+    // The window's look changed: the open bid sheets lay themselves out again in it, keeping
+    // what they hold. Whoever owns the look calls it, since the host may not sit inside the
+    // window's look root yet when the sheets are made.
+    void followLook();
 
     QDialog* changeBidSheet() const { return changeBid_.dialog; }
     QDialog* createSheet() const { return create_.dialog; }
@@ -52,8 +57,10 @@ private:
     void followDaily();
     void followRaise();
     void followNote();
-    void followLook();
+    // The bid sheets draw every look, classic included.
     AppLook currentLook() const;
+    // The daily-rank and note sheets have no classic drawing of their own: classic is calm.
+    AppLook calmOrBoldLook() const;
 
     QPointer<AppSession> session_;
     QPointer<NameMask> mask_;

@@ -132,10 +132,7 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
         if (state == Qt::ApplicationActive) appDidBecomeActive();
     });
 
-    sheets_ = new AppDetailSheets(session, mask, this, [this] {
-        const AppLook look = LookRoot::lookOf(this);
-        return look == AppLook::bold ? AppLook::bold : AppLook::calm;
-    });
+    sheets_ = new AppDetailSheets(session, mask, this, [this] { return LookRoot::lookOf(this); });
 
     rebuildTop();
     followMode();

@@ -6,6 +6,7 @@
 
 #include <QTimer>
 
+#include "Zentor/campaigns/CampaignsModel.h"
 #include "Zentor/session/AppSessionWork.h"
 #include "Zentor/settings/AppSettings.h"
 #include "Zentor/shell/AppModel.h"
@@ -200,6 +201,7 @@ void AppSession::storeCheck(const RankLoad& load, CheckResult result, const std:
     setResult(result);
     setResultKey(load.key);
     setTestBidIds({});
+    campaigns_->clearTestBids();
     changeBidHistory(
         [&today](BidHistory& history) {
             history.removeTestEntries();

@@ -9,6 +9,7 @@
 #include "Zentor/rank/RankLookTop.h"
 #include "Zentor/rank/RankLookHeader.h"
 #include "Zentor/rank/RankLookTabPicker.h"
+#include "Zentor/session/AppDetailSheets.h"
 #include "Zentor/session/AppDetailView.h"
 #include "Zentor/shell/AppModel.h"
 #include "Zentor/shell/KeychainLockedBanner.h"
@@ -206,6 +207,9 @@ void RootView::followSelection() {
 void RootView::followLook() {
     const AppLook current = look();
     sidebar_->setLook(current);
+    // The detail view made at launch is not inside the window's look root yet when it is
+    // made, so its sheets hear of a new look from here.
+    if (detail_ && detail_->sheets()) detail_->sheets()->followLook();
     const LookTheme theme = AppLooks::theme(current, colorSchemeOf(palette()));
     if (theme.canvas) {
         QPalette canvas = detailStack_->palette();

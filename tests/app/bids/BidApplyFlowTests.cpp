@@ -123,7 +123,9 @@ TEST_F(BidApplyFlowTest, ThrownLiveApplyFailsEveryChangeAndStillReadsBackAndRefr
     QPointer<BidApplyFlow> flow =
         BidApplyFlow::start(&s, {flowChange(1, "1.10"), flowChange(2, "1.20")}, BidApplyFlow::Options{});
     bool verdicts = false;
+    bool finished = false;
     QObject::connect(flow, &BidApplyFlow::verdictsReady, [&] { verdicts = true; });
+    QObject::connect(flow, &BidApplyFlow::finished, [&] { finished = true; });
     ASSERT_TRUE(waitFor([&] { return verdicts; }));
     ASSERT_TRUE(flow->failure());
     ASSERT_EQ(flow->results()->size(), 2u);
@@ -136,15 +138,13 @@ TEST_F(BidApplyFlowTest, ThrownLiveApplyFailsEveryChangeAndStillReadsBackAndRefr
     // as unknown, one history write for all of them.
     EXPECT_TRUE(flow->verdicts().at(1).readFailed);
     EXPECT_TRUE(flow->verdicts().at(2).readFailed);
-    EXPECT_TRUE(flow->applying());
+    EXPECT_FALSE(finished) << "the refresh is still to come";
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
     s.flushBidHistory();
     EXPECT_EQ(historyWrites(), 1);
     ASSERT_EQ(onDisk().entries.size(), 2u);
     for (const BidHistoryEntry& entry : onDisk().entries) EXPECT_EQ(entry.verification, EntryVerification::unknown);
 
-    bool finished = false;
-    QObject::connect(flow, &BidApplyFlow::finished, [&] { finished = true; });
     service->completeCheck(0, checkResult({sessionStatus(1, "keyword 1", RankVerdict::behind(3))}));
     ASSERT_TRUE(waitFor([&] { return finished; }));
 }

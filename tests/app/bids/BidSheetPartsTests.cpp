@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Zentor/bids/BidNoteLine.h"
+#include "Zentor/bids/BidResultsView.h"
+#include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/bids/LookHairline.h"
@@ -190,6 +194,62 @@ TEST(BidSheetPartsGrabTest, DrawsInEveryLook) {
         EXPECT_TRUE(test::saveBidGrab(image, QStringLiteral("parts-") + QString::fromStdString(AppLooks::rawValue(look))));
         // The invalid field's outline shows in the look's bad colour.
         EXPECT_GT(test::pixelsNear(image, panel.theme().bad.fill, 20), 20);
+    }
+}
+
+TEST(BidSheetChromeResultsTest, EachShowingReplacesTheViewInTheLooksForm) {
+    QWidget sheet;
+    auto* column = new QVBoxLayout(&sheet);
+    column->addWidget(new QLabel(QStringLiteral("header"), &sheet));
+    column->addWidget(new QLabel(QStringLiteral("footer"), &sheet));
+    BidApplyState state;
+    BidChange change;
+    change.keywordId = 1;
+    change.oldBid = usd("1.00");
+    change.newBid = usd("1.10");
+    state.results = std::vector<BidChangeResult>{BidChangeResult{change, true, std::nullopt, false}};
+
+    QWidget* view = nullptr;
+    BidSheetChrome::showResults(view, column, 1, state, std::nullopt, AppLook::classic, &sheet);
+    ASSERT_NE(qobject_cast<BidResultsView*>(view), nullptr) << "the plain form in the classic look";
+    EXPECT_EQ(column->indexOf(view), 1);
+    EXPECT_EQ(view->objectName(), QStringLiteral("results"));
+
+    QPointer<QWidget> first = view;
+    BidSheetChrome::showResults(view, column, 1, state, std::string("1 of 1 bids updated (dry run)"), AppLook::bold,
+                                &sheet);
+    EXPECT_TRUE(first.isNull()) << "the old view is gone, not stacked under the new one";
+    ASSERT_NE(qobject_cast<LookBidResultsView*>(view), nullptr);
+    EXPECT_EQ(column->count(), 3);
+    EXPECT_EQ(column->indexOf(view), 1);
+}
+
+TEST(BidSheetChromeSpinnerTest, ShownOnlyWhileApplyingWithoutResults) {
+    struct Case {
+        const char* name;
+        bool applying;
+        bool results;
+        bool shown;
+    };
+    const std::vector<Case> cases{
+        {"idle", false, false, false},
+        {"sending", true, false, true},
+        {"results in, read-back running", true, true, false},
+        {"done", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget sheet;
+        auto* button = new QPushButton(QStringLiteral("Apply"), &sheet);
+        button->resize(60, 24);
+        auto* spinner = new QWidget(button);
+        BidApplyState state;
+        state.applying = c.applying;
+        if (c.results) state.results = std::vector<BidChangeResult>{};
+        sheet.show();
+        BidSheetChrome::placeSpinner(spinner, button, state);
+        EXPECT_EQ(spinner->isVisible(), c.shown);
+        EXPECT_EQ(button->minimumWidth() >= 90, c.applying) << "room for the spinner while the apply runs";
     }
 }
 

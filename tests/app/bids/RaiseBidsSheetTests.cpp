@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -270,6 +272,45 @@ TEST_F(RaiseBidsSheetTest, TestModeApplyRecordsTestEntriesRefreshesAndShowsTheDr
     EXPECT_TRUE(shown);
     QApplication::processEvents();
     EXPECT_TRUE(saveBidGrab(s.grab().toImage(), QStringLiteral("raise-bold-done")));
+}
+
+TEST_F(RaiseBidsSheetTest, TheConfirmedChangesAreSentEvenWhenTheHistoryMovesBeforeTheClick) {
+    session().setResult(checkResult({raiseStatus(1, "alpha", "1.00"), raiseStatus(2, "beta", "1.00")}));
+    RaiseBidsSheet& s = open(session().result()->statuses, AppLook::classic);
+    s.primaryButton()->click();
+    ASSERT_NE(s.confirmation(), nullptr);
+    EXPECT_EQ(s.confirmation()->text(), QStringLiteral("Update 2 bids?"));
+
+    // Another window raises "beta" while the question is open: the live preview now skips it.
+    session().recordBidChanges({BidChangeResult{raiseChange(2, "1.05"), true, std::nullopt, false}}, false);
+    ASSERT_EQ(s.preview().changes.size(), 1u);
+
+    QAbstractButton* update = nullptr;
+    for (QAbstractButton* button : s.confirmation()->buttons()) {
+        if (s.confirmation()->buttonRole(button) == QMessageBox::DestructiveRole) update = button;
+    }
+    ASSERT_NE(update, nullptr);
+    update->click();
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
+    std::vector<std::int64_t> sent;
+    for (const BidHistoryEntry& entry : session().bidHistory().entries) {
+        if (entry.isTest) sent.push_back(entry.keywordId);
+    }
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (std::vector<std::int64_t>{1, 2})) << "both confirmed raises are sent";
+    service->completeCheck(0, checkResult({raiseStatus(1, "alpha", "1.10"), raiseStatus(2, "beta", "1.10")}));
+    ASSERT_TRUE(waitFor([&] { return !s.applying(); }));
+}
+
+TEST_F(RaiseBidsSheetTest, ApplyingNoChangesSendsNothing) {
+    session().setResult(checkResult({raiseStatus(1, "alpha", "1.00")}));
+    RaiseBidsSheet& s = open(session().result()->statuses, AppLook::calm);
+    s.apply({});
+    EXPECT_FALSE(s.applying());
+    settle();
+    EXPECT_EQ(service->checkCount(), 0u);
+    EXPECT_TRUE(session().bidHistory().entries.empty());
+    EXPECT_EQ(s.resultsView(), nullptr);
 }
 
 }  // namespace

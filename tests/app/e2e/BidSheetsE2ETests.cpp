@@ -162,10 +162,11 @@ TEST_F(BidSheetsE2ETest, RaiseTestModeWritesNothingAndRefreshes) {
     const std::vector<KeywordRankStatus> targets = ownBids(3, true);
     ASSERT_FALSE(targets.empty());
     RaiseBidsSheet sheet(targets, &live(), &mask, AppLook::bold, nullptr, [] { return true; });
-    const std::size_t count = sheet.preview().changes.size();
+    const std::vector<BidChange> changes = sheet.preview().changes;
+    const std::size_t count = changes.size();
     ASSERT_GT(count, 0u);
     const std::size_t before = loggedRequests();
-    sheet.apply();
+    sheet.apply(changes);
     ASSERT_TRUE(waitFor([&] { return sheet.results() && !sheet.applying(); }, 60000));
     EXPECT_FALSE(bidsWereWritten());
     EXPECT_GT(loggedRequests(), before) << "the rank check ran again";
@@ -179,7 +180,7 @@ TEST_F(BidSheetsE2ETest, RaiseLiveChangesApplesBidsAndRecordsThemVerified) {
     RaiseBidsSheet sheet(targets, &live(), &mask, AppLook::calm, nullptr, [] { return false; });
     const std::vector<BidChange> changes = sheet.preview().changes;
     ASSERT_FALSE(changes.empty());
-    sheet.apply();
+    sheet.apply(changes);
     ASSERT_TRUE(waitFor([&] { return sheet.results() && !sheet.applying(); }, 60000));
     EXPECT_FALSE(sheet.failure());
     EXPECT_TRUE(bidsWereWritten());

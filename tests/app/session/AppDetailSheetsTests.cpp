@@ -89,6 +89,8 @@ TEST_F(AppDetailSheetsTest, BidSheetsOpenForTheirRequestAndFollowTheWindowsLook)
     LookRoot root(&choice, content);
     root.show();
     AppDetailSheets rooted(&session(), &mask, content, [content] { return LookRoot::lookOf(content); });
+    // As the root view forwards the window's look.
+    QObject::connect(&choice, &LookChoice::lookChanged, &rooted, &AppDetailSheets::followLook);
 
     const std::vector<KeywordRankStatus> statuses{sessionStatus(5, "alpha", RankVerdict::behind(3))};
     session().setChangeBidRequest(ChangeBidRequest(statuses));
@@ -107,6 +109,9 @@ TEST_F(AppDetailSheetsTest, BidSheetsOpenForTheirRequestAndFollowTheWindowsLook)
     EXPECT_EQ(change->look(), AppLook::bold);
     EXPECT_EQ(raise->look(), AppLook::bold);
     EXPECT_EQ(change->valueText(), QStringLiteral("1.50")) << "a look change keeps the sheet's state";
+    choice.choose(AppLook::calm);
+    EXPECT_EQ(change->look(), AppLook::calm);
+    EXPECT_EQ(raise->look(), AppLook::calm);
     change->reject();
     raise->reject();
     EXPECT_FALSE(session().changeBidRequest());

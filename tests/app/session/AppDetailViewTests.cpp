@@ -6,6 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "Zentor/bids/ChangeBidSheet.h"
+#include "Zentor/bids/RaiseBidsSheet.h"
+#include "Zentor/session/AppDetailSheets.h"
 #include "Zentor/session/AppDetailStates.h"
 #include "Zentor/session/AppDetailView.h"
 #include "Zentor/session/DetailStatusControls.h"
@@ -52,6 +55,24 @@ protected:
     int tablesMade = 0;
     std::unique_ptr<AppDetailView> view_;
 };
+
+TEST_F(AppDetailViewTest, BidSheetsGetTheClassicLookOutsideAnyLookRoot) {
+    // Nothing around the view chose a look: the bid sheets draw their own classic layout
+    // rather than the calm one.
+    view();
+    const std::vector<KeywordRankStatus> statuses{sessionStatus(5, "alpha", RankVerdict::behind(3))};
+    session().setChangeBidRequest(ChangeBidRequest(statuses));
+    auto* change = qobject_cast<ChangeBidSheet*>(view().sheets()->changeBidSheet());
+    ASSERT_NE(change, nullptr);
+    EXPECT_EQ(change->look(), AppLook::classic);
+    session().setRaiseTargets(statuses);
+    auto* raise = qobject_cast<RaiseBidsSheet*>(view().sheets()->raiseBidsSheet());
+    ASSERT_NE(raise, nullptr);
+    EXPECT_EQ(raise->look(), AppLook::classic);
+    change->reject();
+    raise->reject();
+    settle();
+}
 
 TEST_F(AppDetailViewTest, RankModeLoadsOnAppearanceThenShowsTheTableOnce) {
     session().setMode(DetailMode::rank);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Zentor/campaigns/CampaignsModel.h"
+#include "app/support/QtWait.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
@@ -159,14 +161,18 @@ TEST_F(SessionBidsTest, SuccessfulRefreshDropsTestBidsAndTestEntries) {
     AppSession& s = session();
     s.setResult(checkResult({sessionStatus(1, "a", RankVerdict::behind(2))}));
     s.applyTestBids({{1, Money("1.50", "USD")}});
+    s.campaigns()->addTestBids({{1, Money("1.50", "USD")}});
     s.recordBidChanges({bidResult(1)}, true);
     s.recordBidChanges({bidResult(3)}, false);
+    SignalLog campaignTestBids(s.campaigns(), &CampaignsModel::testBidsChanged);
     auto done = std::make_shared<bool>(false);
     s.refresh(true, true, false, false, [done] { *done = true; });
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
     service->completeCheck(0, checkResult({sessionStatus(1, "a", RankVerdict::behind(2))}));
     ASSERT_TRUE(waitFor([&] { return *done; }));
     EXPECT_TRUE(s.testBidIds().empty());
+    EXPECT_TRUE(s.campaigns()->testBids().empty()) << "the campaign tables no longer mark test bids";
+    EXPECT_EQ(campaignTestBids.count(), 1);
     ASSERT_EQ(s.bidHistory().entries.size(), 1u);
     EXPECT_EQ(s.bidHistory().entries[0].keywordId, 3);
 }

@@ -11,6 +11,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "Zentor/bids/RaiseBidsSheet.h"
+#include "Zentor/session/AppDetailSheets.h"
 #include "Zentor/session/AppDetailView.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/DetailStatusControls.h"
@@ -214,6 +216,31 @@ TEST_F(RootViewTest, SelectionSetsTitleSubtitleAndAFreshDetailThatFollowMaskAndL
     runEventsFor(10);
     EXPECT_TRUE(first.isNull()) << "another app gets a new detail, nothing carries over";
     EXPECT_EQ(root().title(), "App 5500");
+}
+
+TEST_F(RootViewTest, BidSheetsOfTheDetailMadeAtLaunchFollowTheChosenLook) {
+    storeCredentialsWithAccounts();
+    makeModel();
+    startAndWait();
+    ASSERT_NE(model->tokenProvider(), nullptr);
+    // As at launch: the app is selected before the window exists, so the first detail view is
+    // made before the window's look root wraps the root view.
+    model->setSelection(AppKey{11, "900100"});
+    window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
+    window->show();
+    ASSERT_NE(root().detail(), nullptr);
+    ASSERT_EQ(look->look(), AppLook::calm);
+
+    root().detail()->session()->setRaiseTargets(std::vector<KeywordRankStatus>{});
+    auto* raise = qobject_cast<RaiseBidsSheet*>(root().detail()->sheets()->raiseBidsSheet());
+    ASSERT_NE(raise, nullptr);
+    EXPECT_EQ(raise->look(), AppLook::calm);
+    look->choose(AppLook::bold);
+    EXPECT_EQ(raise->look(), AppLook::bold);
+    look->choose(AppLook::calm);
+    EXPECT_EQ(raise->look(), AppLook::calm);
+    raise->reject();
+    runEventsFor(10);
 }
 
 TEST_F(RootViewTest, RefreshCommandIsEnabledOnlyWhileADetailIsShown) {
