@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QFrame>
 #include <QPointer>
 
 #include "Zentor/look/LookWidget.h"
 
 class QComboBox;
-class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
