@@ -18,6 +18,7 @@
 #include <QUuid>
 
 #include "Zentor/shell/ObservableDefaults.h"
+#include "Zentor/support/SupportMailLink.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/Folders.h"
@@ -26,7 +27,6 @@
 #include "ZentorCore/support/CrashReportScanner.h"
 #include "ZentorCore/support/SupportClient.h"
 #include "ZentorCore/support/SupportConfig.h"
-#include "ZentorCore/support/SupportMail.h"
 #include "ZentorCore/support/SystemName.h"
 
 namespace zentor {
@@ -35,7 +35,6 @@ namespace {
 
 constexpr int supportPoolThreads = 2;
 constexpr double supportSendTimeoutSeconds = 10.0;
-constexpr std::size_t supportMailBodyLimit = 1800;
 constexpr const char* supportRateLimitedSentence = "Too many messages just now. Please try again later.";
 
 double supportSecondsSince1970(TimePoint time) { return std::chrono::duration<double>(time.time_since_epoch()).count(); }
@@ -98,7 +97,7 @@ SupportModel::SupportModel(SupportModelDependencies dependencies, QObject* paren
                                                        supportSendTimeoutSeconds);
     }
     if (!deps_.openURL) {
-        deps_.openURL = [](const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
+        deps_.openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     }
     if (deps_.pool != nullptr) {
         pool_ = deps_.pool;
@@ -167,7 +166,12 @@ SupportEnvelope SupportModel::envelope() {
 void SupportModel::sendFeedback(const std::string& message, const std::string& email, FeedbackCompletion done) {
     runInBackground(
         [client = deps_.client, message, email, envelope = envelope(), stop = lifetimeStop_.get_token()] {
-            return client->sendFeedback(message, email, envelope, stop);
+            // Whatever goes wrong on the way is the user's to read, never the end of the program.
+            try {
+                return client->sendFeedback(message, email, envelope, stop);
+            } catch (const std::exception& error) {
+                return SupportSendResult::failed(error.what());
+            }
         },
         [done = std::move(done)](const SupportSendResult& result) {
             if (!done) return;
@@ -181,11 +185,7 @@ void SupportModel::sendFeedback(const std::string& message, const std::string& e
 }
 
 void SupportModel::emailSupport(const std::string& body) {
-    const std::string name = deps_.bundle.displayName.empty() ? "App" : deps_.bundle.displayName;
-    const SupportEnvelope described = envelope();
-    const std::string subject = name + " " + described.appVersion + " (" + described.build + ")";
-    if (const auto url = SupportMail::mailtoURL(SupportConfig::email(), subject, body, supportMailBodyLimit))
-        deps_.openURL(*url);
+    if (const auto link = SupportMailLink::url(body, deps_.bundle)) deps_.openURL(*link);
 }
 
 void SupportModel::scanCrashReports() {

@@ -18,6 +18,7 @@
 #include "ZentorCore/support/SupportPayloads.h"
 
 class QThreadPool;
+class QUrl;
 
 namespace zentor {
 
@@ -44,7 +45,7 @@ struct SupportModelDependencies {
     // The envelope's `os`: the running system as os-release names it.
     std::string systemName;
     // Opens a mailto: link in the user's mail client. Empty: QDesktopServices.
-    std::function<void(const std::string& url)> openURL;
+    std::function<void(const QUrl& url)> openURL;
     // Where sends, scans and file reads run; the caller keeps it alive longer than the model.
     // Null: a pool of the model's own. Never the global pool.
     QThreadPool* pool = nullptr;

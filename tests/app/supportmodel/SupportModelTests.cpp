@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <QThreadPool>
+#include <QUrl>
 
 #include "Zentor/support/SupportModel.h"
 #include "ZentorCore/platform/UserDefaults.h"
@@ -102,7 +103,7 @@ protected:
         deps.homePath = "/home/jane";
         deps.userName = "jane";
         deps.systemName = "Debian GNU/Linux 12";
-        deps.openURL = [this](const std::string& url) { opened.push_back(url); };
+        deps.openURL = [this](const QUrl& url) { opened.push_back(url); };
         deps.pool = &pool;
         return std::make_unique<SupportModel>(std::move(deps));
     }
@@ -141,7 +142,7 @@ protected:
     ManualClock clock{supportNow};
     RecordingSleeper sleeper;
     QThreadPool pool;
-    std::vector<std::string> opened;
+    std::vector<QUrl> opened;
 };
 
 TEST_F(SupportModelRuns, TheFirstRunOnlyNotesWhenReportsStartToCount) {
@@ -329,7 +330,8 @@ TEST_F(SupportModelRuns, InstallIdAndMailFallback) {
 
     model->emailSupport("Hi there");
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], "mailto:" + SupportConfig::email() + "?subject=Vantiro%201.2%20%2834%29&body=Hi%20there");
+    EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded).toStdString(),
+              "mailto:" + SupportConfig::email() + "?subject=Vantiro%201.2%20%2834%29&body=Hi%20there");
 }
 
 }  // namespace
