@@ -10,6 +10,7 @@
 #include "Zentor/support/FeedbackSheet.h"
 #include "Zentor/support/SupportModel.h"
 #include "ZentorCore/platform/CurlTransport.h"
+#include "ZentorCore/support/MachineNames.h"
 #include "ZentorCore/support/SupportClient.h"
 #include "tests/app/support/QtWait.h"
 #include "tools/support-sim/SupportSimServer.h"
@@ -34,8 +35,8 @@ protected:
         deps.client = std::make_shared<SupportClient>(service->baseUrl(), std::make_shared<CurlTransport>(), 10.0);
         deps.defaults = defaults;
         deps.bundle = BundleInfo{"app.vantiro.Vantiro", "Vantiro", "1.2", "34"};
-        deps.userName = "ann";
-        deps.systemName = "Debian GNU/Linux 12";
+        deps.names = std::make_shared<MachineNames>([] { return std::string("ann"); },
+                                                    [] { return std::string("Debian GNU/Linux 12"); });
         deps.pool = &pool;
         model = std::make_unique<SupportModel>(std::move(deps));
 
