@@ -10,6 +10,7 @@
 #include "Zentor/support/FeedbackSheet.h"
 #include "Zentor/support/SupportModel.h"
 #include "ZentorCore/platform/CurlTransport.h"
+#include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/support/MachineNames.h"
 #include "ZentorCore/support/SupportClient.h"
 #include "tests/app/support/QtWait.h"
