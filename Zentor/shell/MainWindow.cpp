@@ -28,7 +28,6 @@
 #include "Zentor/support/FeedbackSheet.h"
 #include "Zentor/support/HideNamesToolbar.h"
 #include "Zentor/support/NameMask.h"
-#include "Zentor/support/SupportMailLink.h"
 #include "Zentor/support/SupportModel.h"
 #include "ZentorCore/platform/BundleInfo.h"
 #include "Zentor/session/AppSession.h"
@@ -159,7 +158,9 @@ void MainWindow::buildMenus() {
     });
     emailSupport_ = help->addAction(QStringLiteral("Email Support…"));
     emailSupport_->setObjectName(QStringLiteral("emailSupport"));
-    connect(emailSupport_, &QAction::triggered, this, [] { SupportMailLink::open(std::string()); });
+    connect(emailSupport_, &QAction::triggered, this, [this] {
+        if (support_) support_->emailSupport(std::string());
+    });
     help->addSeparator();
     checkUpdates_ = help->addAction(QStringLiteral("Check for Updates…"));
     checkUpdates_->setEnabled(updates_ && updates_->canCheckForUpdates());

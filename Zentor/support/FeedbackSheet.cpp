@@ -1,16 +1,13 @@
 #include "Zentor/support/FeedbackSheet.h"
 
-#include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <nlohmann/json.hpp>
 
@@ -18,7 +15,6 @@
 #include "Zentor/look/CalmStyles.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/shell/ObservableDefaults.h"
-#include "Zentor/support/SupportMailLink.h"
 #include "ZentorCore/creation/TextTrimming.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Unicode.h"
@@ -38,26 +34,30 @@ QLabel* feedbackCaption(const QString& text, const QColor& color, QWidget* paren
     return label;
 }
 
-QThreadPool& sharedFeedbackPool() {
-    static QThreadPool pool;
-    return pool;
-}
-
 bool hasVisibleText(const std::string& text) { return !trimmedSpaceAndLineBreaks(text).empty(); }
 
 }  // namespace
 
-FeedbackSheetDependencies FeedbackSheetDependencies::live() {
+FeedbackSheetDependencies FeedbackSheetDependencies::through(SupportModel& support) {
     FeedbackSheetDependencies deps;
+    QPointer<SupportModel> model(&support);
+    deps.send = [model](const std::string& message, const std::string& email, SupportModel::FeedbackCompletion done) {
+        if (model) model->sendFeedback(message, email, std::move(done));
+    };
+    deps.emailSupport = [model](const std::string& body) {
+        if (model) model->emailSupport(body);
+    };
+    return deps;
+}
+
+FeedbackSheetDependencies FeedbackSheetDependencies::live() {
+    FeedbackSheetDependencies deps = through(SupportModel::shared());
     deps.defaults = ObservableDefaults::standard();
-    deps.send = FeedbackSending::live(*deps.defaults);
-    deps.emailSupport = [](const std::string& body) { SupportMailLink::open(body); };
     return deps;
 }
 
 FeedbackSheet::FeedbackSheet(FeedbackSheetDependencies dependencies, AppLook look, QWidget* parent)
     : QDialog(parent), deps_(std::move(dependencies)) {
-    if (!deps_.pool) deps_.pool = &sharedFeedbackPool();
     // The bold palette in the bold look, the calm one otherwise (the classic look included).
     const AppLook palette = look == AppLook::bold ? AppLook::bold : AppLook::calm;
     theme_ = AppLooks::theme(palette, colorSchemeOf(this->palette()));
@@ -251,21 +251,10 @@ void FeedbackSheet::send() {
     if (deps_.defaults) deps_.defaults->set(emailKey, *address);
 
     QPointer<FeedbackSheet> self(this);
-    deps_.pool->start([self, send = deps_.send, message, email = *address] {
-        std::optional<std::string> failure;
-        try {
-            failure = send(message, email);
-        } catch (const std::exception& error) {
-            failure = std::string(error.what());
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, failure = std::move(failure)] {
-                // A sheet that was closed shows nothing of the outcome.
-                if (self.isNull()) return;
-                self->setState(failure ? SendState{SendState::Kind::failed, *failure} : SendState{SendState::Kind::sent, {}});
-            },
-            Qt::QueuedConnection);
+    deps_.send(message, *address, [self](const std::optional<std::string>& failure) {
+        // A sheet that was closed shows nothing of the outcome.
+        if (self.isNull()) return;
+        self->setState(failure ? SendState{SendState::Kind::failed, *failure} : SendState{SendState::Kind::sent, {}});
     });
 }
 

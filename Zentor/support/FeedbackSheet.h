@@ -8,14 +8,13 @@
 #include <QDialog>
 
 #include "Zentor/look/AppLook.h"
-#include "Zentor/support/FeedbackSend.h"
+#include "Zentor/support/SupportModel.h"
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QThreadPool;
 
 namespace zentor {
 
@@ -24,23 +23,24 @@ class UserDefaults;
 
 // What the feedback sheet reaches outside itself; the main window passes live() values.
 struct FeedbackSheetDependencies {
-    // Sends one message; run on `pool`.
-    FeedbackSend send;
+    // Starts sending one message with its reply address and returns at once; `done` follows on
+    // the main thread with nothing when the message was taken, else the sentence saying why not.
+    std::function<void(const std::string& message, const std::string& email, SupportModel::FeedbackCompletion done)>
+        send;
     // Opens a mail message to support with the given body.
     std::function<void(const std::string& body)> emailSupport;
     // "zentorFeedbackEmail" lives here.
     std::shared_ptr<UserDefaults> defaults;
-    // Where sends run; the caller keeps it alive longer than the sheet. Null: the pool the
-    // sheets share, so that a sheet closed while sending never waits for the send.
-    QThreadPool* pool = nullptr;
 
-    // The support service, the mail link, the standard user defaults.
+    // Sends and mails through `support`; no defaults.
+    static FeedbackSheetDependencies through(SupportModel& support);
+    // Through the application's support model, with the standard user defaults.
     static FeedbackSheetDependencies live();
 };
 
 // Lets the user write to the maker's support service with a reply address. Window-modal:
 // "Send" on Ctrl+Return, "Cancel" on Escape, "Done" on Return once sent. The message is cut to
-// 4,000 characters (grapheme clusters) as it is typed or pasted. A send runs off the main
+// 4,000 characters (grapheme clusters) as it is typed or pasted. The sender works off the main
 // thread; its outcome is shown only while the sheet is there.
 class FeedbackSheet : public QDialog {
     Q_OBJECT

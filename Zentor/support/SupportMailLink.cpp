@@ -1,7 +1,5 @@
 #include "Zentor/support/SupportMailLink.h"
 
-#include <QDesktopServices>
-
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/support/SupportConfig.h"
 #include "ZentorCore/support/SupportMail.h"
@@ -26,10 +24,6 @@ std::optional<QUrl> url(const std::string& body, const BundleInfo& bundle) {
     const QUrl parsed(QString::fromStdString(*link), QUrl::StrictMode);
     if (!parsed.isValid()) return std::nullopt;
     return parsed;
-}
-
-void open(const std::string& body) {
-    if (const auto link = url(body)) QDesktopServices::openUrl(*link);
 }
 
 }  // namespace zentor::SupportMailLink

@@ -22,9 +22,6 @@ std::string subject(const BundleInfo& bundle);
 // The mailto: link with `body` (left out when empty); nothing when no link can be made.
 std::optional<QUrl> url(const std::string& body, const BundleInfo& bundle = BundleInfo::current());
 
-// Hands the link to the user's mail program through QDesktopServices; does nothing without one.
-void open(const std::string& body);
-
 }  // namespace SupportMailLink
 
 }  // namespace zentor

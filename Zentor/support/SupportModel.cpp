@@ -1,11 +1,7 @@
 #include "Zentor/support/SupportModel.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -18,6 +14,7 @@
 #include <QUuid>
 
 #include "Zentor/shell/ObservableDefaults.h"
+#include "Zentor/support/SupportMailLink.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/Folders.h"
@@ -25,9 +22,8 @@
 #include "ZentorCore/support/CrashReportRun.h"
 #include "ZentorCore/support/CrashReportScanner.h"
 #include "ZentorCore/support/SupportClient.h"
+#include "ZentorCore/support/MachineNames.h"
 #include "ZentorCore/support/SupportConfig.h"
-#include "ZentorCore/support/SupportMail.h"
-#include "ZentorCore/support/SystemName.h"
 
 namespace zentor {
 
@@ -35,20 +31,12 @@ namespace {
 
 constexpr int supportPoolThreads = 2;
 constexpr double supportSendTimeoutSeconds = 10.0;
-constexpr std::size_t supportMailBodyLimit = 1800;
 constexpr const char* supportRateLimitedSentence = "Too many messages just now. Please try again later.";
 
 double supportSecondsSince1970(TimePoint time) { return std::chrono::duration<double>(time.time_since_epoch()).count(); }
 
 TimePoint supportTimeFromSeconds(double seconds) {
     return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(seconds)));
-}
-
-std::string supportUserName() {
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_name != nullptr)
-        return entry->pw_name;
-    const char* user = std::getenv("USER");
-    return user != nullptr ? user : "";
 }
 
 // The texts of a stored list; anything else in it is skipped.
@@ -83,8 +71,6 @@ SupportModelDependencies SupportModelDependencies::live() {
     deps.bundle = BundleInfo::current();
     deps.reportsFolder = CrashReportScanner::defaultDirectory();
     deps.homePath = homeDirectory().string();
-    deps.userName = supportUserName();
-    deps.systemName = SystemName::current();
     return deps;
 }
 
@@ -93,12 +79,13 @@ SupportModel::SupportModel(QObject* parent) : SupportModel(SupportModelDependenc
 SupportModel::SupportModel(SupportModelDependencies dependencies, QObject* parent)
     : QObject(parent), deps_(std::move(dependencies)) {
     if (!deps_.defaults) deps_.defaults = std::make_shared<InMemoryDefaults>();
+    if (!deps_.names) deps_.names = std::make_shared<MachineNames>();
     if (!deps_.client) {
         deps_.client = std::make_shared<SupportClient>(SupportConfig::baseURL(), std::make_shared<CurlTransport>(),
                                                        supportSendTimeoutSeconds);
     }
     if (!deps_.openURL) {
-        deps_.openURL = [](const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); };
+        deps_.openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     }
     if (deps_.pool != nullptr) {
         pool_ = deps_.pool;
@@ -159,15 +146,22 @@ std::string SupportModel::installId() {
     return made;
 }
 
-SupportEnvelope SupportModel::envelope() {
+SupportEnvelope SupportModel::envelopeWithoutSystem() {
     return SupportEnvelope{deps_.bundle.version.empty() ? "0" : deps_.bundle.version,
-                           deps_.bundle.build.empty() ? "0" : deps_.bundle.build, deps_.systemName, installId()};
+                           deps_.bundle.build.empty() ? "0" : deps_.bundle.build, std::string(), installId()};
 }
 
 void SupportModel::sendFeedback(const std::string& message, const std::string& email, FeedbackCompletion done) {
     runInBackground(
-        [client = deps_.client, message, email, envelope = envelope(), stop = lifetimeStop_.get_token()] {
-            return client->sendFeedback(message, email, envelope, stop);
+        [client = deps_.client, names = deps_.names, message, email, envelope = envelopeWithoutSystem(),
+         stop = lifetimeStop_.get_token()]() mutable {
+            // Whatever goes wrong on the way is the user's to read, never the end of the program.
+            try {
+                envelope.os = names->systemName();
+                return client->sendFeedback(message, email, envelope, stop);
+            } catch (const std::exception& error) {
+                return SupportSendResult::failed(error.what());
+            }
         },
         [done = std::move(done)](const SupportSendResult& result) {
             if (!done) return;
@@ -181,11 +175,7 @@ void SupportModel::sendFeedback(const std::string& message, const std::string& e
 }
 
 void SupportModel::emailSupport(const std::string& body) {
-    const std::string name = deps_.bundle.displayName.empty() ? "App" : deps_.bundle.displayName;
-    const SupportEnvelope described = envelope();
-    const std::string subject = name + " " + described.appVersion + " (" + described.build + ")";
-    if (const auto url = SupportMail::mailtoURL(SupportConfig::email(), subject, body, supportMailBodyLimit))
-        deps_.openURL(*url);
+    if (const auto link = SupportMailLink::url(body, deps_.bundle)) deps_.openURL(*link);
 }
 
 void SupportModel::scanCrashReports() {
@@ -215,19 +205,20 @@ void SupportModel::scanCrashReports() {
     const std::vector<std::string> handled = storedSupportNames(defaults, handledKey);
     input.handled = std::set<std::string>(handled.begin(), handled.end());
     input.attempts = storedCrashAttempts(defaults);
-    input.envelope = envelope();
+    input.envelope = envelopeWithoutSystem();
     input.homePath = deps_.homePath;
-    input.userName = deps_.userName;
 
     runInBackground(
-        [input = std::move(input), client = deps_.client, sleeper = deps_.sleeper, clock = deps_.clock,
-         stop = lifetimeStop_.get_token()]() -> std::optional<CrashReportRunOutcome> {
+        [input = std::move(input), client = deps_.client, names = deps_.names, sleeper = deps_.sleeper,
+         clock = deps_.clock, stop = lifetimeStop_.get_token()]() mutable -> std::optional<CrashReportRunOutcome> {
             try {
                 sleeper(scanDelaySeconds, stop);
             } catch (const CancelledError&) {
             }
             // Stopped at quit: nothing more is read or sent, and nothing is recorded.
             if (stop.stop_requested()) return std::nullopt;
+            input.userName = names->userName();
+            input.envelope.os = names->systemName();
             return CrashReportRun::run(input, *client, clock, stop);
         },
         [this](const std::optional<CrashReportRunOutcome>& outcome) {

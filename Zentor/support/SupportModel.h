@@ -18,9 +18,11 @@
 #include "ZentorCore/support/SupportPayloads.h"
 
 class QThreadPool;
+class QUrl;
 
 namespace zentor {
 
+class MachineNames;
 class SupportSending;
 class UserDefaults;
 
@@ -40,18 +42,18 @@ struct SupportModelDependencies {
     std::filesystem::path reportsFolder;
     // What the scrubber takes out of a report.
     std::string homePath;
-    std::string userName;
-    // The envelope's `os`: the running system as os-release names it.
-    std::string systemName;
+    // The user name the scrubber takes out too, and the envelope's `os`. Null: this user and
+    // this system, looked up on the worker pool on first use.
+    std::shared_ptr<MachineNames> names;
     // Opens a mailto: link in the user's mail client. Empty: QDesktopServices.
-    std::function<void(const std::string& url)> openURL;
+    std::function<void(const QUrl& url)> openURL;
     // Where sends, scans and file reads run; the caller keeps it alive longer than the model.
     // Null: a pool of the model's own. Never the global pool.
     QThreadPool* pool = nullptr;
 
     // The application's wiring: the support service of this build (or ZENTOR_SUPPORT_URL) over
     // libcurl with a 10-second time-out, the standard user defaults, this bundle, the
-    // diagnostic-reports folder, this user and system.
+    // diagnostic-reports folder; this user and system are looked up later, off the main thread.
     static SupportModelDependencies live();
 };
 
@@ -112,7 +114,6 @@ public:
 
     // The anonymous id of this installation, made and stored on first use.
     std::string installId();
-    SupportEnvelope envelope();
 
     // Notes what a scan dealt with: names appended (oldest dropped past 50), the attempts of
     // names not dealt with, and the time of the last accepted report.
@@ -129,6 +130,8 @@ private:
     template <typename Work, typename Apply>
     void runInBackground(Work work, Apply apply);
     void stopWork();
+    // This build and installation; the worker fills in `os`.
+    SupportEnvelope envelopeWithoutSystem();
 
     SupportModelDependencies deps_;
     std::unique_ptr<QThreadPool> ownPool_;

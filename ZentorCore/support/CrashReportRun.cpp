@@ -1,8 +1,6 @@
 #include "ZentorCore/support/CrashReportRun.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/support/CrashReportScanner.h"
 #include "ZentorCore/support/CrashReportScrubber.h"
@@ -10,10 +8,13 @@
 namespace zentor::CrashReportRun {
 
 std::optional<std::string> readReportText(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad() || !isValidUTF8(text)) return std::nullopt;
+    std::optional<std::string> text;
+    try {
+        text = readFileIfExists(file);
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+    if (!text || !isValidUTF8(*text)) return std::nullopt;
     return text;
 }
 

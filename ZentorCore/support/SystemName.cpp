@@ -1,8 +1,10 @@
 #include "ZentorCore/support/SystemName.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <optional>
+
+#include "ZentorCore/platform/AtomicFile.h"
+#include "ZentorCore/platform/Unicode.h"
 
 namespace zentor::SystemName {
 
@@ -59,10 +61,14 @@ std::string fromOSRelease(std::string_view text) {
 
 std::string current() {
     for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) continue;
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        return fromOSRelease(text);
+        std::optional<std::string> text;
+        try {
+            text = readFileIfExists(path);
+        } catch (const FileError&) {
+            continue;
+        }
+        // The name goes into JSON sent to support, which takes UTF-8 only.
+        if (text && isValidUTF8(*text)) return fromOSRelease(*text);
     }
     return fallback;
 }

@@ -10,7 +10,8 @@ namespace zentor {
 // GNU/Linux 12"), else NAME and VERSION_ID, else "Linux".
 namespace SystemName {
 
-// Reads /etc/os-release, else /usr/lib/os-release.
+// Reads /etc/os-release, else /usr/lib/os-release; a file that cannot be read or is not UTF-8
+// counts as missing.
 std::string current();
 
 // From the text of an os-release file: KEY=value lines, values plain or quoted with " or '

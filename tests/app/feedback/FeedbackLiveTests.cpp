@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <mutex>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,86 +8,91 @@
 #include <nlohmann/json.hpp>
 
 #include "Zentor/support/FeedbackSheet.h"
+#include "Zentor/support/SupportModel.h"
 #include "ZentorCore/platform/CurlTransport.h"
+#include "ZentorCore/platform/UserDefaults.h"
+#include "ZentorCore/support/MachineNames.h"
 #include "ZentorCore/support/SupportClient.h"
 #include "tests/app/support/QtWait.h"
-#include "tests/support/LocalHttpServer.h"
+#include "tools/support-sim/SupportSimServer.h"
 
 namespace zentor::test {
 namespace {
 
-// The sheet over the live transport and the support client, against a service on this machine.
+// The sheet wired as the application wires it, through the support model and the support client
+// over the live transport, against the support-service stand-in on this machine.
 class FeedbackLiveTest : public ::testing::Test {
 protected:
-    FeedbackLiveTest() {
-        http.server().Post("/support/feedback", [this](const httplib::Request& request, httplib::Response& response) {
-            int status = 0;
-            {
-                std::lock_guard lock(mutex);
-                bodies.push_back(request.body);
-                status = answerStatus;
-            }
-            response.status = status;
-            response.set_content(status == 200 ? R"({"ok":true,"id":"f1"})" : "{}", "application/json");
-        });
-        http.start();
-    }
-    ~FeedbackLiveTest() override { pool.waitForDone(); }
+    FeedbackLiveTest() { curlGlobalInit(); }
 
-    std::unique_ptr<FeedbackSheet> sheet() {
-        auto client = std::make_shared<SupportClient>(http.baseUrl() + "/support/", std::make_shared<CurlTransport>(), 10.0);
-        FeedbackSheetDependencies deps;
-        deps.send = FeedbackSending::through(client, SupportEnvelope{"1.2", "34", "Debian GNU/Linux 12", "INSTALL-1"});
-        deps.defaults = std::make_shared<InMemoryDefaults>();
+    // A fresh stand-in answering as `answer` says, a model over it and a sheet filled in.
+    void start(supportsim::ScheduledAnswer answer = {}) {
+        sheet.reset();
+        model.reset();
+        service = std::make_unique<supportsim::SupportSimServer>(supportsim::SupportSimOptions{0, answer, {}});
+        service->start();
+
+        SupportModelDependencies deps;
+        deps.client = std::make_shared<SupportClient>(service->baseUrl(), std::make_shared<CurlTransport>(), 10.0);
+        deps.defaults = defaults;
+        deps.bundle = BundleInfo{"app.vantiro.Vantiro", "Vantiro", "1.2", "34"};
+        deps.names = std::make_shared<MachineNames>([] { return std::string("ann"); },
+                                                    [] { return std::string("Debian GNU/Linux 12"); });
         deps.pool = &pool;
-        auto made = std::make_unique<FeedbackSheet>(std::move(deps), AppLook::calm);
-        made->show();
-        made->messageEditor()->setPlainText(QString::fromUtf8("Rank looks off \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"));
-        made->emailField()->setText(" ann@example.com ");
-        return made;
+        model = std::make_unique<SupportModel>(std::move(deps));
+
+        FeedbackSheetDependencies sheetDeps = FeedbackSheetDependencies::through(*model);
+        sheetDeps.defaults = defaults;
+        sheet = std::make_unique<FeedbackSheet>(std::move(sheetDeps), AppLook::calm);
+        sheet->show();
+        sheet->messageEditor()->setPlainText(QString::fromUtf8("Rank looks off \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"));
+        sheet->emailField()->setText(" ann@example.com ");
     }
 
-    std::vector<std::string> received() {
-        std::lock_guard lock(mutex);
-        return bodies;
+    ~FeedbackLiveTest() override {
+        sheet.reset();
+        model.reset();
+        pool.waitForDone();
     }
 
-    LocalHttpServer http;
+    std::shared_ptr<InMemoryDefaults> defaults = std::make_shared<InMemoryDefaults>();
     QThreadPool pool;
-    std::mutex mutex;
-    std::vector<std::string> bodies;
-    int answerStatus = 200;
+    std::unique_ptr<supportsim::SupportSimServer> service;
+    std::unique_ptr<SupportModel> model;
+    std::unique_ptr<FeedbackSheet> sheet;
 };
 
 TEST_F(FeedbackLiveTest, FeedbackReachesTheServiceWithItsEnvelope) {
-    auto s = sheet();
-    s->sendButton()->click();
-    ASSERT_TRUE(waitFor([&] { return s->state().kind == FeedbackSheet::SendState::Kind::sent; }));
-    const auto bodies = received();
-    ASSERT_EQ(bodies.size(), 1u);
-    const auto body = nlohmann::json::parse(bodies.front());
+    start();
+    sheet->sendButton()->click();
+    ASSERT_TRUE(waitFor([&] { return sheet->state().kind == FeedbackSheet::SendState::Kind::sent; }));
+    const auto requests = service->requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/feedback");
+    const auto body = nlohmann::json::parse(requests[0].body);
     EXPECT_EQ(body.at("message"), "Rank looks off \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
     EXPECT_EQ(body.at("email"), "ann@example.com");
     EXPECT_EQ(body.at("os"), "Debian GNU/Linux 12");
-    EXPECT_EQ(body.at("installId"), "INSTALL-1");
+    EXPECT_EQ(body.at("installId"), model->installId());
+    EXPECT_EQ(body.at("installId").get<std::string>().size(), 36u);
     EXPECT_EQ(body.at("appVersion"), "1.2");
+    EXPECT_EQ(body.at("build"), "34");
 }
 
 TEST_F(FeedbackLiveTest, RateLimitAndServerErrorsComeBackAsSentences) {
-    const std::pair<int, std::string> cases[] = {
-        {429, "Could not send: Too many messages just now. Please try again later."},
-        {500, "Could not send: The server answered 500."},
+    using supportsim::AnswerFault;
+    const std::pair<supportsim::ScheduledAnswer, std::string> cases[] = {
+        {{AnswerFault::tooMany, 0}, "Could not send: Too many messages just now. Please try again later."},
+        {{AnswerFault::serverError, 500}, "Could not send: The server answered 500."},
+        {{AnswerFault::malformed, 0}, "Could not send: Unexpected answer from the server."},
     };
-    for (const auto& [status, shown] : cases) {
-        SCOPED_TRACE(status);
-        {
-            std::lock_guard lock(mutex);
-            answerStatus = status;
-        }
-        auto s = sheet();
-        s->sendButton()->click();
-        ASSERT_TRUE(waitFor([&] { return s->state().kind == FeedbackSheet::SendState::Kind::failed; }));
-        EXPECT_EQ(s->failureLabel()->text().toStdString(), shown);
+    for (const auto& [answer, shown] : cases) {
+        SCOPED_TRACE(shown);
+        start(answer);
+        sheet->sendButton()->click();
+        ASSERT_TRUE(waitFor([&] { return sheet->state().kind == FeedbackSheet::SendState::Kind::failed; }));
+        EXPECT_EQ(sheet->failureLabel()->text().toStdString(), shown);
+        EXPECT_EQ(service->requests().size(), 1u);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include <QApplication>
+#include <QMetaObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -16,7 +17,7 @@
 
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/support/FeedbackSheet.h"
-#include "Zentor/support/SupportMailLink.h"
+#include "Zentor/support/SupportModel.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "tests/app/support/AppFakes.h"
 #include "tests/app/support/QtWait.h"
@@ -25,22 +26,26 @@
 namespace zentor::test {
 namespace {
 
-// A sender whose answers the test writes: each send waits at the gate, then gives the
-// scripted outcome.
+// A sender whose answers the test writes: each send waits at the gate on `pool`, then gives
+// the scripted outcome on the main thread, as the support model does.
 struct ScriptedFeedbackSender {
     Gate gate;
     std::optional<std::string> failure;
     std::mutex mutex;
     std::vector<std::pair<std::string, std::string>> calls;
+    QThreadPool pool;
 
-    FeedbackSend send() {
-        return [this](const std::string& message, const std::string& email) {
-            {
-                std::lock_guard lock(mutex);
-                calls.emplace_back(message, email);
-            }
-            gate.wait();
-            return failure;
+    decltype(FeedbackSheetDependencies::send) send() {
+        return [this](const std::string& message, const std::string& email, SupportModel::FeedbackCompletion done) {
+            pool.start([this, message, email, done = std::move(done)] {
+                {
+                    std::lock_guard lock(mutex);
+                    calls.emplace_back(message, email);
+                }
+                gate.wait();
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [done, outcome = failure] { done(outcome); }, Qt::QueuedConnection);
+            });
         };
     }
     std::size_t callCount() {
@@ -53,15 +58,15 @@ class FeedbackSheetTest : public ::testing::Test {
 protected:
     ~FeedbackSheetTest() override {
         sender.gate.open();
-        pool.waitForDone();
+        sender.pool.waitForDone();
     }
 
     std::unique_ptr<FeedbackSheet> sheet(AppLook look = AppLook::calm) {
         FeedbackSheetDependencies deps;
         deps.send = sender.send();
-        deps.emailSupport = [](const std::string& body) { SupportMailLink::open(body); };
+        // The application's own mail fallback.
+        deps.emailSupport = [](const std::string& body) { SupportModel::shared().emailSupport(body); };
         deps.defaults = defaults;
-        deps.pool = &pool;
         auto made = std::make_unique<FeedbackSheet>(std::move(deps), look);
         made->show();
         // Shortcuts reach the active window only.
@@ -77,7 +82,6 @@ protected:
 
     ScriptedFeedbackSender sender;
     std::shared_ptr<InMemoryDefaults> defaults = std::make_shared<InMemoryDefaults>();
-    QThreadPool pool;
 };
 
 TEST_F(FeedbackSheetTest, SendNeedsAMessageAndAUsableAddressAndHintsAtABadOne) {
@@ -213,7 +217,7 @@ TEST_F(FeedbackSheetTest, ClosedWhileSendingShowsNothingAndEscapeCancels) {
     EXPECT_EQ(s->result(), QDialog::Rejected);
     s.reset();
     sender.gate.open();
-    pool.waitForDone();
+    sender.pool.waitForDone();
     runEventsFor(10);  // the outcome arrives for a sheet that is gone
     EXPECT_EQ(sender.callCount(), 1u);
 }

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QThreadPool>
 
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/support/FeedbackSheet.h"
@@ -21,25 +20,22 @@ protected:
         window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
         window->setFeedbackDependencies([this] {
             FeedbackSheetDependencies deps;
-            deps.send = [this](const std::string&, const std::string&) {
+            deps.send = [this](const std::string&, const std::string&, SupportModel::FeedbackCompletion done) {
                 ++sends;
-                return std::optional<std::string>();
+                done(std::nullopt);
             };
             deps.defaults = feedbackDefaults;
-            deps.pool = &feedbackPool;
             return deps;
         });
         window->show();
     }
     ~FeedbackWindowTest() override {
         window.reset();
-        feedbackPool.waitForDone();
         SupportModel::shared().setShowFeedback(false);
     }
 
     std::unique_ptr<MainWindow> window;
     std::shared_ptr<InMemoryDefaults> feedbackDefaults = std::make_shared<InMemoryDefaults>();
-    QThreadPool feedbackPool;
     std::atomic<int> sends{0};
 };
 

@@ -15,6 +15,7 @@
 
 #include "Zentor/support/SupportModel.h"
 #include "ZentorCore/platform/UserDefaults.h"
+#include "ZentorCore/support/MachineNames.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/support/CrashHandler.h"
 #include "ZentorCore/support/SupportClient.h"
@@ -50,8 +51,8 @@ public:
         deps.bundle = BundleInfo{"app.vantiro.Vantiro", "Vantiro", "1.2", "34"};
         deps.reportsFolder = folder_;
         deps.homePath = homePath_;
-        deps.userName = "nobody-in-particular";
-        deps.systemName = "Debian GNU/Linux 12";
+        deps.names = std::make_shared<MachineNames>([] { return std::string("nobody-in-particular"); },
+                                                    [] { return std::string("Debian GNU/Linux 12"); });
         deps.pool = &pool_;
         SupportModel model(std::move(deps));
         bool finished = false;

@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include <QThread>
 #include <QThreadPool>
+#include <QUrl>
 
 #include "Zentor/support/SupportModel.h"
 #include "ZentorCore/platform/UserDefaults.h"
+#include "ZentorCore/support/MachineNames.h"
 #include "ZentorCore/support/SupportConfig.h"
 #include "ZentorCore/support/SupportSending.h"
 #include "app/support/AppFakes.h"
@@ -100,9 +103,16 @@ protected:
         deps.bundle = BundleInfo{"app.vantiro.Vantiro", "Vantiro", "1.2", "34"};
         deps.reportsFolder = folder;
         deps.homePath = "/home/jane";
-        deps.userName = "jane";
-        deps.systemName = "Debian GNU/Linux 12";
-        deps.openURL = [this](const std::string& url) { opened.push_back(url); };
+        deps.names = std::make_shared<MachineNames>(
+            [this] {
+                noteLookup(userLookups);
+                return std::string("jane");
+            },
+            [this] {
+                noteLookup(systemLookups);
+                return std::string("Debian GNU/Linux 12");
+            });
+        deps.openURL = [this](const QUrl& url) { opened.push_back(url); };
         deps.pool = &pool;
         return std::make_unique<SupportModel>(std::move(deps));
     }
@@ -134,6 +144,16 @@ protected:
     }
     nlohmann::json attempts() const { return defaults->value(SupportModel::attemptsKey).value_or(nlohmann::json()); }
 
+    // Where each lookup of a name ran.
+    void noteLookup(std::vector<QThread*>& lookups) {
+        std::lock_guard lock(lookupMutex);
+        lookups.push_back(QThread::currentThread());
+    }
+    std::vector<QThread*> lookupsOf(const std::vector<QThread*>& lookups) {
+        std::lock_guard lock(lookupMutex);
+        return lookups;
+    }
+
     TempDir dir;
     std::filesystem::path folder = dir / "DiagnosticReports";
     std::shared_ptr<test::CountingDefaults> defaults = std::make_shared<test::CountingDefaults>();
@@ -141,7 +161,10 @@ protected:
     ManualClock clock{supportNow};
     RecordingSleeper sleeper;
     QThreadPool pool;
-    std::vector<std::string> opened;
+    std::vector<QUrl> opened;
+    std::mutex lookupMutex;
+    std::vector<QThread*> userLookups;
+    std::vector<QThread*> systemLookups;
 };
 
 TEST_F(SupportModelRuns, TheFirstRunOnlyNotesWhenReportsStartToCount) {
@@ -317,6 +340,31 @@ TEST_F(SupportModelRuns, FeedbackOutcomesAsTheSheetShowsThem) {
     }
 }
 
+TEST_F(SupportModelRuns, UserAndSystemNamesAreLookedUpOffTheMainThreadOnFirstUse) {
+    auto model = makeModel();
+    EXPECT_TRUE(lookupsOf(userLookups).empty()) << "nothing is looked up when the model is made";
+    EXPECT_TRUE(lookupsOf(systemLookups).empty());
+
+    for (int round = 0; round < 2; ++round) {
+        bool answered = false;
+        model->sendFeedback("hello", "me@example.com", [&](const std::optional<std::string>&) { answered = true; });
+        ASSERT_TRUE(test::waitFor([&] { return answered; }));
+    }
+    const auto systems = lookupsOf(systemLookups);
+    ASSERT_EQ(systems.size(), 1u) << "looked up once and kept";
+    EXPECT_NE(systems[0], QThread::currentThread());
+    EXPECT_TRUE(lookupsOf(userLookups).empty()) << "feedback needs no user name";
+
+    startedScanningAt(supportNow - hours(48));
+    writeReport("r1.crash", supportNow - hours(1));
+    runScan();
+    const auto users = lookupsOf(userLookups);
+    ASSERT_EQ(users.size(), 1u);
+    EXPECT_NE(users[0], QThread::currentThread());
+    ASSERT_EQ(sender->crashes().size(), 1u);
+    EXPECT_EQ(sender->crashes()[0].envelope.os, "Debian GNU/Linux 12");
+}
+
 TEST_F(SupportModelRuns, InstallIdAndMailFallback) {
     auto model = makeModel();
     const std::string id = model->installId();
@@ -329,7 +377,8 @@ TEST_F(SupportModelRuns, InstallIdAndMailFallback) {
 
     model->emailSupport("Hi there");
     ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0], "mailto:" + SupportConfig::email() + "?subject=Vantiro%201.2%20%2834%29&body=Hi%20there");
+    EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded).toStdString(),
+              "mailto:" + SupportConfig::email() + "?subject=Vantiro%201.2%20%2834%29&body=Hi%20there");
 }
 
 }  // namespace
