@@ -29,7 +29,7 @@ void BoldBoardModel::rebuild() {
     for (const VerdictGroup& group : groupByVerdict(rows)) {
         items_.push_back(Item{true, group.kind, static_cast<int>(group.rows.size()), -1});
         for (std::size_t position : group.rows) {
-            rowOfId_[cards_[position].row.rowId] = static_cast<int>(items_.size());
+            rowOfId_[cards_[position].row->rowId] = static_cast<int>(items_.size());
             items_.push_back(Item{false, group.kind, 0, static_cast<int>(position)});
         }
     }
@@ -65,8 +65,8 @@ QVariant BoldBoardModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     const BoldCardDisplay& card = cards_[static_cast<std::size_t>(item->card)];
-    if (role == RowIdRole) return QString::fromStdString(card.row.rowId);
-    if (role == Qt::DisplayRole) return card.row.keyword;
+    if (role == RowIdRole) return QString::fromStdString(card.row->rowId);
+    if (role == Qt::DisplayRole) return card.row->keyword;
     return {};
 }
 

@@ -55,7 +55,7 @@ const QString boldOfSearches = QStringLiteral("of searches");
 double textWidth(const QFont& font, const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); }
 double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
 
-QString detailText(const BoldCardDisplay& card) { return card.row.countryMatch + QStringLiteral(" \u00b7"); }
+QString detailText(const BoldCardDisplay& card) { return card.row->countryMatch + QStringLiteral(" \u00b7"); }
 
 void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
               Qt::Alignment align) {
@@ -104,18 +104,18 @@ BoldCardDelegate::CardParts BoldCardDelegate::partsOf(const QRect& itemRect, con
                 const double top = middle - (first + 2 + second) / 2;
                 // The keyword gives up room for the note icon and the bid mark that follow it.
                 constexpr double noteSide = 12;
-                double followers = card.row.hasNote ? noteSide + 5 : 0;
-                if (card.row.pending) followers += BidChangedMark::capsuleSize(*card.row.pending).width() + 5;
+                double followers = card.row->hasNote ? noteSide + 5 : 0;
+                if (card.row->pending) followers += BidChangedMark::capsuleSize(*card.row->pending).width() + 5;
                 const double keywordWidth =
-                    std::clamp(textWidth(boldKeywordFont(), card.row.keyword), 0.0, std::max(0.0, cell.width() - followers));
+                    std::clamp(textWidth(boldKeywordFont(), card.row->keyword), 0.0, std::max(0.0, cell.width() - followers));
                 parts.keyword = QRectF(cell.x(), top, keywordWidth, first);
                 double next = parts.keyword.right() + 5;
-                if (card.row.hasNote) {
+                if (card.row->hasNote) {
                     parts.note = QRectF(next, top + (first - noteSide) / 2, noteSide, noteSide);
                     next = parts.note.right() + 5;
                 }
-                if (card.row.pending) {
-                    const QSize mark = BidChangedMark::capsuleSize(*card.row.pending);
+                if (card.row->pending) {
+                    const QSize mark = BidChangedMark::capsuleSize(*card.row->pending);
                     parts.bidMark = QRectF(next, top + (first - mark.height()) / 2,
                                            std::min<double>(mark.width(), std::max(0.0, cell.right() - next)), mark.height());
                 }
@@ -145,8 +145,8 @@ BoldCardDelegate::CardParts BoldCardDelegate::partsOf(const QRect& itemRect, con
             case BoldColumn::bid: {
                 const bool suggestion = !card.suggested.isEmpty();
                 const double first = lineHeight(boldSuggestedFont());
-                const double second = card.row.bidNote ? lineHeight(boldNoteFont()) : 0;
-                const double top = middle - (first + (card.row.bidNote ? 1 + second : 0)) / 2;
+                const double second = card.row->bidNote ? lineHeight(boldNoteFont()) : 0;
+                const double top = middle - (first + (card.row->bidNote ? 1 + second : 0)) / 2;
                 double right = cell.right();
                 if (suggestion) {
                     const double suggestedWidth = textWidth(boldSuggestedFont(), card.suggested);
@@ -155,9 +155,9 @@ BoldCardDelegate::CardParts BoldCardDelegate::partsOf(const QRect& itemRect, con
                     parts.arrow = QRectF(right - boldArrowSide, top + (first - boldArrowSide) / 2, boldArrowSide, boldArrowSide);
                     right -= boldArrowSide + 5;
                 }
-                const double bidWidth = std::min(textWidth(boldBidFont(!suggestion), card.row.bid), std::max(0.0, right - cell.x()));
+                const double bidWidth = std::min(textWidth(boldBidFont(!suggestion), card.row->bid), std::max(0.0, right - cell.x()));
                 parts.bid = QRectF(right - bidWidth, top, bidWidth, first);
-                if (card.row.bidNote) parts.bidNote = QRectF(cell.x(), top + first + 1, cell.width(), second);
+                if (card.row->bidNote) parts.bidNote = QRectF(cell.x(), top + first + 1, cell.width(), second);
                 break;
             }
             case BoldColumn::raise:
@@ -186,12 +186,12 @@ BoldCardDelegate::Part BoldCardDelegate::partAt(const QRect& itemRect, const Bol
 
 QString BoldCardDelegate::help(Part part, const BoldCardDisplay& card) {
     switch (part) {
-        case Part::keyword: return plainToolTip(card.row.keyword);
-        case Part::note: return card.row.hasNote ? plainToolTip(card.row.noteHelp) : QString();
-        case Part::bidMark: return card.row.pending ? plainToolTip(card.row.pendingHelp) : QString();
-        case Part::bid: return card.row.bidHelp;
+        case Part::keyword: return plainToolTip(card.row->keyword);
+        case Part::note: return card.row->hasNote ? plainToolTip(card.row->noteHelp) : QString();
+        case Part::bidMark: return card.row->pending ? plainToolTip(card.row->pendingHelp) : QString();
+        case Part::bid: return card.row->bidHelp;
         case Part::suggested: return QStringLiteral("Bid Apple suggests for this keyword");
-        case Part::bidNote: return card.row.bidNote ? plainToolTip(QString::fromStdString(card.row.bidNote->help)) : QString();
+        case Part::bidNote: return card.row->bidNote ? plainToolTip(QString::fromStdString(card.row->bidNote->help)) : QString();
         case Part::raise: return QStringLiteral("Open the bid raise preview for this keyword");
         case Part::none: return {};
     }
@@ -245,7 +245,7 @@ void BoldCardDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& 
     const bool selected = option.state & QStyle::State_Selected;
     const CardParts parts = partsOf(option.rect, card);
     const QColor primary = option.palette.color(QPalette::WindowText);
-    const KeywordRankStatus& status = *card.row.status;
+    const KeywordRankStatus& status = *card.row->status;
 
     // The card: its colour, the accent's pale fill while selected, and a border inside the edge.
     QPainterPath shape;
@@ -257,12 +257,12 @@ void BoldCardDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& 
     border.addRoundedRect(parts.card.adjusted(line / 2, line / 2, -line / 2, -line / 2), 10 - line / 2, 10 - line / 2);
     painter.strokePath(border, QPen(selected ? theme_.accent : theme_.cardBorder, line));
 
-    RankTile::paint(painter, parts.tile.toRect(), RankDisplay{status.rank, card.row.trend, card.kind}, theme_);
+    RankTile::paint(painter, parts.tile.toRect(), RankDisplay{status.rank, card.row->trend, card.kind}, theme_);
 
-    drawLine(painter, parts.keyword, card.row.keyword, boldKeywordFont(), namesHidden_ ? theme_.text2 : primary,
+    drawLine(painter, parts.keyword, card.row->keyword, boldKeywordFont(), namesHidden_ ? theme_.text2 : primary,
              Qt::AlignLeft);
-    if (card.row.hasNote) Symbols::paint(painter, "note.text", parts.note, theme_.text2);
-    if (card.row.pending && parts.bidMark.width() > 0) BidChangedMark::paint(painter, parts.bidMark.toRect(), *card.row.pending);
+    if (card.row->hasNote) Symbols::paint(painter, "note.text", parts.note, theme_.text2);
+    if (card.row->pending && parts.bidMark.width() > 0) BidChangedMark::paint(painter, parts.bidMark.toRect(), *card.row->pending);
     drawLine(painter, parts.detail, detailText(card), boldCaptionFont(), theme_.text2, Qt::AlignLeft);
     if (parts.dots.width() > 0) PopularityDots::paint(painter, parts.dots.toRect(), status.popularity, scheme_);
 
@@ -271,20 +271,20 @@ void BoldCardDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& 
     drawLine(painter, parts.shareCaption, boldOfSearches, boldShareCaptionFont(), theme_.text3, Qt::AlignLeft);
 
     const QRectF* counters[] = {&parts.impressions, &parts.taps, &parts.installs, &parts.spend};
-    const QString* counterTexts[] = {&card.row.impressions, &card.row.taps, &card.row.installs, &card.row.spend};
+    const QString* counterTexts[] = {&card.row->impressions, &card.row->taps, &card.row->installs, &card.row->spend};
     for (std::size_t i = 0; i < 4; ++i)
         if (!counters[i]->isEmpty()) drawLine(painter, *counters[i], *counterTexts[i], boldCounterFont(), primary, Qt::AlignRight);
 
     const bool suggestion = !card.suggested.isEmpty();
-    const QColor bidColor = card.row.testBid ? PlainColors::orange() : (suggestion ? theme_.text2 : primary);
-    drawLine(painter, parts.bid, card.row.bid, boldBidFont(!suggestion), bidColor, Qt::AlignRight);
+    const QColor bidColor = card.row->testBid ? PlainColors::orange() : (suggestion ? theme_.text2 : primary);
+    drawLine(painter, parts.bid, card.row->bid, boldBidFont(!suggestion), bidColor, Qt::AlignRight);
     if (suggestion) {
         Symbols::paint(painter, "arrow.right", parts.arrow, theme_.text3);
         drawLine(painter, parts.suggested, card.suggested, boldSuggestedFont(), theme_.accent, Qt::AlignRight);
     }
-    if (card.row.bidNote)
-        drawLine(painter, parts.bidNote, QString::fromStdString(card.row.bidNote->line), boldNoteFont(),
-                 BidNoteLine::color(*card.row.bidNote, option.palette), Qt::AlignRight);
+    if (card.row->bidNote)
+        drawLine(painter, parts.bidNote, QString::fromStdString(card.row->bidNote->line), boldNoteFont(),
+                 BidNoteLine::color(*card.row->bidNote, option.palette), Qt::AlignRight);
 
     if (!parts.raise.isEmpty()) {
         QPainterPath capsule;
@@ -317,7 +317,7 @@ bool BoldCardDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QSt
     } else {
         const bool same = pressedRaise_ == QPersistentModelIndex(index);
         pressedRaise_ = QPersistentModelIndex();
-        if (same) emit raiseRequested(QString::fromStdString(card->row.rowId));
+        if (same) emit raiseRequested(QString::fromStdString(card->row->rowId));
     }
     return true;
 }

@@ -9,7 +9,7 @@ namespace zentor {
 BoldCardDisplay BoldCardDisplay::make(const CalmRowDisplay& row, std::size_t position) {
     const KeywordRankStatus& status = *row.status;
     BoldCardDisplay display;
-    display.row = row;
+    display.row = &row;
     display.position = position;
     display.kind = status.verdict.kind();
     display.share = QString::fromStdString(ShareFormat::text(status.lowShare, status.highShare));

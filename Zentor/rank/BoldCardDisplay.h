@@ -11,7 +11,9 @@ namespace zentor {
 // What one card of the bold board shows: the calm table's texts of the row plus the card's
 // own, worked out once per rebuild so that painting and tooltips only read them.
 struct BoldCardDisplay {
-    CalmRowDisplay row;
+    // The calm table's display of the row, made by RowDisplayCache: valid until the cache's
+    // next call, which is the board model's next rebuild.
+    const CalmRowDisplay* row = nullptr;
     std::size_t position = 0;  // in the session's rows
     VerdictKind kind = VerdictKind::noData;
     QString share;      // "13–20%", "–" without a bound

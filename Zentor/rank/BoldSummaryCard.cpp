@@ -10,6 +10,7 @@
 #include "Zentor/rank/BoldShareBar.h"
 #include "Zentor/rank/BoldVerdictChip.h"
 #include "ZentorCore/rank/BoldCardText.h"
+#include "ZentorCore/rank/FilterBarNote.h"
 #include "ZentorCore/rank/VerdictCardText.h"
 
 namespace zentor {
@@ -63,7 +64,7 @@ void BoldSummaryCard::setState(const VerdictCounts& counts, const KeywordFilter&
     theme_ = theme;
     header_->setText(QString::fromStdString(BoldCardText::summaryHeader(BoldCardText::judgedCount(counts))));
     setTextColor(header_, theme.text2);
-    range_->setText(range ? QString::fromStdString(BoldCardText::rangeText(*range)) : QString());
+    range_->setText(range ? QString::fromStdString(FilterBarText::rangeText(*range)) : QString());
     range_->setVisible(range.has_value());
     setTextColor(range_, theme.text2);
     bar_->setState(counts, theme);

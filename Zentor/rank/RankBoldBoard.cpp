@@ -137,14 +137,14 @@ void RankBoldBoard::raiseRow(const QString& rowId) {
     const BoldCardDisplay* card = model_->cardAt(row);
     if (!card) return;
     // This keyword alone, whatever else is selected.
-    session_.setRaiseTargets(std::vector<KeywordRankStatus>{*card->row.status});
+    session_.setRaiseTargets(std::vector<KeywordRankStatus>{*card->row->status});
 }
 
 void RankBoldBoard::pushSelectionToSession() {
     if (applyingSelection_) return;
     std::set<std::string> ids;
     for (const QModelIndex& index : view_->selectionModel()->selectedIndexes())
-        if (const auto* card = model_->cardAt(index.row())) ids.insert(card->row.rowId);
+        if (const auto* card = model_->cardAt(index.row())) ids.insert(card->row->rowId);
     // Selected rows that the filter hides right now stay selected in the session.
     for (const auto& id : session_.selection())
         if (model_->rowOf(id) < 0) ids.insert(id);
@@ -166,8 +166,8 @@ KeywordRowMenu* RankBoldBoard::menuFor(const QModelIndex& index) {
     const BoldCardDisplay* card = model_->cardAt(index.isValid() ? index.row() : -1);
     if (!card || !mask_) return nullptr;
     // A right-click on a selected row acts on the selection, on any other row on that row.
-    std::set<std::string> ids{card->row.rowId};
-    if (session_.selection().count(card->row.rowId)) ids = session_.selection();
+    std::set<std::string> ids{card->row->rowId};
+    if (session_.selection().count(card->row->rowId)) ids = session_.selection();
     auto* menu = new KeywordRowMenu(session_, session_.rows(), std::move(ids), *mask_, this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     return menu;
@@ -177,8 +177,8 @@ std::optional<std::string> RankBoldBoard::copyItems() const {
     const auto& selected = session_.selection();
     std::vector<std::string> texts;
     for (const auto& card : model_->cards()) {
-        if (!selected.count(card.row.rowId)) continue;
-        const std::string& text = card.row.status->text;
+        if (!selected.count(card.row->rowId)) continue;
+        const std::string& text = card.row->status->text;
         texts.push_back(namesHidden() && !text.empty() && mask_ ? mask_->keyword(text) : text);
     }
     if (texts.empty()) return std::nullopt;

@@ -16,6 +16,7 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/rank/RaiseAllBehind.h"
 #include "Zentor/session/AppSession.h"
+#include "ZentorCore/rank/BoldCardText.h"
 #include "ZentorCore/rank/FilterBarNote.h"
 #include "ZentorCore/rank/RankSortMenu.h"
 
@@ -143,7 +144,7 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
 
     raiseBehind_ = new QPushButton(QStringLiteral("Raise Behind\u2026"), this);
     raiseBehind_->setObjectName(QStringLiteral("raiseBehind"));
-    raiseBehind_->setToolTip(QStringLiteral("Open the bid raise preview for every keyword that is behind"));
+    raiseBehind_->setToolTip(QString::fromUtf8(BoldCardText::raiseBehindHelp));
 
     row_->addWidget(period_);
     row_->addWidget(range_);

@@ -34,10 +34,6 @@ std::vector<const CalmRowDisplay*> RowDisplayCache::displays(AppSession& session
     std::vector<const CalmRowDisplay*> shown;
     shown.reserve(rows.size());
     const auto& testIds = session.testBidIds();
-    // Each row looks only at its own keyword's changes: split the history once, not per row,
-    // and only when a row is made.
-    std::optional<std::unordered_map<std::int64_t, BidHistory>> historyByKeyword;
-    const BidHistory noChanges;
     const std::string reportEnd = session.reportEnd();
     const std::optional<std::int64_t> accountId = session.client().adAccountId();
     const std::string& adamId = session.key().adamId;
@@ -49,13 +45,8 @@ std::vector<const CalmRowDisplay*> RowDisplayCache::displays(AppSession& session
         const KeywordRankStatus& status = *row.status;
         auto made = made_.find(&status);
         if (made == made_.end()) {
-            if (!historyByKeyword) {
-                historyByKeyword.emplace();
-                for (const auto& entry : session.bidHistory().entries)
-                    (*historyByKeyword)[entry.keywordId].entries.push_back(entry);
-            }
-            const auto found = historyByKeyword->find(status.keywordId);
-            const BidHistory& history = found == historyByKeyword->end() ? noChanges : found->second;
+            // Each row looks only at its own keyword's changes.
+            const BidHistory& history = session.historyOf(status.keywordId);
             auto pending = history.pending(status.keywordId, status.country, reportEnd);
             auto bidNote = BidHistoryText::note(history, status.keywordId, status.country, status.modifiedAt,
                                                 status.createdAt, now, calendar, money);

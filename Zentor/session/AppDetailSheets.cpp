@@ -66,8 +66,12 @@ void AppDetailSheets::followLook() {
     if (auto* sheet = qobject_cast<RaiseBidsSheet*>(raise_.dialog.data())) sheet->setLook(look);
 }
 
-// Open sheets are children of the host and go with it.
-AppDetailSheets::~AppDetailSheets() = default;
+// Open sheets are children of the host and go with it. The note being edited is asked for on
+// the notes model all apps share: a note sheet that goes with this app's screen ends the
+// request, so the next app's screen does not open it again.
+AppDetailSheets::~AppDetailSheets() {
+    if (note_.dialog && notes_) notes_->setEditing(std::nullopt);
+}
 
 void AppDetailSheets::present(Presented& presented, const std::optional<std::string>& identity,
                               const std::function<QDialog*()>& make, std::function<void()> clearField) {

@@ -189,6 +189,9 @@ public:
     const std::set<std::int64_t>& testBidIds() const { return testBidIds_; }
     // The app's history, following the one shared by every session of the app.
     const BidHistory& bidHistory() const { return bidHistory_; }
+    // The changes of one keyword, from an index made once per bid history: the rows and their
+    // displays look a keyword up without going through the whole history.
+    const BidHistory& historyOf(std::int64_t keywordId);
     // Records the successful changes now (test entries stay in memory only).
     void recordBidChanges(const std::vector<BidChangeResult>& results, bool isTest);
     // A live apply once Apple's read-back is in: the accepted results with their

@@ -41,18 +41,23 @@ void AppSession::ensurePrepared() {
     prepared_ = std::make_unique<PreparedKeywordRows>(visibleStatuses(), aliases);
 }
 
-const std::vector<KeywordRow>& AppSession::rows() {
-    if (rowsValid_ && prepared_) return rows_;
-    ensurePrepared();
+const BidHistory& AppSession::historyOf(std::int64_t keywordId) {
     if (!historyIndexValid_) {
         historyByKeyword_.clear();
         for (const auto& entry : bidHistory_.entries) historyByKeyword_[entry.keywordId].entries.push_back(entry);
         historyIndexValid_ = true;
     }
+    static const BidHistory noChanges;
+    const auto found = historyByKeyword_.find(keywordId);
+    return found == historyByKeyword_.end() ? noChanges : found->second;
+}
+
+const std::vector<KeywordRow>& AppSession::rows() {
+    if (rowsValid_ && prepared_) return rows_;
+    ensurePrepared();
     const std::string end = reportEnd();
     auto keeping = [this, &end](const KeywordRankStatus& status) {
-        auto found = historyByKeyword_.find(status.keywordId);
-        return found != historyByKeyword_.end() && found->second.pending(status.keywordId, status.country, end);
+        return historyOf(status.keywordId).pending(status.keywordId, status.country, end).has_value();
     };
     rows_ = prepared_->rows(filter_, keeping, trends_, sortOrder_);
     rowsValid_ = true;

@@ -32,8 +32,9 @@ namespace zentor {
 
 namespace {
 
-constexpr const char* sendCrashReportsKey = "zentorSendCrashReports";
-constexpr const char* crashLastSentKey = "zentorCrashLastSent";
+// The crash-report settings are the support model's own keys.
+constexpr const char* sendCrashReportsKey = SupportModel::sendCrashReportsKey;
+constexpr const char* crashLastSentKey = SupportModel::lastSentKey;
 
 bool storedFlag(const UserDefaults& defaults, const char* key, bool fallback) {
     const auto value = defaults.value(key);

@@ -21,8 +21,6 @@ std::string summaryHeader(std::int64_t judged) {
     return std::to_string(judged) + " KEYWORD" + (judged == 1 ? "" : "S") + " WITH ENOUGH DATA";
 }
 
-std::string rangeText(const DayRange& range) { return range.startString() + " to " + range.endString(); }
-
 std::string chipName(VerdictKind kind) {
     switch (kind) {
         case VerdictKind::behind: return "Behind";

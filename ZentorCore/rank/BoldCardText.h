@@ -22,8 +22,6 @@ inline constexpr const char* raiseBehindHelp = "Open the bid raise preview for e
 std::int64_t judgedCount(const VerdictCounts& counts);
 // "1 KEYWORD WITH ENOUGH DATA", "0 KEYWORDS WITH ENOUGH DATA".
 std::string summaryHeader(std::int64_t judged);
-// "2025-06-01 to 2025-06-07".
-std::string rangeText(const DayRange& range);
 
 // The chip's name: "Behind", "Low share", "Leading", "too few impressions".
 std::string chipName(VerdictKind kind);

@@ -164,5 +164,22 @@ TEST_F(NoteRowsTest, DetailScreenPresentsTheNoteSheetWhileEditingHoldsARow) {
     EXPECT_TRUE(waitFor([&] { return sheets->noteSheet() == nullptr; }));
 }
 
+TEST_F(NoteRowsTest, AScreenThatGoesWithAnOpenNoteSheetEndsTheRequest) {
+    QWidget host;
+    host.show();
+    auto* sheets = new AppDetailSheets(&session(), &mask, &host, [] { return AppLook::calm; }, notes.get());
+    notes->setEditing(NoteEdit{keywordKey(1), "run shoes"});
+    ASSERT_NE(sheets->noteSheet(), nullptr);
+
+    // The app's screen goes (another app was chosen) while its note sheet is open.
+    delete sheets;
+    EXPECT_FALSE(notes->editing());
+
+    // The next app's screen starts without the previous app's note sheet.
+    auto* next = new AppDetailSheets(&session(), &mask, &host, [] { return AppLook::calm; }, notes.get());
+    EXPECT_EQ(next->noteSheet(), nullptr);
+    delete next;
+}
+
 }  // namespace
 }  // namespace zentor::test

@@ -61,7 +61,7 @@ protected:
         std::vector<std::string> items;
         for (const auto& item : board.model()->items())
             items.push_back(item.header ? "# " + title(item.kind) + " " + std::to_string(item.count)
-                                        : board.model()->cards()[static_cast<std::size_t>(item.card)].row.rowId);
+                                        : board.model()->cards()[static_cast<std::size_t>(item.card)].row->rowId);
         return items;
     }
 
@@ -180,7 +180,7 @@ TEST_F(BoldBoardFixture, RaiseTargetsItsRowAloneAndLeavesTheSelection) {
     session().setSelection({"3|US"});
     const auto selected = board.view()->selectionModel()->selectedIndexes();
     ASSERT_EQ(selected.size(), 1);
-    EXPECT_EQ(board.model()->cardAt(selected.front().row())->row.rowId, "3|US");
+    EXPECT_EQ(board.model()->cardAt(selected.front().row())->row->rowId, "3|US");
 }
 
 TEST_F(BoldBoardFixture, BidLineSuggestionCountryAndTooltips) {
@@ -192,7 +192,7 @@ TEST_F(BoldBoardFixture, BidLineSuggestionCountryAndTooltips) {
 
     // An inherited bid: "*" and its tooltip; no suggestion, so no arrow.
     const auto& us = boardCard(board, "1|US");
-    EXPECT_TRUE(us.row.bid.endsWith("*"));
+    EXPECT_TRUE(us.row->bid.endsWith("*"));
     EXPECT_TRUE(us.suggested.isEmpty());
     const auto usParts = boardParts(board, "1|US");
     EXPECT_TRUE(usParts.arrow.isEmpty());
@@ -201,14 +201,14 @@ TEST_F(BoldBoardFixture, BidLineSuggestionCountryAndTooltips) {
 
     // No bid with a suggestion: "–", the arrow, and two decimals without a currency.
     const auto& boots = boardCard(board, "2|");
-    EXPECT_EQ(boots.row.bid, QString::fromUtf8("\u2013"));
+    EXPECT_EQ(boots.row->bid, QString::fromUtf8("\u2013"));
     EXPECT_EQ(boots.suggested, "1.25");
     const auto bootsParts = boardParts(board, "2|");
     EXPECT_FALSE(bootsParts.arrow.isEmpty());
     EXPECT_EQ(boardHelpAt(board, "2|", bootsParts.suggested), "Bid Apple suggests for this keyword");
     EXPECT_EQ(boardHelpAt(board, "2|", bootsParts.bid), "Keyword bid");
     // An empty country reads "–"; a keyword that looks like markup stays text in its tooltip.
-    EXPECT_EQ(boots.row.countryMatch, QString::fromUtf8("\u2013 \u00b7 Broad"));
+    EXPECT_EQ(boots.row->countryMatch, QString::fromUtf8("\u2013 \u00b7 Broad"));
     EXPECT_NE(boardHelpAt(board, "2|", bootsParts.keyword).find("&lt;b&gt;boots&lt;/b&gt;"), std::string::npos);
 
     // A suggestion beside a bid takes the bid's currency.
@@ -241,7 +241,7 @@ TEST_F(BoldBoardFixture, CopyAndThePendingCount) {
     const auto masked = board.copyItems();
     ASSERT_TRUE(masked);
     EXPECT_EQ(*masked, mask.keyword("shoes") + "\n" + mask.keyword("socks"));
-    EXPECT_EQ(boardCard(board, "1|US").row.keyword.toStdString(), mask.keyword("shoes"));
+    EXPECT_EQ(boardCard(board, "1|US").row->keyword.toStdString(), mask.keyword("shoes"));
 
     // One keyword changed in two countries marks two rows.
     BidChangeResult result;
@@ -300,7 +300,7 @@ TEST_F(BoldBoardFixture, KeywordTableShowsTheBoardInTheBoldLook) {
     EXPECT_EQ(keywords.calmTable(), nullptr);
     const auto selected = keywords.boldBoard()->view()->selectionModel()->selectedIndexes();
     ASSERT_EQ(selected.size(), 1);
-    EXPECT_EQ(keywords.boldBoard()->model()->cardAt(selected.front().row())->row.rowId, "2|");
+    EXPECT_EQ(keywords.boldBoard()->model()->cardAt(selected.front().row())->row->rowId, "2|");
 }
 
 }  // namespace

@@ -36,8 +36,6 @@ TEST(BoldSummaryCardText, HeaderCountsOnlyJudgedKeywords) {
     EXPECT_EQ(BoldCardText::summaryHeader(0), "0 KEYWORDS WITH ENOUGH DATA");
     EXPECT_EQ(BoldCardText::summaryHeader(12), "12 KEYWORDS WITH ENOUGH DATA");
     EXPECT_EQ(BoldCardText::judgedCount(VerdictCounts{2, 3, 4, 50}), 9);
-    EXPECT_EQ(BoldCardText::rangeText(DayRange(*Days::parse("2025-06-01"), *Days::parse("2025-06-07"))),
-              "2025-06-01 to 2025-06-07");
 }
 
 TEST(BoldSummaryCardText, ChipNamesAndStrength) {
