@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QResizeEvent>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -173,7 +174,15 @@ void RankCalmTable::pullSelectionFromSession() {
         }
     }
     applyingSelection_ = true;
-    view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // The ranges already span every column, so the model need not widen them to rows (which
+    // makes a second set of persistent indexes). Signals held back: the view would work out
+    // the screen region of every range (thousands after a re-sort), where one repaint of what
+    // shows is enough. Our own selection slot would ignore them anyway.
+    {
+        const QSignalBlocker quiet(view_->selectionModel());
+        view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    }
+    view_->viewport()->update();
     applyingSelection_ = false;
 }
 
