@@ -16,6 +16,8 @@
 #include "Zentor/bids/BidApplyFlow.h"
 #include "Zentor/bids/BidResultsView.h"
 #include "Zentor/look/LookCard.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/shell/AppModel.h"
 #include "Zentor/support/NameMask.h"
 
 namespace zentor {
@@ -33,6 +35,14 @@ void BidCard::paintEvent(QPaintEvent*) {
 }
 
 namespace BidSheetChrome {
+
+void refreshOnChanges(QObject* sheet, NameMask* mask, AppSession* session, const std::function<void()>& refresh) {
+    if (mask) QObject::connect(mask, &NameMask::enabledChanged, sheet, refresh);
+    if (session) {
+        QObject::connect(session, &AppSession::bidHistoryChanged, sheet, refresh);
+        if (AppModel* model = session->model()) QObject::connect(model, &AppModel::dryRunChanged, sheet, refresh);
+    }
+}
 
 void watch(QObject* sheet, BidApplyFlow* flow, BidApplyState& state, std::function<void()> refresh) {
     QPointer<BidApplyFlow> source(flow);

@@ -22,6 +22,7 @@ class QVBoxLayout;
 
 namespace zentor {
 
+class AppSession;
 class BidApplyFlow;
 class NameMask;
 
@@ -57,6 +58,10 @@ namespace BidSheetChrome {
 // Copies what `flow` reports into `state` (a member of `sheet`) and calls `refresh` after each
 // report, for as long as `sheet` lives.
 void watch(QObject* sheet, BidApplyFlow* flow, BidApplyState& state, std::function<void()> refresh);
+
+// Refreshes the sheet when what its rows show changes: Hide Names, the bid history (a change
+// elsewhere) and test mode.
+void refreshOnChanges(QObject* sheet, NameMask* mask, AppSession* session, const std::function<void()>& refresh);
 
 // Replaces `view` (null at first) with a results view of `state`'s results, plain in the
 // classic look and themed in the others, made in `parent` and put at `index` of `column`

@@ -53,11 +53,7 @@ ChangeBidSheet::ChangeBidSheet(ChangeBidRequest request, AppSession* session, Na
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (mask_) connect(mask_, &NameMask::enabledChanged, this, [this] { refresh(); });
-    if (session_) {
-        connect(session_, &AppSession::bidHistoryChanged, this, [this] { refresh(); });
-        if (AppModel* model = session_->model()) connect(model, &AppModel::dryRunChanged, this, [this] { refresh(); });
-    }
+    BidSheetChrome::refreshOnChanges(this, mask_, session_, [this] { refresh(); });
     build();
 }
 

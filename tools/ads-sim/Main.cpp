@@ -1,42 +1,8 @@
 // ads-sim: serves a generated Apple Ads account on 127.0.0.1 until SIGINT or SIGTERM.
-#include <csignal>
-#include <cstdio>
-#include <iostream>
-#include <thread>
-
-#include "ZentorCore/platform/NumberText.h"
 #include "tools/ads-sim/SimServer.h"
+#include "tools/common/ServeUntilSignal.h"
 
 int main(int argc, char** argv) {
     using namespace zentor::sim;
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        std::cout << usageText();
-        return 0;
-    }
-    // Signals are taken by one waiting thread, so stopping the server never runs inside a
-    // signal handler. Blocked before any other thread starts, so every thread inherits it.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    try {
-        SimServer server(parseOptions(arguments));
-        const int port = server.bind();
-        std::cout << "listening on http://127.0.0.1:" << zentor::formatInt(port) << std::endl;
-        std::thread waiter([&] {
-            int received = 0;
-            sigwait(&signals, &received);
-            server.stop();
-        });
-        server.listen();
-        // The server stopped on its own (not by a signal): wake the waiter.
-        pthread_kill(waiter.native_handle(), SIGTERM);
-        waiter.join();
-        return 0;
-    } catch (const OptionError& error) {
-        std::cerr << "ads-sim: " << error.description() << "\n" << usageText();
-        return 2;
-    }
+    return zentor::tools::serveUntilSignal<SimServer, OptionError>("ads-sim", argc, argv, parseOptions, usageText);
 }

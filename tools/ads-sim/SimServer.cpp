@@ -4,6 +4,7 @@
 
 #include "ZentorCore/platform/NumberText.h"
 #include "tools/ads-sim/Routes.h"
+#include "tools/common/ServeUntilSignal.h"
 
 namespace zentor::sim {
 
@@ -100,15 +101,8 @@ SimServer::~SimServer() {
 
 int SimServer::bind() {
     if (port_ != 0) return port_;
-    if (options_.port == 0) {
-        port_ = server_.bind_to_any_port("127.0.0.1");
-    } else if (server_.bind_to_port("127.0.0.1", options_.port)) {
-        port_ = options_.port;
-    }
-    if (port_ <= 0) {
-        port_ = 0;
-        throw OptionError("cannot listen on 127.0.0.1 port " + formatInt(options_.port));
-    }
+    port_ = tools::bindLoopback(server_, options_.port);
+    if (port_ == 0) throw OptionError("cannot listen on 127.0.0.1 port " + formatInt(options_.port));
     return port_;
 }
 

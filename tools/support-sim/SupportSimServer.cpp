@@ -6,6 +6,7 @@
 
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Unicode.h"
+#include "tools/common/ServeUntilSignal.h"
 
 namespace zentor::supportsim {
 
@@ -44,15 +45,8 @@ SupportSimServer::~SupportSimServer() { stop(); }
 
 int SupportSimServer::bind() {
     if (port_ != 0) return port_;
-    if (options_.port == 0) {
-        port_ = server_.bind_to_any_port("127.0.0.1");
-    } else if (server_.bind_to_port("127.0.0.1", options_.port)) {
-        port_ = options_.port;
-    }
-    if (port_ <= 0) {
-        port_ = 0;
-        throw OptionError("cannot listen on 127.0.0.1 port " + formatInt(options_.port));
-    }
+    port_ = tools::bindLoopback(server_, options_.port);
+    if (port_ == 0) throw OptionError("cannot listen on 127.0.0.1 port " + formatInt(options_.port));
     return port_;
 }
 

@@ -1,0 +1,65 @@
+#pragma once
+
+// What the local stand-in servers share: binding to 127.0.0.1 and a main that serves until
+// SIGINT or SIGTERM. Header-only, so each tool keeps its own small library.
+#include <pthread.h>
+
+#include <csignal>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ZentorCore/platform/NumberText.h"
+
+namespace zentor::tools {
+
+// Binds `server` (a cpp-httplib server) to 127.0.0.1 on `requested`, or on any free port when
+// it is 0. The bound port, or 0 when the port cannot be bound.
+template <typename HttpServer>
+int bindLoopback(HttpServer& server, int requested) {
+    if (requested == 0) {
+        const int port = server.bind_to_any_port("127.0.0.1");
+        return port > 0 ? port : 0;
+    }
+    return server.bind_to_port("127.0.0.1", requested) ? requested : 0;
+}
+
+// The main of a stand-in: "--help" prints the usage; otherwise the server made from the
+// parsed options serves until SIGINT or SIGTERM, after printing "listening on <url>". An
+// OptionError prints its text and the usage and gives 2.
+template <typename Server, typename OptionError, typename Parse, typename Usage>
+int serveUntilSignal(const char* name, int argc, char** argv, Parse parseOptions, Usage usageText) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        std::cout << usageText();
+        return 0;
+    }
+    // Signals are taken by one waiting thread, so stopping the server never runs inside a
+    // signal handler. Blocked before any other thread starts, so every thread inherits it.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    try {
+        Server server(parseOptions(arguments));
+        const int port = server.bind();
+        std::cout << "listening on http://127.0.0.1:" << formatInt(port) << std::endl;
+        std::thread waiter([&] {
+            int received = 0;
+            sigwait(&signals, &received);
+            server.stop();
+        });
+        server.listen();
+        // The server stopped on its own (not by a signal): wake the waiter.
+        pthread_kill(waiter.native_handle(), SIGTERM);
+        waiter.join();
+        return 0;
+    } catch (const OptionError& error) {
+        std::cerr << name << ": " << error.description() << "\n" << usageText();
+        return 2;
+    }
+}
+
+}  // namespace zentor::tools
