@@ -5,9 +5,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/LookCard.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/rank/BoldShareBar.h"
+#include "Zentor/rank/ChipFlowLayout.h"
 #include "Zentor/rank/BoldVerdictChip.h"
 #include "ZentorCore/rank/BoldCardText.h"
 #include "ZentorCore/rank/FilterBarNote.h"
@@ -23,7 +25,9 @@ BoldSummaryCard::BoldSummaryCard(QWidget* parent)
     column->setSpacing(10);
 
     auto* headerRow = new QHBoxLayout;
-    header_ = plainLabel(QString(), this);
+    // On a narrow card the header wraps beside the date range, which stays on one line.
+    header_ = new LineLimitedLabel(3, Qt::ElideRight, this);
+    header_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     header_->setObjectName(QStringLiteral("summaryHeader"));
     QFont headerFont = pixelFont(10.5, QFont::Bold);
     headerFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
@@ -39,16 +43,16 @@ BoldSummaryCard::BoldSummaryCard(QWidget* parent)
     bar_ = new BoldShareBar(this);
     column->addWidget(bar_);
 
-    auto* chipsRow = new QHBoxLayout;
-    chipsRow->setSpacing(14);
+    // One row while it holds every chip whole; on a narrow card the chips that do not fit go
+    // onto a second line rather than losing their names.
+    auto* chipsRow = new ChipFlowLayout(14);
     const auto& kinds = allVerdictKinds();
     for (std::size_t i = 0; i < chips_.size(); ++i) {
         const VerdictKind kind = kinds[i];
         chips_[i] = new BoldVerdictChip(kind, this);
-        chipsRow->addWidget(chips_[i], 0, Qt::AlignVCenter);
+        chipsRow->addWidget(chips_[i]);
         connect(chips_[i], &QAbstractButton::clicked, this, [this, kind] { emit kindToggled(kind); });
     }
-    chipsRow->addStretch(1);
     column->addLayout(chipsRow);
     column->addStretch(1);
 }

@@ -25,7 +25,8 @@ BoldVerdictChip::BoldVerdictChip(VerdictKind kind, QWidget* parent)
     : QAbstractButton(parent), kind_(kind), theme_(AppLooks::theme(AppLook::bold, ColorScheme::light)) {
     setObjectName(QString::fromStdString("verdictChip." + rawValue(kind)));
     setAccessibleName(QString::fromStdString(BoldCardText::chipName(kind)));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // On a narrow card the name gives way (ending in an ellipsis); swatch and count stay whole.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -44,6 +45,14 @@ QSize BoldVerdictChip::sizeHint() const {
     const double width = chipSwatch + chipSpacing + count.horizontalAdvance(QString::number(count_)) + chipSpacing +
                          name.horizontalAdvance(QString::fromStdString(BoldCardText::chipName(kind_)));
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(std::max(count.height(), name.height())))};
+}
+
+QSize BoldVerdictChip::minimumSizeHint() const {
+    const QFontMetricsF count(chipCountFont());
+    const QFontMetricsF name(chipNameFont());
+    const double width = chipSwatch + chipSpacing + count.horizontalAdvance(QString::number(count_)) + chipSpacing +
+                         name.horizontalAdvance(QStringLiteral("\u2026"));
+    return {static_cast<int>(std::ceil(width)), sizeHint().height()};
 }
 
 void BoldVerdictChip::paintEvent(QPaintEvent*) {
@@ -66,8 +75,10 @@ void BoldVerdictChip::paintEvent(QPaintEvent*) {
 
     painter.setFont(chipNameFont());
     painter.setPen(theme_.text2);
-    painter.drawText(QRectF(x, 0, std::max(0.0, width() - x), height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromStdString(BoldCardText::chipName(kind_)));
+    const double room = std::max(0.0, width() - x);
+    const QString name = QFontMetricsF(chipNameFont())
+                             .elidedText(QString::fromStdString(BoldCardText::chipName(kind_)), Qt::ElideRight, room);
+    painter.drawText(QRectF(x, 0, room + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, name);
 }
 
 }  // namespace zentor

@@ -24,6 +24,7 @@ public:
     double faceOpacity() const { return on_ ? 1.0 : 0.45; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "Zentor/look/CalmStyles.h"
+#include "Zentor/look/FittedPicker.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/rank/RaiseAllBehind.h"
@@ -35,10 +36,9 @@ const char* const filterBarInfoParagraphs[] = {
 };
 
 QComboBox* filterBarPicker(const char* name, const char* label, QWidget* parent) {
-    auto* picker = new QComboBox(parent);
+    auto* picker = new FittedPicker(parent);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setAccessibleName(QString::fromLatin1(label));
-    picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     picker->setAttribute(Qt::WA_MacSmallSize);
     return picker;
 }
@@ -58,6 +58,8 @@ void selectFilterBarValue(QComboBox* picker, const QVariant& value) {
     const QSignalBlocker quiet(picker);
     const int index = value.isValid() ? picker->findData(value, Qt::UserRole, Qt::MatchFixedString) : 0;
     picker->setCurrentIndex(index < 0 ? 0 : index);
+    // The picker is as wide as its choice, and the quiet change does not tell the layout.
+    picker->updateGeometry();
 }
 
 // Tool buttons draw their text in the button-text colour.
@@ -113,6 +115,7 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
         });
     }
     sort_->setMenu(menu);
+    sort_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     searchNote_ = new QToolButton(this);
     searchNote_->setObjectName(QStringLiteral("searchNote"));
@@ -323,7 +326,11 @@ void RankFilterBar::restyle() {
                                            colors.accent.name(QColor::HexArgb))
                                 : QString();
     paused_->setStyleSheet(capsule);
-    sort_->setStyleSheet(capsule);
+    // The menu's arrow sits at the capsule's right end, centred, rather than in its corner.
+    sort_->setStyleSheet(capsule.isEmpty() ? capsule
+                                           : capsule + QStringLiteral("QToolButton { padding-right: 20px; }"
+                                                                      "QToolButton::menu-indicator { subcontrol-origin: padding;"
+                                                                      " subcontrol-position: right center; right: 6px; }"));
     chooseVariant();
 }
 

@@ -11,7 +11,10 @@ namespace zentor {
 
 RankLookTop::RankLookTop(AppSession& session, QWidget* parent) : LookWidget(parent), session_(session) {
     setObjectName(QStringLiteral("rankLookTop"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its height follows its width (the bold cards' texts wrap), so it must not be held to the
+    // height of its size hint, which is measured at no particular width; the keyword list
+    // below takes any spare height.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 12, 20, 12);
     column->setSpacing(12);

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 
 #include "Zentor/look/Symbols.h"
+#include "Zentor/look/WrappedText.h"
 #include "Zentor/rank/VerdictToggle.h"
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/rank/VerdictCardText.h"
@@ -61,21 +62,34 @@ void VerdictCard::paintEvent(QPaintEvent*) {
     painter.drawEllipse(icon);
     Symbols::paint(painter, VerdictCardText::symbol(kind_), icon.adjusted(7, 7, -7, -7), Qt::white);
 
-    const double left = icon.right() + 10;
-    const double textWidth = std::max(0.0, width() - left - 12);
     const QColor primary = palette().color(QPalette::WindowText);
     double y = 12;
-    auto line = [&](const QString& text, const QFont& font, const QColor& color, int lines) {
+    auto line = [&](const QStringList& lines, const QFont& font, const QColor& color, int room) {
         const QFontMetricsF metrics(font);
-        const QRectF box(left, y, textWidth, metrics.lineSpacing() * lines);
+        const QRectF box(textLeft(), y, textWidth(), metrics.lineSpacing() * room);
         painter.setFont(font);
         painter.setPen(color);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-        y += metrics.lineSpacing() * lines + 1;
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
+        y += metrics.lineSpacing() * room + 1;
     };
-    line(QString::number(count_), verdictCardFont(22, QFont::DemiBold), primary, 1);
-    line(QString::fromStdString(title(kind_)), verdictCardFont(12.5, QFont::DemiBold), primary, 1);
-    line(QString::fromStdString(VerdictCardText::sentence(kind_)), verdictCardFont(11, QFont::Normal), theme_.text2, 2);
+    auto oneLine = [this](const QString& text, const QFont& font) {
+        return wrapText(text, font, static_cast<int>(textWidth()), 1).lines;
+    };
+    const QFont countFont = verdictCardFont(22, QFont::DemiBold);
+    const QFont titleFont = verdictCardFont(12.5, QFont::DemiBold);
+    line(oneLine(QString::number(count_), countFont), countFont, primary, 1);
+    line(oneLine(QString::fromStdString(title(kind_)), titleFont), titleFont, primary, 1);
+    line(sentenceLines(), verdictCardFont(11, QFont::Normal), theme_.text2, 2);
+}
+
+double VerdictCard::textLeft() const { return 12 + 26 + 10; }
+
+double VerdictCard::textWidth() const { return std::max(0.0, width() - textLeft() - 12); }
+
+QStringList VerdictCard::sentenceLines() const {
+    return wrapText(QString::fromStdString(VerdictCardText::sentence(kind_)), verdictCardFont(11, QFont::Normal),
+                    static_cast<int>(textWidth()), 2)
+        .lines;
 }
 
 RankVerdictCards::RankVerdictCards(AppSession& session, QWidget* parent) : LookWidget(parent), session_(session) {

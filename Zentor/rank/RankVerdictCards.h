@@ -26,10 +26,17 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // The sentence's lines as drawn at the present width: at most two, the second ending in an
+    // ellipsis when the sentence needs more.
+    QStringList sentenceLines() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    double textLeft() const;
+    double textWidth() const;
+
     VerdictKind kind_;
     std::int64_t count_ = 0;
     bool on_ = false;

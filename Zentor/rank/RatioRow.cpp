@@ -9,34 +9,15 @@
 
 namespace zentor {
 
-RatioRow::RatioRow(double ratio, double spacing, QWidget* parent) : QLayout(parent), ratio_(ratio), spacing_(spacing) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-RatioRow::~RatioRow() {
-    for (QLayoutItem* item : items_) delete item;
-}
+RatioRow::RatioRow(double ratio, double spacing, QWidget* parent)
+    : ItemListLayout(parent), ratio_(ratio), spacing_(spacing) {}
 
 void RatioRow::addItem(QLayoutItem* item) {
-    if (items_.size() >= 2) {
+    if (count() >= 2) {
         delete item;
         return;
     }
-    items_.push_back(item);
-}
-
-int RatioRow::count() const { return static_cast<int>(items_.size()); }
-
-QLayoutItem* RatioRow::itemAt(int index) const {
-    if (index < 0 || index >= count()) return nullptr;
-    return items_[static_cast<std::size_t>(index)];
-}
-
-QLayoutItem* RatioRow::takeAt(int index) {
-    if (index < 0 || index >= count()) return nullptr;
-    QLayoutItem* item = items_[static_cast<std::size_t>(index)];
-    items_.erase(items_.begin() + index);
-    return item;
+    ItemListLayout::addItem(item);
 }
 
 int RatioRow::childHeight(int index, double width) const {

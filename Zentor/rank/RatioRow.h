@@ -1,21 +1,19 @@
 #pragma once
 
 #include <optional>
-#include <vector>
 
-#include <QLayout>
+#include "Zentor/look/ItemListLayout.h"
 
 namespace zentor {
 
 // Two children side by side, the first `ratio` times as wide as the second, `spacing` apart.
 // Its height for a width is the taller child's, measured as if the row had at least 640 points
 // (so narrow windows do not make the cards grow tall); placing uses the real width.
-class RatioRow : public QLayout {
+class RatioRow : public ItemListLayout {
     Q_OBJECT
 
 public:
     RatioRow(double ratio, double spacing, QWidget* parent = nullptr);
-    ~RatioRow() override;
 
     double ratio() const { return ratio_; }
     double rowSpacing() const { return spacing_; }
@@ -25,9 +23,6 @@ public:
 
     // Takes at most two items; a third is refused and deleted.
     void addItem(QLayoutItem* item) override;
-    int count() const override;
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;
@@ -41,7 +36,6 @@ private:
 
     double ratio_;
     double spacing_;
-    std::vector<QLayoutItem*> items_;
 };
 
 }  // namespace zentor

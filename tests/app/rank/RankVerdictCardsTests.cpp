@@ -72,5 +72,18 @@ TEST_F(VerdictCardsFixture, SearchTurnsOnEveryCountedCardAndCountryLowersCounts)
     EXPECT_EQ(session().filter().kinds, (std::set<VerdictKind>{VerdictKind::lowShare}));
 }
 
+TEST(VerdictCardSentence, TwoLinesAtMostEndingInAnEllipsis) {
+    VerdictCard card(VerdictKind::lowShare);
+    card.resize(400, 88);
+    EXPECT_EQ(card.sentenceLines(), QStringList{"First, but shown in under half of searches."});
+
+    // Narrow enough for the sentence to need three lines: the second ends the text.
+    card.resize(150, 88);
+    const QStringList narrow = card.sentenceLines();
+    ASSERT_EQ(narrow.size(), 2);
+    EXPECT_TRUE(narrow.back().endsWith(QChar(0x2026))) << narrow.back().toStdString();
+    EXPECT_TRUE(QStringLiteral("First, but shown in under half of searches.").startsWith(narrow.front()));
+}
+
 }  // namespace
 }  // namespace zentor::test

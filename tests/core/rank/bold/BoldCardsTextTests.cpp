@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ZentorCore/rank/BoldCardText.h"
+#include "ZentorCore/rank/ChipFlow.h"
 #include "ZentorCore/rank/RatioSplit.h"
 #include "ZentorCore/rank/ShareBar.h"
 
@@ -79,6 +80,32 @@ TEST(BoldRatioSplit, MeasuresWithTheFloorAndPlacesWithout) {
     // Placing has no floor, and a width below the spacing leaves nothing.
     EXPECT_NEAR(RatioSplit::place(500, 1.2, 12).first + RatioSplit::place(500, 1.2, 12).second, 488, 1e-9);
     EXPECT_EQ(RatioSplit::place(5, 1.2, 12), (RatioSplit::Split{0, 0}));
+}
+
+TEST(BoldChipFlow, ChipsWrapOnlyWhenALineIsFull) {
+    using ChipFlow::Place;
+    struct Case {
+        const char* name;
+        std::vector<int> widths;
+        int available;
+        std::vector<Place> expected;
+    };
+    const std::vector<Case> cases = {
+        {"one line", {70, 80, 140}, 400, {{0, 0, 70}, {0, 84, 80}, {0, 178, 140}}},
+        {"exactly one line", {70, 80, 140}, 318, {{0, 0, 70}, {0, 84, 80}, {0, 178, 140}}},
+        {"last wraps", {70, 80, 140}, 317, {{0, 0, 70}, {0, 84, 80}, {1, 0, 140}}},
+        {"one per line", {70, 80, 140}, 150, {{0, 0, 70}, {1, 0, 80}, {2, 0, 140}}},
+        // Wider than a line: a line of its own, cut to the line's width.
+        {"too wide for any line", {70, 300, 60}, 200, {{0, 0, 70}, {1, 0, 200}, {2, 0, 60}}},
+        {"no room at all", {70}, -5, {{0, 0, 0}}},
+        {"no items", {}, 100, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Place> places = ChipFlow::place(c.widths, 14, c.available);
+        EXPECT_EQ(places, c.expected);
+        EXPECT_EQ(ChipFlow::lineCount(places), c.expected.empty() ? 0 : c.expected.back().line + 1);
+    }
 }
 
 }  // namespace

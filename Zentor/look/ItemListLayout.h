@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include <QLayout>
+
+namespace zentor {
+
+// The item keeping of a hand-made layout: the items in the order added, owned and deleted with
+// the layout. Subclasses place them.
+class ItemListLayout : public QLayout {
+    Q_OBJECT
+
+public:
+    explicit ItemListLayout(QWidget* parent = nullptr);
+    ~ItemListLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+
+protected:
+    const std::vector<QLayoutItem*>& items() const { return items_; }
+    // The items that take part in the layout (not hidden).
+    std::vector<QLayoutItem*> shownItems() const;
+
+private:
+    std::vector<QLayoutItem*> items_;
+};
+
+}  // namespace zentor

@@ -1,0 +1,74 @@
+#include "Zentor/rank/ChipFlowLayout.h"
+
+#include <algorithm>
+
+#include "ZentorCore/rank/ChipFlow.h"
+
+namespace zentor {
+
+ChipFlowLayout::ChipFlowLayout(int spacing, QWidget* parent) : ItemListLayout(parent), gap_(spacing) {}
+
+QSize ChipFlowLayout::sizeHint() const {
+    int width = 0;
+    int height = 0;
+    const std::vector<QLayoutItem*> items = shownItems();
+    for (const QLayoutItem* item : items) {
+        width += item->sizeHint().width();
+        height = std::max(height, item->sizeHint().height());
+    }
+    width += gap_ * std::max(0, static_cast<int>(items.size()) - 1);
+    const QMargins margins = contentsMargins();
+    return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
+}
+
+QSize ChipFlowLayout::minimumSize() const {
+    QSize size;
+    for (const QLayoutItem* item : shownItems()) size = size.expandedTo(item->minimumSize());
+    const QMargins margins = contentsMargins();
+    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
+Qt::Orientations ChipFlowLayout::expandingDirections() const { return Qt::Horizontal; }
+
+int ChipFlowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }
+
+void ChipFlowLayout::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+int ChipFlowLayout::arrange(const QRect& rect, bool apply) const {
+    const QMargins margins = contentsMargins();
+    const QRect area = rect.marginsRemoved(margins);
+    const std::vector<QLayoutItem*> items = shownItems();
+    std::vector<int> widths;
+    for (const QLayoutItem* item : items) widths.push_back(item->sizeHint().width());
+    const std::vector<ChipFlow::Place> places = ChipFlow::place(widths, gap_, area.width());
+
+    const int lines = ChipFlow::lineCount(places);
+    std::vector<int> lineHeights(static_cast<std::size_t>(lines), 0);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        int& line = lineHeights[static_cast<std::size_t>(places[i].line)];
+        line = std::max(line, items[i]->sizeHint().height());
+    }
+    const int lineGap = gap_ / 2;
+    std::vector<int> lineTops;
+    int y = area.y();
+    for (int height : lineHeights) {
+        lineTops.push_back(y);
+        y += height + lineGap;
+    }
+    const int used = lines == 0 ? 0 : y - lineGap - area.y();
+
+    if (apply) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const auto line = static_cast<std::size_t>(places[i].line);
+            const int height = items[i]->sizeHint().height();
+            items[i]->setGeometry(QRect(area.x() + places[i].x, lineTops[line] + (lineHeights[line] - height) / 2,
+                                        places[i].width, height));
+        }
+    }
+    return used + margins.top() + margins.bottom();
+}
+
+}  // namespace zentor
