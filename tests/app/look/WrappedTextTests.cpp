@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 
+#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/WrappedText.h"
 
@@ -68,6 +69,22 @@ TEST(WrappedTextTest, MoreLinesThanAllowedEndInAnEllipsis) {
     EXPECT_TRUE(middle.lines[0].startsWith(QStringLiteral("Auth")));
     EXPECT_TRUE(middle.lines[0].endsWith(QStringLiteral("loaded)")));
     EXPECT_TRUE(middle.lines[0].contains(QChar(0x2026)));
+}
+
+TEST(WrappedTextTest, ALabelAtItsOwnSizeHintKeepsItsTextOnOneLine) {
+    // Letter spacing gives widths with fractions; a size hint rounded down wrapped the last word.
+    QFont font = pixelFont(10.5, QFont::Bold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    for (const QString& text : {QStringLiteral("51 KEYWORDS WITH ENOUGH DATA"), QStringLiteral("1 KEYWORD WITH ENOUGH DATA"),
+                                QStringLiteral("0 KEYWORDS WITH ENOUGH DATA")}) {
+        SCOPED_TRACE(text.toStdString());
+        LineLimitedLabel label(3);
+        label.setFont(font);
+        label.setText(text);
+        const int width = label.sizeHint().width();
+        EXPECT_EQ(wrapText(text, font, width).lines.size(), 1);
+        EXPECT_EQ(label.heightForWidth(width), label.heightForWidth(width * 2));
+    }
 }
 
 }  // namespace
