@@ -9,7 +9,7 @@ namespace zentor {
 
 BoldBoardModel::BoldBoardModel(AppSession& session, NameMask* mask, QObject* parent, NotesModel* notes)
     : QAbstractListModel(parent), session_(session), mask_(mask), notes_(notes ? notes : &NotesModel::shared()) {
-    displays_.forgetOnChanges(this, session_, mask_.data(), notes_.data());
+    displays_.forgetOnChanges(this, session_, notes_.data());
     rebuild();
 }
 

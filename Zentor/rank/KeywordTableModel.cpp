@@ -11,7 +11,7 @@ KeywordTableModel::KeywordTableModel(AppSession& session, NameMask* mask, QObjec
     : QAbstractTableModel(parent), session_(session), mask_(mask), notes_(notes ? notes : &NotesModel::shared()) {
     const auto fit = CalmColumns::fit(1100);
     columns_ = fit.shown;
-    displays_.forgetOnChanges(this, session_, mask_.data(), notes_.data());
+    displays_.forgetOnChanges(this, session_, notes_.data());
     rebuild();
 }
 

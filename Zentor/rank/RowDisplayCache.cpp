@@ -4,20 +4,19 @@
 
 #include "Zentor/look/MoneyFormat.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/support/NameMask.h"
 #include "Zentor/support/NotesModel.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 
 namespace zentor {
 
-void RowDisplayCache::forgetOnChanges(QObject* owner, AppSession& session, NameMask* mask, NotesModel* notes) {
-    // A new result, scope or Hide Names state also makes the statuses anew, so the displays'
-    // keys are never reused stale.
-    for (auto signal : {&AppSession::resultChanged, &AppSession::resultKeyChanged, &AppSession::includePausedChanged,
-                        &AppSession::trendsChanged, &AppSession::testBidIdsChanged, &AppSession::bidHistoryChanged}) {
+void RowDisplayCache::forgetOnChanges(QObject* owner, AppSession& session, NotesModel* notes) {
+    // Displays are keyed by status, so they go whenever the session makes its statuses anew
+    // (which also covers a new result, scope and Hide Names state); the rest is what they show
+    // beside the status.
+    for (auto signal : {&AppSession::statusesReplaced, &AppSession::trendsChanged, &AppSession::testBidIdsChanged,
+                        &AppSession::bidHistoryChanged}) {
         QObject::connect(&session, signal, owner, [this] { forget(); });
     }
-    if (mask) QObject::connect(mask, &NameMask::enabledChanged, owner, [this] { forget(); });
     if (notes) QObject::connect(notes, &NotesModel::fileChanged, owner, [this] { forget(); });
 }
 

@@ -25,10 +25,10 @@ public:
                                                 int& marked);
     // The made displays no longer hold; they go at the next call, as shown rows point at them.
     void forget() { stale_ = true; }
-    // Forgets the made displays whenever something they show changes: a new result, scope,
-    // trends, test bids, bid history, notes or Hide Names state. `owner` holds this cache and
-    // ends the connections.
-    void forgetOnChanges(QObject* owner, AppSession& session, NameMask* mask, NotesModel* notes);
+    // Forgets the made displays whenever the session makes its statuses anew (a new result,
+    // scope or Hide Names state) or something else they show changes: trends, test bids, bid
+    // history, notes. `owner` holds this cache and ends the connections.
+    void forgetOnChanges(QObject* owner, AppSession& session, NotesModel* notes);
 
 private:
     std::unordered_map<const KeywordRankStatus*, CalmRowDisplay> made_;

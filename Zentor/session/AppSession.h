@@ -264,6 +264,9 @@ signals:
     void dailyErrorChanged();
     // Once per batch of changes that may change the rows or the counts.
     void rowsChanged();
+    // The statuses the rows point into are being made anew (a new result or scope, Hide Names):
+    // anything kept per status must be dropped. The old statuses last until rowsChanged.
+    void statusesReplaced();
 
 private:
     // What one rank load works with, taken when it starts.

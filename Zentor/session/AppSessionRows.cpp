@@ -31,6 +31,7 @@ void AppSession::invalidatePrepared() {
     // The shown rows point into these statuses until their readers hear rowsChanged (a paint
     // may come first), so they are kept until then.
     if (prepared_) retiredPrepared_.push_back(std::move(prepared_));
+    emit statusesReplaced();
     invalidateRows();
 }
 

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QObject>
+
+#include "Zentor/rank/RowDisplayCache.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/support/NameMask.h"
+#include "tests/app/session/SessionFixture.h"
+
+namespace zentor::test {
+namespace {
+
+class RowDisplayCacheFixture : public SessionFixture {
+protected:
+    // The displays the cache gives for the session's present rows, each checked to show its
+    // row's status as it is now: the same status, its keyword as Hide Names wants it, its bid.
+    std::vector<const CalmRowDisplay*> shownDisplays() {
+        int marked = 0;
+        auto displays = cache.displays(session(), &mask, nullptr, marked);
+        const auto& rows = session().rows();
+        EXPECT_EQ(displays.size(), rows.size());
+        for (std::size_t i = 0; i < std::min(displays.size(), rows.size()); ++i) {
+            SCOPED_TRACE(i);
+            const KeywordRankStatus& status = *rows[i].status;
+            EXPECT_EQ(displays[i]->status, &status);
+            const std::string keyword = mask.enabled() ? mask.keyword(status.text) : status.text;
+            EXPECT_EQ(displays[i]->keyword.toStdString(), keyword);
+            EXPECT_TRUE(displays[i]->bid.contains(QString::fromStdString(status.currentBid->amount)))
+                << displays[i]->bid.toStdString() << " for " << status.currentBid->amount;
+        }
+        return displays;
+    }
+
+    static KeywordRankStatus withBid(KeywordRankStatus status, const char* amount) {
+        status.currentBid = Money{amount, "USD"};
+        return status;
+    }
+
+    QObject owner;
+    RowDisplayCache cache;
+};
+
+TEST_F(RowDisplayCacheFixture, DisplaysFollowEveryWayTheStatusesAreMadeAnew) {
+    struct Case {
+        const char* name;
+        std::function<void(AppSession&, NameMask&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a new result", [](AppSession& s, NameMask&) {
+             CheckResult next = *s.result();
+             for (auto& status : next.statuses) status.currentBid = Money{"3.25", "USD"};
+             s.setResult(next);
+         }},
+        {"paused campaigns counted", [](AppSession& s, NameMask&) { s.setIncludePaused(!s.includePaused()); }},
+        {"Hide Names on", [](AppSession&, NameMask& m) { m.setEnabled(true); }},
+        {"Hide Names off", [](AppSession&, NameMask& m) { m.setEnabled(false); }},
+    };
+    session().setResult(checkResult({withBid(sessionStatus(1, "shoes", RankVerdict::behind(2)), "1.50"),
+                                     withBid(sessionStatus(2, "boots", RankVerdict::lowShare()), "2.00")}));
+    settle();
+    cache.forgetOnChanges(&owner, session(), nullptr);
+    shownDisplays();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(session(), mask);
+        settle();
+        const auto displays = shownDisplays();
+        ASSERT_EQ(displays.size(), 2u);
+    }
+}
+
+TEST_F(RowDisplayCacheFixture, ANewResultShowsItsOwnBids) {
+    session().setResult(checkResult({withBid(sessionStatus(1, "shoes", RankVerdict::behind(2)), "1.50")}));
+    settle();
+    cache.forgetOnChanges(&owner, session(), nullptr);
+    ASSERT_EQ(shownDisplays().size(), 1u);
+    EXPECT_TRUE(shownDisplays().front()->bid.contains(QStringLiteral("1.50")));
+
+    session().setResult(checkResult({withBid(sessionStatus(1, "shoes", RankVerdict::behind(2)), "2.75")}));
+    settle();
+    const auto displays = shownDisplays();
+    ASSERT_EQ(displays.size(), 1u);
+    EXPECT_TRUE(displays.front()->bid.contains(QStringLiteral("2.75"))) << displays.front()->bid.toStdString();
+}
+
+}  // namespace
+}  // namespace zentor::test
