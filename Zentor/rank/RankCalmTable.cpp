@@ -8,6 +8,7 @@
 #include <QItemSelectionModel>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -92,6 +93,7 @@ void RankCalmTable::resizeEvent(QResizeEvent* event) {
     // cannot change the fit and make it flip back and forth.
     width_ = event->size().width();
     applyFit();
+    applyWidths();
 }
 
 void RankCalmTable::lookChangedEvent() { applyTheme(); }
@@ -120,8 +122,26 @@ void RankCalmTable::applyFit() {
         header->setSectionResizeMode(i, column == CalmColumn::keyword ? QHeaderView::Stretch : QHeaderView::Interactive);
         header->resizeSection(i, CalmColumns::idealWidth(column));
     }
+    appliedWidths_.clear();
+    applyWidths();
     applyTheme();
     pullSelectionFromSession();
+}
+
+void RankCalmTable::applyWidths() {
+    // Room for the vertical scroll bar is kept whether it shows or not, so that its coming and
+    // going cannot change the widths.
+    const int available = static_cast<int>(width_) - 2 * view_->frameWidth() -
+                          view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+    std::vector<int> widths = CalmColumns::widths(model_->columns(), available);
+    // While the ideal widths fit, the columns keep whatever widths the user gave them.
+    if (widths == appliedWidths_) return;
+    appliedWidths_ = std::move(widths);
+    auto* header = view_->horizontalHeader();
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        // The keyword column stretches over whatever the others leave.
+        if (model_->columnAt(i) != CalmColumn::keyword) header->resizeSection(i, appliedWidths_[static_cast<std::size_t>(i)]);
+    }
 }
 
 void RankCalmTable::rebuildRows() {

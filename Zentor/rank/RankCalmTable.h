@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QPointer>
 
@@ -58,6 +59,9 @@ protected:
 
 private:
     void applyFit();
+    // Column widths for the table's width: the ideals while they fit, else narrower, down to
+    // each column's minimum, the keyword last.
+    void applyWidths();
     void rebuildRows();
     void applyTheme();
     void sortByHeader(int section);
@@ -73,6 +77,8 @@ private:
     KeywordBottomBar* bottomBar_ = nullptr;
     void updateBottomBar();
     double width_ = 1100;
+    // The column widths last set for the table's width (empty after a rebuild).
+    std::vector<int> appliedWidths_;
     std::string identity_;
     int hidden_ = 0;
     int columnRebuilds_ = 0;

@@ -1,6 +1,7 @@
 #include "ZentorCore/rank/CalmColumn.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zentor::CalmColumns {
 
@@ -71,6 +72,51 @@ Fit fit(double width) {
         shown.erase(std::find(shown.begin(), shown.end(), column));
     }
     return {shown, static_cast<int>(all.size() - shown.size())};
+}
+
+namespace {
+
+// Columns that give way before the keyword: not the counts and the spend, whose numbers would
+// lose their last digits.
+bool givesWayFirst(CalmColumn column) {
+    switch (column) {
+        case CalmColumn::keyword:
+        case CalmColumn::impressions:
+        case CalmColumn::taps:
+        case CalmColumn::installs:
+        case CalmColumn::spend: return false;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+std::vector<int> widths(const std::vector<CalmColumn>& shown, double available) {
+    std::vector<int> result;
+    double ideal = 0;
+    double othersSlack = 0;
+    for (CalmColumn column : shown) {
+        result.push_back(idealWidth(column));
+        ideal += idealWidth(column);
+        if (givesWayFirst(column)) othersSlack += idealWidth(column) - minimumWidth(column);
+    }
+    double shortage = ideal - available;
+    if (shortage <= 0) return result;
+
+    const double fromOthers = std::min(shortage, othersSlack);
+    if (fromOthers > 0) {
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (!givesWayFirst(shown[i])) continue;
+            const double slack = idealWidth(shown[i]) - minimumWidth(shown[i]);
+            result[i] = static_cast<int>(std::lround(idealWidth(shown[i]) - slack * fromOthers / othersSlack));
+        }
+    }
+    shortage -= fromOthers;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] != CalmColumn::keyword) continue;
+        result[i] = std::max(0, static_cast<int>(std::lround(idealWidth(CalmColumn::keyword) - shortage)));
+    }
+    return result;
 }
 
 std::string identity(const std::vector<CalmColumn>& shown, bool namesHidden) {

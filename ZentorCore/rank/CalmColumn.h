@@ -50,6 +50,14 @@ struct Fit {
 // table's width less 56 points; the six fixed columns stay however narrow it is.
 Fit fit(double width);
 
+// The widths of the shown columns (same order) in `available` points. While their ideal widths
+// fit, the ideal widths. Otherwise the columns other than the keyword, the counts and the spend
+// give way first, each toward its minimum width in proportion to how far above it its ideal
+// lies; then the keyword takes what is left, even below its own minimum: it is cut with an
+// ellipsis and has a tooltip, whereas a cut amount or a number cut at the table's edge would
+// read as another number.
+std::vector<int> widths(const std::vector<CalmColumn>& shown, double available);
+
 // The identity of a column set: the raw values joined with ",", then "|names-hidden" while
 // names are hidden. A new identity is a new column layout.
 std::string identity(const std::vector<CalmColumn>& shown, bool namesHidden);

@@ -56,6 +56,39 @@ TEST_F(CalmTableFixture, NarrowWindowShowsTheFixedColumnsAndImpressions) {
     EXPECT_EQ(table.view()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
+TEST_F(CalmTableFixture, ANarrowTableKeepsTheKeywordReadable) {
+    showCalmRows();
+    RankCalmTable table(session(), &mask);
+    table.resize(1100, 600);
+    table.show();
+    QHeaderView* header = table.view()->horizontalHeader();
+    auto section = [&](CalmColumn column) {
+        const auto& columns = table.model()->columns();
+        const auto at = std::find(columns.begin(), columns.end(), column);
+        return at == columns.end() ? -1 : header->sectionSize(static_cast<int>(at - columns.begin()));
+    };
+    // Wide enough for the shown columns' ideals: they have them, and the keyword takes the rest.
+    EXPECT_EQ(section(CalmColumn::verdict), CalmColumns::idealWidth(CalmColumn::verdict));
+    EXPECT_GE(section(CalmColumn::keyword), CalmColumns::idealWidth(CalmColumn::keyword));
+
+    // Narrower than the ideals: the other columns give way first, and the keyword keeps more
+    // than they gave.
+    table.resize(800, 600);
+    EXPECT_EQ(table.hiddenColumns(), 7);
+    EXPECT_LT(section(CalmColumn::verdict), CalmColumns::idealWidth(CalmColumn::verdict));
+    EXPECT_GE(section(CalmColumn::verdict), CalmColumns::minimumWidth(CalmColumn::verdict));
+    EXPECT_GE(section(CalmColumn::keyword), CalmColumns::minimumWidth(CalmColumn::keyword));
+
+    // As narrow as the window allows: every column fits inside the table, so no bid is cut.
+    table.resize(700, 600);
+    EXPECT_LE(header->length(), table.view()->viewport()->width());
+
+    // Wide again: the ideals come back.
+    table.resize(1000, 600);
+    EXPECT_EQ(section(CalmColumn::verdict), CalmColumns::idealWidth(CalmColumn::verdict));
+    EXPECT_EQ(section(CalmColumn::bid), CalmColumns::idealWidth(CalmColumn::bid));
+}
+
 TEST_F(CalmTableFixture, RebuildsColumnsOnceAcrossAThresholdAndNotWithinABand) {
     RankCalmTable table(session(), &mask);
     table.resize(1100, 600);

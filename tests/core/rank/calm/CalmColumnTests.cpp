@@ -66,6 +66,36 @@ TEST(CalmColumnFit, TableOfColumns) {
     }
 }
 
+TEST(CalmColumnFit, ANarrowTableTakesFromTheOtherColumnsBeforeTheKeyword) {
+    // keyword, verdict, rank, share, spend, bid: ideal 825 in all, minimum 710.
+    const auto fixed = CalmColumns::fit(0).shown;
+    struct Case {
+        double available;
+        std::vector<int> widths;
+    };
+    const std::vector<Case> cases = {
+        {900, {200, 130, 150, 140, 65, 140}},
+        {825, {200, 130, 150, 140, 65, 140}},
+        // 40 short: verdict and bid give in proportion to their room (40 each); the spend's
+        // amounts keep their width.
+        {785, {200, 110, 150, 140, 65, 120}},
+        // 80 short: verdict and bid are at their minimums, the keyword is whole.
+        {745, {200, 90, 150, 140, 65, 100}},
+        {720, {175, 90, 150, 140, 65, 100}},
+        // Narrower than every minimum: the keyword takes what is left, nothing is cut off.
+        {600, {55, 90, 150, 140, 65, 100}},
+        {500, {0, 90, 150, 140, 65, 100}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.available);
+        EXPECT_EQ(CalmColumns::widths(fixed, c.available), c.widths);
+    }
+    // With every column shown and room to spare, every ideal width.
+    const std::vector<CalmColumn> every(CalmColumns::all.begin(), CalmColumns::all.end());
+    const auto wide = CalmColumns::widths(every, 2000);
+    for (std::size_t i = 0; i < every.size(); ++i) EXPECT_EQ(wide[i], CalmColumns::idealWidth(every[i]));
+}
+
 TEST(CalmColumnFit, IdentityMarksHiddenNames) {
     const auto shown = CalmColumns::fit(0).shown;
     EXPECT_EQ(CalmColumns::identity(shown, false), calmFixed);
