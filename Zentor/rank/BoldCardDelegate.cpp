@@ -126,6 +126,8 @@ BoldCardDelegate::CardParts BoldCardDelegate::partsOf(const QRect& itemRect, con
                 const bool dotsFit = cell.right() - parts.detail.right() - 5 >= dots.width();
                 parts.dots = QRectF(parts.detail.right() + 5, parts.detail.center().y() - dots.height() / 2.0,
                                     dotsFit ? dots.width() : 0, dots.height());
+                // The separator leads to the dots; without room for them it would trail into nothing.
+                parts.detailText = dotsFit ? detailText(card) : card.row->countryMatch;
                 break;
             }
             case BoldColumn::share: {
@@ -263,7 +265,7 @@ void BoldCardDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& 
              Qt::AlignLeft);
     if (card.row->hasNote) Symbols::paint(painter, "note.text", parts.note, theme_.text2);
     if (card.row->pending && parts.bidMark.width() > 0) BidChangedMark::paint(painter, parts.bidMark.toRect(), *card.row->pending);
-    drawLine(painter, parts.detail, detailText(card), boldCaptionFont(), theme_.text2, Qt::AlignLeft);
+    drawLine(painter, parts.detail, parts.detailText, boldCaptionFont(), theme_.text2, Qt::AlignLeft);
     if (parts.dots.width() > 0) PopularityDots::paint(painter, parts.dots.toRect(), status.popularity, scheme_);
 
     ShareRing::paint(painter, parts.ring.toRect(), status.lowShare, status.highShare, card.kind, 32, theme_);

@@ -37,6 +37,7 @@ public:
         QRectF note;     // empty without a note
         QRectF bidMark;  // empty without a pending change
         QRectF detail;
+        QString detailText;  // "US · Exact ·" before the dots, without the last dot when they do not fit
         QRectF dots;
         QRectF ring;
         QRectF shareText;

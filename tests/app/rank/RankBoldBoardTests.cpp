@@ -156,6 +156,23 @@ TEST_F(BoldBoardFixture, WidthDecidesHeaderTitlesCountersAndTheBottomBar) {
     }
 }
 
+TEST_F(BoldBoardFixture, TheDetailLineEndsInItsSeparatorOnlyBeforeTheDots) {
+    showBoardRows();
+    RankBoldBoard board(session(), &mask);
+    board.resize(1100, 500);
+    board.show();
+    auto parts = boardParts(board, "1|US");
+    EXPECT_FALSE(parts.dots.isEmpty());
+    EXPECT_EQ(parts.detailText, QStringLiteral("US \u00b7 Exact \u00b7"));
+
+    // The narrowest board the window allows leaves the keyword column no room for the dots.
+    board.resize(700, 500);
+    QCoreApplication::processEvents();
+    parts = boardParts(board, "1|US");
+    EXPECT_TRUE(parts.dots.isEmpty());
+    EXPECT_EQ(parts.detailText, QStringLiteral("US \u00b7 Exact"));
+}
+
 TEST_F(BoldBoardFixture, RaiseTargetsItsRowAloneAndLeavesTheSelection) {
     showBoardRows();
     session().setSelection({"2|", "3|US"});
