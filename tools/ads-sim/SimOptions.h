@@ -5,17 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "ZentorCore/platform/Error.h"
 #include "tools/ads-sim/Faults.h"
 #include "tools/ads-sim/SimAccount.h"
+#include "tools/common/OptionError.h"
 
 namespace zentor::sim {
 
-// A command line the simulator cannot run with; the text says which option and why.
-class OptionError : public Error {
-public:
-    using Error::Error;
-};
+using tools::OptionError;
 
 // Everything the simulator is started with.
 struct SimOptions {

@@ -7,6 +7,7 @@
 
 #include "ZentorCore/platform/Crypto.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "tools/common/ServeUntilSignal.h"
 
 namespace zentor::rcsim {
 
@@ -132,22 +133,20 @@ RcSimServer::~RcSimServer() {
     if (log_) std::fclose(log_);
 }
 
+int RcSimServer::bind() {
+    if (port_ != 0) return port_;
+    port_ = tools::bindLoopback(server_, options_.port);
+    if (port_ == 0) throw OptionError("cannot listen on 127.0.0.1 port " + formatInt(options_.port));
+    return port_;
+}
+
 void RcSimServer::start() {
-    port_ = options_.port == 0 ? server_.bind_to_any_port("127.0.0.1")
-                               : (server_.bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
-    if (port_ <= 0) throw std::runtime_error("rc-sim cannot listen on 127.0.0.1");
+    bind();
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void RcSimServer::listen() {
-    port_ = options_.port == 0 ? server_.bind_to_any_port("127.0.0.1")
-                               : (server_.bind_to_port("127.0.0.1", options_.port) ? options_.port : -1);
-    if (port_ <= 0) throw std::runtime_error("rc-sim cannot listen on 127.0.0.1");
-    std::printf("listening on %s\n", baseUrl().c_str());
-    std::fflush(stdout);
-    server_.listen_after_bind();
-}
+void RcSimServer::listen() { server_.listen_after_bind(); }
 
 void RcSimServer::stop() {
     server_.stop();

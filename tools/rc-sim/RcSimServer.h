@@ -14,27 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "tools/ads-sim/Faults.h"
 #include "tools/ads-sim/SimAccount.h"
 #include "tools/rc-sim/RcSimData.h"
+#include "tools/rc-sim/RcSimOptions.h"
 
 namespace zentor::rcsim {
-
-struct RcSimOptions {
-    int port = 0;  // 0: any free port
-    std::uint64_t seed = 1;
-    sim::SimSizes sizes{};  // of the ads-sim account whose names the numbers carry
-    std::vector<std::string> apiKeys;  // secret keys the API accepts
-    std::string clientId = "vantiro-sim-client";
-    int accessTokenSeconds = 3600;
-    int chartsPerMinute = 25;  // per project, then 429 with "retry-after"
-    bool denySignIn = false;   // the authorize page answers access_denied
-    sim::FaultOptions faults{};  // the same faults as ads-sim, on the API paths
-    std::optional<std::string> logPath;  // one line per request: number, method, path, status, fault
-    // Seconds for the chart window and token expiry; the monotonic clock when empty. Tests
-    // give a clock that moves with their recorded waits.
-    std::function<double()> clock;
-};
 
 // A local stand-in for RevenueCat: REST API v2 (projects, apps, chart options, charts), its
 // OAuth 2 authorize and token endpoints with PKCE, and the maker's sign-in callback page that
@@ -49,8 +33,11 @@ public:
     RcSimServer(const RcSimServer&) = delete;
     RcSimServer& operator=(const RcSimServer&) = delete;
 
-    void start();  // binds 127.0.0.1 and serves on a thread of its own
-    void listen();  // binds and serves on this thread until stop()
+    // Binds 127.0.0.1 on the options' port (any free one for 0) and gives the port; at most
+    // once. OptionError when the port cannot be bound.
+    int bind();
+    void start();  // bind() when needed, then serves on a thread of its own
+    void listen();  // serves on this thread until stop(); bind() first
     void stop();
     int port() const { return port_; }
     std::string baseUrl() const;  // "http://127.0.0.1:PORT"; "/v2" and "/oauth2/…" below it

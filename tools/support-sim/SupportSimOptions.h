@@ -8,15 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "ZentorCore/platform/Error.h"
+#include "tools/common/OptionError.h"
 
 namespace zentor::supportsim {
 
-// A command line the stand-in cannot run with; the text says which option and why.
-class OptionError : public Error {
-public:
-    using Error::Error;
-};
+using tools::OptionError;
 
 // How one answer departs from the normal one on purpose.
 enum class AnswerFault {
