@@ -129,11 +129,14 @@ void styleButton(QAbstractButton* button, AppLook look, bool prominent) {
     if (look != AppLook::bold) return;
     const int height = std::max(button->sizeHint().height(), 26);
     button->setMinimumHeight(height);
+    // The bold look's accent itself: a sheet is not always inside the window's tinted palette.
+    const QColor accent = AppLooks::theme(AppLook::bold, colorSchemeOf(button->palette())).accent;
     button->setStyleSheet(
-        prominent ? QStringLiteral("QPushButton { border-radius: %1px; padding: 4px 14px; background: palette(highlight);"
-                                   " color: palette(highlighted-text); }"
-                                   "QPushButton:disabled { background: palette(mid); }")
+        prominent ? QStringLiteral("QPushButton { border-radius: %1px; padding: 4px 14px; background: %2;"
+                                   " color: white; }"
+                                   "QPushButton:disabled { background: palette(mid); color: palette(button-text); }")
                         .arg(height / 2)
+                        .arg(accent.name(QColor::HexRgb))
                   : QStringLiteral("QPushButton { border-radius: %1px; padding: 4px 14px; border: 1px solid palette(mid); }")
                         .arg(height / 2));
 }

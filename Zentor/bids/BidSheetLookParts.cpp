@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -326,7 +327,11 @@ LookTextField::LookTextField(const QString& prompt, int width, Qt::Alignment ali
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
     row->addWidget(edit_);
-    setFixedWidth(width);
+    // The width is meant for the prompt in the platform's own font; where this font sets it
+    // wider, the field grows rather than cut the prompt. The line edit keeps 2 points of its own
+    // on each side and one for the cursor.
+    const int promptRoom = QFontMetrics(edit_->font()).horizontalAdvance(prompt) + 2 * 2 + 1;
+    setFixedWidth(std::max(width, promptRoom + 8 + 8));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusProxy(edit_);
     connect(edit_, &QLineEdit::textChanged, this, &LookTextField::textChanged);

@@ -116,6 +116,21 @@ TEST(LookTextFieldTest, OutlineFollowsInvalidWithoutTouchingText) {
     EXPECT_EQ(field.width(), 84);
 }
 
+TEST(LookTextFieldTest, ANarrowFieldStillShowsItsWholePrompt) {
+    // The bold ceiling field is meant to be 62 wide; the prompt must not be cut in this font.
+    LookTextField field(QStringLiteral("no limit"), 62, Qt::AlignRight);
+    field.setLook(AppLook::bold);
+    field.show();
+    QLineEdit* edit = field.lineEdit();
+    EXPECT_GE(field.width(), 62);
+    const int prompt = QFontMetrics(edit->font()).horizontalAdvance(edit->placeholderText());
+    EXPECT_GE(edit->width() - 2 * 2, prompt) << "the line edit keeps 2 points on each side";
+
+    // A short prompt keeps the asked width exactly.
+    LookTextField wide(QStringLiteral("0"), 62, Qt::AlignRight);
+    EXPECT_EQ(wide.width(), 62);
+}
+
 TEST(LookStepperFieldTest, StepsWithinTheRange) {
     LookStepperField field(QStringLiteral("10%"), 99, 1, 100, 1, 46);
     std::vector<double> seen;
@@ -251,6 +266,24 @@ TEST(BidSheetChromeSpinnerTest, ShownOnlyWhileApplyingWithoutResults) {
         EXPECT_EQ(spinner->isVisible(), c.shown);
         EXPECT_EQ(button->minimumWidth() >= 90, c.applying) << "room for the spinner while the apply runs";
     }
+}
+
+TEST(BidSheetChromeButtonTest, TheBoldPrimaryButtonIsFilledWithTheBoldAccent) {
+    // Outside any tinted look root, as a sheet may be: the fill is still the bold accent, not
+    // the platform's highlight.
+    QWidget sheet;
+    auto* primary = new QPushButton(QStringLiteral("Raise 2 Bids\u2026"), &sheet);
+    primary->resize(140, 28);
+    BidSheetChrome::styleButton(primary, AppLook::bold, true);
+    sheet.resize(200, 60);
+    const QColor accent = AppLooks::theme(AppLook::bold, colorSchemeOf(primary->palette())).accent;
+    const QImage face = primary->grab().toImage();
+    EXPECT_GT(test::pixelsNear(face, accent, 20), face.width() * face.height() / 3);
+
+    // The calm look keeps the platform's own button.
+    auto* calm = new QPushButton(QStringLiteral("Raise 2 Bids\u2026"), &sheet);
+    BidSheetChrome::styleButton(calm, AppLook::calm, true);
+    EXPECT_TRUE(calm->styleSheet().isEmpty());
 }
 
 }  // namespace
