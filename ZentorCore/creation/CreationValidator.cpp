@@ -47,7 +47,25 @@ bool isTwoLetterCode(std::string_view code) {
     return codePointCount(code) == 2 && everyCodePoint(code, [](UChar32 c) { return u_isUAlphabetic(c) != 0; });
 }
 
-bool sameCurrency(std::string_view a, std::string_view b) { return unicodeUppercased(a) == unicodeUppercased(b); }
+bool sameCurrency(std::string_view a, std::string_view b) { return equalUppercased(a, b); }
+
+bool hasNoCurrency(std::string_view currency) { return trimmedHorizontalSpace(currency).empty(); }
+
+bool isOtherCurrency(std::string_view currency, const std::optional<std::string>& accountCurrency) {
+    return accountCurrency && !currency.empty() && !sameCurrency(currency, *accountCurrency);
+}
+
+// Whether currencyProblems finds anything, without building its texts.
+bool hasCurrencyProblem(std::string_view currency, const std::optional<std::string>& accountCurrency) {
+    return hasNoCurrency(currency) || isOtherCurrency(currency, accountCurrency);
+}
+
+// The keyword's text as clean() gives it, copied only when cleaning changes it.
+std::string_view cleanedText(const std::string& text, std::string& storage) {
+    if (KeywordListParser::isClean(text)) return text;
+    storage = KeywordListParser::clean(text);
+    return storage;
+}
 
 std::string duplicateKey(std::string_view text, KeywordMatchType matchType) {
     return KeywordListParser::keywordKey(text, rawValue(matchType));
@@ -57,8 +75,13 @@ void checkEndAfterStart(const std::optional<TimePoint>& start, const std::option
     if (start && end && *end <= *start) problems.push_back("The end time must be after the start time.");
 }
 
-bool budgetBelow(const std::optional<Money>& budget, const Money& bid) {
-    return budget && sameCurrency(budget->currency, bid.currency) && budget->value() < bid.value();
+// The budget's value is read once by the caller for a whole list of bids.
+bool budgetBelow(const std::optional<Money>& budget, const std::optional<Decimal>& budgetValue, const Money& bid) {
+    return budget && sameCurrency(budget->currency, bid.currency) && *budgetValue < bid.value();
+}
+
+std::optional<Decimal> valueOf(const std::optional<Money>& money) {
+    return money ? std::optional<Decimal>(money->value()) : std::nullopt;
 }
 
 }  // namespace
@@ -75,8 +98,8 @@ Problems nameProblems(std::string_view name, std::string_view thing) {
 
 Problems currencyProblems(std::string_view currency, std::string_view thing, const std::optional<std::string>& accountCurrency) {
     Problems problems;
-    if (trimmedHorizontalSpace(currency).empty()) problems.push_back("The " + std::string(thing) + " has no currency.");
-    if (accountCurrency && !currency.empty() && !sameCurrency(currency, *accountCurrency)) {
+    if (hasNoCurrency(currency)) problems.push_back("The " + std::string(thing) + " has no currency.");
+    if (isOtherCurrency(currency, accountCurrency)) {
         problems.push_back("The " + std::string(thing) + " is in " + std::string(currency) + " but this ad account uses " +
                            *accountCurrency + ".");
     }
@@ -85,8 +108,9 @@ Problems currencyProblems(std::string_view currency, std::string_view thing, con
 
 Problems keywordItemProblems(const std::vector<KeywordDraft>& keywords) {
     Problems problems;
+    std::string storage;
     for (const auto& keyword : keywords) {
-        const std::string text = KeywordListParser::clean(keyword.text);
+        const std::string_view text = cleanedText(keyword.text, storage);
         if (text.empty()) {
             problems.push_back("A keyword is empty.");
             continue;
@@ -103,8 +127,9 @@ Problems keywordItemProblems(const std::vector<KeywordDraft>& keywords) {
 
 Problems negativeItemProblems(const std::vector<NegativeKeywordDraft>& negatives) {
     Problems problems;
+    std::string storage;
     for (const auto& negative : negatives) {
-        const std::string text = KeywordListParser::clean(negative.text);
+        const std::string_view text = cleanedText(negative.text, storage);
         if (text.empty()) {
             problems.push_back("A negative keyword is empty.");
         } else if (graphemeCount(text) > static_cast<std::size_t>(CreationLimits::maxKeywordLength)) {
@@ -134,7 +159,7 @@ Problems adGroup(const AdGroupDraft& draft, const std::optional<Money>& campaign
     if (requireCampaignId && draft.campaignId == 0) problems.push_back("The ad group has no campaign.");
     if (draft.defaultBid.value() <= Decimal(0)) problems.push_back("The default bid must be more than zero.");
     append(problems, currencyProblems(draft.defaultBid.currency, "default bid", accountCurrency));
-    if (budgetBelow(campaignDailyBudget, draft.defaultBid)) {
+    if (budgetBelow(campaignDailyBudget, valueOf(campaignDailyBudget), draft.defaultBid)) {
         problems.push_back("The default bid (" + draft.defaultBid.amount + ") is higher than the campaign's daily budget (" +
                            campaignDailyBudget->amount + ").");
     }
@@ -154,7 +179,9 @@ Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional
         problems.push_back("That would make more than " + decimalText(CreationLimits::maxKeywordsPerAdGroup) +
                            " keywords in one ad group.");
     }
+    const std::optional<Decimal> budgetValue = valueOf(campaignDailyBudget);
     std::unordered_set<std::string> seen;
+    seen.reserve(keywords.size());
     bool someWithoutBid = false;
     for (const auto& keyword : keywords) {
         if (!seen.insert(duplicateKey(keyword.text, keyword.matchType)).second) {
@@ -164,8 +191,10 @@ Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional
             someWithoutBid = true;
             continue;
         }
-        append(problems, currencyProblems(keyword.bid->currency, "bid for " + quotedText(keyword.text), accountCurrency));
-        if (budgetBelow(campaignDailyBudget, *keyword.bid)) {
+        if (hasCurrencyProblem(keyword.bid->currency, accountCurrency)) {
+            append(problems, currencyProblems(keyword.bid->currency, "bid for " + quotedText(keyword.text), accountCurrency));
+        }
+        if (budgetBelow(campaignDailyBudget, budgetValue, *keyword.bid)) {
             problems.push_back("The bid for " + quotedText(keyword.text) + " (" + keyword.bid->amount +
                                ") is higher than the campaign's daily budget (" + campaignDailyBudget->amount + ").");
         }
@@ -183,6 +212,7 @@ Problems negatives(const std::vector<NegativeKeywordDraft>& negatives, std::int6
                            " negative keywords in one place.");
     }
     std::unordered_set<std::string> seen;
+    seen.reserve(negatives.size());
     for (const auto& negative : negatives) {
         if (!seen.insert(duplicateKey(negative.text, negative.matchType)).second) {
             problems.push_back("Negative keyword " + quotedText(negative.text) + " (" + rawValue(negative.matchType) +

@@ -1,5 +1,6 @@
 #include "ZentorCore/creation/KeywordListParser.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -24,10 +25,16 @@ std::string_view withoutCurrencySign(std::string_view text) {
     return text;
 }
 
-bool isNumericCharacter(UChar32 c) { return c >= 0 && (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0; }
+// In ASCII the only numbers are the digits, and the controls are U+0000 to U+001F and U+007F
+// (there is no ASCII format character).
+bool isNumericCharacter(UChar32 c) {
+    if (c >= 0 && c < 0x80) return c >= '0' && c <= '9';
+    return c >= 0 && (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0;
+}
 
 bool isControlCharacter(UChar32 c) {
     if (c < 0) return false;
+    if (c < 0x80) return c < 0x20 || c == 0x7F;
     const auto category = u_charType(c);
     return category == U_CONTROL_CHAR || category == U_FORMAT_CHAR;
 }
@@ -44,15 +51,16 @@ bool containsControlCharacter(std::string_view text) {
     return false;
 }
 
-std::string lowercasedWord(std::string_view piece) { return unicodeLowercased(piece); }
-
-bool isMatchWord(std::string_view piece) {
-    if (piece.size() != 5) return false;
-    const std::string lower = lowercasedWord(piece);
-    return lower == "exact" || lower == "broad";
+// The match type a piece names ("exact" or "broad" in any letter case), if any.
+std::optional<KeywordMatchType> matchWord(std::string_view piece) {
+    if (piece.size() != 5) return std::nullopt;
+    const std::string lower = unicodeLowercased(piece);
+    if (lower == "exact") return KeywordMatchType::exact;
+    if (lower == "broad") return KeywordMatchType::broad;
+    return std::nullopt;
 }
 
-bool isModifier(std::string_view piece) { return isMatchWord(piece) || looksLikeAmount(piece); }
+bool isModifier(std::string_view piece) { return matchWord(piece) || looksLikeAmount(piece); }
 
 std::string quotedBidReason(std::string_view piece, std::string_view tail) {
     std::string reason = "bid \"";
@@ -62,9 +70,9 @@ std::string quotedBidReason(std::string_view piece, std::string_view tail) {
     return reason;
 }
 
-std::string rawGroupText(const Group& group) {
-    std::string raw = group.text;
-    for (const auto& modifier : group.modifiers) {
+std::string rawGroupText(std::string_view text, std::span<const std::string_view> modifiers) {
+    std::string raw(text);
+    for (const auto& modifier : modifiers) {
         raw += ", ";
         raw += modifier;
     }
@@ -103,7 +111,27 @@ void forEachPart(std::string_view text, bool (*isSeparator)(char), Visit visit) 
 
 }  // namespace
 
+bool isClean(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    bool afterSpace = true;  // the start counts as one, so a leading space is not clean
+    while (offset < length) {
+        UChar32 c;
+        U8_NEXT(bytes, offset, length, c);
+        if (c < 0) return false;
+        if (isSpaceOrLineBreak(c)) {
+            if (c != ' ' || afterSpace) return false;
+            afterSpace = true;
+        } else {
+            afterSpace = false;
+        }
+    }
+    return text.empty() || !afterSpace;
+}
+
 std::string clean(std::string_view text) {
+    if (isClean(text)) return std::string(text);
     std::string cleaned;
     cleaned.reserve(text.size());
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -130,7 +158,14 @@ std::string clean(std::string_view text) {
 }
 
 std::string keywordKey(std::string_view text, std::string_view matchTypeRaw) {
-    std::string key = composedText(unicodeLowercased(clean(text)));
+    std::string key;
+    if (isClean(text)) {
+        key.reserve(text.size() + 1 + matchTypeRaw.size());
+        key.assign(text);
+    } else {
+        key = clean(text);
+    }
+    key = composedLowercased(std::move(key));
     key += '|';
     key += matchTypeRaw;
     return key;
@@ -183,13 +218,13 @@ bool looksLikeAmount(std::string_view piece) {
 
 std::variant<Money, std::string> parseBid(std::string_view piece, const std::string& currency) {
     const std::string_view rest = withoutCurrencySign(piece);
-    const std::string notMoreThanZero = quotedBidReason(piece, " must be more than zero");
-    if (rest.starts_with('-')) return notMoreThanZero;
+    const auto notMoreThanZero = [&] { return quotedBidReason(piece, " must be more than zero"); };
+    if (rest.starts_with('-')) return notMoreThanZero();
     const auto firstPoint = rest.find('.');
     const bool twoPoints = firstPoint != std::string_view::npos && rest.find('.', firstPoint + 1) != std::string_view::npos;
     const std::optional<Decimal> value = twoPoints ? std::nullopt : Decimal::parse(rest);
     if (!value) return quotedBidReason(piece, " is not a valid amount");
-    if (*value <= Decimal(0)) return notMoreThanZero;
+    if (*value <= Decimal(0)) return notMoreThanZero();
     if (firstPoint != std::string_view::npos && rest.size() - firstPoint - 1 > 2) {
         return quotedBidReason(piece, " has more than 2 decimals");
     }
@@ -197,7 +232,12 @@ std::variant<Money, std::string> parseBid(std::string_view piece, const std::str
 }
 
 Built build(const Group& group, KeywordMatchType defaultMatchType, const std::string& currency, int maxLength) {
-    std::string_view text = group.text;
+    const std::vector<std::string_view> modifiers(group.modifiers.begin(), group.modifiers.end());
+    return build(group.text, modifiers, defaultMatchType, currency, maxLength);
+}
+
+Built build(std::string_view text, std::span<const std::string_view> modifiers, KeywordMatchType defaultMatchType,
+            const std::string& currency, int maxLength) {
     std::optional<KeywordMatchType> matchType;
     if (text.starts_with('[') || text.ends_with(']')) {
         if (!(text.starts_with('[') && text.ends_with(']') && text.size() >= 2)) return Reject{"unbalanced square brackets"};
@@ -206,10 +246,9 @@ Built build(const Group& group, KeywordMatchType defaultMatchType, const std::st
     }
 
     std::optional<Money> bid;
-    for (const auto& modifier : group.modifiers) {
-        if (isMatchWord(modifier)) {
-            const auto word = lowercasedWord(modifier) == "exact" ? KeywordMatchType::exact : KeywordMatchType::broad;
-            if (matchType && *matchType != word) return Reject{"two different match types for one keyword"};
+    for (const auto modifier : modifiers) {
+        if (const auto word = matchWord(modifier)) {
+            if (matchType && *matchType != *word) return Reject{"two different match types for one keyword"};
             matchType = word;
             continue;
         }
@@ -244,37 +283,61 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
     existingKeys.reserve(existing.size());
     for (const auto& ref : existing) existingKeys.insert(keywordKey(ref.text, unicodeUppercased(ref.matchType)));
 
+    // Most lines hold one keyword, so the line count sizes the lists and the table of keys.
+    const auto lineEstimate = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
     KeywordParseResult result;
-    std::unordered_map<std::string, std::string> keptTextByKey;
+    result.keywords.reserve(lineEstimate);
+    result.keywordLines.reserve(lineEstimate);
+
+    // Where the first keyword of each key went, so that a repeat can name the kept text.
+    struct Kept {
+        bool alreadyThere = false;
+        std::size_t index = 0;
+    };
+    std::unordered_map<std::string, Kept> keptByKey;
+    keptByKey.reserve(lineEstimate);
+
+    std::vector<std::string_view> pieces;
     std::int64_t lineNumber = 0;
+    const auto take = [&](std::string_view groupText, std::span<const std::string_view> modifiers) {
+        Built built = build(groupText, modifiers, defaultMatchType, currency, maxLength);
+        if (auto* reject = std::get_if<Reject>(&built)) {
+            result.rejected.push_back({lineNumber, rawGroupText(groupText, modifiers), std::move(reject->reason)});
+            return;
+        }
+        auto* draft = std::get_if<KeywordDraft>(&built);
+        if (!draft) return;
+        auto [kept, isNew] = keptByKey.try_emplace(keywordKey(draft->text, rawValue(draft->matchType)));
+        if (!isNew) {
+            const auto& keptDraft = kept->second.alreadyThere ? result.alreadyInAdGroup[kept->second.index]
+                                                              : result.keywords[kept->second.index];
+            result.duplicates.push_back(
+                {lineNumber, rawGroupText(groupText, modifiers), keptDraft.text, std::move(draft->text), draft->matchType});
+            return;
+        }
+        const bool alreadyThere = existingKeys.contains(kept->first);
+        auto& list = alreadyThere ? result.alreadyInAdGroup : result.keywords;
+        kept->second = Kept{alreadyThere, list.size()};
+        list.push_back(std::move(*draft));
+        (alreadyThere ? result.alreadyLines : result.keywordLines).push_back(lineNumber);
+    };
     forEachLine(text, [&](std::string_view line) {
         ++lineNumber;
-        for (const auto& entry : splitEntries(line)) {
-            for (const auto& group : groups(entry.pieces)) {
-                Built built = build(group, defaultMatchType, currency, maxLength);
-                if (auto* reject = std::get_if<Reject>(&built)) {
-                    result.rejected.push_back({lineNumber, rawGroupText(group), std::move(reject->reason)});
-                    continue;
-                }
-                auto* draft = std::get_if<KeywordDraft>(&built);
-                if (!draft) continue;
-                std::string key = keywordKey(draft->text, rawValue(draft->matchType));
-                if (auto kept = keptTextByKey.find(key); kept != keptTextByKey.end()) {
-                    result.duplicates.push_back(
-                        {lineNumber, rawGroupText(group), kept->second, std::move(draft->text), draft->matchType});
-                    continue;
-                }
-                const bool alreadyThere = existingKeys.contains(key);
-                keptTextByKey.emplace(std::move(key), draft->text);
-                if (alreadyThere) {
-                    result.alreadyInAdGroup.push_back(std::move(*draft));
-                    result.alreadyLines.push_back(lineNumber);
-                } else {
-                    result.keywords.push_back(std::move(*draft));
-                    result.keywordLines.push_back(lineNumber);
-                }
+        forEachPart(line, [](char c) { return c == ';'; }, [&](std::string_view entry) {
+            if (entry.empty()) return;
+            pieces.clear();
+            forEachPart(trimmedSpaceAndLineBreaks(entry), [](char c) { return c == ',' || c == '\t'; }, [&](std::string_view piece) {
+                const std::string_view trimmed = trimmedSpaceAndLineBreaks(piece);
+                if (!trimmed.empty()) pieces.push_back(trimmed);
+            });
+            // A keyword piece and the match words and amounts after it make one group.
+            std::size_t groupStart = 0;
+            for (std::size_t i = 1; i <= pieces.size(); ++i) {
+                if (i < pieces.size() && isModifier(pieces[i])) continue;
+                take(pieces[groupStart], std::span(pieces).subspan(groupStart + 1, i - groupStart - 1));
+                groupStart = i;
             }
-        }
+        });
     });
     return result;
 }

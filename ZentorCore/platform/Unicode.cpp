@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "ZentorCore/platform/ICUText.h"
@@ -102,6 +103,12 @@ std::string unicodeUppercased(std::string_view text) {
     return toUTF8(toUnicode(text).toUpper(icu::Locale::getRoot()));
 }
 
+bool equalUppercased(std::string_view a, std::string_view b) {
+    if (!isAsciiText(a) || !isAsciiText(b)) return unicodeUppercased(a) == unicodeUppercased(b);
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return upper(x) == upper(y); });
+}
+
 std::vector<std::string_view> splitAtUnicodeWhitespace(std::string_view text) {
     std::vector<std::string_view> pieces;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -132,6 +139,14 @@ std::string composedText(std::string_view text) {
     icu::UnicodeString out = nfc->normalize(unicode, status);
     if (U_FAILURE(status)) return std::string(text);
     return toUTF8(out);
+}
+
+std::string composedLowercased(std::string text) {
+    if (!isAsciiText(text)) return composedText(unicodeLowercased(text));
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
 }
 
 }  // namespace zentor
