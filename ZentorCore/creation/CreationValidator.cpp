@@ -1,5 +1,6 @@
 #include "ZentorCore/creation/CreationValidator.h"
 
+#include <memory_resource>
 #include <unordered_set>
 
 #include <unicode/uchar.h>
@@ -39,6 +40,12 @@ std::size_t codePointCount(std::string_view text) {
     return count;
 }
 
+// A text has no more characters than bytes, so only longer texts are counted.
+bool longerThanKeywordLimit(std::string_view text) {
+    constexpr auto limit = static_cast<std::size_t>(CreationLimits::maxKeywordLength);
+    return text.size() > limit && graphemeCount(text) > limit;
+}
+
 bool isDigitsOnly(std::string_view text) {
     return !text.empty() && everyCodePoint(text, [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE; });
 }
@@ -67,21 +74,61 @@ std::string_view cleanedText(const std::string& text, std::string& storage) {
     return storage;
 }
 
-std::string duplicateKey(std::string_view text, KeywordMatchType matchType) {
-    return KeywordListParser::keywordKey(text, rawValue(matchType));
-}
+// The keyword keys seen so far in one list, held in one arena for the length of the check.
+class SeenKeys {
+public:
+    explicit SeenKeys(std::size_t expected) { keys_.reserve(expected); }
+
+    // False when the same text and match type were seen before.
+    bool insert(std::string_view text, KeywordMatchType matchType) {
+        KeywordListParser::keywordKey(text, rawValue(matchType), key_);
+        return keys_.emplace(key_).second;
+    }
+
+private:
+    std::pmr::monotonic_buffer_resource arena_;
+    std::pmr::unordered_set<std::pmr::string> keys_{&arena_};
+    std::string key_;
+};
 
 void checkEndAfterStart(const std::optional<TimePoint>& start, const std::optional<TimePoint>& end, Problems& problems) {
     if (start && end && *end <= *start) problems.push_back("The end time must be after the start time.");
 }
 
-// The budget's value is read once by the caller for a whole list of bids.
-bool budgetBelow(const std::optional<Money>& budget, const std::optional<Decimal>& budgetValue, const Money& bid) {
-    return budget && sameCurrency(budget->currency, bid.currency) && *budgetValue < bid.value();
+// Amounts are read once by the caller: the budget for a whole list of bids, each bid for all its checks.
+bool budgetBelow(const std::optional<Money>& budget, const std::optional<Decimal>& budgetValue, const Money& bid,
+                 const Decimal& bidValue) {
+    return budget && sameCurrency(budget->currency, bid.currency) && *budgetValue < bidValue;
 }
 
 std::optional<Decimal> valueOf(const std::optional<Money>& money) {
     return money ? std::optional<Decimal>(money->value()) : std::nullopt;
+}
+
+std::vector<std::optional<Decimal>> bidValues(const std::vector<KeywordDraft>& keywords) {
+    std::vector<std::optional<Decimal>> values;
+    values.reserve(keywords.size());
+    for (const auto& keyword : keywords) values.push_back(valueOf(keyword.bid));
+    return values;
+}
+
+Problems keywordItemProblems(const std::vector<KeywordDraft>& keywords, const std::vector<std::optional<Decimal>>& bidValues) {
+    Problems problems;
+    std::string storage;
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        const std::string_view text = cleanedText(keywords[i].text, storage);
+        if (text.empty()) {
+            problems.push_back("A keyword is empty.");
+            continue;
+        }
+        if (longerThanKeywordLimit(text)) {
+            problems.push_back(quotedText(text) + " is longer than " + decimalText(CreationLimits::maxKeywordLength) + " characters.");
+        }
+        if (bidValues[i] && *bidValues[i] <= Decimal(0)) {
+            problems.push_back("The bid for " + quotedText(text) + " must be more than zero.");
+        }
+    }
+    return problems;
 }
 
 }  // namespace
@@ -107,22 +154,7 @@ Problems currencyProblems(std::string_view currency, std::string_view thing, con
 }
 
 Problems keywordItemProblems(const std::vector<KeywordDraft>& keywords) {
-    Problems problems;
-    std::string storage;
-    for (const auto& keyword : keywords) {
-        const std::string_view text = cleanedText(keyword.text, storage);
-        if (text.empty()) {
-            problems.push_back("A keyword is empty.");
-            continue;
-        }
-        if (graphemeCount(text) > static_cast<std::size_t>(CreationLimits::maxKeywordLength)) {
-            problems.push_back(quotedText(text) + " is longer than " + decimalText(CreationLimits::maxKeywordLength) + " characters.");
-        }
-        if (keyword.bid && keyword.bid->value() <= Decimal(0)) {
-            problems.push_back("The bid for " + quotedText(text) + " must be more than zero.");
-        }
-    }
-    return problems;
+    return keywordItemProblems(keywords, bidValues(keywords));
 }
 
 Problems negativeItemProblems(const std::vector<NegativeKeywordDraft>& negatives) {
@@ -132,7 +164,7 @@ Problems negativeItemProblems(const std::vector<NegativeKeywordDraft>& negatives
         const std::string_view text = cleanedText(negative.text, storage);
         if (text.empty()) {
             problems.push_back("A negative keyword is empty.");
-        } else if (graphemeCount(text) > static_cast<std::size_t>(CreationLimits::maxKeywordLength)) {
+        } else if (longerThanKeywordLimit(text)) {
             problems.push_back(quotedText(text) + " is longer than " + decimalText(CreationLimits::maxKeywordLength) + " characters.");
         }
     }
@@ -159,7 +191,7 @@ Problems adGroup(const AdGroupDraft& draft, const std::optional<Money>& campaign
     if (requireCampaignId && draft.campaignId == 0) problems.push_back("The ad group has no campaign.");
     if (draft.defaultBid.value() <= Decimal(0)) problems.push_back("The default bid must be more than zero.");
     append(problems, currencyProblems(draft.defaultBid.currency, "default bid", accountCurrency));
-    if (budgetBelow(campaignDailyBudget, valueOf(campaignDailyBudget), draft.defaultBid)) {
+    if (budgetBelow(campaignDailyBudget, valueOf(campaignDailyBudget), draft.defaultBid, draft.defaultBid.value())) {
         problems.push_back("The default bid (" + draft.defaultBid.amount + ") is higher than the campaign's daily budget (" +
                            campaignDailyBudget->amount + ").");
     }
@@ -170,7 +202,8 @@ Problems adGroup(const AdGroupDraft& draft, const std::optional<Money>& campaign
 Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional<Money>& adGroupDefaultBid,
                   const std::optional<Money>& campaignDailyBudget, std::int64_t existingKeywordCount, bool searchMatchOn,
                   const std::optional<std::string>& accountCurrency) {
-    Problems problems = keywordItemProblems(keywords);
+    const std::vector<std::optional<Decimal>> values = bidValues(keywords);
+    Problems problems = keywordItemProblems(keywords, values);
     if (searchMatchOn && !keywords.empty()) {
         problems.push_back(
             "Search Match is on for this ad group; Apple advises using Search Match or your own keywords, not both.");
@@ -180,11 +213,11 @@ Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional
                            " keywords in one ad group.");
     }
     const std::optional<Decimal> budgetValue = valueOf(campaignDailyBudget);
-    std::unordered_set<std::string> seen;
-    seen.reserve(keywords.size());
+    SeenKeys seen(keywords.size());
     bool someWithoutBid = false;
-    for (const auto& keyword : keywords) {
-        if (!seen.insert(duplicateKey(keyword.text, keyword.matchType)).second) {
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        const KeywordDraft& keyword = keywords[i];
+        if (!seen.insert(keyword.text, keyword.matchType)) {
             problems.push_back(quotedText(keyword.text) + " (" + rawValue(keyword.matchType) + ") appears twice.");
         }
         if (!keyword.bid) {
@@ -194,7 +227,7 @@ Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional
         if (hasCurrencyProblem(keyword.bid->currency, accountCurrency)) {
             append(problems, currencyProblems(keyword.bid->currency, "bid for " + quotedText(keyword.text), accountCurrency));
         }
-        if (budgetBelow(campaignDailyBudget, budgetValue, *keyword.bid)) {
+        if (budgetBelow(campaignDailyBudget, budgetValue, *keyword.bid, *values[i])) {
             problems.push_back("The bid for " + quotedText(keyword.text) + " (" + keyword.bid->amount +
                                ") is higher than the campaign's daily budget (" + campaignDailyBudget->amount + ").");
         }
@@ -211,10 +244,9 @@ Problems negatives(const std::vector<NegativeKeywordDraft>& negatives, std::int6
         problems.push_back("That would make more than " + decimalText(CreationLimits::maxNegativesPerScope) +
                            " negative keywords in one place.");
     }
-    std::unordered_set<std::string> seen;
-    seen.reserve(negatives.size());
+    SeenKeys seen(negatives.size());
     for (const auto& negative : negatives) {
-        if (!seen.insert(duplicateKey(negative.text, negative.matchType)).second) {
+        if (!seen.insert(negative.text, negative.matchType)) {
             problems.push_back("Negative keyword " + quotedText(negative.text) + " (" + rawValue(negative.matchType) +
                                ") appears twice.");
         }

@@ -1,6 +1,7 @@
 #include "ZentorCore/creation/KeywordListParser.h"
 
 #include <algorithm>
+#include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -88,6 +89,14 @@ void forEachLine(std::string_view text, Visit visit) {
     int32_t lineStart = 0;
     while (offset < length) {
         const int32_t before = offset;
+        if (bytes[offset] < 0x80) {
+            const uint8_t byte = bytes[offset++];
+            if (byte >= 0x0A && byte <= 0x0D) {
+                visit(text.substr(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(before - lineStart)));
+                lineStart = offset;
+            }
+            continue;
+        }
         UChar32 c;
         U8_NEXT(bytes, offset, length, c);
         if (c >= 0 && isLineBreakCharacter(c)) {
@@ -98,8 +107,8 @@ void forEachLine(std::string_view text, Visit visit) {
     visit(text.substr(static_cast<std::size_t>(lineStart)));
 }
 
-template <typename Visit>
-void forEachPart(std::string_view text, bool (*isSeparator)(char), Visit visit) {
+template <typename IsSeparator, typename Visit>
+void forEachPart(std::string_view text, IsSeparator isSeparator, Visit visit) {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || isSeparator(text[i])) {
@@ -107,6 +116,15 @@ void forEachPart(std::string_view text, bool (*isSeparator)(char), Visit visit) 
             start = i + 1;
         }
     }
+}
+
+// keywordKey of text that clean() gives back unchanged.
+void keyOfCleanText(std::string_view cleaned, std::string_view matchTypeRaw, std::string& key) {
+    key.assign(cleaned);
+    // An ASCII key keeps its storage through the lower-casing.
+    key = composedLowercased(std::move(key));
+    key += '|';
+    key += matchTypeRaw;
 }
 
 }  // namespace
@@ -118,8 +136,12 @@ bool isClean(std::string_view text) {
     bool afterSpace = true;  // the start counts as one, so a leading space is not clean
     while (offset < length) {
         UChar32 c;
-        U8_NEXT(bytes, offset, length, c);
-        if (c < 0) return false;
+        if (bytes[offset] < 0x80) {
+            c = bytes[offset++];
+        } else {
+            U8_NEXT(bytes, offset, length, c);
+            if (c < 0) return false;
+        }
         if (isSpaceOrLineBreak(c)) {
             if (c != ' ' || afterSpace) return false;
             afterSpace = true;
@@ -159,16 +181,16 @@ std::string clean(std::string_view text) {
 
 std::string keywordKey(std::string_view text, std::string_view matchTypeRaw) {
     std::string key;
-    if (isClean(text)) {
-        key.reserve(text.size() + 1 + matchTypeRaw.size());
-        key.assign(text);
-    } else {
-        key = clean(text);
-    }
-    key = composedLowercased(std::move(key));
-    key += '|';
-    key += matchTypeRaw;
+    keywordKey(text, matchTypeRaw, key);
     return key;
+}
+
+void keywordKey(std::string_view text, std::string_view matchTypeRaw, std::string& key) {
+    if (isClean(text)) {
+        keyOfCleanText(text, matchTypeRaw, key);
+    } else {
+        keyOfCleanText(clean(text), matchTypeRaw, key);
+    }
 }
 
 std::vector<Entry> splitEntries(std::string_view line) {
@@ -260,10 +282,13 @@ Built build(std::string_view text, std::span<const std::string_view> modifiers, 
 
     std::string cleaned = clean(text);
     if (cleaned.empty()) return Skip{};
-    const std::size_t characters = graphemeCount(cleaned);
-    if (maxLength >= 0 && characters > static_cast<std::size_t>(maxLength)) {
-        return Reject{"longer than " + decimalText(maxLength) + " characters (" +
-                      decimalText(static_cast<std::int64_t>(characters)) + ")"};
+    // A text has no more characters than bytes, so only longer texts are counted.
+    if (maxLength >= 0 && cleaned.size() > static_cast<std::size_t>(maxLength)) {
+        const std::size_t characters = graphemeCount(cleaned);
+        if (characters > static_cast<std::size_t>(maxLength)) {
+            return Reject{"longer than " + decimalText(maxLength) + " characters (" +
+                          decimalText(static_cast<std::int64_t>(characters)) + ")"};
+        }
     }
     if (containsControlCharacter(cleaned)) return Reject{"contains control characters"};
     if (cleaned.find_first_of("[]") != std::string::npos) return Reject{"square brackets only go around the whole keyword"};
@@ -279,12 +304,20 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
         text = repaired;
     }
 
-    std::unordered_set<std::string> existingKeys;
+    // The keys live as long as this call; one arena holds them and their tables.
+    std::pmr::monotonic_buffer_resource arena;
+    std::string key;
+    std::pmr::unordered_set<std::pmr::string> existingKeys(&arena);
     existingKeys.reserve(existing.size());
-    for (const auto& ref : existing) existingKeys.insert(keywordKey(ref.text, unicodeUppercased(ref.matchType)));
+    for (const auto& ref : existing) {
+        keywordKey(ref.text, unicodeUppercased(ref.matchType), key);
+        existingKeys.emplace(key);
+    }
 
-    // Most lines hold one keyword, so the line count sizes the lists and the table of keys.
-    const auto lineEstimate = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    // Most entries hold one keyword, so counting line ends and ";" sizes the lists and the key table.
+    const auto lineEstimate = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+                                  return c == '\n' || c == ';';
+                              })) + 1;
     KeywordParseResult result;
     result.keywords.reserve(lineEstimate);
     result.keywordLines.reserve(lineEstimate);
@@ -294,7 +327,7 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
         bool alreadyThere = false;
         std::size_t index = 0;
     };
-    std::unordered_map<std::string, Kept> keptByKey;
+    std::pmr::unordered_map<std::pmr::string, Kept> keptByKey(&arena);
     keptByKey.reserve(lineEstimate);
 
     std::vector<std::string_view> pieces;
@@ -307,7 +340,8 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
         }
         auto* draft = std::get_if<KeywordDraft>(&built);
         if (!draft) return;
-        auto [kept, isNew] = keptByKey.try_emplace(keywordKey(draft->text, rawValue(draft->matchType)));
+        keyOfCleanText(draft->text, rawValue(draft->matchType), key);
+        auto [kept, isNew] = keptByKey.try_emplace(std::pmr::string(key, &arena));
         if (!isNew) {
             const auto& keptDraft = kept->second.alreadyThere ? result.alreadyInAdGroup[kept->second.index]
                                                               : result.keywords[kept->second.index];

@@ -52,6 +52,8 @@ bool isClean(std::string_view text);
 
 // The comparison key of a keyword: cleaned, lower-cased, composed, then "|" and the match type.
 std::string keywordKey(std::string_view text, std::string_view matchTypeRaw);
+// The same key written into `key`, reusing its storage (for building many keys in a row).
+void keywordKey(std::string_view text, std::string_view matchTypeRaw, std::string& key);
 
 std::vector<Entry> splitEntries(std::string_view line);
 std::vector<Group> groups(const std::vector<std::string>& pieces);
