@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory_resource>
 #include <unordered_map>
-#include <unordered_set>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -135,14 +134,17 @@ bool isClean(std::string_view text) {
     int32_t offset = 0;
     bool afterSpace = true;  // the start counts as one, so a leading space is not clean
     while (offset < length) {
+        bool space = false;
         UChar32 c;
         if (bytes[offset] < 0x80) {
             c = bytes[offset++];
+            space = (c >= 0x09 && c <= 0x0D) || c == ' ';  // ASCII's white space and line breaks
         } else {
             U8_NEXT(bytes, offset, length, c);
             if (c < 0) return false;
+            space = isSpaceOrLineBreak(c);
         }
-        if (isSpaceOrLineBreak(c)) {
+        if (space) {
             if (c != ' ' || afterSpace) return false;
             afterSpace = true;
         } else {
@@ -291,7 +293,7 @@ Built build(std::string_view text, std::span<const std::string_view> modifiers, 
         }
     }
     if (containsControlCharacter(cleaned)) return Reject{"contains control characters"};
-    if (cleaned.find_first_of("[]") != std::string::npos) return Reject{"square brackets only go around the whole keyword"};
+    if (std::any_of(cleaned.begin(), cleaned.end(), [](char c) { return c == '[' || c == ']'; })) return Reject{"square brackets only go around the whole keyword"};
     return KeywordDraft{std::move(cleaned), matchType.value_or(defaultMatchType), std::move(bid)};
 }
 
@@ -304,16 +306,6 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
         text = repaired;
     }
 
-    // The keys live as long as this call; one arena holds them and their tables.
-    std::pmr::monotonic_buffer_resource arena;
-    std::string key;
-    std::pmr::unordered_set<std::pmr::string> existingKeys(&arena);
-    existingKeys.reserve(existing.size());
-    for (const auto& ref : existing) {
-        keywordKey(ref.text, unicodeUppercased(ref.matchType), key);
-        existingKeys.emplace(key);
-    }
-
     // Most entries hold one keyword, so counting line ends and ";" sizes the lists and the key table.
     const auto lineEstimate = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
                                   return c == '\n' || c == ';';
@@ -322,13 +314,22 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
     result.keywords.reserve(lineEstimate);
     result.keywordLines.reserve(lineEstimate);
 
-    // Where the first keyword of each key went, so that a repeat can name the kept text.
+    // One table answers both questions about a key: does the ad group hold it, and where did
+    // its first keyword go (so that a repeat can name the kept text). The keys live as long as
+    // this call; one arena holds them and the table.
     struct Kept {
-        bool alreadyThere = false;
-        std::size_t index = 0;
+        bool alreadyThere = false;  // the ad group holds the key
+        bool taken = false;         // a keyword of this text has the key
+        std::size_t index = 0;      // where that keyword went
     };
+    std::pmr::monotonic_buffer_resource arena;
     std::pmr::unordered_map<std::pmr::string, Kept> keptByKey(&arena);
-    keptByKey.reserve(lineEstimate);
+    keptByKey.reserve(lineEstimate + existing.size());
+    std::string key;
+    for (const auto& ref : existing) {
+        keywordKey(ref.text, unicodeUppercased(ref.matchType), key);
+        keptByKey.try_emplace(std::pmr::string(key, &arena), Kept{true, false, 0});
+    }
 
     std::vector<std::string_view> pieces;
     std::int64_t lineNumber = 0;
@@ -341,19 +342,18 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
         auto* draft = std::get_if<KeywordDraft>(&built);
         if (!draft) return;
         keyOfCleanText(draft->text, rawValue(draft->matchType), key);
-        auto [kept, isNew] = keptByKey.try_emplace(std::pmr::string(key, &arena));
-        if (!isNew) {
-            const auto& keptDraft = kept->second.alreadyThere ? result.alreadyInAdGroup[kept->second.index]
-                                                              : result.keywords[kept->second.index];
+        Kept& kept = keptByKey.try_emplace(std::pmr::string(key, &arena)).first->second;
+        if (kept.taken) {
+            const auto& keptDraft = kept.alreadyThere ? result.alreadyInAdGroup[kept.index] : result.keywords[kept.index];
             result.duplicates.push_back(
                 {lineNumber, rawGroupText(groupText, modifiers), keptDraft.text, std::move(draft->text), draft->matchType});
             return;
         }
-        const bool alreadyThere = existingKeys.contains(kept->first);
-        auto& list = alreadyThere ? result.alreadyInAdGroup : result.keywords;
-        kept->second = Kept{alreadyThere, list.size()};
+        auto& list = kept.alreadyThere ? result.alreadyInAdGroup : result.keywords;
+        kept.taken = true;
+        kept.index = list.size();
         list.push_back(std::move(*draft));
-        (alreadyThere ? result.alreadyLines : result.keywordLines).push_back(lineNumber);
+        (kept.alreadyThere ? result.alreadyLines : result.keywordLines).push_back(lineNumber);
     };
     forEachLine(text, [&](std::string_view line) {
         ++lineNumber;

@@ -142,7 +142,16 @@ std::string composedText(std::string_view text) {
 }
 
 std::string composedLowercased(std::string text) {
-    if (!isAsciiText(text)) return composedText(unicodeLowercased(text));
+    if (!isAsciiText(text)) {
+        // Lower-cased and composed in one UTF-16 copy, as composedText(unicodeLowercased(text)) would.
+        icu::UnicodeString lowered = toUnicode(text).toLower(icu::Locale::getRoot());
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+        if (U_FAILURE(status) || (nfc->isNormalized(lowered, status) && U_SUCCESS(status))) return toUTF8(lowered);
+        status = U_ZERO_ERROR;
+        icu::UnicodeString composed = nfc->normalize(lowered, status);
+        return toUTF8(U_FAILURE(status) ? lowered : composed);
+    }
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
