@@ -1,6 +1,7 @@
 #include "ZentorCore/creation/CreationValidator.h"
 
 #include <memory_resource>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <unicode/uchar.h>
@@ -105,10 +106,20 @@ std::optional<Decimal> valueOf(const std::optional<Money>& money) {
     return money ? std::optional<Decimal>(money->value()) : std::nullopt;
 }
 
+// A list repeats a few amounts many times, so each distinct amount text is read once.
 std::vector<std::optional<Decimal>> bidValues(const std::vector<KeywordDraft>& keywords) {
     std::vector<std::optional<Decimal>> values;
     values.reserve(keywords.size());
-    for (const auto& keyword : keywords) values.push_back(valueOf(keyword.bid));
+    std::unordered_map<std::string_view, Decimal> valueByAmount;
+    for (const auto& keyword : keywords) {
+        if (!keyword.bid) {
+            values.emplace_back();
+            continue;
+        }
+        auto found = valueByAmount.find(keyword.bid->amount);
+        if (found == valueByAmount.end()) found = valueByAmount.emplace(keyword.bid->amount, keyword.bid->value()).first;
+        values.emplace_back(found->second);
+    }
     return values;
 }
 

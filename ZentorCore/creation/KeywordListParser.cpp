@@ -255,13 +255,27 @@ std::variant<Money, std::string> parseBid(std::string_view piece, const std::str
     return Money(*value, currency);
 }
 
-Built build(const Group& group, KeywordMatchType defaultMatchType, const std::string& currency, int maxLength) {
-    const std::vector<std::string_view> modifiers(group.modifiers.begin(), group.modifiers.end());
-    return build(group.text, modifiers, defaultMatchType, currency, maxLength);
-}
+namespace {
 
-Built build(std::string_view text, std::span<const std::string_view> modifiers, KeywordMatchType defaultMatchType,
-            const std::string& currency, int maxLength) {
+// Reads bid pieces in one currency. A pasted list repeats a few amounts many times, so each
+// distinct piece is read once; the pieces are views into text that outlives the reader.
+class BidReader {
+public:
+    explicit BidReader(const std::string& currency) : currency_(currency) {}
+
+    const std::variant<Money, std::string>& read(std::string_view piece) {
+        auto found = read_.find(piece);
+        if (found == read_.end()) found = read_.emplace(piece, parseBid(piece, currency_)).first;
+        return found->second;
+    }
+
+private:
+    const std::string& currency_;
+    std::unordered_map<std::string_view, std::variant<Money, std::string>> read_;
+};
+
+Built buildWith(std::string_view text, std::span<const std::string_view> modifiers, KeywordMatchType defaultMatchType,
+                BidReader& bids, int maxLength) {
     std::optional<KeywordMatchType> matchType;
     if (text.starts_with('[') || text.ends_with(']')) {
         if (!(text.starts_with('[') && text.ends_with(']') && text.size() >= 2)) return Reject{"unbalanced square brackets"};
@@ -277,9 +291,9 @@ Built build(std::string_view text, std::span<const std::string_view> modifiers, 
             continue;
         }
         if (bid) return Reject{"two bids for one keyword"};
-        auto parsed = parseBid(modifier, currency);
-        if (auto* reason = std::get_if<std::string>(&parsed)) return Reject{std::move(*reason)};
-        bid = std::get<Money>(std::move(parsed));
+        const auto& parsed = bids.read(modifier);
+        if (const auto* reason = std::get_if<std::string>(&parsed)) return Reject{*reason};
+        bid = std::get<Money>(parsed);
     }
 
     std::string cleaned = clean(text);
@@ -295,6 +309,19 @@ Built build(std::string_view text, std::span<const std::string_view> modifiers, 
     if (containsControlCharacter(cleaned)) return Reject{"contains control characters"};
     if (std::any_of(cleaned.begin(), cleaned.end(), [](char c) { return c == '[' || c == ']'; })) return Reject{"square brackets only go around the whole keyword"};
     return KeywordDraft{std::move(cleaned), matchType.value_or(defaultMatchType), std::move(bid)};
+}
+
+}  // namespace
+
+Built build(const Group& group, KeywordMatchType defaultMatchType, const std::string& currency, int maxLength) {
+    const std::vector<std::string_view> modifiers(group.modifiers.begin(), group.modifiers.end());
+    return build(group.text, modifiers, defaultMatchType, currency, maxLength);
+}
+
+Built build(std::string_view text, std::span<const std::string_view> modifiers, KeywordMatchType defaultMatchType,
+            const std::string& currency, int maxLength) {
+    BidReader bids(currency);
+    return buildWith(text, modifiers, defaultMatchType, bids, maxLength);
 }
 
 KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchType, const std::string& currency,
@@ -331,10 +358,11 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
         keptByKey.try_emplace(std::pmr::string(key, &arena), Kept{true, false, 0});
     }
 
+    BidReader bids(currency);
     std::vector<std::string_view> pieces;
     std::int64_t lineNumber = 0;
     const auto take = [&](std::string_view groupText, std::span<const std::string_view> modifiers) {
-        Built built = build(groupText, modifiers, defaultMatchType, currency, maxLength);
+        Built built = buildWith(groupText, modifiers, defaultMatchType, bids, maxLength);
         if (auto* reject = std::get_if<Reject>(&built)) {
             result.rejected.push_back({lineNumber, rawGroupText(groupText, modifiers), std::move(reject->reason)});
             return;

@@ -169,6 +169,36 @@ TEST(KeywordListParserFastPaths, CleanTextAndKeysMatchTheGeneralPath) {
     }
 }
 
+// Bid pieces repeated over a list are read once; every keyword gets what reading it alone gives.
+TEST(KeywordListParserFastPaths, RepeatedBidsMatchReadingEachAlone) {
+    const std::vector<std::string> pieces = {"1.25", "$0.80", "1.505", "-1", "0", "2", "\u20AC2", "1.2.3"};
+    std::string text;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            text += "kw " + std::to_string(round) + " " + std::to_string(i) + ", " + pieces[i] + "\n";
+        }
+    }
+    const auto result = parseKeywordText(text);
+    std::vector<KeywordDraft> keywords;
+    std::vector<KeywordRejection> rejected;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const std::string keyword = "kw " + std::to_string(round) + " " + std::to_string(i);
+            const auto line = static_cast<std::int64_t>(round * pieces.size() + i + 1);
+            auto bid = KeywordListParser::parseBid(pieces[i], "USD");
+            if (auto* money = std::get_if<Money>(&bid)) {
+                keywords.push_back({keyword, KeywordMatchType::broad, *money});
+            } else {
+                rejected.push_back({line, keyword + ", " + pieces[i], std::get<std::string>(bid)});
+            }
+        }
+    }
+    EXPECT_EQ(result.keywords, keywords);
+    EXPECT_EQ(result.rejected, rejected);
+    EXPECT_EQ(keywords.size(), 12u);
+    EXPECT_EQ(rejected.size(), 12u);
+}
+
 // Text from anywhere: nothing crashes, every text is valid UTF-8 and lines stay paired.
 TEST(KeywordListParserFuzz, HostileTextNeverBreaksTheResult) {
     std::string distinct;
