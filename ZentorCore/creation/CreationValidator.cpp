@@ -1,5 +1,7 @@
 #include "ZentorCore/creation/CreationValidator.h"
 
+#include <memory_resource>
+#include <unordered_map>
 #include <unordered_set>
 
 #include <unicode/uchar.h>
@@ -39,6 +41,12 @@ std::size_t codePointCount(std::string_view text) {
     return count;
 }
 
+// A text has no more characters than bytes, so only longer texts are counted.
+bool longerThanKeywordLimit(std::string_view text) {
+    constexpr auto limit = static_cast<std::size_t>(CreationLimits::maxKeywordLength);
+    return text.size() > limit && graphemeCount(text) > limit;
+}
+
 bool isDigitsOnly(std::string_view text) {
     return !text.empty() && everyCodePoint(text, [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE; });
 }
@@ -47,18 +55,91 @@ bool isTwoLetterCode(std::string_view code) {
     return codePointCount(code) == 2 && everyCodePoint(code, [](UChar32 c) { return u_isUAlphabetic(c) != 0; });
 }
 
-bool sameCurrency(std::string_view a, std::string_view b) { return unicodeUppercased(a) == unicodeUppercased(b); }
+bool sameCurrency(std::string_view a, std::string_view b) { return equalUppercased(a, b); }
 
-std::string duplicateKey(std::string_view text, KeywordMatchType matchType) {
-    return KeywordListParser::keywordKey(text, rawValue(matchType));
+bool hasNoCurrency(std::string_view currency) { return trimmedHorizontalSpace(currency).empty(); }
+
+bool isOtherCurrency(std::string_view currency, const std::optional<std::string>& accountCurrency) {
+    return accountCurrency && !currency.empty() && !sameCurrency(currency, *accountCurrency);
 }
+
+// Whether currencyProblems finds anything, without building its texts.
+bool hasCurrencyProblem(std::string_view currency, const std::optional<std::string>& accountCurrency) {
+    return hasNoCurrency(currency) || isOtherCurrency(currency, accountCurrency);
+}
+
+// The keyword's text as clean() gives it, copied only when cleaning changes it.
+std::string_view cleanedText(const std::string& text, std::string& storage) {
+    if (KeywordListParser::isClean(text)) return text;
+    storage = KeywordListParser::clean(text);
+    return storage;
+}
+
+// The keyword keys seen so far in one list, held in one arena for the length of the check.
+class SeenKeys {
+public:
+    explicit SeenKeys(std::size_t expected) { keys_.reserve(expected); }
+
+    // False when the same text and match type were seen before.
+    bool insert(std::string_view text, KeywordMatchType matchType) {
+        KeywordListParser::keywordKey(text, rawValue(matchType), key_);
+        return keys_.emplace(key_).second;
+    }
+
+private:
+    std::pmr::monotonic_buffer_resource arena_;
+    std::pmr::unordered_set<std::pmr::string> keys_{&arena_};
+    std::string key_;
+};
 
 void checkEndAfterStart(const std::optional<TimePoint>& start, const std::optional<TimePoint>& end, Problems& problems) {
     if (start && end && *end <= *start) problems.push_back("The end time must be after the start time.");
 }
 
-bool budgetBelow(const std::optional<Money>& budget, const Money& bid) {
-    return budget && sameCurrency(budget->currency, bid.currency) && budget->value() < bid.value();
+// Amounts are read once by the caller: the budget for a whole list of bids, each bid for all its checks.
+bool budgetBelow(const std::optional<Money>& budget, const std::optional<Decimal>& budgetValue, const Money& bid,
+                 const Decimal& bidValue) {
+    return budget && sameCurrency(budget->currency, bid.currency) && *budgetValue < bidValue;
+}
+
+std::optional<Decimal> valueOf(const std::optional<Money>& money) {
+    return money ? std::optional<Decimal>(money->value()) : std::nullopt;
+}
+
+// A list repeats a few amounts many times, so each distinct amount text is read once.
+std::vector<std::optional<Decimal>> bidValues(const std::vector<KeywordDraft>& keywords) {
+    std::vector<std::optional<Decimal>> values;
+    values.reserve(keywords.size());
+    std::unordered_map<std::string_view, Decimal> valueByAmount;
+    for (const auto& keyword : keywords) {
+        if (!keyword.bid) {
+            values.emplace_back();
+            continue;
+        }
+        auto found = valueByAmount.find(keyword.bid->amount);
+        if (found == valueByAmount.end()) found = valueByAmount.emplace(keyword.bid->amount, keyword.bid->value()).first;
+        values.emplace_back(found->second);
+    }
+    return values;
+}
+
+Problems keywordItemProblems(const std::vector<KeywordDraft>& keywords, const std::vector<std::optional<Decimal>>& bidValues) {
+    Problems problems;
+    std::string storage;
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        const std::string_view text = cleanedText(keywords[i].text, storage);
+        if (text.empty()) {
+            problems.push_back("A keyword is empty.");
+            continue;
+        }
+        if (longerThanKeywordLimit(text)) {
+            problems.push_back(quotedText(text) + " is longer than " + decimalText(CreationLimits::maxKeywordLength) + " characters.");
+        }
+        if (bidValues[i] && *bidValues[i] <= Decimal(0)) {
+            problems.push_back("The bid for " + quotedText(text) + " must be more than zero.");
+        }
+    }
+    return problems;
 }
 
 }  // namespace
@@ -75,8 +156,8 @@ Problems nameProblems(std::string_view name, std::string_view thing) {
 
 Problems currencyProblems(std::string_view currency, std::string_view thing, const std::optional<std::string>& accountCurrency) {
     Problems problems;
-    if (trimmedHorizontalSpace(currency).empty()) problems.push_back("The " + std::string(thing) + " has no currency.");
-    if (accountCurrency && !currency.empty() && !sameCurrency(currency, *accountCurrency)) {
+    if (hasNoCurrency(currency)) problems.push_back("The " + std::string(thing) + " has no currency.");
+    if (isOtherCurrency(currency, accountCurrency)) {
         problems.push_back("The " + std::string(thing) + " is in " + std::string(currency) + " but this ad account uses " +
                            *accountCurrency + ".");
     }
@@ -84,30 +165,17 @@ Problems currencyProblems(std::string_view currency, std::string_view thing, con
 }
 
 Problems keywordItemProblems(const std::vector<KeywordDraft>& keywords) {
-    Problems problems;
-    for (const auto& keyword : keywords) {
-        const std::string text = KeywordListParser::clean(keyword.text);
-        if (text.empty()) {
-            problems.push_back("A keyword is empty.");
-            continue;
-        }
-        if (graphemeCount(text) > static_cast<std::size_t>(CreationLimits::maxKeywordLength)) {
-            problems.push_back(quotedText(text) + " is longer than " + decimalText(CreationLimits::maxKeywordLength) + " characters.");
-        }
-        if (keyword.bid && keyword.bid->value() <= Decimal(0)) {
-            problems.push_back("The bid for " + quotedText(text) + " must be more than zero.");
-        }
-    }
-    return problems;
+    return keywordItemProblems(keywords, bidValues(keywords));
 }
 
 Problems negativeItemProblems(const std::vector<NegativeKeywordDraft>& negatives) {
     Problems problems;
+    std::string storage;
     for (const auto& negative : negatives) {
-        const std::string text = KeywordListParser::clean(negative.text);
+        const std::string_view text = cleanedText(negative.text, storage);
         if (text.empty()) {
             problems.push_back("A negative keyword is empty.");
-        } else if (graphemeCount(text) > static_cast<std::size_t>(CreationLimits::maxKeywordLength)) {
+        } else if (longerThanKeywordLimit(text)) {
             problems.push_back(quotedText(text) + " is longer than " + decimalText(CreationLimits::maxKeywordLength) + " characters.");
         }
     }
@@ -134,7 +202,7 @@ Problems adGroup(const AdGroupDraft& draft, const std::optional<Money>& campaign
     if (requireCampaignId && draft.campaignId == 0) problems.push_back("The ad group has no campaign.");
     if (draft.defaultBid.value() <= Decimal(0)) problems.push_back("The default bid must be more than zero.");
     append(problems, currencyProblems(draft.defaultBid.currency, "default bid", accountCurrency));
-    if (budgetBelow(campaignDailyBudget, draft.defaultBid)) {
+    if (budgetBelow(campaignDailyBudget, valueOf(campaignDailyBudget), draft.defaultBid, draft.defaultBid.value())) {
         problems.push_back("The default bid (" + draft.defaultBid.amount + ") is higher than the campaign's daily budget (" +
                            campaignDailyBudget->amount + ").");
     }
@@ -145,7 +213,8 @@ Problems adGroup(const AdGroupDraft& draft, const std::optional<Money>& campaign
 Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional<Money>& adGroupDefaultBid,
                   const std::optional<Money>& campaignDailyBudget, std::int64_t existingKeywordCount, bool searchMatchOn,
                   const std::optional<std::string>& accountCurrency) {
-    Problems problems = keywordItemProblems(keywords);
+    const std::vector<std::optional<Decimal>> values = bidValues(keywords);
+    Problems problems = keywordItemProblems(keywords, values);
     if (searchMatchOn && !keywords.empty()) {
         problems.push_back(
             "Search Match is on for this ad group; Apple advises using Search Match or your own keywords, not both.");
@@ -154,18 +223,22 @@ Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional
         problems.push_back("That would make more than " + decimalText(CreationLimits::maxKeywordsPerAdGroup) +
                            " keywords in one ad group.");
     }
-    std::unordered_set<std::string> seen;
+    const std::optional<Decimal> budgetValue = valueOf(campaignDailyBudget);
+    SeenKeys seen(keywords.size());
     bool someWithoutBid = false;
-    for (const auto& keyword : keywords) {
-        if (!seen.insert(duplicateKey(keyword.text, keyword.matchType)).second) {
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        const KeywordDraft& keyword = keywords[i];
+        if (!seen.insert(keyword.text, keyword.matchType)) {
             problems.push_back(quotedText(keyword.text) + " (" + rawValue(keyword.matchType) + ") appears twice.");
         }
         if (!keyword.bid) {
             someWithoutBid = true;
             continue;
         }
-        append(problems, currencyProblems(keyword.bid->currency, "bid for " + quotedText(keyword.text), accountCurrency));
-        if (budgetBelow(campaignDailyBudget, *keyword.bid)) {
+        if (hasCurrencyProblem(keyword.bid->currency, accountCurrency)) {
+            append(problems, currencyProblems(keyword.bid->currency, "bid for " + quotedText(keyword.text), accountCurrency));
+        }
+        if (budgetBelow(campaignDailyBudget, budgetValue, *keyword.bid, *values[i])) {
             problems.push_back("The bid for " + quotedText(keyword.text) + " (" + keyword.bid->amount +
                                ") is higher than the campaign's daily budget (" + campaignDailyBudget->amount + ").");
         }
@@ -182,9 +255,9 @@ Problems negatives(const std::vector<NegativeKeywordDraft>& negatives, std::int6
         problems.push_back("That would make more than " + decimalText(CreationLimits::maxNegativesPerScope) +
                            " negative keywords in one place.");
     }
-    std::unordered_set<std::string> seen;
+    SeenKeys seen(negatives.size());
     for (const auto& negative : negatives) {
-        if (!seen.insert(duplicateKey(negative.text, negative.matchType)).second) {
+        if (!seen.insert(negative.text, negative.matchType)) {
             problems.push_back("Negative keyword " + quotedText(negative.text) + " (" + rawValue(negative.matchType) +
                                ") appears twice.");
         }

@@ -1,7 +1,8 @@
 #include "ZentorCore/creation/KeywordListParser.h"
 
+#include <algorithm>
+#include <memory_resource>
 #include <unordered_map>
-#include <unordered_set>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -24,10 +25,16 @@ std::string_view withoutCurrencySign(std::string_view text) {
     return text;
 }
 
-bool isNumericCharacter(UChar32 c) { return c >= 0 && (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0; }
+// In ASCII the only numbers are the digits, and the controls are U+0000 to U+001F and U+007F
+// (there is no ASCII format character).
+bool isNumericCharacter(UChar32 c) {
+    if (c >= 0 && c < 0x80) return c >= '0' && c <= '9';
+    return c >= 0 && (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0;
+}
 
 bool isControlCharacter(UChar32 c) {
     if (c < 0) return false;
+    if (c < 0x80) return c < 0x20 || c == 0x7F;
     const auto category = u_charType(c);
     return category == U_CONTROL_CHAR || category == U_FORMAT_CHAR;
 }
@@ -44,15 +51,16 @@ bool containsControlCharacter(std::string_view text) {
     return false;
 }
 
-std::string lowercasedWord(std::string_view piece) { return unicodeLowercased(piece); }
-
-bool isMatchWord(std::string_view piece) {
-    if (piece.size() != 5) return false;
-    const std::string lower = lowercasedWord(piece);
-    return lower == "exact" || lower == "broad";
+// The match type a piece names ("exact" or "broad" in any letter case), if any.
+std::optional<KeywordMatchType> matchWord(std::string_view piece) {
+    if (piece.size() != 5) return std::nullopt;
+    const std::string lower = unicodeLowercased(piece);
+    if (lower == "exact") return KeywordMatchType::exact;
+    if (lower == "broad") return KeywordMatchType::broad;
+    return std::nullopt;
 }
 
-bool isModifier(std::string_view piece) { return isMatchWord(piece) || looksLikeAmount(piece); }
+bool isModifier(std::string_view piece) { return matchWord(piece) || looksLikeAmount(piece); }
 
 std::string quotedBidReason(std::string_view piece, std::string_view tail) {
     std::string reason = "bid \"";
@@ -62,9 +70,9 @@ std::string quotedBidReason(std::string_view piece, std::string_view tail) {
     return reason;
 }
 
-std::string rawGroupText(const Group& group) {
-    std::string raw = group.text;
-    for (const auto& modifier : group.modifiers) {
+std::string rawGroupText(std::string_view text, std::span<const std::string_view> modifiers) {
+    std::string raw(text);
+    for (const auto& modifier : modifiers) {
         raw += ", ";
         raw += modifier;
     }
@@ -80,6 +88,14 @@ void forEachLine(std::string_view text, Visit visit) {
     int32_t lineStart = 0;
     while (offset < length) {
         const int32_t before = offset;
+        if (bytes[offset] < 0x80) {
+            const uint8_t byte = bytes[offset++];
+            if (byte >= 0x0A && byte <= 0x0D) {
+                visit(text.substr(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(before - lineStart)));
+                lineStart = offset;
+            }
+            continue;
+        }
         UChar32 c;
         U8_NEXT(bytes, offset, length, c);
         if (c >= 0 && isLineBreakCharacter(c)) {
@@ -90,8 +106,8 @@ void forEachLine(std::string_view text, Visit visit) {
     visit(text.substr(static_cast<std::size_t>(lineStart)));
 }
 
-template <typename Visit>
-void forEachPart(std::string_view text, bool (*isSeparator)(char), Visit visit) {
+template <typename IsSeparator, typename Visit>
+void forEachPart(std::string_view text, IsSeparator isSeparator, Visit visit) {
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || isSeparator(text[i])) {
@@ -101,9 +117,45 @@ void forEachPart(std::string_view text, bool (*isSeparator)(char), Visit visit) 
     }
 }
 
+// keywordKey of text that clean() gives back unchanged.
+void keyOfCleanText(std::string_view cleaned, std::string_view matchTypeRaw, std::string& key) {
+    key.assign(cleaned);
+    // An ASCII key keeps its storage through the lower-casing.
+    key = composedLowercased(std::move(key));
+    key += '|';
+    key += matchTypeRaw;
+}
+
 }  // namespace
 
+bool isClean(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const auto length = static_cast<int32_t>(text.size());
+    int32_t offset = 0;
+    bool afterSpace = true;  // the start counts as one, so a leading space is not clean
+    while (offset < length) {
+        bool space = false;
+        UChar32 c;
+        if (bytes[offset] < 0x80) {
+            c = bytes[offset++];
+            space = (c >= 0x09 && c <= 0x0D) || c == ' ';  // ASCII's white space and line breaks
+        } else {
+            U8_NEXT(bytes, offset, length, c);
+            if (c < 0) return false;
+            space = isSpaceOrLineBreak(c);
+        }
+        if (space) {
+            if (c != ' ' || afterSpace) return false;
+            afterSpace = true;
+        } else {
+            afterSpace = false;
+        }
+    }
+    return text.empty() || !afterSpace;
+}
+
 std::string clean(std::string_view text) {
+    if (isClean(text)) return std::string(text);
     std::string cleaned;
     cleaned.reserve(text.size());
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -130,10 +182,17 @@ std::string clean(std::string_view text) {
 }
 
 std::string keywordKey(std::string_view text, std::string_view matchTypeRaw) {
-    std::string key = composedText(unicodeLowercased(clean(text)));
-    key += '|';
-    key += matchTypeRaw;
+    std::string key;
+    keywordKey(text, matchTypeRaw, key);
     return key;
+}
+
+void keywordKey(std::string_view text, std::string_view matchTypeRaw, std::string& key) {
+    if (isClean(text)) {
+        keyOfCleanText(text, matchTypeRaw, key);
+    } else {
+        keyOfCleanText(clean(text), matchTypeRaw, key);
+    }
 }
 
 std::vector<Entry> splitEntries(std::string_view line) {
@@ -183,21 +242,40 @@ bool looksLikeAmount(std::string_view piece) {
 
 std::variant<Money, std::string> parseBid(std::string_view piece, const std::string& currency) {
     const std::string_view rest = withoutCurrencySign(piece);
-    const std::string notMoreThanZero = quotedBidReason(piece, " must be more than zero");
-    if (rest.starts_with('-')) return notMoreThanZero;
+    const auto notMoreThanZero = [&] { return quotedBidReason(piece, " must be more than zero"); };
+    if (rest.starts_with('-')) return notMoreThanZero();
     const auto firstPoint = rest.find('.');
     const bool twoPoints = firstPoint != std::string_view::npos && rest.find('.', firstPoint + 1) != std::string_view::npos;
     const std::optional<Decimal> value = twoPoints ? std::nullopt : Decimal::parse(rest);
     if (!value) return quotedBidReason(piece, " is not a valid amount");
-    if (*value <= Decimal(0)) return notMoreThanZero;
+    if (*value <= Decimal(0)) return notMoreThanZero();
     if (firstPoint != std::string_view::npos && rest.size() - firstPoint - 1 > 2) {
         return quotedBidReason(piece, " has more than 2 decimals");
     }
     return Money(*value, currency);
 }
 
-Built build(const Group& group, KeywordMatchType defaultMatchType, const std::string& currency, int maxLength) {
-    std::string_view text = group.text;
+namespace {
+
+// Reads bid pieces in one currency. A pasted list repeats a few amounts many times, so each
+// distinct piece is read once; the pieces are views into text that outlives the reader.
+class BidReader {
+public:
+    explicit BidReader(const std::string& currency) : currency_(currency) {}
+
+    const std::variant<Money, std::string>& read(std::string_view piece) {
+        auto found = read_.find(piece);
+        if (found == read_.end()) found = read_.emplace(piece, parseBid(piece, currency_)).first;
+        return found->second;
+    }
+
+private:
+    const std::string& currency_;
+    std::unordered_map<std::string_view, std::variant<Money, std::string>> read_;
+};
+
+Built buildWith(std::string_view text, std::span<const std::string_view> modifiers, KeywordMatchType defaultMatchType,
+                BidReader& bids, int maxLength) {
     std::optional<KeywordMatchType> matchType;
     if (text.starts_with('[') || text.ends_with(']')) {
         if (!(text.starts_with('[') && text.ends_with(']') && text.size() >= 2)) return Reject{"unbalanced square brackets"};
@@ -206,29 +284,44 @@ Built build(const Group& group, KeywordMatchType defaultMatchType, const std::st
     }
 
     std::optional<Money> bid;
-    for (const auto& modifier : group.modifiers) {
-        if (isMatchWord(modifier)) {
-            const auto word = lowercasedWord(modifier) == "exact" ? KeywordMatchType::exact : KeywordMatchType::broad;
-            if (matchType && *matchType != word) return Reject{"two different match types for one keyword"};
+    for (const auto modifier : modifiers) {
+        if (const auto word = matchWord(modifier)) {
+            if (matchType && *matchType != *word) return Reject{"two different match types for one keyword"};
             matchType = word;
             continue;
         }
         if (bid) return Reject{"two bids for one keyword"};
-        auto parsed = parseBid(modifier, currency);
-        if (auto* reason = std::get_if<std::string>(&parsed)) return Reject{std::move(*reason)};
-        bid = std::get<Money>(std::move(parsed));
+        const auto& parsed = bids.read(modifier);
+        if (const auto* reason = std::get_if<std::string>(&parsed)) return Reject{*reason};
+        bid = std::get<Money>(parsed);
     }
 
     std::string cleaned = clean(text);
     if (cleaned.empty()) return Skip{};
-    const std::size_t characters = graphemeCount(cleaned);
-    if (maxLength >= 0 && characters > static_cast<std::size_t>(maxLength)) {
-        return Reject{"longer than " + decimalText(maxLength) + " characters (" +
-                      decimalText(static_cast<std::int64_t>(characters)) + ")"};
+    // A text has no more characters than bytes, so only longer texts are counted.
+    if (maxLength >= 0 && cleaned.size() > static_cast<std::size_t>(maxLength)) {
+        const std::size_t characters = graphemeCount(cleaned);
+        if (characters > static_cast<std::size_t>(maxLength)) {
+            return Reject{"longer than " + decimalText(maxLength) + " characters (" +
+                          decimalText(static_cast<std::int64_t>(characters)) + ")"};
+        }
     }
     if (containsControlCharacter(cleaned)) return Reject{"contains control characters"};
-    if (cleaned.find_first_of("[]") != std::string::npos) return Reject{"square brackets only go around the whole keyword"};
+    if (std::any_of(cleaned.begin(), cleaned.end(), [](char c) { return c == '[' || c == ']'; })) return Reject{"square brackets only go around the whole keyword"};
     return KeywordDraft{std::move(cleaned), matchType.value_or(defaultMatchType), std::move(bid)};
+}
+
+}  // namespace
+
+Built build(const Group& group, KeywordMatchType defaultMatchType, const std::string& currency, int maxLength) {
+    const std::vector<std::string_view> modifiers(group.modifiers.begin(), group.modifiers.end());
+    return build(group.text, modifiers, defaultMatchType, currency, maxLength);
+}
+
+Built build(std::string_view text, std::span<const std::string_view> modifiers, KeywordMatchType defaultMatchType,
+            const std::string& currency, int maxLength) {
+    BidReader bids(currency);
+    return buildWith(text, modifiers, defaultMatchType, bids, maxLength);
 }
 
 KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchType, const std::string& currency,
@@ -240,41 +333,73 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
         text = repaired;
     }
 
-    std::unordered_set<std::string> existingKeys;
-    existingKeys.reserve(existing.size());
-    for (const auto& ref : existing) existingKeys.insert(keywordKey(ref.text, unicodeUppercased(ref.matchType)));
-
+    // Most entries hold one keyword, so counting line ends and ";" sizes the lists and the key table.
+    const auto lineEstimate = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+                                  return c == '\n' || c == ';';
+                              })) + 1;
     KeywordParseResult result;
-    std::unordered_map<std::string, std::string> keptTextByKey;
+    result.keywords.reserve(lineEstimate);
+    result.keywordLines.reserve(lineEstimate);
+
+    // One table answers both questions about a key: does the ad group hold it, and where did
+    // its first keyword go (so that a repeat can name the kept text). The keys live as long as
+    // this call; one arena holds them and the table.
+    struct Kept {
+        bool alreadyThere = false;  // the ad group holds the key
+        bool taken = false;         // a keyword of this text has the key
+        std::size_t index = 0;      // where that keyword went
+    };
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::unordered_map<std::pmr::string, Kept> keptByKey(&arena);
+    keptByKey.reserve(lineEstimate + existing.size());
+    std::string key;
+    for (const auto& ref : existing) {
+        keywordKey(ref.text, unicodeUppercased(ref.matchType), key);
+        keptByKey.try_emplace(std::pmr::string(key, &arena), Kept{true, false, 0});
+    }
+
+    BidReader bids(currency);
+    std::vector<std::string_view> pieces;
     std::int64_t lineNumber = 0;
+    const auto take = [&](std::string_view groupText, std::span<const std::string_view> modifiers) {
+        Built built = buildWith(groupText, modifiers, defaultMatchType, bids, maxLength);
+        if (auto* reject = std::get_if<Reject>(&built)) {
+            result.rejected.push_back({lineNumber, rawGroupText(groupText, modifiers), std::move(reject->reason)});
+            return;
+        }
+        auto* draft = std::get_if<KeywordDraft>(&built);
+        if (!draft) return;
+        keyOfCleanText(draft->text, rawValue(draft->matchType), key);
+        Kept& kept = keptByKey.try_emplace(std::pmr::string(key, &arena)).first->second;
+        if (kept.taken) {
+            const auto& keptDraft = kept.alreadyThere ? result.alreadyInAdGroup[kept.index] : result.keywords[kept.index];
+            result.duplicates.push_back(
+                {lineNumber, rawGroupText(groupText, modifiers), keptDraft.text, std::move(draft->text), draft->matchType});
+            return;
+        }
+        auto& list = kept.alreadyThere ? result.alreadyInAdGroup : result.keywords;
+        kept.taken = true;
+        kept.index = list.size();
+        list.push_back(std::move(*draft));
+        (kept.alreadyThere ? result.alreadyLines : result.keywordLines).push_back(lineNumber);
+    };
     forEachLine(text, [&](std::string_view line) {
         ++lineNumber;
-        for (const auto& entry : splitEntries(line)) {
-            for (const auto& group : groups(entry.pieces)) {
-                Built built = build(group, defaultMatchType, currency, maxLength);
-                if (auto* reject = std::get_if<Reject>(&built)) {
-                    result.rejected.push_back({lineNumber, rawGroupText(group), std::move(reject->reason)});
-                    continue;
-                }
-                auto* draft = std::get_if<KeywordDraft>(&built);
-                if (!draft) continue;
-                std::string key = keywordKey(draft->text, rawValue(draft->matchType));
-                if (auto kept = keptTextByKey.find(key); kept != keptTextByKey.end()) {
-                    result.duplicates.push_back(
-                        {lineNumber, rawGroupText(group), kept->second, std::move(draft->text), draft->matchType});
-                    continue;
-                }
-                const bool alreadyThere = existingKeys.contains(key);
-                keptTextByKey.emplace(std::move(key), draft->text);
-                if (alreadyThere) {
-                    result.alreadyInAdGroup.push_back(std::move(*draft));
-                    result.alreadyLines.push_back(lineNumber);
-                } else {
-                    result.keywords.push_back(std::move(*draft));
-                    result.keywordLines.push_back(lineNumber);
-                }
+        forEachPart(line, [](char c) { return c == ';'; }, [&](std::string_view entry) {
+            if (entry.empty()) return;
+            pieces.clear();
+            forEachPart(trimmedSpaceAndLineBreaks(entry), [](char c) { return c == ',' || c == '\t'; }, [&](std::string_view piece) {
+                const std::string_view trimmed = trimmedSpaceAndLineBreaks(piece);
+                if (!trimmed.empty()) pieces.push_back(trimmed);
+            });
+            // A keyword piece and the match words and amounts after it make one group.
+            std::size_t groupStart = 0;
+            for (std::size_t i = 1; i <= pieces.size(); ++i) {
+                if (i < pieces.size() && isModifier(pieces[i])) continue;
+                take(pieces[groupStart], std::span(pieces).subspan(groupStart + 1, i - groupStart - 1));
+                groupStart = i;
             }
-        }
+        });
     });
     return result;
 }

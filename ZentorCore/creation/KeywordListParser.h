@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -46,8 +47,13 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
 // space, none at either end.
 std::string clean(std::string_view text);
 
+// Whether clean(text) gives the text back unchanged (valid UTF-8, single spaces only between words).
+bool isClean(std::string_view text);
+
 // The comparison key of a keyword: cleaned, lower-cased, composed, then "|" and the match type.
 std::string keywordKey(std::string_view text, std::string_view matchTypeRaw);
+// The same key written into `key`, reusing its storage (for building many keys in a row).
+void keywordKey(std::string_view text, std::string_view matchTypeRaw, std::string& key);
 
 std::vector<Entry> splitEntries(std::string_view line);
 std::vector<Group> groups(const std::vector<std::string>& pieces);
@@ -55,6 +61,8 @@ bool looksLikeAmount(std::string_view piece);
 // A Money with two decimals in `currency`, or the reason the piece is not a bid.
 std::variant<Money, std::string> parseBid(std::string_view piece, const std::string& currency);
 Built build(const Group& group, KeywordMatchType defaultMatchType, const std::string& currency, int maxLength);
+Built build(std::string_view text, std::span<const std::string_view> modifiers, KeywordMatchType defaultMatchType,
+            const std::string& currency, int maxLength);
 
 }  // namespace KeywordListParser
 

@@ -36,11 +36,19 @@ std::string_view trimmedWhere(std::string_view text, Predicate isTrimmed) {
 
 bool isLineBreakCharacter(int c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
 
-bool isSpaceOrLineBreak(int c) { return c >= 0 && (u_isUWhiteSpace(c) || isLineBreakCharacter(c)); }
-
-std::string_view trimmedHorizontalSpace(std::string_view text) {
-    return trimmedWhere(text, [](UChar32 c) { return u_isblank(c) != 0; });
+// In ASCII, White_Space is tab to carriage return and the space; that covers the line breaks.
+bool isSpaceOrLineBreak(int c) {
+    if (c >= 0 && c < 0x80) return (c >= 0x09 && c <= 0x0D) || c == ' ';
+    return c >= 0 && (u_isUWhiteSpace(c) || isLineBreakCharacter(c));
 }
+
+// In ASCII only the tab and the space are blank.
+bool isHorizontalSpace(int c) {
+    if (c >= 0 && c < 0x80) return c == '\t' || c == ' ';
+    return c >= 0 && u_isblank(c) != 0;
+}
+
+std::string_view trimmedHorizontalSpace(std::string_view text) { return trimmedWhere(text, isHorizontalSpace); }
 
 std::string_view trimmedSpaceAndLineBreaks(std::string_view text) { return trimmedWhere(text, isSpaceOrLineBreak); }
 

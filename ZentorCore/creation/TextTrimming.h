@@ -16,4 +16,7 @@ bool isLineBreakCharacter(int codePoint);
 // White space or a line break.
 bool isSpaceOrLineBreak(int codePoint);
 
+// A tab or a Unicode space separator.
+bool isHorizontalSpace(int codePoint);
+
 }  // namespace zentor

@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "ZentorCore/platform/ICUText.h"
@@ -102,6 +103,12 @@ std::string unicodeUppercased(std::string_view text) {
     return toUTF8(toUnicode(text).toUpper(icu::Locale::getRoot()));
 }
 
+bool equalUppercased(std::string_view a, std::string_view b) {
+    if (!isAsciiText(a) || !isAsciiText(b)) return unicodeUppercased(a) == unicodeUppercased(b);
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return upper(x) == upper(y); });
+}
+
 std::vector<std::string_view> splitAtUnicodeWhitespace(std::string_view text) {
     std::vector<std::string_view> pieces;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -132,6 +139,23 @@ std::string composedText(std::string_view text) {
     icu::UnicodeString out = nfc->normalize(unicode, status);
     if (U_FAILURE(status)) return std::string(text);
     return toUTF8(out);
+}
+
+std::string composedLowercased(std::string text) {
+    if (!isAsciiText(text)) {
+        // Lower-cased and composed in one UTF-16 copy, as composedText(unicodeLowercased(text)) would.
+        icu::UnicodeString lowered = toUnicode(text).toLower(icu::Locale::getRoot());
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+        if (U_FAILURE(status) || (nfc->isNormalized(lowered, status) && U_SUCCESS(status))) return toUTF8(lowered);
+        status = U_ZERO_ERROR;
+        icu::UnicodeString composed = nfc->normalize(lowered, status);
+        return toUTF8(U_FAILURE(status) ? lowered : composed);
+    }
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
 }
 
 }  // namespace zentor

@@ -24,11 +24,17 @@ std::string graphemePrefix(std::string_view utf8, std::size_t count);
 std::string unicodeLowercased(std::string_view text);
 std::string unicodeUppercased(std::string_view text);
 
+// Whether the texts are equal once upper-cased; two ASCII texts are compared without copies.
+bool equalUppercased(std::string_view a, std::string_view b);
+
 // The pieces between runs of Unicode white space (line breaks, no-break and other spaces
 // included); empty pieces are dropped.
 std::vector<std::string_view> splitAtUnicodeWhitespace(std::string_view text);
 
 // Canonically composed (NFC); ASCII is returned as is.
 std::string composedText(std::string_view text);
+
+// The comparison form of text: lower-cased, then composed. ASCII is lower-cased in place.
+std::string composedLowercased(std::string text);
 
 }  // namespace zentor

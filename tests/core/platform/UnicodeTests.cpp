@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "ZentorCore/platform/Unicode.h"
 
 using namespace zentor;
@@ -46,4 +49,40 @@ TEST(Unicode, WhitespaceSplitAndComposition) {
     EXPECT_TRUE(splitAtUnicodeWhitespace(" \n ").empty());
     EXPECT_EQ(composedText("e\xcc\x81"), "\xc3\xa9");
     EXPECT_EQ(composedText("plain"), "plain");
+}
+
+// The ASCII fast paths give exactly what the general ICU path gives.
+TEST(UnicodeFastPaths, MatchTheGeneralPath) {
+    const std::vector<std::string> texts = {
+        "",
+        "running shoes 12",
+        "Running SHOES",
+        "caf\u00E9 CR\u00C8ME",
+        "cafe\u0301",
+        "CAFE\u0301",
+        "\u904B\u52D5\u9774",
+        "\u30E9\u30F3\u30CB\u30F3\u30B0 Shoes",
+        "\u0130stanbul",
+        "Stra\u00DFe",
+        "\u212Aelvin",
+        "ab\x80" "cd",
+        "caf\xC3",
+        "usd",
+        "USD",
+        "Usd",
+        "eur",
+        "SS",
+        "ss",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(composedLowercased(text), composedText(unicodeLowercased(text)));
+        for (const auto& other : texts) {
+            SCOPED_TRACE(other);
+            EXPECT_EQ(equalUppercased(text, other), unicodeUppercased(text) == unicodeUppercased(other));
+        }
+    }
+    EXPECT_TRUE(equalUppercased("usd", "USD"));
+    EXPECT_TRUE(equalUppercased("Stra\u00DFe", "STRASSE"));
+    EXPECT_FALSE(equalUppercased("USD", "USD "));
 }

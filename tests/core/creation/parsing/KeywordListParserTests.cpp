@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unicode/uchar.h>
+
 #include <string>
 #include <vector>
 
 #include "ZentorCore/creation/KeywordListParser.h"
+#include "ZentorCore/creation/TextTrimming.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
@@ -117,6 +120,83 @@ TEST(KeywordListParserAmounts, LooksLikeAmount) {
     EXPECT_FALSE(KeywordListParser::looksLikeAmount("$"));
     EXPECT_FALSE(KeywordListParser::looksLikeAmount("1e3"));
     EXPECT_FALSE(KeywordListParser::looksLikeAmount("--1"));
+}
+
+// Every ASCII character is a number or a control exactly when ICU says so.
+TEST(KeywordListParserFastPaths, AsciiCharacterClassesMatchICU) {
+    for (int c = 0; c < 0x80; ++c) {
+        SCOPED_TRACE(c);
+        const bool numeric = (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0;
+        EXPECT_EQ(KeywordListParser::looksLikeAmount(std::string(1, static_cast<char>(c))), numeric);
+
+        const std::string keyword = std::string("a") + static_cast<char>(c) + "b";
+        const auto built = KeywordListParser::build(keyword, {}, KeywordMatchType::broad, "USD", 80);
+        const auto* reject = std::get_if<KeywordListParser::Reject>(&built);
+        const bool control = u_charType(c) == U_CONTROL_CHAR || u_charType(c) == U_FORMAT_CHAR;
+        const bool rejectedAsControl = reject && reject->reason == "contains control characters";
+        EXPECT_EQ(rejectedAsControl, control && !isSpaceOrLineBreak(c));
+    }
+}
+
+// The shortcuts for text that is already clean and for ASCII keys change no answer.
+TEST(KeywordListParserFastPaths, CleanTextAndKeysMatchTheGeneralPath) {
+    const std::vector<std::string> texts = {
+        "",
+        " ",
+        "running shoes",
+        "Running  Shoes",
+        " running shoes",
+        "running shoes ",
+        "running\tshoes",
+        "running\nshoes",
+        "running\u00A0shoes",
+        "running\u3000shoes",
+        "running\u2028shoes",
+        "caf\u00E9 CR\u00C8ME",
+        "CAFE\u0301",
+        "\u904B\u52D5\u9774 \u30E9\u30F3\u30CB\u30F3\u30B0",
+        "\u0130stanbul",
+        "ab\x80" "cd",
+        "caf\xC3",
+        "a\xC0\xAF" "b",
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        const std::string cleaned = KeywordListParser::clean(text);
+        EXPECT_EQ(KeywordListParser::isClean(text), cleaned == text);
+        EXPECT_TRUE(KeywordListParser::isClean(cleaned));
+        EXPECT_EQ(KeywordListParser::keywordKey(text, "EXACT"), composedText(unicodeLowercased(cleaned)) + "|EXACT");
+    }
+}
+
+// Bid pieces repeated over a list are read once; every keyword gets what reading it alone gives.
+TEST(KeywordListParserFastPaths, RepeatedBidsMatchReadingEachAlone) {
+    const std::vector<std::string> pieces = {"1.25", "$0.80", "1.505", "-1", "0", "2", "\u20AC2", "1.2.3"};
+    std::string text;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            text += "kw " + std::to_string(round) + " " + std::to_string(i) + ", " + pieces[i] + "\n";
+        }
+    }
+    const auto result = parseKeywordText(text);
+    std::vector<KeywordDraft> keywords;
+    std::vector<KeywordRejection> rejected;
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            const std::string keyword = "kw " + std::to_string(round) + " " + std::to_string(i);
+            const auto line = static_cast<std::int64_t>(round * pieces.size() + i + 1);
+            auto bid = KeywordListParser::parseBid(pieces[i], "USD");
+            if (auto* money = std::get_if<Money>(&bid)) {
+                keywords.push_back({keyword, KeywordMatchType::broad, *money});
+            } else {
+                rejected.push_back({line, keyword + ", " + pieces[i], std::get<std::string>(bid)});
+            }
+        }
+    }
+    EXPECT_EQ(result.keywords, keywords);
+    EXPECT_EQ(result.rejected, rejected);
+    EXPECT_EQ(keywords.size(), 12u);
+    EXPECT_EQ(rejected.size(), 12u);
 }
 
 // Text from anywhere: nothing crashes, every text is valid UTF-8 and lines stay paired.

@@ -117,6 +117,21 @@ TEST(CreationValidatorKeywords, LimitsRepeatsAndBids) {
               ProblemList{"\"" + std::string(81, 'k') + "\" is longer than 80 characters."});
 }
 
+// Amounts repeated over a list are read once; every keyword still gets its own problems.
+TEST(CreationValidatorKeywords, RepeatedAmountsEachChecked) {
+    const std::vector<KeywordDraft> keywords = {{"a", KeywordMatchType::exact, Money("9", "USD")},
+                                                {"b", KeywordMatchType::exact, Money("0", "USD")},
+                                                {"c", KeywordMatchType::exact, Money("9", "USD")},
+                                                {"d", KeywordMatchType::exact, Money("9.00", "USD")},
+                                                {"e", KeywordMatchType::exact, Money("0", "USD")},
+                                                {"f", KeywordMatchType::exact, Money("1", "USD")}};
+    EXPECT_EQ(CreationValidator::keywords(keywords, std::nullopt, Money("5", "USD"), 0, false, std::string("USD")),
+              (ProblemList{"The bid for \"b\" must be more than zero.", "The bid for \"e\" must be more than zero.",
+                           "The bid for \"a\" (9) is higher than the campaign's daily budget (5).",
+                           "The bid for \"c\" (9) is higher than the campaign's daily budget (5).",
+                           "The bid for \"d\" (9.00) is higher than the campaign's daily budget (5)."}));
+}
+
 TEST(CreationValidatorNegatives, LimitsAndRepeats) {
     std::vector<NegativeKeywordDraft> distinct;
     for (int i = 0; i < 10; ++i) distinct.push_back({"n" + std::to_string(i), KeywordMatchType::exact});
