@@ -117,6 +117,39 @@ void forEachPart(std::string_view text, IsSeparator isSeparator, Visit visit) {
     }
 }
 
+bool isEntrySeparator(char c) { return c == ';'; }
+bool isPieceSeparator(char c) { return c == ',' || c == '\t'; }
+
+// The entries of one line: cut at ";", empty parts dropped, each trimmed (its raw text) and cut
+// at "," and tab into trimmed pieces, empty pieces dropped; an entry without pieces is dropped.
+// Calls visit(raw, pieces) for each; the pieces are views into the line, in `pieces`, which is
+// reused from entry to entry.
+template <typename Visit>
+void forEachEntry(std::string_view line, std::vector<std::string_view>& pieces, Visit visit) {
+    forEachPart(line, isEntrySeparator, [&](std::string_view part) {
+        if (part.empty()) return;
+        const std::string_view raw = trimmedSpaceAndLineBreaks(part);
+        pieces.clear();
+        forEachPart(raw, isPieceSeparator, [&](std::string_view piece) {
+            const std::string_view trimmed = trimmedSpaceAndLineBreaks(piece);
+            if (!trimmed.empty()) pieces.push_back(trimmed);
+        });
+        if (!pieces.empty()) visit(raw, std::span<const std::string_view>(pieces));
+    });
+}
+
+// The groups of an entry's pieces: a keyword piece and the match words and amounts after it; a
+// modifier with no group before it begins one as its text. Calls visit(text, modifiers).
+template <typename Visit>
+void forEachGroup(std::span<const std::string_view> pieces, Visit visit) {
+    std::size_t start = 0;
+    for (std::size_t i = 1; i <= pieces.size(); ++i) {
+        if (i < pieces.size() && isModifier(pieces[i])) continue;
+        visit(pieces[start], pieces.subspan(start + 1, i - start - 1));
+        start = i;
+    }
+}
+
 // keywordKey of text that clean() gives back unchanged.
 void keyOfCleanText(std::string_view cleaned, std::string_view matchTypeRaw, std::string& key) {
     key.assign(cleaned);
@@ -197,28 +230,19 @@ void keywordKey(std::string_view text, std::string_view matchTypeRaw, std::strin
 
 std::vector<Entry> splitEntries(std::string_view line) {
     std::vector<Entry> entries;
-    forEachPart(line, [](char c) { return c == ';'; }, [&](std::string_view part) {
-        if (part.empty()) return;
-        Entry entry;
-        entry.raw = std::string(trimmedSpaceAndLineBreaks(part));
-        forEachPart(entry.raw, [](char c) { return c == ',' || c == '\t'; }, [&](std::string_view piece) {
-            const std::string_view trimmed = trimmedSpaceAndLineBreaks(piece);
-            if (!trimmed.empty()) entry.pieces.emplace_back(trimmed);
-        });
-        if (!entry.pieces.empty()) entries.push_back(std::move(entry));
+    std::vector<std::string_view> pieces;
+    forEachEntry(line, pieces, [&](std::string_view raw, std::span<const std::string_view> entryPieces) {
+        entries.push_back(Entry{std::string(raw), std::vector<std::string>(entryPieces.begin(), entryPieces.end())});
     });
     return entries;
 }
 
 std::vector<Group> groups(const std::vector<std::string>& pieces) {
+    const std::vector<std::string_view> views(pieces.begin(), pieces.end());
     std::vector<Group> result;
-    for (const auto& piece : pieces) {
-        if (isModifier(piece) && !result.empty()) {
-            result.back().modifiers.push_back(piece);
-        } else {
-            result.push_back(Group{piece, {}});
-        }
-    }
+    forEachGroup(views, [&](std::string_view text, std::span<const std::string_view> modifiers) {
+        result.push_back(Group{std::string(text), std::vector<std::string>(modifiers.begin(), modifiers.end())});
+    });
     return result;
 }
 
@@ -385,20 +409,8 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
     };
     forEachLine(text, [&](std::string_view line) {
         ++lineNumber;
-        forEachPart(line, [](char c) { return c == ';'; }, [&](std::string_view entry) {
-            if (entry.empty()) return;
-            pieces.clear();
-            forEachPart(trimmedSpaceAndLineBreaks(entry), [](char c) { return c == ',' || c == '\t'; }, [&](std::string_view piece) {
-                const std::string_view trimmed = trimmedSpaceAndLineBreaks(piece);
-                if (!trimmed.empty()) pieces.push_back(trimmed);
-            });
-            // A keyword piece and the match words and amounts after it make one group.
-            std::size_t groupStart = 0;
-            for (std::size_t i = 1; i <= pieces.size(); ++i) {
-                if (i < pieces.size() && isModifier(pieces[i])) continue;
-                take(pieces[groupStart], std::span(pieces).subspan(groupStart + 1, i - groupStart - 1));
-                groupStart = i;
-            }
+        forEachEntry(line, pieces, [&](std::string_view, std::span<const std::string_view> entryPieces) {
+            forEachGroup(entryPieces, take);
         });
     });
     return result;
