@@ -331,7 +331,7 @@ LookTextField::LookTextField(const QString& prompt, int width, Qt::Alignment ali
     // wider, the field grows rather than cut the prompt. The line edit keeps 2 points of its own
     // on each side and one for the cursor.
     const int promptRoom = QFontMetrics(edit_->font()).horizontalAdvance(prompt) + 2 * 2 + 1;
-    setFixedWidth(std::max(width, promptRoom + 8 + 8));
+    setFixedWidth(std::max(width, promptRoom + row->contentsMargins().left() + row->contentsMargins().right()));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusProxy(edit_);
     connect(edit_, &QLineEdit::textChanged, this, &LookTextField::textChanged);

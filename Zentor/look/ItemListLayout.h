@@ -21,7 +21,6 @@ public:
     QLayoutItem* takeAt(int index) override;
 
 protected:
-    const std::vector<QLayoutItem*>& items() const { return items_; }
     // The items that take part in the layout (not hidden).
     std::vector<QLayoutItem*> shownItems() const;
 

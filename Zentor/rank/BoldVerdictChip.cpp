@@ -39,21 +39,19 @@ void BoldVerdictChip::setState(std::int64_t count, bool on, const LookTheme& the
     update();
 }
 
-QSize BoldVerdictChip::sizeHint() const {
+QSize BoldVerdictChip::sizeFor(const QString& name) const {
     const QFontMetricsF count(chipCountFont());
-    const QFontMetricsF name(chipNameFont());
+    const QFontMetricsF nameMetrics(chipNameFont());
     const double width = chipSwatch + chipSpacing + count.horizontalAdvance(QString::number(count_)) + chipSpacing +
-                         name.horizontalAdvance(QString::fromStdString(BoldCardText::chipName(kind_)));
-    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(std::max(count.height(), name.height())))};
+                         nameMetrics.horizontalAdvance(name);
+    return {static_cast<int>(std::ceil(width)),
+            static_cast<int>(std::ceil(std::max(count.height(), nameMetrics.height())))};
 }
 
-QSize BoldVerdictChip::minimumSizeHint() const {
-    const QFontMetricsF count(chipCountFont());
-    const QFontMetricsF name(chipNameFont());
-    const double width = chipSwatch + chipSpacing + count.horizontalAdvance(QString::number(count_)) + chipSpacing +
-                         name.horizontalAdvance(QStringLiteral("\u2026"));
-    return {static_cast<int>(std::ceil(width)), sizeHint().height()};
-}
+QSize BoldVerdictChip::sizeHint() const { return sizeFor(QString::fromStdString(BoldCardText::chipName(kind_))); }
+
+// Room for the swatch, the count and an ellipsis in place of the name.
+QSize BoldVerdictChip::minimumSizeHint() const { return sizeFor(QStringLiteral("\u2026")); }
 
 void BoldVerdictChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);

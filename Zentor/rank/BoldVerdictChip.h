@@ -30,6 +30,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The chip's size with `name` in place of its name.
+    QSize sizeFor(const QString& name) const;
+
     VerdictKind kind_;
     std::int64_t count_ = 0;
     bool on_ = false;

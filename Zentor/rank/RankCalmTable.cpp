@@ -134,12 +134,14 @@ void RankCalmTable::applyWidths() {
     const int available = static_cast<int>(width_) - 2 * view_->frameWidth() -
                           view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
     std::vector<int> widths = CalmColumns::widths(model_->columns(), available);
+    // The keyword column stretches over whatever the others leave, so only theirs are set.
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        if (model_->columnAt(static_cast<int>(i)) == CalmColumn::keyword) widths[i] = 0;
     // While the ideal widths fit, the columns keep whatever widths the user gave them.
     if (widths == appliedWidths_) return;
     appliedWidths_ = std::move(widths);
     auto* header = view_->horizontalHeader();
     for (int i = 0; i < model_->columnCount(); ++i) {
-        // The keyword column stretches over whatever the others leave.
         if (model_->columnAt(i) != CalmColumn::keyword) header->resizeSection(i, appliedWidths_[static_cast<std::size_t>(i)]);
     }
 }

@@ -56,7 +56,7 @@ void VerdictCard::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(on_ ? tone.fill : theme_.hairline, 1));
     painter.drawPath(path);
 
-    const QRectF icon(12, 12, 26, 26);
+    const QRectF icon = iconRect();
     painter.setPen(Qt::NoPen);
     painter.setBrush(tone.fill);
     painter.drawEllipse(icon);
@@ -64,33 +64,36 @@ void VerdictCard::paintEvent(QPaintEvent*) {
 
     const QColor primary = palette().color(QPalette::WindowText);
     double y = 12;
-    auto line = [&](const QStringList& lines, const QFont& font, const QColor& color, int room) {
+    auto line = [&](const WrappedText& text, const QFont& font, const QColor& color, int room) {
         const QFontMetricsF metrics(font);
         const QRectF box(textLeft(), y, textWidth(), metrics.lineSpacing() * room);
         painter.setFont(font);
         painter.setPen(color);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text.shown());
         y += metrics.lineSpacing() * room + 1;
     };
     auto oneLine = [this](const QString& text, const QFont& font) {
-        return wrapText(text, font, static_cast<int>(textWidth()), 1).lines;
+        return wrapText(text, font, static_cast<int>(textWidth()), 1);
     };
     const QFont countFont = verdictCardFont(22, QFont::DemiBold);
     const QFont titleFont = verdictCardFont(12.5, QFont::DemiBold);
     line(oneLine(QString::number(count_), countFont), countFont, primary, 1);
     line(oneLine(QString::fromStdString(title(kind_)), titleFont), titleFont, primary, 1);
-    line(sentenceLines(), verdictCardFont(11, QFont::Normal), theme_.text2, 2);
+    line(sentence(), verdictCardFont(11, QFont::Normal), theme_.text2, 2);
 }
 
-double VerdictCard::textLeft() const { return 12 + 26 + 10; }
+QRectF VerdictCard::iconRect() { return {12, 12, 26, 26}; }
+
+double VerdictCard::textLeft() { return iconRect().right() + 10; }
 
 double VerdictCard::textWidth() const { return std::max(0.0, width() - textLeft() - 12); }
 
-QStringList VerdictCard::sentenceLines() const {
+WrappedText VerdictCard::sentence() const {
     return wrapText(QString::fromStdString(VerdictCardText::sentence(kind_)), verdictCardFont(11, QFont::Normal),
-                    static_cast<int>(textWidth()), 2)
-        .lines;
+                    static_cast<int>(textWidth()), 2);
 }
+
+QStringList VerdictCard::sentenceLines() const { return sentence().lines; }
 
 RankVerdictCards::RankVerdictCards(AppSession& session, QWidget* parent) : LookWidget(parent), session_(session) {
     setObjectName(QStringLiteral("verdictCards"));

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 
 #include "Zentor/look/LookWidget.h"
+#include "Zentor/look/WrappedText.h"
 
 namespace zentor {
 
@@ -34,8 +35,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    double textLeft() const;
+    static QRectF iconRect();
+    static double textLeft();
     double textWidth() const;
+    WrappedText sentence() const;
 
     VerdictKind kind_;
     std::int64_t count_ = 0;

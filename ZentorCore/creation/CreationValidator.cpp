@@ -71,7 +71,7 @@ bool hasCurrencyProblem(std::string_view currency, const std::optional<std::stri
 // The keyword's text as clean() gives it, copied only when cleaning changes it.
 std::string_view cleanedText(const std::string& text, std::string& storage) {
     if (KeywordListParser::isClean(text)) return text;
-    storage = KeywordListParser::clean(text);
+    storage = KeywordListParser::cleanedCopy(text);
     return storage;
 }
 

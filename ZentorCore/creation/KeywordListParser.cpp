@@ -167,17 +167,14 @@ bool isClean(std::string_view text) {
     int32_t offset = 0;
     bool afterSpace = true;  // the start counts as one, so a leading space is not clean
     while (offset < length) {
-        bool space = false;
         UChar32 c;
         if (bytes[offset] < 0x80) {
             c = bytes[offset++];
-            space = (c >= 0x09 && c <= 0x0D) || c == ' ';  // ASCII's white space and line breaks
         } else {
             U8_NEXT(bytes, offset, length, c);
             if (c < 0) return false;
-            space = isSpaceOrLineBreak(c);
         }
-        if (space) {
+        if (isSpaceOrLineBreak(c)) {
             if (c != ' ' || afterSpace) return false;
             afterSpace = true;
         } else {
@@ -189,6 +186,10 @@ bool isClean(std::string_view text) {
 
 std::string clean(std::string_view text) {
     if (isClean(text)) return std::string(text);
+    return cleanedCopy(text);
+}
+
+std::string cleanedCopy(std::string_view text) {
     std::string cleaned;
     cleaned.reserve(text.size());
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -224,7 +225,7 @@ void keywordKey(std::string_view text, std::string_view matchTypeRaw, std::strin
     if (isClean(text)) {
         keyOfCleanText(text, matchTypeRaw, key);
     } else {
-        keyOfCleanText(clean(text), matchTypeRaw, key);
+        keyOfCleanText(cleanedCopy(text), matchTypeRaw, key);
     }
 }
 

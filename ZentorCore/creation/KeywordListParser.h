@@ -49,6 +49,8 @@ std::string clean(std::string_view text);
 
 // Whether clean(text) gives the text back unchanged (valid UTF-8, single spaces only between words).
 bool isClean(std::string_view text);
+// clean(text) for a text that isClean() has already found not clean, without asking again.
+std::string cleanedCopy(std::string_view text);
 
 // The comparison key of a keyword: cleaned, lower-cased, composed, then "|" and the match type.
 std::string keywordKey(std::string_view text, std::string_view matchTypeRaw);

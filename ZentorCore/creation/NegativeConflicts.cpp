@@ -13,7 +13,7 @@ namespace zentor {
 
 namespace {
 
-std::string conflictKey(std::string_view text) { return composedText(unicodeLowercased(KeywordListParser::clean(text))); }
+std::string conflictKey(std::string_view text) { return composedLowercased(KeywordListParser::clean(text)); }
 
 // The distinct words of a cleaned key (words are separated by single spaces).
 std::unordered_set<std::string_view> wordsOf(std::string_view key) {

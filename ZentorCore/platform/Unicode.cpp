@@ -105,8 +105,7 @@ std::string unicodeUppercased(std::string_view text) {
 
 bool equalUppercased(std::string_view a, std::string_view b) {
     if (!isAsciiText(a) || !isAsciiText(b)) return unicodeUppercased(a) == unicodeUppercased(b);
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return upper(x) == upper(y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
 }
 
 std::vector<std::string_view> splitAtUnicodeWhitespace(std::string_view text) {
@@ -128,33 +127,30 @@ std::vector<std::string_view> splitAtUnicodeWhitespace(std::string_view text) {
     return pieces;
 }
 
-std::string composedText(std::string_view text) {
-    if (isAsciiText(text)) return std::string(text);
+namespace {
+
+// `unicode` canonically composed, as UTF-8; as it is when ICU cannot compose it.
+std::string composedUTF8(const icu::UnicodeString& unicode) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status)) return std::string(text);
-    icu::UnicodeString unicode = toUnicode(text);
-    if (nfc->isNormalized(unicode, status) && U_SUCCESS(status)) return std::string(text);
+    if (U_FAILURE(status) || (nfc->isNormalized(unicode, status) && U_SUCCESS(status))) return toUTF8(unicode);
     status = U_ZERO_ERROR;
-    icu::UnicodeString out = nfc->normalize(unicode, status);
-    if (U_FAILURE(status)) return std::string(text);
-    return toUTF8(out);
+    const icu::UnicodeString composed = nfc->normalize(unicode, status);
+    return toUTF8(U_FAILURE(status) ? unicode : composed);
+}
+
+}  // namespace
+
+std::string composedText(std::string_view text) {
+    if (isAsciiText(text)) return std::string(text);
+    return composedUTF8(toUnicode(text));
 }
 
 std::string composedLowercased(std::string text) {
-    if (!isAsciiText(text)) {
-        // Lower-cased and composed in one UTF-16 copy, as composedText(unicodeLowercased(text)) would.
-        icu::UnicodeString lowered = toUnicode(text).toLower(icu::Locale::getRoot());
-        UErrorCode status = U_ZERO_ERROR;
-        const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-        if (U_FAILURE(status) || (nfc->isNormalized(lowered, status) && U_SUCCESS(status))) return toUTF8(lowered);
-        status = U_ZERO_ERROR;
-        icu::UnicodeString composed = nfc->normalize(lowered, status);
-        return toUTF8(U_FAILURE(status) ? lowered : composed);
-    }
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    // Lower-cased and composed in one UTF-16 copy, as composedText(unicodeLowercased(text)) would.
+    if (!isAsciiText(text)) return composedUTF8(toUnicode(text).toLower(icu::Locale::getRoot()));
+    // An ASCII text keeps its storage.
+    for (char& c : text) c = asciiLower(c);
     return text;
 }
 

@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
     using namespace zentor::sim;
-    return zentor::tools::serveUntilSignal<SimServer, OptionError>("ads-sim", argc, argv, parseOptions, usageText);
+    return zentor::tools::serveUntilSignal<SimServer>("ads-sim", argc, argv, parseOptions, usageText);
 }

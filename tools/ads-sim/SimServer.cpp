@@ -100,9 +100,7 @@ SimServer::~SimServer() {
 }
 
 int SimServer::bind() {
-    if (port_ != 0) return port_;
-    port_ = tools::bindLoopback(server_, options_.port);
-    if (port_ == 0) throw OptionError("cannot listen on 127.0.0.1 port " + formatInt(options_.port));
+    if (port_ == 0) port_ = tools::bindLoopback(server_, options_.port);
     return port_;
 }
 

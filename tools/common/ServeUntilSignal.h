@@ -4,6 +4,7 @@
 // SIGINT or SIGTERM. Header-only, so each tool keeps its own small library.
 #include <pthread.h>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -11,24 +12,28 @@
 #include <vector>
 
 #include "ZentorCore/platform/NumberText.h"
+#include "tools/common/OptionError.h"
 
 namespace zentor::tools {
 
 // Binds `server` (a cpp-httplib server) to 127.0.0.1 on `requested`, or on any free port when
-// it is 0. The bound port, or 0 when the port cannot be bound.
+// it is 0, and gives the bound port. OptionError when the port cannot be bound.
 template <typename HttpServer>
 int bindLoopback(HttpServer& server, int requested) {
+    int port = 0;
     if (requested == 0) {
-        const int port = server.bind_to_any_port("127.0.0.1");
-        return port > 0 ? port : 0;
+        port = std::max(server.bind_to_any_port("127.0.0.1"), 0);
+    } else if (server.bind_to_port("127.0.0.1", requested)) {
+        port = requested;
     }
-    return server.bind_to_port("127.0.0.1", requested) ? requested : 0;
+    if (port == 0) throw OptionError("cannot listen on 127.0.0.1 port " + formatInt(requested));
+    return port;
 }
 
 // The main of a stand-in: "--help" prints the usage; otherwise the server made from the
 // parsed options serves until SIGINT or SIGTERM, after printing "listening on <url>". An
 // OptionError prints its text and the usage and gives 2.
-template <typename Server, typename OptionError, typename Parse, typename Usage>
+template <typename Server, typename Parse, typename Usage>
 int serveUntilSignal(const char* name, int argc, char** argv, Parse parseOptions, Usage usageText) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {

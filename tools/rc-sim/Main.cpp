@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
     using namespace zentor::rcsim;
-    return zentor::tools::serveUntilSignal<RcSimServer, OptionError>("rc-sim", argc, argv, parseOptions, usageText);
+    return zentor::tools::serveUntilSignal<RcSimServer>("rc-sim", argc, argv, parseOptions, usageText);
 }

@@ -4,6 +4,6 @@
 
 int main(int argc, char** argv) {
     using namespace zentor::supportsim;
-    return zentor::tools::serveUntilSignal<SupportSimServer, OptionError>("support-sim", argc, argv, parseOptions,
+    return zentor::tools::serveUntilSignal<SupportSimServer>("support-sim", argc, argv, parseOptions,
                                                                           usageText);
 }
