@@ -1,6 +1,7 @@
 #include "ZentorCore/drill/DrillLoad.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ZentorCore/drill/DrillDownBuilder.h"
 
@@ -78,9 +79,9 @@ std::int64_t DrillCollector::record(const DrillLoadEvent& event) {
     return ++done_;
 }
 
-std::map<std::int64_t, CampaignNode> DrillCollector::nodes() const {
+std::map<std::int64_t, CampaignNode> DrillCollector::takeNodes() {
     std::lock_guard lock(lock_);
-    return nodes_;
+    return std::exchange(nodes_, {});
 }
 
 std::vector<std::string> DrillCollector::warnings() const {

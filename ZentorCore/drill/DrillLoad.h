@@ -71,7 +71,9 @@ public:
     // Stores a loaded node (or the warning of a failure) and returns the number of events.
     std::int64_t record(const DrillLoadEvent& event);
 
-    std::map<std::int64_t, CampaignNode> nodes() const;
+    // The stored nodes, moved out (the collector keeps none): a load's nodes are its largest
+    // part, so the result takes them rather than a copy.
+    std::map<std::int64_t, CampaignNode> takeNodes();
     std::vector<std::string> warnings() const;
 
 private:

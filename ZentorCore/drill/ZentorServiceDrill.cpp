@@ -229,10 +229,10 @@ DrillDownResult ZentorService::drillDown(const std::string& adamId, const DayRan
     }
     if (stop.stop_requested()) throw CancelledError();
 
-    auto loaded = collector.nodes();
+    auto loaded = collector.takeNodes();
     std::vector<CampaignNode> campaigns = overview.skeleton();
     for (auto& node : campaigns) {
-        if (auto found = loaded.find(node.id); found != loaded.end()) node = found->second;
+        if (auto found = loaded.find(node.id); found != loaded.end()) node = std::move(found->second);
     }
     return DrillDownResult{DrillDownBuilder::sortedBySpend(std::move(campaigns)), overview.range,
                            collector.warnings()};
