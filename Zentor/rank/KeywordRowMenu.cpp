@@ -2,6 +2,7 @@
 
 #include "Zentor/look/MoneyFormat.h"
 #include "Zentor/bids/ChangeBidRequest.h"
+#include "Zentor/rank/KeywordListSelection.h"
 #include "Zentor/rank/Pasteboard.h"
 #include "Zentor/rank/RankRowCells.h"
 #include "Zentor/session/AppSession.h"
@@ -12,6 +13,15 @@
 #include "ZentorCore/support/RowMenu.h"
 
 namespace zentor {
+
+KeywordRowMenu* KeywordRowMenu::forRow(AppSession& session, const std::string& rowId, NameMask& mask,
+                                       QWidget* parent, NotesModel* notes) {
+    std::set<std::string> ids{rowId};
+    if (session.selection().count(rowId)) ids = session.selection();
+    auto* menu = new KeywordRowMenu(session, session.rows(), std::move(ids), mask, parent, notes);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    return menu;
+}
 
 KeywordRowMenu::KeywordRowMenu(AppSession& session, std::vector<KeywordRow> rows, std::set<std::string> ids,
                                NameMask& mask, QWidget* parent, NotesModel* notes)
@@ -100,12 +110,9 @@ void KeywordRowMenu::raiseSelected() { session_.setRaiseTargets(menuStatuses());
 void KeywordRowMenu::changeBids() { session_.setChangeBidRequest(ChangeBidRequest(menuStatuses())); }
 
 std::string KeywordRowMenu::copyKeyword() const {
-    std::vector<std::string> texts;
-    for (const auto& row : menuRows_) {
-        const std::string& text = row.status->text;
-        texts.push_back(mask_.enabled() && !text.empty() ? mask_.keyword(text) : text);
-    }
-    return RowCopy::uniqueLines(texts);
+    std::vector<const KeywordRankStatus*> statuses;
+    for (const auto& row : menuRows_) statuses.push_back(row.status);
+    return KeywordListSelection::copyText(statuses, &mask_).value_or(std::string());
 }
 
 std::string KeywordRowMenu::copyRow(bool withHeaders) const {

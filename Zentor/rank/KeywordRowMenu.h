@@ -26,6 +26,11 @@ public:
     KeywordRowMenu(AppSession& session, std::vector<KeywordRow> rows, std::set<std::string> ids, NameMask& mask,
                    QWidget* parent = nullptr, NotesModel* notes = nullptr);
 
+    // The menu for a right-click on the row `rowId`: on a selected row it acts on the selection,
+    // on any other row on that row alone. It deletes itself once closed.
+    static KeywordRowMenu* forRow(AppSession& session, const std::string& rowId, NameMask& mask, QWidget* parent,
+                                  NotesModel* notes = nullptr);
+
     // "Change Bid…" for fewer than two keywords, else "Change Bid for n Keywords…".
     static std::string changeTitle(std::size_t keywords);
 

@@ -15,12 +15,12 @@
 #include "Zentor/rank/BoldBoardModel.h"
 #include "Zentor/rank/BoldCardDelegate.h"
 #include "Zentor/rank/KeywordBottomBar.h"
+#include "Zentor/rank/KeywordListSelection.h"
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/Pasteboard.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/NameMask.h"
 #include "Zentor/support/NotesModel.h"
-#include "ZentorCore/rank/RowCopy.h"
 
 namespace zentor {
 
@@ -141,48 +141,35 @@ void RankBoldBoard::raiseRow(const QString& rowId) {
 }
 
 void RankBoldBoard::pushSelectionToSession() {
-    if (applyingSelection_) return;
-    std::set<std::string> ids;
-    for (const QModelIndex& index : view_->selectionModel()->selectedIndexes())
-        if (const auto* card = model_->cardAt(index.row())) ids.insert(card->row->rowId);
-    // Selected rows that the filter hides right now stay selected in the session.
-    for (const auto& id : session_.selection())
-        if (model_->rowOf(id) < 0) ids.insert(id);
-    session_.setSelection(std::move(ids));
+    session_.setSelection(KeywordListSelection::gather(
+        *view_, session_.selection(),
+        [this](int row) {
+            const BoldCardDisplay* card = model_->cardAt(row);
+            return card ? &card->row->rowId : nullptr;
+        },
+        [this](const std::string& id) { return model_->rowOf(id) >= 0; }));
 }
 
 void RankBoldBoard::pullSelectionFromSession() {
-    QItemSelection selection;
-    for (const auto& id : session_.selection()) {
-        const int row = model_->rowOf(id);
-        if (row >= 0) selection.select(model_->index(row), model_->index(row));
-    }
-    applyingSelection_ = true;
-    view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    applyingSelection_ = false;
+    const auto& selected = session_.selection();
+    KeywordListSelection::apply(*view_, model_->rowCount(), 0, [&](int row) {
+        const BoldCardDisplay* card = model_->cardAt(row);
+        return card && selected.count(card->row->rowId) > 0;
+    });
 }
 
 KeywordRowMenu* RankBoldBoard::menuFor(const QModelIndex& index) {
     const BoldCardDisplay* card = model_->cardAt(index.isValid() ? index.row() : -1);
     if (!card || !mask_) return nullptr;
-    // A right-click on a selected row acts on the selection, on any other row on that row.
-    std::set<std::string> ids{card->row->rowId};
-    if (session_.selection().count(card->row->rowId)) ids = session_.selection();
-    auto* menu = new KeywordRowMenu(session_, session_.rows(), std::move(ids), *mask_, this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    return menu;
+    return KeywordRowMenu::forRow(session_, card->row->rowId, *mask_, this, model_->notes());
 }
 
 std::optional<std::string> RankBoldBoard::copyItems() const {
     const auto& selected = session_.selection();
-    std::vector<std::string> texts;
-    for (const auto& card : model_->cards()) {
-        if (!selected.count(card.row->rowId)) continue;
-        const std::string& text = card.row->status->text;
-        texts.push_back(namesHidden() && !text.empty() && mask_ ? mask_->keyword(text) : text);
-    }
-    if (texts.empty()) return std::nullopt;
-    return RowCopy::uniqueLines(texts);
+    std::vector<const KeywordRankStatus*> statuses;
+    for (const auto& card : model_->cards())
+        if (selected.count(card.row->rowId)) statuses.push_back(card.row->status);
+    return KeywordListSelection::copyText(statuses, mask_.data());
 }
 
 void RankBoldBoard::copySelection() {

@@ -75,7 +75,6 @@ private:
     double width_ = BoldColumns::unmeasuredWidth;
     BoldColumnFlags flags_;
     // Set while the board applies the session's selection, so that it does not write it back.
-    bool applyingSelection_ = false;
 };
 
 }  // namespace zentor

@@ -7,20 +7,19 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QResizeEvent>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "Zentor/rank/CalmCellDelegate.h"
 #include "Zentor/rank/KeywordBottomBar.h"
+#include "Zentor/rank/KeywordListSelection.h"
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/rank/Pasteboard.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/NameMask.h"
 #include "Zentor/support/NotesModel.h"
-#include "ZentorCore/rank/RowCopy.h"
 
 namespace zentor {
 
@@ -171,64 +170,35 @@ void RankCalmTable::sortByHeader(int section) {
 }
 
 void RankCalmTable::pushSelectionToSession() {
-    if (applyingSelection_) return;
-    std::set<std::string> ids;
-    for (const QModelIndex& index : view_->selectionModel()->selectedRows())
-        if (const auto* row = model_->rowAt(index.row())) ids.insert(row->rowId);
-    // Selected rows that the filter hides right now stay selected in the session.
-    for (const auto& id : session_.selection())
-        if (model_->rowOf(id) < 0) ids.insert(id);
-    session_.setSelection(std::move(ids));
+    session_.setSelection(KeywordListSelection::gather(
+        *view_, session_.selection(),
+        [this](int row) {
+            const CalmRowDisplay* display = model_->rowAt(row);
+            return display ? &display->rowId : nullptr;
+        },
+        [this](const std::string& id) { return model_->rowOf(id) >= 0; }));
 }
 
 void RankCalmTable::pullSelectionFromSession() {
     const auto& selected = session_.selection();
-    QItemSelection selection;
-    const int columns = model_->columnCount();
-    int start = -1;
-    const int count = model_->rowCount();
-    for (int row = 0; row <= count; ++row) {
-        const bool in = row < count && selected.count(model_->rows()[static_cast<std::size_t>(row)]->rowId) > 0;
-        if (in && start < 0) start = row;
-        if (!in && start >= 0) {
-            selection.select(model_->index(start, 0), model_->index(row - 1, std::max(columns - 1, 0)));
-            start = -1;
-        }
-    }
-    applyingSelection_ = true;
-    // The ranges already span every column, so the model need not widen them to rows (which
-    // makes a second set of persistent indexes). Signals held back: the view would work out
-    // the screen region of every range (thousands after a re-sort), where one repaint of what
-    // shows is enough. Our own selection slot would ignore them anyway.
-    {
-        const QSignalBlocker quiet(view_->selectionModel());
-        view_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    }
-    view_->viewport()->update();
-    applyingSelection_ = false;
+    const auto& rows = model_->rows();
+    KeywordListSelection::apply(*view_, model_->rowCount(), model_->columnCount() - 1, [&](int row) {
+        return selected.count(rows[static_cast<std::size_t>(row)]->rowId) > 0;
+    });
 }
 
 KeywordRowMenu* RankCalmTable::menuFor(const QModelIndex& index) {
     const CalmRowDisplay* row = model_->rowAt(index.isValid() ? index.row() : -1);
     if (!row || !mask_) return nullptr;
-    // A right-click on a selected row acts on the selection, on any other row on that row.
-    std::set<std::string> ids{row->rowId};
-    if (session_.selection().count(row->rowId)) ids = session_.selection();
-    auto* menu = new KeywordRowMenu(session_, session_.rows(), std::move(ids), *mask_, this, model_->notes());
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    return menu;
+    return KeywordRowMenu::forRow(session_, row->rowId, *mask_, this, model_->notes());
 }
 
 std::optional<std::string> RankCalmTable::copyItems() const {
     const auto& selected = session_.selection();
-    std::vector<std::string> texts;
-    for (const CalmRowDisplay* row : model_->rows()) {
-        if (!selected.count(row->rowId)) continue;
-        const std::string& text = row->status->text;
-        texts.push_back(namesHidden() && !text.empty() && mask_ ? mask_->keyword(text) : text);
-    }
-    if (texts.empty()) return std::nullopt;
-    return RowCopy::uniqueLines(texts);
+    std::vector<const KeywordRankStatus*> statuses;
+    for (const CalmRowDisplay* row : model_->rows())
+        if (selected.count(row->rowId)) statuses.push_back(row->status);
+    return KeywordListSelection::copyText(statuses, mask_.data());
 }
 
 void RankCalmTable::copySelection() {

@@ -83,7 +83,6 @@ private:
     int hidden_ = 0;
     int columnRebuilds_ = 0;
     // Set while the table applies the session's selection, so that it does not write it back.
-    bool applyingSelection_ = false;
 };
 
 }  // namespace zentor
