@@ -1,7 +1,6 @@
 #include "Zentor/rank/RankFilterBar.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -211,6 +210,10 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
 
 QFrame* RankFilterBar::infoPopover() const { return popover_; }
 
+bool RankFilterBar::showsInfo() const { return popover_ && popover_->isVisible(); }
+
+bool RankFilterBar::showsRange() const { return !rangeText_->isHidden(); }
+
 QSize RankFilterBar::minimumSizeHint() const {
     // The row may be compressed sideways; the window's minimum width is not the bar's to set.
     return {0, QWidget::minimumSizeHint().height()};
@@ -247,7 +250,6 @@ void RankFilterBar::chooseVariant() {
     // Decided from the ideal widths alone, so showing or hiding the text cannot feed back into
     // the choice.
     const bool wide = session_.result().has_value() && idealWidth(true) <= width();
-    showsRange_ = wide;
     rangeText_->setVisible(wide);
 }
 
@@ -356,7 +358,6 @@ void RankFilterBar::toggleInfo() {
             label->setFont(pixelFont(12));
             column->addWidget(label);
         }
-        popover_->installEventFilter(this);
     }
     popover_->adjustSize();
     // Above the button, its arrow edge at the bottom; below it where the screen has no room.
@@ -365,13 +366,7 @@ void RankFilterBar::toggleInfo() {
     if (const QScreen* screen = info_->screen(); screen && at.y() < screen->availableGeometry().top())
         at.setY(info_->mapToGlobal(QPoint(0, info_->height())).y() + 4);
     popover_->move(at);
-    showInfo_ = true;
     popover_->show();
-}
-
-bool RankFilterBar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == popover_ && event->type() == QEvent::Hide) showInfo_ = false;
-    return LookWidget::eventFilter(watched, event);
 }
 
 }  // namespace zentor

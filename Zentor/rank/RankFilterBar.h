@@ -41,10 +41,10 @@ public:
     QPushButton* raiseBehindButton() const { return raiseBehind_; }
 
     // True while the explanation of the verdicts is open.
-    bool showsInfo() const { return showInfo_; }
+    bool showsInfo() const;
     QFrame* infoPopover() const;
     // The variant with the date range is shown.
-    bool showsRange() const { return showsRange_; }
+    bool showsRange() const;
     // The width the row needs, with or without the date range.
     int idealWidth(bool withRange) const;
 
@@ -52,7 +52,6 @@ public:
 
 protected:
     void lookChangedEvent() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The window's look is final once the bar is shown inside it.
     void showEvent(QShowEvent* event) override;
@@ -82,8 +81,6 @@ private:
     QLabel* rangeText_ = nullptr;
     QPushButton* raiseBehind_ = nullptr;
     QPointer<QFrame> popover_;
-    bool showInfo_ = false;
-    bool showsRange_ = false;
     bool following_ = false;
 };
 
