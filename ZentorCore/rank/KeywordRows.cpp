@@ -79,67 +79,59 @@ std::string nameKey(const std::string& name, const std::optional<std::string>& p
     return naturalCollationKey(placeholder ? NameMasker::sortKey(*placeholder) : name);
 }
 
+// The place of each name in name order; equal names share a place.
+std::vector<std::uint32_t> namePlaces(const std::vector<std::string>& names) {
+    std::vector<std::uint32_t> order(names.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return names[a] < names[b]; });
+    std::vector<std::uint32_t> place(names.size());
+    std::uint32_t current = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && names[order[i - 1]] < names[order[i]]) ++current;
+        place[order[i]] = current;
+    }
+    return place;
+}
+
 }  // namespace
 
 PreparedKeywordRows::PreparedKeywordRows(std::vector<KeywordRankStatus> statuses, const StatusAliasFunction& aliases)
     : statuses_(std::move(statuses)) {
-    keys_.reserve(statuses_.size());
+    const std::size_t count = statuses_.size();
+    keys_.reserve(count);
+    // The name keys are only needed to place the names in order; the columns keep the places.
+    std::vector<std::string> keywords, campaigns, adGroups;
+    keywords.reserve(count);
+    campaigns.reserve(count);
+    adGroups.reserve(count);
     for (const auto& status : statuses_) {
-        Keys keys;
         std::optional<StatusAliases> alias;
         if (aliases) alias = aliases(status);
         const std::string campaign = status.campaignName.value_or("");
         const std::string adGroup = status.adGroupName.value_or("");
+        Keys keys;
         keys.search = alias ? SearchQuery::foldedSearchText(status.text, campaign, adGroup, alias->keyword,
                                                             alias->campaign, alias->adGroup)
                             : SearchQuery::foldedSearchText(status.text, campaign, adGroup, {}, {}, {});
         keys.country = unicodeUppercased(status.country.value_or(""));
-        keys.keyword = nameKey(status.text, alias ? std::optional(alias->keyword) : std::nullopt);
-        keys.campaign = nameKey(campaign, alias ? std::optional(alias->campaign) : std::nullopt);
-        keys.adGroup = nameKey(adGroup, alias ? std::optional(alias->adGroup) : std::nullopt);
-        keys.rank = KeywordRowKeys::rankOrder(status);
-        keys.share = KeywordRowKeys::shareValue(status);
-        keys.popularity = KeywordRowKeys::popularityValue(status);
-        keys.spend = KeywordRowKeys::spendValue(status);
-        keys.bid = KeywordRowKeys::bidValue(status);
-        keys.suggested = KeywordRowKeys::suggestedValue(status);
-        keys.verdict = KeywordRowKeys::verdictOrder(status);
         keys_.push_back(std::move(keys));
+        keywords.push_back(nameKey(status.text, alias ? std::optional(alias->keyword) : std::nullopt));
+        campaigns.push_back(nameKey(campaign, alias ? std::optional(alias->campaign) : std::nullopt));
+        adGroups.push_back(nameKey(adGroup, alias ? std::optional(alias->adGroup) : std::nullopt));
+        columns_.rank.push_back(KeywordRowKeys::rankOrder(status));
+        columns_.popularity.push_back(KeywordRowKeys::popularityValue(status));
+        columns_.impressions.push_back(status.impressions);
+        columns_.taps.push_back(status.taps);
+        columns_.installs.push_back(status.installs);
+        columns_.verdict.push_back(KeywordRowKeys::verdictOrder(status));
+        columns_.share.push_back(KeywordRowKeys::shareValue(status));
+        columns_.spend.push_back(KeywordRowKeys::spendValue(status));
+        columns_.bid.push_back(KeywordRowKeys::bidValue(status));
+        columns_.suggested.push_back(KeywordRowKeys::suggestedValue(status));
     }
-    makeSortColumns();
-}
-
-void PreparedKeywordRows::makeSortColumns() {
-    const std::size_t count = statuses_.size();
-    auto places = [&](std::string Keys::*text) {
-        std::vector<std::uint32_t> order(count);
-        std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return keys_[a].*text < keys_[b].*text; });
-        std::vector<std::uint32_t> place(count);
-        std::uint32_t current = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i > 0 && keys_[order[i - 1]].*text < keys_[order[i]].*text) ++current;
-            place[order[i]] = current;
-        }
-        return place;
-    };
-    columns_.keyword = places(&Keys::keyword);
-    columns_.campaign = places(&Keys::campaign);
-    columns_.adGroup = places(&Keys::adGroup);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Keys& keys = keys_[i];
-        columns_.rank.push_back(keys.rank);
-        columns_.popularity.push_back(keys.popularity);
-        columns_.impressions.push_back(statuses_[i].impressions);
-        columns_.taps.push_back(statuses_[i].taps);
-        columns_.installs.push_back(statuses_[i].installs);
-        columns_.verdict.push_back(keys.verdict);
-        columns_.share.push_back(keys.share);
-        columns_.spend.push_back(keys.spend);
-        columns_.bid.push_back(keys.bid);
-        columns_.suggested.push_back(keys.suggested);
-    }
+    columns_.keyword = namePlaces(keywords);
+    columns_.campaign = namePlaces(campaigns);
+    columns_.adGroup = namePlaces(adGroups);
 }
 
 bool PreparedKeywordRows::passesCountryAndSearch(std::size_t index, const std::optional<std::string>& country,

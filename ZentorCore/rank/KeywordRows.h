@@ -91,19 +91,10 @@ public:
                                  const std::map<std::string, RankTrend>& trends, const KeywordSortOrder& order) const;
 
 private:
+    // What the filter reads of a status, worked out once.
     struct Keys {
-        std::string search;  // folded
+        std::string search;   // folded
         std::string country;  // upper case, "" without one
-        std::string keyword;
-        std::string campaign;
-        std::string adGroup;
-        std::int64_t rank = 0;
-        double share = 0;
-        std::int64_t popularity = 0;
-        double spend = 0;
-        double bid = 0;
-        double suggested = 0;
-        std::int64_t verdict = 0;
     };
 
     // Every sort key as one compact column, the names as their places in name order (equal
@@ -113,7 +104,6 @@ private:
         std::vector<std::int64_t> rank, popularity, impressions, taps, installs, verdict;
         std::vector<double> share, spend, bid, suggested;
     };
-    void makeSortColumns();
 
     int compare(std::size_t a, std::size_t b, KeywordSortKey key) const;
     bool passesCountryAndSearch(std::size_t index, const std::optional<std::string>& country,
