@@ -6,6 +6,7 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/NotesModel.h"
 #include "ZentorCore/bids/BidHistoryText.h"
+#include "ZentorCore/platform/Days.h"
 
 namespace zentor {
 
@@ -25,6 +26,12 @@ std::vector<const CalmRowDisplay*> RowDisplayCache::displays(AppSession& session
     // The displays of the previous call stay alive until now: callers showed them until this
     // call replaced what they point at.
     retired_.clear();
+    // The bid notes say "today" or "3 days ago": made on another day, they no longer hold.
+    const TimePoint today = Days::day(session.now(), session.calendar());
+    if (madeOn_ != today) {
+        stale_ = true;
+        madeOn_ = today;
+    }
     if (stale_) {
         retired_.swap(made_);
         stale_ = false;

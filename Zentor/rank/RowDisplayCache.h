@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "Zentor/rank/CalmRowDisplay.h"
+#include "ZentorCore/platform/Clock.h"
 
 class QObject;
 
@@ -16,7 +18,8 @@ class NotesModel;
 // The display data of the session's rows, shared by the calm table and the bold board. A row's
 // display depends on its status, trend, test bid, bid history, note and the Hide Names state,
 // not on the order or the filter: it is kept until `forget()` says one of those changed (or the
-// statuses were made anew), so that a re-sort or a search only puts the made rows in order.
+// statuses were made anew, or the day changed), so that a re-sort or a search only puts the made
+// rows in order.
 class RowDisplayCache {
 public:
     // The displays of `session.rows()` in order, and how many carry a pending bid change. The
@@ -34,6 +37,8 @@ private:
     std::unordered_map<const KeywordRankStatus*, CalmRowDisplay> made_;
     std::unordered_map<const KeywordRankStatus*, CalmRowDisplay> retired_;
     bool stale_ = false;
+    // The day the made displays were made on; their bid notes count days from it.
+    std::optional<TimePoint> madeOn_;
 };
 
 }  // namespace zentor

@@ -85,5 +85,30 @@ TEST_F(RowDisplayCacheFixture, ANewResultShowsItsOwnBids) {
     EXPECT_TRUE(displays.front()->bid.contains(QStringLiteral("2.75"))) << displays.front()->bid.toStdString();
 }
 
+TEST_F(RowDisplayCacheFixture, ABidNoteCountsItsDaysAgainOnTheNextDay) {
+    session().setResult(checkResult({withBid(sessionStatus(1, "shoes", RankVerdict::behind(2)), "1.50")}));
+    settle();
+    BidChangeResult raised;
+    raised.change.keywordId = 1;
+    raised.change.text = "shoes";
+    raised.change.matchType = "EXACT";
+    raised.change.oldBid = Money("1.00", "USD");
+    raised.change.newBid = Money("1.50", "USD");
+    raised.success = true;
+    session().recordBidChanges({raised}, true);
+    settle();
+    cache.forgetOnChanges(&owner, session(), nullptr);
+    auto displays = shownDisplays();
+    ASSERT_EQ(displays.size(), 1u);
+    EXPECT_TRUE(displays.front()->bidNoteLine.contains(QStringLiteral("today"))) << displays.front()->bidNoteLine.toStdString();
+
+    // Nothing but the day changes: the note is not left saying "today".
+    clock.advance(std::chrono::hours(24));
+    displays = shownDisplays();
+    ASSERT_EQ(displays.size(), 1u);
+    EXPECT_TRUE(displays.front()->bidNoteLine.contains(QStringLiteral("yesterday")))
+        << displays.front()->bidNoteLine.toStdString();
+}
+
 }  // namespace
 }  // namespace zentor::test
