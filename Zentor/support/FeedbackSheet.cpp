@@ -24,8 +24,6 @@ namespace zentor {
 
 namespace {
 
-QString feedbackCss(const QColor& color) { return color.name(QColor::HexArgb); }
-
 QLabel* feedbackCaption(const QString& text, const QColor& color, QWidget* parent) {
     QLabel* label = plainLabel(text, parent);
     label->setFont(pixelFont(10));
@@ -103,7 +101,7 @@ FeedbackSheet::FeedbackSheet(FeedbackSheetDependencies dependencies, AppLook loo
     area->setFixedHeight(150);
     area->setStyleSheet(QStringLiteral("#feedbackMessageArea { background: palette(base); border: 1px solid %1;"
                                        " border-radius: 7px; }")
-                            .arg(feedbackCss(theme_.cardBorder)));
+                            .arg(theme_.cardBorder.name(QColor::HexArgb)));
     auto* areaLayout = new QVBoxLayout(area);
     areaLayout->setContentsMargins(4, 4, 4, 4);
     message_ = new QPlainTextEdit(area);
@@ -164,9 +162,6 @@ FeedbackSheet::FeedbackSheet(FeedbackSheetDependencies dependencies, AppLook loo
     send_->setObjectName(QStringLiteral("feedbackSend"));
     send_->setAutoDefault(false);
     send_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
-    if (theme_.capsuleControls)
-        send_->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 11px; padding: 4px 14px; }")
-                                 .arg(feedbackCss(theme_.cardBorder)));
     connect(send_, &QPushButton::clicked, this, &FeedbackSheet::send);
     buttons->addWidget(send_);
     formColumn->addLayout(buttons);

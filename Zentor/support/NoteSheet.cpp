@@ -20,8 +20,6 @@ namespace zentor {
 
 namespace {
 
-QString noteCss(const QColor& color) { return color.name(QColor::HexArgb); }
-
 std::string shownName(const NoteEdit& edit, NameMask* mask) {
     if (!mask) return edit.name;
     switch (edit.key.kind) {
@@ -70,7 +68,8 @@ NoteSheet::NoteSheet(NoteEdit edit, NotesModel* notes, NameMask* mask, AppLook l
     const bool themed = look != AppLook::classic;
     const QColor border = themed ? theme.cardBorder : palette().color(QPalette::Mid);
     area_->setStyleSheet(QStringLiteral("#noteArea { border: 1px solid %1; border-radius: 6px; background: %2; }")
-                             .arg(noteCss(border), themed ? noteCss(theme.card) : QStringLiteral("transparent")));
+                             .arg(border.name(QColor::HexArgb),
+                                  themed ? theme.card.name(QColor::HexArgb) : QStringLiteral("transparent")));
     auto* areaLayout = new QVBoxLayout(area_);
     areaLayout->setContentsMargins(1, 1, 1, 1);
     editor_ = new QPlainTextEdit(area_);
@@ -122,7 +121,7 @@ NoteSheet::NoteSheet(NoteEdit edit, NotesModel* notes, NameMask* mask, AppLook l
     save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     if (theme.capsuleControls)
         save_->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 11px; padding: 4px 14px; }")
-                                 .arg(noteCss(theme.cardBorder)));
+                                 .arg(theme.cardBorder.name(QColor::HexArgb)));
     connect(save_, &QPushButton::clicked, this, &NoteSheet::saveNote);
     buttons->addWidget(save_);
     column->addLayout(buttons);

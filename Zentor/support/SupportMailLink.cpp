@@ -3,18 +3,13 @@
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/support/SupportConfig.h"
 #include "ZentorCore/support/SupportMail.h"
+#include "ZentorCore/support/SupportPayloads.h"
 
 namespace zentor::SupportMailLink {
 
-namespace {
-
-std::string orZero(const std::string& text) { return text.empty() ? std::string("0") : text; }
-
-}  // namespace
-
 std::string subject(const BundleInfo& bundle) {
     const std::string name = bundle.displayName.empty() ? appDisplayName() : bundle.displayName;
-    return name + " " + orZero(bundle.version) + " (" + orZero(bundle.build) + ")";
+    return name + " " + supportVersionText(bundle.version) + " (" + supportVersionText(bundle.build) + ")";
 }
 
 std::optional<QUrl> url(const std::string& body, const BundleInfo& bundle) {

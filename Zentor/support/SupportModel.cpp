@@ -65,8 +65,6 @@ std::map<std::string, std::int64_t> storedCrashAttempts(const UserDefaults& defa
 
 SupportModelDependencies SupportModelDependencies::live() {
     SupportModelDependencies deps;
-    deps.client =
-        std::make_shared<SupportClient>(SupportConfig::baseURL(), std::make_shared<CurlTransport>(), supportSendTimeoutSeconds);
     deps.defaults = ObservableDefaults::standard();
     deps.bundle = BundleInfo::current();
     deps.reportsFolder = CrashReportScanner::defaultDirectory();
@@ -147,8 +145,8 @@ std::string SupportModel::installId() {
 }
 
 SupportEnvelope SupportModel::envelopeWithoutSystem() {
-    return SupportEnvelope{deps_.bundle.version.empty() ? "0" : deps_.bundle.version,
-                           deps_.bundle.build.empty() ? "0" : deps_.bundle.build, std::string(), installId()};
+    return SupportEnvelope{supportVersionText(deps_.bundle.version), supportVersionText(deps_.bundle.build), std::string(),
+                           installId()};
 }
 
 void SupportModel::sendFeedback(const std::string& message, const std::string& email, FeedbackCompletion done) {
@@ -181,7 +179,6 @@ void SupportModel::emailSupport(const std::string& body) {
 void SupportModel::scanCrashReports() {
     if (crashScanStarted_) return;
     crashScanStarted_ = true;
-    emit crashScanStartedChanged(true);
 
     UserDefaults& defaults = *deps_.defaults;
     const TimePoint now = deps_.clock();

@@ -51,9 +51,10 @@ struct SupportModelDependencies {
     // Null: a pool of the model's own. Never the global pool.
     QThreadPool* pool = nullptr;
 
-    // The application's wiring: the support service of this build (or ZENTOR_SUPPORT_URL) over
-    // libcurl with a 10-second time-out, the standard user defaults, this bundle, the
-    // diagnostic-reports folder; this user and system are looked up later, off the main thread.
+    // The application's wiring: the standard user defaults, this bundle, the diagnostic-reports
+    // folder; the client is the model's own (the support service of this build, or
+    // ZENTOR_SUPPORT_URL, over libcurl with a 10-second time-out); this user and system are
+    // looked up later, off the main thread.
     static SupportModelDependencies live();
 };
 
@@ -68,7 +69,6 @@ struct SupportModelDependencies {
 class SupportModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool showFeedback READ showFeedback WRITE setShowFeedback NOTIFY showFeedbackChanged)
-    Q_PROPERTY(bool crashScanStarted READ crashScanStarted NOTIFY crashScanStartedChanged)
 
 public:
     // Called on the main thread with nothing when the service took the message, else the
@@ -122,7 +122,6 @@ public:
 
 signals:
     void showFeedbackChanged(bool show);
-    void crashScanStartedChanged(bool started);
     // The crash scan of this run has ended (bookkeeping done, or nothing to do).
     void crashScanFinished();
 

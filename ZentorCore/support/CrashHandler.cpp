@@ -94,6 +94,22 @@ CivilTime civilTime(std::int64_t seconds) {
             static_cast<unsigned>(rest % 60)};
 }
 
+// "YYYY-MM-DD", `between`, then hours, minutes and seconds joined by `timeSeparator`.
+template <std::size_t Capacity>
+void appendDateTime(Text<Capacity>& text, const CivilTime& time, const char* between, const char* timeSeparator) {
+    text.appendNumber(static_cast<std::uint64_t>(time.year), 4);
+    text.append("-");
+    text.appendNumber(time.month, 2);
+    text.append("-");
+    text.appendNumber(time.day, 2);
+    text.append(between);
+    text.appendNumber(time.hour, 2);
+    text.append(timeSeparator);
+    text.appendNumber(time.minute, 2);
+    text.append(timeSeparator);
+    text.appendNumber(time.second, 2);
+}
+
 const char* signalName(int signal) {
     switch (signal) {
         case SIGSEGV: return "SIGSEGV";
@@ -130,15 +146,7 @@ void writeReport(int signal) {
     path.append("/");
     path.append(prepared.fileStem);
     path.append("-");
-    path.appendNumber(static_cast<std::uint64_t>(time.year), 4);
-    path.append("-");
-    path.appendNumber(time.month, 2);
-    path.append("-");
-    path.appendNumber(time.day, 2);
-    path.append("-");
-    path.appendNumber(time.hour, 2);
-    path.appendNumber(time.minute, 2);
-    path.appendNumber(time.second, 2);
+    appendDateTime(path, time, "-", "");
     path.append("-");
     path.appendNumber(pid);
     path.append(".crash");
@@ -156,17 +164,7 @@ void writeReport(int signal) {
     header.appendNumber(pid);
     header.append(prepared.identifierLine);
     header.append("Date/Time: ");
-    header.appendNumber(static_cast<std::uint64_t>(time.year), 4);
-    header.append("-");
-    header.appendNumber(time.month, 2);
-    header.append("-");
-    header.appendNumber(time.day, 2);
-    header.append(" ");
-    header.appendNumber(time.hour, 2);
-    header.append(":");
-    header.appendNumber(time.minute, 2);
-    header.append(":");
-    header.appendNumber(time.second, 2);
+    appendDateTime(header, time, " ", ":");
     header.append(" +0000\nSignal: ");
     header.append(signalName(signal));
     header.append(" (");

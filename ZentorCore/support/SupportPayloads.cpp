@@ -23,6 +23,8 @@ std::optional<std::string> optionalText(const Json& json, const char* key) {
 
 }  // namespace
 
+std::string supportVersionText(const std::string& text) { return text.empty() ? std::string("0") : text; }
+
 FeedbackPayload::FeedbackPayload(std::string message, std::string email, const SupportEnvelope& envelope)
     : message(std::move(message)),
       email(std::move(email)),

@@ -18,6 +18,9 @@ struct SupportEnvelope {
     friend bool operator==(const SupportEnvelope&, const SupportEnvelope&) = default;
 };
 
+// A version or build as support requests and mails give it: "0" when the bundle has none.
+std::string supportVersionText(const std::string& text);
+
 // The body of a feedback request; every key is always written.
 struct FeedbackPayload {
     std::string message;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ZentorCore/platform/AtomicFile.h"
+#include "ZentorCore/platform/Text.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor::SystemName {
@@ -27,13 +28,6 @@ std::string unquoted(std::string_view value) {
     return std::string(value);
 }
 
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r");
-    return std::string(text.substr(first, last - first + 1));
-}
-
 }  // namespace
 
 std::string fromOSRelease(std::string_view text) {
@@ -42,12 +36,12 @@ std::string fromOSRelease(std::string_view text) {
     while (start < text.size()) {
         auto end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        const std::string line = trimmed(text.substr(start, end - start));
+        const std::string line(trimmedAsciiWhitespace(text.substr(start, end - start)));
         start = end + 1;
         if (line.empty() || line[0] == '#') continue;
         const auto equals = line.find('=');
         if (equals == std::string::npos) continue;
-        values[line.substr(0, equals)] = unquoted(trimmed(std::string_view(line).substr(equals + 1)));
+        values[line.substr(0, equals)] = unquoted(trimmedAsciiWhitespace(std::string_view(line).substr(equals + 1)));
     }
     if (const auto pretty = values.find("PRETTY_NAME"); pretty != values.end() && !pretty->second.empty())
         return pretty->second;

@@ -4,7 +4,6 @@
 
 #include "ZentorCore/platform/NumberText.h"
 #include "tools/ads-sim/Routes.h"
-#include "tools/common/ServeUntilSignal.h"
 
 namespace zentor::sim {
 
@@ -63,7 +62,8 @@ SimServer::SimServer(SimOptions options, std::optional<std::chrono::sys_days> la
     : options_(std::move(options)),
       account_(SimAccount::generate(options_.seed, options_.sizes, lastDay.value_or(todayUTC()))),
       tokens_(options_.fixedTokens, options_.tokenTTLSeconds),
-      faults_(options_.faults, options_.seed) {
+      faults_(options_.faults, options_.seed),
+      server_(options_.port) {
     if (options_.publicKeyPEM) {
         publicKey_ = P256PublicKey::fromPEM(*options_.publicKeyPEM);
         if (!publicKey_) throw OptionError("--public-key is not a P-256 public key in PEM form");
@@ -79,17 +79,17 @@ SimServer::SimServer(SimOptions options, std::optional<std::chrono::sys_days> la
     addAuthRoutes(*this);
     // Enough workers for parallel clients whose pooled connections each hold one while idle,
     // and idle connections closed after a second so that stop() returns quickly.
-    server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
-    server_.set_keep_alive_max_count(1000);
-    server_.set_keep_alive_timeout(1);
+    server_.http().new_task_queue = [] { return new httplib::ThreadPool(32); };
+    server_.http().set_keep_alive_max_count(1000);
+    server_.http().set_keep_alive_timeout(1);
     // An answer goes out in two writes (head, then body); with Nagle's algorithm the body
     // waits for the client's delayed acknowledgement, about 40 ms per request.
-    server_.set_tcp_nodelay(true);
-    server_.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    server_.http().set_tcp_nodelay(true);
+    server_.http().set_error_handler([](const httplib::Request&, httplib::Response& response) {
         // Routes write their own error bodies; only a path no route serves arrives empty.
         if (response.status == 404 && response.body.empty()) sendError(response, 404, "NOT_FOUND", "No such endpoint");
     });
-    server_.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+    server_.http().set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         sendError(response, 500, "INTERNAL_ERROR", "The simulator failed to answer");
     });
 }
@@ -99,27 +99,6 @@ SimServer::~SimServer() {
     if (log_) std::fclose(log_);
 }
 
-int SimServer::bind() {
-    if (port_ == 0) port_ = tools::bindLoopback(server_, options_.port);
-    return port_;
-}
-
-void SimServer::listen() { server_.listen_after_bind(); }
-
-void SimServer::start() {
-    bind();
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // Bounded wait for the accept loop (it starts within microseconds).
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-void SimServer::stop() {
-    server_.stop();
-    if (thread_.joinable()) thread_.join();
-}
-
-std::string SimServer::baseUrl() const { return "http://127.0.0.1:" + formatInt(port_); }
-
 void SimServer::route(const std::string& method, const std::string& path, Scope scope, Handler handler) {
     const std::string pattern = scope == Scope::open ? path : "(?:/api/v[0-9]+|/v[0-9]+)?" + path;
     auto wrapped = [this, scope, handler = std::move(handler)](const httplib::Request& request,
@@ -127,9 +106,9 @@ void SimServer::route(const std::string& method, const std::string& path, Scope 
         serve(scope, handler, request, response);
     };
     if (method == "GET") {
-        server_.Get(pattern, wrapped);
+        server_.http().Get(pattern, wrapped);
     } else {
-        server_.Post(pattern, wrapped);
+        server_.http().Post(pattern, wrapped);
     }
 }
 

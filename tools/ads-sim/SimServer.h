@@ -12,12 +12,12 @@
 #include <optional>
 #include <shared_mutex>
 #include <string>
-#include <thread>
 
 #include "tools/ads-sim/Faults.h"
 #include "tools/ads-sim/SimAccount.h"
 #include "tools/ads-sim/SimOptions.h"
 #include "tools/ads-sim/TokenCheck.h"
+#include "tools/common/LoopbackServer.h"
 
 namespace zentor::sim {
 
@@ -48,16 +48,16 @@ public:
 
     // Binds 127.0.0.1 on the configured port (0: a free one) and returns the port. Throws
     // OptionError when the port cannot be bound.
-    int bind();
+    int bind() { return server_.bind(); }
     // Serves until stop(); bind() first.
-    void listen();
+    void listen() { server_.listen(); }
     // bind() when needed, then serves on a thread of its own; returns once requests are accepted.
-    void start();
+    void start() { server_.start(); }
     // Stops serving (and joins the thread of start()). Safe to call more than once.
-    void stop();
+    void stop() { server_.stop(); }
 
-    int port() const { return port_; }
-    std::string baseUrl() const;  // "http://127.0.0.1:PORT"
+    int port() const { return server_.port(); }
+    std::string baseUrl() const { return server_.baseUrl(); }  // "http://127.0.0.1:PORT"
     std::int64_t requestCount() const { return requestCounter_.load(); }
 
     // The generated data, for routes and for tests; routes take the lock themselves.
@@ -83,9 +83,7 @@ private:
     TokenStore tokens_;
     FaultPlan faults_;
     std::optional<P256PublicKey> publicKey_;
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    tools::LoopbackServer server_;
     std::atomic<std::int64_t> requestCounter_{0};
 
     std::mutex rateMutex_;

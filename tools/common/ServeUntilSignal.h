@@ -1,10 +1,9 @@
 #pragma once
 
-// What the local stand-in servers share: binding to 127.0.0.1 and a main that serves until
-// SIGINT or SIGTERM. Header-only, so each tool keeps its own small library.
+// The main the local stand-in servers share: it serves until SIGINT or SIGTERM. Header-only,
+// so each tool keeps its own small library.
 #include <pthread.h>
 
-#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -15,20 +14,6 @@
 #include "tools/common/OptionError.h"
 
 namespace zentor::tools {
-
-// Binds `server` (a cpp-httplib server) to 127.0.0.1 on `requested`, or on any free port when
-// it is 0, and gives the bound port. OptionError when the port cannot be bound.
-template <typename HttpServer>
-int bindLoopback(HttpServer& server, int requested) {
-    int port = 0;
-    if (requested == 0) {
-        port = std::max(server.bind_to_any_port("127.0.0.1"), 0);
-    } else if (server.bind_to_port("127.0.0.1", requested)) {
-        port = requested;
-    }
-    if (port == 0) throw OptionError("cannot listen on 127.0.0.1 port " + formatInt(requested));
-    return port;
-}
 
 // The main of a stand-in: "--help" prints the usage; otherwise the server made from the
 // parsed options serves until SIGINT or SIGTERM, after printing "listening on <url>". An

@@ -7,7 +7,6 @@
 
 #include "ZentorCore/platform/Crypto.h"
 #include "ZentorCore/platform/NumberText.h"
-#include "tools/common/ServeUntilSignal.h"
 
 namespace zentor::rcsim {
 
@@ -88,15 +87,16 @@ RcSimServer::RcSimServer(RcSimOptions options, std::optional<std::chrono::sys_da
     : options_(std::move(options)),
       account_(sim::SimAccount::generate(options_.seed, options_.sizes, lastDay.value_or(todayUTC()))),
       data_(account_, projectId),
-      faults_(options_.faults, options_.seed) {
+      faults_(options_.faults, options_.seed),
+      server_(options_.port) {
     if (options_.logPath) log_ = std::fopen(options_.logPath->c_str(), "a");
 
-    server_.Get("/v2/projects", [this](const httplib::Request& request, httplib::Response& response) {
+    server_.http().Get("/v2/projects", [this](const httplib::Request& request, httplib::Response& response) {
         serveAPI(request, response, [](httplib::Response& r) {
             sendJSON(r, 200, {{"items", {{{"id", projectId}, {"name", "Simulated Project"}}}}});
         });
     });
-    server_.Get(R"(/v2/projects/([^/]+)/apps)", [this](const httplib::Request& request, httplib::Response& response) {
+    server_.http().Get(R"(/v2/projects/([^/]+)/apps)", [this](const httplib::Request& request, httplib::Response& response) {
         serveAPI(request, response, [&](httplib::Response& r) {
             if (request.matches[1] != projectId) return sendMessage(r, 404, "Project not found");
             json items = json::array();
@@ -108,7 +108,7 @@ RcSimServer::RcSimServer(RcSimOptions options, std::optional<std::chrono::sys_da
             sendJSON(r, 200, {{"items", items}});
         });
     });
-    server_.Get(R"(/v2/projects/([^/]+)/charts/([^/]+)/options)",
+    server_.http().Get(R"(/v2/projects/([^/]+)/charts/([^/]+)/options)",
                 [this](const httplib::Request& request, httplib::Response& response) {
                     serveAPI(request, response, [](httplib::Response& r) {
                         sendJSON(r, 200, {{"segments", {"country", {{"id", "apple_search_ads_campaign"}, {"display_name", "Apple Search Ads Campaign"}},
@@ -117,41 +117,21 @@ RcSimServer::RcSimServer(RcSimOptions options, std::optional<std::chrono::sys_da
                                           {"filters", {{{"id", "apple_search_ads_campaign"}}, {{"id", "apple_search_ads_ad_group"}}}}});
                     });
                 });
-    server_.Get(R"(/v2/projects/([^/]+)/charts/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
+    server_.http().Get(R"(/v2/projects/([^/]+)/charts/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
         serveAPI(request, response, [&](httplib::Response& r) { charts(request, r); });
     });
-    server_.Get("/oauth2/authorize", [this](const httplib::Request& q, httplib::Response& r) { authorize(q, r); });
-    server_.Post("/oauth2/token", [this](const httplib::Request& q, httplib::Response& r) { token(q, r); });
-    server_.Get("/oauth/callback.html", [this](const httplib::Request& q, httplib::Response& r) { callbackPage(q, r); });
-    server_.new_task_queue = [] { return new httplib::ThreadPool(8); };
-    server_.set_keep_alive_timeout(1);
-    server_.set_tcp_nodelay(true);
+    server_.http().Get("/oauth2/authorize", [this](const httplib::Request& q, httplib::Response& r) { authorize(q, r); });
+    server_.http().Post("/oauth2/token", [this](const httplib::Request& q, httplib::Response& r) { token(q, r); });
+    server_.http().Get("/oauth/callback.html", [this](const httplib::Request& q, httplib::Response& r) { callbackPage(q, r); });
+    server_.http().new_task_queue = [] { return new httplib::ThreadPool(8); };
+    server_.http().set_keep_alive_timeout(1);
+    server_.http().set_tcp_nodelay(true);
 }
 
 RcSimServer::~RcSimServer() {
     stop();
     if (log_) std::fclose(log_);
 }
-
-int RcSimServer::bind() {
-    if (port_ == 0) port_ = tools::bindLoopback(server_, options_.port);
-    return port_;
-}
-
-void RcSimServer::start() {
-    bind();
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-void RcSimServer::listen() { server_.listen_after_bind(); }
-
-void RcSimServer::stop() {
-    server_.stop();
-    if (thread_.joinable()) thread_.join();
-}
-
-std::string RcSimServer::baseUrl() const { return "http://127.0.0.1:" + formatInt(port_); }
 
 int RcSimServer::tokenRequests() const {
     std::lock_guard lock(mutex_);

@@ -11,12 +11,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tools/ads-sim/SimAccount.h"
 #include "tools/rc-sim/RcSimData.h"
 #include "tools/rc-sim/RcSimOptions.h"
+#include "tools/common/LoopbackServer.h"
 
 namespace zentor::rcsim {
 
@@ -35,12 +35,13 @@ public:
 
     // Binds 127.0.0.1 on the options' port (any free one for 0) and gives the port; at most
     // once. OptionError when the port cannot be bound.
-    int bind();
-    void start();  // bind() when needed, then serves on a thread of its own
-    void listen();  // serves on this thread until stop(); bind() first
-    void stop();
-    int port() const { return port_; }
-    std::string baseUrl() const;  // "http://127.0.0.1:PORT"; "/v2" and "/oauth2/…" below it
+    int bind() { return server_.bind(); }
+    void start() { server_.start(); }  // bind() when needed, then serves on a thread of its own
+    void listen() { server_.listen(); }  // serves on this thread until stop(); bind() first
+    void stop() { server_.stop(); }
+    int port() const { return server_.port(); }
+    // "http://127.0.0.1:PORT"; "/v2" and "/oauth2/…" below it.
+    std::string baseUrl() const { return server_.baseUrl(); }
     std::string callbackPageURL() const { return baseUrl() + "/oauth/callback.html"; }
 
     const sim::SimAccount& account() const { return account_; }
@@ -67,9 +68,7 @@ private:
     sim::SimAccount account_;
     RcSimData data_;
     sim::FaultPlan faults_;
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    tools::LoopbackServer server_;
     std::atomic<std::int64_t> requestCounter_{0};
 
     mutable std::mutex mutex_;

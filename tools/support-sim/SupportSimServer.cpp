@@ -6,56 +6,30 @@
 
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Unicode.h"
-#include "tools/common/ServeUntilSignal.h"
 
 namespace zentor::supportsim {
 
-namespace {
-
-bool sameLetters(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 std::string RecordedRequest::header(const std::string& name) const {
-    for (const auto& [key, value] : headers)
-        if (sameLetters(key, name)) return value;
-    return {};
+    // The headers compare names without regard to case; the first of equal names arrived first.
+    const auto [first, last] = headers.equal_range(name);
+    return first != last ? first->second : std::string();
 }
 
-SupportSimServer::SupportSimServer(SupportSimOptions options) : options_(std::move(options)) {
-    server_.Post("/feedback", [this](const httplib::Request& request, httplib::Response& response) {
+SupportSimServer::SupportSimServer(SupportSimOptions options)
+    : options_(std::move(options)), server_(options_.port) {
+    httplib::Server& http = server_.http();
+    http.Post("/feedback", [this](const httplib::Request& request, httplib::Response& response) {
         serve("feedback", request, response);
     });
-    server_.Post("/crash", [this](const httplib::Request& request, httplib::Response& response) {
+    http.Post("/crash", [this](const httplib::Request& request, httplib::Response& response) {
         serve("crash", request, response);
     });
     // Idle connections closed after a second so that stop() returns quickly.
-    server_.set_keep_alive_timeout(1);
-    server_.set_tcp_nodelay(true);
+    http.set_keep_alive_timeout(1);
+    http.set_tcp_nodelay(true);
 }
 
 SupportSimServer::~SupportSimServer() { stop(); }
-
-int SupportSimServer::bind() {
-    if (port_ == 0) port_ = tools::bindLoopback(server_, options_.port);
-    return port_;
-}
-
-void SupportSimServer::listen() { server_.listen_after_bind(); }
-
-void SupportSimServer::start() {
-    bind();
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    // Bounded wait for the accept loop (it starts within microseconds).
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
 
 void SupportSimServer::stop() {
     {
@@ -64,10 +38,7 @@ void SupportSimServer::stop() {
     }
     stopped_.notify_all();
     server_.stop();
-    if (thread_.joinable()) thread_.join();
 }
-
-std::string SupportSimServer::baseUrl() const { return "http://127.0.0.1:" + formatInt(port_); }
 
 std::vector<RecordedRequest> SupportSimServer::requests() const {
     std::lock_guard lock(mutex_);
@@ -89,7 +60,7 @@ void SupportSimServer::serve(const std::string& kind, const httplib::Request& re
     record.number = ++requestCounter_;
     record.method = request.method;
     record.path = request.path;
-    record.headers.insert(request.headers.begin(), request.headers.end());
+    record.headers = request.headers;
     record.body = request.body;
 
     const ScheduledAnswer answer = answerFor(record.number);

@@ -5,13 +5,12 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tools/common/LoopbackServer.h"
 #include "tools/support-sim/SupportSimOptions.h"
 
 namespace zentor::supportsim {
@@ -21,7 +20,7 @@ struct RecordedRequest {
     std::int64_t number = 0;  // counted from 1 in arrival order
     std::string method;
     std::string path;
-    std::multimap<std::string, std::string> headers;  // as httplib gives them
+    httplib::Headers headers;  // as they arrived; names compare without regard to case
     std::string body;
     int status = 0;
 
@@ -42,16 +41,16 @@ public:
 
     // Binds 127.0.0.1 on the configured port (0: a free one) and returns the port. Throws
     // OptionError when the port cannot be bound.
-    int bind();
+    int bind() { return server_.bind(); }
     // Serves until stop(); bind() first.
-    void listen();
+    void listen() { server_.listen(); }
     // bind() when needed, then serves on a thread of its own; returns once requests are accepted.
-    void start();
+    void start() { server_.start(); }
     // Stops serving (a late answer still sleeping is cut short) and joins the thread of start().
     void stop();
 
-    int port() const { return port_; }
-    std::string baseUrl() const;  // "http://127.0.0.1:PORT"
+    int port() const { return server_.port(); }
+    std::string baseUrl() const { return server_.baseUrl(); }  // "http://127.0.0.1:PORT"
 
     // Every request so far, in arrival order.
     std::vector<RecordedRequest> requests() const;
@@ -63,9 +62,7 @@ private:
     void waitLate(int milliseconds);
 
     SupportSimOptions options_;
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    tools::LoopbackServer server_;
     std::atomic<std::int64_t> requestCounter_{0};
 
     mutable std::mutex mutex_;

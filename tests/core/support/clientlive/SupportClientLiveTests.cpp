@@ -54,6 +54,8 @@ TEST(SupportClientLive, FeedbackReachesTheServiceAsCompactSortedJSON) {
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].path, "/feedback");
     EXPECT_EQ(requests[0].header("Content-Type"), "application/json");
+    EXPECT_EQ(requests[0].header("content-type"), "application/json") << "names compare without regard to case";
+    EXPECT_EQ(requests[0].header("X-Not-Sent"), "");
     EXPECT_EQ(requests[0].body,
               R"({"appVersion":"1.2","build":"34","email":"me@example.com","installId":"INSTALL-1",)"
               R"("message":"It works / mostly","os":"Debian GNU/Linux 12"})");

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <latch>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -93,6 +94,15 @@ TEST(CrashHandlerReports, EachCrashEndsByItsSignalAndLeavesOneReport) {
         EXPECT_EQ(text.rfind("Process: Vantiro [", 0), 0u) << text;
         EXPECT_NE(text.find("\nIdentifier: app.vantiro.Vantiro\n"), std::string::npos) << text;
         EXPECT_NE(text.find("\nDate/Time: 20"), std::string::npos) << text;
+        // The file name and the Date/Time line carry the same moment, each in its own shape.
+        const std::string fileName = files[0].filename().string();
+        std::smatch moment;
+        ASSERT_TRUE(std::regex_match(fileName, moment,
+                                     std::regex(R"(Vantiro-(\d{4})-(\d{2})-(\d{2})-(\d{2})(\d{2})(\d{2})-\d+\.crash)")))
+            << fileName;
+        const std::string dateLine = "\nDate/Time: " + moment.str(1) + "-" + moment.str(2) + "-" + moment.str(3) + " " +
+                                     moment.str(4) + ":" + moment.str(5) + ":" + moment.str(6) + " +0000\n";
+        EXPECT_NE(text.find(dateLine), std::string::npos) << text;
         EXPECT_NE(text.find(c.signalLine), std::string::npos) << text;
         const auto backtrace = text.find("\nBacktrace:\n");
         ASSERT_NE(backtrace, std::string::npos) << text;
