@@ -1,37 +1,16 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include <functional>
-
 #include <QDialog>
 #include <QPointer>
-#include <QString>
 
+// The chrome header brings the shared sheet types and their forward declarations.
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/ChangeBidRequest.h"
-#include "Zentor/look/AppLook.h"
-#include "ZentorCore/bids/BidChangeResult.h"
 #include "ZentorCore/bids/BidEditPlan.h"
-#include "ZentorCore/bids/BidVerdict.h"
 
-class QAbstractButton;
-class QHBoxLayout;
-class QLabel;
 class QLineEdit;
-class QMessageBox;
-class QPushButton;
-class QTableWidget;
-class QVBoxLayout;
 
 namespace zentor {
-
-class AppSession;
-class NameMask;
 
 // Sets the bids of the requested keywords to one value, or changes them by a signed percent
 // or amount: every keyword's new bid and warnings first, then a confirmation, then the apply
@@ -72,9 +51,9 @@ public:
     QLineEdit* valueField() const { return valueField_; }
     QLabel* unitLabel() const { return unit_; }
     QAbstractButton* modeButton(BidEditMode mode) const;
-    QPushButton* applyButton() const { return apply_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    QPushButton* doneButton() const { return done_; }
+    QPushButton* applyButton() const { return buttons_.primary; }
+    QPushButton* cancelButton() const { return buttons_.cancel; }
+    QPushButton* doneButton() const { return buttons_.done; }
     QLabel* summaryLabel() const { return summary_; }
     QLabel* failureLabel() const { return failureLabel_; }
     QWidget* preview() const { return preview_; }
@@ -91,7 +70,6 @@ public:
 private:
     void build();
     void buildEditor(QVBoxLayout* column);
-    void buildFooter(QWidget* parentForButtons, QHBoxLayout* row);
     void refresh();
     void fillPreview(const BidEditPlan& plan);
 
@@ -122,10 +100,7 @@ private:
     QWidget* resultsView_ = nullptr;
     QLabel* summary_ = nullptr;
     QLabel* failureLabel_ = nullptr;
-    QPushButton* apply_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    QPushButton* done_ = nullptr;
-    QWidget* spinner_ = nullptr;
+    BidSheetButtons buttons_;
     QPointer<QMessageBox> confirmation_;
 };
 

@@ -1,37 +1,19 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include <functional>
-
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 
+// The chrome header brings the shared sheet types and their forward declarations.
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/RaisePreview.h"
-#include "Zentor/look/AppLook.h"
-#include "ZentorCore/bids/BidChangeResult.h"
-#include "ZentorCore/bids/BidVerdict.h"
 #include "ZentorCore/rank/RankModel.h"
 
-class QAbstractButton;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QMessageBox;
-class QPushButton;
 class QStackedLayout;
-class QTableWidget;
-class QVBoxLayout;
 
 namespace zentor {
-
-class AppSession;
-class NameMask;
 
 // Previews and applies percentage raises for the session's raise targets under a policy the
 // user edits here (step, ceiling, per-run cap, minimum popularity, skipping keywords raised
@@ -68,10 +50,10 @@ public:
     const std::map<std::int64_t, BidVerdict>& verdicts() const { return applyState_.verdicts; }
 
     // What the tests and the keyboard reach.
-    QPushButton* primaryButton() const { return primary_; }
+    QPushButton* primaryButton() const { return buttons_.primary; }
     QPushButton* exactButton() const { return exact_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    QPushButton* doneButton() const { return done_; }
+    QPushButton* cancelButton() const { return buttons_.cancel; }
+    QPushButton* doneButton() const { return buttons_.done; }
     QLineEdit* ceilingField() const { return ceiling_; }
     QLabel* ceilingTitle() const { return ceilingTitle_; }
     QLabel* footerLabel() const { return footer_; }
@@ -99,6 +81,13 @@ private:
     QWidget* buildClassicControls(QWidget* parent);
     QWidget* buildCalmControls(QWidget* parent);
     QWidget* buildBoldPane(QWidget* parent);
+    // The themed limits, laid out by the calm card and the bold pane alike; only their widths
+    // and spacings differ.
+    QWidget* buildCeilingBox(int fieldWidth, std::optional<double> currencySize, const LookTheme& theme);
+    QWidget* buildIncreaseStepper(int minWidth);
+    QWidget* buildPopularityControl(int spacing, int stepperWidth);
+    // The skip switch and the ceiling field of any look, set from and feeding the settings.
+    void connectSkipAndCeiling();
     QWidget* buildPreviewArea(QWidget* parent, bool themed);
     QWidget* buildButtons(QWidget* parent);
     void refresh();
@@ -142,11 +131,8 @@ private:
     QVBoxLayout* lines_ = nullptr;
     QLabel* footer_ = nullptr;
     QLabel* failureLabel_ = nullptr;
-    QPushButton* primary_ = nullptr;
     QPushButton* exact_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    QPushButton* done_ = nullptr;
-    QWidget* spinner_ = nullptr;
+    BidSheetButtons buttons_;
     QLabel* sentence_ = nullptr;
     QWidget* testModeLabel_ = nullptr;
     bool limitColumnShown_ = false;
