@@ -44,19 +44,12 @@ QString changeSheetMoney(const std::optional<Money>& money) {
 
 ChangeBidSheet::ChangeBidSheet(ChangeBidRequest request, AppSession* session, NameMask* mask, AppLook look,
                                 QWidget* parent, std::function<bool()> dryRun)
-    : QDialog(parent), request_(std::move(request)), session_(session), mask_(mask), dryRun_(std::move(dryRun)), look_(look) {
-    BidSheetChrome::prepareSheet(this, QStringLiteral("changeBidSheet"), QSize(780, 520));
-    BidSheetChrome::refreshOnChanges(this, mask_, session_, [this] { refresh(); });
+    : BidSheet(session, mask, look, parent, std::move(dryRun), QStringLiteral("changeBidSheet"), QSize(780, 520)),
+      request_(std::move(request)) {
     build();
 }
 
 ChangeBidSheet::~ChangeBidSheet() = default;
-
-void ChangeBidSheet::setLook(AppLook look) {
-    if (look == look_) return;
-    look_ = look;
-    build();
-}
 
 void ChangeBidSheet::setMode(BidEditMode mode) {
     if (mode == mode_) return;
@@ -77,8 +70,6 @@ BidEditPlan ChangeBidSheet::plan() const {
 }
 
 std::string ChangeBidSheet::currency() const { return ChangeBidText::currency(request_.targets); }
-
-bool ChangeBidSheet::testMode() const { return BidSheetChrome::testMode(dryRun_, session_); }
 
 std::optional<std::string> ChangeBidSheet::recentNote(std::int64_t keywordId) const {
     if (!session_) return std::nullopt;
@@ -388,8 +379,6 @@ void ChangeBidSheet::fillPreview(const BidEditPlan& current) {
 }
 
 std::vector<std::vector<QString>> ChangeBidSheet::previewTexts() const { return shownRows_; }
-
-QMessageBox* ChangeBidSheet::confirmation() const { return confirmation_.data(); }
 
 // ----- Confirm and apply -----
 

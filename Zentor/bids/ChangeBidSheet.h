@@ -1,10 +1,7 @@
 #pragma once
 
-#include <QDialog>
-#include <QPointer>
-
-// The chrome header brings the shared sheet types and their forward declarations.
-#include "Zentor/bids/BidSheetChrome.h"
+// The base sheet's header brings the shared sheet types and their forward declarations.
+#include "Zentor/bids/BidSheet.h"
 #include "Zentor/bids/ChangeBidRequest.h"
 #include "ZentorCore/bids/BidEditPlan.h"
 
@@ -16,7 +13,7 @@ namespace zentor {
 // or amount: every keyword's new bid and warnings first, then a confirmation, then the apply
 // (through the session's flow, so closing the sheet stops nothing) and the results. In test
 // mode nothing is sent. Classic look: plain controls and a table; calm and bold: cards.
-class ChangeBidSheet : public QDialog {
+class ChangeBidSheet : public BidSheet {
     Q_OBJECT
 
 public:
@@ -25,10 +22,6 @@ public:
     ~ChangeBidSheet() override;
 
     const ChangeBidRequest& request() const { return request_; }
-    AppLook look() const { return look_; }
-    // Lays the sheet out again in another look, keeping what was typed and applied.
-    void setLook(AppLook look);
-
     BidEditMode mode() const { return mode_; }
     void setMode(BidEditMode mode);
     const QString& valueText() const { return valueText_; }
@@ -37,14 +30,8 @@ public:
     // Derived afresh from the state on every read.
     BidEditPlan plan() const;
     std::string currency() const;
-    bool testMode() const;
     // The recent-raise note of a keyword ("↑ raised 3 days ago …"), if it was raised lately.
     std::optional<std::string> recentNote(std::int64_t keywordId) const;
-
-    bool applying() const { return applyState_.applying; }
-    const std::optional<std::vector<BidChangeResult>>& results() const { return applyState_.results; }
-    const std::optional<std::string>& failure() const { return applyState_.failure; }
-    const std::map<std::int64_t, BidVerdict>& verdicts() const { return applyState_.verdicts; }
 
     // What the tests and the keyboard reach.
     QWidget* header() const { return header_; }
@@ -58,7 +45,6 @@ public:
     QLabel* failureLabel() const { return failureLabel_; }
     QWidget* preview() const { return preview_; }
     QWidget* resultsView() const { return resultsView_; }
-    QMessageBox* confirmation() const;
     // The preview rows as shown: keyword, match, current, new, change, note.
     std::vector<std::vector<QString>> previewTexts() const;
 
@@ -68,23 +54,16 @@ public:
     void apply(const BidEditPlan& plan);
 
 private:
-    void build();
+    void build() override;
     void buildEditor(QVBoxLayout* column);
-    void refresh();
+    void refresh() override;
     void fillPreview(const BidEditPlan& plan);
 
     ChangeBidRequest request_;
-    QPointer<AppSession> session_;
-    QPointer<NameMask> mask_;
-    // The test-mode flag; without one, the root model's.
-    std::function<bool()> dryRun_;
-    AppLook look_;
 
     BidEditMode mode_ = BidEditMode::setTo;
     QString valueText_;
-    BidApplyState applyState_;
 
-    bool appliedInTestMode_ = false;
     std::vector<std::vector<QString>> shownRows_;
 
     QWidget* content_ = nullptr;
@@ -101,7 +80,6 @@ private:
     QLabel* summary_ = nullptr;
     QLabel* failureLabel_ = nullptr;
     BidSheetButtons buttons_;
-    QPointer<QMessageBox> confirmation_;
 };
 
 }  // namespace zentor

@@ -114,25 +114,18 @@ private:
 RaiseBidsSheet::RaiseBidsSheet(std::vector<KeywordRankStatus> targets, AppSession* session, NameMask* mask,
                                AppLook look,
                                 QWidget* parent, std::function<bool()> dryRun)
-    : QDialog(parent), targets_(std::move(targets)), session_(session), mask_(mask), dryRun_(std::move(dryRun)), look_(look) {
-    BidSheetChrome::prepareSheet(this, QStringLiteral("raiseBidsSheet"), QSize(780, 560));
+    : BidSheet(session, mask, look, parent, std::move(dryRun), QStringLiteral("raiseBidsSheet"), QSize(780, 560)),
+      targets_(std::move(targets)) {
     // The saved settings as they are now; later changes do not reach an open sheet and edits
     // here are not saved.
     const AppSettings saved = AppSettings::load();
     settings_.stepPercent = static_cast<double>(saved.stepPercent);
     settings_.maxIncrease = static_cast<double>(saved.maxIncreasePercent);
     settings_.minPopularity = saved.minPopularity;
-    BidSheetChrome::refreshOnChanges(this, mask_, session_, [this] { refresh(); });
     build();
 }
 
 RaiseBidsSheet::~RaiseBidsSheet() = default;
-
-void RaiseBidsSheet::setLook(AppLook look) {
-    if (look == look_) return;
-    look_ = look;
-    build();
-}
 
 void RaiseBidsSheet::setStepPercent(double value) {
     value = std::clamp(value, 1.0, 100.0);
@@ -172,8 +165,6 @@ RaisePreview RaiseBidsSheet::preview() const {
     if (!session_) return RaisePreview::make(targets_, settings_, BidHistory{}, TimePoint{}, ZonedCalendar::current());
     return RaisePreview::make(targets_, settings_, session_->bidHistory(), session_->now(), session_->calendar());
 }
-
-bool RaiseBidsSheet::testMode() const { return BidSheetChrome::testMode(dryRun_, session_); }
 
 // ----- Layout -----
 
@@ -922,8 +913,6 @@ void RaiseBidsSheet::fillPreview(const RaisePreview& current) {
         lines_->insertWidget(lines_->count() - 1, wrap);
     }
 }
-
-QMessageBox* RaiseBidsSheet::confirmation() const { return confirmation_.data(); }
 
 // ----- Confirm, apply, hand over -----
 

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QDialog>
-#include <QPointer>
 #include <QStringList>
 
-// The chrome header brings the shared sheet types and their forward declarations.
-#include "Zentor/bids/BidSheetChrome.h"
+// The base sheet's header brings the shared sheet types and their forward declarations.
+#include "Zentor/bids/BidSheet.h"
 #include "Zentor/bids/RaisePreview.h"
 #include "ZentorCore/rank/RankModel.h"
 
@@ -20,7 +18,7 @@ namespace zentor {
 // in the last 7 days), then confirms, applies through the session's flow and shows what
 // Apple holds. Classic and calm in one column, bold in two panes. It can hand its keywords
 // to the change-bid sheet instead.
-class RaiseBidsSheet : public QDialog {
+class RaiseBidsSheet : public BidSheet {
     Q_OBJECT
 
 public:
@@ -29,10 +27,6 @@ public:
     ~RaiseBidsSheet() override;
 
     const std::vector<KeywordRankStatus>& targets() const { return targets_; }
-    AppLook look() const { return look_; }
-    // Lays the sheet out again in another look, keeping its settings and results.
-    void setLook(AppLook look);
-
     const RaiseSettings& settings() const { return settings_; }
     void setStepPercent(double value);
     void setMaxBidText(const QString& text);
@@ -42,12 +36,6 @@ public:
 
     // Derived afresh from the settings and the session's history on every read.
     RaisePreview preview() const;
-    bool testMode() const;
-
-    bool applying() const { return applyState_.applying; }
-    const std::optional<std::vector<BidChangeResult>>& results() const { return applyState_.results; }
-    const std::optional<std::string>& failure() const { return applyState_.failure; }
-    const std::map<std::int64_t, BidVerdict>& verdicts() const { return applyState_.verdicts; }
 
     // What the tests and the keyboard reach.
     QPushButton* primaryButton() const { return buttons_.primary; }
@@ -62,7 +50,6 @@ public:
     QWidget* resultsView() const { return resultsView_; }
     QAbstractButton* minusButton() const { return minus_; }
     QAbstractButton* plusButton() const { return plus_; }
-    QMessageBox* confirmation() const;
     // Whether the calm preview shows its "Limit" column.
     bool limitColumnShown() const { return limitColumnShown_; }
     // The preview's header titles as shown.
@@ -77,7 +64,7 @@ public:
     void switchToExactBids();
 
 private:
-    void build();
+    void build() override;
     QWidget* buildClassicControls(QWidget* parent);
     QWidget* buildCalmControls(QWidget* parent);
     QWidget* buildBoldPane(QWidget* parent);
@@ -90,19 +77,12 @@ private:
     void connectSkipAndCeiling();
     QWidget* buildPreviewArea(QWidget* parent, bool themed);
     QWidget* buildButtons(QWidget* parent);
-    void refresh();
+    void refresh() override;
     void fillPreview(const RaisePreview& preview);
 
     std::vector<KeywordRankStatus> targets_;
-    QPointer<AppSession> session_;
-    QPointer<NameMask> mask_;
-    // The test-mode flag; without one, the root model's.
-    std::function<bool()> dryRun_;
-    AppLook look_;
 
     RaiseSettings settings_;
-    bool appliedInTestMode_ = false;
-    BidApplyState applyState_;
 
     QWidget* content_ = nullptr;
     QWidget* header_ = nullptr;
@@ -137,7 +117,6 @@ private:
     QWidget* testModeLabel_ = nullptr;
     bool limitColumnShown_ = false;
     QStringList previewColumns_;
-    QPointer<QMessageBox> confirmation_;
 };
 
 }  // namespace zentor
