@@ -26,4 +26,15 @@ bool BidSheet::testMode() const { return BidSheetChrome::testMode(dryRun_, sessi
 
 QMessageBox* BidSheet::confirmation() const { return confirmation_.data(); }
 
+void BidSheet::startApply(std::vector<BidChange> changes, BidApplyFlow::Options options) {
+    if (changes.empty() || !session_ || applyState_.applying) return;
+    applyState_.applying = true;
+    applyState_.failure.reset();
+    appliedInTestMode_ = testMode();
+    options.dryRun = appliedInTestMode_;
+    BidSheetChrome::watch(this, BidApplyFlow::start(session_, std::move(changes), options), applyState_,
+                          [this] { refresh(); });
+    refresh();
+}
+
 }  // namespace zentor

@@ -12,12 +12,15 @@
 #include <QSize>
 #include <QString>
 
+#include "Zentor/bids/BidApplyFlow.h"
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/look/AppLook.h"
 #include "ZentorCore/bids/BidChangeResult.h"
 #include "ZentorCore/bids/BidVerdict.h"
 
+class QLabel;
 class QMessageBox;
+class QPushButton;
 
 namespace zentor {
 
@@ -45,6 +48,12 @@ public:
     const std::map<std::int64_t, BidVerdict>& verdicts() const { return applyState_.verdicts; }
     QMessageBox* confirmation() const;
 
+    // What the tests and the keyboard reach in every sheet.
+    QPushButton* cancelButton() const { return buttons_.cancel; }
+    QPushButton* doneButton() const { return buttons_.done; }
+    QLabel* failureLabel() const { return failureLabel_; }
+    QWidget* resultsView() const { return resultsView_; }
+
 protected:
     // The derived sheet calls `build` at the end of its own constructor.
     BidSheet(AppSession* session, NameMask* mask, AppLook look, QWidget* parent, std::function<bool()> dryRun,
@@ -53,12 +62,20 @@ protected:
     virtual void build() = 0;
     virtual void refresh() = 0;
 
+    // Sends `changes` through the session's flow, in test mode when the sheet is in it now, and
+    // follows the flow's reports; does nothing without changes or a session, or while an apply
+    // runs.
+    void startApply(std::vector<BidChange> changes, BidApplyFlow::Options options);
+
     QPointer<AppSession> session_;
     QPointer<NameMask> mask_;
     AppLook look_;
     BidApplyState applyState_;
     bool appliedInTestMode_ = false;
     QPointer<QMessageBox> confirmation_;
+    BidSheetButtons buttons_;
+    QLabel* failureLabel_ = nullptr;
+    QWidget* resultsView_ = nullptr;
 
 private:
     // The test-mode flag; without one, the root model's.

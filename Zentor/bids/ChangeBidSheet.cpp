@@ -399,17 +399,9 @@ void ChangeBidSheet::confirm() {
 }
 
 void ChangeBidSheet::apply(const BidEditPlan& shown) {
-    std::vector<BidChange> changes = shown.changes();
-    if (changes.empty() || !session_ || applyState_.applying) return;
-    applyState_.applying = true;
-    applyState_.failure.reset();
-    appliedInTestMode_ = testMode();
     BidApplyFlow::Options options;
-    options.dryRun = appliedInTestMode_;
     options.showTestBids = true;
-    BidSheetChrome::watch(this, BidApplyFlow::start(session_, std::move(changes), options), applyState_,
-                          [this] { refresh(); });
-    refresh();
+    startApply(shown.changes(), options);
 }
 
 

@@ -39,12 +39,8 @@ public:
     QLabel* unitLabel() const { return unit_; }
     QAbstractButton* modeButton(BidEditMode mode) const;
     QPushButton* applyButton() const { return buttons_.primary; }
-    QPushButton* cancelButton() const { return buttons_.cancel; }
-    QPushButton* doneButton() const { return buttons_.done; }
     QLabel* summaryLabel() const { return summary_; }
-    QLabel* failureLabel() const { return failureLabel_; }
     QWidget* preview() const { return preview_; }
-    QWidget* resultsView() const { return resultsView_; }
     // The preview rows as shown: keyword, match, current, new, change, note.
     std::vector<std::vector<QString>> previewTexts() const;
 
@@ -76,10 +72,7 @@ private:
     QTableWidget* table_ = nullptr;
     QVBoxLayout* lines_ = nullptr;
     QVBoxLayout* body_ = nullptr;
-    QWidget* resultsView_ = nullptr;
     QLabel* summary_ = nullptr;
-    QLabel* failureLabel_ = nullptr;
-    BidSheetButtons buttons_;
 };
 
 }  // namespace zentor

@@ -931,16 +931,9 @@ void RaiseBidsSheet::confirm() {
 }
 
 void RaiseBidsSheet::apply(std::vector<BidChange> changes) {
-    if (changes.empty() || !session_ || applyState_.applying) return;
-    applyState_.applying = true;
-    applyState_.failure.reset();
-    appliedInTestMode_ = testMode();
     BidApplyFlow::Options options;
-    options.dryRun = appliedInTestMode_;
     options.refreshInTestMode = true;
-    BidSheetChrome::watch(this, BidApplyFlow::start(session_, std::move(changes), options), applyState_,
-                          [this] { refresh(); });
-    refresh();
+    startApply(std::move(changes), options);
 }
 
 

@@ -40,14 +40,10 @@ public:
     // What the tests and the keyboard reach.
     QPushButton* primaryButton() const { return buttons_.primary; }
     QPushButton* exactButton() const { return exact_; }
-    QPushButton* cancelButton() const { return buttons_.cancel; }
-    QPushButton* doneButton() const { return buttons_.done; }
     QLineEdit* ceilingField() const { return ceiling_; }
     QLabel* ceilingTitle() const { return ceilingTitle_; }
     QLabel* footerLabel() const { return footer_; }
-    QLabel* failureLabel() const { return failureLabel_; }
     QWidget* emptyState() const { return emptyState_; }
-    QWidget* resultsView() const { return resultsView_; }
     QAbstractButton* minusButton() const { return minus_; }
     QAbstractButton* plusButton() const { return plus_; }
     // Whether the calm preview shows its "Limit" column.
@@ -88,7 +84,6 @@ private:
     QWidget* header_ = nullptr;
     QVBoxLayout* resultsColumn_ = nullptr;
     QWidget* editor_ = nullptr;
-    QWidget* resultsView_ = nullptr;
     QLineEdit* ceiling_ = nullptr;
     QLabel* ceilingTitle_ = nullptr;
     QLabel* ceilingSubtitle_ = nullptr;
@@ -110,9 +105,7 @@ private:
     QWidget* listHead_ = nullptr;
     QVBoxLayout* lines_ = nullptr;
     QLabel* footer_ = nullptr;
-    QLabel* failureLabel_ = nullptr;
     QPushButton* exact_ = nullptr;
-    BidSheetButtons buttons_;
     QLabel* sentence_ = nullptr;
     QWidget* testModeLabel_ = nullptr;
     bool limitColumnShown_ = false;
