@@ -10,6 +10,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/bids/BidChangeResult.h"
@@ -129,6 +130,11 @@ QMessageBox* confirmation(QWidget* parent, const std::string& title, const std::
 // A free text as shown (a failure, a message naming a keyword): scrubbed of known names
 // while they are hidden.
 QString scrubbed(const std::string& text, NameMask* mask);
+
+// The classic look's preview table: read-only, without selection or row numbers, a column per
+// title of the width given (0: the column takes a share of the room left).
+QTableWidget* plainPreviewTable(const QStringList& titles, const std::vector<int>& widths, int minimumHeight,
+                                QWidget* parent);
 
 // Empties a preview table at once: the cell widgets of the old rows disappear now rather than
 // when their deletion comes round.

@@ -227,22 +227,11 @@ void ChangeBidSheet::buildEditor(QVBoxLayout* column) {
         card->column()->addWidget(scroll, 1);
         preview_ = card;
     } else {
-        table_ = new QTableWidget(0, 6, editor_);
-        table_->setHorizontalHeaderLabels(
+        table_ = BidSheetChrome::plainPreviewTable(
             {QStringLiteral("Keyword"), QStringLiteral("Match"), QStringLiteral("Current"), QStringLiteral("New"),
-             QStringLiteral("Change"), QStringLiteral("Note")});
-        table_->setMinimumHeight(220);
-        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table_->setSelectionMode(QAbstractItemView::NoSelection);
-        table_->verticalHeader()->hide();
-        QHeaderView* header = table_->horizontalHeader();
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-        header->setSectionResizeMode(5, QHeaderView::Stretch);
-        header->resizeSection(1, 70);
-        header->resizeSection(2, 80);
-        header->resizeSection(3, 80);
-        header->resizeSection(4, 150);
-        header->setMinimumSectionSize(60);
+             QStringLiteral("Change"), QStringLiteral("Note")},
+            {0, 70, 80, 80, 150, 0}, 220, editor_);
+        table_->horizontalHeader()->setMinimumSectionSize(60);
         preview_ = table_;
     }
     preview_->setObjectName(QStringLiteral("preview"));

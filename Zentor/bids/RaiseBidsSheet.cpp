@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -292,16 +291,23 @@ QWidget* RaiseBidsSheet::buildClassicControls(QWidget* parent) {
         row->addWidget(group, 1, Qt::AlignTop);
         return std::pair{group, column};
     };
+    // A whole-number setting: its range, step and the words around the number.
+    auto spinBox = [this](QWidget* owner, const QString& name, int minimum, int maximum, int step, const QString& prefix,
+                          const QString& suffix, double value, const std::function<void(int)>& changed) {
+        auto* field = new QSpinBox(owner);
+        field->setObjectName(name);
+        field->setRange(minimum, maximum);
+        field->setSingleStep(step);
+        field->setPrefix(prefix);
+        field->setSuffix(suffix);
+        field->setValue(static_cast<int>(value));
+        connect(field, qOverload<int>(&QSpinBox::valueChanged), this, changed);
+        return field;
+    };
 
     auto [howMuch, howMuchColumn] = box(QStringLiteral("How much"));
-    auto* step = new QSpinBox(howMuch);
-    step->setObjectName(QStringLiteral("stepPercent"));
-    step->setRange(1, 100);
-    step->setSingleStep(1);
-    step->setPrefix(QStringLiteral("Raise by "));
-    step->setSuffix(QStringLiteral("%"));
-    step->setValue(static_cast<int>(settings_.stepPercent));
-    connect(step, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) { setStepPercent(value); });
+    QSpinBox* step = spinBox(howMuch, QStringLiteral("stepPercent"), 1, 100, 1, QStringLiteral("Raise by "),
+                             QStringLiteral("%"), settings_.stepPercent, [this](int value) { setStepPercent(value); });
     stepField_ = step;
     howMuchColumn->addWidget(step);
     howMuchColumn->addWidget(caption(QStringLiteral("Each bid goes up by this much."), howMuch));
@@ -322,25 +328,17 @@ QWidget* RaiseBidsSheet::buildClassicControls(QWidget* parent) {
     limitsColumn->addLayout(ceilingRow);
     ceilingSubtitle_ = caption(QString(), limits);
     limitsColumn->addWidget(ceilingSubtitle_);
-    auto* increase = new QSpinBox(limits);
-    increase->setObjectName(QStringLiteral("maxIncrease"));
-    increase->setRange(1, 200);
-    increase->setSingleStep(5);
-    increase->setPrefix(QStringLiteral("At most +"));
-    increase->setSuffix(QStringLiteral("% per run"));
-    increase->setValue(static_cast<int>(settings_.maxIncrease));
-    connect(increase, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) { setMaxIncrease(value); });
+    QSpinBox* increase =
+        spinBox(limits, QStringLiteral("maxIncrease"), 1, 200, 5, QStringLiteral("At most +"),
+                QStringLiteral("% per run"), settings_.maxIncrease, [this](int value) { setMaxIncrease(value); });
     increaseField_ = increase;
     limitsColumn->addWidget(increase);
     limitsColumn->addWidget(caption(QStringLiteral("A single run never raises a bid by more than this."), limits));
 
     auto [which, whichColumn] = box(QStringLiteral("Which keywords"));
-    auto* popularity = new QSpinBox(which);
-    popularity->setObjectName(QStringLiteral("minPopularity"));
-    popularity->setRange(1, 5);
-    popularity->setPrefix(QStringLiteral("Min popularity "));
-    popularity->setValue(static_cast<int>(settings_.minPopularity));
-    connect(popularity, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) { setMinPopularity(value); });
+    QSpinBox* popularity = spinBox(which, QStringLiteral("minPopularity"), 1, 5, 1, QStringLiteral("Min popularity "),
+                                   QString(), static_cast<double>(settings_.minPopularity),
+                                   [this](int value) { setMinPopularity(value); });
     popularityField_ = popularity;
     whichColumn->addWidget(popularity);
     whichColumn->addWidget(caption(QStringLiteral("Apple's search popularity from 1 to 5; 5 = most searched."), which));
@@ -617,23 +615,10 @@ QWidget* RaiseBidsSheet::buildPreviewArea(QWidget* parent, bool themed) {
     previewStack_->addWidget(emptyState_);
 
     if (!themed) {
-        table_ = new QTableWidget(0, 7, area);
         previewColumns_ = {QStringLiteral("Keyword"), QStringLiteral("Country"), QStringLiteral("Current"),
                            QStringLiteral("New"),     QStringLiteral("Change"),  QStringLiteral("Limit"),
                            QStringLiteral("Reason")};
-        table_->setHorizontalHeaderLabels(previewColumns_);
-        table_->setMinimumHeight(200);
-        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table_->setSelectionMode(QAbstractItemView::NoSelection);
-        table_->verticalHeader()->hide();
-        QHeaderView* header = table_->horizontalHeader();
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-        header->setSectionResizeMode(6, QHeaderView::Stretch);
-        header->resizeSection(1, 60);
-        header->resizeSection(2, 80);
-        header->resizeSection(3, 80);
-        header->resizeSection(4, 135);
-        header->resizeSection(5, 110);
+        table_ = BidSheetChrome::plainPreviewTable(previewColumns_, {0, 60, 80, 80, 135, 110, 0}, 200, area);
         previewStack_->addWidget(table_);
         return area;
     }
