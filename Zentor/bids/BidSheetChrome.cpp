@@ -5,7 +5,10 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QPointer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -15,7 +18,11 @@
 
 #include "Zentor/bids/BidApplyFlow.h"
 #include "Zentor/bids/BidResultsView.h"
+#include "Zentor/bids/BidSheetLookParts.h"
+#include "Zentor/bids/BidSheetParts.h"
+#include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/LookCard.h"
+#include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/AppModel.h"
 #include "Zentor/support/NameMask.h"
@@ -35,6 +42,121 @@ void BidCard::paintEvent(QPaintEvent*) {
 }
 
 namespace BidSheetChrome {
+
+void prepareSheet(QDialog* sheet, const QString& objectName, QSize minimum) {
+    sheet->setObjectName(objectName);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setMinimumSize(minimum);
+    auto* layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+bool testMode(const std::function<bool()>& dryRun, AppSession* session) {
+    if (dryRun) return dryRun();
+    AppModel* model = session ? session->model() : nullptr;
+    return model && model->dryRun();
+}
+
+QWidget* makeHeader(const QString& title, const QString& sentence, bool testMode, AppLook look, QWidget* parent) {
+    if (look != AppLook::classic) return new LookBidHeader(title, sentence, testMode, parent);
+    return new BidSheetHeader(title, sentence, testMode, parent);
+}
+
+void updateHeader(QWidget* header, const QString& sentence, bool testMode) {
+    if (auto* plain = qobject_cast<BidSheetHeader*>(header)) {
+        plain->setSentence(sentence);
+        plain->setTestMode(testMode);
+    } else if (auto* themed = qobject_cast<LookBidHeader*>(header)) {
+        themed->setSentence(sentence);
+        themed->setTestMode(testMode);
+    }
+}
+
+QLabel* makeFailureLabel(QWidget* parent) {
+    QLabel* failure = plainLabel(QString(), parent);
+    failure->setObjectName(QStringLiteral("failure"));
+    failure->setWordWrap(true);
+    return failure;
+}
+
+void styleFooterTexts(QLabel* text, QLabel* failure, AppLook look, const QWidget* sheet) {
+    if (look != AppLook::classic) {
+        failure->setFont(pixelFont(12.5));
+        setTextColor(failure, AppLooks::theme(look, colorSchemeOf(sheet->palette())).bad.text);
+    } else {
+        setTextColor(text, PlainColors::secondary(sheet));
+        setTextColor(failure, PlainColors::red());
+    }
+}
+
+QWidget* lookFooter(QLabel* text, QLabel* failure, QWidget* buttons, QWidget* parent) {
+    auto* leading = new QWidget(parent);
+    auto* leadingColumn = new QVBoxLayout(leading);
+    leadingColumn->setContentsMargins(0, 0, 0, 0);
+    leadingColumn->setSpacing(2);
+    leadingColumn->addWidget(text);
+    leadingColumn->addWidget(failure);
+    return new LookSheetFooter(leading, buttons, parent);
+}
+
+QHBoxLayout* plainFooter(QLabel* text, QLabel* failure, QWidget* buttons) {
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(10);
+    footer->addWidget(text, 0, Qt::AlignVCenter);
+    footer->addWidget(failure, 1, Qt::AlignVCenter);
+    footer->addStretch();
+    footer->addWidget(buttons, 0, Qt::AlignVCenter);
+    return footer;
+}
+
+void setFooterText(QLabel* label, const QString& text, AppLook look, const QWidget* sheet) {
+    if (look == AppLook::classic) {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+    } else {
+        label->setTextFormat(Qt::RichText);
+        label->setText(lookSummaryText(text, AppLooks::theme(look, colorSchemeOf(sheet->palette()))));
+    }
+}
+
+void showFailure(QLabel* failure, const BidApplyState& state, NameMask* mask) {
+    failure->setVisible(state.failure.has_value());
+    failure->setText(state.failure ? scrubbed(*state.failure, mask) : QString());
+}
+
+BidSheetButtons addButtons(QDialog* sheet, QHBoxLayout* row, AppLook look) {
+    QWidget* owner = row->parentWidget();
+    BidSheetButtons buttons;
+    buttons.cancel = new QPushButton(QStringLiteral("Cancel"), owner);
+    buttons.primary = new QPushButton(owner);
+    buttons.done = new QPushButton(QStringLiteral("Done"), owner);
+    for (QPushButton* button : {buttons.cancel, buttons.primary, buttons.done}) {
+        button->setAutoDefault(false);
+        row->addWidget(button);
+    }
+    styleButton(buttons.cancel, look, false);
+    styleButton(buttons.primary, look, true);
+    styleButton(buttons.done, look, true);
+    buttons.spinner = new BusySpinner(buttons.primary);
+    buttons.spinner->hide();
+    QObject::connect(buttons.cancel, &QPushButton::clicked, sheet, &QDialog::reject);
+    QObject::connect(buttons.done, &QPushButton::clicked, sheet, &QDialog::accept);
+    return buttons;
+}
+
+void showButtons(const BidSheetButtons& buttons, const BidApplyState& state, std::size_t count,
+                 const QString& primaryLabel) {
+    const bool finished = state.results.has_value();
+    buttons.cancel->setVisible(!finished);
+    buttons.primary->setVisible(!finished);
+    buttons.done->setVisible(finished);
+    buttons.primary->setEnabled(count > 0 && !state.applying);
+    buttons.primary->setText(state.applying ? QString() : primaryLabel);
+    buttons.primary->setDefault(!finished);
+    buttons.done->setDefault(finished);
+    if (buttons.spinner) placeSpinner(buttons.spinner, buttons.primary, state);
+}
 
 void refreshOnChanges(QObject* sheet, NameMask* mask, AppSession* session, const std::function<void()>& refresh) {
     if (mask) QObject::connect(mask, &NameMask::enabledChanged, sheet, refresh);
@@ -110,6 +232,25 @@ QMessageBox* confirmation(QWidget* parent, const std::string& title, const std::
 QString scrubbed(const std::string& text, NameMask* mask) {
     if (mask && mask->enabled() && !text.empty()) return QString::fromStdString(mask->scrub(text));
     return QString::fromStdString(text);
+}
+
+QTableWidget* plainPreviewTable(const QStringList& titles, const std::vector<int>& widths, int minimumHeight,
+                                QWidget* parent) {
+    auto* table = new QTableWidget(0, static_cast<int>(titles.size()), parent);
+    table->setHorizontalHeaderLabels(titles);
+    table->setMinimumHeight(minimumHeight);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->verticalHeader()->hide();
+    QHeaderView* header = table->horizontalHeader();
+    for (int column = 0; column < static_cast<int>(widths.size()); ++column) {
+        if (widths[column] > 0) {
+            header->resizeSection(column, widths[column]);
+        } else {
+            header->setSectionResizeMode(column, QHeaderView::Stretch);
+        }
+    }
+    return table;
 }
 
 void clearTable(QTableWidget* table) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -7,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/bids/BidChangeResult.h"
@@ -15,6 +18,9 @@
 
 class QAbstractButton;
 class QBoxLayout;
+class QDialog;
+class QHBoxLayout;
+class QLabel;
 class QMessageBox;
 class QPushButton;
 class QTableWidget;
@@ -53,7 +59,50 @@ private:
     QVBoxLayout* column_;
 };
 
+// A sheet's footer buttons: "Cancel", the primary button (its text follows the sheet's
+// state) and "Done"; the busy spinner sits on the primary button.
+struct BidSheetButtons {
+    QPushButton* cancel = nullptr;
+    QPushButton* primary = nullptr;
+    QPushButton* done = nullptr;
+    QWidget* spinner = nullptr;
+};
+
 namespace BidSheetChrome {
+
+// Makes `sheet` a window-modal sheet named `objectName` of at least `minimum`, with a bare
+// column that its content goes into.
+void prepareSheet(QDialog* sheet, const QString& objectName, QSize minimum);
+
+// Whether an apply would send nothing: `dryRun` when given, else the root model's flag.
+bool testMode(const std::function<bool()>& dryRun, AppSession* session);
+
+// The sheet's title, sentence and test-mode mark: plain in the classic look, a look part in
+// the others. `updateHeader` takes a header made here (or null, then does nothing).
+QWidget* makeHeader(const QString& title, const QString& sentence, bool testMode, AppLook look, QWidget* parent);
+void updateHeader(QWidget* header, const QString& sentence, bool testMode);
+
+// The footer's failure text ("failure"), wrapping.
+QLabel* makeFailureLabel(QWidget* parent);
+// The footer's colours: the text in the secondary colour and the failure in red in the
+// classic look; the failure in the look's bad tone in the others.
+void styleFooterTexts(QLabel* text, QLabel* failure, AppLook look, const QWidget* sheet);
+// The themed footer bar: the text over the failure on the leading side, the buttons trailing.
+QWidget* lookFooter(QLabel* text, QLabel* failure, QWidget* buttons, QWidget* parent);
+// The classic footer row: the text, the failure taking the room, the buttons trailing.
+QHBoxLayout* plainFooter(QLabel* text, QLabel* failure, QWidget* buttons);
+// The footer's text as shown: plain in the classic look, its figures set off in the others.
+void setFooterText(QLabel* label, const QString& text, AppLook look, const QWidget* sheet);
+// The failure of the whole apply, if any, scrubbed of hidden names.
+void showFailure(QLabel* failure, const BidApplyState& state, NameMask* mask);
+
+// Adds "Cancel", the primary button and "Done" to `row`, styled for `look`: Cancel rejects
+// `sheet`, Done accepts it; the caller connects the primary button.
+BidSheetButtons addButtons(QDialog* sheet, QHBoxLayout* row, AppLook look);
+// Before results Cancel and the primary button show, the primary one labelled `primaryLabel`
+// and enabled while there are `count` changes and nothing runs; after them only Done.
+void showButtons(const BidSheetButtons& buttons, const BidApplyState& state, std::size_t count,
+                 const QString& primaryLabel);
 
 // Copies what `flow` reports into `state` (a member of `sheet`) and calls `refresh` after each
 // report, for as long as `sheet` lives.
@@ -81,6 +130,11 @@ QMessageBox* confirmation(QWidget* parent, const std::string& title, const std::
 // A free text as shown (a failure, a message naming a keyword): scrubbed of known names
 // while they are hidden.
 QString scrubbed(const std::string& text, NameMask* mask);
+
+// The classic look's preview table: read-only, without selection or row numbers, a column per
+// title of the width given (0: the column takes a share of the room left).
+QTableWidget* plainPreviewTable(const QStringList& titles, const std::vector<int>& widths, int minimumHeight,
+                                QWidget* parent);
 
 // Empties a preview table at once: the cell widgets of the old rows disappear now rather than
 // when their deletion comes round.

@@ -20,13 +20,11 @@
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/bids/ChangeBidText.h"
 #include "Zentor/bids/LookHairline.h"
+#include "Zentor/bids/LookPreviewList.h"
 #include "Zentor/bids/RaisePreview.h"
-#include "Zentor/look/BusySpinner.h"
-#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/MoneyFormat.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/shell/AppModel.h"
 #include "Zentor/support/NameMask.h"
 #include "ZentorCore/bids/RaiseExplain.h"
 #include "ZentorCore/rank/CountryMatchText.h"
@@ -46,24 +44,12 @@ QString changeSheetMoney(const std::optional<Money>& money) {
 
 ChangeBidSheet::ChangeBidSheet(ChangeBidRequest request, AppSession* session, NameMask* mask, AppLook look,
                                 QWidget* parent, std::function<bool()> dryRun)
-    : QDialog(parent), request_(std::move(request)), session_(session), mask_(mask), dryRun_(std::move(dryRun)), look_(look) {
-    setObjectName(QStringLiteral("changeBidSheet"));
-    setWindowModality(Qt::WindowModal);
-    setMinimumSize(780, 520);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    BidSheetChrome::refreshOnChanges(this, mask_, session_, [this] { refresh(); });
+    : BidSheet(session, mask, look, parent, std::move(dryRun), QStringLiteral("changeBidSheet"), QSize(780, 520)),
+      request_(std::move(request)) {
     build();
 }
 
 ChangeBidSheet::~ChangeBidSheet() = default;
-
-void ChangeBidSheet::setLook(AppLook look) {
-    if (look == look_) return;
-    look_ = look;
-    build();
-}
 
 void ChangeBidSheet::setMode(BidEditMode mode) {
     if (mode == mode_) return;
@@ -85,12 +71,6 @@ BidEditPlan ChangeBidSheet::plan() const {
 
 std::string ChangeBidSheet::currency() const { return ChangeBidText::currency(request_.targets); }
 
-bool ChangeBidSheet::testMode() const {
-    if (dryRun_) return dryRun_();
-    AppModel* model = session_ ? session_->model() : nullptr;
-    return model && model->dryRun();
-}
-
 std::optional<std::string> ChangeBidSheet::recentNote(std::int64_t keywordId) const {
     if (!session_) return std::nullopt;
     return RaiseText::recentNote(session_->bidHistory(), keywordId, session_->now(), session_->calendar());
@@ -111,7 +91,7 @@ void ChangeBidSheet::build() {
     lines_ = nullptr;
     resultsView_ = nullptr;
     editor_ = nullptr;
-    spinner_ = nullptr;
+    buttons_ = {};
 
     content_ = new QWidget(this);
     layout()->addWidget(content_);
@@ -127,11 +107,7 @@ void ChangeBidSheet::build() {
 
     const QString title = changeSheetText(ChangeBidText::title(request_.targets.size()));
     const QString sentence = changeSheetText(BidEdit::sentence(mode_, BidEdit::parse(valueText_.toStdString()), currency()));
-    if (themed) {
-        header_ = new LookBidHeader(title, sentence, testMode(), page);
-    } else {
-        header_ = new BidSheetHeader(title, sentence, testMode(), page);
-    }
+    header_ = BidSheetChrome::makeHeader(title, sentence, testMode(), look_, page);
     column->addWidget(header_);
     body_ = new QVBoxLayout;
     body_->setSpacing(14);
@@ -141,38 +117,19 @@ void ChangeBidSheet::build() {
     // Footer: summary and failure on the leading side, the buttons on the trailing one.
     summary_ = new QLabel(page);
     summary_->setObjectName(QStringLiteral("summary"));
-    failureLabel_ = plainLabel(QString(), page);
-    failureLabel_->setObjectName(QStringLiteral("failure"));
-    failureLabel_->setWordWrap(true);
+    failureLabel_ = BidSheetChrome::makeFailureLabel(page);
+    BidSheetChrome::styleFooterTexts(summary_, failureLabel_, look_, this);
     auto* buttons = new QWidget(page);
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(10);
-    buildFooter(buttons, buttonRow);
+    buttons_ = BidSheetChrome::addButtons(this, buttonRow, look_);
+    connect(buttons_.primary, &QPushButton::clicked, this, &ChangeBidSheet::confirm);
 
     if (themed) {
-        const LookTheme theme = AppLooks::theme(look_, colorSchemeOf(palette()));
-        failureLabel_->setFont(pixelFont(12.5));
-        setTextColor(failureLabel_, theme.bad.text);
-        auto* leading = new QWidget(content_);
-        auto* leadingColumn = new QVBoxLayout(leading);
-        leadingColumn->setContentsMargins(0, 0, 0, 0);
-        leadingColumn->setSpacing(2);
-        summary_->setParent(leading);
-        failureLabel_->setParent(leading);
-        leadingColumn->addWidget(summary_);
-        leadingColumn->addWidget(failureLabel_);
-        outer->addWidget(new LookSheetFooter(leading, buttons, content_));
+        outer->addWidget(BidSheetChrome::lookFooter(summary_, failureLabel_, buttons, content_));
     } else {
-        setTextColor(summary_, PlainColors::secondary(this));
-        setTextColor(failureLabel_, PlainColors::red());
-        auto* footer = new QHBoxLayout;
-        footer->setSpacing(10);
-        footer->addWidget(summary_, 0, Qt::AlignVCenter);
-        footer->addWidget(failureLabel_, 1, Qt::AlignVCenter);
-        footer->addStretch();
-        footer->addWidget(buttons, 0, Qt::AlignVCenter);
-        column->addLayout(footer);
+        column->addLayout(BidSheetChrome::plainFooter(summary_, failureLabel_, buttons));
     }
     refresh();
     content_->show();
@@ -252,18 +209,13 @@ void ChangeBidSheet::buildEditor(QVBoxLayout* column) {
         card->setMinimumHeight(180);
         const LookTheme theme = AppLooks::theme(look_, colorSchemeOf(palette()));
         auto* head = new QWidget(card);
-        auto* headRow = new QHBoxLayout(head);
-        headRow->setContentsMargins(12, 7, 12, 7);
-        headRow->setSpacing(10);
-        const std::vector<std::pair<const char*, int>> columns{
-            {"Keyword", 150}, {"Match", 60}, {"Current \u2192 New bid", 150}, {"Change", 124}, {"Note", 0}};
-        for (const auto& [name, width] : columns) {
-            auto* label = new QLabel(QString::fromUtf8(name), head);
-            label->setFont(pixelFont(11, QFont::DemiBold));
-            setTextColor(label, theme.text2);
-            if (width > 0) label->setFixedWidth(width);
-            headRow->addWidget(label, width > 0 ? 0 : 1);
-        }
+        LookPreviewList::setColumnTitles(head,
+                                         {{QStringLiteral("Keyword"), 150},
+                                          {QStringLiteral("Match"), 60},
+                                          {QStringLiteral("Current \u2192 New bid"), 150},
+                                          {QStringLiteral("Change"), 124},
+                                          {QStringLiteral("Note"), 0}},
+                                         theme);
         card->column()->addWidget(head);
         card->column()->addWidget(new LookHairline(card));
         auto* scroll = new QScrollArea(card);
@@ -271,58 +223,20 @@ void ChangeBidSheet::buildEditor(QVBoxLayout* column) {
         scroll->setWidgetResizable(true);
         scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         scroll->viewport()->setAutoFillBackground(false);
-        auto* list = new QWidget(scroll);
-        list->setAutoFillBackground(false);
-        lines_ = new QVBoxLayout(list);
-        lines_->setContentsMargins(0, 0, 0, 0);
-        lines_->setSpacing(0);
-        lines_->addStretch();
-        scroll->setWidget(list);
+        lines_ = LookPreviewList::makeLines(scroll);
         card->column()->addWidget(scroll, 1);
         preview_ = card;
     } else {
-        table_ = new QTableWidget(0, 6, editor_);
-        table_->setHorizontalHeaderLabels(
+        table_ = BidSheetChrome::plainPreviewTable(
             {QStringLiteral("Keyword"), QStringLiteral("Match"), QStringLiteral("Current"), QStringLiteral("New"),
-             QStringLiteral("Change"), QStringLiteral("Note")});
-        table_->setMinimumHeight(220);
-        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table_->setSelectionMode(QAbstractItemView::NoSelection);
-        table_->verticalHeader()->hide();
-        QHeaderView* header = table_->horizontalHeader();
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-        header->setSectionResizeMode(5, QHeaderView::Stretch);
-        header->resizeSection(1, 70);
-        header->resizeSection(2, 80);
-        header->resizeSection(3, 80);
-        header->resizeSection(4, 150);
-        header->setMinimumSectionSize(60);
+             QStringLiteral("Change"), QStringLiteral("Note")},
+            {0, 70, 80, 80, 150, 0}, 220, editor_);
+        table_->horizontalHeader()->setMinimumSectionSize(60);
         preview_ = table_;
     }
     preview_->setObjectName(QStringLiteral("preview"));
     editor->addWidget(preview_, 1);
     column->addWidget(editor_, 1);
-}
-
-void ChangeBidSheet::buildFooter(QWidget* parentForButtons, QHBoxLayout* row) {
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), parentForButtons);
-    apply_ = new QPushButton(parentForButtons);
-    done_ = new QPushButton(QStringLiteral("Done"), parentForButtons);
-    cancel_->setAutoDefault(false);
-    apply_->setAutoDefault(false);
-    done_->setAutoDefault(false);
-    row->addWidget(cancel_);
-    row->addWidget(apply_);
-    row->addWidget(done_);
-    BidSheetChrome::styleButton(cancel_, look_, false);
-    BidSheetChrome::styleButton(apply_, look_, true);
-    BidSheetChrome::styleButton(done_, look_, true);
-    auto* spinner = new BusySpinner(apply_);
-    spinner->hide();
-    spinner_ = spinner;
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(done_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(apply_, &QPushButton::clicked, this, &ChangeBidSheet::confirm);
 }
 
 // ----- Derived values into the widgets -----
@@ -333,13 +247,7 @@ void ChangeBidSheet::refresh() {
     const std::size_t count = current.changes().size();
     const std::optional<Decimal> value = BidEdit::parse(valueText_.toStdString());
     const QString sentence = changeSheetText(BidEdit::sentence(mode_, value, currency()));
-    if (auto* plain = qobject_cast<BidSheetHeader*>(header_)) {
-        plain->setSentence(sentence);
-        plain->setTestMode(testMode());
-    } else if (auto* themed = qobject_cast<LookBidHeader*>(header_)) {
-        themed->setSentence(sentence);
-        themed->setTestMode(testMode());
-    }
+    BidSheetChrome::updateHeader(header_, sentence, testMode());
 
     if (applyState_.results && editor_) {
         editor_->hide();
@@ -365,30 +273,14 @@ void ChangeBidSheet::refresh() {
     // Footer.
     const std::optional<std::string> summary = ChangeBidText::summaryText(current, applyState_.results.has_value());
     summary_->setVisible(summary.has_value());
-    if (summary) {
-        if (look_ == AppLook::classic) {
-            summary_->setTextFormat(Qt::PlainText);
-            summary_->setText(changeSheetText(*summary));
-        } else {
-            summary_->setTextFormat(Qt::RichText);
-            summary_->setText(lookSummaryText(changeSheetText(*summary), AppLooks::theme(look_, colorSchemeOf(palette()))));
-        }
-    }
-    failureLabel_->setVisible(applyState_.failure.has_value());
-    failureLabel_->setText(applyState_.failure ? BidSheetChrome::scrubbed(*applyState_.failure, mask_) : QString());
+    if (summary) BidSheetChrome::setFooterText(summary_, changeSheetText(*summary), look_, this);
+    BidSheetChrome::showFailure(failureLabel_, applyState_, mask_);
     if (look_ != AppLook::classic) {
         // At most two lines in the themed looks.
         failureLabel_->setMaximumHeight(failureLabel_->fontMetrics().lineSpacing() * 2 + 2);
     }
 
-    cancel_->setVisible(!applyState_.results);
-    apply_->setVisible(!applyState_.results);
-    done_->setVisible(applyState_.results.has_value());
-    apply_->setEnabled(count > 0 && !applyState_.applying);
-    apply_->setText(applyState_.applying ? QString() : changeSheetText(ChangeBidText::applyLabel(count)));
-    apply_->setDefault(!applyState_.results);
-    done_->setDefault(applyState_.results.has_value());
-    if (spinner_) BidSheetChrome::placeSpinner(spinner_, apply_, applyState_);
+    BidSheetChrome::showButtons(buttons_, applyState_, count, changeSheetText(ChangeBidText::applyLabel(count)));
     BidSheetChrome::handLookDown(content_, look_);
 }
 
@@ -398,13 +290,7 @@ void ChangeBidSheet::fillPreview(const BidEditPlan& current) {
     const LookTheme theme = AppLooks::theme(themed ? look_ : AppLook::calm, colorSchemeOf(palette()));
     if (table_) BidSheetChrome::clearTable(table_);
     if (table_) table_->setRowCount(static_cast<int>(current.rows.size()));
-    if (lines_) {
-        while (lines_->count() > 1) {
-            QLayoutItem* item = lines_->takeAt(0);
-            delete item->widget();
-            delete item;
-        }
-    }
+    if (lines_) LookPreviewList::clearLines(lines_);
     int index = 0;
     for (const BidEditRow& row : current.rows) {
         const ChangeBidText::RowClass rowClass = ChangeBidText::rowClass(row);
@@ -463,60 +349,25 @@ void ChangeBidSheet::fillPreview(const BidEditPlan& current) {
             const QColor keywordColor = excluded                                              ? theme.bad.text
                                         : rowClass == ChangeBidText::RowClass::changing ? palette().color(QPalette::Text)
                                                                                         : theme.text2;
-            auto* wrap = new QWidget;
-            auto* wrapColumn = new QVBoxLayout(wrap);
-            wrapColumn->setContentsMargins(0, 0, 0, 0);
-            wrapColumn->setSpacing(0);
-            auto* line = new QWidget(wrap);
-            auto* lineRow = new QHBoxLayout(line);
-            lineRow->setContentsMargins(12, 8, 12, 8);
-            lineRow->setSpacing(10);
-            auto* keywordLabel = new LineLimitedLabel(2);
-            keywordLabel->setTextFormat(Qt::PlainText);
-            keywordLabel->setText(keyword);
-            keywordLabel->setFont(pixelFont(13, QFont::DemiBold));
-            keywordLabel->setFixedWidth(150);
-            setTextColor(keywordLabel, keywordColor);
-            lineRow->addWidget(keywordLabel);
-            auto* matchLabel = plainLabel(match, line);
-            matchLabel->setFont(pixelFont(12));
-            matchLabel->setFixedWidth(60);
-            setTextColor(matchLabel, theme.text2);
-            lineRow->addWidget(matchLabel);
+            const LookPreviewList::Line shownLine = LookPreviewList::makeLine();
+            QWidget* line = shownLine.line;
+            shownLine.row->addWidget(LookPreviewList::keywordCell(keyword, 150, keywordColor));
+            shownLine.row->addWidget(LookPreviewList::secondaryCell(match, 60, theme, line));
             auto* amounts = new LookBidAmounts(row.target.current, row.newBid, line);
             amounts->setFixedWidth(150);
-            lineRow->addWidget(amounts);
-            auto* pillBox = new QWidget(line);
-            pillBox->setFixedWidth(124);
-            auto* pillRow = new QHBoxLayout(pillBox);
-            pillRow->setContentsMargins(0, 0, 0, 0);
-            pillRow->addWidget(new LookChangePill(cell.oldBid, cell.newBid, cell.skip, pillBox), 0, Qt::AlignLeft);
-            lineRow->addWidget(pillBox);
-            auto* noteColumnWidget = new QWidget(line);
-            auto* noteColumn = new QVBoxLayout(noteColumnWidget);
-            noteColumn->setContentsMargins(0, 0, 0, 0);
-            noteColumn->setSpacing(2);
-            if (note) noteColumn->addWidget(new RecentRaiseNote(changeSheetText(*note), 3, 11.5, noteColumnWidget));
-            if (!warnings.isEmpty()) {
-                auto* warningLabel = new LineLimitedLabel(3);
-                warningLabel->setTextFormat(Qt::PlainText);
-                warningLabel->setText(warnings);
-                warningLabel->setFont(pixelFont(11.5));
-                setTextColor(warningLabel, excluded ? theme.bad.text : theme.warn.text);
-                noteColumn->addWidget(warningLabel);
-            }
-            lineRow->addWidget(noteColumnWidget, 1);
-            wrapColumn->addWidget(line);
-            wrapColumn->addWidget(new LookHairline(wrap));
-            lines_->insertWidget(lines_->count() - 1, wrap);
+            shownLine.row->addWidget(amounts);
+            shownLine.row->addWidget(
+                LookPreviewList::fixedCell(new LookChangePill(cell.oldBid, cell.newBid, cell.skip), 124, line));
+            const std::optional<QString> noteText = note ? std::optional(changeSheetText(*note)) : std::nullopt;
+            shownLine.row->addWidget(
+                LookPreviewList::noteCell(noteText, warnings, excluded ? theme.bad.text : theme.warn.text, line), 1);
+            LookPreviewList::add(lines_, shownLine);
         }
         ++index;
     }
 }
 
 std::vector<std::vector<QString>> ChangeBidSheet::previewTexts() const { return shownRows_; }
-
-QMessageBox* ChangeBidSheet::confirmation() const { return confirmation_.data(); }
 
 // ----- Confirm and apply -----
 
@@ -537,17 +388,9 @@ void ChangeBidSheet::confirm() {
 }
 
 void ChangeBidSheet::apply(const BidEditPlan& shown) {
-    std::vector<BidChange> changes = shown.changes();
-    if (changes.empty() || !session_ || applyState_.applying) return;
-    applyState_.applying = true;
-    applyState_.failure.reset();
-    appliedInTestMode_ = testMode();
     BidApplyFlow::Options options;
-    options.dryRun = appliedInTestMode_;
     options.showTestBids = true;
-    BidSheetChrome::watch(this, BidApplyFlow::start(session_, std::move(changes), options), applyState_,
-                          [this] { refresh(); });
-    refresh();
+    startApply(shown.changes(), options);
 }
 
 

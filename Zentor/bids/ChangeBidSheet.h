@@ -1,43 +1,19 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include <functional>
-
-#include <QDialog>
-#include <QPointer>
-#include <QString>
-
-#include "Zentor/bids/BidSheetChrome.h"
+// The base sheet's header brings the shared sheet types and their forward declarations.
+#include "Zentor/bids/BidSheet.h"
 #include "Zentor/bids/ChangeBidRequest.h"
-#include "Zentor/look/AppLook.h"
-#include "ZentorCore/bids/BidChangeResult.h"
 #include "ZentorCore/bids/BidEditPlan.h"
-#include "ZentorCore/bids/BidVerdict.h"
 
-class QAbstractButton;
-class QHBoxLayout;
-class QLabel;
 class QLineEdit;
-class QMessageBox;
-class QPushButton;
-class QTableWidget;
-class QVBoxLayout;
 
 namespace zentor {
-
-class AppSession;
-class NameMask;
 
 // Sets the bids of the requested keywords to one value, or changes them by a signed percent
 // or amount: every keyword's new bid and warnings first, then a confirmation, then the apply
 // (through the session's flow, so closing the sheet stops nothing) and the results. In test
 // mode nothing is sent. Classic look: plain controls and a table; calm and bold: cards.
-class ChangeBidSheet : public QDialog {
+class ChangeBidSheet : public BidSheet {
     Q_OBJECT
 
 public:
@@ -46,10 +22,6 @@ public:
     ~ChangeBidSheet() override;
 
     const ChangeBidRequest& request() const { return request_; }
-    AppLook look() const { return look_; }
-    // Lays the sheet out again in another look, keeping what was typed and applied.
-    void setLook(AppLook look);
-
     BidEditMode mode() const { return mode_; }
     void setMode(BidEditMode mode);
     const QString& valueText() const { return valueText_; }
@@ -58,28 +30,17 @@ public:
     // Derived afresh from the state on every read.
     BidEditPlan plan() const;
     std::string currency() const;
-    bool testMode() const;
     // The recent-raise note of a keyword ("↑ raised 3 days ago …"), if it was raised lately.
     std::optional<std::string> recentNote(std::int64_t keywordId) const;
-
-    bool applying() const { return applyState_.applying; }
-    const std::optional<std::vector<BidChangeResult>>& results() const { return applyState_.results; }
-    const std::optional<std::string>& failure() const { return applyState_.failure; }
-    const std::map<std::int64_t, BidVerdict>& verdicts() const { return applyState_.verdicts; }
 
     // What the tests and the keyboard reach.
     QWidget* header() const { return header_; }
     QLineEdit* valueField() const { return valueField_; }
     QLabel* unitLabel() const { return unit_; }
     QAbstractButton* modeButton(BidEditMode mode) const;
-    QPushButton* applyButton() const { return apply_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    QPushButton* doneButton() const { return done_; }
+    QPushButton* applyButton() const { return buttons_.primary; }
     QLabel* summaryLabel() const { return summary_; }
-    QLabel* failureLabel() const { return failureLabel_; }
     QWidget* preview() const { return preview_; }
-    QWidget* resultsView() const { return resultsView_; }
-    QMessageBox* confirmation() const;
     // The preview rows as shown: keyword, match, current, new, change, note.
     std::vector<std::vector<QString>> previewTexts() const;
 
@@ -89,24 +50,16 @@ public:
     void apply(const BidEditPlan& plan);
 
 private:
-    void build();
+    void build() override;
     void buildEditor(QVBoxLayout* column);
-    void buildFooter(QWidget* parentForButtons, QHBoxLayout* row);
-    void refresh();
+    void refresh() override;
     void fillPreview(const BidEditPlan& plan);
 
     ChangeBidRequest request_;
-    QPointer<AppSession> session_;
-    QPointer<NameMask> mask_;
-    // The test-mode flag; without one, the root model's.
-    std::function<bool()> dryRun_;
-    AppLook look_;
 
     BidEditMode mode_ = BidEditMode::setTo;
     QString valueText_;
-    BidApplyState applyState_;
 
-    bool appliedInTestMode_ = false;
     std::vector<std::vector<QString>> shownRows_;
 
     QWidget* content_ = nullptr;
@@ -119,14 +72,7 @@ private:
     QTableWidget* table_ = nullptr;
     QVBoxLayout* lines_ = nullptr;
     QVBoxLayout* body_ = nullptr;
-    QWidget* resultsView_ = nullptr;
     QLabel* summary_ = nullptr;
-    QLabel* failureLabel_ = nullptr;
-    QPushButton* apply_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    QPushButton* done_ = nullptr;
-    QWidget* spinner_ = nullptr;
-    QPointer<QMessageBox> confirmation_;
 };
 
 }  // namespace zentor

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,7 +24,7 @@
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/bids/ChangeBidRequest.h"
 #include "Zentor/bids/LookHairline.h"
-#include "Zentor/look/BusySpinner.h"
+#include "Zentor/bids/LookPreviewList.h"
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/MoneyFormat.h"
 #include "Zentor/look/PopularityDots.h"
@@ -33,7 +32,6 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/settings/AppSettings.h"
-#include "Zentor/shell/AppModel.h"
 #include "Zentor/support/NameMask.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/bids/RaiseExplain.h"
@@ -70,6 +68,17 @@ QWidget* raiseSheetLabels(QLabel*& title, QLabel*& subtitle, const QString& titl
     return block;
 }
 
+// A vertical hairline one point wide, between the calm limits and along the bold pane.
+QWidget* raiseSheetDivider(const LookTheme& theme, QWidget* parent) {
+    auto* divider = new QWidget(parent);
+    divider->setFixedWidth(1);
+    divider->setAutoFillBackground(true);
+    QPalette dividerPalette = divider->palette();
+    dividerPalette.setColor(QPalette::Window, theme.hairline);
+    divider->setPalette(dividerPalette);
+    return divider;
+}
+
 // The bar of the bold look's rows: the new bid's share of the scale in the accent, the old
 // bid's share over it in text3, on a capsule track.
 class RaiseBar : public LookWidget {
@@ -104,30 +113,18 @@ private:
 RaiseBidsSheet::RaiseBidsSheet(std::vector<KeywordRankStatus> targets, AppSession* session, NameMask* mask,
                                AppLook look,
                                 QWidget* parent, std::function<bool()> dryRun)
-    : QDialog(parent), targets_(std::move(targets)), session_(session), mask_(mask), dryRun_(std::move(dryRun)), look_(look) {
-    setObjectName(QStringLiteral("raiseBidsSheet"));
-    setWindowModality(Qt::WindowModal);
-    setMinimumSize(780, 560);
+    : BidSheet(session, mask, look, parent, std::move(dryRun), QStringLiteral("raiseBidsSheet"), QSize(780, 560)),
+      targets_(std::move(targets)) {
     // The saved settings as they are now; later changes do not reach an open sheet and edits
     // here are not saved.
     const AppSettings saved = AppSettings::load();
     settings_.stepPercent = static_cast<double>(saved.stepPercent);
     settings_.maxIncrease = static_cast<double>(saved.maxIncreasePercent);
     settings_.minPopularity = saved.minPopularity;
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    BidSheetChrome::refreshOnChanges(this, mask_, session_, [this] { refresh(); });
     build();
 }
 
 RaiseBidsSheet::~RaiseBidsSheet() = default;
-
-void RaiseBidsSheet::setLook(AppLook look) {
-    if (look == look_) return;
-    look_ = look;
-    build();
-}
 
 void RaiseBidsSheet::setStepPercent(double value) {
     value = std::clamp(value, 1.0, 100.0);
@@ -168,12 +165,6 @@ RaisePreview RaiseBidsSheet::preview() const {
     return RaisePreview::make(targets_, settings_, session_->bidHistory(), session_->now(), session_->calendar());
 }
 
-bool RaiseBidsSheet::testMode() const {
-    if (dryRun_) return dryRun_();
-    AppModel* model = session_ ? session_->model() : nullptr;
-    return model && model->dryRun();
-}
-
 // ----- Layout -----
 
 void RaiseBidsSheet::build() {
@@ -185,7 +176,9 @@ void RaiseBidsSheet::build() {
     ceilingTitle_ = ceilingSubtitle_ = skipDetail_ = stepValue_ = recentHint_ = stats_ = sentence_ = nullptr;
     minus_ = plus_ = nullptr;
     stepField_ = increaseField_ = popularityField_ = popularityDots_ = statsBox_ = emptyState_ = listHead_ = nullptr;
-    testModeLabel_ = spinner_ = nullptr;
+    testModeLabel_ = nullptr;
+    exact_ = nullptr;
+    buttons_ = {};
     skip_ = nullptr;
     previewStack_ = nullptr;
     table_ = nullptr;
@@ -206,16 +199,8 @@ void RaiseBidsSheet::build() {
 
     footer_ = new QLabel(content_);
     footer_->setObjectName(QStringLiteral("footerText"));
-    failureLabel_ = plainLabel(QString(), content_);
-    failureLabel_->setObjectName(QStringLiteral("failure"));
-    failureLabel_->setWordWrap(true);
-    if (themed) {
-        failureLabel_->setFont(pixelFont(12.5));
-        setTextColor(failureLabel_, theme.bad.text);
-    } else {
-        setTextColor(footer_, PlainColors::secondary(this));
-        setTextColor(failureLabel_, PlainColors::red());
-    }
+    failureLabel_ = BidSheetChrome::makeFailureLabel(content_);
+    BidSheetChrome::styleFooterTexts(footer_, failureLabel_, look_, this);
 
     if (look_ == AppLook::bold && !applyState_.results) {
         // Two panes: the settings on the left, the preview and the buttons on the right.
@@ -253,11 +238,7 @@ void RaiseBidsSheet::build() {
         auto* column = new QVBoxLayout(page);
         column->setContentsMargins(20, 20, 20, 20);
         column->setSpacing(14);
-        if (themed) {
-            header_ = new LookBidHeader(title, sentence, testMode(), page);
-        } else {
-            header_ = new BidSheetHeader(title, sentence, testMode(), page);
-        }
+        header_ = BidSheetChrome::makeHeader(title, sentence, testMode(), look_, page);
         column->addWidget(header_);
         resultsColumn_ = column;
         if (!applyState_.results) {
@@ -279,21 +260,10 @@ void RaiseBidsSheet::build() {
         outer->addWidget(page, 1);
         QWidget* buttons = buildButtons(content_);
         if (themed) {
-            auto* leading = new QWidget(content_);
-            auto* leadingColumn = new QVBoxLayout(leading);
-            leadingColumn->setContentsMargins(0, 0, 0, 0);
-            leadingColumn->setSpacing(2);
-            leadingColumn->addWidget(footer_);
-            leadingColumn->addWidget(failureLabel_);
-            outer->addWidget(new LookSheetFooter(leading, buttons, content_));
+            outer->addWidget(BidSheetChrome::lookFooter(footer_, failureLabel_, buttons, content_));
         } else {
-            auto* footerRow = new QHBoxLayout;
+            QHBoxLayout* footerRow = BidSheetChrome::plainFooter(footer_, failureLabel_, buttons);
             footerRow->setContentsMargins(20, 0, 20, 20);
-            footerRow->setSpacing(10);
-            footerRow->addWidget(footer_, 0, Qt::AlignVCenter);
-            footerRow->addWidget(failureLabel_, 1, Qt::AlignVCenter);
-            footerRow->addStretch();
-            footerRow->addWidget(buttons, 0, Qt::AlignVCenter);
             outer->addLayout(footerRow);
         }
     }
@@ -321,16 +291,23 @@ QWidget* RaiseBidsSheet::buildClassicControls(QWidget* parent) {
         row->addWidget(group, 1, Qt::AlignTop);
         return std::pair{group, column};
     };
+    // A whole-number setting: its range, step and the words around the number.
+    auto spinBox = [this](QWidget* owner, const QString& name, int minimum, int maximum, int step, const QString& prefix,
+                          const QString& suffix, double value, const std::function<void(int)>& changed) {
+        auto* field = new QSpinBox(owner);
+        field->setObjectName(name);
+        field->setRange(minimum, maximum);
+        field->setSingleStep(step);
+        field->setPrefix(prefix);
+        field->setSuffix(suffix);
+        field->setValue(static_cast<int>(value));
+        connect(field, qOverload<int>(&QSpinBox::valueChanged), this, changed);
+        return field;
+    };
 
     auto [howMuch, howMuchColumn] = box(QStringLiteral("How much"));
-    auto* step = new QSpinBox(howMuch);
-    step->setObjectName(QStringLiteral("stepPercent"));
-    step->setRange(1, 100);
-    step->setSingleStep(1);
-    step->setPrefix(QStringLiteral("Raise by "));
-    step->setSuffix(QStringLiteral("%"));
-    step->setValue(static_cast<int>(settings_.stepPercent));
-    connect(step, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) { setStepPercent(value); });
+    QSpinBox* step = spinBox(howMuch, QStringLiteral("stepPercent"), 1, 100, 1, QStringLiteral("Raise by "),
+                             QStringLiteral("%"), settings_.stepPercent, [this](int value) { setStepPercent(value); });
     stepField_ = step;
     howMuchColumn->addWidget(step);
     howMuchColumn->addWidget(caption(QStringLiteral("Each bid goes up by this much."), howMuch));
@@ -351,25 +328,17 @@ QWidget* RaiseBidsSheet::buildClassicControls(QWidget* parent) {
     limitsColumn->addLayout(ceilingRow);
     ceilingSubtitle_ = caption(QString(), limits);
     limitsColumn->addWidget(ceilingSubtitle_);
-    auto* increase = new QSpinBox(limits);
-    increase->setObjectName(QStringLiteral("maxIncrease"));
-    increase->setRange(1, 200);
-    increase->setSingleStep(5);
-    increase->setPrefix(QStringLiteral("At most +"));
-    increase->setSuffix(QStringLiteral("% per run"));
-    increase->setValue(static_cast<int>(settings_.maxIncrease));
-    connect(increase, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) { setMaxIncrease(value); });
+    QSpinBox* increase =
+        spinBox(limits, QStringLiteral("maxIncrease"), 1, 200, 5, QStringLiteral("At most +"),
+                QStringLiteral("% per run"), settings_.maxIncrease, [this](int value) { setMaxIncrease(value); });
     increaseField_ = increase;
     limitsColumn->addWidget(increase);
     limitsColumn->addWidget(caption(QStringLiteral("A single run never raises a bid by more than this."), limits));
 
     auto [which, whichColumn] = box(QStringLiteral("Which keywords"));
-    auto* popularity = new QSpinBox(which);
-    popularity->setObjectName(QStringLiteral("minPopularity"));
-    popularity->setRange(1, 5);
-    popularity->setPrefix(QStringLiteral("Min popularity "));
-    popularity->setValue(static_cast<int>(settings_.minPopularity));
-    connect(popularity, qOverload<int>(&QSpinBox::valueChanged), this, [this](int value) { setMinPopularity(value); });
+    QSpinBox* popularity = spinBox(which, QStringLiteral("minPopularity"), 1, 5, 1, QStringLiteral("Min popularity "),
+                                   QString(), static_cast<double>(settings_.minPopularity),
+                                   [this](int value) { setMinPopularity(value); });
     popularityField_ = popularity;
     whichColumn->addWidget(popularity);
     whichColumn->addWidget(caption(QStringLiteral("Apple's search popularity from 1 to 5; 5 = most searched."), which));
@@ -385,10 +354,7 @@ QWidget* RaiseBidsSheet::buildClassicControls(QWidget* parent) {
     skipDetail_->setToolTip(help);
     whichColumn->addLayout(skipRow);
 
-    skip_->setChecked(settings_.skipRecent);
-    connect(skip_, &QCheckBox::toggled, this, &RaiseBidsSheet::setSkipRecent);
-    ceiling_->setText(raiseSheetText(settings_.maxBidText));
-    connect(ceiling_, &QLineEdit::textChanged, this, &RaiseBidsSheet::setMaxBidText);
+    connectSkipAndCeiling();
     return boxes;
 }
 
@@ -420,13 +386,7 @@ QWidget* RaiseBidsSheet::buildCalmControls(QWidget* parent) {
         left->setParent(rowWidget);
         right->setParent(rowWidget);
         row->addWidget(left, 1);
-        auto* divider = new QWidget(rowWidget);
-        divider->setFixedWidth(1);
-        divider->setAutoFillBackground(true);
-        QPalette dividerPalette = divider->palette();
-        dividerPalette.setColor(QPalette::Window, theme.hairline);
-        divider->setPalette(dividerPalette);
-        row->addWidget(divider);
+        row->addWidget(raiseSheetDivider(theme, rowWidget));
         row->addWidget(right, 1);
         return rowWidget;
     };
@@ -439,44 +399,10 @@ QWidget* RaiseBidsSheet::buildCalmControls(QWidget* parent) {
     });
     stepField_ = step;
 
-    auto* ceilingBox = new QWidget;
-    auto* ceilingRow = new QHBoxLayout(ceilingBox);
-    ceilingRow->setContentsMargins(0, 0, 0, 0);
-    ceilingRow->setSpacing(4);
-    auto* field = new LookTextField(QStringLiteral("no limit"), 84, Qt::AlignRight, ceilingBox);
-    ceiling_ = field->lineEdit();
-    ceilingRow->addWidget(field);
-    auto* currencyLabel = plainLabel(raiseSheetText(preview().currency), ceilingBox);
-    setTextColor(currencyLabel, theme.text2);
-    ceilingRow->addWidget(currencyLabel);
-
-    auto* increase = new LookStepperField(QStringLiteral("+") + raiseSheetWhole(settings_.maxIncrease) + QStringLiteral("%"),
-                                          settings_.maxIncrease, 1, 200, 5, 46);
-    connect(increase, &LookStepperField::valueChanged, this, [this, increase](double value) {
-        increase->setText(QStringLiteral("+") + raiseSheetWhole(value) + QStringLiteral("%"));
-        setMaxIncrease(value);
-    });
-    increaseField_ = increase;
-
-    auto* popularityBox = new QWidget;
-    auto* popularityRow = new QHBoxLayout(popularityBox);
-    popularityRow->setContentsMargins(0, 0, 0, 0);
-    popularityRow->setSpacing(6);
-    auto* dots = new PopularityDots(settings_.minPopularity, popularityBox);
-    popularityDots_ = dots;
-    popularityRow->addWidget(dots);
-    auto* popularity = new LookStepperField(raiseSheetWhole(static_cast<double>(settings_.minPopularity)),
-                                            static_cast<double>(settings_.minPopularity), 1, 5, 1, 18, popularityBox);
-    connect(popularity, &LookStepperField::valueChanged, this, [this, popularity, dots](double value) {
-        popularity->setText(raiseSheetWhole(value));
-        dots->setValue(static_cast<std::int64_t>(value));
-        setMinPopularity(static_cast<std::int64_t>(value));
-    });
-    popularityField_ = popularity;
-    popularityRow->addWidget(popularity);
-
+    QWidget* ceilingBox = buildCeilingBox(84, std::nullopt, theme);
+    QWidget* increase = buildIncreaseStepper(46);
+    QWidget* popularityBox = buildPopularityControl(6, 18);
     skip_ = new QCheckBox;
-    skip_->setChecked(settings_.skipRecent);
 
     card->column()->addWidget(pair(cell(card, QStringLiteral("Raise each bid by"),
                                         QStringLiteral("Each bid goes up by this much."), step, nullptr, nullptr),
@@ -497,9 +423,7 @@ QWidget* RaiseBidsSheet::buildCalmControls(QWidget* parent) {
     skipRow->setToolTip(raiseSheetText(std::string(RaiseExplain::recentSkipHelp)));
     card->column()->addWidget(skipRow);
 
-    connect(skip_, &QCheckBox::toggled, this, &RaiseBidsSheet::setSkipRecent);
-    ceiling_->setText(raiseSheetText(settings_.maxBidText));
-    connect(ceiling_, &QLineEdit::textChanged, this, &RaiseBidsSheet::setMaxBidText);
+    connectSkipAndCeiling();
     return card;
 }
 
@@ -571,50 +495,14 @@ QWidget* RaiseBidsSheet::buildBoldPane(QWidget* parent) {
     };
     auto* limits = new QVBoxLayout;
     limits->setSpacing(12);
-    auto* ceilingBox = new QWidget;
-    auto* ceilingRow = new QHBoxLayout(ceilingBox);
-    ceilingRow->setContentsMargins(0, 0, 0, 0);
-    ceilingRow->setSpacing(4);
-    auto* field = new LookTextField(QStringLiteral("no limit"), 62, Qt::AlignRight, ceilingBox);
-    ceiling_ = field->lineEdit();
-    ceilingRow->addWidget(field);
-    auto* currencyLabel = plainLabel(raiseSheetText(preview().currency), ceilingBox);
-    currencyLabel->setFont(pixelFont(11));
-    setTextColor(currencyLabel, theme.text2);
-    ceilingRow->addWidget(currencyLabel);
-    limits->addLayout(limitRow(QStringLiteral("Never above"), QString(), ceilingBox, &ceilingTitle_, &ceilingSubtitle_));
-
-    auto* increase = new LookStepperField(QStringLiteral("+") + raiseSheetWhole(settings_.maxIncrease) + QStringLiteral("%"),
-                                          settings_.maxIncrease, 1, 200, 5, 30);
-    connect(increase, &LookStepperField::valueChanged, this, [this, increase](double value) {
-        increase->setText(QStringLiteral("+") + raiseSheetWhole(value) + QStringLiteral("%"));
-        setMaxIncrease(value);
-    });
-    increaseField_ = increase;
-    limits->addLayout(limitRow(QStringLiteral("At most per run"), QStringLiteral("Safety limit for one run"), increase,
-                               nullptr, nullptr));
-
-    auto* popularityBox = new QWidget;
-    auto* popularityRow = new QHBoxLayout(popularityBox);
-    popularityRow->setContentsMargins(0, 0, 0, 0);
-    popularityRow->setSpacing(4);
-    auto* dots = new PopularityDots(settings_.minPopularity, popularityBox);
-    popularityDots_ = dots;
-    popularityRow->addWidget(dots);
-    auto* popularity = new LookStepperField(raiseSheetWhole(static_cast<double>(settings_.minPopularity)),
-                                            static_cast<double>(settings_.minPopularity), 1, 5, 1, 12, popularityBox);
-    connect(popularity, &LookStepperField::valueChanged, this, [this, popularity, dots](double value) {
-        popularity->setText(raiseSheetWhole(value));
-        dots->setValue(static_cast<std::int64_t>(value));
-        setMinPopularity(static_cast<std::int64_t>(value));
-    });
-    popularityField_ = popularity;
-    popularityRow->addWidget(popularity);
+    limits->addLayout(limitRow(QStringLiteral("Never above"), QString(), buildCeilingBox(62, 11, theme), &ceilingTitle_,
+                               &ceilingSubtitle_));
+    limits->addLayout(limitRow(QStringLiteral("At most per run"), QStringLiteral("Safety limit for one run"),
+                               buildIncreaseStepper(30), nullptr, nullptr));
     limits->addLayout(limitRow(QStringLiteral("Minimum popularity"), QStringLiteral("1 to 5, 5 = most searched"),
-                               popularityBox, nullptr, nullptr));
+                               buildPopularityControl(4, 12), nullptr, nullptr));
 
     skip_ = new QCheckBox;
-    skip_->setChecked(settings_.skipRecent);
     skip_->setToolTip(raiseSheetText(std::string(RaiseExplain::recentSkipHelp)));
     limits->addLayout(limitRow(raiseSheetText(BidHistoryText::skipToggleLabel(RaiseText::recentDays)), QString(), skip_, nullptr,
                                &skipDetail_));
@@ -634,17 +522,10 @@ QWidget* RaiseBidsSheet::buildBoldPane(QWidget* parent) {
     testModeLabel_ = new LookTestModeLabel(11.5, pane);
     column->addWidget(testModeLabel_);
 
-    connect(skip_, &QCheckBox::toggled, this, &RaiseBidsSheet::setSkipRecent);
-    ceiling_->setText(raiseSheetText(settings_.maxBidText));
-    connect(ceiling_, &QLineEdit::textChanged, this, &RaiseBidsSheet::setMaxBidText);
+    connectSkipAndCeiling();
 
     // The hairline along the pane's trailing edge.
-    auto* edge = new QWidget(parent);
-    edge->setFixedWidth(1);
-    edge->setAutoFillBackground(true);
-    QPalette edgePalette = edge->palette();
-    edgePalette.setColor(QPalette::Window, theme.hairline);
-    edge->setPalette(edgePalette);
+    QWidget* edge = raiseSheetDivider(theme, parent);
     auto* wrapper = new QWidget(parent);
     auto* wrapperRow = new QHBoxLayout(wrapper);
     wrapperRow->setContentsMargins(0, 0, 0, 0);
@@ -654,6 +535,59 @@ QWidget* RaiseBidsSheet::buildBoldPane(QWidget* parent) {
     wrapperRow->addWidget(pane);
     wrapperRow->addWidget(edge);
     return wrapper;
+}
+
+QWidget* RaiseBidsSheet::buildCeilingBox(int fieldWidth, std::optional<double> currencySize, const LookTheme& theme) {
+    auto* ceilingBox = new QWidget;
+    auto* ceilingRow = new QHBoxLayout(ceilingBox);
+    ceilingRow->setContentsMargins(0, 0, 0, 0);
+    ceilingRow->setSpacing(4);
+    auto* field = new LookTextField(QStringLiteral("no limit"), fieldWidth, Qt::AlignRight, ceilingBox);
+    ceiling_ = field->lineEdit();
+    ceilingRow->addWidget(field);
+    auto* currencyLabel = plainLabel(raiseSheetText(preview().currency), ceilingBox);
+    if (currencySize) currencyLabel->setFont(pixelFont(*currencySize));
+    setTextColor(currencyLabel, theme.text2);
+    ceilingRow->addWidget(currencyLabel);
+    return ceilingBox;
+}
+
+QWidget* RaiseBidsSheet::buildIncreaseStepper(int minWidth) {
+    auto increaseText = [](double value) { return QStringLiteral("+") + raiseSheetWhole(value) + QStringLiteral("%"); };
+    auto* increase = new LookStepperField(increaseText(settings_.maxIncrease), settings_.maxIncrease, 1, 200, 5, minWidth);
+    connect(increase, &LookStepperField::valueChanged, this, [this, increase, increaseText](double value) {
+        increase->setText(increaseText(value));
+        setMaxIncrease(value);
+    });
+    increaseField_ = increase;
+    return increase;
+}
+
+QWidget* RaiseBidsSheet::buildPopularityControl(int spacing, int stepperWidth) {
+    auto* popularityBox = new QWidget;
+    auto* popularityRow = new QHBoxLayout(popularityBox);
+    popularityRow->setContentsMargins(0, 0, 0, 0);
+    popularityRow->setSpacing(spacing);
+    auto* dots = new PopularityDots(settings_.minPopularity, popularityBox);
+    popularityDots_ = dots;
+    popularityRow->addWidget(dots);
+    const auto minimum = static_cast<double>(settings_.minPopularity);
+    auto* popularity = new LookStepperField(raiseSheetWhole(minimum), minimum, 1, 5, 1, stepperWidth, popularityBox);
+    connect(popularity, &LookStepperField::valueChanged, this, [this, popularity, dots](double value) {
+        popularity->setText(raiseSheetWhole(value));
+        dots->setValue(static_cast<std::int64_t>(value));
+        setMinPopularity(static_cast<std::int64_t>(value));
+    });
+    popularityField_ = popularity;
+    popularityRow->addWidget(popularity);
+    return popularityBox;
+}
+
+void RaiseBidsSheet::connectSkipAndCeiling() {
+    skip_->setChecked(settings_.skipRecent);
+    connect(skip_, &QCheckBox::toggled, this, &RaiseBidsSheet::setSkipRecent);
+    ceiling_->setText(raiseSheetText(settings_.maxBidText));
+    connect(ceiling_, &QLineEdit::textChanged, this, &RaiseBidsSheet::setMaxBidText);
 }
 
 QWidget* RaiseBidsSheet::buildPreviewArea(QWidget* parent, bool themed) {
@@ -681,23 +615,10 @@ QWidget* RaiseBidsSheet::buildPreviewArea(QWidget* parent, bool themed) {
     previewStack_->addWidget(emptyState_);
 
     if (!themed) {
-        table_ = new QTableWidget(0, 7, area);
         previewColumns_ = {QStringLiteral("Keyword"), QStringLiteral("Country"), QStringLiteral("Current"),
                            QStringLiteral("New"),     QStringLiteral("Change"),  QStringLiteral("Limit"),
                            QStringLiteral("Reason")};
-        table_->setHorizontalHeaderLabels(previewColumns_);
-        table_->setMinimumHeight(200);
-        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table_->setSelectionMode(QAbstractItemView::NoSelection);
-        table_->verticalHeader()->hide();
-        QHeaderView* header = table_->horizontalHeader();
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
-        header->setSectionResizeMode(6, QHeaderView::Stretch);
-        header->resizeSection(1, 60);
-        header->resizeSection(2, 80);
-        header->resizeSection(3, 80);
-        header->resizeSection(4, 135);
-        header->resizeSection(5, 110);
+        table_ = BidSheetChrome::plainPreviewTable(previewColumns_, {0, 60, 80, 80, 135, 110, 0}, 200, area);
         previewStack_->addWidget(table_);
         return area;
     }
@@ -706,19 +627,11 @@ QWidget* RaiseBidsSheet::buildPreviewArea(QWidget* parent, bool themed) {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    auto* list = new QWidget;
-    lines_ = new QVBoxLayout(list);
-    lines_->setContentsMargins(0, 0, 0, 0);
-    lines_->setSpacing(0);
-    lines_->addStretch();
-    scroll->setWidget(list);
+    lines_ = LookPreviewList::makeLines(scroll);
     if (look_ == AppLook::calm) {
         auto* card = new BidCard(0, 0, 0, area);
         card->setMinimumHeight(160);
         listHead_ = new QWidget(card);
-        auto* headRow = new QHBoxLayout(listHead_);
-        headRow->setContentsMargins(12, 7, 12, 7);
-        headRow->setSpacing(10);
         card->column()->addWidget(listHead_);
         card->column()->addWidget(new LookHairline(card));
         scroll->setParent(card);
@@ -739,27 +652,14 @@ QWidget* RaiseBidsSheet::buildButtons(QWidget* parent) {
     row->setSpacing(10);
     exact_ = new QPushButton(QStringLiteral("Set exact bids instead\u2026"), buttons);
     exact_->setToolTip(QStringLiteral("Type the new bid yourself. No ceiling or per-run limit."));
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), buttons);
-    primary_ = new QPushButton(buttons);
-    primary_->setObjectName(QStringLiteral("primary"));
-    done_ = new QPushButton(QStringLiteral("Done"), buttons);
-    for (QPushButton* button : {exact_, cancel_, primary_, done_}) button->setAutoDefault(false);
+    exact_->setAutoDefault(false);
     row->addWidget(exact_);
     if (look_ == AppLook::bold) row->addStretch();
-    row->addWidget(cancel_);
-    row->addWidget(primary_);
-    row->addWidget(done_);
     BidSheetChrome::styleButton(exact_, look_, false);
-    BidSheetChrome::styleButton(cancel_, look_, false);
-    BidSheetChrome::styleButton(primary_, look_, true);
-    BidSheetChrome::styleButton(done_, look_, true);
-    auto* spinner = new BusySpinner(primary_);
-    spinner->hide();
-    spinner_ = spinner;
+    buttons_ = BidSheetChrome::addButtons(this, row, look_);
+    buttons_.primary->setObjectName(QStringLiteral("primary"));
     connect(exact_, &QPushButton::clicked, this, &RaiseBidsSheet::switchToExactBids);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(done_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(primary_, &QPushButton::clicked, this, &RaiseBidsSheet::confirm);
+    connect(buttons_.primary, &QPushButton::clicked, this, &RaiseBidsSheet::confirm);
     return buttons;
 }
 
@@ -771,13 +671,7 @@ void RaiseBidsSheet::refresh() {
     const bool themed = look_ != AppLook::classic;
     const LookTheme theme = AppLooks::theme(themed ? look_ : AppLook::calm, colorSchemeOf(palette()));
     const QString sentence = raiseSheetText(RaiseExplain::sentence(current.policy, current.currency));
-    if (auto* plain = qobject_cast<BidSheetHeader*>(header_)) {
-        plain->setSentence(sentence);
-        plain->setTestMode(testMode());
-    } else if (auto* look = qobject_cast<LookBidHeader*>(header_)) {
-        look->setSentence(sentence);
-        look->setTestMode(testMode());
-    }
+    BidSheetChrome::updateHeader(header_, sentence, testMode());
     if (sentence_) sentence_->setText(sentence);
     if (testModeLabel_) testModeLabel_->setVisible(testMode());
 
@@ -847,29 +741,13 @@ void RaiseBidsSheet::refresh() {
     // Footer and buttons.
     const bool showFooterText = !applyState_.results && look_ != AppLook::bold;
     footer_->setVisible(showFooterText);
-    if (showFooterText) {
-        if (themed) {
-            footer_->setTextFormat(Qt::RichText);
-            footer_->setText(lookSummaryText(raiseSheetText(current.footerText), theme));
-        } else {
-            footer_->setTextFormat(Qt::PlainText);
-            footer_->setText(raiseSheetText(current.footerText));
-        }
-    }
-    failureLabel_->setVisible(applyState_.failure.has_value());
-    failureLabel_->setText(applyState_.failure ? BidSheetChrome::scrubbed(*applyState_.failure, mask_) : QString());
+    if (showFooterText) BidSheetChrome::setFooterText(footer_, raiseSheetText(current.footerText), look_, this);
+    BidSheetChrome::showFailure(failureLabel_, applyState_, mask_);
     if (themed && look_ == AppLook::calm) failureLabel_->setMaximumHeight(failureLabel_->fontMetrics().lineSpacing() * 2 + 2);
 
     const std::size_t count = current.changes.size();
     exact_->setVisible(!applyState_.results);
-    cancel_->setVisible(!applyState_.results);
-    primary_->setVisible(!applyState_.results);
-    done_->setVisible(applyState_.results.has_value());
-    primary_->setEnabled(count > 0 && !applyState_.applying);
-    primary_->setText(applyState_.applying ? QString() : raiseSheetText(RaiseText::primaryLabel(count)));
-    primary_->setDefault(!applyState_.results);
-    done_->setDefault(applyState_.results.has_value());
-    if (spinner_) BidSheetChrome::placeSpinner(spinner_, primary_, applyState_);
+    BidSheetChrome::showButtons(buttons_, applyState_, count, raiseSheetText(RaiseText::primaryLabel(count)));
     BidSheetChrome::handLookDown(content_, look_);
 }
 
@@ -922,93 +800,38 @@ void RaiseBidsSheet::fillPreview(const RaisePreview& current) {
     }
     if (!lines_) return;
 
-    while (lines_->count() > 1) {
-        QLayoutItem* item = lines_->takeAt(0);
-        delete item->widget();
-        delete item;
-    }
+    LookPreviewList::clearLines(lines_);
 
     if (look_ == AppLook::calm) {
         limitColumnShown_ = std::any_of(current.rows.begin(), current.rows.end(),
                                         [](const RaiseRow& row) { return row.cap.kind != BidCap::Kind::none; });
-        struct Column {
-            const char* title;
-            int width;
-        };
-        std::vector<Column> columns{{"Keyword", 130}, {"Country", 50}, {"Current \u2192 New bid", 150}, {"Change", 112}};
-        if (limitColumnShown_) columns.push_back({"Limit", 100});
-        columns.push_back({"Why", 0});
+        std::vector<LookPreviewList::Column> columns{{QStringLiteral("Keyword"), 130},
+                                                     {QStringLiteral("Country"), 50},
+                                                     {QStringLiteral("Current \u2192 New bid"), 150},
+                                                     {QStringLiteral("Change"), 112}};
+        if (limitColumnShown_) columns.push_back({QStringLiteral("Limit"), 100});
+        columns.push_back({QStringLiteral("Why"), 0});
         previewColumns_.clear();
-        if (listHead_) {
-            delete listHead_->layout();
-            qDeleteAll(listHead_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-            auto* headRow = new QHBoxLayout(listHead_);
-            headRow->setContentsMargins(12, 7, 12, 7);
-            headRow->setSpacing(10);
-            for (const Column& column : columns) {
-                auto* label = new QLabel(QString::fromUtf8(column.title), listHead_);
-                label->setFont(pixelFont(11, QFont::DemiBold));
-                setTextColor(label, theme.text2);
-                if (column.width > 0) label->setFixedWidth(column.width);
-                headRow->addWidget(label, column.width > 0 ? 0 : 1);
-                previewColumns_.push_back(label->text());
-            }
-        }
+        if (listHead_) previewColumns_ = LookPreviewList::setColumnTitles(listHead_, columns, theme);
         for (const RaiseRow& row : current.rows) {
-            auto* wrap = new QWidget;
-            auto* wrapColumn = new QVBoxLayout(wrap);
-            wrapColumn->setContentsMargins(0, 0, 0, 0);
-            wrapColumn->setSpacing(0);
-            auto* line = new QWidget(wrap);
-            auto* lineRow = new QHBoxLayout(line);
-            lineRow->setContentsMargins(12, 8, 12, 8);
-            lineRow->setSpacing(10);
-            auto* keyword = new LineLimitedLabel(2);
-            keyword->setTextFormat(Qt::PlainText);
-            keyword->setText(keywordText(row));
-            keyword->setFont(pixelFont(13, QFont::DemiBold));
-            keyword->setFixedWidth(130);
-            setTextColor(keyword, row.skip ? theme.text2 : palette().color(QPalette::WindowText));
-            lineRow->addWidget(keyword);
-            auto* country = plainLabel(raiseSheetText(row.country), line);
-            country->setFont(pixelFont(12));
-            country->setFixedWidth(50);
-            setTextColor(country, theme.text2);
-            lineRow->addWidget(country);
+            const LookPreviewList::Line shownLine = LookPreviewList::makeLine();
+            QWidget* line = shownLine.line;
+            shownLine.row->addWidget(LookPreviewList::keywordCell(
+                keywordText(row), 130, row.skip ? theme.text2 : palette().color(QPalette::WindowText)));
+            shownLine.row->addWidget(LookPreviewList::secondaryCell(raiseSheetText(row.country), 50, theme, line));
             auto* amounts = new LookBidAmounts(row.oldBid, row.newBid, line);
             amounts->setFixedWidth(150);
-            lineRow->addWidget(amounts);
-            auto* pillBox = new QWidget(line);
-            pillBox->setFixedWidth(112);
-            auto* pillRow = new QHBoxLayout(pillBox);
-            pillRow->setContentsMargins(0, 0, 0, 0);
-            pillRow->addWidget(new LookChangePill(row.oldBid, row.newBid, row.skip, pillBox), 0, Qt::AlignLeft);
-            lineRow->addWidget(pillBox);
+            shownLine.row->addWidget(amounts);
+            shownLine.row->addWidget(
+                LookPreviewList::fixedCell(new LookChangePill(row.oldBid, row.newBid, row.skip), 112, line));
             if (limitColumnShown_) {
-                auto* capBox = new QWidget(line);
-                capBox->setFixedWidth(100);
-                auto* capRow = new QHBoxLayout(capBox);
-                capRow->setContentsMargins(0, 0, 0, 0);
-                capRow->addWidget(new LookCapTag(row.cap, current.currency, capBox), 0, Qt::AlignLeft);
-                lineRow->addWidget(capBox);
+                shownLine.row->addWidget(
+                    LookPreviewList::fixedCell(new LookCapTag(row.cap, current.currency), 100, line));
             }
-            auto* why = new QWidget(line);
-            auto* whyColumn = new QVBoxLayout(why);
-            whyColumn->setContentsMargins(0, 0, 0, 0);
-            whyColumn->setSpacing(2);
-            if (row.recentNote) whyColumn->addWidget(new RecentRaiseNote(raiseSheetText(*row.recentNote), 3, 11.5, why));
-            if (!row.reason.empty()) {
-                auto* reason = new LineLimitedLabel(3);
-                reason->setTextFormat(Qt::PlainText);
-                reason->setText(raiseSheetText(row.reason));
-                reason->setFont(pixelFont(11.5));
-                setTextColor(reason, theme.text2);
-                whyColumn->addWidget(reason);
-            }
-            lineRow->addWidget(why, 1);
-            wrapColumn->addWidget(line);
-            wrapColumn->addWidget(new LookHairline(wrap));
-            lines_->insertWidget(lines_->count() - 1, wrap);
+            const std::optional<QString> note =
+                row.recentNote ? std::optional(raiseSheetText(*row.recentNote)) : std::nullopt;
+            shownLine.row->addWidget(LookPreviewList::noteCell(note, raiseSheetText(row.reason), theme.text2, line), 1);
+            LookPreviewList::add(lines_, shownLine);
         }
         return;
     }
@@ -1076,8 +899,6 @@ void RaiseBidsSheet::fillPreview(const RaisePreview& current) {
     }
 }
 
-QMessageBox* RaiseBidsSheet::confirmation() const { return confirmation_.data(); }
-
 // ----- Confirm, apply, hand over -----
 
 void RaiseBidsSheet::confirm() {
@@ -1095,16 +916,9 @@ void RaiseBidsSheet::confirm() {
 }
 
 void RaiseBidsSheet::apply(std::vector<BidChange> changes) {
-    if (changes.empty() || !session_ || applyState_.applying) return;
-    applyState_.applying = true;
-    applyState_.failure.reset();
-    appliedInTestMode_ = testMode();
     BidApplyFlow::Options options;
-    options.dryRun = appliedInTestMode_;
     options.refreshInTestMode = true;
-    BidSheetChrome::watch(this, BidApplyFlow::start(session_, std::move(changes), options), applyState_,
-                          [this] { refresh(); });
-    refresh();
+    startApply(std::move(changes), options);
 }
 
 

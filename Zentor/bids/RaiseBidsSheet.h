@@ -1,44 +1,24 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
+#include <QStringList>
 
-#include <functional>
-
-#include <QDialog>
-#include <QPointer>
-
-#include "Zentor/bids/BidSheetChrome.h"
+// The base sheet's header brings the shared sheet types and their forward declarations.
+#include "Zentor/bids/BidSheet.h"
 #include "Zentor/bids/RaisePreview.h"
-#include "Zentor/look/AppLook.h"
-#include "ZentorCore/bids/BidChangeResult.h"
-#include "ZentorCore/bids/BidVerdict.h"
 #include "ZentorCore/rank/RankModel.h"
 
-class QAbstractButton;
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QMessageBox;
-class QPushButton;
 class QStackedLayout;
-class QTableWidget;
-class QVBoxLayout;
 
 namespace zentor {
-
-class AppSession;
-class NameMask;
 
 // Previews and applies percentage raises for the session's raise targets under a policy the
 // user edits here (step, ceiling, per-run cap, minimum popularity, skipping keywords raised
 // in the last 7 days), then confirms, applies through the session's flow and shows what
 // Apple holds. Classic and calm in one column, bold in two panes. It can hand its keywords
 // to the change-bid sheet instead.
-class RaiseBidsSheet : public QDialog {
+class RaiseBidsSheet : public BidSheet {
     Q_OBJECT
 
 public:
@@ -47,10 +27,6 @@ public:
     ~RaiseBidsSheet() override;
 
     const std::vector<KeywordRankStatus>& targets() const { return targets_; }
-    AppLook look() const { return look_; }
-    // Lays the sheet out again in another look, keeping its settings and results.
-    void setLook(AppLook look);
-
     const RaiseSettings& settings() const { return settings_; }
     void setStepPercent(double value);
     void setMaxBidText(const QString& text);
@@ -60,27 +36,16 @@ public:
 
     // Derived afresh from the settings and the session's history on every read.
     RaisePreview preview() const;
-    bool testMode() const;
-
-    bool applying() const { return applyState_.applying; }
-    const std::optional<std::vector<BidChangeResult>>& results() const { return applyState_.results; }
-    const std::optional<std::string>& failure() const { return applyState_.failure; }
-    const std::map<std::int64_t, BidVerdict>& verdicts() const { return applyState_.verdicts; }
 
     // What the tests and the keyboard reach.
-    QPushButton* primaryButton() const { return primary_; }
+    QPushButton* primaryButton() const { return buttons_.primary; }
     QPushButton* exactButton() const { return exact_; }
-    QPushButton* cancelButton() const { return cancel_; }
-    QPushButton* doneButton() const { return done_; }
     QLineEdit* ceilingField() const { return ceiling_; }
     QLabel* ceilingTitle() const { return ceilingTitle_; }
     QLabel* footerLabel() const { return footer_; }
-    QLabel* failureLabel() const { return failureLabel_; }
     QWidget* emptyState() const { return emptyState_; }
-    QWidget* resultsView() const { return resultsView_; }
     QAbstractButton* minusButton() const { return minus_; }
     QAbstractButton* plusButton() const { return plus_; }
-    QMessageBox* confirmation() const;
     // Whether the calm preview shows its "Limit" column.
     bool limitColumnShown() const { return limitColumnShown_; }
     // The preview's header titles as shown.
@@ -95,31 +60,30 @@ public:
     void switchToExactBids();
 
 private:
-    void build();
+    void build() override;
     QWidget* buildClassicControls(QWidget* parent);
     QWidget* buildCalmControls(QWidget* parent);
     QWidget* buildBoldPane(QWidget* parent);
+    // The themed limits, laid out by the calm card and the bold pane alike; only their widths
+    // and spacings differ.
+    QWidget* buildCeilingBox(int fieldWidth, std::optional<double> currencySize, const LookTheme& theme);
+    QWidget* buildIncreaseStepper(int minWidth);
+    QWidget* buildPopularityControl(int spacing, int stepperWidth);
+    // The skip switch and the ceiling field of any look, set from and feeding the settings.
+    void connectSkipAndCeiling();
     QWidget* buildPreviewArea(QWidget* parent, bool themed);
     QWidget* buildButtons(QWidget* parent);
-    void refresh();
+    void refresh() override;
     void fillPreview(const RaisePreview& preview);
 
     std::vector<KeywordRankStatus> targets_;
-    QPointer<AppSession> session_;
-    QPointer<NameMask> mask_;
-    // The test-mode flag; without one, the root model's.
-    std::function<bool()> dryRun_;
-    AppLook look_;
 
     RaiseSettings settings_;
-    bool appliedInTestMode_ = false;
-    BidApplyState applyState_;
 
     QWidget* content_ = nullptr;
     QWidget* header_ = nullptr;
     QVBoxLayout* resultsColumn_ = nullptr;
     QWidget* editor_ = nullptr;
-    QWidget* resultsView_ = nullptr;
     QLineEdit* ceiling_ = nullptr;
     QLabel* ceilingTitle_ = nullptr;
     QLabel* ceilingSubtitle_ = nullptr;
@@ -141,17 +105,11 @@ private:
     QWidget* listHead_ = nullptr;
     QVBoxLayout* lines_ = nullptr;
     QLabel* footer_ = nullptr;
-    QLabel* failureLabel_ = nullptr;
-    QPushButton* primary_ = nullptr;
     QPushButton* exact_ = nullptr;
-    QPushButton* cancel_ = nullptr;
-    QPushButton* done_ = nullptr;
-    QWidget* spinner_ = nullptr;
     QLabel* sentence_ = nullptr;
     QWidget* testModeLabel_ = nullptr;
     bool limitColumnShown_ = false;
     QStringList previewColumns_;
-    QPointer<QMessageBox> confirmation_;
 };
 
 }  // namespace zentor

@@ -1,0 +1,40 @@
+#include "Zentor/bids/BidSheet.h"
+
+#include <utility>
+
+#include <QMessageBox>
+
+#include "Zentor/session/AppSession.h"
+#include "Zentor/support/NameMask.h"
+
+namespace zentor {
+
+BidSheet::BidSheet(AppSession* session, NameMask* mask, AppLook look, QWidget* parent, std::function<bool()> dryRun,
+                   const QString& objectName, QSize minimum)
+    : QDialog(parent), session_(session), mask_(mask), look_(look), dryRun_(std::move(dryRun)) {
+    BidSheetChrome::prepareSheet(this, objectName, minimum);
+    BidSheetChrome::refreshOnChanges(this, mask_, session_, [this] { refresh(); });
+}
+
+void BidSheet::setLook(AppLook look) {
+    if (look == look_) return;
+    look_ = look;
+    build();
+}
+
+bool BidSheet::testMode() const { return BidSheetChrome::testMode(dryRun_, session_); }
+
+QMessageBox* BidSheet::confirmation() const { return confirmation_.data(); }
+
+void BidSheet::startApply(std::vector<BidChange> changes, BidApplyFlow::Options options) {
+    if (changes.empty() || !session_ || applyState_.applying) return;
+    applyState_.applying = true;
+    applyState_.failure.reset();
+    appliedInTestMode_ = testMode();
+    options.dryRun = appliedInTestMode_;
+    BidSheetChrome::watch(this, BidApplyFlow::start(session_, std::move(changes), options), applyState_,
+                          [this] { refresh(); });
+    refresh();
+}
+
+}  // namespace zentor

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+#include "Zentor/bids/BidApplyFlow.h"
+#include "Zentor/bids/BidSheetChrome.h"
+#include "Zentor/look/AppLook.h"
+#include "ZentorCore/bids/BidChangeResult.h"
+#include "ZentorCore/bids/BidVerdict.h"
+
+class QLabel;
+class QMessageBox;
+class QPushButton;
+
+namespace zentor {
+
+class AppSession;
+class NameMask;
+
+// What every bid sheet holds and does alike: its session, name mask and look, the test-mode
+// flag, the state of its apply and its confirmation. A sheet builds its content in `build`
+// (again on a look change) and shows its state in `refresh`, which runs whenever Hide Names,
+// the bid history or test mode change.
+class BidSheet : public QDialog {
+    Q_OBJECT
+
+public:
+    AppLook look() const { return look_; }
+    // Lays the sheet out again in another look, keeping what was typed and applied.
+    void setLook(AppLook look);
+
+    // Whether an apply sends nothing: the given flag, else the root model's.
+    bool testMode() const;
+
+    bool applying() const { return applyState_.applying; }
+    const std::optional<std::vector<BidChangeResult>>& results() const { return applyState_.results; }
+    const std::optional<std::string>& failure() const { return applyState_.failure; }
+    const std::map<std::int64_t, BidVerdict>& verdicts() const { return applyState_.verdicts; }
+    QMessageBox* confirmation() const;
+
+    // What the tests and the keyboard reach in every sheet.
+    QPushButton* cancelButton() const { return buttons_.cancel; }
+    QPushButton* doneButton() const { return buttons_.done; }
+    QLabel* failureLabel() const { return failureLabel_; }
+    QWidget* resultsView() const { return resultsView_; }
+
+protected:
+    // The derived sheet calls `build` at the end of its own constructor.
+    BidSheet(AppSession* session, NameMask* mask, AppLook look, QWidget* parent, std::function<bool()> dryRun,
+             const QString& objectName, QSize minimum);
+
+    virtual void build() = 0;
+    virtual void refresh() = 0;
+
+    // Sends `changes` through the session's flow, in test mode when the sheet is in it now, and
+    // follows the flow's reports; does nothing without changes or a session, or while an apply
+    // runs.
+    void startApply(std::vector<BidChange> changes, BidApplyFlow::Options options);
+
+    QPointer<AppSession> session_;
+    QPointer<NameMask> mask_;
+    AppLook look_;
+    BidApplyState applyState_;
+    bool appliedInTestMode_ = false;
+    QPointer<QMessageBox> confirmation_;
+    BidSheetButtons buttons_;
+    QLabel* failureLabel_ = nullptr;
+    QWidget* resultsView_ = nullptr;
+
+private:
+    // The test-mode flag; without one, the root model's.
+    std::function<bool()> dryRun_;
+};
+
+}  // namespace zentor

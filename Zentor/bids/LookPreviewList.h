@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+namespace zentor {
+
+struct LookTheme;
+
+// The parts of the calm looks' preview lists, which both bid sheets lay out the same way: a
+// head of column titles over a scrolling column of lines, each line a row of cells over a
+// hairline.
+namespace LookPreviewList {
+
+// A column title and its fixed width; 0 takes the room left.
+struct Column {
+    QString title;
+    int width = 0;
+};
+
+// Lays out `head` anew with the column titles; returns them in order.
+QStringList setColumnTitles(QWidget* head, const std::vector<Column>& columns, const LookTheme& theme);
+
+// The column the lines go into, inside `scroll`; it ends in a stretch that stays last.
+QVBoxLayout* makeLines(QScrollArea* scroll);
+// Removes every line, keeping the closing stretch.
+void clearLines(QVBoxLayout* lines);
+
+// One line: `row` holds the cells (their parent `line`); `add` puts it with its hairline
+// before the closing stretch of `lines`.
+struct Line {
+    QWidget* wrap = nullptr;
+    QWidget* line = nullptr;
+    QHBoxLayout* row = nullptr;
+};
+Line makeLine();
+void add(QVBoxLayout* lines, const Line& line);
+
+// The keyword cell: two lines at most, semibold, of a fixed width.
+QLabel* keywordCell(const QString& text, int width, const QColor& color);
+// A short secondary cell (match type, country) of a fixed width.
+QLabel* secondaryCell(const QString& text, int width, const LookTheme& theme, QWidget* parent);
+// A cell of a fixed width with `content` at its leading edge.
+QWidget* fixedCell(QWidget* content, int width, QWidget* parent);
+// The last cell: the recent-raise note, if any, over `text` (left out when empty) in `color`.
+QWidget* noteCell(const std::optional<QString>& note, const QString& text, const QColor& color, QWidget* parent);
+
+}  // namespace LookPreviewList
+
+}  // namespace zentor
