@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QMenu>
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
 
@@ -40,6 +42,21 @@ std::set<std::string> gather(const QAbstractItemView& view, const std::set<std::
     for (const auto& id : sessionSelection)
         if (!isListed(id)) ids.insert(id);
     return ids;
+}
+
+void attachCommands(QAbstractItemView& view, QObject* owner, std::function<void()> copy,
+                    std::function<QMenu*(const QModelIndex& index)> menuAt) {
+    auto* copyAction = new QAction(owner);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    view.addAction(copyAction);
+    QObject::connect(copyAction, &QAction::triggered, owner, std::move(copy));
+
+    view.setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(&view, &QWidget::customContextMenuRequested, owner,
+                     [&view, menuAt = std::move(menuAt)](const QPoint& at) {
+                         if (QMenu* menu = menuAt(view.indexAt(at))) menu->popup(view.viewport()->mapToGlobal(at));
+                     });
 }
 
 std::optional<std::string> copyText(const std::vector<const KeywordRankStatus*>& statuses, NameMask* mask) {

@@ -7,6 +7,9 @@
 #include <vector>
 
 class QAbstractItemView;
+class QMenu;
+class QModelIndex;
+class QObject;
 
 namespace zentor {
 
@@ -30,6 +33,12 @@ void apply(QAbstractItemView& view, int rowCount, int lastColumn, const std::fun
 std::set<std::string> gather(const QAbstractItemView& view, const std::set<std::string>& sessionSelection,
                              const std::function<const std::string*(int row)>& idAt,
                              const std::function<bool(const std::string& id)>& isListed);
+
+// Gives the view the list's two commands: Ctrl+C (while the list has focus) runs `copy`, and a
+// right-click pops up the menu `menuAt` makes for the clicked index (none: no menu). `owner`
+// ends the connections.
+void attachCommands(QAbstractItemView& view, QObject* owner, std::function<void()> copy,
+                    std::function<QMenu*(const QModelIndex& index)> menuAt);
 
 // The copy command's text: the keywords of `statuses` (the selected rows in list order), each
 // distinct one once, one per line; masked labels while names are hidden. None without a status.

@@ -4,7 +4,6 @@
 #include <set>
 #include <vector>
 
-#include <QAction>
 #include <QItemSelectionModel>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -54,16 +53,8 @@ RankBoldBoard::RankBoldBoard(AppSession& session, NameMask* mask, QWidget* paren
     bottomBar_ = new KeywordBottomBar(session_, this);
     layout->addWidget(bottomBar_);
 
-    auto* copy = new QAction(this);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    view_->addAction(copy);
-    connect(copy, &QAction::triggered, this, &RankBoldBoard::copySelection);
-
-    view_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (auto* menu = menuFor(view_->indexAt(at))) menu->popup(view_->viewport()->mapToGlobal(at));
-    });
+    KeywordListSelection::attachCommands(*view_, this, [this] { copySelection(); },
+                                         [this](const QModelIndex& index) { return menuFor(index); });
     connect(delegate_, &BoldCardDelegate::raiseRequested, this, &RankBoldBoard::raiseRow);
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RankBoldBoard::pushSelectionToSession);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include <QAction>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QResizeEvent>
@@ -53,16 +52,8 @@ RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* paren
     bottomBar_ = new KeywordBottomBar(session_, this);
     layout->addWidget(bottomBar_);
 
-    auto* copy = new QAction(this);
-    copy->setShortcut(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    view_->addAction(copy);
-    connect(copy, &QAction::triggered, this, &RankCalmTable::copySelection);
-
-    view_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        if (auto* menu = menuFor(view_->indexAt(at))) menu->popup(view_->viewport()->mapToGlobal(at));
-    });
+    KeywordListSelection::attachCommands(*view_, this, [this] { copySelection(); },
+                                         [this](const QModelIndex& index) { return menuFor(index); });
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &RankCalmTable::sortByHeader);
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RankCalmTable::pushSelectionToSession);
