@@ -2,17 +2,17 @@
 
 #include <QApplication>
 
-#include "Zentor/shell/AppModel.h"
+#include "Zentor/shell/model/AppModel.h"
 #include "Zentor/look/AppIconLoader.h"
 #include "Zentor/look/AppLook.h"
 #include "Zentor/shell/DataMigrations.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/shell/MainWindow.h"
-#include "Zentor/shell/ObservableDefaults.h"
+#include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/shell/SingleInstance.h"
 #include "Zentor/shell/UpdateController.h"
-#include "Zentor/support/NameMask.h"
-#include "Zentor/support/SupportModel.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/api/KeychainCredentialStore.h"
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/CurlTransport.h"

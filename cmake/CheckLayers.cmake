@@ -2,9 +2,16 @@
 #   0  ZentorCore/platform
 #   1  ZentorCore/api
 #   2  ZentorCore/rank, drill, bids, creation, revenuecat, support (they may use one another)
-#   3  Zentor (the application)
-# Tests, tools and benchmarks sit above everything and are not checked. No Qt header may appear
-# anywhere in ZentorCore.
+#   3  Zentor/foundation: observable defaults, name mask, the worker-to-main hop, small helpers
+#   4  Zentor/look: looks, palettes, symbols and the widgets every screen uses
+#   5  the models: Zentor/session and each subsystem's model/ folder (they may use one another)
+#   6  the screens: Zentor/rank, bids, campaigns, creation, revenuecat, support, settings,
+#      onboarding. A screen folder never includes another screen folder: screens meet through
+#      the models.
+#   7  Zentor/shell and main.cpp: the window, the root view, the sidebar
+# A file under Zentor/ that is in none of these folders is a fault too, so that a new folder is
+# placed on purpose. Tests, tools and benchmarks sit above everything and are not checked. No Qt
+# header may appear anywhere in ZentorCore.
 #
 #   cmake -DROOT=<source tree> -P cmake/CheckLayers.cmake
 
@@ -12,18 +19,35 @@ if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source tree>")
 endif()
 
-function(layer_of path out)
+set(SCREEN_FOLDERS "rank|bids|campaigns|creation|revenuecat|support|settings|onboarding")
+
+# The layer of a path, and for a screen its folder (so that screens can be told apart).
+function(layer_of path out_layer out_folder)
+  set(folder "")
   if(path MATCHES "^ZentorCore/platform/")
-    set(${out} 0 PARENT_SCOPE)
+    set(layer 0)
   elseif(path MATCHES "^ZentorCore/api/")
-    set(${out} 1 PARENT_SCOPE)
+    set(layer 1)
   elseif(path MATCHES "^ZentorCore/")
-    set(${out} 2 PARENT_SCOPE)
+    set(layer 2)
+  elseif(path MATCHES "^Zentor/foundation/")
+    set(layer 3)
+  elseif(path MATCHES "^Zentor/look/")
+    set(layer 4)
+  elseif(path MATCHES "^Zentor/session/" OR path MATCHES "^Zentor/[a-z]+/model/")
+    set(layer 5)
+  elseif(path MATCHES "^Zentor/(${SCREEN_FOLDERS})/")
+    set(layer 6)
+    set(folder "${CMAKE_MATCH_1}")
+  elseif(path MATCHES "^Zentor/shell/" OR path STREQUAL "Zentor/main.cpp")
+    set(layer 7)
   elseif(path MATCHES "^Zentor/")
-    set(${out} 3 PARENT_SCOPE)
+    set(layer "none")
   else()
-    set(${out} "" PARENT_SCOPE)
+    set(layer "")
   endif()
+  set(${out_layer} "${layer}" PARENT_SCOPE)
+  set(${out_folder} "${folder}" PARENT_SCOPE)
 endfunction()
 
 file(GLOB_RECURSE files RELATIVE ${ROOT}
@@ -31,13 +55,21 @@ file(GLOB_RECURSE files RELATIVE ${ROOT}
 
 set(faults "")
 foreach(file ${files})
-  layer_of(${file} own)
+  layer_of(${file} own own_folder)
+  if(own STREQUAL "none")
+    list(APPEND faults "${file} is in no layer")
+    continue()
+  endif()
   file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line ${includes})
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*)[>\"].*$" "\\1" target "${line}")
-    layer_of(${target} theirs)
-    if(NOT theirs STREQUAL "" AND theirs GREATER own)
+    layer_of(${target} theirs their_folder)
+    if(theirs STREQUAL "none")
+      list(APPEND faults "${file} includes ${target}, which is in no layer")
+    elseif(NOT theirs STREQUAL "" AND theirs GREATER own)
       list(APPEND faults "${file} includes ${target}, a layer above it")
+    elseif(own EQUAL 6 AND theirs STREQUAL "6" AND NOT own_folder STREQUAL their_folder)
+      list(APPEND faults "${file} includes ${target}, another screen's view")
     endif()
     if(own LESS 3 AND target MATCHES "^Q[A-Za-z]*(/|$)")
       list(APPEND faults "${file} includes the Qt header ${target}")

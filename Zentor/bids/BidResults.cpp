@@ -1,7 +1,7 @@
 #include "Zentor/bids/BidResults.h"
 
 #include "Zentor/look/MoneyFormat.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 
 namespace zentor {
 

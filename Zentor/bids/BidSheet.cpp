@@ -5,7 +5,7 @@
 #include <QMessageBox>
 
 #include "Zentor/session/AppSession.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 
 namespace zentor {
 

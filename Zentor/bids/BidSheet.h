@@ -12,7 +12,7 @@
 #include <QSize>
 #include <QString>
 
-#include "Zentor/bids/BidApplyFlow.h"
+#include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/look/AppLook.h"
 #include "ZentorCore/bids/BidChangeResult.h"

@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "Zentor/bids/BidApplyFlow.h"
+#include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/bids/BidResultsView.h"
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/BidSheetParts.h"
@@ -24,8 +24,8 @@
 #include "Zentor/look/LookCard.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/shell/AppModel.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/foundation/NameMask.h"
 
 namespace zentor {
 

@@ -8,19 +8,11 @@
 #include <QWidget>
 
 #include "Zentor/look/LookWidget.h"
+#include "Zentor/look/PlainColors.h"
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/bids/BidCap.h"
 
 namespace zentor {
-
-// The colours the plain (classic) sheet parts use beside the palette's own.
-namespace PlainColors {
-// The system red of the plain look's problem texts.
-QColor red();
-QColor orange();
-QColor green();
-QColor secondary(const QWidget* widget);
-}  // namespace PlainColors
 
 // A note that the keyword was raised recently: a clock symbol and the text, at most `lines`
 // lines, in the warn tone (orange in the classic look); the whole text as its tooltip.

@@ -14,18 +14,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Zentor/bids/BidApplyFlow.h"
+#include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/bids/ChangeBidText.h"
-#include "Zentor/bids/LookHairline.h"
+#include "Zentor/look/LookHairline.h"
 #include "Zentor/bids/LookPreviewList.h"
 #include "Zentor/bids/RaisePreview.h"
 #include "Zentor/look/MoneyFormat.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/bids/RaiseExplain.h"
 #include "ZentorCore/rank/CountryMatchText.h"
 

@@ -2,7 +2,7 @@
 
 // The base sheet's header brings the shared sheet types and their forward declarations.
 #include "Zentor/bids/BidSheet.h"
-#include "Zentor/bids/ChangeBidRequest.h"
+#include "Zentor/session/ChangeBidRequest.h"
 #include "ZentorCore/bids/BidEditPlan.h"
 
 class QLineEdit;

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "Zentor/bids/BidSheetParts.h"
-#include "Zentor/bids/LookHairline.h"
+#include "Zentor/look/LookHairline.h"
 #include "Zentor/look/AppLook.h"
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/ViewParts.h"

@@ -18,12 +18,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Zentor/bids/BidApplyFlow.h"
+#include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/BidSheetParts.h"
-#include "Zentor/bids/ChangeBidRequest.h"
-#include "Zentor/bids/LookHairline.h"
+#include "Zentor/session/ChangeBidRequest.h"
+#include "Zentor/look/LookHairline.h"
 #include "Zentor/bids/LookPreviewList.h"
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/MoneyFormat.h"
@@ -31,8 +31,8 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/settings/AppSettings.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/settings/model/AppSettings.h"
+#include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/bids/RaiseExplain.h"
 #include "ZentorCore/platform/NumberText.h"

@@ -3,7 +3,7 @@
 #include <QMetaObject>
 #include <QThreadPool>
 
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
 #include "ZentorCore/platform/HTTP.h"
 
@@ -98,5 +98,7 @@ void AppIconLoader::request(const QUrl& url) {
             Qt::QueuedConnection);
     });
 }
+
+NameMask* AppIconLoader::mask() const { return mask_; }
 
 }  // namespace zentor

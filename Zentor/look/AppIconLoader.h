@@ -44,7 +44,7 @@ public:
     // The decoded icon; a null image until it has loaded.
     QImage image(const QUrl& url) const;
     bool namesHidden() const;
-    NameMask* mask() const { return mask_; }
+    NameMask* mask() const;
 
     // Whether an address may be fetched: https, or http to this machine.
     static bool acceptable(const QUrl& url);

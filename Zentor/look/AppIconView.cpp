@@ -8,7 +8,7 @@
 #include "Zentor/look/AppIconLoader.h"
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/Symbols.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 
 namespace zentor {
 

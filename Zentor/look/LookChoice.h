@@ -5,7 +5,7 @@
 #include <QObject>
 
 #include "Zentor/look/AppLook.h"
-#include "Zentor/shell/ObservableDefaults.h"
+#include "Zentor/foundation/ObservableDefaults.h"
 
 namespace zentor {
 

@@ -19,13 +19,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "Zentor/bids/LookHairline.h"
+#include "Zentor/look/LookHairline.h"
 #include "Zentor/look/CalmCard.h"
 #include "Zentor/look/CalmSection.h"
 #include "Zentor/look/CalmStepBadge.h"
 #include "Zentor/look/CalmStyles.h"
 #include "Zentor/look/LookCard.h"
-#include "Zentor/shell/AppModel.h"
+#include "Zentor/shell/model/AppModel.h"
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
@@ -111,7 +111,7 @@ QWidget* OnboardingView::buildContent() {
     auto* title = plainLabel(QStringLiteral("Connect to Apple Ads"), content);
     FormTitle::apply(title, 20, drawnLook_);
     header->addWidget(title);
-    auto* intro = plainLabel(name + QStringLiteral(" reads your keyword rank through the Apple Ads API. Your key stays in this Mac's Keychain."), content);
+    auto* intro = plainLabel(name + QStringLiteral(" reads your keyword rank through the Apple Ads API. Your key stays in this computer's keyring."), content);
     intro->setWordWrap(true);
     intro->setFont(pixelFont(12.5));
     setTextColor(intro, theme_.text2);
@@ -229,7 +229,7 @@ QWidget* OnboardingView::buildCreateCard() {
     signInRow->addStretch(1);
     step(2, QStringLiteral("Sign in to Apple Ads as that API user"), signIn);
     step(3, QStringLiteral("Paste this public key there and save"),
-         secondary(name + QStringLiteral(" made a key pair for you. The private half stays on this Mac; Apple only needs the public half below.")));
+         secondary(name + QStringLiteral(" made a key pair for you. The private half stays on this computer; Apple only needs the public half below.")));
 
     publicKeyBlock_ = new QWidget(frame);
     auto* block = new QVBoxLayout(publicKeyBlock_);
@@ -426,7 +426,7 @@ void OnboardingView::refresh() {
     createKeyText_->setVisible(!importMode);
     keyStatus_->setText(QString::fromStdString(s.keyStatus()));
     setTextColor(keyStatus_, s.privateKeyPEM().empty() ? theme_.text2 : palette().color(QPalette::WindowText));
-    createKeyText_->setText(s.generated() ? QStringLiteral("Generated and kept on this Mac") : QStringLiteral("Generate a key first"));
+    createKeyText_->setText(s.generated() ? QStringLiteral("Generated and kept on this computer") : QStringLiteral("Generate a key first"));
 
     const OnboardingModel::Test& test = s.test();
     testRunning_->setVisible(test.kind == OnboardingModel::Test::Kind::running);

@@ -5,7 +5,7 @@
 
 #include "Zentor/look/AppLook.h"
 #include "Zentor/look/LineLimitedLabel.h"
-#include "Zentor/onboarding/OnboardingModel.h"
+#include "Zentor/onboarding/model/OnboardingModel.h"
 
 class QButtonGroup;
 class QFileDialog;

@@ -1,8 +1,8 @@
 #include "Zentor/rank/BoldBoardModel.h"
 
 #include "Zentor/session/AppSession.h"
-#include "Zentor/support/NameMask.h"
-#include "Zentor/support/NotesModel.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/rank/VerdictGroups.h"
 
 namespace zentor {

@@ -11,8 +11,8 @@
 #include <QPainterPath>
 #include <QToolTip>
 
-#include "Zentor/bids/BidNoteLine.h"
-#include "Zentor/bids/BidSheetParts.h"
+#include "Zentor/look/BidNoteLine.h"
+#include "Zentor/look/PlainColors.h"
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/PopularityDots.h"
 #include "Zentor/look/RankTile.h"
@@ -21,7 +21,7 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/rank/BidChangedMark.h"
 #include "Zentor/rank/BoldBoardModel.h"
-#include "Zentor/rank/PlainToolTip.h"
+#include "Zentor/foundation/PlainToolTip.h"
 #include "ZentorCore/rank/VerdictCardText.h"
 
 namespace zentor {

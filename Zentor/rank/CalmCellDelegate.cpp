@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include "Zentor/bids/BidNoteLine.h"
+#include "Zentor/look/BidNoteLine.h"
 #include "Zentor/look/PopularityDots.h"
 #include "Zentor/look/RankTrack.h"
 #include "Zentor/look/ShareMeter.h"
@@ -17,7 +17,7 @@
 #include "Zentor/look/VerdictPill.h"
 #include "Zentor/rank/BidChangedMark.h"
 #include "Zentor/rank/KeywordTableModel.h"
-#include "Zentor/rank/PlainToolTip.h"
+#include "Zentor/foundation/PlainToolTip.h"
 
 namespace zentor {
 

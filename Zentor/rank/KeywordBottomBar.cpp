@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "Zentor/bids/ChangeBidRequest.h"
+#include "Zentor/session/ChangeBidRequest.h"
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/rank/BottomBarText.h"

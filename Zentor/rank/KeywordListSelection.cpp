@@ -8,7 +8,7 @@
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
 
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/rank/KeywordRows.h"
 #include "ZentorCore/rank/RowCopy.h"
 

@@ -1,9 +1,9 @@
 #include "Zentor/rank/KeywordTableModel.h"
 
-#include "Zentor/rank/PlainToolTip.h"
+#include "Zentor/foundation/PlainToolTip.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/support/NameMask.h"
-#include "Zentor/support/NotesModel.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/support/model/NotesModel.h"
 
 namespace zentor {
 

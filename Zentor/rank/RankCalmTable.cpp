@@ -15,10 +15,10 @@
 #include "Zentor/rank/KeywordListSelection.h"
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
-#include "Zentor/rank/Pasteboard.h"
+#include "Zentor/foundation/Pasteboard.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/support/NameMask.h"
-#include "Zentor/support/NotesModel.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/support/model/NotesModel.h"
 
 namespace zentor {
 

@@ -8,8 +8,8 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/rank/RankModeButton.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/shell/AppModel.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/foundation/NameMask.h"
 
 namespace zentor {
 

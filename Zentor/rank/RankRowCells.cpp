@@ -4,7 +4,7 @@
 
 #include "Zentor/look/MoneyFormat.h"
 #include "Zentor/rank/CalmRowDisplay.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/rank/KeywordFilter.h"
 #include "ZentorCore/rank/CountryMatchText.h"

@@ -4,7 +4,7 @@
 
 #include "Zentor/look/MoneyFormat.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/support/NotesModel.h"
+#include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/platform/Days.h"
 

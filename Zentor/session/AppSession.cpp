@@ -6,10 +6,10 @@
 #include <QThreadPool>
 #include <QTimer>
 
-#include "Zentor/campaigns/CampaignsModel.h"
-#include "Zentor/session/AssignIfChanged.h"
-#include "Zentor/shell/AppModel.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/foundation/AssignIfChanged.h"
+#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/bids/SharedBidHistory.h"
 #include "ZentorCore/platform/NumberText.h"
 

@@ -13,13 +13,13 @@
 #include <QObject>
 #include <QPointer>
 
-#include "Zentor/bids/ChangeBidRequest.h"
-#include "Zentor/creation/CreateRequest.h"
+#include "Zentor/session/ChangeBidRequest.h"
+#include "Zentor/creation/model/CreateRequest.h"
 #include "Zentor/session/DailyRankRequest.h"
 #include "Zentor/session/DetailMode.h"
 #include "Zentor/session/FetchKey.h"
 #include "Zentor/session/SessionDependencies.h"
-#include "Zentor/shell/AppKey.h"
+#include "Zentor/foundation/AppKey.h"
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/bids/BidHistory.h"
 #include "ZentorCore/rank/DailyShareCache.h"

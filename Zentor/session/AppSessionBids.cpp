@@ -1,7 +1,7 @@
 #include "Zentor/session/AppSession.h"
 
 #include "Zentor/session/AppSessionWork.h"
-#include "Zentor/session/AssignIfChanged.h"
+#include "Zentor/foundation/AssignIfChanged.h"
 #include "ZentorCore/bids/SharedBidHistory.h"
 
 namespace zentor {

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "Zentor/session/AppSessionWork.h"
-#include "Zentor/session/AssignIfChanged.h"
+#include "Zentor/foundation/AssignIfChanged.h"
 #include "ZentorCore/platform/Error.h"
 
 namespace zentor {

@@ -6,10 +6,10 @@
 
 #include <QTimer>
 
-#include "Zentor/campaigns/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/AppSessionWork.h"
-#include "Zentor/settings/AppSettings.h"
-#include "Zentor/shell/AppModel.h"
+#include "Zentor/settings/model/AppSettings.h"
+#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/bids/BidMarkText.h"
 #include "ZentorCore/bids/SharedBidHistory.h"
 #include "ZentorCore/platform/Error.h"

@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 
 namespace zentor {
 

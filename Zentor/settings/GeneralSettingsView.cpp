@@ -16,17 +16,18 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "Zentor/bids/LookHairline.h"
+#include "Zentor/look/LookHairline.h"
 #include "Zentor/look/CalmSection.h"
 #include "Zentor/look/CalmStyles.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/settings/AppSettings.h"
+#include "Zentor/settings/model/AppSettings.h"
 #include "Zentor/settings/SettingsStepper.h"
-#include "Zentor/shell/AppModel.h"
-#include "Zentor/shell/ObservableDefaults.h"
-#include "Zentor/support/SupportModel.h"
+#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/foundation/ObservableDefaults.h"
+#include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/platform/ICUText.h"
 #include "ZentorCore/support/SupportConfig.h"
+#include "ZentorCore/support/SystemName.h"
 
 namespace zentor {
 
@@ -219,7 +220,8 @@ QWidget* GeneralSettingsView::buildContent(const LookTheme& theme) {
     support->addWidget(crashReports_);
     support->addWidget(explanation(QStringLiteral("If ") + QString::fromStdString(appDisplayName()) +
                                        QStringLiteral(" quits unexpectedly, a technical report (what the app was doing, plus "
-                                                      "app and macOS version) is sent to us the next time you open it. It "
+                                                      "app and ") + QString::fromStdString(SystemName::currentName()) +
+                                       QStringLiteral(" version) is sent to us the next time you open it. It "
                                                       "contains no keywords, campaign names, bids or keys."),
                                    theme, content));
     const double lastSent = storedSeconds(*defaults_, crashLastSentKey);
@@ -246,7 +248,7 @@ QWidget* GeneralSettingsView::buildContent(const LookTheme& theme) {
     setTextColor(resetErrorLabel_, theme.bad.text);
     resetErrorLabel_->setVisible(resetError_.has_value());
     account->addWidget(resetErrorLabel_);
-    account->addWidget(explanation(QStringLiteral("Removes the saved Apple Ads key from this Mac's Keychain. You will be "
+    account->addWidget(explanation(QStringLiteral("Removes the saved Apple Ads key from this computer's keyring. You will be "
                                                   "asked to connect again."),
                                    theme, content));
     stack->addStretch(1);
@@ -274,7 +276,7 @@ void GeneralSettingsView::confirmReset() {
     box->setWindowModality(Qt::WindowModal);
     box->setIcon(QMessageBox::Warning);
     box->setText(QStringLiteral("Remove the saved credentials?"));
-    box->setInformativeText(QStringLiteral("The key is deleted from the Keychain. Nothing changes in your Apple Ads account."));
+    box->setInformativeText(QStringLiteral("The key is deleted from the keyring. Nothing changes in your Apple Ads account."));
     QPushButton* remove = box->addButton(QStringLiteral("Remove credentials"), QMessageBox::DestructiveRole);
     box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     connect(remove, &QPushButton::clicked, this, &GeneralSettingsView::removeCredentials);

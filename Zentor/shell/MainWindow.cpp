@@ -15,20 +15,21 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "Zentor/session/AppDetailView.h"
-#include "Zentor/shell/AppModel.h"
+#include "Zentor/foundation/AppKeys.h"
+#include "Zentor/shell/AppDetailView.h"
+#include "Zentor/shell/model/AppModel.h"
 #include "Zentor/shell/AppWideShortcut.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/shell/RootView.h"
-#include "Zentor/settings/SettingsView.h"
+#include "Zentor/shell/SettingsView.h"
 #include "Zentor/shell/SidebarView.h"
 #include "Zentor/shell/UpdateController.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/support/FeedbackSheet.h"
 #include "Zentor/support/HideNamesToolbar.h"
-#include "Zentor/support/NameMask.h"
-#include "Zentor/support/SupportModel.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/platform/BundleInfo.h"
 #include "Zentor/session/AppSession.h"
 
@@ -117,7 +118,7 @@ void MainWindow::buildMenus() {
     view->addSeparator();
 
     refresh_ = view->addAction(QStringLiteral("Refresh"));
-    refresh_->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    refresh_->setShortcuts(AppKeys::refresh());
     refresh_->setShortcutContext(Qt::WindowShortcut);
     connect(refresh_, &QAction::triggered, this, [this] {
         if (const RefreshAction action = root_->refreshAction()) action();

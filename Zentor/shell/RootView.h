@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "Zentor/shell/AppKey.h"
+#include "Zentor/foundation/AppKey.h"
 #include "Zentor/look/AppLook.h"
 #include "Zentor/shell/UpdatedStatus.h"
 

@@ -1,7 +1,7 @@
 #include "Zentor/shell/SidebarRows.h"
 
-#include "Zentor/shell/AppModel.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::Sidebar {

@@ -7,7 +7,7 @@
 
 #include <QUrl>
 
-#include "Zentor/shell/AppKey.h"
+#include "Zentor/foundation/AppKey.h"
 
 namespace zentor {
 

@@ -11,14 +11,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Zentor/shell/AppModel.h"
+#include "Zentor/shell/model/AppModel.h"
 #include "Zentor/look/AppIconLoader.h"
 #include "Zentor/look/AppIconView.h"
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/WrappedText.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 
 namespace zentor {
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "Zentor/foundation/AppKeys.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/platform/ICUText.h"
@@ -93,7 +94,7 @@ UpdatedStatus::UpdatedStatus(RefreshAction refresh, Clock clock, QWidget* parent
     refreshButton_->setObjectName(QStringLiteral("refreshButton"));
     refreshButton_->setAutoRaise(true);
     refreshButton_->setAccessibleName(QStringLiteral("Refresh"));
-    refreshButton_->setToolTip(QStringLiteral("Refresh (Command-R)"));
+    refreshButton_->setToolTip(AppKeys::help(QStringLiteral("Refresh"), AppKeys::refresh()));
     Symbols::apply(refreshButton_, "arrow.clockwise");
     connect(refreshButton_, &QToolButton::clicked, this, [this] {
         if (refresh_) refresh_();

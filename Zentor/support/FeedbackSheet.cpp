@@ -14,11 +14,12 @@
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/CalmStyles.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/shell/ObservableDefaults.h"
+#include "Zentor/foundation/ObservableDefaults.h"
 #include "ZentorCore/creation/TextTrimming.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/support/SupportConfig.h"
+#include "ZentorCore/support/SystemName.h"
 
 namespace zentor {
 
@@ -133,8 +134,10 @@ FeedbackSheet::FeedbackSheet(FeedbackSheetDependencies dependencies, AppLook loo
     hint_->setObjectName(QStringLiteral("feedbackHint"));
     formColumn->addWidget(hint_);
 
-    QLabel* privacy = feedbackCaption(QStringLiteral("Sent with your message: app version, macOS version and an anonymous "
-                                                  "install number. No keywords, campaigns, bids or keys."),
+    QLabel* privacy = feedbackCaption(QStringLiteral("Sent with your message: app version, ") +
+                                          QString::fromStdString(SystemName::currentName()) +
+                                          QStringLiteral(" version and an anonymous install number. No keywords, "
+                                                         "campaigns, bids or keys."),
                                    this->palette().color(QPalette::PlaceholderText), form_);
     privacy->setObjectName(QStringLiteral("feedbackPrivacy"));
     formColumn->addWidget(privacy);

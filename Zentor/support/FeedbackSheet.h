@@ -8,7 +8,7 @@
 #include <QDialog>
 
 #include "Zentor/look/AppLook.h"
-#include "Zentor/support/SupportModel.h"
+#include "Zentor/support/model/SupportModel.h"
 
 class QFrame;
 class QLabel;

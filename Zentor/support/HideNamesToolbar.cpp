@@ -8,7 +8,7 @@
 
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 
 namespace zentor {
 

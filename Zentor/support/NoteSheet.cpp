@@ -13,8 +13,8 @@
 
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/support/NameMask.h"
-#include "Zentor/support/NotesModel.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/support/model/NotesModel.h"
 
 namespace zentor {
 
@@ -36,7 +36,7 @@ QString NoteSheet::savedFooter(const RowNote& note) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(note.savedAt.time_since_epoch()).count();
     const QDateTime saved = QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();
     return QStringLiteral("Saved ") + QLocale().toString(saved, QLocale::ShortFormat) +
-           QStringLiteral(". Notes stay on this Mac.");
+           QStringLiteral(". Notes stay on this computer.");
 }
 
 NoteSheet::NoteSheet(NoteEdit edit, NotesModel* notes, NameMask* mask, AppLook look, QWidget* parent)
@@ -91,7 +91,7 @@ NoteSheet::NoteSheet(NoteEdit edit, NotesModel* notes, NameMask* mask, AppLook l
     column->addWidget(area_, 1);
 
     footer_ = plainLabel(existing ? savedFooter(*existing)
-                                  : QStringLiteral("The date is saved with the note. Notes stay on this Mac."),
+                                  : QStringLiteral("The date is saved with the note. Notes stay on this computer."),
                          this);
     footer_->setObjectName(QStringLiteral("noteFooter"));
     footer_->setFont(pixelFont(10));

@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "Zentor/look/AppLook.h"
-#include "Zentor/support/NoteEdit.h"
+#include "Zentor/support/model/NoteEdit.h"
 
 class QFrame;
 class QLabel;

@@ -52,7 +52,7 @@ CredentialError CredentialError::badKey(const std::string& problem) {
 }
 
 CredentialError CredentialError::notStored() {
-    return CredentialError(Kind::notStored, "", "No credentials are saved in the Keychain yet.");
+    return CredentialError(Kind::notStored, "", "No credentials are saved in the keyring yet.");
 }
 
 // ---- the shared JSON record ----

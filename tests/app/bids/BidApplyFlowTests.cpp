@@ -3,8 +3,8 @@
 #include <atomic>
 #include <memory>
 
-#include "Zentor/bids/BidApplyFlow.h"
-#include "Zentor/campaigns/CampaignsModel.h"
+#include "Zentor/session/BidApplyFlow.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "tests/app/session/SessionFixture.h"
 #include "tests/support/ScriptedTransport.h"
 

@@ -6,7 +6,7 @@
 
 #include "Zentor/bids/BidResults.h"
 #include "Zentor/bids/BidResultsView.h"
-#include "Zentor/bids/BidTruth.h"
+#include "Zentor/session/BidTruth.h"
 #include "app/bids/BidGrab.h"
 #include "app/look/LookGrab.h"
 #include <QLabel>

@@ -7,12 +7,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Zentor/bids/BidNoteLine.h"
+#include "Zentor/look/BidNoteLine.h"
 #include "Zentor/bids/BidResultsView.h"
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/BidSheetParts.h"
-#include "Zentor/bids/LookHairline.h"
+#include "Zentor/look/LookHairline.h"
 #include "Zentor/look/Symbols.h"
 #include "app/bids/BidGrab.h"
 #include "app/look/LookGrab.h"

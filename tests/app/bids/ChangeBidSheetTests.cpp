@@ -10,7 +10,7 @@
 
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/ChangeBidText.h"
-#include "Zentor/campaigns/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/look/MoneyFormat.h"

@@ -10,7 +10,7 @@
 
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
-#include "Zentor/campaigns/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "app/support/QtWait.h"
 #include "core/e2e/E2ESupport.h"
 #include "support/ScopedICULocale.h"

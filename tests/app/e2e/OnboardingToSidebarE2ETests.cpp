@@ -21,16 +21,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Zentor/shell/AppModel.h"
+#include "Zentor/shell/model/AppModel.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/shell/MainWindow.h"
-#include "Zentor/shell/ObservableDefaults.h"
-#include "Zentor/onboarding/OnboardingModel.h"
+#include "Zentor/foundation/ObservableDefaults.h"
+#include "Zentor/onboarding/model/OnboardingModel.h"
 #include "Zentor/onboarding/OnboardingView.h"
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SidebarRows.h"
 #include "Zentor/shell/SidebarView.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "app/support/AppFakes.h"

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Zentor/support/FeedbackSheet.h"
-#include "Zentor/support/SupportModel.h"
+#include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/support/MachineNames.h"

@@ -17,7 +17,7 @@
 
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/support/FeedbackSheet.h"
-#include "Zentor/support/SupportModel.h"
+#include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "tests/app/support/AppFakes.h"
 #include "tests/app/support/QtWait.h"

@@ -2,7 +2,7 @@
 
 #include <QUrlQuery>
 
-#include "Zentor/support/SupportMailLink.h"
+#include "Zentor/support/model/SupportMailLink.h"
 #include "ZentorCore/support/SupportConfig.h"
 
 namespace zentor::test {

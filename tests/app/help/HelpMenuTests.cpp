@@ -6,7 +6,7 @@
 
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/support/FeedbackSheet.h"
-#include "Zentor/support/SupportModel.h"
+#include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/support/SupportConfig.h"
 #include "app/shell/ShellFixture.h"
 #include "tests/app/support/UrlCatcher.h"

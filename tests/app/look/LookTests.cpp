@@ -9,7 +9,7 @@
 #include "Zentor/look/AppLook.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/RootView.h"
-#include "Zentor/settings/SettingsView.h"
+#include "Zentor/shell/SettingsView.h"
 #include "Zentor/shell/UpdateController.h"
 #include "Zentor/shell/SidebarView.h"
 #include "app/shell/ShellFixture.h"

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Zentor/shell/AppMetadata.h"
+#include "Zentor/shell/model/AppMetadata.h"
 #include "support/ScriptedTransport.h"
 
 namespace zentor::test {

@@ -14,8 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Zentor/shell/AppModel.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/api/TokenProvider.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "app/support/AppFakes.h"

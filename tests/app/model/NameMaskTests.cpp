@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "app/support/AppFakes.h"
 #include "app/support/QtWait.h"

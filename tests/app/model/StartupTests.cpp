@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Zentor/shell/DataMigrations.h"
-#include "Zentor/shell/ObservableDefaults.h"
+#include "Zentor/foundation/ObservableDefaults.h"
 #include "app/support/QtWait.h"
 
 namespace zentor::test {

@@ -8,9 +8,9 @@
 #include "Zentor/rank/BoldCardDelegate.h"
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
-#include "Zentor/session/AppDetailSheets.h"
+#include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/support/NoteSheet.h"
-#include "Zentor/support/NotesModel.h"
+#include "Zentor/support/model/NotesModel.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QThreadPool>
 
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/support/NoteSheet.h"
-#include "Zentor/support/NotesModel.h"
+#include "Zentor/support/model/NotesModel.h"
 #include "tests/app/support/QtWait.h"
 #include "tests/support/TempDir.h"
 
@@ -58,7 +58,7 @@ TEST_F(NoteSheetTest, RowWithoutNoteOffersToAddOne) {
     EXPECT_TRUE(s->editor()->toPlainText().isEmpty());
     EXPECT_TRUE(s->editor()->isVisible());
     EXPECT_FALSE(s->hiddenLabel()->isVisible());
-    EXPECT_EQ(s->footerLabel()->text(), "The date is saved with the note. Notes stay on this Mac.");
+    EXPECT_EQ(s->footerLabel()->text(), "The date is saved with the note. Notes stay on this computer.");
     EXPECT_EQ(s->removeButton(), nullptr);
     EXPECT_TRUE(s->saveButton()->isEnabled());
     EXPECT_EQ(s->windowModality(), Qt::WindowModal);
@@ -87,7 +87,7 @@ TEST_F(NoteSheetTest, RowWithNoteShowsItAndCanRemoveOrClearIt) {
     EXPECT_EQ(s->titleLabel()->text(), "Edit Note");
     EXPECT_EQ(s->editor()->toPlainText(), "Testing a higher bid");
     EXPECT_TRUE(s->footerLabel()->text().startsWith("Saved "));
-    EXPECT_TRUE(s->footerLabel()->text().endsWith(". Notes stay on this Mac."));
+    EXPECT_TRUE(s->footerLabel()->text().endsWith(". Notes stay on this computer."));
     ASSERT_NE(s->removeButton(), nullptr);
     s->removeButton()->click();
     EXPECT_EQ(notes->note(key), nullptr);

@@ -7,7 +7,7 @@
 
 #include <QThreadPool>
 
-#include "Zentor/support/NotesModel.h"
+#include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/platform/Error.h"
 #include "tests/app/support/AppFakes.h"
 #include "tests/app/support/QtWait.h"

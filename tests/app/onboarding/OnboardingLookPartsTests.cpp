@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Zentor/bids/LookHairline.h"
+#include "Zentor/look/LookHairline.h"
 #include "Zentor/look/CalmCard.h"
 #include "Zentor/look/CalmHeader.h"
 #include "Zentor/look/CalmSection.h"

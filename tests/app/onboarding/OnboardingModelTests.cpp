@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Zentor/onboarding/OnboardingModel.h"
+#include "Zentor/onboarding/model/OnboardingModel.h"
 #include "app/shell/ShellFixture.h"
 #include "support/TempDir.h"
 

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QToolTip>
 
-#include "Zentor/bids/BidSheetParts.h"
+#include "Zentor/look/PlainColors.h"
 #include "Zentor/rank/BoldBoardHeader.h"
 #include "Zentor/rank/BoldBoardModel.h"
 #include "Zentor/rank/BoldCardDelegate.h"

@@ -15,7 +15,7 @@
 #include "Zentor/rank/RankFilterBar.h"
 #include "Zentor/rank/RankLookTop.h"
 #include "Zentor/rank/RankVerdictCards.h"
-#include "Zentor/shell/ObservableDefaults.h"
+#include "Zentor/foundation/ObservableDefaults.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {

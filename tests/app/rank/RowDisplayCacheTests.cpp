@@ -6,7 +6,7 @@
 
 #include "Zentor/rank/RowDisplayCache.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {

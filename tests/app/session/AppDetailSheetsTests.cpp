@@ -9,9 +9,9 @@
 #include "Zentor/bids/RaiseBidsSheet.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
-#include "Zentor/session/AppDetailSheets.h"
-#include "Zentor/shell/ObservableDefaults.h"
-#include "Zentor/session/DailyRankSheet.h"
+#include "Zentor/shell/AppDetailSheets.h"
+#include "Zentor/foundation/ObservableDefaults.h"
+#include "Zentor/rank/DailyRankSheet.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "Zentor/campaigns/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include "Zentor/look/Symbols.h"
-#include "Zentor/session/AppDetailStates.h"
+#include "Zentor/shell/AppDetailStates.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
@@ -143,13 +144,34 @@ TEST_F(AppDetailStatesTest, FailedReloadKeepsTheShownResult) {
 TEST_F(AppDetailStatesTest, HistoryButtonsNameTheirStepsAndStayOffWithoutAPath) {
     DetailHistoryButtons buttons(&session());
     EXPECT_EQ(buttons.backButton()->text(), "Back");
-    EXPECT_EQ(buttons.backButton()->toolTip(), "Back (Esc or Command-[)");
+    EXPECT_EQ(buttons.backButton()->toolTip(), "Back (Esc or Ctrl+[)");
     EXPECT_EQ(buttons.backButton()->property(Symbols::property).toString(), "chevron.left");
     EXPECT_EQ(buttons.forwardButton()->text(), "Forward");
-    EXPECT_EQ(buttons.forwardButton()->toolTip(), "Forward (Command-])");
+    EXPECT_EQ(buttons.forwardButton()->toolTip(), "Forward (Ctrl+])");
     EXPECT_EQ(buttons.forwardButton()->property(Symbols::property).toString(), "chevron.right");
     EXPECT_FALSE(buttons.backButton()->isEnabled());
     EXPECT_FALSE(buttons.forwardButton()->isEnabled());
+}
+
+TEST_F(AppDetailStatesTest, TheKeysTheTooltipsNameStepThroughTheHistory) {
+    QWidget window;
+    auto* buttons = new DetailHistoryButtons(&session(), &window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    CampaignsModel& campaigns = *session().campaigns();
+    campaigns.open(DrillRoute::toCampaign(1));
+    campaigns.open(DrillRoute::toAdGroup(1, 7));
+    const std::vector<DrillRoute> deep{DrillRoute::toCampaign(1), DrillRoute::toAdGroup(1, 7)};
+    const std::vector<DrillRoute> shallow{DrillRoute::toCampaign(1)};
+
+    QTest::keySequence(&window, QKeySequence(Qt::Key_Escape));
+    EXPECT_EQ(campaigns.nav().path, shallow);
+    QTest::keySequence(&window, QKeySequence(QStringLiteral("Ctrl+]")));
+    EXPECT_EQ(campaigns.nav().path, deep);
+    QTest::keySequence(&window, QKeySequence(QStringLiteral("Ctrl+[")));
+    EXPECT_EQ(campaigns.nav().path, shallow);
+    EXPECT_TRUE(buttons->forwardButton()->isEnabled());
 }
 
 TEST_F(AppDetailStatesTest, BackAndForwardStepThroughTheDrillHistory) {

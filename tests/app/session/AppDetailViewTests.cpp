@@ -8,10 +8,10 @@
 
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
-#include "Zentor/session/AppDetailSheets.h"
-#include "Zentor/session/AppDetailStates.h"
-#include "Zentor/session/AppDetailView.h"
-#include "Zentor/session/DetailStatusControls.h"
+#include "Zentor/shell/AppDetailSheets.h"
+#include "Zentor/shell/AppDetailStates.h"
+#include "Zentor/shell/AppDetailView.h"
+#include "Zentor/shell/DetailStatusControls.h"
 #include "tests/app/session/SessionFixture.h"
 #include <QToolButton>
 #include <QMenu>

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "Zentor/session/DailyRankSheet.h"
+#include "Zentor/rank/DailyRankSheet.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "Zentor/session/DetailStatusControls.h"
+#include "Zentor/shell/DetailStatusControls.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Zentor/campaigns/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "app/support/QtWait.h"
 #include "tests/app/session/SessionFixture.h"
 

@@ -16,7 +16,7 @@
 #include <QThreadPool>
 
 #include "Zentor/session/AppSession.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/bids/SharedBidHistory.h"
 #include "ZentorCore/platform/Error.h"
 #include "tests/app/support/QtWait.h"

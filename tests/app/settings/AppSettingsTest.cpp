@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Zentor/settings/AppSettings.h"
+#include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/platform/UserDefaults.h"
 
 namespace zentor {

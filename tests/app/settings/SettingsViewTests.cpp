@@ -12,7 +12,7 @@
 
 #include "Zentor/settings/GeneralSettingsView.h"
 #include "Zentor/settings/SettingsStepper.h"
-#include "Zentor/settings/SettingsView.h"
+#include "Zentor/shell/SettingsView.h"
 #include "app/shell/ShellFixture.h"
 #include "support/ScopedICULocale.h"
 

@@ -8,14 +8,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "Zentor/bids/RaiseBidsSheet.h"
-#include "Zentor/session/AppDetailSheets.h"
-#include "Zentor/session/AppDetailView.h"
+#include "Zentor/shell/AppDetailSheets.h"
+#include "Zentor/shell/AppDetailView.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/session/DetailStatusControls.h"
+#include "Zentor/shell/DetailStatusControls.h"
 #include "Zentor/shell/KeychainLockedBanner.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/shell/MainWindow.h"
@@ -248,7 +249,7 @@ TEST_F(RootViewTest, RefreshCommandIsEnabledOnlyWhileADetailIsShown) {
     openWindow();
     waitForAccounts();
     QAction* refresh = window->refreshAction();
-    EXPECT_EQ(refresh->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+    EXPECT_EQ(refresh->shortcuts(), (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+R")), QKeySequence(Qt::Key_F5)}));
     EXPECT_FALSE(refresh->isEnabled());
 
     select({11, "5500"});
@@ -263,6 +264,12 @@ TEST_F(RootViewTest, RefreshCommandIsEnabledOnlyWhileADetailIsShown) {
     EXPECT_TRUE(session->loading());
     ASSERT_TRUE(waitFor([&] { return !session->loading(); }));
     detail->statusControls()->status()->refreshButton()->click();
+    EXPECT_TRUE(session->loading());
+    ASSERT_TRUE(waitFor([&] { return !session->loading(); }));
+    // F5, as on Linux, runs it as well.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keySequence(window.get(), QKeySequence(Qt::Key_F5));
     EXPECT_TRUE(session->loading());
     ASSERT_TRUE(waitFor([&] { return !session->loading(); }));
 

@@ -8,7 +8,7 @@
 #include <QListWidgetItem>
 
 #include "Zentor/look/LookChoice.h"
-#include "Zentor/shell/ObservableDefaults.h"
+#include "Zentor/foundation/ObservableDefaults.h"
 #include "app/model/AppModelFixture.h"
 #include "ZentorCore/api/GeneratedKeyPair.h"
 

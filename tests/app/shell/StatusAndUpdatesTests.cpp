@@ -14,7 +14,7 @@
 #include "Zentor/shell/UpdateController.h"
 #include "Zentor/shell/UpdatedStatus.h"
 #include "Zentor/support/HideNamesToolbar.h"
-#include "Zentor/support/NameMask.h"
+#include "Zentor/foundation/NameMask.h"
 #include "app/shell/ShellFixture.h"
 
 namespace zentor::test {
@@ -65,7 +65,7 @@ TEST(UpdatedStatusTest, HelpTextNamesProgressOrDateAndDays) {
 TEST(UpdatedStatusTest, BusyLineDisablesItsButtonWhichRunsTheRefresh) {
     int refreshes = 0;
     UpdatedStatus status([&] { ++refreshes; });
-    EXPECT_EQ(status.refreshButton()->toolTip(), QStringLiteral("Refresh (Command-R)"));
+    EXPECT_EQ(status.refreshButton()->toolTip(), QStringLiteral("Refresh (Ctrl+R)"));
     EXPECT_EQ(status.refreshButton()->property(Symbols::property).toString(), QStringLiteral("arrow.clockwise"));
     status.refreshButton()->click();
     EXPECT_EQ(refreshes, 1);

@@ -13,7 +13,7 @@
 
 #include <QThreadPool>
 
-#include "Zentor/support/SupportModel.h"
+#include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/support/MachineNames.h"
 #include "ZentorCore/platform/CurlTransport.h"

@@ -16,7 +16,7 @@
 #include <QThreadPool>
 #include <QUrl>
 
-#include "Zentor/support/SupportModel.h"
+#include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/support/MachineNames.h"
 #include "ZentorCore/support/SupportConfig.h"

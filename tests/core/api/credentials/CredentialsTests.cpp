@@ -65,7 +65,7 @@ TEST(CredentialError, DescribesEachCase) {
               "Credentials file not found: /x/credentials.json\n\n" + setup);
     EXPECT_EQ(CredentialError::invalidFile("what").description(), "Credentials problem: what\n\n" + setup);
     EXPECT_EQ(CredentialError::badKey("not valid PEM").description(), "Private key problem: not valid PEM");
-    EXPECT_EQ(CredentialError::notStored().description(), "No credentials are saved in the Keychain yet.");
+    EXPECT_EQ(CredentialError::notStored().description(), "No credentials are saved in the keyring yet.");
     EXPECT_EQ(CredentialError::notStored().kind(), CredentialError::Kind::notStored);
 }
 

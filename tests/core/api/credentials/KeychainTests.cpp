@@ -252,7 +252,7 @@ TEST_F(KeychainCredentialStoreTest, NothingStoredIsNotStoredAndRemovingItIsFine)
             ADD_FAILURE() << "loaded";
         } catch (const CredentialError& error) {
             EXPECT_EQ(error.kind(), CredentialError::Kind::notStored);
-            EXPECT_EQ(error.description(), "No credentials are saved in the Keychain yet.");
+            EXPECT_EQ(error.description(), "No credentials are saved in the keyring yet.");
         }
     };
     expectNotStored();

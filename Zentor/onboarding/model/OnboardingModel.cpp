@@ -1,0 +1,276 @@
+#include "Zentor/onboarding/model/OnboardingModel.h"
+
+#include <exception>
+#include <system_error>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QString>
+#include <QThreadPool>
+
+#include "Zentor/shell/model/AppModel.h"
+#include "ZentorCore/api/PrivateKey.h"
+#include "ZentorCore/platform/AtomicFile.h"
+#include "ZentorCore/platform/Unicode.h"
+
+namespace zentor {
+
+namespace {
+
+std::string trimmed(const std::string& text) {
+    return QString::fromStdString(text).trimmed().toStdString();
+}
+
+// Runs `work` on `pool` and `apply` with its result on the main thread while `owner` lives.
+template <typename Owner, typename Work, typename Apply>
+void offMainThread(QThreadPool* pool, Owner* owner, Work work, Apply apply) {
+    QPointer<Owner> guard(owner);
+    pool->start([guard, work = std::move(work), apply = std::move(apply)]() mutable {
+        auto result = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, apply, result]() mutable {
+                if (guard.isNull()) return;
+                apply(std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+struct FileText {
+    std::optional<std::string> text;
+};
+
+struct ConfigLoad {
+    std::optional<Credentials> credentials;
+    std::string error;
+};
+
+}  // namespace
+
+std::string OnboardingModel::modeLabel(Mode mode) {
+    return mode == Mode::importKey ? "I have a key" : "Create a new key";
+}
+
+const std::vector<OnboardingModel::Mode>& OnboardingModel::allModes() {
+    static const std::vector<Mode> modes{Mode::importKey, Mode::create};
+    return modes;
+}
+
+OnboardingModel::OnboardingModel(AppModel* model, std::filesystem::path configDirectory, QObject* parent)
+    : QObject(parent), model_(model), configDirectory_(std::move(configDirectory)), pool_(std::make_unique<QThreadPool>()) {
+    pool_->setMaxThreadCount(1);
+}
+
+OnboardingModel::~OnboardingModel() {
+    pool_->waitForDone();
+}
+
+std::filesystem::path OnboardingModel::configDirectory() const {
+    return configDirectory_.empty() ? FileCredentialStore::defaultDirectory() : configDirectory_;
+}
+
+std::optional<Credentials> OnboardingModel::credentials() const {
+    Credentials credentials;
+    credentials.clientId = trimmed(clientId_);
+    credentials.teamId = trimmed(teamId_);
+    credentials.keyId = trimmed(keyId_);
+    if (credentials.clientId.empty() || credentials.teamId.empty() || credentials.keyId.empty() ||
+        privateKeyPEM_.empty()) {
+        return std::nullopt;
+    }
+    credentials.privateKeyPEM = privateKeyPEM_;
+    return credentials;
+}
+
+bool OnboardingModel::canTest() const {
+    return credentials().has_value() && test_.kind != Test::Kind::running;
+}
+
+bool OnboardingModel::canSave() const {
+    return test_.kind == Test::Kind::ok && !saving_;
+}
+
+bool OnboardingModel::cancelOffered() const {
+    return model_ && model_->hasCredentials();
+}
+
+void OnboardingModel::setTest(Test test) {
+    if (test == test_) return;
+    test_ = std::move(test);
+    emit changed();
+}
+
+void OnboardingModel::credentialsEdited() {
+    ++edits_;
+    // A result, or a test still on its way, speaks for values that are no longer shown.
+    test_ = Test::idle();
+    emit changed();
+}
+
+void OnboardingModel::setPrivateKey(std::string pem) {
+    if (pem == privateKeyPEM_) return;
+    privateKeyPEM_ = std::move(pem);
+    credentialsEdited();
+}
+
+void OnboardingModel::setMode(Mode mode) {
+    if (mode == mode_) return;
+    mode_ = mode;
+    test_ = Test::idle();
+    if (mode_ == Mode::create && !generated_) {
+        generateKey();
+    }
+    emit changed();
+}
+
+void OnboardingModel::setClientId(const std::string& text) {
+    if (text == clientId_) return;
+    clientId_ = text;
+    credentialsEdited();
+}
+
+void OnboardingModel::setTeamId(const std::string& text) {
+    if (text == teamId_) return;
+    teamId_ = text;
+    credentialsEdited();
+}
+
+void OnboardingModel::setKeyId(const std::string& text) {
+    if (text == keyId_) return;
+    keyId_ = text;
+    credentialsEdited();
+}
+
+void OnboardingModel::useKey(const std::string& text, const std::string& source) {
+    try {
+        (void)PrivateKeyLoader::load(text);
+    } catch (const std::exception&) {
+        keyStatus_ = invalidKeyStatus;
+        setPrivateKey({});
+        emit changed();
+        return;
+    }
+    keyStatus_ = source + " (EC P-256 key loaded)";
+    setPrivateKey(text);
+    test_ = Test::idle();
+    emit changed();
+}
+
+void OnboardingModel::generateKey() {
+    generated_ = GeneratedKeyPair::generate();
+    setPrivateKey(generated_->privateKeyPEM);
+    test_ = Test::idle();
+    emit changed();
+}
+
+void OnboardingModel::pasteKey(const std::optional<std::string>& clipboardText) {
+    if (!clipboardText || clipboardText->empty()) {
+        keyStatus_ = emptyClipboardStatus;
+        emit changed();
+        return;
+    }
+    useKey(*clipboardText, pastedSource);
+}
+
+void OnboardingModel::readKeyFile(const std::filesystem::path& file) {
+    offMainThread(
+        pool_.get(), this,
+        [file]() {
+            FileText read;
+            try {
+                std::optional<std::string> text = readFileIfExists(file);
+                if (text && isValidUTF8(*text)) read.text = std::move(text);
+            } catch (const std::exception&) {
+                read.text = std::nullopt;
+            }
+            return read;
+        },
+        [this, file](FileText read) {
+            if (!read.text) {
+                keyStatus_ = unreadableFileStatus;
+                emit changed();
+                return;
+            }
+            useKey(*read.text, file.filename().string());
+        });
+}
+
+void OnboardingModel::checkDevImport() {
+    std::error_code error;
+    const bool available = std::filesystem::exists(configDirectory() / "credentials.json", error);
+    if (available == devImportAvailable_) return;
+    devImportAvailable_ = available;
+    emit changed();
+}
+
+void OnboardingModel::runTest() {
+    const std::optional<Credentials> entered = credentials();
+    if (!entered || test_.kind == Test::Kind::running) return;
+    startTest(*entered, false);
+}
+
+void OnboardingModel::startTest(const Credentials& tested, bool saveAfter) {
+    if (!model_) return;
+    setTest(Test::running());
+    const std::uint64_t edits = edits_;
+    QPointer<OnboardingModel> self(this);
+    model_->testConnection(tested, [self, edits, saveAfter](const ConnectionTestResult& result) {
+        // Dropped when the sheet is gone or the ids or key were edited while it ran.
+        if (self.isNull() || edits != self->edits_) return;
+        self->setTest(result.ok ? Test::ok(result.text) : Test::failed(result.text));
+        if (result.ok && saveAfter) self->save();
+    });
+}
+
+void OnboardingModel::save() {
+    const std::optional<Credentials> entered = credentials();
+    // Only what the last test passed with is saved.
+    if (!entered || !model_ || !canSave()) return;
+    saving_ = true;
+    emit changed();
+    QPointer<OnboardingModel> self(this);
+    model_->connect(*entered, [self](const std::optional<std::string>& error) {
+        if (self.isNull()) return;
+        if (error) {
+            self->saving_ = false;
+            self->test_ = Test::failed(*error);
+            emit self->changed();
+            return;
+        }
+        // The key text leaves the sheet's memory before the sheet closes.
+        self->privateKeyPEM_.clear();
+        self->saving_ = false;
+        emit self->changed();
+        emit self->finished();
+    });
+}
+
+void OnboardingModel::importFromConfig() {
+    offMainThread(
+        pool_.get(), this,
+        [directory = configDirectory()]() {
+            ConfigLoad load;
+            try {
+                load.credentials = FileCredentialStore(directory).load();
+            } catch (const std::exception& error) {
+                load.error = error.what();
+            }
+            return load;
+        },
+        [this](ConfigLoad load) {
+            if (!load.credentials) {
+                setTest(Test::failed(load.error));
+                return;
+            }
+            setClientId(load.credentials->clientId);
+            setTeamId(load.credentials->teamId);
+            setKeyId(load.credentials->keyId);
+            useKey(load.credentials->privateKeyPEM, configKeySource);
+            // Tested exactly as loaded; the save that follows uses what the fields now hold.
+            startTest(*load.credentials, true);
+        });
+}
+
+}  // namespace zentor

@@ -1,0 +1,129 @@
+#include "Zentor/session/BidApplyFlow.h"
+
+#include <exception>
+#include <utility>
+#include <variant>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThreadPool>
+
+#include "Zentor/session/BidTruth.h"
+#include "Zentor/session/SessionBidSink.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/session/AppSession.h"
+#include "ZentorCore/bids/AdsBidUpdater.h"
+#include "ZentorCore/bids/BidApplier.h"
+
+namespace zentor {
+
+namespace {
+
+// Runs `work` on the pool and `apply` with its result on the main thread, while `owner`
+// lives.
+template <typename Work, typename Apply>
+void runOffMainThread(QThreadPool* pool, QObject* owner, Work work, Apply apply) {
+    QPointer<QObject> guard(owner);
+    pool->start([guard, work = std::move(work), apply = std::move(apply)]() mutable {
+        auto result = work();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, apply = std::move(apply), result = std::move(result)]() mutable {
+                if (guard.isNull()) return;
+                apply(std::move(result));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+}  // namespace
+
+BidApplyFlow::BidApplyFlow(AppSession* session, std::vector<BidChange> changes, Options options)
+    : QObject(session), session_(session), changes_(std::move(changes)), options_(options) {}
+
+BidApplyFlow* BidApplyFlow::start(AppSession* session, std::vector<BidChange> changes, Options options) {
+    auto* flow = new BidApplyFlow(session, std::move(changes), options);
+    flow->send();
+    return flow;
+}
+
+void BidApplyFlow::send() {
+    using Outcome = std::variant<std::vector<BidChangeResult>, std::string>;
+    runOffMainThread(
+        session_->workerPool(), this,
+        [changes = changes_, client = session_->client(), dryRun = options_.dryRun]() -> Outcome {
+            try {
+                AdsBidUpdater updater(client);
+                return BidApplier::apply(changes, updater, dryRun);
+            } catch (const std::exception& error) {
+                return std::string(error.what());
+            }
+        },
+        [this](Outcome outcome) {
+            if (auto* results = std::get_if<std::vector<BidChangeResult>>(&outcome)) {
+                takeResults(std::move(*results), std::nullopt);
+            } else {
+                const std::string message = std::get<std::string>(outcome);
+                takeResults(BidTruth::failedResults(changes_, message), message);
+            }
+        });
+}
+
+void BidApplyFlow::takeResults(std::vector<BidChangeResult> results, std::optional<std::string> failure) {
+    results_ = std::move(results);
+    failure_ = std::move(failure);
+    emit resultsReady();
+    if (!session_) return finish();
+
+    if (!options_.dryRun) return readBack();
+
+    if (options_.showTestBids) {
+        std::map<std::int64_t, Money> bids;
+        for (const BidChangeResult& result : *results_) {
+            if (result.success) bids.insert_or_assign(result.change.keywordId, result.change.newBid);
+        }
+        session_->campaigns()->addTestBids(bids);
+        session_->applyTestBids(bids);
+    }
+    session_->recordBidChanges(*results_, true);
+    if (options_.refreshInTestMode) return refreshThenFinish();
+    finish();
+}
+
+void BidApplyFlow::readBack() {
+    // Which campaigns to read is decided on the main thread, where the models live.
+    const std::vector<std::int64_t> ids = BidTruth::changedIds(changes_);
+    const std::vector<KeywordRankStatus> shown =
+        session_->result() ? session_->result()->statuses : std::vector<KeywordRankStatus>{};
+    const std::vector<std::int64_t> campaigns =
+        BidTruth::campaignsToRead(changes_, session_->campaigns()->campaignIds(ids), shown);
+    runOffMainThread(
+        session_->workerPool(), this,
+        [campaigns, client = session_->client()] {
+            return BidTruth::readCampaigns(campaigns, [&client](std::int64_t campaignId) {
+                return client.keywords(campaignId);
+            });
+        },
+        [this](BidTruth::ReadBack read) {
+            if (!session_) return finish();
+            SessionBidSink sink(session_);
+            verdicts_ = BidTruth::finish(changes_, *results_, read, sink);
+            emit verdictsReady();
+            refreshThenFinish();
+        });
+}
+
+void BidApplyFlow::refreshThenFinish() {
+    if (!session_) return finish();
+    QPointer<BidApplyFlow> self(this);
+    session_->refresh(true, true, false, false, [self] {
+        if (self) self->finish();
+    });
+}
+
+void BidApplyFlow::finish() {
+    emit finished();
+    deleteLater();
+}
+
+}  // namespace zentor

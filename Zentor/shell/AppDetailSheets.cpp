@@ -1,0 +1,159 @@
+#include "Zentor/shell/AppDetailSheets.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Zentor/bids/ChangeBidSheet.h"
+#include "Zentor/bids/RaiseBidsSheet.h"
+#include "Zentor/look/ViewParts.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/rank/DailyRankSheet.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/support/NoteSheet.h"
+#include "Zentor/support/model/NotesModel.h"
+
+namespace zentor {
+
+namespace {
+
+// The create sheet comes with its own subsystem; until then a plain sheet with its title
+// stands in, so that opening and closing already work end to end.
+QDialog* standInSheet(const char* name, const QString& title, QWidget* parent) {
+    auto* dialog = new QDialog(parent);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setWindowModality(Qt::WindowModal);
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->addWidget(plainLabel(title, dialog));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    column->addWidget(buttons);
+    return dialog;
+}
+
+}  // namespace
+
+AppDetailSheets::AppDetailSheets(AppSession* session, NameMask* mask, QWidget* host, std::function<AppLook()> look,
+                                 NotesModel* notes)
+    : QObject(host), session_(session), mask_(mask), notes_(notes ? notes : &NotesModel::shared()), host_(host),
+      look_(std::move(look)) {
+    connect(session, &AppSession::changeBidRequestChanged, this, &AppDetailSheets::followChangeBid);
+    connect(session, &AppSession::createRequestChanged, this, &AppDetailSheets::followCreate);
+    connect(session, &AppSession::dailyRankRequestChanged, this, &AppDetailSheets::followDaily);
+    connect(session, &AppSession::raiseTargetsChanged, this, &AppDetailSheets::followRaise);
+    connect(notes_, &NotesModel::editingChanged, this, &AppDetailSheets::followNote);
+    followChangeBid();
+    followCreate();
+    followDaily();
+    followRaise();
+    followNote();
+}
+
+AppLook AppDetailSheets::currentLook() const { return look_ ? look_() : AppLook::calm; }
+
+AppLook AppDetailSheets::calmOrBoldLook() const {
+    const AppLook look = currentLook();
+    return look == AppLook::bold ? AppLook::bold : AppLook::calm;
+}
+
+void AppDetailSheets::followLook() {
+    const AppLook look = currentLook();
+    if (auto* sheet = qobject_cast<ChangeBidSheet*>(changeBid_.dialog.data())) sheet->setLook(look);
+    if (auto* sheet = qobject_cast<RaiseBidsSheet*>(raise_.dialog.data())) sheet->setLook(look);
+}
+
+// Open sheets are children of the host and go with it. The note being edited is asked for on
+// the notes model all apps share: a note sheet that goes with this app's screen ends the
+// request, so the next app's screen does not open it again.
+AppDetailSheets::~AppDetailSheets() {
+    if (note_.dialog && notes_) notes_->setEditing(std::nullopt);
+}
+
+void AppDetailSheets::present(Presented& presented, const std::optional<std::string>& identity,
+                              const std::function<QDialog*()>& make, std::function<void()> clearField) {
+    if (presented.dialog && identity && presented.identity == *identity) return;
+    close(presented);
+    if (!identity || !host_) return;
+    QDialog* dialog = make();
+    presented.dialog = dialog;
+    presented.identity = *identity;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Closed by the user: the field goes back to none. Closed because the field changed: the
+    // sheet was already let go of, so nothing is written back.
+    connect(dialog, &QDialog::finished, this, [this, &presented, dialog, clearField = std::move(clearField)] {
+        if (presented.dialog != dialog) return;
+        presented.dialog = nullptr;
+        presented.identity.clear();
+        if (session_) clearField();
+    });
+    dialog->open();
+}
+
+void AppDetailSheets::close(Presented& presented) {
+    QPointer<QDialog> dialog = presented.dialog;
+    presented.dialog = nullptr;
+    presented.identity.clear();
+    if (dialog) dialog->close();
+}
+
+void AppDetailSheets::followChangeBid() {
+    const auto& request = session_->changeBidRequest();
+    present(
+        changeBid_, request ? std::optional(request->id.toString().toStdString()) : std::nullopt,
+        [this] { return new ChangeBidSheet(*session_->changeBidRequest(), session_, mask_, currentLook(), host_); },
+        [this] { session_->setChangeBidRequest(std::nullopt); });
+}
+
+void AppDetailSheets::followCreate() {
+    const auto& request = session_->createRequest();
+    present(
+        create_, request ? std::optional(request->id.toString().toStdString()) : std::nullopt,
+        [this] { return standInSheet("createSheet", QStringLiteral("Create"), host_); },
+        [this] { session_->setCreateRequest(std::nullopt); });
+}
+
+void AppDetailSheets::followDaily() {
+    const auto& request = session_->dailyRankRequest();
+    present(
+        daily_, request ? std::optional(formatInt(request->keywordId)) : std::nullopt,
+        [this] {
+            return new DailyRankSheet(*session_->dailyRankRequest(), session_, mask_, calmOrBoldLook(), host_);
+        },
+        [this] { session_->setDailyRankRequest(std::nullopt); });
+}
+
+void AppDetailSheets::followRaise() {
+    // Shown while a list is held, an empty one included; a new list keeps the open sheet.
+    const bool presentedFlag = session_->raiseTargets().has_value();
+    present(
+        raise_, presentedFlag ? std::optional<std::string>("raise") : std::nullopt,
+        [this] { return new RaiseBidsSheet(*session_->raiseTargets(), session_, mask_, currentLook(), host_); },
+        [this] {
+            if (session_->raiseTargets()) session_->setRaiseTargets(std::nullopt);
+        });
+}
+
+void AppDetailSheets::followNote() {
+    if (!notes_) return;
+    const auto& edit = notes_->editing();
+    present(
+        note_, edit ? std::optional(edit->id()) : std::nullopt,
+        [this] {
+            return new NoteSheet(*notes_->editing(), notes_, mask_, calmOrBoldLook(), host_);
+        },
+        [this] {
+            if (notes_) notes_->setEditing(std::nullopt);
+        });
+}
+
+QDialog* AppDetailSheets::changeBidSheet() const { return changeBid_.dialog; }
+QDialog* AppDetailSheets::createSheet() const { return create_.dialog; }
+QDialog* AppDetailSheets::dailyRankSheet() const { return daily_.dialog; }
+QDialog* AppDetailSheets::raiseBidsSheet() const { return raise_.dialog; }
+QDialog* AppDetailSheets::noteSheet() const { return note_.dialog; }
+
+}  // namespace zentor

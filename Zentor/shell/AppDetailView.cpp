@@ -1,0 +1,326 @@
+#include "Zentor/shell/AppDetailView.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "Zentor/look/Symbols.h"
+#include "Zentor/look/ViewParts.h"
+#include "Zentor/look/LookRoot.h"
+#include "Zentor/shell/AppDetailSheets.h"
+#include "Zentor/shell/AppDetailStates.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/shell/DetailStatusControls.h"
+#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/foundation/NameMask.h"
+#include <QDialog>
+
+namespace zentor {
+
+namespace {
+
+QWidget* detailPlaceholder(const char* name, const char* text, QWidget* parent) {
+    QLabel* label = plainLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignCenter);
+    setTextColor(label, label->palette().color(QPalette::PlaceholderText));
+    return label;
+}
+
+// The toolbar's New menu: each entry opens a create sheet through the session.
+QToolButton* detailCreateMenu(AppSession* session, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("createMenu"));
+    button->setText(QStringLiteral("New"));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    button->setToolTip(QStringLiteral(
+        "Create a campaign or ad group, or add keywords. Nothing is sent until you confirm on the last step."));
+    Symbols::apply(button, "plus");
+    auto* menu = new QMenu(button);
+    QPointer<AppSession> target(session);
+    auto entry = [menu, target](const char* title, CreateKind kind) {
+        QObject::connect(menu->addAction(QString::fromUtf8(title)), &QAction::triggered, menu, [target, kind] {
+            if (!target) return;
+            CreateRequest request;
+            request.kind = kind;
+            target->setCreateRequest(request);
+        });
+    };
+    entry("New Campaign\u2026", CreateKind::campaign);
+    entry("New Ad Group\u2026", CreateKind::adGroup);
+    menu->addSeparator();
+    entry("Add Keywords\u2026", CreateKind::keywords);
+    entry("Add Negative Keywords\u2026", CreateKind::negativeKeywords);
+    button->setMenu(menu);
+    return button;
+}
+
+}  // namespace
+
+AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mask, Clock clock, QWidget* parent)
+    : QWidget(parent), key_(session->key()), session_(session), model_(model), mask_(mask), clock_(std::move(clock)) {
+    setObjectName(QStringLiteral("appDetail"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+
+    modes_ = new QStackedWidget(this);
+    rankArea_ = new QWidget(modes_);
+    rankArea_->setObjectName(QStringLiteral("rankArea"));
+    rankColumn_ = new QVBoxLayout(rankArea_);
+    rankColumn_->setContentsMargins(0, 0, 0, 0);
+    rankColumn_->setSpacing(0);
+    modes_->addWidget(rankArea_);
+    // The campaign screens come with their own subsystem; until then the mode shows a stand-in.
+    campaignsArea_ = detailPlaceholder("campaignsArea", "Campaigns", modes_);
+    modes_->addWidget(campaignsArea_);
+    column_->addWidget(modes_, 1);
+
+    // The toolbar entries live in one strip the window puts into its toolbar.
+    toolbar_ = new QWidget(this);
+    toolbar_->setObjectName(QStringLiteral("detailToolbar"));
+    auto* bar = new QHBoxLayout(toolbar_);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(8);
+    history_ = new DetailHistoryButtons(session, toolbar_);
+    bar->addWidget(history_);
+    search_ = new QLineEdit(toolbar_);
+    search_->setObjectName(QStringLiteral("detailSearch"));
+    search_->setClearButtonEnabled(true);
+    search_->setMinimumWidth(220);
+    bar->addWidget(search_);
+    create_ = detailCreateMenu(session, toolbar_);
+    bar->addWidget(create_);
+    status_ = new DetailStatusControls(session, refreshAction(), clock_, toolbar_);
+    bar->addWidget(status_);
+    // Shown inside the view until a window takes the strip into its toolbar.
+    column_->insertWidget(0, toolbar_);
+
+    find_ = new QAction(QStringLiteral("Find"), this);
+    find_->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    find_->setShortcutContext(Qt::WindowShortcut);
+    connect(find_, &QAction::triggered, this, [this] {
+        search_->setFocus(Qt::ShortcutFocusReason);
+        search_->selectAll();
+    });
+    addAction(find_);
+
+    connect(search_, &QLineEdit::textEdited, this, &AppDetailView::searchEdited);
+    for (auto signal : {&AppSession::resultChanged, &AppSession::loadingChanged, &AppSession::errorChanged,
+                        &AppSession::rowsChanged, &AppSession::filterChanged}) {
+        connect(session, signal, this, &AppDetailView::rebuildRankContent);
+    }
+    connect(session, &AppSession::filterChanged, this, &AppDetailView::followSearch);
+    connect(session, &AppSession::campaignSearchChanged, this, &AppDetailView::followSearch);
+    connect(session, &AppSession::modeChanged, this, &AppDetailView::followMode);
+    for (auto signal : {&AppSession::periodChanged, &AppSession::rangeDaysChanged, &AppSession::slotChanged,
+                        &AppSession::includePausedChanged, &AppSession::keywordScreensWantPausedChanged,
+                        &AppSession::modeChanged}) {
+        connect(session, signal, this, &AppDetailView::restartRankTaskIfNeeded);
+    }
+    if (mask_) connect(mask_, &NameMask::enabledChanged, this, &AppDetailView::rebuildRankContent);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) appDidBecomeActive();
+    });
+
+    sheets_ = new AppDetailSheets(session, mask, this, [this] { return LookRoot::lookOf(this); });
+
+    rebuildTop();
+    followMode();
+    rebuildRankContent();
+}
+
+AppDetailView::~AppDetailView() {
+    rankTaskStop_.request_stop();
+    // Still in a window's toolbar: the entries go with the view they belong to.
+    if (toolbar_ && toolbar_->parent() != this) delete toolbar_.data();
+}
+
+void AppDetailView::setRankTableFactory(RankContentFactory factory) {
+    tableFactory_ = std::move(factory);
+    shownKind_.reset();
+    rebuildRankContent();
+}
+
+void AppDetailView::addLeadingToolbarEntry(QWidget* entry) {
+    if (!toolbar_ || !entry) return;
+    entry->setParent(toolbar_);
+    if (auto* bar = qobject_cast<QHBoxLayout*>(toolbar_->layout())) bar->insertWidget(0, entry);
+}
+
+void AppDetailView::setLookPieces(QWidget* boldHeader, QWidget* calmToolbarEntry) {
+    if (boldHeader) {
+        boldHeader->setParent(this);
+        column_->insertWidget(column_->indexOf(modes_), boldHeader);
+        boldHeader_ = boldHeader;
+    }
+    if (calmToolbarEntry) {
+        addLeadingToolbarEntry(calmToolbarEntry);
+        calmToolbarEntry_ = calmToolbarEntry;
+    }
+    followLook();
+}
+
+void AppDetailView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // A LookRoot re-tints its palette when the look changes; the palette reaches us here.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange) followLook();
+}
+
+void AppDetailView::followLook() {
+    const bool bold = LookRoot::lookOf(this) == AppLook::bold;
+    if (boldHeader_) boldHeader_->setVisible(bold);
+    if (calmToolbarEntry_) calmToolbarEntry_->setVisible(!bold);
+}
+
+void AppDetailView::setRankTopFactory(RankContentFactory factory) {
+    topFactory_ = std::move(factory);
+    rebuildTop();
+}
+
+QWidget* AppDetailView::rankContent() const { return rankContent_; }
+
+RefreshAction AppDetailView::refreshAction() {
+    QPointer<AppDetailView> self(this);
+    return [self] {
+        if (self) self->refreshNow();
+    };
+}
+
+void AppDetailView::refreshNow() {
+    if (!session_) return;
+    // The campaign screens keep no loads of their own yet, so only the rank area reloads.
+    if (session_->mode() != DetailMode::rank || session_->loading()) return;
+    session_->refresh(true, true, false, false);
+}
+
+void AppDetailView::retryLoad() {
+    if (session_) session_->refresh(true, true, false, false);
+}
+
+void AppDetailView::clearSearch() {
+    if (!session_) return;
+    KeywordFilter filter = session_->filter();
+    filter.search.clear();
+    session_->setFilter(std::move(filter));
+}
+
+void AppDetailView::appDidBecomeActive() {
+    if (session_ && session_->mode() == DetailMode::rank) session_->autoRefreshIfStale(clock_());
+}
+
+void AppDetailView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (appeared_) return;
+    appeared_ = true;
+    restartRankTaskIfNeeded();
+}
+
+void AppDetailView::restartRankTaskIfNeeded() {
+    if (!session_ || !appeared_) return;
+    const RankTaskID id{session_->fetchKey(), session_->mode() == DetailMode::rank};
+    if (rankTask_ == id) return;
+    rankTask_ = id;
+    rankTaskStop_.request_stop();
+    // In the campaigns mode the task only restores a result of the key, without asking Apple.
+    rankTaskStop_ = session_->refresh(false, id.visible, id.visible, false);
+}
+
+void AppDetailView::followMode() {
+    if (!session_) return;
+    const bool rank = session_->mode() == DetailMode::rank;
+    modes_->setCurrentWidget(rank ? rankArea_ : campaignsArea_);
+    history_->setVisible(!rank);
+    followSearch();
+}
+
+void AppDetailView::followSearch() {
+    if (!session_ || writingSearch_) return;
+    const bool rank = session_->mode() == DetailMode::rank;
+    const QString text = QString::fromStdString(rank ? session_->filter().search : session_->campaignSearch());
+    if (search_->text() != text) search_->setText(text);
+    // The campaign screens keep no drill path yet, so their prompt is the campaign list's.
+    search_->setPlaceholderText(rank ? QStringLiteral("Search keywords, campaigns, ad groups")
+                                     : QStringLiteral("Search campaigns, ad groups, keywords"));
+}
+
+void AppDetailView::searchEdited(const QString& text) {
+    if (!session_) return;
+    writingSearch_ = true;
+    if (session_->mode() == DetailMode::rank) {
+        KeywordFilter filter = session_->filter();
+        filter.search = text.toStdString();
+        session_->setFilter(std::move(filter));
+    } else {
+        session_->setCampaignSearch(text.toStdString());
+    }
+    writingSearch_ = false;
+}
+
+void AppDetailView::rebuildTop() {
+    if (top_) {
+        rankColumn_->removeWidget(top_);
+        delete top_;
+        top_ = nullptr;
+    }
+    if (topFactory_ && session_) top_ = topFactory_(*session_, rankArea_);
+    if (top_) rankColumn_->insertWidget(0, top_);
+}
+
+void AppDetailView::rebuildRankContent() {
+    if (!session_) return;
+    const RankContentKind kind = rankContentKind(*session_);
+    auto scrub = [this](const std::string& text) {
+        return mask_ && mask_->enabled() ? mask_->scrub(text) : text;
+    };
+    std::optional<UnavailableText> text;
+    if (kind == RankContentKind::error) text = AppDetailText::errorState(session_->error().value_or(""), scrub);
+    if (kind == RankContentKind::empty) {
+        text = AppDetailText::emptyState(!session_->visibleStatuses().empty(), session_->result()->warnings,
+                                         session_->filter(), scrub);
+    }
+    const std::optional<std::pair<std::string, std::string>> shownText =
+        text ? std::optional(std::pair(text->title, text->description)) : std::nullopt;
+    if (shownKind_ == static_cast<int>(kind) && shownText_ == shownText) return;
+    shownKind_ = static_cast<int>(kind);
+    shownText_ = shownText;
+
+    if (rankContent_) {
+        rankColumn_->removeWidget(rankContent_);
+        rankContent_->deleteLater();
+    }
+    switch (kind) {
+        case RankContentKind::loading:
+            rankContent_ = new RankLoadingView(session_, rankArea_);
+            break;
+        case RankContentKind::error:
+            rankContent_ = new UnavailableView(*text, [this] { retryLoad(); }, rankArea_);
+            break;
+        case RankContentKind::blank:
+            rankContent_ = new QWidget(rankArea_);
+            break;
+        case RankContentKind::table:
+            rankContent_ = tableFactory_ ? tableFactory_(*session_, rankArea_)
+                                         : detailPlaceholder("keywordTablePlaceholder", "Keywords", rankArea_);
+            break;
+        case RankContentKind::empty:
+            rankContent_ = new UnavailableView(*text, [this] { clearSearch(); }, rankArea_);
+            break;
+    }
+    rankContent_->setObjectName(rankContent_->objectName().isEmpty() ? QStringLiteral("rankContent")
+                                                                     : rankContent_->objectName());
+    rankColumn_->addWidget(rankContent_, 1);
+}
+
+AppSession* AppDetailView::session() const { return session_; }
+
+}  // namespace zentor

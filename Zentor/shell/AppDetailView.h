@@ -1,0 +1,134 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <utility>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "Zentor/session/FetchKey.h"
+#include "Zentor/foundation/AppKey.h"
+#include "Zentor/shell/UpdatedStatus.h"
+
+class QAction;
+class QLineEdit;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace zentor {
+
+class AppDetailSheets;
+class AppModel;
+class AppSession;
+class DetailHistoryButtons;
+class DetailStatusControls;
+class NameMask;
+
+// Makes a piece of the rank area's keyword screens for a session.
+using RankContentFactory = std::function<QWidget*(AppSession&, QWidget* parent)>;
+
+// The working area of the window for one selected app: the rank area or the campaign screens
+// by the session's mode, the search field with Ctrl+F, the toolbar entries, the window's
+// refresh action and the loads that follow the rank check's parameters and the mode. A new
+// view is made for each selected app; everything it shows lives in the session.
+class AppDetailView : public QWidget {
+    Q_OBJECT
+
+public:
+    AppDetailView(AppSession* session, AppModel* model, NameMask* mask, Clock clock = systemClock(),
+                  QWidget* parent = nullptr);
+    ~AppDetailView() override;
+
+    const AppKey& key() const { return key_; }
+    AppSession* session() const;
+
+    // The keyword table shown while a result has rows, and the top area above the rank
+    // area's content. Without them the view shows plain placeholders.
+    void setRankTableFactory(RankContentFactory factory);
+    void setRankTopFactory(RankContentFactory factory);
+
+    // A forced reload of the current mode unless that mode is already loading.
+    void refreshNow();
+    RefreshAction refreshAction();
+
+    // The entries the window's toolbar shows while this view is shown: Back and Forward (in
+    // the campaigns mode), the search field and the status item.
+    QWidget* toolbarContent() const { return toolbar_; }
+    // Puts `entry` first in the toolbar strip (the mode switch); the strip takes it over.
+    void addLeadingToolbarEntry(QWidget* entry);
+    // The looks' own pieces, each shown only in its look: the bold look's header above both
+    // modes and the calm look's leading toolbar entry. The view takes both over.
+    void setLookPieces(QWidget* boldHeader, QWidget* calmToolbarEntry);
+    QLineEdit* searchField() const { return search_; }
+    DetailStatusControls* statusControls() const { return status_; }
+    DetailHistoryButtons* historyButtons() const { return history_; }
+    // The New menu, whose entries open the create sheets.
+    QToolButton* createMenu() const { return create_; }
+    QWidget* rankContent() const;
+    QAction* findAction() const { return find_; }
+    AppDetailSheets* sheets() const { return sheets_; }
+
+    void retryLoad();
+    void clearSearch();
+    // The application came to the front: the current mode's staleness rule.
+    void appDidBecomeActive();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct RankTaskID {
+        FetchKey key;
+        bool visible = false;
+        friend bool operator==(const RankTaskID&, const RankTaskID&) = default;
+    };
+
+    void followMode();
+    void followLook();
+    void followSearch();
+    void searchEdited(const QString& text);
+    void rebuildRankContent();
+    void rebuildTop();
+    void restartRankTaskIfNeeded();
+
+    AppKey key_;
+    QPointer<AppSession> session_;
+    QPointer<AppModel> model_;
+    QPointer<NameMask> mask_;
+    Clock clock_;
+    RankContentFactory tableFactory_;
+    RankContentFactory topFactory_;
+
+    QVBoxLayout* column_ = nullptr;
+    QStackedWidget* modes_ = nullptr;
+    QWidget* rankArea_ = nullptr;
+    QVBoxLayout* rankColumn_ = nullptr;
+    QWidget* top_ = nullptr;
+    QWidget* rankContent_ = nullptr;
+    QWidget* campaignsArea_ = nullptr;
+    QPointer<QWidget> boldHeader_;
+    QPointer<QWidget> calmToolbarEntry_;
+    // Taken into the window's toolbar while shown; the window deletes it when it lets go.
+    QPointer<QWidget> toolbar_;
+    QLineEdit* search_ = nullptr;
+    DetailStatusControls* status_ = nullptr;
+    DetailHistoryButtons* history_ = nullptr;
+    QToolButton* create_ = nullptr;
+    QAction* find_ = nullptr;
+    AppDetailSheets* sheets_ = nullptr;
+
+    // What the rank area shows now, so that a change that keeps it keeps its widget.
+    std::optional<int> shownKind_;
+    std::optional<std::pair<std::string, std::string>> shownText_;
+    std::optional<RankTaskID> rankTask_;
+    std::stop_source rankTaskStop_;
+    bool appeared_ = false;
+    bool writingSearch_ = false;
+};
+
+}  // namespace zentor

@@ -1,0 +1,132 @@
+#include "Zentor/support/model/NotesModel.h"
+
+#include <syslog.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+#include <QThreadPool>
+
+#include "ZentorCore/platform/BundleInfo.h"
+
+namespace zentor {
+
+NotesModelDependencies NotesModelDependencies::live() {
+    NotesModelDependencies dependencies;
+    dependencies.file = NotesFile::standardURL(BundleInfo::current().identifier);
+    return dependencies;
+}
+
+NotesModel::NotesModel(NotesModelDependencies dependencies, QObject* parent)
+    : QObject(parent), deps_(std::move(dependencies)) {
+    if (!deps_.clock) deps_.clock = systemClock();
+    if (deps_.pool != nullptr) {
+        pool_ = deps_.pool;
+    } else {
+        ownPool_ = std::make_unique<QThreadPool>();
+        ownPool_->setMaxThreadCount(1);
+        pool_ = ownPool_.get();
+    }
+    startLoad();
+}
+
+NotesModel::~NotesModel() {
+    // The read only touches its own copies; waiting for it keeps the pool's end orderly.
+    if (ownPool_) ownPool_->waitForDone();
+}
+
+NotesModel& NotesModel::shared() {
+    // Kept until the process ends; what is still being written is finished at quit.
+    static NotesModel* const instance = [] {
+        auto* model = new NotesModel(NotesModelDependencies::live());
+        if (auto* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, model, [model] { model->flush(); });
+        return model;
+    }();
+    return *instance;
+}
+
+void NotesModel::startLoad() {
+    QPointer<NotesModel> self(this);
+    const std::filesystem::path file = deps_.file;
+    pool_->start([self, file] {
+        NotesFile::Loaded loaded = NotesFile::load(file);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, loaded = std::move(loaded)]() mutable {
+                // A model that is gone wants nothing of what its read brought.
+                if (self.isNull()) return;
+                self->applyLoaded(std::move(loaded));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void NotesModel::applyLoaded(NotesFile::Loaded loaded) {
+    NotesFile file = std::move(loaded.file);
+    for (const Change& change : early_) {
+        if (change.text) file.set(*change.text, change.key, change.at);
+        else file.remove(change.key);
+    }
+    const bool hadEarlyChanges = !early_.empty();
+    early_.clear();
+    loaded_ = true;
+
+    if (loaded.writable) {
+        writer_ = std::make_unique<BackgroundFileWriter>(
+            deps_.file,
+            [this] {
+                std::lock_guard lock(contentsMutex_);
+                return contents_;
+            },
+            AtomicWriteOptions{}, deps_.write);
+    } else {
+        // Names the file, never a note.
+        ::syslog(LOG_ERR, "data: notes file %s could not be read or moved aside; notes are kept in memory only",
+                 deps_.file.c_str());
+    }
+
+    if (!(file == file_)) {
+        file_ = std::move(file);
+        emit fileChanged();
+    }
+    emit loadedChanged();
+    if (hadEarlyChanges) save();
+}
+
+void NotesModel::setEditing(std::optional<NoteEdit> edit) {
+    if (edit == editing_) return;
+    editing_ = std::move(edit);
+    emit editingChanged();
+}
+
+void NotesModel::set(const std::string& text, const NoteKey& key) {
+    apply(Change{text, key, deps_.clock()});
+}
+
+void NotesModel::remove(const NoteKey& key) { apply(Change{std::nullopt, key, deps_.clock()}); }
+
+void NotesModel::apply(const Change& change) {
+    if (change.text) file_.set(*change.text, change.key, change.at);
+    else file_.remove(change.key);
+    emit fileChanged();
+    if (!loaded_) {
+        // Written once the file is read, over what it holds.
+        early_.push_back(change);
+        return;
+    }
+    save();
+}
+
+void NotesModel::save() {
+    if (!writer_) return;
+    {
+        std::lock_guard lock(contentsMutex_);
+        contents_ = file_.encoded();
+    }
+    writer_->changed();
+}
+
+bool NotesModel::flush() { return writer_ ? writer_->flush() : loaded_ && file_.notes.empty(); }
+
+}  // namespace zentor

@@ -1,0 +1,2 @@
+#pragma once
+#include "Zentor/session/AppSession.h"

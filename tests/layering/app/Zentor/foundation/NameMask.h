@@ -1,0 +1,2 @@
+#pragma once
+#include "Zentor/shell/MainWindow.h"

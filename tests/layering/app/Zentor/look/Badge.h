@@ -1,0 +1,3 @@
+#pragma once
+#include "Zentor/session/AppSession.h"
+#include "Zentor/foundation/NameMask.h"

@@ -1,0 +1,5 @@
+#pragma once
+#include "Zentor/bids/RaiseBidsSheet.h"
+#include "Zentor/rank/KeywordTableModel.h"
+#include "Zentor/support/model/NotesModel.h"
+#include "Zentor/look/Badge.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "Zentor/rank/KeywordTable.h"
+#include "Zentor/support/model/NotesModel.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "Zentor/rank/KeywordTable.h"
+#include "Zentor/bids/RaiseBidsSheet.h"

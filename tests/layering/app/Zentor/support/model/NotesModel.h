@@ -1,0 +1,2 @@
+#pragma once
+#include "Zentor/foundation/NameMask.h"
