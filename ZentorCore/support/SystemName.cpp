@@ -30,7 +30,9 @@ std::string unquoted(std::string_view value) {
 
 }  // namespace
 
-std::string fromOSRelease(std::string_view text) {
+namespace {
+
+std::map<std::string, std::string> osReleaseValues(std::string_view text) {
     std::map<std::string, std::string> values;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -43,6 +45,28 @@ std::string fromOSRelease(std::string_view text) {
         if (equals == std::string::npos) continue;
         values[line.substr(0, equals)] = unquoted(trimmedAsciiWhitespace(std::string_view(line).substr(equals + 1)));
     }
+    return values;
+}
+
+// The text of the system's os-release file; empty when there is none that can be read.
+std::string osReleaseText() {
+    for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+        std::optional<std::string> text;
+        try {
+            text = readFileIfExists(path);
+        } catch (const FileError&) {
+            continue;
+        }
+        // The name goes into JSON sent to support, which takes UTF-8 only.
+        if (text && isValidUTF8(*text)) return *text;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string fromOSRelease(std::string_view text) {
+    const auto values = osReleaseValues(text);
     if (const auto pretty = values.find("PRETTY_NAME"); pretty != values.end() && !pretty->second.empty())
         return pretty->second;
     if (const auto name = values.find("NAME"); name != values.end() && !name->second.empty()) {
@@ -53,18 +77,14 @@ std::string fromOSRelease(std::string_view text) {
     return fallback;
 }
 
-std::string current() {
-    for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
-        std::optional<std::string> text;
-        try {
-            text = readFileIfExists(path);
-        } catch (const FileError&) {
-            continue;
-        }
-        // The name goes into JSON sent to support, which takes UTF-8 only.
-        if (text && isValidUTF8(*text)) return fromOSRelease(*text);
-    }
-    return fallback;
+std::string nameFromOSRelease(std::string_view text) {
+    const auto values = osReleaseValues(text);
+    const auto name = values.find("NAME");
+    return name != values.end() && !name->second.empty() ? name->second : fallback;
 }
+
+std::string current() { return fromOSRelease(osReleaseText()); }
+
+std::string currentName() { return nameFromOSRelease(osReleaseText()); }
 
 }  // namespace zentor::SystemName

@@ -18,6 +18,11 @@ std::string current();
 // (backslash escapes inside double quotes), comments and blank lines ignored.
 std::string fromOSRelease(std::string_view text);
 
+// The system's name without its version, as texts that speak of "the system" use it: NAME (for
+// example "Debian GNU/Linux"), else "Linux". `currentName` reads it as `current` does.
+std::string currentName();
+std::string nameFromOSRelease(std::string_view text);
+
 }  // namespace SystemName
 
 }  // namespace zentor

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QKeySequence>
+#include <QString>
+
+namespace zentor {
+
+// The keys the window binds for its commands, in one place so that a tooltip names exactly
+// the keys that work. Texts use the platform's own key names ("Ctrl+R").
+namespace AppKeys {
+
+// Refresh: Ctrl+R, and F5 as Linux applications take it. The first key is the one named.
+QList<QKeySequence> refresh();
+// Back in the drill-down: Esc or Ctrl+[; forward: Ctrl+].
+QList<QKeySequence> back();
+QList<QKeySequence> forward();
+
+// "Refresh (Ctrl+R)"; "Back (Esc or Ctrl+[)" when `all` names every key.
+QString help(const QString& command, const QList<QKeySequence>& keys, bool all = false);
+
+}  // namespace AppKeys
+
+}  // namespace zentor
