@@ -4,29 +4,14 @@
 
 #include <utility>
 
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QPointer>
-#include <QThreadPool>
-
+#include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/session/AppSession.h"
 
 namespace zentor {
 
 template <typename Work, typename Apply>
 void AppSession::runInBackground(Work work, Apply apply) {
-    QPointer<AppSession> self(this);
-    deps_.pool->start([self, work = std::move(work), apply = std::move(apply)]() mutable {
-        auto result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, apply = std::move(apply), result = std::move(result)]() mutable {
-                // A session that is gone wants nothing of what its work brought.
-                if (self.isNull()) return;
-                apply(std::move(result));
-            },
-            Qt::QueuedConnection);
-    });
+    runThenApplyOnMainThread(deps_.pool, this, std::move(work), std::move(apply));
 }
 
 }  // namespace zentor

@@ -8,6 +8,7 @@
 #include <QMetaObject>
 #include <QThreadPool>
 
+#include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/session/BidTruth.h"
 #include "Zentor/session/SessionBidSink.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
@@ -16,27 +17,6 @@
 #include "ZentorCore/bids/BidApplier.h"
 
 namespace zentor {
-
-namespace {
-
-// Runs `work` on the pool and `apply` with its result on the main thread, while `owner`
-// lives.
-template <typename Work, typename Apply>
-void runOffMainThread(QThreadPool* pool, QObject* owner, Work work, Apply apply) {
-    QPointer<QObject> guard(owner);
-    pool->start([guard, work = std::move(work), apply = std::move(apply)]() mutable {
-        auto result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, apply = std::move(apply), result = std::move(result)]() mutable {
-                if (guard.isNull()) return;
-                apply(std::move(result));
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-}  // namespace
 
 BidApplyFlow::BidApplyFlow(AppSession* session, std::vector<BidChange> changes, Options options)
     : QObject(session), session_(session), changes_(std::move(changes)), options_(options) {}
@@ -49,7 +29,7 @@ BidApplyFlow* BidApplyFlow::start(AppSession* session, std::vector<BidChange> ch
 
 void BidApplyFlow::send() {
     using Outcome = std::variant<std::vector<BidChangeResult>, std::string>;
-    runOffMainThread(
+    runThenApplyOnMainThread(
         session_->workerPool(), this,
         [changes = changes_, client = session_->client(), dryRun = options_.dryRun]() -> Outcome {
             try {
@@ -97,7 +77,7 @@ void BidApplyFlow::readBack() {
         session_->result() ? session_->result()->statuses : std::vector<KeywordRankStatus>{};
     const std::vector<std::int64_t> campaigns =
         BidTruth::campaignsToRead(changes_, session_->campaigns()->campaignIds(ids), shown);
-    runOffMainThread(
+    runThenApplyOnMainThread(
         session_->workerPool(), this,
         [campaigns, client = session_->client()] {
             return BidTruth::readCampaigns(campaigns, [&client](std::int64_t campaignId) {

@@ -11,6 +11,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include "Zentor/foundation/MainThreadHop.h"
 #include "ZentorCore/api/LenientJSON.h"
 
 namespace zentor {
@@ -201,15 +202,14 @@ void UpdateController::checkForUpdates(bool userInitiated) {
         } catch (const std::exception& error) {
             result.message = error.what();
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+        // A check cancelled on quit tells nobody anything.
+        postToMainThread(
+            self,
             [self, result] {
-                // A check cancelled on quit tells nobody anything.
-                if (self.isNull() || self->stop_.stop_requested()) return;
                 self->setChecking(false);
                 emit self->checkFinished(result);
             },
-            Qt::QueuedConnection);
+            stop);
     });
 }
 

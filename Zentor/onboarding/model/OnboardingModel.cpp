@@ -9,6 +9,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/api/PrivateKey.h"
 #include "ZentorCore/platform/AtomicFile.h"
@@ -22,21 +23,6 @@ std::string trimmed(const std::string& text) {
     return QString::fromStdString(text).trimmed().toStdString();
 }
 
-// Runs `work` on `pool` and `apply` with its result on the main thread while `owner` lives.
-template <typename Owner, typename Work, typename Apply>
-void offMainThread(QThreadPool* pool, Owner* owner, Work work, Apply apply) {
-    QPointer<Owner> guard(owner);
-    pool->start([guard, work = std::move(work), apply = std::move(apply)]() mutable {
-        auto result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, apply, result]() mutable {
-                if (guard.isNull()) return;
-                apply(std::move(result));
-            },
-            Qt::QueuedConnection);
-    });
-}
 
 struct FileText {
     std::optional<std::string> text;
@@ -175,7 +161,7 @@ void OnboardingModel::pasteKey(const std::optional<std::string>& clipboardText) 
 }
 
 void OnboardingModel::readKeyFile(const std::filesystem::path& file) {
-    offMainThread(
+    runThenApplyOnMainThread(
         pool_.get(), this,
         [file]() {
             FileText read;
@@ -248,7 +234,7 @@ void OnboardingModel::save() {
 }
 
 void OnboardingModel::importFromConfig() {
-    offMainThread(
+    runThenApplyOnMainThread(
         pool_.get(), this,
         [directory = configDirectory()]() {
             ConfigLoad load;

@@ -11,6 +11,7 @@
 #include <QMetaObject>
 #include <QThreadPool>
 
+#include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankCheckService.h"
@@ -170,19 +171,9 @@ void AppModel::stopWork() {
 
 template <typename Work, typename Apply>
 void AppModel::runInBackground(Work work, Apply apply) {
-    QPointer<AppModel> self(this);
-    pool_->start([self, work = std::move(work), apply = std::move(apply)]() mutable {
-        auto result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, apply, result]() mutable {
-                // Once the model is gone or stopped, what the work brought (a cancellation, most
-                // likely) is of use to nobody and never shown.
-                if (self.isNull() || self->lifetimeStop_.stop_requested()) return;
-                apply(std::move(result));
-            },
-            Qt::QueuedConnection);
-    });
+    // Once the model is stopped, what the work brought (a cancellation, most likely) is
+    // never shown.
+    runThenApplyOnMainThread(pool_, this, std::move(work), std::move(apply), lifetimeStop_.get_token());
 }
 
 // ----- Setters -----

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include "Zentor/foundation/MainThreadHop.h"
 #include "ZentorCore/platform/BundleInfo.h"
 
 namespace zentor {
@@ -47,19 +48,10 @@ NotesModel& NotesModel::shared() {
 }
 
 void NotesModel::startLoad() {
-    QPointer<NotesModel> self(this);
     const std::filesystem::path file = deps_.file;
-    pool_->start([self, file] {
-        NotesFile::Loaded loaded = NotesFile::load(file);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, loaded = std::move(loaded)]() mutable {
-                // A model that is gone wants nothing of what its read brought.
-                if (self.isNull()) return;
-                self->applyLoaded(std::move(loaded));
-            },
-            Qt::QueuedConnection);
-    });
+    runThenApplyOnMainThread(
+        pool_, this, [file] { return NotesFile::load(file); },
+        [this](NotesFile::Loaded loaded) { applyLoaded(std::move(loaded)); });
 }
 
 void NotesModel::applyLoaded(NotesFile::Loaded loaded) {

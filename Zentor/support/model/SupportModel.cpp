@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/support/model/SupportMailLink.h"
 #include "ZentorCore/platform/CurlTransport.h"
@@ -115,18 +116,7 @@ void SupportModel::stopWork() { lifetimeStop_.request_stop(); }
 
 template <typename Work, typename Apply>
 void SupportModel::runInBackground(Work work, Apply apply) {
-    QPointer<SupportModel> self(this);
-    pool_->start([self, work = std::move(work), apply = std::move(apply)]() mutable {
-        auto result = work();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, apply = std::move(apply), result = std::move(result)]() mutable {
-                // A model that is gone or stopped wants nothing of what its work brought.
-                if (self.isNull() || self->lifetimeStop_.stop_requested()) return;
-                apply(std::move(result));
-            },
-            Qt::QueuedConnection);
-    });
+    runThenApplyOnMainThread(pool_, this, std::move(work), std::move(apply), lifetimeStop_.get_token());
 }
 
 void SupportModel::setShowFeedback(bool show) {
