@@ -12,6 +12,7 @@
 #include "Zentor/shell/SingleInstance.h"
 #include "Zentor/shell/UpdateController.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/support/model/NotesModel.h"
 #include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/api/KeychainCredentialStore.h"
 #include "ZentorCore/platform/BundleInfo.h"
@@ -46,8 +47,12 @@ int main(int argc, char* argv[]) {
     //    the look is chosen in.
     const std::shared_ptr<ObservableDefaults> defaults = ObservableDefaults::standard();
     UpdateController updates(defaults, std::make_shared<CurlTransport>(), bundle);
-    NameMask& mask = NameMask::shared();
-    SupportModel::shared();
+    // These live until the process ends (never deleted), so that a save or send scheduled
+    // late never meets a destroyed object; notes still being written are finished at quit.
+    auto* mask = new NameMask(defaults, LaunchOptions::current());
+    auto* support = new SupportModel();
+    auto* notes = new NotesModel(NotesModelDependencies::live());
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, notes, [notes] { notes->flush(); });
 
     // 2. The version of the saved data; every outcome is only logged.
     runDataMigrations(*defaults);
@@ -62,17 +67,15 @@ int main(int argc, char* argv[]) {
     auto store = std::make_shared<KeychainCredentialStore>(service, KeychainCredentialStore::defaultAccount);
 
     // 5. The root model; the window's root view starts it when it is shown.
-    AppModel model(AppModelDependencies::live(store));
+    // The apps' icons, loaded once per address for every view that shows one.
+    AppIconLoader icons(std::make_shared<CurlTransport>(), mask);
+    AppModel model(AppModelDependencies::live(store, mask, notes, &icons));
 
     // 6. The scan for this application's own crash reports; it returns at once and waits,
     //    reads and sends on the support model's workers.
-    SupportModel::shared().scanCrashReports();
+    support->scanCrashReports();
 
-    // The apps' icons, loaded once per address for every view that shows one.
-    AppIconLoader icons(std::make_shared<CurlTransport>(), &mask);
-    AppIconLoader::setShared(&icons);
-
-    MainWindow window(&model, &mask, &look, &updates);
+    MainWindow window(&model, mask, &look, &updates, support);
     QObject::connect(&instance, &SingleInstance::showRequested, &window, &MainWindow::bringToFront);
     window.show();
     updates.startAutomaticChecks();

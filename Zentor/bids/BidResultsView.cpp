@@ -61,9 +61,9 @@ QString headerSymbol(const BidResultsContent& content) {
 
 BidResultsView::BidResultsView(const std::vector<BidChangeResult>& results,
                                const std::map<std::int64_t, BidVerdict>& verdicts,
-                               const std::optional<std::string>& dryRunText, QWidget* parent)
+                               const std::optional<std::string>& dryRunText, NameMask* mask, QWidget* parent)
     : QWidget(parent),
-      content_(BidResultsContent::make(results, verdicts, dryRunText, &NameMask::shared())),
+      content_(BidResultsContent::make(results, verdicts, dryRunText, mask)),
       header_(plainLabel(content_.title, this)),
       table_(makeResultsTable(content_, this)) {
     setObjectName(QStringLiteral("bidResultsView"));
@@ -88,9 +88,9 @@ BidResultsView::BidResultsView(const std::vector<BidChangeResult>& results,
 
 LookBidResultsView::LookBidResultsView(const std::vector<BidChangeResult>& results,
                                        const std::map<std::int64_t, BidVerdict>& verdicts,
-                                       const std::optional<std::string>& dryRunText, QWidget* parent)
+                                       const std::optional<std::string>& dryRunText, NameMask* mask, QWidget* parent)
     : LookWidget(parent),
-      content_(BidResultsContent::make(results, verdicts, dryRunText, &NameMask::shared())),
+      content_(BidResultsContent::make(results, verdicts, dryRunText, mask)),
       header_(plainLabel(content_.title, this)),
       headerIcon_(new QLabel(this)),
       table_(makeResultsTable(content_, this)) {

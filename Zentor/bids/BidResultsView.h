@@ -16,6 +16,8 @@ class QTableWidget;
 
 namespace zentor {
 
+class NameMask;
+
 // The applied changes with their requested bids and outcomes under a "2 of 3 bids changed"
 // header, in the platform's standard look (classic).
 class BidResultsView : public QWidget {
@@ -23,7 +25,7 @@ class BidResultsView : public QWidget {
 
 public:
     BidResultsView(const std::vector<BidChangeResult>& results, const std::map<std::int64_t, BidVerdict>& verdicts,
-                   const std::optional<std::string>& dryRunText, QWidget* parent = nullptr);
+                   const std::optional<std::string>& dryRunText, NameMask* mask, QWidget* parent = nullptr);
     const BidResultsContent& content() const { return content_; }
     QLabel* header() const { return header_; }
     QTableWidget* table() const { return table_; }
@@ -41,7 +43,7 @@ class LookBidResultsView : public LookWidget {
 
 public:
     LookBidResultsView(const std::vector<BidChangeResult>& results, const std::map<std::int64_t, BidVerdict>& verdicts,
-                       const std::optional<std::string>& dryRunText, QWidget* parent = nullptr);
+                       const std::optional<std::string>& dryRunText, NameMask* mask, QWidget* parent = nullptr);
     const BidResultsContent& content() const { return content_; }
     QLabel* header() const { return header_; }
     QTableWidget* table() const { return table_; }

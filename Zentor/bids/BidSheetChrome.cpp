@@ -186,12 +186,12 @@ void watch(QObject* sheet, BidApplyFlow* flow, BidApplyState& state, std::functi
 }
 
 void showResults(QWidget*& view, QBoxLayout* column, int index, const BidApplyState& state,
-                 const std::optional<std::string>& dryRunText, AppLook look, QWidget* parent) {
+                 const std::optional<std::string>& dryRunText, NameMask* mask, AppLook look, QWidget* parent) {
     delete view;
     if (look == AppLook::classic) {
-        view = new BidResultsView(*state.results, state.verdicts, dryRunText, parent);
+        view = new BidResultsView(*state.results, state.verdicts, dryRunText, mask, parent);
     } else {
-        view = new LookBidResultsView(*state.results, state.verdicts, dryRunText, parent);
+        view = new LookBidResultsView(*state.results, state.verdicts, dryRunText, mask, parent);
     }
     view->setObjectName(QStringLiteral("results"));
     column->insertWidget(index, view, 1);

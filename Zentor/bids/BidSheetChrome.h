@@ -116,7 +116,7 @@ void refreshOnChanges(QObject* sheet, NameMask* mask, AppSession* session, const
 // classic look and themed in the others, made in `parent` and put at `index` of `column`
 // (-1: at its end). `state` holds results.
 void showResults(QWidget*& view, QBoxLayout* column, int index, const BidApplyState& state,
-                 const std::optional<std::string>& dryRunText, AppLook look, QWidget* parent);
+                 const std::optional<std::string>& dryRunText, NameMask* mask, AppLook look, QWidget* parent);
 
 // The busy spinner on the sheet's primary button: shown, centred, while the apply runs and
 // nothing came back yet; the button keeps room for it while it runs.

@@ -267,7 +267,8 @@ void ChangeBidSheet::refresh() {
     }
     if (applyState_.results) {
         BidSheetChrome::showResults(resultsView_, body_, -1, applyState_,
-                                    ChangeBidText::testModeText(*applyState_.results, appliedInTestMode_), look_, content_);
+                                    ChangeBidText::testModeText(*applyState_.results, appliedInTestMode_), mask_.data(),
+                                    look_, content_);
     }
 
     // Footer.

@@ -735,7 +735,8 @@ void RaiseBidsSheet::refresh() {
     }
     if (applyState_.results && resultsColumn_) {
         BidSheetChrome::showResults(resultsView_, resultsColumn_, 1, applyState_,
-                                    RaiseText::testModeText(*applyState_.results, appliedInTestMode_), look_, content_);
+                                    RaiseText::testModeText(*applyState_.results, appliedInTestMode_), mask_.data(),
+                                    look_, content_);
     }
 
     // Footer and buttons.

@@ -41,12 +41,6 @@ NameMask::NameMask(std::shared_ptr<UserDefaults> defaults, const LaunchOptions& 
 
 NameMask::~NameMask() = default;
 
-NameMask& NameMask::shared() {
-    // Kept until the process ends, so a save scheduled late never meets a destroyed object.
-    static NameMask* const instance = new NameMask(ObservableDefaults::standard(), LaunchOptions::current());
-    return *instance;
-}
-
 void NameMask::setEnabled(bool on) {
     if (on == enabled_.load()) return;
     enabled_.store(on);

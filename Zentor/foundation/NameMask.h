@@ -41,9 +41,6 @@ public:
              std::chrono::milliseconds saveDelay = NameMaskNumbering::saveDelay, QObject* parent = nullptr);
     ~NameMask() override;
 
-    // The instance of the process, made on first use (on the main thread) over the standard
-    // user defaults and this launch's options.
-    static NameMask& shared();
 
     bool enabled() const { return enabled_.load(); }
     // Stores the flag under "zentorHideNames" and tells observers, only when it changes.

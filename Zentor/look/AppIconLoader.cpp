@@ -11,8 +11,6 @@ namespace zentor {
 
 namespace {
 
-AppIconLoader* sharedLoader = nullptr;
-
 // Fetches and decodes one icon; a null image for any failure. Runs on the pool.
 QImage fetchIcon(HTTPTransport& transport, const std::string& url, std::stop_token stop) {
     try {
@@ -38,15 +36,6 @@ AppIconLoader::AppIconLoader(std::shared_ptr<HTTPTransport> transport, NameMask*
 AppIconLoader::~AppIconLoader() {
     stop_.request_stop();
     pool_->waitForDone();
-    if (sharedLoader == this) sharedLoader = nullptr;
-}
-
-AppIconLoader* AppIconLoader::shared() {
-    return sharedLoader;
-}
-
-void AppIconLoader::setShared(AppIconLoader* loader) {
-    sharedLoader = loader;
 }
 
 bool AppIconLoader::acceptable(const QUrl& url) {

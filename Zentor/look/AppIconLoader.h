@@ -33,11 +33,6 @@ public:
     // Cancels the loads still running and waits for them.
     ~AppIconLoader() override;
 
-    // The loader the application's views use; none until the application sets one, and then
-    // the views show placeholders only.
-    static AppIconLoader* shared();
-    static void setShared(AppIconLoader* loader);
-
     // Starts loading `url` unless it was asked for before in this run or names are hidden.
     void request(const QUrl& url);
     State state(const QUrl& url) const;

@@ -20,7 +20,7 @@ constexpr double placeholderInsetFactor = 0.2;
 }  // namespace
 
 AppIconView::AppIconView(std::optional<QUrl> url, double size, QWidget* parent, AppIconLoader* loader)
-    : LookWidget(parent), url_(std::move(url)), size_(size), loader_(loader != nullptr ? loader : AppIconLoader::shared()) {
+    : LookWidget(parent), url_(std::move(url)), size_(size), loader_(loader) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (loader_) {
         connect(loader_, &AppIconLoader::iconChanged, this, [this](const QUrl& changed) {

@@ -21,7 +21,7 @@ class AppIconView : public LookWidget {
     Q_OBJECT
 
 public:
-    // The loader defaults to the application's.
+    // Without a loader the view shows its placeholder only.
     AppIconView(std::optional<QUrl> url, double size, QWidget* parent = nullptr, AppIconLoader* loader = nullptr);
 
     void setUrl(std::optional<QUrl> url);

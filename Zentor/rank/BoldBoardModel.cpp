@@ -8,7 +8,7 @@
 namespace zentor {
 
 BoldBoardModel::BoldBoardModel(AppSession& session, NameMask* mask, QObject* parent, NotesModel* notes)
-    : QAbstractListModel(parent), session_(session), mask_(mask), notes_(notes ? notes : &NotesModel::shared()) {
+    : QAbstractListModel(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes()) {
     displays_.forgetOnChanges(this, session_, notes_.data());
     rebuild();
 }

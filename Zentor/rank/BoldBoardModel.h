@@ -33,7 +33,7 @@ public:
         int card = -1;  // into cards()
     };
 
-    // `notes` null: NotesModel::shared().
+    // `notes` null: the session's.
     BoldBoardModel(AppSession& session, NameMask* mask, QObject* parent = nullptr, NotesModel* notes = nullptr);
 
     NotesModel* notes() const;

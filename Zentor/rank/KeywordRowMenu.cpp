@@ -25,7 +25,7 @@ KeywordRowMenu* KeywordRowMenu::forRow(AppSession& session, const std::string& r
 
 KeywordRowMenu::KeywordRowMenu(AppSession& session, std::vector<KeywordRow> rows, std::set<std::string> ids,
                                NameMask& mask, QWidget* parent, NotesModel* notes)
-    : QMenu(parent), session_(session), mask_(mask), notes_(notes ? notes : &NotesModel::shared()),
+    : QMenu(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes()),
       ids_(std::move(ids)) {
     setObjectName(QStringLiteral("keywordRowMenu"));
     for (auto& row : rows)
@@ -67,6 +67,8 @@ NoteKey KeywordRowMenu::noteKey() const {
 }
 
 void KeywordRowMenu::addNoteItems() {
+    // Without notes (a session made without them) there is nothing to offer.
+    if (notes_ == nullptr) return;
     // A note belongs to one keyword; its countries count as one.
     std::set<std::int64_t> keywords;
     for (const auto& row : menuRows_) keywords.insert(row.status->keywordId);
@@ -84,12 +86,12 @@ void KeywordRowMenu::addNoteItems() {
 }
 
 void KeywordRowMenu::editNote() {
-    if (menuRows_.empty()) return;
+    if (menuRows_.empty() || notes_ == nullptr) return;
     notes_->setEditing(NoteEdit{noteKey(), menuRows_.front().status->text});
 }
 
 void KeywordRowMenu::removeNote() {
-    if (menuRows_.empty()) return;
+    if (menuRows_.empty() || notes_ == nullptr) return;
     notes_->remove(noteKey());
 }
 

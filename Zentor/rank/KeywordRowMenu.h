@@ -22,7 +22,7 @@ class KeywordRowMenu : public QMenu {
     Q_OBJECT
 
 public:
-    // `notes` null: NotesModel::shared().
+    // `notes` null: the session's.
     KeywordRowMenu(AppSession& session, std::vector<KeywordRow> rows, std::set<std::string> ids, NameMask& mask,
                    QWidget* parent = nullptr, NotesModel* notes = nullptr);
 

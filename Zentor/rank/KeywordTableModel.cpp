@@ -8,7 +8,7 @@
 namespace zentor {
 
 KeywordTableModel::KeywordTableModel(AppSession& session, NameMask* mask, QObject* parent, NotesModel* notes)
-    : QAbstractTableModel(parent), session_(session), mask_(mask), notes_(notes ? notes : &NotesModel::shared()) {
+    : QAbstractTableModel(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes()) {
     const auto fit = CalmColumns::fit(1100);
     columns_ = fit.shown;
     displays_.forgetOnChanges(this, session_, notes_.data());

@@ -25,7 +25,7 @@ class KeywordTableModel : public QAbstractTableModel {
 public:
     enum Role { RowIdRole = Qt::UserRole + 1, SecondLineRole, TestBidRole };
 
-    // `notes` null: NotesModel::shared().
+    // `notes` null: the session's.
     KeywordTableModel(AppSession& session, NameMask* mask, QObject* parent = nullptr, NotesModel* notes = nullptr);
 
     NotesModel* notes() const;

@@ -24,7 +24,7 @@
 namespace zentor {
 
 RankBoldBoard::RankBoldBoard(AppSession& session, NameMask* mask, QWidget* parent)
-    : LookWidget(parent), session_(session), mask_(mask ? mask : &NameMask::shared()),
+    : LookWidget(parent), session_(session), mask_(mask ? mask : session.mask()),
       flags_(BoldColumns::flags(BoldColumns::unmeasuredWidth)) {
     setObjectName(QStringLiteral("boldBoard"));
     model_ = new BoldBoardModel(session_, mask_.data(), this);

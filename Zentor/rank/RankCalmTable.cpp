@@ -23,7 +23,7 @@
 namespace zentor {
 
 RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* parent)
-    : LookWidget(parent), session_(session), mask_(mask ? mask : &NameMask::shared()) {
+    : LookWidget(parent), session_(session), mask_(mask ? mask : session.mask()) {
     model_ = new KeywordTableModel(session_, mask_.data(), this);
     delegate_ = new CalmCellDelegate(*model_, this);
 

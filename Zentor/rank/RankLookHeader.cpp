@@ -14,13 +14,13 @@
 namespace zentor {
 
 RankLookHeader::RankLookHeader(AppSession& session, AppModel* model, NameMask* mask, QWidget* parent)
-    : LookWidget(parent), session_(session), model_(model), mask_(mask ? mask : &NameMask::shared()) {
+    : LookWidget(parent), session_(session), model_(model), mask_(mask ? mask : session.mask()) {
     setObjectName(QStringLiteral("rankLookHeader"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 12, 20, 4);
     row->setSpacing(12);
 
-    icon_ = new AppIconView(std::nullopt, 36, this);
+    icon_ = new AppIconView(std::nullopt, 36, this, model != nullptr ? model->iconLoader() : nullptr);
     row->addWidget(icon_, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;

@@ -26,7 +26,11 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
     : QObject(parent), key_(std::move(key)), client_(std::move(client)), model_(model),
       deps_(std::move(dependencies)), cache_(deps_.cacheDirectory), dailyCache_(deps_.cacheDirectory) {
     if (!deps_.defaults) deps_.defaults = std::make_shared<InMemoryDefaults>();
-    if (!deps_.mask) deps_.mask = &NameMask::shared();
+    if (!deps_.mask) {
+        // A session made without the application's mask keeps names of its own, shown plainly.
+        ownMask_ = std::make_unique<NameMask>(deps_.defaults, LaunchOptions{});
+        deps_.mask = ownMask_.get();
+    }
     mode_ = modeFromDefaults(*deps_.defaults);
     rankSource_ = savedRankSource(*deps_.defaults);
     campaigns_ = new CampaignsModel(this);

@@ -58,6 +58,9 @@ public:
     ~AppSession() override;
 
     const AppKey& key() const { return key_; }
+    // The name mask and the row notes the session's screens show (notes may be null).
+    NameMask* mask() const { return deps_.mask; }
+    NotesModel* notes() const { return deps_.notes; }
     // The client of the key's ad account.
     const AdsAPIClient& client() const { return client_; }
     // Null once the model is gone.
@@ -395,6 +398,7 @@ private:
     std::unique_ptr<QThreadPool> historyQueue_;
     // Without a pool from the root model, one of the session's own.
     std::unique_ptr<QThreadPool> ownPool_;
+    std::unique_ptr<NameMask> ownMask_;
     // Cancels the work still running when the session goes.
     std::stop_source lifetimeStop_;
 };

@@ -14,6 +14,7 @@ class QThreadPool;
 namespace zentor {
 
 class NameMask;
+class NotesModel;
 class SharedBidHistory;
 
 // Everything a session reaches outside itself; the root model hands on its own.
@@ -26,6 +27,8 @@ struct SessionDependencies {
     // caller longer than the session.
     QThreadPool* pool = nullptr;
     NameMask* mask = nullptr;
+    // The row notes the screens show; null: none.
+    NotesModel* notes = nullptr;
     // The rank and daily caches.
     std::filesystem::path cacheDirectory;
     // The rank snapshots behind the trends.

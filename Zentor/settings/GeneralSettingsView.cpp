@@ -59,8 +59,8 @@ QLabel* explanation(const QString& text, const LookTheme& theme, QWidget* parent
 }  // namespace
 
 GeneralSettingsView::GeneralSettingsView(AppModel* model, std::shared_ptr<ObservableDefaults> defaults, AppLook look,
-                                         QWidget* parent)
-    : QWidget(parent), model_(model), defaults_(std::move(defaults)), look_(look) {
+                                         SupportModel* support, QWidget* parent)
+    : QWidget(parent), model_(model), defaults_(std::move(defaults)), look_(look), support_(support) {
     setObjectName(QStringLiteral("generalSettings"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -192,7 +192,7 @@ QWidget* GeneralSettingsView::buildContent(const LookTheme& theme) {
     feedback_ = new QPushButton(QStringLiteral("Send Feedback…"), content);
     feedback_->setAutoDefault(false);
     connect(feedback_, &QPushButton::clicked, this, [this] {
-        SupportModel::shared().setShowFeedback(true);
+        if (support_) support_->setShowFeedback(true);
         // The sheet shows on the main window: bring the application to the front.
         if (QWidget* main = window()->parentWidget(); main != nullptr) {
             main->window()->raise();

@@ -17,6 +17,8 @@ class QScrollArea;
 
 namespace zentor {
 
+class SupportModel;
+
 class AppModel;
 class ObservableDefaults;
 class SettingsStepper;
@@ -29,8 +31,9 @@ class GeneralSettingsView : public QWidget {
     Q_OBJECT
 
 public:
+    // `support` null: "Send Feedback…" does nothing.
     GeneralSettingsView(AppModel* model, std::shared_ptr<ObservableDefaults> defaults, AppLook look,
-                        QWidget* parent = nullptr);
+                        SupportModel* support, QWidget* parent = nullptr);
 
     // "Last crash report sent 3 Mar": the day and abbreviated month in the user's locale.
     static std::string lastCrashSentText(double secondsSince1970);
@@ -80,6 +83,7 @@ private:
     QLabel* lastCrash_ = nullptr;
     QPushButton* feedback_ = nullptr;
     QLabel* supportLink_ = nullptr;
+    QPointer<SupportModel> support_;
     QPushButton* reset_ = nullptr;
     QLabel* resetErrorLabel_ = nullptr;
     QPointer<QDialog> confirmation_;

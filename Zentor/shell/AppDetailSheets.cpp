@@ -39,13 +39,13 @@ QDialog* standInSheet(const char* name, const QString& title, QWidget* parent) {
 
 AppDetailSheets::AppDetailSheets(AppSession* session, NameMask* mask, QWidget* host, std::function<AppLook()> look,
                                  NotesModel* notes)
-    : QObject(host), session_(session), mask_(mask), notes_(notes ? notes : &NotesModel::shared()), host_(host),
+    : QObject(host), session_(session), mask_(mask), notes_(notes ? notes : session->notes()), host_(host),
       look_(std::move(look)) {
     connect(session, &AppSession::changeBidRequestChanged, this, &AppDetailSheets::followChangeBid);
     connect(session, &AppSession::createRequestChanged, this, &AppDetailSheets::followCreate);
     connect(session, &AppSession::dailyRankRequestChanged, this, &AppDetailSheets::followDaily);
     connect(session, &AppSession::raiseTargetsChanged, this, &AppDetailSheets::followRaise);
-    connect(notes_, &NotesModel::editingChanged, this, &AppDetailSheets::followNote);
+    if (notes_) connect(notes_, &NotesModel::editingChanged, this, &AppDetailSheets::followNote);
     followChangeBid();
     followCreate();
     followDaily();

@@ -26,7 +26,7 @@ class AppDetailSheets : public QObject {
     Q_OBJECT
 
 public:
-    // `look` gives the window's look as it is now; `notes` null: NotesModel::shared().
+    // `look` gives the window's look as it is now; `notes` null: the session's.
     AppDetailSheets(AppSession* session, NameMask* mask, QWidget* host, std::function<AppLook()> look,
                     NotesModel* notes = nullptr);
     ~AppDetailSheets() override;

@@ -47,14 +47,15 @@ void quitApplication() {
 
 }  // namespace
 
-MainWindow::MainWindow(AppModel* model, NameMask* mask, LookChoice* look, UpdateController* updates, QWidget* parent)
+MainWindow::MainWindow(AppModel* model, NameMask* mask, LookChoice* look, UpdateController* updates,
+                       SupportModel* support, QWidget* parent)
     : QMainWindow(parent),
       model_(model),
       mask_(mask),
       look_(look),
       updates_(updates),
-      support_(&SupportModel::shared()),
-      feedbackDependencies_(&FeedbackSheetDependencies::live) {
+      support_(support),
+      feedbackDependencies_([support] { return FeedbackSheetDependencies::live(support); }) {
     setObjectName(QStringLiteral("mainWindow"));
     resize(1440, 900);
     setMinimumSize(1100, 640);
@@ -81,7 +82,7 @@ MainWindow::MainWindow(AppModel* model, NameMask* mask, LookChoice* look, Update
         connect(updates_, &UpdateController::canCheckForUpdatesChanged, checkUpdates_, &QAction::setEnabled);
         connect(updates_, &UpdateController::checkFinished, this, &MainWindow::showUpdateResult);
     }
-    connect(support_, &SupportModel::showFeedbackChanged, this, &MainWindow::followFeedback);
+    if (support_) connect(support_, &SupportModel::showFeedbackChanged, this, &MainWindow::followFeedback);
     followTitle();
     followRefresh();
     followLook();
@@ -216,7 +217,7 @@ SettingsView* MainWindow::settingsView() const {
 
 void MainWindow::showSettings() {
     if (!settingsView_) {
-        settingsView_ = new SettingsView(model_, look_, this);
+        settingsView_ = new SettingsView(model_, look_, support_, this);
     }
     settingsView_->show();
     settingsView_->raise();

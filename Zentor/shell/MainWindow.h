@@ -33,7 +33,8 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    MainWindow(AppModel* model, NameMask* mask, LookChoice* look, UpdateController* updates, QWidget* parent = nullptr);
+    MainWindow(AppModel* model, NameMask* mask, LookChoice* look, UpdateController* updates, SupportModel* support,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     RootView* rootView() const { return root_; }

@@ -13,7 +13,7 @@
 
 namespace zentor {
 
-SettingsView::SettingsView(AppModel* model, LookChoice* look, QWidget* parent)
+SettingsView::SettingsView(AppModel* model, LookChoice* look, SupportModel* support, QWidget* parent)
     : QDialog(parent), look_(look), defaults_(look != nullptr ? look->defaults() : ObservableDefaults::standard()) {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowTitle(QStringLiteral("Settings"));
@@ -21,7 +21,7 @@ SettingsView::SettingsView(AppModel* model, LookChoice* look, QWidget* parent)
 
     tabs_ = new QTabWidget();
     const AppLook current = look_ ? look_->look() : AppLook::calm;
-    general_ = new GeneralSettingsView(model, defaults_, current, tabs_);
+    general_ = new GeneralSettingsView(model, defaults_, current, support, tabs_);
     revenueCat_ = new RevenueCatSettingsView(tabs_);
     tabs_->addTab(general_, Symbols::icon("gearshape"), QStringLiteral("General"));
     tabs_->addTab(revenueCat_, Symbols::icon("chart.line.uptrend.xyaxis"), QStringLiteral("RevenueCat"));

@@ -10,6 +10,8 @@ class QTabWidget;
 
 namespace zentor {
 
+class SupportModel;
+
 class AppModel;
 class GeneralSettingsView;
 class LookChoice;
@@ -27,7 +29,7 @@ public:
     static constexpr const char* generalTag = "general";
     static constexpr const char* revenueCatTag = "revenuecat";
 
-    SettingsView(AppModel* model, LookChoice* look, QWidget* parent = nullptr);
+    SettingsView(AppModel* model, LookChoice* look, SupportModel* support, QWidget* parent = nullptr);
 
     QTabWidget* tabs() const { return tabs_; }
     GeneralSettingsView* general() const { return general_; }

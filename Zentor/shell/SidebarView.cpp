@@ -65,7 +65,7 @@ protected:
 }  // namespace
 
 SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent, AppIconLoader* icons)
-    : QWidget(parent), model_(model), mask_(mask), icons_(icons != nullptr ? icons : AppIconLoader::shared()) {
+    : QWidget(parent), model_(model), mask_(mask), icons_(icons != nullptr ? icons : (model != nullptr ? model->iconLoader() : nullptr)) {
     setObjectName(QStringLiteral("sidebar"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -31,7 +31,7 @@ public:
     // Item data roles of the list.
     enum Role { kindRole = Qt::UserRole + 1, detailRole, keyRole, dimmedRole, iconSizeRole, paddingRole, iconUrlRole };
 
-    // App icons come from `icons`, else the application's loader.
+    // App icons come from `icons`, else the root model's loader.
     SidebarView(AppModel* model, NameMask* mask, QWidget* parent = nullptr, AppIconLoader* icons = nullptr);
 
     void setLook(AppLook look);

@@ -49,8 +49,8 @@ FeedbackSheetDependencies FeedbackSheetDependencies::through(SupportModel& suppo
     return deps;
 }
 
-FeedbackSheetDependencies FeedbackSheetDependencies::live() {
-    FeedbackSheetDependencies deps = through(SupportModel::shared());
+FeedbackSheetDependencies FeedbackSheetDependencies::live(SupportModel* model) {
+    FeedbackSheetDependencies deps = model != nullptr ? through(*model) : FeedbackSheetDependencies{};
     deps.defaults = ObservableDefaults::standard();
     return deps;
 }

@@ -34,8 +34,9 @@ struct FeedbackSheetDependencies {
 
     // Sends and mails through `support`; no defaults.
     static FeedbackSheetDependencies through(SupportModel& support);
-    // Through the application's support model, with the standard user defaults.
-    static FeedbackSheetDependencies live();
+    // Through the application's support model (null: sends nothing), with the standard user
+    // defaults.
+    static FeedbackSheetDependencies live(SupportModel* model);
 };
 
 // Lets the user write to the maker's support service with a reply address. Window-modal:

@@ -108,13 +108,16 @@ struct AppModel::AccountsLoad {
     std::function<void()> finished;
 };
 
-AppModelDependencies AppModelDependencies::live(std::shared_ptr<WritableCredentialStore> store) {
+AppModelDependencies AppModelDependencies::live(std::shared_ptr<WritableCredentialStore> store, NameMask* mask,
+                                                NotesModel* notes, AppIconLoader* icons) {
     AppModelDependencies deps;
     deps.store = std::move(store);
     deps.transport = std::make_shared<CurlTransport>();
     deps.defaults = ObservableDefaults::standard();
     deps.launch = LaunchOptions::current();
-    deps.mask = &NameMask::shared();
+    deps.mask = mask;
+    deps.notes = notes;
+    deps.icons = icons;
     // Apple's addresses, unless a test run points them at a local server.
     ServiceEndpoints endpoints = ServiceEndpoints::current();
     deps.apiBaseURL = endpoints.apiBaseURL;
@@ -137,7 +140,8 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject* parent)
             return std::make_shared<OwningTokenProvider>(credentials, transport, tokenURL, clock);
         };
     }
-    mask_ = deps_.mask != nullptr ? deps_.mask : &NameMask::shared();
+    if (deps_.mask == nullptr) ownMask_ = std::make_unique<NameMask>(deps_.defaults, launch_);
+    mask_ = deps_.mask != nullptr ? deps_.mask : ownMask_.get();
     if (deps_.pool != nullptr) {
         pool_ = deps_.pool;
     } else {
@@ -627,6 +631,7 @@ AppSession* AppModel::session(const AppKey& key) {
     dependencies.clock = deps_.clock;
     dependencies.pool = pool_;
     dependencies.mask = mask_;
+    dependencies.notes = deps_.notes;
     dependencies.cacheDirectory = CacheFolder::standard(BundleInfo::current().identifier);
     dependencies.rankHistoryDirectory = RankHistoryStore::defaultDirectory();
     auto* made = new AppSession(key, std::move(*client), this, std::move(dependencies), this);

@@ -34,6 +34,8 @@ namespace zentor {
 
 class AppSession;
 class NameMask;
+class NotesModel;
+class AppIconLoader;
 class RankCheckService;
 class RevenueCatModel;
 
@@ -58,8 +60,15 @@ struct AppModelDependencies {
     std::string tokenURL{TokenProvider::defaultTokenURL};
     std::string appStoreBaseURL{AppStoreLookup::defaultBaseURL};
     LaunchOptions launch;
-    // Account and app names are registered here. Null: NameMask::shared().
+    // Account and app names are registered here; the caller keeps it alive longer than the
+    // model. Null: a mask of the model's own over its defaults.
     NameMask* mask = nullptr;
+    // The row notes the sessions' screens show and edit; kept alive by the caller. Null: the
+    // screens show no notes.
+    NotesModel* notes = nullptr;
+    // Loads the apps' icons for every view that shows one; kept alive by the caller. Null: no
+    // icons are loaded.
+    AppIconLoader* icons = nullptr;
     // The rank check and daily report of the sessions. Null: the live service.
     std::shared_ptr<RankCheckService> rankService;
     // Where keychain and network work runs; the caller keeps it alive longer than the model.
@@ -67,8 +76,9 @@ struct AppModelDependencies {
     QThreadPool* pool = nullptr;
 
     // The application's wiring: the live HTTP transport, the standard user defaults, the
-    // shared name mask, this launch's options and the system clock.
-    static AppModelDependencies live(std::shared_ptr<WritableCredentialStore> store);
+    // application's name mask and notes, this launch's options and the system clock.
+    static AppModelDependencies live(std::shared_ptr<WritableCredentialStore> store, NameMask* mask,
+                                     NotesModel* notes, AppIconLoader* icons);
 };
 
 // The outcome of a connection test: the text that names the accounts reached, or the
@@ -146,6 +156,8 @@ public:
 
     RevenueCatModel* revenueCat() const { return revenueCat_; }
     NameMask& nameMask() const { return *mask_; }
+    NotesModel* notes() const { return deps_.notes; }
+    AppIconLoader* iconLoader() const { return deps_.icons; }
 
     // ----- Operations (main thread) -----
 
@@ -236,6 +248,7 @@ private:
     NameMask* mask_ = nullptr;
     QThreadPool* pool_ = nullptr;
     std::unique_ptr<QThreadPool> ownPool_;
+    std::unique_ptr<NameMask> ownMask_;
 
     std::optional<Credentials> credentials_;
     std::shared_ptr<AccessTokenProviding> tokenProvider_;

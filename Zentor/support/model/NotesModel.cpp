@@ -36,17 +36,6 @@ NotesModel::~NotesModel() {
     if (ownPool_) ownPool_->waitForDone();
 }
 
-NotesModel& NotesModel::shared() {
-    // Kept until the process ends; what is still being written is finished at quit.
-    static NotesModel* const instance = [] {
-        auto* model = new NotesModel(NotesModelDependencies::live());
-        if (auto* app = QCoreApplication::instance())
-            QObject::connect(app, &QCoreApplication::aboutToQuit, model, [model] { model->flush(); });
-        return model;
-    }();
-    return *instance;
-}
-
 void NotesModel::startLoad() {
     const std::filesystem::path file = deps_.file;
     runThenApplyOnMainThread(

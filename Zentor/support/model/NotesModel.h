@@ -51,9 +51,6 @@ public:
     explicit NotesModel(NotesModelDependencies dependencies, QObject* parent = nullptr);
     ~NotesModel() override;
 
-    // The instance of the process, made on first use on the main thread.
-    static NotesModel& shared();
-
     const NotesFile& file() const { return file_; }
     const RowNote* note(const NoteKey& key) const { return file_.note(key); }
     // True once the file has been read (or found missing or unreadable).

@@ -106,12 +106,6 @@ SupportModel::~SupportModel() {
     if (ownPool_) ownPool_->waitForDone();
 }
 
-SupportModel& SupportModel::shared() {
-    // Kept until the process ends; never destroyed after the application object.
-    static SupportModel* const instance = new SupportModel();
-    return *instance;
-}
-
 void SupportModel::stopWork() { lifetimeStop_.request_stop(); }
 
 template <typename Work, typename Apply>

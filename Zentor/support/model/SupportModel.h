@@ -90,9 +90,6 @@ public:
     explicit SupportModel(SupportModelDependencies dependencies, QObject* parent = nullptr);
     ~SupportModel() override;
 
-    // The one instance of the application, made on first use on the main thread.
-    static SupportModel& shared();
-
     // True while the feedback sheet is to be shown; the sheet clears it when it closes.
     bool showFeedback() const { return showFeedback_; }
     void setShowFeedback(bool show);

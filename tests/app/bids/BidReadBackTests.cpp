@@ -208,13 +208,13 @@ TEST(BidResultsViewGrabTest, DrawsInEveryLook) {
     for (AppLook look : AppLooks::allCases()) {
         const QString name = QStringLiteral("results-") + QString::fromStdString(AppLooks::rawValue(look));
         if (look == AppLook::classic) {
-            BidResultsView view(results, {}, std::nullopt);
+            BidResultsView view(results, {}, std::nullopt, nullptr);
             view.resize(520, 200);
             EXPECT_EQ(view.table()->rowCount(), 2);
             EXPECT_EQ(view.header()->text(), QStringLiteral("1 of 2 bids changed"));
             EXPECT_TRUE(test::saveBidGrab(view.grab().toImage(), name));
         } else {
-            LookBidResultsView view(results, {}, std::nullopt);
+            LookBidResultsView view(results, {}, std::nullopt, nullptr);
             const QImage image = test::grabInLook(view, look, ColorScheme::light, QSize(520, 200));
             EXPECT_EQ(view.header()->palette().color(QPalette::WindowText), view.theme().warn.text);
             EXPECT_EQ(view.table()->item(1, 3)->text(), QStringLiteral("Apple said: Nope"));

@@ -225,13 +225,13 @@ TEST(BidSheetChromeResultsTest, EachShowingReplacesTheViewInTheLooksForm) {
     state.results = std::vector<BidChangeResult>{BidChangeResult{change, true, std::nullopt, false}};
 
     QWidget* view = nullptr;
-    BidSheetChrome::showResults(view, column, 1, state, std::nullopt, AppLook::classic, &sheet);
+    BidSheetChrome::showResults(view, column, 1, state, std::nullopt, nullptr, AppLook::classic, &sheet);
     ASSERT_NE(qobject_cast<BidResultsView*>(view), nullptr) << "the plain form in the classic look";
     EXPECT_EQ(column->indexOf(view), 1);
     EXPECT_EQ(view->objectName(), QStringLiteral("results"));
 
     QPointer<QWidget> first = view;
-    BidSheetChrome::showResults(view, column, 1, state, std::string("1 of 1 bids updated (dry run)"), AppLook::bold,
+    BidSheetChrome::showResults(view, column, 1, state, std::string("1 of 1 bids updated (dry run)"), nullptr, AppLook::bold,
                                 &sheet);
     EXPECT_TRUE(first.isNull()) << "the old view is gone, not stacked under the new one";
     ASSERT_NE(qobject_cast<LookBidResultsView*>(view), nullptr);

@@ -108,7 +108,7 @@ protected:
         deps.mask = mask.get();
         deps.pool = &pool;
         model = std::make_unique<AppModel>(std::move(deps));
-        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
+        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr, nullptr);
         window->show();
     }
 

@@ -118,7 +118,7 @@ protected:
         deps.mask = &mask;
         deps.pool = &pool;
         model = std::make_unique<AppModel>(std::move(deps));
-        window = std::make_unique<MainWindow>(model.get(), &mask, &look, nullptr);
+        window = std::make_unique<MainWindow>(model.get(), &mask, &look, nullptr, nullptr);
         window->resize(1440, 900);
         window->show();
     }

@@ -61,11 +61,13 @@ protected:
         sender.pool.waitForDone();
     }
 
+    SupportModel support{SupportModelDependencies{}};
+
     std::unique_ptr<FeedbackSheet> sheet(AppLook look = AppLook::calm) {
         FeedbackSheetDependencies deps;
         deps.send = sender.send();
         // The application's own mail fallback.
-        deps.emailSupport = [](const std::string& body) { SupportModel::shared().emailSupport(body); };
+        deps.emailSupport = [this](const std::string& body) { support.emailSupport(body); };
         deps.defaults = defaults;
         auto made = std::make_unique<FeedbackSheet>(std::move(deps), look);
         made->show();

@@ -15,9 +15,9 @@ namespace {
 class FeedbackWindowTest : public ShellTest {
 protected:
     FeedbackWindowTest() {
-        SupportModel::shared().setShowFeedback(false);
+        support->setShowFeedback(false);
         makeModel();
-        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
+        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr, support.get());
         window->setFeedbackDependencies([this] {
             FeedbackSheetDependencies deps;
             deps.send = [this](const std::string&, const std::string&, SupportModel::FeedbackCompletion done) {
@@ -31,7 +31,7 @@ protected:
     }
     ~FeedbackWindowTest() override {
         window.reset();
-        SupportModel::shared().setShowFeedback(false);
+        support->setShowFeedback(false);
     }
 
     std::unique_ptr<MainWindow> window;
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(FeedbackWindowTest, SheetIsShownWhileTheFlagIsSetAndClosingItClearsTheFlag) {
     EXPECT_EQ(window->feedbackSheet(), nullptr);
-    SupportModel::shared().setShowFeedback(true);
+    support->setShowFeedback(true);
     FeedbackSheet* sheet = window->feedbackSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isVisible());
@@ -49,23 +49,23 @@ TEST_F(FeedbackWindowTest, SheetIsShownWhileTheFlagIsSetAndClosingItClearsTheFla
     EXPECT_EQ(sheet->parentWidget(), window.get());
 
     sheet->cancelButton()->click();
-    EXPECT_FALSE(SupportModel::shared().showFeedback());
+    EXPECT_FALSE(support->showFeedback());
     EXPECT_EQ(window->feedbackSheet(), nullptr);
 
     // Set again: a fresh sheet, with an empty message.
-    SupportModel::shared().setShowFeedback(true);
+    support->setShowFeedback(true);
     ASSERT_NE(window->feedbackSheet(), nullptr);
     EXPECT_TRUE(window->feedbackSheet()->messageEditor()->toPlainText().isEmpty());
 
     // Cleared elsewhere: the sheet goes.
     QPointer<FeedbackSheet> shown = window->feedbackSheet();
-    SupportModel::shared().setShowFeedback(false);
+    support->setShowFeedback(false);
     EXPECT_EQ(window->feedbackSheet(), nullptr);
     EXPECT_TRUE(waitFor([&] { return shown.isNull() || !shown->isVisible(); }));
 }
 
 TEST_F(FeedbackWindowTest, SendsThroughTheGivenSenderAndShowsTheOutcome) {
-    SupportModel::shared().setShowFeedback(true);
+    support->setShowFeedback(true);
     FeedbackSheet* sheet = window->feedbackSheet();
     ASSERT_NE(sheet, nullptr);
     sheet->messageEditor()->setPlainText("Hello");
@@ -74,7 +74,7 @@ TEST_F(FeedbackWindowTest, SendsThroughTheGivenSenderAndShowsTheOutcome) {
     ASSERT_TRUE(waitFor([&] { return sheet->state().kind == FeedbackSheet::SendState::Kind::sent; }));
     EXPECT_EQ(sends.load(), 1);
     sheet->doneButton()->click();
-    EXPECT_FALSE(SupportModel::shared().showFeedback());
+    EXPECT_FALSE(support->showFeedback());
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ namespace {
 class HelpMenuTest : public ShellTest {
 protected:
     HelpMenuTest() {
-        SupportModel::shared().setShowFeedback(false);
+        support->setShowFeedback(false);
         makeModel();
-        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
+        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr, support.get());
         window->setFeedbackDependencies([this] {
             FeedbackSheetDependencies deps;
             deps.defaults = helpDefaults;
@@ -29,7 +29,7 @@ protected:
     }
     ~HelpMenuTest() override {
         window.reset();
-        SupportModel::shared().setShowFeedback(false);
+        support->setShowFeedback(false);
     }
 
     QMenu* helpMenu() const {
@@ -60,11 +60,11 @@ TEST_F(HelpMenuTest, SendFeedbackOpensTheSheetAgainAfterItClosed) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         window->sendFeedbackAction()->trigger();
-        EXPECT_TRUE(SupportModel::shared().showFeedback());
+        EXPECT_TRUE(support->showFeedback());
         ASSERT_NE(window->feedbackSheet(), nullptr);
         EXPECT_TRUE(window->feedbackSheet()->isVisible());
         window->feedbackSheet()->reject();
-        EXPECT_FALSE(SupportModel::shared().showFeedback());
+        EXPECT_FALSE(support->showFeedback());
     }
 }
 

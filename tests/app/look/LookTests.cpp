@@ -100,7 +100,7 @@ TEST_F(LookWindowTest, StoredLookDrivesTheWindowAndTheMenuStoresOnlyCalmOrBold) 
     look = std::make_unique<LookChoice>(lookDefaults);
     EXPECT_EQ(look->look(), AppLook::calm) << "classic and unknown texts show calm";
     makeModel();
-    MainWindow window(model.get(), mask.get(), look.get(), nullptr);
+    MainWindow window(model.get(), mask.get(), look.get(), nullptr, support.get());
     EXPECT_TRUE(window.calmAction()->isChecked());
     EXPECT_FALSE(window.boldAction()->isChecked());
     EXPECT_EQ(window.rootView()->sidebar()->look(), AppLook::calm);
@@ -129,7 +129,7 @@ TEST_F(LookWindowTest, MenusSitWhereLinuxUsersLookAndFollowTheirModels) {
     makeModel();
     auto defaults = std::make_shared<InMemoryDefaults>();
     UpdateController updates(defaults, transport, BundleInfo{"app.vantiro.Vantiro", "Vantiro", "1.0", "1"});
-    MainWindow window(model.get(), mask.get(), look.get(), &updates);
+    MainWindow window(model.get(), mask.get(), look.get(), &updates, support.get());
 
     std::map<QString, QStringList> menus;
     for (QAction* top : window.menuBar()->actions()) {

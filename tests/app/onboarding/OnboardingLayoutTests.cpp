@@ -22,7 +22,7 @@ protected:
     OnboardingView& openSheet() {
         services.setAccounts({{11, std::string("Acme Ads")}});
         makeModel();
-        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
+        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr, support.get());
         window->resize(window->minimumSize());
         window->show();
         EXPECT_TRUE(waitFor([&] { return sheet() != nullptr && sheet()->isVisible(); }));

@@ -23,7 +23,7 @@ class SettingsViewTest : public ShellTest {
 protected:
     SettingsView& openSettings() {
         if (!model) makeModel();
-        view = std::make_unique<SettingsView>(model.get(), look.get());
+        view = std::make_unique<SettingsView>(model.get(), look.get(), support.get());
         view->show();
         return *view;
     }

@@ -106,7 +106,7 @@ protected:
     // focus.
     OnboardingView& openWindowWithOnboarding() {
         makeModel();
-        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
+        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr, support.get());
         window->show();
         EXPECT_TRUE(waitFor([&] { return sheet() != nullptr && sheet()->isVisible(); }));
         sheet()->activateWindow();
@@ -123,7 +123,7 @@ protected:
 
 TEST_F(QuitTest, FileMenuHasAQuitItemWithThePlatformShortcut) {
     makeModel();
-    window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
+    window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr, support.get());
     QAction* quit = window->quitAction();
     ASSERT_NE(quit, nullptr);
     const QList<QAction*> menus = window->menuBar()->actions();
@@ -160,7 +160,7 @@ TEST_F(QuitTest, ClosingTheMainWindowEndsTheApplicationEvenWithTheSheetOpen) {
 
 TEST_F(QuitTest, BringToFrontShowsAHiddenOrMinimisedWindow) {
     makeModel();
-    window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
+    window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr, support.get());
     window->bringToFront();
     EXPECT_TRUE(window->isVisible());
     window->showMinimized();

@@ -35,7 +35,7 @@ class RootViewTest : public ShellTest {
 protected:
     MainWindow& openWindow() {
         makeModel();
-        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
+        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr, support.get());
         window->show();
         return *window;
     }
@@ -227,7 +227,7 @@ TEST_F(RootViewTest, BidSheetsOfTheDetailMadeAtLaunchFollowTheChosenLook) {
     // As at launch: the app is selected before the window exists, so the first detail view is
     // made before the window's look root wraps the root view.
     model->setSelection(AppKey{11, "900100"});
-    window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
+    window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr, support.get());
     window->show();
     ASSERT_NE(root().detail(), nullptr);
     ASSERT_EQ(look->look(), AppLook::calm);

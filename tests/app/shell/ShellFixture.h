@@ -8,6 +8,7 @@
 #include <QListWidgetItem>
 
 #include "Zentor/look/LookChoice.h"
+#include "Zentor/support/model/SupportModel.h"
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "app/model/AppModelFixture.h"
 #include "ZentorCore/api/GeneratedKeyPair.h"
@@ -44,6 +45,8 @@ protected:
 
     std::shared_ptr<ObservableDefaults> lookDefaults;
     std::unique_ptr<LookChoice> look;
+    // The window's support model: its state in memory, nothing sent unless a test says how.
+    std::unique_ptr<SupportModel> support = std::make_unique<SupportModel>(SupportModelDependencies{});
 };
 
 }  // namespace zentor::test

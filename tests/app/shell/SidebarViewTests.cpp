@@ -25,7 +25,7 @@ protected:
 
     SidebarView& openNarrowWindow() {
         makeModel();
-        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr);
+        window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr, support.get());
         window->resize(window->minimumSize());
         window->show();
         RootView& root = *window->rootView();
