@@ -13,6 +13,8 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include "Zentor/look/SymbolIconEngines.h"
+
 namespace zentor::Symbols {
 
 namespace {
@@ -36,7 +38,6 @@ const std::map<std::string, QString>& table() {
         {"arrow.down", QStringLiteral("go-down-symbolic")},
         {"equal", QStringLiteral("format-justify-fill-symbolic")},
         {"questionmark", QStringLiteral("dialog-question-symbolic")},
-        {"circle.lefthalf.filled", QStringLiteral("preferences-desktop-appearance-symbolic")},
         {"gearshape", QStringLiteral("emblem-system-symbolic")},
         {"chart.line.uptrend.xyaxis", QStringLiteral("x-office-spreadsheet-symbolic")},
         {"chart.bar.fill", QStringLiteral("network-cellular-signal-good-symbolic")},
@@ -60,13 +61,17 @@ const std::map<std::string, QString>& table() {
     return names;
 }
 
-QIcon makeTinted(const std::string& symbol, const QColor& color);
-
 }  // namespace
 
 QString iconName(const std::string& symbol) {
     const auto found = table().find(symbol);
     return found != table().end() ? found->second : QString::fromStdString(symbol);
+}
+
+std::vector<std::string> knownSymbols() {
+    std::vector<std::string> names{"circle.lefthalf.filled"};
+    for (const auto& entry : table()) names.push_back(entry.first);
+    return names;
 }
 
 QIcon icon(const std::string& symbol) {
@@ -89,6 +94,10 @@ QIcon icon(const std::string& symbol) {
         return true;
     }();
     (void)fallbackSet;
+    // Drawn symbols are made once; a theme's are looked up by Qt's own cache.
+    static std::map<std::string, QIcon> drawn;
+    if (const auto found = drawn.find(symbol); found != drawn.end()) return found->second;
+    if (QIcon made = drawnIcon(symbol); !made.isNull()) return drawn.emplace(symbol, made).first->second;
     return QIcon::fromTheme(iconName(symbol));
 }
 
@@ -97,7 +106,7 @@ QIcon tinted(const std::string& symbol, const QColor& color) {
     static std::map<std::pair<std::string, QRgb>, QIcon> cache;
     const auto key = std::make_pair(symbol, color.rgba());
     if (const auto found = cache.find(key); found != cache.end()) return found->second;
-    QIcon made = makeTinted(symbol, color);
+    QIcon made = tintedIcon(icon(symbol), color);
     cache.emplace(key, made);
     return made;
 }
@@ -121,35 +130,6 @@ void paint(QPainter& painter, const std::string& symbol, const QRectF& rect, con
     }
     painter.drawPixmap(rect, found->second, QRectF(found->second.rect()));
 }
-
-namespace {
-
-QIcon makeTinted(const std::string& symbol, const QColor& color) {
-    const QIcon source = icon(symbol);
-    QIcon out;
-    // Every size the views draw symbols at, so none is scaled from another.
-    for (int size : {8, 9, 10, 11, 12, 14, 16, 24, 28, 32, 48}) {
-        QPixmap pixmap = source.pixmap(size, size);
-        if (pixmap.isNull()) continue;
-        QPainter painter(&pixmap);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), color);
-        painter.end();
-        out.addPixmap(pixmap);
-        // Disabled, the symbol fades into its background as the theme's own do.
-        QPixmap faded(pixmap.size());
-        faded.setDevicePixelRatio(pixmap.devicePixelRatio());
-        faded.fill(Qt::transparent);
-        QPainter fader(&faded);
-        fader.setOpacity(0.35);
-        fader.drawPixmap(0, 0, pixmap);
-        fader.end();
-        out.addPixmap(faded, QIcon::Disabled);
-    }
-    return out;
-}
-
-}  // namespace
 
 void apply(QLabel* label, const std::string& symbol, int size) {
     label->setPixmap(icon(symbol).pixmap(size, size));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <QColor>
 #include <QIcon>
@@ -22,6 +23,8 @@ inline constexpr const char* property = "symbolName";
 
 // The theme icon standing for a symbol name; the name itself when none is mapped.
 QString iconName(const std::string& symbol);
+// Every symbol the screens name that is mapped to a theme icon or drawn here.
+std::vector<std::string> knownSymbols();
 QIcon icon(const std::string& symbol);
 // The symbol drawn in one colour. The theme's symbolic icons come in a fixed grey that
 // vanishes on dark backgrounds; views that know their background choose the colour.
