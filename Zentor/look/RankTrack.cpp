@@ -76,7 +76,7 @@ QSize RankTrack::sizeFor(const RankDisplay& display, const QFont& markerFont) {
 }
 
 void RankTrack::paint(QPainter& painter, const QRect& rect, const RankDisplay& display, const LookTheme& theme,
-                      const QFont& markerFont) {
+                      const QFont& markerFont, const std::optional<QColor>& textColor) {
     const VerdictTone& tone = theme.tone(display.kind);
     const double height = sizeFor(display, markerFont).height();
     const double top = rect.top() + (rect.height() - height) / 2;
@@ -84,7 +84,7 @@ void RankTrack::paint(QPainter& painter, const QRect& rect, const RankDisplay& d
     painter.setRenderHint(QPainter::Antialiasing);
 
     painter.setFont(trackNumberFont());
-    painter.setPen(tone.text);
+    painter.setPen(textColor.value_or(tone.text));
     painter.drawText(QRectF(rect.left(), top, trackNumberWidth, height), Qt::AlignLeft | Qt::AlignVCenter,
                      QString::fromStdString(rankNumberText(display.rank)));
 
@@ -96,7 +96,10 @@ void RankTrack::paint(QPainter& painter, const QRect& rect, const RankDisplay& d
     }
 
     if (const auto change = trendChange(display.trend)) {
-        const QColor color = *change > 0 ? theme.good.text : *change < 0 ? theme.bad.text : theme.text2;
+        const QColor color = textColor ? *textColor
+                             : *change > 0 ? theme.good.text
+                             : *change < 0 ? theme.bad.text
+                                           : theme.text2;
         const double left = rect.left() + trackNumberWidth + trackSpacing + segmentsWidth + trackSpacing;
         LookPainting::drawSymbolTitle(painter, QPointF(left, top + height / 2), markerSymbol(display.trend),
                                       markerTitle(*change), markerFont, color);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include <QColor>
 #include <QFont>
 
 #include "Zentor/look/LookWidget.h"
@@ -36,9 +37,11 @@ public:
     // "arrow.up", "arrow.down", "equal", or empty without a complete trend.
     static std::string markerSymbol(const std::optional<RankTrend>& trend);
     static QSize sizeFor(const RankDisplay& display, const QFont& markerFont);
-    // `markerFont` is the font of the surroundings, which the trend marker takes.
+    // `markerFont` is the font of the surroundings, which the trend marker takes. `textColor`,
+    // when given, draws the number and the marker (a selected row's text colour, on which the
+    // verdict's own colours are not readable).
     static void paint(QPainter& painter, const QRect& rect, const RankDisplay& display, const LookTheme& theme,
-                      const QFont& markerFont);
+                      const QFont& markerFont, const std::optional<QColor>& textColor = std::nullopt);
 
     // Where segment `i` (1 to 5) lies within a track drawn at the origin, for tests and hit areas.
     static QRectF segmentRect(int i, double height);

@@ -52,7 +52,8 @@ QSize ShareMeter::sizeFor(std::optional<double> low, std::optional<double> high,
 }
 
 void ShareMeter::paint(QPainter& painter, const QRect& rect, std::optional<double> low, std::optional<double> high,
-                       VerdictKind kind, double width, const LookTheme& theme) {
+                       VerdictKind kind, double width, const LookTheme& theme,
+                       const std::optional<QColor>& textColor) {
     const QColor fill = theme.tone(kind).fill;
     const QRectF bar(rect.left(), rect.top() + (rect.height() - barHeight) / 2, width, barHeight);
     painter.save();
@@ -73,7 +74,7 @@ void ShareMeter::paint(QPainter& painter, const QRect& rect, std::optional<doubl
     painter.setClipping(false);
 
     painter.setFont(shareTextFont());
-    painter.setPen(theme.text2);
+    painter.setPen(textColor.value_or(theme.text2));
     const double textLeft = bar.right() + meterSpacing;
     painter.drawText(QRectF(textLeft, rect.top(), std::max(0.0, rect.right() + 1 - textLeft), rect.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, shareText(low, high));

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <QColor>
+
 #include "Zentor/look/LookWidget.h"
 
 class QPainter;
@@ -22,9 +24,11 @@ public:
     void setShare(std::optional<double> low, std::optional<double> high, VerdictKind kind);
 
     static QSize sizeFor(std::optional<double> low, std::optional<double> high, double width);
-    // Draws the meter at the leading edge of `rect`, centred vertically.
+    // Draws the meter at the leading edge of `rect`, centred vertically; the share's text in
+    // `textColor` when given (a selected row's text colour).
     static void paint(QPainter& painter, const QRect& rect, std::optional<double> low, std::optional<double> high,
-                      VerdictKind kind, double width, const LookTheme& theme);
+                      VerdictKind kind, double width, const LookTheme& theme,
+                      const std::optional<QColor>& textColor = std::nullopt);
 
     QSize sizeHint() const override;
 

@@ -122,10 +122,12 @@ void CalmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             break;
         }
         case CalmColumn::rank:
-            RankTrack::paint(*painter, cell, RankDisplay{row->status->rank, row->trend, kind}, theme_, font);
+            RankTrack::paint(*painter, cell, RankDisplay{row->status->rank, row->trend, kind}, theme_, font,
+                             selected ? std::optional(primary) : std::nullopt);
             break;
         case CalmColumn::share:
-            ShareMeter::paint(*painter, cell, row->status->lowShare, row->status->highShare, kind, 60, theme_);
+            ShareMeter::paint(*painter, cell, row->status->lowShare, row->status->highShare, kind, 60, theme_,
+                              selected ? std::optional(primary) : std::nullopt);
             break;
         case CalmColumn::popularity:
             PopularityDots::paint(*painter, cell, row->status->popularity, scheme_);

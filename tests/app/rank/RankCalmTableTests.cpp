@@ -9,6 +9,8 @@
 
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/rank/RankCalmTable.h"
+#include "Zentor/look/Contrast.h"
+#include "app/look/LookGrab.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
@@ -168,6 +170,68 @@ TEST_F(CalmTableFixture, SelectionFollowsTheSessionAcrossResorts) {
         shown.insert(table.model()->rowAt(index.row())->rowId);
     EXPECT_EQ(shown, (std::set<std::string>{"1|DE", "2|"}));
     EXPECT_EQ(session().selection(), (std::set<std::string>{"1|DE", "2|"}));
+}
+
+// The pixel of `area` with the highest contrast against the colour most of it shows (the
+// selection behind the text): the ink of the text drawn there.
+struct Ink {
+    QColor color;
+    double contrast = 1;
+};
+
+Ink inkOf(const QImage& image, const QRect& area) {
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+    QRgb behind = 0;
+    int most = 0;
+    for (const auto& [rgb, count] : counts)
+        if (count > most) most = count, behind = rgb;
+    Ink best;
+    for (const auto& [rgb, count] : counts) {
+        const double ratio = contrastRatio(QColor::fromRgb(rgb), QColor::fromRgb(behind));
+        if (ratio > best.contrast) best = {QColor::fromRgb(rgb), ratio};
+    }
+    return best;
+}
+
+TEST_F(CalmTableFixture, ASelectedRowKeepsItsRankAndShareReadable) {
+    auto status = sessionStatus(1, "shoes", RankVerdict::lowShare(), "DE");
+    status.rank = 3;
+    status.lowShare = 0.1;
+    status.highShare = 0.2;
+    session().setResult(checkResult({status}));
+    settle();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        RankCalmTable table(session(), &mask);
+        auto* view = table.view();
+        const int row = table.model()->rowOf("1|DE");
+        view->selectionModel()->select(table.model()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QImage image = test::grabInLook(table, AppLook::calm, scheme, QSize(1100, 400));
+        for (CalmColumn column : {CalmColumn::rank, CalmColumn::share}) {
+            int index = -1;
+            for (int c = 0; c < table.model()->columnCount(); ++c)
+                if (table.model()->columnAt(c) == column) index = c;
+            ASSERT_GE(index, 0);
+            const QRect cell = view->visualRect(table.model()->index(row, index))
+                                   .translated(view->viewport()->mapTo(&table, QPoint(0, 0)));
+            // The rank's number opens its cell; the share's text follows its 60-point meter.
+            const QRect text = column == CalmColumn::rank ? QRect(cell.left() + 6, cell.top() + 4, 16, cell.height() - 8)
+                                                          : QRect(cell.left() + 6 + 64, cell.top() + 4,
+                                                                  cell.width() - 6 - 64 - 6, cell.height() - 8);
+            // The palette's own selected-text colour, or any colour as readable as text must be.
+            const Ink ink = inkOf(image, text);
+            const QColor selectedText = view->palette().color(QPalette::HighlightedText);
+            const bool isSelectedText = std::abs(ink.color.red() - selectedText.red()) <= 8 &&
+                                        std::abs(ink.color.green() - selectedText.green()) <= 8 &&
+                                        std::abs(ink.color.blue() - selectedText.blue()) <= 8;
+            EXPECT_TRUE(isSelectedText || ink.contrast >= 4.5)
+                << (column == CalmColumn::rank ? "rank" : "share") << ": " << ink.color.name().toStdString()
+                << " at " << ink.contrast << ":1";
+        }
+    }
 }
 
 TEST_F(CalmTableFixture, CopyGivesEachKeywordOnceAndLeavesAnEmptySelectionAlone) {
