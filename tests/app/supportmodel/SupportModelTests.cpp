@@ -242,6 +242,14 @@ TEST_F(SupportModelRuns, ThreeNewestPerRunScrubbedAndTheFourthNextTime) {
     EXPECT_EQ(sender->crashes()[3].envelope.installId, crashes[0].envelope.installId);
 }
 
+TEST_F(SupportModelRuns, TheReportIdIsTheFileNameScrubbedWhileTheBookkeepingKeepsTheName) {
+    startedScanningAt(supportNow - hours(48));
+    writeReport("Vantiro-2026-06-15-110000-jane-4242.crash", supportNow - hours(1));
+    runScan();
+    EXPECT_EQ(sender->crashIds(), std::vector<std::string>{"Vantiro-2026-06-15-110000-user-4242.crash"});
+    EXPECT_EQ(handled(), std::vector<std::string>{"Vantiro-2026-06-15-110000-jane-4242.crash"});
+}
+
 TEST_F(SupportModelRuns, ADuplicateIsHandledWithoutCountingAsSent) {
     startedScanningAt(supportNow - hours(48));
     writeReport("dup.crash", supportNow - hours(1));
