@@ -14,6 +14,7 @@
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/bids/AdsBidUpdater.h"
 #include "ZentorCore/bids/BidApplier.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
 
 namespace zentor {
 
@@ -25,6 +26,7 @@ template <typename Work, typename Apply>
 void runOffMainThread(QThreadPool* pool, QObject* owner, Work work, Apply apply) {
     QPointer<QObject> guard(owner);
     pool->start([guard, work = std::move(work), apply = std::move(apply)]() mutable {
+        useAlternateSignalStack();
         auto result = work();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

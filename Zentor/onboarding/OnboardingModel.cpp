@@ -12,6 +12,7 @@
 #include "Zentor/shell/AppModel.h"
 #include "ZentorCore/api/PrivateKey.h"
 #include "ZentorCore/platform/AtomicFile.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
@@ -27,6 +28,7 @@ template <typename Owner, typename Work, typename Apply>
 void offMainThread(QThreadPool* pool, Owner* owner, Work work, Apply apply) {
     QPointer<Owner> guard(owner);
     pool->start([guard, work = std::move(work), apply = std::move(apply)]() mutable {
+        useAlternateSignalStack();
         auto result = work();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -10,6 +10,7 @@
 #include <QThreadPool>
 
 #include "Zentor/session/AppSession.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
 
 namespace zentor {
 
@@ -17,6 +18,7 @@ template <typename Work, typename Apply>
 void AppSession::runInBackground(Work work, Apply apply) {
     QPointer<AppSession> self(this);
     deps_.pool->start([self, work = std::move(work), apply = std::move(apply)]() mutable {
+        useAlternateSignalStack();
         auto result = work();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -23,6 +23,7 @@
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/BundleInfo.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
 #include "ZentorCore/rank/CacheFolder.h"
 #include "ZentorCore/rank/RankHistory.h"
 #include "ZentorCore/rank/ZentorService.h"
@@ -172,6 +173,7 @@ template <typename Work, typename Apply>
 void AppModel::runInBackground(Work work, Apply apply) {
     QPointer<AppModel> self(this);
     pool_->start([self, work = std::move(work), apply = std::move(apply)]() mutable {
+        useAlternateSignalStack();
         auto result = work();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

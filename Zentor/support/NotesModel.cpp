@@ -8,6 +8,7 @@
 #include <QThreadPool>
 
 #include "ZentorCore/platform/BundleInfo.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
 
 namespace zentor {
 
@@ -50,6 +51,7 @@ void NotesModel::startLoad() {
     QPointer<NotesModel> self(this);
     const std::filesystem::path file = deps_.file;
     pool_->start([self, file] {
+        useAlternateSignalStack();
         NotesFile::Loaded loaded = NotesFile::load(file);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -18,6 +18,7 @@
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/Folders.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/support/CrashReportRun.h"
 #include "ZentorCore/support/CrashReportScanner.h"
@@ -117,6 +118,7 @@ template <typename Work, typename Apply>
 void SupportModel::runInBackground(Work work, Apply apply) {
     QPointer<SupportModel> self(this);
     pool_->start([self, work = std::move(work), apply = std::move(apply)]() mutable {
+        useAlternateSignalStack();
         auto result = work();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

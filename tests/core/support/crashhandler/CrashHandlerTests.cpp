@@ -19,19 +19,28 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
 #include "ZentorCore/support/CrashHandler.h"
 #include "ZentorCore/support/CrashReportScanner.h"
 
 namespace zentor {
 namespace {
 
-enum class CrashKind { segmentationFault, abort, uncaughtException, severalThreads };
+enum class CrashKind { segmentationFault, abort, uncaughtException, severalThreads, threadStackOverflow };
 
 constexpr const char* crashSecret = "the secret message 7f3a";
 
 void faultOnNull() {
     volatile int* volatile target = nullptr;
     *target = 1;
+}
+
+// Recurses until the stack runs out; the frame's buffer makes each call take room.
+int recurseWithoutEnd(int depth) {
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    if (depth < 0) return 0;
+    return recurseWithoutEnd(depth + 1) + frame[0];
 }
 
 // Runs in the forked child of EXPECT_EXIT: installs the handler and crashes as asked.
@@ -44,6 +53,12 @@ void crashWithHandler(const std::filesystem::path& folder, CrashKind kind) {
         case CrashKind::abort: std::abort();
         case CrashKind::uncaughtException:
             std::thread([] { throw std::runtime_error(crashSecret); }).join();
+            break;
+        case CrashKind::threadStackOverflow:
+            std::thread([] {
+                useAlternateSignalStack();
+                recurseWithoutEnd(0);
+            }).join();
             break;
         case CrashKind::severalThreads: {
             std::latch start(4);
@@ -97,6 +112,7 @@ TEST(CrashHandlerReports, EachCrashEndsByItsSignalAndLeavesOneReport) {
         {"abort", CrashKind::abort, SIGABRT, "Signal: SIGABRT (6)\n"},
         {"uncaught exception", CrashKind::uncaughtException, SIGABRT, "Signal: SIGABRT (6)\n"},
         {"four threads at once", CrashKind::severalThreads, SIGSEGV, "Signal: SIGSEGV (11)\n"},
+        {"stack overflow on another thread", CrashKind::threadStackOverflow, SIGSEGV, "Signal: SIGSEGV (11)\n"},
     };
     const std::string imageLine = executableImageLine();
     ASSERT_EQ(imageLine.find("build-id none"), std::string::npos) << imageLine;
