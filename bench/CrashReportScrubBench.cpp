@@ -1,7 +1,8 @@
 // Crash-report scrubber benchmark: reports of 25 KB to 1 MB made of one repeated piece (plain
 // words, credential-like tokens, a run of "eyJ" with no break, a run of one secret-like name),
 // each scrubbed once. Prints the time per input byte at every size, and for every kind the
-// ratio of the time per byte at 1 MB to that at 25 KB (aim: at most 2).
+// ratio of the time per byte at 1 MB to that at 25 KB (aim: at most 2). The scrubber reads
+// only the first 200000 characters, so past that size the time per input byte falls.
 
 #include <chrono>
 #include <cstdio>
