@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include "ZentorCore/platform/ThreadSignalStack.h"
+
 namespace zentor {
 
 // The one way work comes back from a worker thread: `apply` runs on the main thread, unless
@@ -30,6 +32,8 @@ template <typename Owner, typename Work, typename Apply>
 void runThenApplyOnMainThread(QThreadPool* pool, Owner* owner, Work work, Apply apply, std::stop_token stop = {}) {
     QPointer<Owner> guard(owner);
     pool->start([guard, stop = std::move(stop), work = std::move(work), apply = std::move(apply)]() mutable {
+        // A stack overflow on a pool thread must still leave a crash report.
+        useAlternateSignalStack();
         auto result = work();
         postToMainThread(
             guard, [apply = std::move(apply), result = std::move(result)]() mutable { apply(std::move(result)); },

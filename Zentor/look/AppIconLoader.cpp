@@ -6,6 +6,7 @@
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
 #include "ZentorCore/platform/HTTP.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
 
 namespace zentor {
 
@@ -70,6 +71,7 @@ void AppIconLoader::request(const QUrl& url) {
     const std::string address = url.toString(QUrl::FullyEncoded).toStdString();
     const std::stop_token stop = stop_.get_token();
     pool_->start([self, transport, address, stop, url] {
+        useAlternateSignalStack();
         QImage image = fetchIcon(*transport, address, stop);
         if (stop.stop_requested()) return;
         QMetaObject::invokeMethod(

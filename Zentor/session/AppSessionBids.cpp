@@ -3,6 +3,7 @@
 #include "Zentor/session/AppSessionWork.h"
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "ZentorCore/bids/SharedBidHistory.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
 
 namespace zentor {
 
@@ -52,6 +53,7 @@ void AppSession::changeBidHistory(const std::function<void(BidHistory&)>& local,
     ++historyWritesPending_;
     QPointer<AppSession> self(this);
     historyQueue_->start([self, history = sharedHistory_, shared = std::move(shared)] {
+        useAlternateSignalStack();
         shared(*history);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

@@ -5,6 +5,7 @@
 #include "Zentor/session/AppSessionWork.h"
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
 
 namespace zentor {
 
@@ -119,6 +120,7 @@ void AppSession::fetchDaily(const DailyShareCacheKey& key, const DayRange& range
                 setDailyError(std::nullopt);
                 deps_.pool->start([cache = dailyCache_, key,
                                    entry = DailyShareCacheEntry{outcome.arrivedAt, std::move(*outcome.rows)}] {
+                    useAlternateSignalStack();
                     try {
                         cache.save(entry, key);
                     } catch (const std::exception&) {

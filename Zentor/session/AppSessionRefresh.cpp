@@ -13,6 +13,7 @@
 #include "ZentorCore/bids/BidMarkText.h"
 #include "ZentorCore/bids/SharedBidHistory.h"
 #include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
 #include "ZentorCore/rank/RefreshRules.h"
 
 namespace zentor {
@@ -217,6 +218,7 @@ void AppSession::storeCheck(const RankLoad& load, CheckResult result, const std:
     // The cache file bears the key and rules this load started with. Nobody waits for it; a
     // failed write is ignored.
     deps_.pool->start([cache = cache_, cacheKey = rankCacheKey(load.key, load.rules), entry = RankCacheEntry(now, result)] {
+        useAlternateSignalStack();
         try {
             cache.save(entry, cacheKey);
         } catch (const std::exception&) {

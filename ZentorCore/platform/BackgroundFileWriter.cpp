@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "ZentorCore/platform/ThreadSignalStack.h"
+
 namespace zentor {
 
 namespace {
@@ -21,7 +23,10 @@ BackgroundFileWriter::BackgroundFileWriter(std::filesystem::path file, Contents 
       contents_(std::move(contents)),
       options_(options),
       write_(write ? std::move(write) : Write(&writeFileAtomically)) {
-    thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
+    thread_ = std::jthread([this](std::stop_token stop) {
+        useAlternateSignalStack();
+        run(stop);
+    });
 }
 
 BackgroundFileWriter::~BackgroundFileWriter() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
 
 namespace zentor {
 
@@ -36,6 +37,7 @@ auto boundedParallelMap(const std::vector<Item>& items, std::size_t limit, Work 
     std::exception_ptr failure;
 
     auto runner = [&] {
+        useAlternateSignalStack();
         while (!innerStop.stop_requested()) {
             std::size_t index = next.fetch_add(1);
             if (index >= items.size()) return;
@@ -110,6 +112,7 @@ void boundedParallelAsEachFinishes(const std::vector<Item>& items, std::size_t l
     auto start = [&](std::size_t index) {
         ++running;
         threads.emplace_back([&, index] {
+            useAlternateSignalStack();
             std::optional<Result> result;
             try {
                 result.emplace(work(items[index], innerStop.get_token()));

@@ -13,6 +13,7 @@
 #include "ZentorCore/api/DateRangeSplitter.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/rank/RankAnalyzer.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
 
 namespace zentor {
 
@@ -187,6 +188,7 @@ CheckResult ZentorService::check(const CheckRequest& request, const CheckProgres
         std::stop_source loadsStop;
         std::stop_callback forwardStop(stop, [&] { loadsStop.request_stop(); });
         std::jthread loads([&] {
+            useAlternateSignalStack();
             try {
                 boundedParallelForEach(
                     candidates, maxConcurrentLoads,

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "ZentorCore/support/LoadedModules.h"
+
 namespace zentor::CrashHandler {
 
 namespace {
@@ -26,6 +28,8 @@ struct Prepared {
     char fileStem[128] = {};       // the process name made safe for a file name
     char processLine[512] = {};     // "Process: Vantiro ["
     char identifierLine[512] = {};  // "]\nIdentifier: app.vantiro.Vantiro\n"
+    char modules[32768] = {};       // "\nBinary Images:\n" and a line per loaded module
+    std::size_t modulesSize = 0;
 };
 
 Prepared prepared;
@@ -175,6 +179,7 @@ void writeReport(int signal) {
     void* frames[128];
     const int count = ::backtrace(frames, 128);
     ::backtrace_symbols_fd(frames, count, fd);
+    writeAll(fd, prepared.modules, prepared.modulesSize);
 
     ::fsync(fd);
     ::close(fd);
@@ -216,6 +221,14 @@ bool copyInto(char (&target)[N], const std::string& text) {
     return true;
 }
 
+// The binary-images section, cut after the last whole line that fits.
+void prepareModules() {
+    std::string text = "\nBinary Images:\n" + LoadedModules::describe();
+    if (text.size() > sizeof prepared.modules) text.resize(text.rfind('\n', sizeof prepared.modules - 1) + 1);
+    std::memcpy(prepared.modules, text.data(), text.size());
+    prepared.modulesSize = text.size();
+}
+
 // Letters, digits, ".", "_" and "-" stay; anything else in a file name becomes "_".
 std::string fileStemFor(const std::string& processName) {
     std::string stem;
@@ -240,6 +253,8 @@ bool install(const std::filesystem::path& folder, const std::string& processName
         !copyInto(prepared.processLine, "Process: " + processName + " [") ||
         !copyInto(prepared.identifierLine, "]\nIdentifier: " + bundleId + "\n"))
         return false;
+
+    prepareModules();
 
     // The first backtrace() loads the unwinder, which allocates; do it now rather than in the
     // handler.

@@ -17,9 +17,14 @@ namespace zentor {
 //     Backtrace:
 //     <one line per frame>
 //
-// It never holds a message text or memory contents. The handler runs on an alternate stack
-// (so a stack overflow of the installing thread is reported too), and everything it needs is
-// prepared here: it neither allocates nor uses stdio. Only the first thread that crashes writes;
+//     Binary Images:
+//     <one line per module: load address, build id, path; see LoadedModules>
+//
+// It never holds a message text or memory contents. The modules are those loaded when the
+// handler is installed. The handler runs on an alternate stack (the installing thread's here;
+// every other thread takes its own through useAlternateSignalStack, so that a stack overflow
+// is reported there too), and everything it needs is prepared here: it neither allocates nor
+// uses stdio. Only the first thread that crashes writes;
 // one that crashes while the report is being written waits for the process to end.
 namespace CrashHandler {
 

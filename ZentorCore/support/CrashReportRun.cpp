@@ -32,8 +32,11 @@ std::optional<CrashReportRunOutcome> run(const CrashReportRunInput& input, const
             continue;
         }
         const std::int64_t tries = ++outcome.attempts[report.name];
-        const std::string scrubbed = CrashReportScrubber::scrub(*text, input.homePath, input.userName);
-        const SupportSendResult result = client.sendCrash(scrubbed, report.name, report.modified, input.envelope, stop);
+        const auto scrubbed = CrashReportScrubber::scrub(*text, input.homePath, input.userName, stop);
+        if (!scrubbed || stop.stop_requested()) return std::nullopt;
+        // The file name may hold the user's name too; the bookkeeping keeps the name itself.
+        const std::string reportId = CrashReportScrubber::scrubFileName(report.name, input.userName);
+        const SupportSendResult result = client.sendCrash(*scrubbed, reportId, report.modified, input.envelope, stop);
         // A send cut short by the stop is no failure of the report's.
         if (stop.stop_requested()) return std::nullopt;
 

@@ -43,10 +43,11 @@ namespace CrashReportRun {
 inline constexpr std::size_t reportsPerRun = 3;
 inline constexpr std::int64_t maxAttempts = 3;
 
-// Sends the newest reports of this application, one at a time, scrubbed: a report that cannot
-// be read as UTF-8 is given up; one accepted or called a duplicate is dealt with; one that fails
-// is tried again on a later run until its third try; a rate limit ends the run. Blocking; call it
-// off the main thread. Nothing when `stop` was requested: what was sent by then counts for nothing.
+// Sends the newest reports of this application, one at a time, scrubbed, with the scrubbed file
+// name as the report's id: a report that cannot be read as UTF-8 is given up; one accepted or
+// called a duplicate is dealt with; one that fails is tried again on a later run until its third
+// try; a rate limit ends the run. Blocking; call it off the main thread. A stop ends a scrub or a
+// send at once, and nothing is returned: what was sent by then counts for nothing.
 std::optional<CrashReportRunOutcome> run(const CrashReportRunInput& input, const SupportSending& client,
                                          const Clock& clock, std::stop_token stop);
 

@@ -5,6 +5,7 @@
 #include <unicode/regex.h>
 
 #include <memory>
+#include <utility>
 
 #include "ZentorCore/platform/ICUText.h"
 
@@ -18,17 +19,39 @@ constexpr std::string_view pathEnd = R"((?=/|["\\\s]|$))";
 // The same where slashes are written escaped ("\/").
 constexpr std::string_view escapedPathEnd = R"((?=\\/|["\s]|$))";
 
-// Every match of `pattern` replaced through `replacement` ("$1" for the first group). A pattern
-// that cannot be built leaves the text as it was.
-void replaceAll(icu::UnicodeString& text, std::string_view pattern, std::string_view replacement) {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(toUnicode(pattern), 0, status));
-    if (U_FAILURE(status) || !compiled) return;
-    std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(text, status));
-    if (U_FAILURE(status) || !matcher) return;
-    icu::UnicodeString result = matcher->replaceAll(toUnicode(replacement), status);
-    if (U_SUCCESS(status)) text = result;
-}
+// Every pattern below takes time in proportion to the text: a match may only start where a run
+// of the characters it takes starts (a lookbehind says so), and runs are taken possessively, so
+// that a failed attempt never walks the same run again from each of its characters.
+
+// The text being scrubbed, and the stop that ends the work between two steps or within one.
+class Scrubbing {
+public:
+    Scrubbing(icu::UnicodeString& text, std::stop_token stop) : text_(text), stop_(std::move(stop)) {}
+
+    bool stopped() const { return stop_.stop_requested(); }
+
+    // Every match of `pattern` replaced through `replacement` ("$1" for the first group). A
+    // pattern that cannot be built, or a stop while it runs, leaves the text as it was.
+    void replaceAll(std::string_view pattern, std::string_view replacement) {
+        if (stopped()) return;
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(toUnicode(pattern), 0, status));
+        if (U_FAILURE(status) || !compiled) return;
+        std::unique_ptr<icu::RegexMatcher> matcher(compiled->matcher(text_, status));
+        if (U_FAILURE(status) || !matcher) return;
+        if (stop_.stop_possible()) matcher->setFindProgressCallback(&Scrubbing::goOn, this, status);
+        icu::UnicodeString result = matcher->replaceAll(toUnicode(replacement), status);
+        if (U_SUCCESS(status)) text_ = result;
+    }
+
+private:
+    static UBool U_CALLCONV goOn(const void* context, int64_t) {
+        return !static_cast<const Scrubbing*>(context)->stopped();
+    }
+
+    icu::UnicodeString& text_;
+    std::stop_token stop_;
+};
 
 // Escapes what a replacement template would read as a group or an escape.
 std::string escapedForTemplate(std::string_view text) {
@@ -40,11 +63,11 @@ std::string escapedForTemplate(std::string_view text) {
     return out;
 }
 
-void replaceJSONValueIn(icu::UnicodeString& text, std::string_view key, std::string_view replacement,
+void replaceJSONValueIn(Scrubbing& scrubbing, std::string_view key, std::string_view replacement,
                         std::optional<std::string_view> value) {
-    const std::string pattern = "(\"" + escapedForPattern(key) + R"("\s*:\s*"))" +
-                                (value ? escapedForPattern(*value) : std::string(R"((?:[^"\\]|\\[\s\S])*)")) + "\"";
-    replaceAll(text, pattern, "$1" + escapedForTemplate(replacement) + "\"");
+    const std::string pattern = "(\"" + escapedForPattern(key) + R"("\s*+:\s*+"))" +
+                                (value ? escapedForPattern(*value) : std::string(R"((?:[^"\\]++|\\[\s\S])*+)")) + "\"";
+    scrubbing.replaceAll(pattern, "$1" + escapedForTemplate(replacement) + "\"");
 }
 
 // The longest prefix of at most `limit` UTF-16 units that ends at a character boundary.
@@ -67,30 +90,55 @@ void cutAtCharacterBoundary(icu::UnicodeString& text, int32_t limit) {
     text.truncate(cut);
 }
 
+// The user name as a whole word anywhere, not only as a path component.
+void removeUserNameWords(Scrubbing& scrubbing, const std::string& name) {
+    if (toUnicode(name).length() >= 2)
+        scrubbing.replaceAll(R"((?<![\p{L}\p{N}_]))" + escapedForPattern(name) + R"((?![\p{L}\p{N}_]))", "user");
+}
+
+// E-mail addresses, also with the "@" percent-encoded ("%40"), as in a mailto: link. A match
+// starts only where a run of address characters starts.
+void removeAddresses(Scrubbing& scrubbing) {
+    scrubbing.replaceAll(
+        R"((?<![A-Za-z0-9._%+-])(?:[A-Za-z0-9._+-]|%(?!40))++(?:@|%40)[A-Za-z0-9-]++(?:\.[A-Za-z0-9-]++)*\.[A-Za-z]{2,}+)",
+        "<removed>");
+}
+
 // Anything that may let someone act as the user: PEM blocks (also one cut short), JWTs, values
 // of JSON keys and of headers or parameters named like a credential, bearer tokens, and long
-// opaque runs of base64 or hex. Mangled symbols (_Z...), addresses (0x...) and paths stay, as
-// the backtrace needs them.
-void removeCredentials(icu::UnicodeString& text) {
-    replaceAll(text, R"(-----BEGIN [A-Z0-9 ]+-----[\s\S]*?(?:-----END [A-Z0-9 ]+-----|\z))", "<removed>");
-    replaceAll(text, R"(eyJ[A-Za-z0-9_-]+\.[A-Za-z0-9_-]+\.[A-Za-z0-9_-]*)", "<removed>");
+// opaque runs of base64 or hex. Mangled symbols (_Z...), addresses (0x...), build ids and paths
+// stay, as the backtrace needs them.
+void removeCredentials(Scrubbing& scrubbing) {
+    scrubbing.replaceAll(R"(-----BEGIN [A-Z0-9 ]++-----[\s\S]*?(?:-----END [A-Z0-9 ]++-----|\z))", "<removed>");
+    scrubbing.replaceAll(R"((?<![A-Za-z0-9_-])eyJ[A-Za-z0-9_-]++\.[A-Za-z0-9_-]++\.[A-Za-z0-9_-]*+)", "<removed>");
 
     const std::string secretName = "(?i:token|secret|password|passwd|key|authorization)";
     // "apiKey": "..." in JSON.
-    replaceAll(text, "(\"[^\"\\\\]*" + secretName + R"([^"\\]*"\s*:\s*")" + R"()(?:[^"\\]|\\[\s\S])*")",
-               "$1<removed>\"");
-    // "X-Api-Key: ..." and "password=..."; a C++ scope ("Keychain::load") is not a header.
-    replaceAll(text,
-               "((?<![A-Za-z0-9_:-])[A-Za-z0-9_-]*" + secretName +
-                   R"([A-Za-z0-9_-]*[ \t]*(?:=|:(?!:))[ \t]*)(?!<removed>)(?:(?i:bearer|basic)[ \t]+)?[^\s"',;&]+)",
-               "$1<removed>");
-    replaceAll(text, R"((?i:bearer)[ \t]+(?!<removed>)[A-Za-z0-9._~+/=-]+)", "Bearer <removed>");
+    scrubbing.replaceAll("(\"[^\"\\\\]*?" + secretName + R"([^"\\]*+"\s*+:\s*+"))" + R"((?:[^"\\]++|\\[\s\S])*+")",
+                         "$1<removed>\"");
+    // "X-Api-Key: ..." and "password = ..."; a C++ scope ("Keychain::load") is not a header. The
+    // value runs over the words after it ("correct horse battery") to the end of the line, a
+    // quotation mark, a separator of parameters, or the next word that names a value itself.
+    const std::string nameAndSeparator = R"([A-Za-z0-9_-]++[ \t]*+(?:=|:(?!:)))";
+    const std::string word = R"([^\s"',;&]++)";
+    scrubbing.replaceAll("((?<![A-Za-z0-9_:-])(?=[A-Za-z0-9_-]*?" + secretName + ")" + nameAndSeparator +
+                             R"([ \t]*+)(?!<removed>))" + word + R"((?:[ \t]++(?!)" + nameAndSeparator + ")" + word +
+                             ")*+",
+                         "$1<removed>");
+    scrubbing.replaceAll(R"((?i:bearer)[ \t]++(?!<removed>)[A-Za-z0-9._~+/=-]++)", "Bearer <removed>");
 
-    // 32 or more base64 or hex characters holding both digits and letters. A slash ends a run,
-    // so that the names of a path are judged one by one rather than the path as a whole.
-    replaceAll(text,
-               R"((?<![A-Za-z0-9+=_-])(?!_Z)(?!0x)(?=[A-Za-z+=_-]*[0-9])(?=[0-9+=_-]*[A-Za-z])[A-Za-z0-9+=_-]{32,}(?![A-Za-z0-9+=_-]))",
-               "<removed>");
+    // Standard base64 of 32 or more characters with a "/" in it, and upper-case letters,
+    // lower-case letters and digits: a key, taken whole. A path never starts such a run, as
+    // neither a "/" nor a character after one may start it.
+    scrubbing.replaceAll(
+        R"((?<![A-Za-z0-9+/=_.~-])(?!/)(?=[A-Za-z0-9+]*+/)(?=[A-Za-z+/]*+[0-9])(?=[a-z0-9+/]*+[A-Z])(?=[A-Z0-9+/]*+[a-z])[A-Za-z0-9+/]{32,}+=*+(?![A-Za-z0-9_-]|\.[A-Za-z0-9]))",
+        "<removed>");
+    // 32 or more base64 or hex characters holding both digits and letters, except a module's
+    // build id. Without the key case above, a slash ends a run, so that the names of a path are
+    // judged one by one rather than the path as a whole.
+    scrubbing.replaceAll(
+        R"((?<![A-Za-z0-9+=_-])(?<!build-id )(?!_Z)(?!0x)(?=[A-Za-z+=_-]*+[0-9])(?=[0-9+=_-]*+[A-Za-z])[A-Za-z0-9+=_-]{32,}+)",
+        "<removed>");
 }
 
 }  // namespace
@@ -109,57 +157,69 @@ std::string escapedForPattern(std::string_view text) {
 std::string replaceJSONValue(std::string_view text, std::string_view key, std::string_view replacement,
                              std::optional<std::string_view> value) {
     icu::UnicodeString unicode = toUnicode(text);
-    replaceJSONValueIn(unicode, key, replacement, value);
+    Scrubbing scrubbing(unicode, {});
+    replaceJSONValueIn(scrubbing, key, replacement, value);
     return toUTF8(unicode);
 }
 
+std::string scrubFileName(std::string_view fileName, std::string_view userName) {
+    icu::UnicodeString text = toUnicode(fileName);
+    Scrubbing scrubbing(text, {});
+    removeUserNameWords(scrubbing, std::string(userName));
+    removeAddresses(scrubbing);
+    return toUTF8(text);
+}
+
 std::string scrub(std::string_view input, std::string_view homePath, std::string_view userName) {
+    return *scrub(input, homePath, userName, {});
+}
+
+std::optional<std::string> scrub(std::string_view input, std::string_view homePath, std::string_view userName,
+                                 std::stop_token stop) {
     icu::UnicodeString text = toUnicode(input);
+    // What lies past the limit is never sent, so no pattern reads it.
+    cutAtCharacterBoundary(text, static_cast<int32_t>(maxLength));
+    Scrubbing scrubbing(text, std::move(stop));
 
     // Machine and user identifiers in JSON.
     for (const char* key : {"crashReporterKey", "userID", "sleepWakeUUID", "deviceIdentifierForVendor", "sysctl",
                             "hostname", "hostName", "computerName", "ComputerName", "machine_name"})
-        replaceJSONValueIn(text, key, "<removed>", std::nullopt);
+        replaceJSONValueIn(scrubbing, key, "<removed>", std::nullopt);
     for (const char* key : {"userName", "username", "accountName", "user", "realName", "owner"})
-        replaceJSONValueIn(text, key, "user", std::nullopt);
+        replaceJSONValueIn(scrubbing, key, "user", std::nullopt);
 
     // Header lines of the plain format.
-    replaceAll(text, "(?m)^(Crash Reporter Key|Sleep/Wake UUID|Anonymous UUID|Hostname):.*$", "$1:   <removed>");
+    scrubbing.replaceAll("(?m)^(Crash Reporter Key|Sleep/Wake UUID|Anonymous UUID|Hostname):.*$", "$1:   <removed>");
 
     // The home folder where it is a whole path component, and every other user's folder.
     std::string home(homePath);
     if (home.size() >= 2 && home.back() == '/') home.pop_back();
-    if (home.size() >= 2) replaceAll(text, escapedForPattern(home) + std::string(pathEnd), "~");
-    replaceAll(text, R"(/Users/[^/\s"\\]+)", "/Users/user");
+    if (home.size() >= 2) scrubbing.replaceAll(escapedForPattern(home) + std::string(pathEnd), "~");
+    scrubbing.replaceAll(R"(/Users/[^/\s"\\]++)", "/Users/user");
     if (home.size() >= 2) {
         std::string escapedSlashes;
         for (char c : home) escapedSlashes += c == '/' ? std::string("\\/") : std::string(1, c);
-        replaceAll(text, escapedForPattern(escapedSlashes) + std::string(escapedPathEnd), "~");
+        scrubbing.replaceAll(escapedForPattern(escapedSlashes) + std::string(escapedPathEnd), "~");
     }
-    replaceAll(text, R"(\\/Users\\/[^\\/\s"]+)", R"(\\/Users\\/user)");
+    scrubbing.replaceAll(R"(\\/Users\\/[^\\/\s"]++)", R"(\\/Users\\/user)");
 
     // The user name as a path component, and as the value of a "name".
     const std::string name(userName);
     if (toUnicode(name).length() >= 2) {
-        replaceAll(text, "(?<=/)" + escapedForPattern(name) + std::string(pathEnd), "user");
-        replaceJSONValueIn(text, "name", "user", name);
+        scrubbing.replaceAll("(?<=/)" + escapedForPattern(name) + std::string(pathEnd), "user");
+        replaceJSONValueIn(scrubbing, "name", "user", name);
     }
 
     // Linux users' folders, as for the folders above.
-    replaceAll(text, R"(/home/[^/\s"\\]+)", "/home/user");
-    replaceAll(text, R"(\\/home\\/[^\\/\s"]+)", R"(\\/home\\/user)");
+    scrubbing.replaceAll(R"(/home/[^/\s"\\]++)", "/home/user");
+    scrubbing.replaceAll(R"(\\/home\\/[^\\/\s"]++)", R"(\\/home\\/user)");
 
-    // The user name as a whole word anywhere, not only as a path component.
-    if (toUnicode(name).length() >= 2)
-        replaceAll(text, R"((?<![\p{L}\p{N}_]))" + escapedForPattern(name) + R"((?![\p{L}\p{N}_]))", "user");
+    removeUserNameWords(scrubbing, name);
+    removeAddresses(scrubbing);
+    removeCredentials(scrubbing);
+    if (scrubbing.stopped()) return std::nullopt;
 
-    // E-mail addresses. A match starts only where a run of address characters starts, so a long
-    // run without an "@" is tried once rather than once per character.
-    replaceAll(text, R"((?<![A-Za-z0-9._%+-])[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(?:\.[A-Za-z0-9-]+)*\.[A-Za-z]{2,})",
-               "<removed>");
-
-    removeCredentials(text);
-
+    // A replacement may be longer than what it replaced.
     cutAtCharacterBoundary(text, static_cast<int32_t>(maxLength));
     return toUTF8(text);
 }

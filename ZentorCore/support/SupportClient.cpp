@@ -8,6 +8,7 @@
 
 #include "ZentorCore/creation/TextTrimming.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/support/SupportConfig.h"
 
@@ -84,6 +85,7 @@ std::optional<HTTPResponse> SupportClient::sendBeforeTimeout(const HTTPRequest& 
     auto race = std::make_shared<Race>();
 
     std::jthread sending([race, transport = transport_, request](std::stop_token stopSending) {
+        useAlternateSignalStack();
         try {
             race->decide(transport->send(request, stopSending));
         } catch (...) {
@@ -91,6 +93,7 @@ std::optional<HTTPResponse> SupportClient::sendBeforeTimeout(const HTTPRequest& 
         }
     });
     std::jthread timer([race, sleeper = sleeper_, seconds = timeout_](std::stop_token stopTimer) {
+        useAlternateSignalStack();
         try {
             sleeper(seconds, stopTimer);
         } catch (const CancelledError&) {

@@ -23,6 +23,7 @@
 #include "ZentorCore/support/SupportSending.h"
 #include "app/support/AppFakes.h"
 #include "app/support/QtWait.h"
+#include "support/AlternateSignalStack.h"
 #include "support/TempDir.h"
 
 namespace zentor {
@@ -39,6 +40,7 @@ public:
         std::optional<std::string> reportId;
         std::optional<TimePoint> crashedAt;
         SupportEnvelope envelope;
+        bool onAlternateSignalStack = false;  // of the worker thread that sent it
     };
 
     void script(std::vector<SupportSendResult> results) {
@@ -64,7 +66,7 @@ public:
                                 std::stop_token) const override {
         {
             std::lock_guard lock(mutex_);
-            crashes_.push_back({report, reportId, crashedAt, envelope});
+            crashes_.push_back({report, reportId, crashedAt, envelope, test::hasAlternateSignalStack()});
         }
         return next();
     }
@@ -240,6 +242,22 @@ TEST_F(SupportModelRuns, ThreeNewestPerRunScrubbedAndTheFourthNextTime) {
     EXPECT_EQ(handled(), (std::vector<std::string>{"r1.crash", "r2.crash", "r3.crash", "r4.crash"}));
     // The same installation id in both runs.
     EXPECT_EQ(sender->crashes()[3].envelope.installId, crashes[0].envelope.installId);
+}
+
+TEST_F(SupportModelRuns, TheReportIdIsTheFileNameScrubbedWhileTheBookkeepingKeepsTheName) {
+    startedScanningAt(supportNow - hours(48));
+    writeReport("Vantiro-2026-06-15-110000-jane-4242.crash", supportNow - hours(1));
+    runScan();
+    EXPECT_EQ(sender->crashIds(), std::vector<std::string>{"Vantiro-2026-06-15-110000-user-4242.crash"});
+    EXPECT_EQ(handled(), std::vector<std::string>{"Vantiro-2026-06-15-110000-jane-4242.crash"});
+}
+
+TEST_F(SupportModelRuns, TheWorkerThatSendsHasAnAlternateSignalStack) {
+    startedScanningAt(supportNow - hours(48));
+    writeReport("r1.crash", supportNow - hours(1));
+    runScan();
+    ASSERT_EQ(sender->crashes().size(), 1u);
+    EXPECT_TRUE(sender->crashes()[0].onAlternateSignalStack) << "so that a stack overflow there is reported";
 }
 
 TEST_F(SupportModelRuns, ADuplicateIsHandledWithoutCountingAsSent) {

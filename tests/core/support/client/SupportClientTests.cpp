@@ -16,6 +16,7 @@
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/support/SupportClient.h"
 #include "ZentorCore/support/SupportConfig.h"
+#include "support/AlternateSignalStack.h"
 #include "support/LocalHttpServer.h"
 #include "support/ScriptedTransport.h"
 
@@ -234,6 +235,29 @@ TEST(SupportClientRace, AnswerFirstStopsTheTimer) {
     const SupportClient client("https://support.example.com", transport, 10.0, timer.sleeper());
     EXPECT_EQ(client.sendFeedback("Hi", "me@example.org", supportEnvelope), SupportSendResult::sent("x"));
     EXPECT_TRUE(timer.stopped->load());
+}
+
+// Answers at once, noting whether the thread it runs on has an alternate signal stack.
+class StackNotingTransport : public HTTPTransport {
+public:
+    HTTPResponse send(const HTTPRequest&, std::stop_token) override {
+        hadStack = test::hasAlternateSignalStack();
+        return HTTPResponse{200, {}, toBytes(R"({"ok":true,"id":"x"})")};
+    }
+    std::atomic<bool> hadStack{false};
+};
+
+TEST(SupportClientRace, BothThreadsOfTheRaceHaveAnAlternateSignalStack) {
+    auto transport = std::make_shared<StackNotingTransport>();
+    std::atomic<bool> timerHadStack{false};
+    const SupportClient client("https://support.example.com", transport, 10.0,
+                               [&](double seconds, std::stop_token stop) {
+                                   timerHadStack = test::hasAlternateSignalStack();
+                                   StoppableSleeper().sleeper()(seconds, stop);
+                               });
+    EXPECT_EQ(client.sendFeedback("Hi", "me@example.org", supportEnvelope), SupportSendResult::sent("x"));
+    EXPECT_TRUE(transport->hadStack.load());
+    EXPECT_TRUE(timerHadStack.load());
 }
 
 TEST(SupportClientRace, CallersStopEndsTheCallAsAFailure) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,19 +19,28 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
 #include "ZentorCore/support/CrashHandler.h"
 #include "ZentorCore/support/CrashReportScanner.h"
 
 namespace zentor {
 namespace {
 
-enum class CrashKind { segmentationFault, abort, uncaughtException, severalThreads };
+enum class CrashKind { segmentationFault, abort, uncaughtException, severalThreads, threadStackOverflow };
 
 constexpr const char* crashSecret = "the secret message 7f3a";
 
 void faultOnNull() {
     volatile int* volatile target = nullptr;
     *target = 1;
+}
+
+// Recurses until the stack runs out; the frame's buffer makes each call take room.
+int recurseWithoutEnd(int depth) {
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    if (depth < 0) return 0;
+    return recurseWithoutEnd(depth + 1) + frame[0];
 }
 
 // Runs in the forked child of EXPECT_EXIT: installs the handler and crashes as asked.
@@ -42,6 +54,12 @@ void crashWithHandler(const std::filesystem::path& folder, CrashKind kind) {
         case CrashKind::uncaughtException:
             std::thread([] { throw std::runtime_error(crashSecret); }).join();
             break;
+        case CrashKind::threadStackOverflow:
+            std::thread([] {
+                useAlternateSignalStack();
+                recurseWithoutEnd(0);
+            }).join();
+            break;
         case CrashKind::severalThreads: {
             std::latch start(4);
             std::vector<std::thread> threads;
@@ -54,6 +72,27 @@ void crashWithHandler(const std::filesystem::path& folder, CrashKind kind) {
         }
     }
     std::_Exit(4);
+}
+
+// The line the report gives this executable among its binary images: where it was loaded, its
+// build id as readelf reads it from the file, and its path.
+std::string executableImageLine() {
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&faultOnNull), &info) == 0) return "(no dladdr)";
+    const std::string path = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string buildId = "none";
+    if (FILE* readelf = ::popen(("readelf -n '" + path + "'").c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, readelf) != nullptr) {
+            std::cmatch found;
+            if (std::regex_search(line, found, std::regex(R"(Build ID: ([0-9a-f]+))"))) buildId = found.str(1);
+        }
+        ::pclose(readelf);
+    }
+    char address[32];
+    std::snprintf(address, sizeof address, "0x%016llx",
+                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(info.dli_fbase)));
+    return std::string(address) + " build-id " + buildId + " " + path + "\n";
 }
 
 std::string crashHandlerFileText(const std::filesystem::path& file) {
@@ -73,7 +112,10 @@ TEST(CrashHandlerReports, EachCrashEndsByItsSignalAndLeavesOneReport) {
         {"abort", CrashKind::abort, SIGABRT, "Signal: SIGABRT (6)\n"},
         {"uncaught exception", CrashKind::uncaughtException, SIGABRT, "Signal: SIGABRT (6)\n"},
         {"four threads at once", CrashKind::severalThreads, SIGSEGV, "Signal: SIGSEGV (11)\n"},
+        {"stack overflow on another thread", CrashKind::threadStackOverflow, SIGSEGV, "Signal: SIGSEGV (11)\n"},
     };
+    const std::string imageLine = executableImageLine();
+    ASSERT_EQ(imageLine.find("build-id none"), std::string::npos) << imageLine;
     GTEST_FLAG_SET(death_test_style, "fast");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +149,9 @@ TEST(CrashHandlerReports, EachCrashEndsByItsSignalAndLeavesOneReport) {
         const auto backtrace = text.find("\nBacktrace:\n");
         ASSERT_NE(backtrace, std::string::npos) << text;
         EXPECT_GT(text.size(), backtrace + 20) << "the backtrace has frames";
+        const auto images = text.find("\n\nBinary Images:\n", backtrace);
+        ASSERT_NE(images, std::string::npos) << text;
+        EXPECT_NE(text.find("\n" + imageLine, images), std::string::npos) << imageLine << text;
         EXPECT_EQ(text.find(crashSecret), std::string::npos) << text;
 
         const auto found = CrashReportScanner::find(folder, "app.vantiro.Vantiro", "Vantiro", TimePoint{}, {}, 3);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -75,7 +77,9 @@ TEST(CrashReportScrubberPrivateData, EachCaseGoesWhileTheBacktraceStays) {
         "[0x7f3a9c2b1e4d]\n"
         "./vantiro(_ZN6zentor18CrashReportScanner4findERKNSt10filesystem7__cxx114pathE+0x1c) [0x55d0c3a1b2c4]\n"
         "/opt/vantiro/lib/libzentorcore.so(+0x1a2b3c) [0x00007f3a9c2b1e4d0000000000000000]\n"
-        "zentor::KeychainCredentialStore::load() const\n";
+        "zentor::KeychainCredentialStore::load() const\n"
+        "Binary Images:\n"
+        "0x000055d0c3a00000 build-id 3f2a9c1e5b7d4a6c8e0f1a2b3c4d5e6f70819203 /opt/vantiro/bin/vantiro\n";
     struct Case {
         std::string secret;
         std::string expected;
@@ -90,10 +94,17 @@ TEST(CrashReportScrubberPrivateData, EachCaseGoesWhileTheBacktraceStays) {
         {"sent Bearer abc.def-ghi_jkl", "sent Bearer <removed>"},
         {"-----BEGIN EC PRIVATE KEY-----\nMHcCAQEEIB\n-----END EC PRIVATE KEY-----", "<removed>"},
         {R"({"apiKey" : "k-1\"2", "client_secret":"s"})", R"({"apiKey" : "<removed>", "client_secret":"<removed>"})"},
-        {"X-Api-Key: abc123 and password=hunter2&next=1", "X-Api-Key: <removed> and password=<removed>&next=1"},
+        // A value runs over the words after it, up to the next name and separator.
+        {"X-Api-Key: abc123 and password=hunter2&next=1", "X-Api-Key: <removed> password=<removed>&next=1"},
+        {"password = correct horse battery", "password = <removed>"},
+        {"password: correct horse battery\nnext line", "password: <removed>\nnext line"},
         {"access_token: ya29", "access_token: <removed>"},
         {"id 4f1c2b9e8d7a6f5e4d3c2b1a0f9e8d7c here", "id <removed> here"},
         {"blob QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3== here", "blob <removed> here"},
+        // Standard base64 holds "/": the key goes whole, not as pieces too short to judge.
+        {"blob QUJDREVGR0hJSktM/TU5PUFFSU1RV+VldYWVo0/NTY3OAo= here", "blob <removed> here"},
+        {"reply to jane.doe%40mail.example.com now", "reply to <removed> now"},
+        {"mailto:Jane%2BDoe%40example.org?subject=x", "mailto:<removed>?subject=x"},
     };
     for (const auto& c : cases) {
         const std::string scrubbed = Scrubber::scrub(backtrace + c.secret + "\n" + backtrace, "/home/jane", "janed");
@@ -126,6 +137,24 @@ TEST(CrashReportScrubberLength, CutAtACharacterBoundaryWithinTheLimit) {
     EXPECT_EQ(Scrubber::scrub(endsAtLimit, "/nowhere", ""), std::string(199998, 'a') + "\U0001F600");
     const std::string family = std::string(199995, 'a') + "\U0001F468\u200D\U0001F469\u200D\U0001F467" + "b";
     EXPECT_EQ(Scrubber::scrub(family, "/nowhere", ""), std::string(199995, 'a'));
+}
+
+TEST(CrashReportScrubberStop, AStoppedScrubGivesNothing) {
+    std::stop_source stop;
+    EXPECT_EQ(Scrubber::scrub("/home/jane/x", "/home/jane", "jane", stop.get_token()), "~/x");
+    stop.request_stop();
+    EXPECT_EQ(Scrubber::scrub("/home/jane/x", "/home/jane", "jane", stop.get_token()), std::nullopt);
+}
+
+TEST(CrashReportScrubberFileName, OnlyTheUserAndAddressesGoSoThatNamesStayApart) {
+    const std::vector<ScrubCase> cases = {
+        {"Vantiro-2026-06-15-110000-alice-4242.crash", "Vantiro-2026-06-15-110000-user-4242.crash"},
+        {"Vantiro-2026-06-15-110000-1234567.crash", "Vantiro-2026-06-15-110000-1234567.crash"},
+        // An address takes the characters around it that an address may hold.
+        {"report-alice%40example.org-7.crash", "<removed>"},
+        {"malice-1.crash", "malice-1.crash"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Scrubber::scrubFileName(c.input, "alice"), c.expected) << c.input;
 }
 
 TEST(CrashReportScrubberJSONValue, OnlyTextValuesChange) {
