@@ -1,6 +1,7 @@
 #include "Zentor/session/AppSession.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include <QThreadPool>
@@ -10,7 +11,6 @@
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "Zentor/foundation/NameMask.h"
-#include "ZentorCore/bids/SharedBidHistory.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
@@ -24,13 +24,10 @@ constexpr const char* detailModeKey = "detail.mode";
 AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, SessionDependencies dependencies,
                        QObject* parent)
     : QObject(parent), key_(std::move(key)), client_(std::move(client)), model_(model),
-      deps_(std::move(dependencies)), cache_(deps_.cacheDirectory), dailyCache_(deps_.cacheDirectory) {
+      deps_(std::move(dependencies)) {
+    if (!deps_.mask) throw std::invalid_argument("A session needs the application's name mask");
+    if (!deps_.bidHistory) throw std::invalid_argument("A session needs the app's shared bid history");
     if (!deps_.defaults) deps_.defaults = std::make_shared<InMemoryDefaults>();
-    if (!deps_.mask) {
-        // A session made without the application's mask keeps names of its own, shown plainly.
-        ownMask_ = std::make_unique<NameMask>(deps_.defaults, LaunchOptions{});
-        deps_.mask = ownMask_.get();
-    }
     mode_ = modeFromDefaults(*deps_.defaults);
     rankSource_ = savedRankSource(*deps_.defaults);
     campaigns_ = new CampaignsModel(this);
@@ -45,30 +42,55 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
     });
     connect(deps_.mask, &NameMask::enabledChanged, this, [this] { invalidatePrepared(); });
 
-    noteTimer_ = new QTimer(this);
-    noteTimer_->setSingleShot(true);
-    noteTimer_->setTimerType(Qt::PreciseTimer);
-    noteTimer_->setInterval(static_cast<int>(deps_.noteDuration.count()));
-    connect(noteTimer_, &QTimer::timeout, this, [this] { setRefreshNote(std::nullopt); });
-
     if (!deps_.pool) {
         ownPool_ = std::make_unique<QThreadPool>();
         deps_.pool = ownPool_.get();
     }
-    historyQueue_ = std::make_unique<QThreadPool>();
-    historyQueue_->setMaxThreadCount(1);
-    sharedHistory_ = deps_.bidHistory ? deps_.bidHistory : BidHistoryRegistry::shared().history(key_.adamId);
-    loadBidHistory();
+    rank_ = std::make_unique<RankRefresh>(key_.adamId, client_, deps_, [this] { return fetchKey(); });
+    daily_ = std::make_unique<DailyNumbers>(key_.adamId, client_, deps_);
+    bids_ = std::make_unique<SessionBids>(key_.adamId, deps_);
+    connectParts();
+    bids_->load();
 }
 
 AppSession::~AppSession() {
-    lifetimeStop_.request_stop();
-    if (currentFetch_) currentFetch_->stop.request_stop();
-    dailyStop_.request_stop();
-    sharedHistory_->removeListener(historyListener_);
-    // Every history write asked for reaches the file before the session goes.
-    historyQueue_->waitForDone();
+    // The parts cancel their work and wait for their history writes before the pool goes.
+    rank_.reset();
+    daily_.reset();
+    bids_.reset();
     if (ownPool_) ownPool_->waitForDone();
+}
+
+void AppSession::connectParts() {
+    RankRefresh* rank = rank_.get();
+    connect(rank, &RankRefresh::resultChanged, this, &AppSession::resultChanged);
+    connect(rank, &RankRefresh::resultChanged, this, &AppSession::invalidatePrepared);
+    connect(rank, &RankRefresh::resultKeyChanged, this, &AppSession::resultKeyChanged);
+    connect(rank, &RankRefresh::resultKeyChanged, this, &AppSession::invalidatePrepared);
+    connect(rank, &RankRefresh::fetchedAtChanged, this, &AppSession::fetchedAtChanged);
+    connect(rank, &RankRefresh::fromCacheChanged, this, &AppSession::fromCacheChanged);
+    connect(rank, &RankRefresh::trendsChanged, this, &AppSession::trendsChanged);
+    connect(rank, &RankRefresh::trendsChanged, this, &AppSession::invalidateRows);
+    connect(rank, &RankRefresh::loadingChanged, this, &AppSession::loadingChanged);
+    connect(rank, &RankRefresh::progressChanged, this, &AppSession::progressChanged);
+    connect(rank, &RankRefresh::errorChanged, this, &AppSession::errorChanged);
+    connect(rank, &RankRefresh::refreshNoteChanged, this, &AppSession::refreshNoteChanged);
+    connect(rank, &RankRefresh::checkStored, this, &AppSession::dropTestBids);
+    connect(rank, &RankRefresh::resultShown, this, &AppSession::clearCountryNoLongerShown);
+
+    DailyNumbers* daily = daily_.get();
+    connect(daily, &DailyNumbers::indexChanged, this, &AppSession::dailyIndexChanged);
+    connect(daily, &DailyNumbers::keyChanged, this, &AppSession::dailyKeyChanged);
+    connect(daily, &DailyNumbers::savedAtChanged, this, &AppSession::dailySavedAtChanged);
+    connect(daily, &DailyNumbers::loadingChanged, this, &AppSession::dailyLoadingChanged);
+    connect(daily, &DailyNumbers::errorChanged, this, &AppSession::dailyErrorChanged);
+
+    SessionBids* bids = bids_.get();
+    connect(bids, &SessionBids::historyChanged, this, &AppSession::bidHistoryChanged);
+    connect(bids, &SessionBids::historyChanged, this, &AppSession::invalidateRows);
+    // The rows show test bids; their readers hear of it with the rest of the batch.
+    connect(bids, &SessionBids::testBidIdsChanged, this, &AppSession::testBidIdsChanged);
+    connect(bids, &SessionBids::testBidIdsChanged, this, &AppSession::invalidateRows);
 }
 
 AppModel* AppSession::model() const { return model_.data(); }
@@ -167,50 +189,6 @@ void AppSession::setSelection(std::set<std::string> rowIds) {
     if (assignIfChanged(selection_, std::move(rowIds))) emit selectionChanged();
 }
 
-// ----- Shown result -----
-
-void AppSession::setResult(std::optional<CheckResult> result) {
-    result_ = std::move(result);
-    emit resultChanged();
-    invalidatePrepared();
-}
-
-void AppSession::setResultKey(std::optional<FetchKey> key) {
-    if (!assignIfChanged(resultKey_, key)) return;
-    emit resultKeyChanged();
-    invalidatePrepared();
-}
-
-void AppSession::setFetchedAt(std::optional<TimePoint> at) {
-    if (assignIfChanged(fetchedAt_, at)) emit fetchedAtChanged();
-}
-
-void AppSession::setFromCache(bool on) {
-    if (assignIfChanged(fromCache_, on)) emit fromCacheChanged();
-}
-
-void AppSession::setTrends(std::map<std::string, RankTrend> trends) {
-    if (!assignIfChanged(trends_, std::move(trends))) return;
-    emit trendsChanged();
-    invalidateRows();
-}
-
-void AppSession::setLoading(bool on) {
-    if (assignIfChanged(loading_, on)) emit loadingChanged();
-}
-
-void AppSession::setProgress(std::optional<CheckProgress> progress) {
-    if (assignIfChanged(progress_, std::move(progress))) emit progressChanged();
-}
-
-void AppSession::setError(std::optional<std::string> error) {
-    if (assignIfChanged(error_, std::move(error))) emit errorChanged();
-}
-
-void AppSession::setRefreshNote(std::optional<std::string> note) {
-    if (assignIfChanged(refreshNote_, std::move(note))) emit refreshNoteChanged();
-}
-
 // ----- Sheets -----
 
 void AppSession::setRaiseTargets(std::optional<std::vector<KeywordRankStatus>> targets) {
@@ -231,20 +209,61 @@ void AppSession::setCreateRequest(std::optional<CreateRequest> request) {
     emit createRequestChanged();
 }
 
-// ----- Bids -----
+// ----- Loading -----
 
-void AppSession::setTestBidIds(std::set<std::int64_t> ids) {
-    if (!assignIfChanged(testBidIds_, std::move(ids))) return;
-    emit testBidIdsChanged();
-    // The rows show test bids; their readers hear of it with the rest of the batch.
-    invalidateRows();
+void AppSession::loadForKeywordScreens(Done done) {
+    if (!done) done = [] {};
+    setKeywordScreensWantPaused(true);
+    QPointer<AppSession> self(this);
+    auto daily = [self, done] {
+        if (self.isNull()) return;
+        if (self->rankSource_ == RankSource::thisWeek) {
+            self->loadDaily(false, done);
+        } else {
+            done();
+        }
+    };
+    if (!loading() && !rank_->servesKey(fetchKey())) {
+        refresh(false, true, false, false, daily);
+    } else {
+        daily();
+    }
 }
 
-void AppSession::setBidHistory(BidHistory history) {
-    if (!assignIfChanged(bidHistory_, std::move(history))) return;
-    historyIndexValid_ = false;
-    emit bidHistoryChanged();
-    invalidateRows();
+// ----- Bids -----
+
+void AppSession::dropTestBids() {
+    bids_->clearTestBids();
+    campaigns_->clearTestBids();
+    bids_->dropTestAndOldEntries();
+    if (result()->appName && model_) model_->rememberAppName(*result()->appName, key_.adamId);
+}
+
+void AppSession::replaceBids(const std::map<std::int64_t, Money>& bids) {
+    CheckResult changed = *result();
+    for (auto& status : changed.statuses) {
+        auto bid = bids.find(status.keywordId);
+        if (bid == bids.end()) continue;
+        status.currentBid = bid->second;
+        status.bidInherited = false;
+    }
+    setResult(std::move(changed));
+}
+
+void AppSession::applyVerifiedBids(const std::map<std::int64_t, Money>& bids) {
+    if (!result() || bids.empty()) return;
+    replaceBids(bids);
+    std::set<std::int64_t> ids;
+    for (const auto& [id, bid] : bids) ids.insert(id);
+    bids_->unmarkTestBids(ids);
+}
+
+void AppSession::applyTestBids(const std::map<std::int64_t, Money>& bids) {
+    if (!result()) return;
+    replaceBids(bids);
+    std::set<std::int64_t> ids;
+    for (const auto& [id, bid] : bids) ids.insert(id);
+    bids_->markTestBids(ids);
 }
 
 }  // namespace zentor

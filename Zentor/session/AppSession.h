@@ -16,8 +16,11 @@
 #include "Zentor/session/ChangeBidRequest.h"
 #include "Zentor/creation/model/CreateRequest.h"
 #include "Zentor/session/DailyRankRequest.h"
+#include "Zentor/session/DailyNumbers.h"
 #include "Zentor/session/DetailMode.h"
 #include "Zentor/session/FetchKey.h"
+#include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionBids.h"
 #include "Zentor/session/SessionDependencies.h"
 #include "Zentor/foundation/AppKey.h"
 #include "ZentorCore/api/AdsAPIClient.h"
@@ -37,12 +40,13 @@ namespace zentor {
 
 class AppModel;
 class CampaignsModel;
-class SharedBidHistory;
 
 // The session of one promoted app of one ad account: the parameters of its rank check, the
-// shown check with its load state, the daily numbers, the keyword screens' filter, sort and
-// selection, the requests that open sheets, and the app's bid history and test bids. The
-// root model makes one per AppKey and owns it; the session refers back to the model without
+// keyword screens' filter, sort, selection and rows, and the requests that open sheets. It
+// owns three parts and speaks for them, so that the screens hold one object: the shown rank
+// check with its loading (RankRefresh), the daily numbers (DailyNumbers), and the app's bid
+// history with the test bids (SessionBids); their signals are the session's own. The root
+// model makes one per AppKey and owns it; the session refers back to the model without
 // owning it.
 //
 // It lives on the main thread. Setters tell observers only about a change, except those of
@@ -53,6 +57,8 @@ class AppSession : public QObject {
     Q_OBJECT
 
 public:
+    // The dependencies' name mask and bid history must be set (std::invalid_argument
+    // otherwise): they are the application's, handed on by the root model, or a test's own.
     AppSession(AppKey key, AdsAPIClient client, AppModel* model, SessionDependencies dependencies,
                QObject* parent = nullptr);
     ~AppSession() override;
@@ -72,8 +78,8 @@ public:
     // ("raised 3 days ago").
     TimePoint now() const { return deps_.clock(); }
     const ZonedCalendar& calendar() const { return deps_.calendar; }
-    const RankCache& cache() const { return cache_; }
-    const DailyShareCache& dailyCache() const { return dailyCache_; }
+    const RankCache& cache() const { return rank_->cache(); }
+    const DailyShareCache& dailyCache() const { return daily_->cache(); }
 
     // ----- The rank check's parameters -----
 
@@ -119,62 +125,56 @@ public:
 
     // ----- The shown rank check -----
 
-    const std::optional<CheckResult>& result() const { return result_; }
+    const std::optional<CheckResult>& result() const { return rank_->result(); }
     // Always tells observers.
-    void setResult(std::optional<CheckResult> result);
-    const std::optional<FetchKey>& resultKey() const { return resultKey_; }
-    const std::optional<TimePoint>& fetchedAt() const { return fetchedAt_; }
-    bool fromCache() const { return fromCache_; }
-    const std::map<std::string, RankTrend>& trends() const { return trends_; }
-    bool loading() const { return loading_; }
-    const std::optional<CheckProgress>& progress() const { return progress_; }
-    const std::optional<std::string>& error() const { return error_; }
-    const std::optional<std::string>& refreshNote() const { return refreshNote_; }
+    void setResult(std::optional<CheckResult> result) { rank_->setResult(std::move(result)); }
+    const std::optional<FetchKey>& resultKey() const { return rank_->resultKey(); }
+    const std::optional<TimePoint>& fetchedAt() const { return rank_->fetchedAt(); }
+    bool fromCache() const { return rank_->fromCache(); }
+    const std::map<std::string, RankTrend>& trends() const { return rank_->trends(); }
+    bool loading() const { return rank_->loading(); }
+    const std::optional<CheckProgress>& progress() const { return rank_->progress(); }
+    const std::optional<std::string>& error() const { return rank_->error(); }
+    const std::optional<std::string>& refreshNote() const { return rank_->refreshNote(); }
 
-    // ----- Loading the rank check -----
+    // ----- Loading the rank check (see RankRefresh) -----
 
     using Done = std::function<void()>;
 
-    // Brings the shown result in line with the fetch key: from the shown result, the rank
-    // cache or Apple. `force` always asks Apple; `fetch` allows asking Apple on a miss;
-    // `checkStale` runs the automatic refresh when the result or the cache served; `silent`
-    // shows no note and no error. The key and the ranking rules are taken once, now, and used
-    // for the look-up, the request, the stored result and the cache file. A newer fetch from
-    // Apple cancels a running one; a cancelled or superseded fetch stores nothing and shows no
-    // error. `done` runs on the main thread when the refresh has ended (never after the
-    // session is gone). The returned source cancels this refresh.
-    std::stop_source refresh(bool force, bool fetch, bool checkStale, bool silent, Done done = {});
-    // The rules from the settings as they are now.
-    RankRules currentRules() const;
-    RankCacheKey rankCacheKey(const FetchKey& key) const;
-    RankCacheKey rankCacheKey(const FetchKey& key, const RankRules& rules) const;
-    // Reads the key's cache entry off the main thread and applies a usable one; `done` tells
-    // whether it was usable.
-    void loadCachedRank(const FetchKey& key, std::function<void(bool usable)> done);
-    // Fetches the shown result again, silently, when it is more than a day old, at most once
-    // a day per key whether or not that attempt succeeds.
-    void autoRefreshIfStale(TimePoint now, Done done = {});
+    // Brings the shown result in line with fetchKey(), from the shown result, the rank cache
+    // or Apple.
+    std::stop_source refresh(bool force, bool fetch, bool checkStale, bool silent, Done done = {}) {
+        return rank_->refresh(force, fetch, checkStale, silent, std::move(done));
+    }
+    RankRules currentRules() const { return rank_->currentRules(); }
+    RankCacheKey rankCacheKey(const FetchKey& key) const { return rank_->rankCacheKey(key); }
+    RankCacheKey rankCacheKey(const FetchKey& key, const RankRules& rules) const {
+        return rank_->rankCacheKey(key, rules);
+    }
+    void loadCachedRank(const FetchKey& key, std::function<void(bool usable)> done) {
+        rank_->loadCachedRank(key, std::move(done));
+    }
+    void autoRefreshIfStale(TimePoint now, Done done = {}) { rank_->autoRefreshIfStale(now, std::move(done)); }
     // Shows the note for its full time (4 seconds), replacing any earlier one.
-    void showNote(const std::string& text);
+    void showNote(const std::string& text) { rank_->showNote(text); }
     // The keyword tables of the campaign screens: paused campaigns from now on, the rank
     // check unless it is loading or shown, and this week's daily numbers when they are used.
     void loadForKeywordScreens(Done done = {});
 
-    // ----- Daily numbers -----
+    // ----- Daily numbers (see DailyNumbers) -----
 
-    const DailyShareIndex& dailyIndex() const { return dailyIndex_; }
-    const std::optional<DailyShareCacheKey>& dailyKey() const { return dailyKey_; }
-    const std::optional<TimePoint>& dailySavedAt() const { return dailySavedAt_; }
-    bool dailyLoading() const { return dailyLoading_; }
-    const std::optional<std::string>& dailyError() const { return dailyError_; }
+    const DailyShareIndex& dailyIndex() const { return daily_->index(); }
+    const std::optional<DailyShareCacheKey>& dailyKey() const { return daily_->key(); }
+    const std::optional<TimePoint>& dailySavedAt() const { return daily_->savedAt(); }
+    bool dailyLoading() const { return daily_->loading(); }
+    const std::optional<std::string>& dailyError() const { return daily_->error(); }
     // This week's key for the ad slot as it is now.
-    DailyShareCacheKey currentDailyKey() const;
-    // Brings the daily numbers in line with this week's key, from memory, the cache or Apple;
-    // `force` fetches from Apple even when fresh. At most one daily fetch runs.
-    void loadDaily(bool force, Done done = {});
-    // Fetches the week for the key (its slot is the one asked for) and stores the rows under
-    // it. An automatic fetch neither clears nor sets the error.
-    void fetchDaily(const DailyShareCacheKey& key, const DayRange& range, bool automatic, Done done = {});
+    DailyShareCacheKey currentDailyKey() const { return daily_->currentKey(slot_); }
+    // Brings the daily numbers in line with this week's key for the ad slot as it is now.
+    void loadDaily(bool force, Done done = {}) { daily_->load(slot_, force, std::move(done)); }
+    void fetchDaily(const DailyShareCacheKey& key, const DayRange& range, bool automatic, Done done = {}) {
+        daily_->fetch(key, range, automatic, std::move(done));
+    }
 
     // ----- Sheets -----
 
@@ -187,31 +187,33 @@ public:
     const std::optional<CreateRequest>& createRequest() const { return createRequest_; }
     void setCreateRequest(std::optional<CreateRequest> request);  // always tells
 
-    // ----- Bids -----
+    // ----- Bids (see SessionBids) -----
 
-    const std::set<std::int64_t>& testBidIds() const { return testBidIds_; }
+    const std::set<std::int64_t>& testBidIds() const { return bids_->testBidIds(); }
     // The app's history, following the one shared by every session of the app.
-    const BidHistory& bidHistory() const { return bidHistory_; }
+    const BidHistory& bidHistory() const { return bids_->history(); }
     // The changes of one keyword, from an index made once per bid history: the rows and their
     // displays look a keyword up without going through the whole history.
-    const BidHistory& historyOf(std::int64_t keywordId);
+    const BidHistory& historyOf(std::int64_t keywordId) { return bids_->historyOf(keywordId); }
     // Records the successful changes now (test entries stay in memory only).
-    void recordBidChanges(const std::vector<BidChangeResult>& results, bool isTest);
-    // A live apply once Apple's read-back is in: the accepted results with their
-    // verifications, and Apple's stamps on the newest entries of `writtenIds`, in one history
-    // update (one file write).
+    void recordBidChanges(const std::vector<BidChangeResult>& results, bool isTest) { bids_->record(results, isTest); }
+    // A live apply once Apple's read-back is in, in one history update (one file write).
     void recordVerifiedChanges(const std::vector<BidChangeResult>& results,
                                const std::map<std::int64_t, EntryVerification>& verifications,
                                const std::map<std::int64_t, std::string>& stamps,
-                               const std::set<std::int64_t>& writtenIds);
+                               const std::set<std::int64_t>& writtenIds) {
+        bids_->recordVerified(results, verifications, stamps, writtenIds);
+    }
     // Apple's modification stamps of the keywords just written.
-    void noteAppleStamps(const std::map<std::int64_t, std::string>& stamps, const std::set<std::int64_t>& writtenIds);
+    void noteAppleStamps(const std::map<std::int64_t, std::string>& stamps, const std::set<std::int64_t>& writtenIds) {
+        bids_->noteAppleStamps(stamps, writtenIds);
+    }
     // Bids read back from Apple replace the shown ones (and are no longer test bids).
     void applyVerifiedBids(const std::map<std::int64_t, Money>& bids);
     // Bids set in test mode replace the shown ones and are marked as test bids.
     void applyTestBids(const std::map<std::int64_t, Money>& bids);
     // Waits until every history write asked for so far has reached the file.
-    void flushBidHistory();
+    void flushBidHistory() { bids_->flush(); }
 
     // ----- Keyword rows -----
 
@@ -272,42 +274,11 @@ signals:
     void statusesReplaced();
 
 private:
-    // What one rank load works with, taken when it starts.
-    struct RankLoad {
-        FetchKey key;
-        RankRules rules;
-        std::stop_source stop;
-    };
-    // The shown result a forced refresh compares the new one with, for its note.
-    struct PreviousResult {
-        std::vector<KeywordRankStatus> statuses;
-        DayRange range;
-    };
-    struct CacheRead;
-    struct FetchOutcome;
-    struct DailyRead;
-    struct DailyOutcome;
-
-    // Runs `work` on the pool and `apply` with its result on the main thread, unless the
-    // session is gone by then.
-    template <typename Work, typename Apply>
-    void runInBackground(Work work, Apply apply);
-
-    bool servesKey(const FetchKey& key) const { return result_ && resultKey_ == key; }
-    void readRankCache(const std::shared_ptr<RankLoad>& load, std::function<void(bool usable)> done);
-    void fetchFromApple(const std::shared_ptr<RankLoad>& load, std::optional<PreviousResult> previous, bool silent,
-                        Done done);
-    void storeCheck(const RankLoad& load, CheckResult result, const std::optional<PreviousResult>& previous);
+    // The parts tell; the session tells the same, and what the rows show follows.
+    void connectParts();
+    // A check fetched from Apple replaced the result: its test bids and test entries go.
+    void dropTestBids();
     void clearCountryNoLongerShown();
-    void clearNote();
-    void decideDaily(const DailyShareCacheKey& key, const DayRange& range, bool force, Done done);
-    void setDailyLoading(bool on);
-    void setDailyError(std::optional<std::string> error);
-    void loadBidHistory();
-    // Applies a change to the shown history at once and to the shared one on the history
-    // queue, in order.
-    void changeBidHistory(const std::function<void(BidHistory&)>& local,
-                          std::function<void(SharedBidHistory&)> shared);
     void replaceBids(const std::map<std::int64_t, Money>& bids);
 
     // The rows and counts are stale; tell their readers once the batch is over.
@@ -316,24 +287,11 @@ private:
     void ensurePrepared();
     StatusAliases maskAliases(const KeywordRankStatus& status) const;
 
-    void setResultKey(std::optional<FetchKey> key);
-    void setFetchedAt(std::optional<TimePoint> at);
-    void setFromCache(bool on);
-    void setTrends(std::map<std::string, RankTrend> trends);
-    void setLoading(bool on);
-    void setProgress(std::optional<CheckProgress> progress);
-    void setError(std::optional<std::string> error);
-    void setRefreshNote(std::optional<std::string> note);
-    void setTestBidIds(std::set<std::int64_t> ids);
-    void setBidHistory(BidHistory history);
-
     AppKey key_;
     AdsAPIClient client_;
     QPointer<AppModel> model_;
     SessionDependencies deps_;
     CampaignsModel* campaigns_ = nullptr;
-    RankCache cache_;
-    DailyShareCache dailyCache_;
 
     Period period_ = Period::weekly;
     std::int64_t rangeDays_ = 7;
@@ -346,21 +304,10 @@ private:
     std::string campaignSearch_;
     KeywordSortOrder sortOrder_ = defaultKeywordSortOrder();
     std::set<std::string> selection_;
-    std::optional<CheckResult> result_;
-    std::optional<FetchKey> resultKey_;
-    std::optional<TimePoint> fetchedAt_;
-    bool fromCache_ = false;
-    std::map<std::string, RankTrend> trends_;
-    bool loading_ = false;
-    std::optional<CheckProgress> progress_;
-    std::optional<std::string> error_;
-    std::optional<std::string> refreshNote_;
     std::optional<std::vector<KeywordRankStatus>> raiseTargets_;
     std::optional<DailyRankRequest> dailyRankRequest_;
-    std::set<std::int64_t> testBidIds_;
     std::optional<ChangeBidRequest> changeBidRequest_;
     std::optional<CreateRequest> createRequest_;
-    BidHistory bidHistory_;
 
     // Derived rows, rebuilt on the first read after a change.
     std::unique_ptr<PreparedKeywordRows> prepared_;
@@ -370,37 +317,13 @@ private:
     VerdictCounts counts_;
     bool rowsValid_ = false;
     bool countsValid_ = false;
-    // The bid history by keyword id, for the pending test of each row.
-    std::map<std::int64_t, BidHistory> historyByKeyword_;
-    bool historyIndexValid_ = false;
     QTimer* rowsTimer_ = nullptr;
 
-    QTimer* noteTimer_ = nullptr;
-    std::map<FetchKey, TimePoint> lastAuto_;
-    // The fetch from Apple that may store its result; bumped by every new fetch.
-    std::shared_ptr<RankLoad> currentFetch_;
-    std::uint64_t fetchGeneration_ = 0;
-    // Bumped whenever a fetch stores a result, so that a slower cache read does not replace it.
-    std::uint64_t storeGeneration_ = 0;
-
-    DailyShareIndex dailyIndex_;
-    std::optional<DailyShareCacheKey> dailyKey_;
-    std::optional<TimePoint> dailySavedAt_;
-    bool dailyLoading_ = false;
-    std::optional<std::string> dailyError_;
-    std::map<std::string, TimePoint> dailyAuto_;  // by the key's file name
-    std::stop_source dailyStop_;
-
-    // The one history of the app and the queue its writes go through, one at a time.
-    std::shared_ptr<SharedBidHistory> sharedHistory_;
-    int historyListener_ = -1;
-    int historyWritesPending_ = 0;
-    std::unique_ptr<QThreadPool> historyQueue_;
-    // Without a pool from the root model, one of the session's own.
+    // Without a pool from the root model, one of the session's own; it outlives the parts.
     std::unique_ptr<QThreadPool> ownPool_;
-    std::unique_ptr<NameMask> ownMask_;
-    // Cancels the work still running when the session goes.
-    std::stop_source lifetimeStop_;
+    std::unique_ptr<RankRefresh> rank_;
+    std::unique_ptr<DailyNumbers> daily_;
+    std::unique_ptr<SessionBids> bids_;
 };
 
 }  // namespace zentor

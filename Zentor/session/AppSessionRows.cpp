@@ -1,5 +1,7 @@
 #include "Zentor/session/AppSession.h"
 
+#include <algorithm>
+
 #include <QTimer>
 
 #include "Zentor/foundation/NameMask.h"
@@ -9,9 +11,11 @@ namespace zentor {
 // ----- Keyword rows -----
 
 std::vector<KeywordRankStatus> AppSession::visibleStatuses() const {
-    if (!result_) return {};
-    const bool dataIncludesPaused = resultKey_ && resultKey_->includePaused;
-    return RankScope::visible(result_->statuses, result_->pausedCampaignIds, dataIncludesPaused, includePaused_);
+    const auto& result = rank_->result();
+    if (!result) return {};
+    const auto& resultKey = rank_->resultKey();
+    const bool dataIncludesPaused = resultKey && resultKey->includePaused;
+    return RankScope::visible(result->statuses, result->pausedCampaignIds, dataIncludesPaused, includePaused_);
 }
 
 StatusAliases AppSession::maskAliases(const KeywordRankStatus& status) const {
@@ -42,17 +46,6 @@ void AppSession::ensurePrepared() {
     prepared_ = std::make_unique<PreparedKeywordRows>(visibleStatuses(), aliases);
 }
 
-const BidHistory& AppSession::historyOf(std::int64_t keywordId) {
-    if (!historyIndexValid_) {
-        historyByKeyword_.clear();
-        for (const auto& entry : bidHistory_.entries) historyByKeyword_[entry.keywordId].entries.push_back(entry);
-        historyIndexValid_ = true;
-    }
-    static const BidHistory noChanges;
-    const auto found = historyByKeyword_.find(keywordId);
-    return found == historyByKeyword_.end() ? noChanges : found->second;
-}
-
 const std::vector<KeywordRow>& AppSession::rows() {
     if (rowsValid_ && prepared_) return rows_;
     ensurePrepared();
@@ -60,7 +53,7 @@ const std::vector<KeywordRow>& AppSession::rows() {
     auto keeping = [this, &end](const KeywordRankStatus& status) {
         return historyOf(status.keywordId).pending(status.keywordId, status.country, end).has_value();
     };
-    rows_ = prepared_->rows(filter_, keeping, trends_, sortOrder_);
+    rows_ = prepared_->rows(filter_, keeping, rank_->trends(), sortOrder_);
     rowsValid_ = true;
     return rows_;
 }
@@ -101,6 +94,25 @@ void AppSession::showInRank(const std::string& text, std::int64_t keywordId, boo
     }
     invalidateRows();
     setMode(DetailMode::rank);
+}
+
+void AppSession::clearCountryNoLongerShown() {
+    // With every kind switched off the country stays as it is.
+    if (filter_.kinds.empty() || !filter_.country) return;
+    const auto countries = KeywordFilter::countries(visibleStatuses());
+    if (std::find(countries.begin(), countries.end(), *filter_.country) != countries.end()) return;
+    filter_.country.reset();
+    emit filterChanged();
+    invalidateRows();
+}
+
+std::string AppSession::reportEnd() const {
+    if (result()) return Days::string(result()->range.end);
+    return Days::string(Days::add(deps_.clock(), -1));
+}
+
+bool AppSession::keepPendingRow(const KeywordRankStatus& status) const {
+    return bidHistory().pending(status.keywordId, status.country, reportEnd()).has_value();
 }
 
 }  // namespace zentor

@@ -84,11 +84,6 @@ void SharedBidHistory::removeListener(int token) {
     listeners_.erase(token);
 }
 
-BidHistoryRegistry& BidHistoryRegistry::shared() {
-    static BidHistoryRegistry registry;
-    return registry;
-}
-
 std::shared_ptr<SharedBidHistory> BidHistoryRegistry::history(const std::string& appId) {
     std::lock_guard lock(mutex_);
     auto& slot = histories_[appId];

@@ -63,9 +63,6 @@ class BidHistoryRegistry {
 public:
     explicit BidHistoryRegistry(BidHistoryStore store = BidHistoryStore()) : store_(std::move(store)) {}
 
-    // The application's registry, over the default folder.
-    static BidHistoryRegistry& shared();
-
     std::shared_ptr<SharedBidHistory> history(const std::string& appId);
 
 private:

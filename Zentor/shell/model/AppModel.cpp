@@ -18,6 +18,7 @@
 #include "Zentor/shell/model/AppMetadata.h"
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/foundation/NameMask.h"
+#include "ZentorCore/bids/SharedBidHistory.h"
 #include "ZentorCore/api/AdsAPIError.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "ZentorCore/api/TokenProvider.h"
@@ -149,6 +150,9 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject* parent)
         ownPool_->setMaxThreadCount(ownPoolThreads);
         pool_ = ownPool_.get();
     }
+    bidHistories_ = std::make_unique<BidHistoryRegistry>(deps_.bidHistoryDirectory.empty()
+                                                             ? BidHistoryStore()
+                                                             : BidHistoryStore(deps_.bidHistoryDirectory));
     revenueCat_ = new RevenueCatModel(this);
 
     appNames_ = storedTexts(*deps_.defaults, appNamesKey);
@@ -634,6 +638,7 @@ AppSession* AppModel::session(const AppKey& key) {
     dependencies.notes = deps_.notes;
     dependencies.cacheDirectory = CacheFolder::standard(BundleInfo::current().identifier);
     dependencies.rankHistoryDirectory = RankHistoryStore::defaultDirectory();
+    dependencies.bidHistory = bidHistories_->history(key.adamId);
     auto* made = new AppSession(key, std::move(*client), this, std::move(dependencies), this);
     sessions_.emplace(key, made);
     emit sessionsChanged();

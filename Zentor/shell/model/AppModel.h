@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +34,7 @@ class QThreadPool;
 namespace zentor {
 
 class AppSession;
+class BidHistoryRegistry;
 class NameMask;
 class NotesModel;
 class AppIconLoader;
@@ -71,6 +73,8 @@ struct AppModelDependencies {
     AppIconLoader* icons = nullptr;
     // The rank check and daily report of the sessions. Null: the live service.
     std::shared_ptr<RankCheckService> rankService;
+    // Where the apps' bid histories are kept, one file per app. Empty: the standard folder.
+    std::filesystem::path bidHistoryDirectory;
     // Where keychain and network work runs; the caller keeps it alive longer than the model.
     // Null: a pool of the model's own. Never the global pool.
     QThreadPool* pool = nullptr;
@@ -249,6 +253,8 @@ private:
     QThreadPool* pool_ = nullptr;
     std::unique_ptr<QThreadPool> ownPool_;
     std::unique_ptr<NameMask> ownMask_;
+    // Each app's one bid history, shared by the sessions of the app in every account.
+    std::unique_ptr<BidHistoryRegistry> bidHistories_;
 
     std::optional<Credentials> credentials_;
     std::shared_ptr<AccessTokenProviding> tokenProvider_;

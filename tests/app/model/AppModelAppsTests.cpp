@@ -2,6 +2,7 @@
 
 #include "AppModelFixture.h"
 #include "Zentor/session/AppSession.h"
+#include "ZentorCore/bids/BidHistoryStore.h"
 
 namespace zentor::test {
 namespace {
@@ -194,6 +195,29 @@ TEST_F(AppModelTest, AccountsAndAppsAreRegisteredWithTheMaskInAFixedOrder) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
     EXPECT_EQ(model->sessions().size(), 2u);
+}
+
+TEST_F(AppModelTest, SessionsOfOneAppShareTheBidHistoryInTheModelsFolder) {
+    store->setStored(sampleCredentials());
+    services.setAccounts({{20, std::string("One")}, {300, std::string("Two")}});
+    services.setCampaigns(20, {{1, "100"}});
+    services.setCampaigns(300, {{2, "100"}});
+    makeModel();
+    startAndWait();
+    AppSession* first = model->session(AppKey{20, "100"});
+    AppSession* second = model->session(AppKey{300, "100"});
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+
+    BidChangeResult raised;
+    raised.change.keywordId = 5;
+    raised.change.countries = {"US"};
+    raised.change.newBid = Money("1.20", "USD");
+    raised.success = true;
+    first->recordBidChanges({raised}, false);
+    first->flushBidHistory();
+    EXPECT_TRUE(waitFor([&] { return second->bidHistory().entries.size() == 1; }));
+    EXPECT_EQ(BidHistoryStore(folder / "bid-history").load("100").history.entries.size(), 1u);
 }
 
 }  // namespace

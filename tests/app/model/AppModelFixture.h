@@ -22,6 +22,7 @@
 #include "app/support/QtWait.h"
 #include "support/FakeTokenProvider.h"
 #include "support/ScriptedTransport.h"
+#include "support/TempDir.h"
 
 namespace zentor::test {
 
@@ -160,7 +161,8 @@ private:
 };
 
 // One root model over fakes: an in-memory credential store, the fake services behind a
-// scripted transport, fake token providers, counting defaults, its own name mask and a pool.
+// scripted transport, fake token providers, counting defaults, its own name mask, a pool and a
+// folder of its own for the bid histories.
 class AppModelTest : public ::testing::Test {
 protected:
     AppModelTest() {
@@ -185,6 +187,7 @@ protected:
         deps.appStoreBaseURL = storeBase;
         deps.mask = mask.get();
         deps.pool = &pool;
+        deps.bidHistoryDirectory = folder / "bid-history";
         return deps;
     }
 
@@ -213,6 +216,7 @@ protected:
         return nullptr;
     }
 
+    TempDir folder;
     QThreadPool pool;
     std::shared_ptr<FakeCredentialStore> store = std::make_shared<FakeCredentialStore>();
     std::shared_ptr<ScriptedTransport> transport = std::make_shared<ScriptedTransport>();

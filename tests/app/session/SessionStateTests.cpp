@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <unordered_set>
 
@@ -66,6 +67,21 @@ TEST_F(SessionStateTest, FreshSessionStartsEmptyWithDefaults) {
     EXPECT_TRUE(s.rows().empty());
     EXPECT_EQ(s.verdictCounts(), VerdictCounts{});
     EXPECT_TRUE(s.selectedStatuses().empty());
+}
+
+TEST_F(SessionStateTest, TheNameMaskAndTheBidHistoryMustBeHandedIn) {
+    struct Case {
+        const char* missing;
+        std::function<void(SessionDependencies&)> drop;
+    };
+    const std::vector<Case> cases{{"name mask", [](SessionDependencies& deps) { deps.mask = nullptr; }},
+                                  {"bid history", [](SessionDependencies& deps) { deps.bidHistory.reset(); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.missing);
+        SessionDependencies deps = dependencies();
+        c.drop(deps);
+        EXPECT_THROW(AppSession(key, client(), nullptr, std::move(deps)), std::invalid_argument);
+    }
 }
 
 TEST_F(SessionStateTest, FetchKeyIncludesPausedWhenKeywordScreensWantThem) {

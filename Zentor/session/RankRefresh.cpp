@@ -1,17 +1,16 @@
-#include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
 
-#include <algorithm>
 #include <exception>
-#include <variant>
+#include <utility>
 
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
-#include "Zentor/campaigns/model/CampaignsModel.h"
-#include "Zentor/session/AppSessionWork.h"
+#include "Zentor/foundation/AssignIfChanged.h"
+#include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/settings/model/AppSettings.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/bids/BidMarkText.h"
-#include "ZentorCore/bids/SharedBidHistory.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/ThreadSignalStack.h"
 #include "ZentorCore/rank/RefreshRules.h"
@@ -19,30 +18,45 @@
 namespace zentor {
 
 // What the cache read brought: the entry and, for a usable one, its trends.
-struct AppSession::CacheRead {
+struct RankRefresh::CacheRead {
     std::optional<RankCacheEntry> entry;
     bool usable = false;
     std::map<std::string, RankTrend> trends;
 };
 
 // A finished fetch: the result, or the error's sentence, or nothing for a cancellation.
-struct AppSession::FetchOutcome {
+struct RankRefresh::FetchOutcome {
     std::optional<CheckResult> result;
     std::optional<std::string> error;
 };
 
-RankRules AppSession::currentRules() const {
+RankRefresh::RankRefresh(std::string adamId, AdsAPIClient client, SessionDependencies dependencies,
+                         std::function<FetchKey()> currentKey, QObject* parent)
+    : QObject(parent), adamId_(std::move(adamId)), client_(std::move(client)), deps_(std::move(dependencies)),
+      currentKey_(std::move(currentKey)), cache_(deps_.cacheDirectory) {
+    noteTimer_ = new QTimer(this);
+    noteTimer_->setSingleShot(true);
+    noteTimer_->setTimerType(Qt::PreciseTimer);
+    noteTimer_->setInterval(static_cast<int>(deps_.noteDuration.count()));
+    connect(noteTimer_, &QTimer::timeout, this, [this] { setRefreshNote(std::nullopt); });
+}
+
+RankRefresh::~RankRefresh() {
+    if (currentFetch_) currentFetch_->stop.request_stop();
+}
+
+RankRules RankRefresh::currentRules() const {
     const AppSettings settings = AppSettings::load(*deps_.defaults);
     return RankRules(settings.targetRank, settings.minPopularity,
                      static_cast<double>(settings.lowSharePercent) / 100.0, 0);
 }
 
-RankCacheKey AppSession::rankCacheKey(const FetchKey& key) const { return rankCacheKey(key, currentRules()); }
+RankCacheKey RankRefresh::rankCacheKey(const FetchKey& key) const { return rankCacheKey(key, currentRules()); }
 
-RankCacheKey AppSession::rankCacheKey(const FetchKey& key, const RankRules& rules) const {
+RankCacheKey RankRefresh::rankCacheKey(const FetchKey& key, const RankRules& rules) const {
     RankCacheKey cacheKey;
     cacheKey.adAccountId = client_.adAccountId();
-    cacheKey.adamId = key_.adamId;
+    cacheKey.adamId = adamId_;
     cacheKey.granularity = granularity(key.period);
     cacheKey.days = key.days;
     cacheKey.slot = reportType(key.slot);
@@ -51,11 +65,11 @@ RankCacheKey AppSession::rankCacheKey(const FetchKey& key, const RankRules& rule
     return cacheKey;
 }
 
-std::stop_source AppSession::refresh(bool force, bool fetch, bool checkStale, bool silent, Done done) {
+std::stop_source RankRefresh::refresh(bool force, bool fetch, bool checkStale, bool silent, Done done) {
     if (!done) done = [] {};
     // Taken once: a change of period, slot or settings while this refresh runs does not
     // reach it.
-    auto load = std::make_shared<RankLoad>(RankLoad{fetchKey(), currentRules(), {}});
+    auto load = std::make_shared<RankLoad>(RankLoad{currentKey_(), currentRules(), {}});
     std::stop_source handle = load->stop;
 
     if (force) {
@@ -95,17 +109,18 @@ std::stop_source AppSession::refresh(bool force, bool fetch, bool checkStale, bo
     return handle;
 }
 
-void AppSession::loadCachedRank(const FetchKey& key, std::function<void(bool usable)> done) {
+void RankRefresh::loadCachedRank(const FetchKey& key, std::function<void(bool usable)> done) {
     readRankCache(std::make_shared<RankLoad>(RankLoad{key, currentRules(), {}}), std::move(done));
 }
 
-void AppSession::readRankCache(const std::shared_ptr<RankLoad>& load, std::function<void(bool usable)> done) {
+void RankRefresh::readRankCache(const std::shared_ptr<RankLoad>& load, std::function<void(bool usable)> done) {
     const RankCacheKey cacheKey = rankCacheKey(load->key, load->rules);
     const TimePoint now = deps_.clock();
     const std::uint64_t storesBefore = storeGeneration_;
-    runInBackground(
+    runThenApplyOnMainThread(
+        deps_.pool, this,
         [cache = cache_, cacheKey, now, includePaused = load->key.includePaused,
-         history = RankHistoryStore(deps_.rankHistoryDirectory), appId = key_.adamId] {
+         history = RankHistoryStore(deps_.rankHistoryDirectory), appId = adamId_] {
             CacheRead read;
             read.entry = cache.load(cacheKey, now);
             // An entry fetched with paused campaigns but without their ids cannot be scoped.
@@ -126,14 +141,14 @@ void AppSession::readRankCache(const std::shared_ptr<RankLoad>& load, std::funct
                 setFromCache(true);
                 setError(std::nullopt);
                 setTrends(std::move(read.trends));
-                clearCountryNoLongerShown();
+                emit resultShown();
             }
             done(true);
         });
 }
 
-void AppSession::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::optional<PreviousResult> previous,
-                                bool silent, Done done) {
+void RankRefresh::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::optional<PreviousResult> previous,
+                                 bool silent, Done done) {
     // Only the newest fetch stores anything; the one it replaces is cancelled.
     if (currentFetch_) currentFetch_->stop.request_stop();
     currentFetch_ = load;
@@ -144,7 +159,7 @@ void AppSession::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::opti
     setProgress(CheckProgress{0, 1, "Starting"});
 
     CheckRequest request;
-    request.adamId = key_.adamId;
+    request.adamId = adamId_;
     request.granularity = granularity(load->key.period);
     request.days = static_cast<int>(load->key.days);
     request.slot = reportType(load->key.slot);
@@ -152,19 +167,17 @@ void AppSession::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::opti
     request.today = deps_.clock();
     request.includePaused = load->key.includePaused;
 
-    QPointer<AppSession> self(this);
+    QPointer<RankRefresh> self(this);
     CheckProgressHandler progress = [self, generation](const CheckProgress& report) {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, report] {
-                // Progress of a fetch that has ended or been replaced is dropped.
-                if (self.isNull() || self->fetchGeneration_ != generation || !self->loading_) return;
-                self->setProgress(report);
-            },
-            Qt::QueuedConnection);
+        postToMainThread(self, [self, generation, report] {
+            // Progress of a fetch that has ended or been replaced is dropped.
+            if (self->fetchGeneration_ != generation || !self->loading_) return;
+            self->setProgress(report);
+        });
     };
 
-    runInBackground(
+    runThenApplyOnMainThread(
+        deps_.pool, this,
         [service = deps_.service, client = client_, request, progress, stop = load->stop.get_token()] {
             FetchOutcome outcome;
             try {
@@ -194,24 +207,14 @@ void AppSession::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::opti
         });
 }
 
-void AppSession::storeCheck(const RankLoad& load, CheckResult result, const std::optional<PreviousResult>& previous) {
+void RankRefresh::storeCheck(const RankLoad& load, CheckResult result, const std::optional<PreviousResult>& previous) {
     const TimePoint now = deps_.clock();
     const std::string today = Days::string(now);
     ++storeGeneration_;
 
     setResult(result);
     setResultKey(load.key);
-    setTestBidIds({});
-    campaigns_->clearTestBids();
-    changeBidHistory(
-        [&today](BidHistory& history) {
-            history.removeTestEntries();
-            history.prune(today);
-        },
-        [today](SharedBidHistory& shared) {
-            shared.removeTestEntries();
-            shared.prune(today);
-        });
+    emit checkStored();
     setFetchedAt(now);
     setFromCache(false);
 
@@ -227,9 +230,9 @@ void AppSession::storeCheck(const RankLoad& load, CheckResult result, const std:
 
     // Trends against the last snapshot before today, read before today's snapshot is written.
     const std::uint64_t stores = storeGeneration_;
-    runInBackground(
-        [history = RankHistoryStore(deps_.rankHistoryDirectory), appId = key_.adamId, statuses = result.statuses,
-         today] {
+    runThenApplyOnMainThread(
+        deps_.pool, this,
+        [history = RankHistoryStore(deps_.rankHistoryDirectory), appId = adamId_, statuses = result.statuses, today] {
             auto trends = history.trends(appId, statuses, today);
             try {
                 history.save(RankSnapshot(appId, today, statuses));
@@ -241,8 +244,7 @@ void AppSession::storeCheck(const RankLoad& load, CheckResult result, const std:
             if (stores == storeGeneration_) setTrends(std::move(trends));
         });
 
-    if (result.appName && model_) model_->rememberAppName(*result.appName, key_.adamId);
-    clearCountryNoLongerShown();
+    emit resultShown();
 
     if (!previous) return;
     if (previous->range != result.range) {
@@ -256,19 +258,9 @@ void AppSession::storeCheck(const RankLoad& load, CheckResult result, const std:
     }
 }
 
-void AppSession::clearCountryNoLongerShown() {
-    // With every kind switched off the country stays as it is.
-    if (filter_.kinds.empty() || !filter_.country) return;
-    const auto countries = KeywordFilter::countries(visibleStatuses());
-    if (std::find(countries.begin(), countries.end(), *filter_.country) != countries.end()) return;
-    filter_.country.reset();
-    emit filterChanged();
-    invalidateRows();
-}
-
-void AppSession::autoRefreshIfStale(TimePoint now, Done done) {
+void RankRefresh::autoRefreshIfStale(TimePoint now, Done done) {
     if (!done) done = [] {};
-    const FetchKey key = fetchKey();
+    const FetchKey key = currentKey_();
     const bool stale = servesKey(key) && fetchedAt_ && !loading_ && now - *fetchedAt_ > RefreshPolicy::rankMaxAge;
     auto last = lastAuto_.find(key);
     const bool due = last == lastAuto_.end() || now - last->second >= RefreshPolicy::rankMaxAge;
@@ -281,34 +273,52 @@ void AppSession::autoRefreshIfStale(TimePoint now, Done done) {
     refresh(true, true, false, true, std::move(done));
 }
 
-void AppSession::showNote(const std::string& text) {
+void RankRefresh::showNote(const std::string& text) {
     noteTimer_->stop();
     setRefreshNote(text);
     noteTimer_->start();
 }
 
-void AppSession::clearNote() {
+void RankRefresh::clearNote() {
     noteTimer_->stop();
     setRefreshNote(std::nullopt);
 }
 
-void AppSession::loadForKeywordScreens(Done done) {
-    if (!done) done = [] {};
-    setKeywordScreensWantPaused(true);
-    QPointer<AppSession> self(this);
-    auto daily = [self, done] {
-        if (self.isNull()) return;
-        if (self->rankSource_ == RankSource::thisWeek) {
-            self->loadDaily(false, done);
-        } else {
-            done();
-        }
-    };
-    if (!loading_ && !servesKey(fetchKey())) {
-        refresh(false, true, false, false, daily);
-    } else {
-        daily();
-    }
+void RankRefresh::setResult(std::optional<CheckResult> result) {
+    result_ = std::move(result);
+    emit resultChanged();
+}
+
+void RankRefresh::setResultKey(std::optional<FetchKey> key) {
+    if (assignIfChanged(resultKey_, key)) emit resultKeyChanged();
+}
+
+void RankRefresh::setFetchedAt(std::optional<TimePoint> at) {
+    if (assignIfChanged(fetchedAt_, at)) emit fetchedAtChanged();
+}
+
+void RankRefresh::setFromCache(bool on) {
+    if (assignIfChanged(fromCache_, on)) emit fromCacheChanged();
+}
+
+void RankRefresh::setTrends(std::map<std::string, RankTrend> trends) {
+    if (assignIfChanged(trends_, std::move(trends))) emit trendsChanged();
+}
+
+void RankRefresh::setLoading(bool on) {
+    if (assignIfChanged(loading_, on)) emit loadingChanged();
+}
+
+void RankRefresh::setProgress(std::optional<CheckProgress> progress) {
+    if (assignIfChanged(progress_, std::move(progress))) emit progressChanged();
+}
+
+void RankRefresh::setError(std::optional<std::string> error) {
+    if (assignIfChanged(error_, std::move(error))) emit errorChanged();
+}
+
+void RankRefresh::setRefreshNote(std::optional<std::string> note) {
+    if (assignIfChanged(refreshNote_, std::move(note))) emit refreshNoteChanged();
 }
 
 }  // namespace zentor

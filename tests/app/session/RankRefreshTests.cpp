@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Zentor/session/RankRefresh.h"
+#include "app/support/QtWait.h"
+#include "tests/app/session/SessionFixture.h"
+
+namespace zentor::test {
+namespace {
+
+// The rank part on its own: the fixture's service, folders and clock, and a fetch key the
+// test sets instead of a session's parameters.
+class RankRefreshTest : public SessionFixture {
+protected:
+    ~RankRefreshTest() override {
+        rank.reset();
+        settle();
+    }
+
+    RankRefresh& part() {
+        if (!rank) rank = std::make_unique<RankRefresh>(key.adamId, client(), dependencies(), [this] { return fetchKey; });
+        return *rank;
+    }
+
+    std::shared_ptr<bool> start(bool force) {
+        auto done = std::make_shared<bool>(false);
+        part().refresh(force, true, false, false, [done] { *done = true; });
+        return done;
+    }
+
+    void expectChecks(std::size_t count) {
+        ASSERT_TRUE(waitFor([&] { return service->checkCount() >= count; })) << "expected check " << count;
+        EXPECT_EQ(service->checkCount(), count);
+    }
+
+    FetchKey fetchKey;
+    std::unique_ptr<RankRefresh> rank;
+};
+
+TEST_F(RankRefreshTest, TheKeyIsTakenWhenTheRefreshStarts) {
+    fetchKey = FetchKey{Period::weekly, 14, Slot::all, false};
+    auto done = start(true);
+    expectChecks(1);
+    // The parameters move on while Apple answers; the answer belongs to the key asked for.
+    fetchKey = FetchKey{Period::daily, 7, Slot::first, true};
+    service->completeCheck(0, checkResult({sessionStatus(1, "alpha", RankVerdict::leading())}));
+    ASSERT_TRUE(waitFor([&] { return *done; }));
+
+    EXPECT_EQ(service->checkRequest(0).days, 14);
+    EXPECT_EQ(service->checkRequest(0).slot, ImpressionShareReportType::allSlots);
+    EXPECT_EQ(part().resultKey(), (FetchKey{Period::weekly, 14, Slot::all, false}));
+    EXPECT_FALSE(part().servesKey(fetchKey));
+    EXPECT_FALSE(part().fromCache());
+    EXPECT_FALSE(part().loading());
+}
+
+TEST_F(RankRefreshTest, AFetchTellsItStoredACheckAndACacheReadOnlyThatAResultIsShown) {
+    RankRefresh& r = part();
+    SignalLog stored(&r, &RankRefresh::checkStored);
+    SignalLog shown(&r, &RankRefresh::resultShown);
+    // When the fetch is told about, its result and key are in place and its time not yet.
+    std::optional<FetchKey> keyWhenStored;
+    std::optional<TimePoint> fetchedAtWhenStored = TimePoint{};
+    QObject::connect(&r, &RankRefresh::checkStored, &r, [&] {
+        keyWhenStored = r.resultKey();
+        fetchedAtWhenStored = r.fetchedAt();
+    });
+
+    auto fetched = start(true);
+    expectChecks(1);
+    service->completeCheck(0, checkResult({sessionStatus(1, "alpha", RankVerdict::leading())}));
+    ASSERT_TRUE(waitFor([&] { return *fetched; }));
+    EXPECT_EQ(stored.count(), 1);
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(keyWhenStored, fetchKey);
+    EXPECT_EQ(fetchedAtWhenStored, std::nullopt);
+    EXPECT_EQ(r.fetchedAt(), clock.now());
+    settle();
+
+    // Another key, whose entry the cache holds.
+    const FetchKey cached{Period::weekly, 14, Slot::first, false};
+    r.cache().save(RankCacheEntry(clock.now(), checkResult({sessionStatus(2, "beta", RankVerdict::leading())})),
+                   r.rankCacheKey(cached));
+    fetchKey = cached;
+    auto read = start(false);
+    ASSERT_TRUE(waitFor([&] { return *read; }));
+    EXPECT_EQ(service->checkCount(), 1u);
+    EXPECT_TRUE(r.fromCache());
+    EXPECT_EQ(r.result()->statuses.at(0).keywordId, 2);
+    EXPECT_EQ(stored.count(), 1);
+    EXPECT_EQ(shown.count(), 2);
+}
+
+TEST_F(RankRefreshTest, DroppingItCancelsTheRunningFetchAndNeverCallsBack) {
+    auto done = start(true);
+    expectChecks(1);
+    rank.reset();
+    ASSERT_TRUE(waitFor([&] { return service->checkCancelled(0); }));
+    settle();
+    EXPECT_FALSE(*done);
+}
+
+}  // namespace
+}  // namespace zentor::test
