@@ -1,5 +1,8 @@
 #include "Zentor/rank/BoldBoardModel.h"
 
+#include <map>
+#include <string_view>
+
 #include "Zentor/session/AppSession.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/support/model/NotesModel.h"
@@ -7,33 +10,71 @@
 
 namespace zentor {
 
+namespace {
+
+// A group header's id beside the cards' row ids ("1|US"), which never start with '#'.
+std::string_view headerId(VerdictKind kind) {
+    static const auto ids = [] {
+        std::map<VerdictKind, std::string> made;
+        for (VerdictKind each : allVerdictKinds()) made[each] = "#" + rawValue(each);
+        return made;
+    }();
+    return ids.at(kind);
+}
+
+}  // namespace
+
 BoldBoardModel::BoldBoardModel(AppSession& session, NameMask* mask, QObject* parent, NotesModel* notes)
-    : QAbstractListModel(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes()) {
+    : KeyedRowModel(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes()) {
     displays_.forgetOnChanges(this, session_, notes_.data());
+    connect(&session_, &AppSession::sortOrderChanged, this, [this] { replaceNext(); });
+    if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, [this] { replaceNext(); });
     rebuild();
 }
 
 NotesModel* BoldBoardModel::notes() const { return notes_.data(); }
 
 void BoldBoardModel::rebuild() {
-    beginResetModel();
-    cards_.clear();
-    items_.clear();
-    rowOfId_.clear();
+    int marked = 0;
+    const auto displays = displays_.displays(session_, mask_.data(), notes_.data(), marked);
+    std::vector<BoldCardDisplay> cards;
+    cards.reserve(displays.size());
+    for (std::size_t i = 0; i < displays.size(); ++i) cards.push_back(BoldCardDisplay::make(*displays[i], i));
 
-    const auto displays = displays_.displays(session_, mask_.data(), notes_.data(), marked_);
-    cards_.reserve(displays.size());
-    for (std::size_t i = 0; i < displays.size(); ++i) cards_.push_back(BoldCardDisplay::make(*displays[i], i));
-
-    const auto& rows = session_.rows();
-    for (const VerdictGroup& group : groupByVerdict(rows)) {
-        items_.push_back(Item{true, group.kind, static_cast<int>(group.rows.size()), -1});
+    std::vector<Item> items;
+    std::unordered_map<std::string, int> rowOfId;
+    for (const VerdictGroup& group : groupByVerdict(session_.rows())) {
+        items.push_back(Item{true, group.kind, static_cast<int>(group.rows.size()), -1});
         for (std::size_t position : group.rows) {
-            rowOfId_[cards_[position].row->rowId] = static_cast<int>(items_.size());
-            items_.push_back(Item{false, group.kind, 0, static_cast<int>(position)});
+            rowOfId[cards[position].row->rowId] = static_cast<int>(items.size());
+            items.push_back(Item{false, group.kind, 0, static_cast<int>(position)});
         }
     }
-    endResetModel();
+
+    // The old cards' displays live until the next call, so they can be compared with the new ones.
+    auto compare = [&] {
+        auto ids = [](const std::vector<Item>& list, const std::vector<BoldCardDisplay>& of) {
+            std::vector<std::string_view> made;
+            made.reserve(list.size());
+            for (const Item& item : list)
+                made.push_back(item.header ? headerId(item.kind)
+                                           : std::string_view(of[static_cast<std::size_t>(item.card)].row->rowId));
+            return made;
+        };
+        return RowUpdate::between(ids(items_, cards_), ids(items, cards), [&](std::size_t before, std::size_t after) {
+            const Item& was = items_[before];
+            const Item& is = items[after];
+            if (is.header) return was.count != is.count;
+            return !cards_[static_cast<std::size_t>(was.card)].row->showsSameAs(
+                *cards[static_cast<std::size_t>(is.card)].row);
+        });
+    };
+    announceRows(compare, 0, [&] {
+        cards_ = std::move(cards);
+        items_ = std::move(items);
+        rowOfId_ = std::move(rowOfId);
+        marked_ = marked;
+    });
 }
 
 const BoldBoardModel::Item* BoldBoardModel::itemAt(int row) const {

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include "Zentor/rank/BoldCardDisplay.h"
+#include "Zentor/rank/KeyedRowModel.h"
 #include "Zentor/rank/RowDisplayCache.h"
 
 namespace zentor {
@@ -18,8 +19,10 @@ class NotesModel;
 
 // The session's keyword rows as the bold board's list: a header item per verdict group with
 // rows, then that group's cards in the session's order. Headers cannot be selected. Display
-// data is made once per rebuild; data() only reads it.
-class BoldBoardModel : public QAbstractListModel {
+// data is made once per rebuild; data() only reads it. A rebuild that touches a few cards (a
+// bid, a note, a pending mark) announces those cards; a new sort, Hide Names or other rows
+// reset the model.
+class BoldBoardModel : public KeyedRowModel<QAbstractListModel> {
     Q_OBJECT
 
 public:
@@ -38,7 +41,7 @@ public:
 
     NotesModel* notes() const;
 
-    // Reads the session's rows again and resets the model.
+    // Reads the session's rows again and announces what became of them.
     void rebuild();
 
     // In the session's order.

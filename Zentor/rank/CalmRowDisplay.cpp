@@ -1,5 +1,7 @@
 #include "Zentor/rank/CalmRowDisplay.h"
 
+#include <tuple>
+
 #include <QLocale>
 
 #include "Zentor/look/MoneyFormat.h"
@@ -71,6 +73,17 @@ CalmRowDisplay CalmRowDisplay::make(const KeywordRow& row, NameMask* mask, bool 
         display.noteHelp = mask && mask->enabled() ? QStringLiteral("Note (hidden)") : qs(note->text);
     }
     return display;
+}
+
+bool CalmRowDisplay::showsSameAs(const CalmRowDisplay& other) const {
+    if (this == &other) return true;
+    auto shown = [](const CalmRowDisplay& d) {
+        return std::tie(d.rowId, d.trend, d.keyword, d.countryMatch, d.verdictTitle, d.impressions, d.taps,
+                        d.installs, d.spend, d.bid, d.bidHelp, d.testBid, d.bidNote, d.bidNoteLine, d.bidNoteHelp,
+                        d.suggested, d.campaign, d.adGroup, d.pending, d.pendingHelp, d.hasNote, d.noteHelp);
+    };
+    const bool sameStatus = status == other.status || (status && other.status && *status == *other.status);
+    return sameStatus && shown(*this) == shown(other);
 }
 
 }  // namespace zentor

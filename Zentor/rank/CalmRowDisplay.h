@@ -49,6 +49,9 @@ struct CalmRowDisplay {
     static CalmRowDisplay make(const KeywordRow& row, NameMask* mask, bool testBid,
                                std::optional<BidChangeEntry> pending, std::optional<BidNote> bidNote = std::nullopt,
                                const RowNote* note = nullptr);
+    // Whether the row shows the same as `other` (made from the same or an equal status): a
+    // model announces only the rows for which this fails. Keep it to every field above.
+    bool showsSameAs(const CalmRowDisplay& other) const;
     // "Behind", "Low share", "Leading" or "No data"; a behind verdict names no rank here.
     static QString verdictTitleOf(VerdictKind kind);
 };

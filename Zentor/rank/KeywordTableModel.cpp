@@ -7,11 +7,24 @@
 
 namespace zentor {
 
+namespace {
+
+std::vector<std::string_view> rowIds(const std::vector<const CalmRowDisplay*>& rows) {
+    std::vector<std::string_view> ids;
+    ids.reserve(rows.size());
+    for (const CalmRowDisplay* row : rows) ids.emplace_back(row->rowId);
+    return ids;
+}
+
+}  // namespace
+
 KeywordTableModel::KeywordTableModel(AppSession& session, NameMask* mask, QObject* parent, NotesModel* notes)
-    : QAbstractTableModel(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes()) {
+    : KeyedRowModel(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes()) {
     const auto fit = CalmColumns::fit(1100);
     columns_ = fit.shown;
     displays_.forgetOnChanges(this, session_, notes_.data());
+    connect(&session_, &AppSession::sortOrderChanged, this, [this] { replaceNext(); });
+    if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, [this] { replaceNext(); });
     rebuild();
 }
 
@@ -25,9 +38,18 @@ void KeywordTableModel::setColumns(std::vector<CalmColumn> columns) {
 }
 
 void KeywordTableModel::rebuild() {
-    beginResetModel();
-    rows_ = displays_.displays(session_, mask_.data(), notes_.data(), marked_);
-    endResetModel();
+    int marked = 0;
+    std::vector<const CalmRowDisplay*> rows = displays_.displays(session_, mask_.data(), notes_.data(), marked);
+    // The old displays live until the next call, so they can be compared with the new ones.
+    auto compare = [&] {
+        return RowUpdate::between(rowIds(rows_), rowIds(rows), [&](std::size_t before, std::size_t after) {
+            return !rows_[before]->showsSameAs(*rows[after]);
+        });
+    };
+    announceRows(compare, columnCount() - 1, [&] {
+        rows_ = std::move(rows);
+        marked_ = marked;
+    });
 }
 
 const CalmRowDisplay* KeywordTableModel::rowAt(int row) const {

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "Zentor/rank/CalmRowDisplay.h"
+#include "Zentor/rank/KeyedRowModel.h"
 #include "Zentor/rank/RowDisplayCache.h"
 #include "ZentorCore/rank/CalmColumn.h"
 
@@ -18,8 +19,10 @@ class NotesModel;
 
 // The session's keyword rows as the calm table's model: one row per KeywordRow in the
 // session's order, one column per shown CalmColumn. Display data is made once per rebuild;
-// data() only reads it. Sorting belongs to the session, never to the model.
-class KeywordTableModel : public QAbstractTableModel {
+// data() only reads it. Sorting belongs to the session, never to the model. A rebuild that
+// touches a few rows (a bid, a note, a pending mark) announces those rows; a new sort, Hide
+// Names or other rows reset the model.
+class KeywordTableModel : public KeyedRowModel<QAbstractTableModel> {
     Q_OBJECT
 
 public:
@@ -33,7 +36,7 @@ public:
     const std::vector<CalmColumn>& columns() const { return columns_; }
     // A new column set resets the model.
     void setColumns(std::vector<CalmColumn> columns);
-    // Reads the session's rows again and resets the model.
+    // Reads the session's rows again and announces what became of them.
     void rebuild();
 
     // The shown rows in order; valid until the next rebuild.

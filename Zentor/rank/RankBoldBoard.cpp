@@ -58,6 +58,8 @@ RankBoldBoard::RankBoldBoard(AppSession& session, NameMask* mask, QWidget* paren
     connect(delegate_, &BoldCardDelegate::raiseRequested, this, &RankBoldBoard::raiseRow);
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RankBoldBoard::pushSelectionToSession);
+    // Only a reset loses the selection: cards the model announces one by one keep theirs.
+    connect(model_, &QAbstractItemModel::modelReset, this, &RankBoldBoard::pullSelectionFromSession);
     connect(view_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &RankBoldBoard::updateHeader);
     connect(&session_, &AppSession::rowsChanged, this, &RankBoldBoard::rebuildRows);
     // Test bids and the bid history reach the rows through rowsChanged: one rebuild per change.
@@ -116,7 +118,6 @@ void RankBoldBoard::rebuildRows() {
     applyTheme();
     model_->rebuild();
     updateBottomBar();
-    pullSelectionFromSession();
 }
 
 void RankBoldBoard::updateBottomBar() {

@@ -57,6 +57,8 @@ RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* paren
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &RankCalmTable::sortByHeader);
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RankCalmTable::pushSelectionToSession);
+    // Only a reset loses the selection: rows the model announces one by one keep theirs.
+    connect(model_, &QAbstractItemModel::modelReset, this, &RankCalmTable::pullSelectionFromSession);
     // Test bids and the bid history change the rows too; the session tells of every such
     // batch once.
     connect(&session_, &AppSession::rowsChanged, this, &RankCalmTable::rebuildRows);
@@ -115,7 +117,6 @@ void RankCalmTable::applyFit() {
     appliedWidths_.clear();
     applyWidths();
     applyTheme();
-    pullSelectionFromSession();
 }
 
 void RankCalmTable::applyWidths() {
@@ -140,7 +141,6 @@ void RankCalmTable::rebuildRows() {
     applyTheme();
     model_->rebuild();
     updateBottomBar();
-    pullSelectionFromSession();
 }
 
 void RankCalmTable::updateBottomBar() {

@@ -11,6 +11,7 @@
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/support/NoteSheet.h"
 #include "Zentor/support/model/NotesModel.h"
+#include "tests/app/notes/LoadedNotes.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
@@ -21,30 +22,17 @@ namespace {
 class NoteRowsTest : public SessionFixture {
 protected:
     NoteRowsTest() {
-        notesPool.setMaxThreadCount(1);
-        NotesModelDependencies deps;
-        deps.file = folder / "notes" / "notes.json";
-        deps.clock = clock.clock();
-        deps.pool = &notesPool;
-        notes = std::make_unique<NotesModel>(std::move(deps));
-        EXPECT_TRUE(waitFor([&] { return notes->loaded(); }));
-
         std::vector<KeywordRankStatus> statuses;
         for (const char* country : {"US", "DE"}) statuses.push_back(sessionStatus(1, "run shoes", RankVerdict::behind(2), std::string(country)));
         statuses.push_back(sessionStatus(2, "boots", RankVerdict::lowShare(), "US"));
         session().setResult(checkResult(statuses));
         settle();
     }
-    ~NoteRowsTest() override {
-        notes.reset();
-        notesPool.waitForDone();
-    }
 
     QAction* action(QMenu& menu, const char* name) { return menu.findChild<QAction*>(QString::fromUtf8(name)); }
     NoteKey keywordKey(std::int64_t id) const { return NoteKey{7, key.adamId, NoteKind::keyword, id}; }
 
-    QThreadPool notesPool;
-    std::unique_ptr<NotesModel> notes;
+    LoadedNotes notes{folder / "notes" / "notes.json", clock.clock()};
 };
 
 TEST_F(NoteRowsTest, RowMenuNoteItemsActOnOneKeywordOnly) {

@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListView>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
 
@@ -19,6 +20,7 @@
 #include "Zentor/rank/KeywordTable.h"
 #include "Zentor/rank/RankBoldBoard.h"
 #include "tests/app/look/LookGrab.h"
+#include "tests/app/rank/CheckedModel.h"
 #include "tests/app/rank/BoldGrabOutput.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -92,6 +94,7 @@ TEST_F(BoldBoardFixture, GroupsFollowTheVerdictOrderAndKeepTheSessionsOrderWithi
     session().setSortOrder({{KeywordSortKey::keyword, true}});
     settle();
     RankBoldBoard board(session(), &mask);
+    CheckedModel checked(board.model());
     EXPECT_EQ(boardItems(board), (std::vector<std::string>{"# Behind 2", "1|US", "1|DE", "# Low share 1", "2|",
                                                            "# Leading 1", "3|US"}));
     // Headers take no selection.
@@ -177,6 +180,7 @@ TEST_F(BoldBoardFixture, RaiseTargetsItsRowAloneAndLeavesTheSelection) {
     showBoardRows();
     session().setSelection({"2|", "3|US"});
     RankBoldBoard board(session(), &mask);
+    CheckedModel checked(board.model());
     board.resize(1100, 500);
     board.show();
     EXPECT_TRUE(boardParts(board, "2|").raise.isEmpty());
@@ -243,6 +247,7 @@ TEST_F(BoldBoardFixture, BidLineSuggestionCountryAndTooltips) {
 TEST_F(BoldBoardFixture, CopyAndThePendingCount) {
     showBoardRows();
     RankBoldBoard board(session(), &mask);
+    CheckedModel checked(board.model());
     QGuiApplication::clipboard()->setText("before");
     board.copySelection();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
@@ -268,8 +273,19 @@ TEST_F(BoldBoardFixture, CopyAndThePendingCount) {
     result.change.countries = {"US", "DE"};
     result.change.newBid = Money("1.80", "USD");
     result.success = true;
+    QSignalSpy resets(board.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(board.model(), &QAbstractItemModel::dataChanged);
     session().recordBidChanges({result}, true);
     settle();
+    // The two marked cards are announced, side by side in their group; the selection stays.
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.front().at(0).value<QModelIndex>().row(), board.model()->rowOf("1|US"));
+    EXPECT_EQ(changes.front().at(1).value<QModelIndex>().row(), board.model()->rowOf("1|DE"));
+    std::set<std::string> selected;
+    for (const auto& index : board.view()->selectionModel()->selectedIndexes())
+        selected.insert(board.model()->cardAt(index.row())->row->rowId);
+    EXPECT_EQ(selected, (std::set<std::string>{"3|US", "1|DE"}));
     board.resize(1100, 420);
     board.show();
     EXPECT_EQ(board.model()->markedCount(), 2);

@@ -11,6 +11,7 @@
 #include "Zentor/rank/RankCalmTable.h"
 #include "Zentor/look/Contrast.h"
 #include "app/look/LookGrab.h"
+#include "tests/app/rank/CheckedModel.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
@@ -93,6 +94,7 @@ TEST_F(CalmTableFixture, ANarrowTableKeepsTheKeywordReadable) {
 
 TEST_F(CalmTableFixture, RebuildsColumnsOnceAcrossAThresholdAndNotWithinABand) {
     RankCalmTable table(session(), &mask);
+    CheckedModel checked(table.model());
     table.resize(1100, 600);
     table.show();
     const int before = table.columnRebuilds();
@@ -136,6 +138,7 @@ TEST_F(CalmTableFixture, CellsShowVerdictCountryAndBidTexts) {
 TEST_F(CalmTableFixture, HeaderClickSortsAscendingThenFlips) {
     showCalmRows();
     RankCalmTable table(session(), &mask);
+    CheckedModel checked(table.model());
     table.resize(1100, 600);
     const int impressions = 4;
     table.view()->horizontalHeader()->sectionClicked(impressions);
@@ -152,6 +155,7 @@ TEST_F(CalmTableFixture, HeaderClickSortsAscendingThenFlips) {
 TEST_F(CalmTableFixture, SelectionFollowsTheSessionAcrossResorts) {
     showCalmRows();
     RankCalmTable table(session(), &mask);
+    CheckedModel checked(table.model());
     table.resize(1100, 600);
     auto* view = table.view();
     view->selectionModel()->select(table.model()->index(table.model()->rowOf("1|US"), 0),
@@ -237,6 +241,7 @@ TEST_F(CalmTableFixture, ASelectedRowKeepsItsRankAndShareReadable) {
 TEST_F(CalmTableFixture, CopyGivesEachKeywordOnceAndLeavesAnEmptySelectionAlone) {
     showCalmRows();
     RankCalmTable table(session(), &mask);
+    CheckedModel checked(table.model());
     QGuiApplication::clipboard()->setText("before");
     table.copySelection();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
@@ -254,13 +259,18 @@ TEST_F(CalmTableFixture, CopyGivesEachKeywordOnceAndLeavesAnEmptySelectionAlone)
     EXPECT_NE(*masked, "shoes");
 }
 
-TEST_F(CalmTableFixture, ATestBidChangeRebuildsOnceAndPutsItsNoteUnderTheBid) {
+TEST_F(CalmTableFixture, ATestBidChangeAnnouncesItsRowOnceAndPutsItsNoteUnderTheBid) {
     showCalmRows();
     RankCalmTable table(session(), &mask);
+    CheckedModel checked(table.model());
     table.resize(1400, 600);
     table.show();
     settle();
+    session().setSelection({"1|US", "2|"});
+    table.view()->selectionModel()->setCurrentIndex(table.model()->index(table.model()->rowOf("2|"), 0),
+                                                    QItemSelectionModel::NoUpdate);
     QSignalSpy resets(table.model(), &QAbstractItemModel::modelReset);
+    QSignalSpy changes(table.model(), &QAbstractItemModel::dataChanged);
 
     BidChangeResult raised;
     raised.change.keywordId = 2;
@@ -273,10 +283,19 @@ TEST_F(CalmTableFixture, ATestBidChangeRebuildsOnceAndPutsItsNoteUnderTheBid) {
     session().recordBidChanges({raised}, true);
     session().applyTestBids({{2, Money("1.20", "USD")}});
     settle();
-    EXPECT_EQ(resets.count(), 1);
-
     const int row = table.model()->rowOf("2|");
     ASSERT_GE(row, 0);
+    // The one row, once, in every shown column; the selection and the current row stay as they were.
+    EXPECT_EQ(resets.count(), 0);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.front().at(0).value<QModelIndex>(), table.model()->index(row, 0));
+    EXPECT_EQ(changes.front().at(1).value<QModelIndex>(), table.model()->index(row, table.model()->columnCount() - 1));
+    std::set<std::string> selected;
+    for (const auto& index : table.view()->selectionModel()->selectedRows())
+        selected.insert(table.model()->rowAt(index.row())->rowId);
+    EXPECT_EQ(selected, (std::set<std::string>{"1|US", "2|"}));
+    EXPECT_EQ(table.view()->selectionModel()->currentIndex().row(), row);
+
     const CalmRowDisplay& changed = *table.model()->rows()[static_cast<std::size_t>(row)];
     EXPECT_TRUE(changed.testBid);
     ASSERT_TRUE(changed.bidNote);
