@@ -86,7 +86,6 @@ void BidApplyFlow::takeResults(std::vector<BidChangeResult> results, std::option
         session_->applyTestBids(bids);
     }
     session_->recordBidChanges(*results_, true);
-    if (options_.refreshInTestMode) return refreshThenFinish();
     finish();
 }
 
