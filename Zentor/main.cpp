@@ -40,8 +40,7 @@ int main(int argc, char* argv[]) {
     // A second copy would write the same settings file as the running one: this launch brings
     // that one's window to the front instead, before it reads or writes anything.
     SingleInstance instance(bundle.identifier);
-    if (instance.handOverToRunning()) return 0;
-    instance.listen();
+    if (instance.claim() == SingleInstance::Role::secondary) return 0;
 
     // 1. The update controller, the name mask and the support model, and the settings store
     //    the look is chosen in.

@@ -917,9 +917,7 @@ void RaiseBidsSheet::confirm() {
 }
 
 void RaiseBidsSheet::apply(std::vector<BidChange> changes) {
-    BidApplyFlow::Options options;
-    options.refreshInTestMode = true;
-    startApply(std::move(changes), options);
+    startApply(std::move(changes), BidApplyFlow::Options{});
 }
 
 

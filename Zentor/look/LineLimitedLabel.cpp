@@ -13,13 +13,13 @@
 namespace zentor {
 
 LineLimitedLabel::LineLimitedLabel(int maxLines, Qt::TextElideMode mode, QWidget* parent)
-    : QLabel(parent), maxLines_(std::max(1, maxLines)), mode_(mode) {
+    : QLabel(parent), maxLines_(std::max(0, maxLines)), mode_(mode) {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
 void LineLimitedLabel::setMaxLines(int maxLines) {
-    maxLines = std::max(1, maxLines);
+    maxLines = std::max(0, maxLines);
     if (maxLines == maxLines_) return;
     maxLines_ = maxLines;
     updateGeometry();

@@ -4,9 +4,10 @@
 
 namespace zentor {
 
-// A plain-text label that wraps to at most a number of lines and asks for the height of the
-// lines it shows. A text longer than that loses its end (or, with ElideMiddle, its middle) and
-// shows whole in the label's tooltip. `text()` is always the whole text.
+// A plain-text label that wraps to at most a number of lines (0: as many as the text needs)
+// and asks for the height of the lines it shows. A text longer than that loses its end (or,
+// with ElideMiddle, its middle) and shows whole in the label's tooltip. `text()` is always
+// the whole text.
 class LineLimitedLabel : public QLabel {
     Q_OBJECT
 

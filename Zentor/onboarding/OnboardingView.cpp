@@ -430,15 +430,17 @@ void OnboardingView::refresh() {
 
     const OnboardingModel::Test& test = s.test();
     testRunning_->setVisible(test.kind == OnboardingModel::Test::Kind::running);
-    const bool ok = test.kind == OnboardingModel::Test::Kind::ok;
-    const bool failed = test.kind == OnboardingModel::Test::Kind::failed;
+    const bool saveFailed = s.saveFailure().has_value();
+    const bool ok = test.kind == OnboardingModel::Test::Kind::ok && !saveFailed;
+    const bool failed = test.kind == OnboardingModel::Test::Kind::failed || saveFailed;
     testIcon_->setVisible(ok || failed);
     testText_->setVisible(ok || failed);
     if (ok || failed) {
         Symbols::apply(testIcon_, ok ? "checkmark.circle.fill" : "xmark.octagon.fill", 14);
-        testText_->setText(QString::fromStdString(test.text));
+        testText_->setText(QString::fromStdString(saveFailed ? *s.saveFailure() : test.text));
         setTextColor(testText_, ok ? theme_.good.text : theme_.bad.text);
-        testText_->setMaxLines(ok ? 2 : 3);
+        // A failed save says what to do before trying again: it shows whole.
+        testText_->setMaxLines(saveFailed ? 0 : ok ? 2 : 3);
     } else {
         testText_->clear();
     }

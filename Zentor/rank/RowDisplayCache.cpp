@@ -54,8 +54,8 @@ std::vector<const CalmRowDisplay*> RowDisplayCache::displays(AppSession& session
             // Each row looks only at its own keyword's changes.
             const BidHistory& history = session.historyOf(status.keywordId);
             auto pending = history.pending(status.keywordId, status.country, reportEnd);
-            auto bidNote = BidHistoryText::note(history, status.keywordId, status.country, status.modifiedAt,
-                                                status.createdAt, now, calendar, money);
+            auto bidNote = BidHistoryText::note(history, status.keywordId, status.modifiedAt, status.createdAt, now,
+                                                calendar, money);
             const RowNote* note =
                 notes ? notes->note(NoteKey{accountId, adamId, NoteKind::keyword, status.keywordId}) : nullptr;
             made = made_.emplace(&status, CalmRowDisplay::make(row, mask, testIds.count(status.keywordId) > 0,

@@ -66,7 +66,6 @@ void BidApplyFlow::takeResults(std::vector<BidChangeResult> results, std::option
         session_->applyTestBids(bids);
     }
     session_->recordBidChanges(*results_, true);
-    if (options_.refreshInTestMode) return refreshThenFinish();
     finish();
 }
 

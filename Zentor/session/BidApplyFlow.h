@@ -24,7 +24,8 @@ class AppSession;
 // Live: send on the worker pool, read every campaign holding a changed keyword back one at a
 // time (ascending ids), then on the main thread write Apple's bids into the models and record
 // the accepted changes with their verification and Apple's stamps in one history update,
-// then refresh. Test mode: the dry-run updater, test entries in the history, no read-back.
+// then refresh. Test mode: the dry-run updater, test entries in the history, no read-back and
+// no refresh, since a refresh drops the test entries the user has just made.
 class BidApplyFlow : public QObject {
     Q_OBJECT
 
@@ -33,8 +34,6 @@ public:
         bool dryRun = false;
         // The change-bid sheet shows its test bids in the campaigns model and the session.
         bool showTestBids = false;
-        // The raise sheet refreshes the rank check in test mode too.
-        bool refreshInTestMode = false;
     };
 
     // Starts at once; the flow deletes itself once it has finished.

@@ -29,6 +29,7 @@
 #include "Zentor/support/FeedbackSheet.h"
 #include "Zentor/support/HideNamesToolbar.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/support/model/SupportMailLink.h"
 #include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/platform/BundleInfo.h"
 #include "Zentor/session/AppSession.h"
@@ -160,9 +161,7 @@ void MainWindow::buildMenus() {
     });
     emailSupport_ = help->addAction(QStringLiteral("Email Support…"));
     emailSupport_->setObjectName(QStringLiteral("emailSupport"));
-    connect(emailSupport_, &QAction::triggered, this, [this] {
-        if (support_) support_->emailSupport(std::string());
-    });
+    connect(emailSupport_, &QAction::triggered, this, &MainWindow::emailSupport);
     help->addSeparator();
     checkUpdates_ = help->addAction(QStringLiteral("Check for Updates…"));
     checkUpdates_->setEnabled(updates_ && updates_->canCheckForUpdates());
@@ -269,6 +268,20 @@ void MainWindow::showUpdateResult(const UpdateCheckResult& result) {
     } else {
         box->setText(QString::fromStdString(name + " is up to date."));
     }
+    box->open();
+}
+
+void MainWindow::emailSupport() {
+    const FeedbackSheetDependencies deps = feedbackDependencies_();
+    if (deps.emailSupport && deps.emailSupport(std::string())) return;
+    // No mail application is set up: the user still learns where to write.
+    auto* box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("mailNotOpened"));
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowTitle(QStringLiteral("Email Support"));
+    box->setText(QString::fromStdString(SupportMailLink::notOpenedSentence()));
+    box->setStandardButtons(QMessageBox::Ok);
     box->open();
 }
 

@@ -52,8 +52,8 @@ public:
     HideNamesToolbar* hideNamesToolbar() const { return hideNamesToolbar_; }
     SettingsView* settingsView() const;
     FeedbackSheet* feedbackSheet() const;
-    // What the feedback sheets it opens reach outside themselves; live ones unless a test
-    // passes its own.
+    // What the feedback sheets it opens, and Email Support…, reach outside themselves; live
+    // ones unless a test passes its own.
     void setFeedbackDependencies(std::function<FeedbackSheetDependencies()> make);
 
     // Shows the window if it was hidden or minimised, raises it and asks for the focus; what a
@@ -70,6 +70,8 @@ private:
     void showAbout();
     void showUpdateResult(const UpdateCheckResult& result);
     void followFeedback();
+    // Opens a mail to support, or says where to write when no mail application is set up.
+    void emailSupport();
 
     QPointer<AppModel> model_;
     NameMask* mask_ = nullptr;

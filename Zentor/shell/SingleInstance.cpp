@@ -4,6 +4,8 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include "ZentorCore/platform/FileLock.h"
+
 namespace zentor {
 
 namespace {
@@ -24,6 +26,15 @@ QString SingleInstance::socketPath(const std::string& bundleIdentifier) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty() || bundleIdentifier.empty()) return {};
     return folder + QLatin1Char('/') + QString::fromStdString(bundleIdentifier) + QStringLiteral(".instance");
+}
+
+SingleInstance::Role SingleInstance::claim() {
+    if (path_.isEmpty()) return Role::primary;
+    // Without the lock (a folder that refuses the file) the launch goes on as it would alone.
+    const FileLock lock(path_.toStdString() + ".lock");
+    if (handOverToRunning()) return Role::secondary;
+    listen();
+    return Role::primary;
 }
 
 bool SingleInstance::handOverToRunning() {

@@ -15,6 +15,7 @@
 #include "Zentor/look/CalmStyles.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/foundation/ObservableDefaults.h"
+#include "Zentor/support/model/SupportMailLink.h"
 #include "ZentorCore/creation/TextTrimming.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Unicode.h"
@@ -43,9 +44,7 @@ FeedbackSheetDependencies FeedbackSheetDependencies::through(SupportModel& suppo
     deps.send = [model](const std::string& message, const std::string& email, SupportModel::FeedbackCompletion done) {
         if (model) model->sendFeedback(message, email, std::move(done));
     };
-    deps.emailSupport = [model](const std::string& body) {
-        if (model) model->emailSupport(body);
-    };
+    deps.emailSupport = [model](const std::string& body) { return model && model->emailSupport(body); };
     return deps;
 }
 
@@ -232,7 +231,11 @@ void FeedbackSheet::refresh() {
     hint_->setVisible(!usable && !trimmedSpaceAndLineBreaks(email).empty());
 
     failure_->setVisible(failed);
-    if (failed) failure_->setText(QString::fromStdString("Could not send: " + state_.text));
+    if (failed) {
+        failure_->setText(QString::fromStdString(mailNotOpened_
+                                                     ? SupportMailLink::notOpenedSentence() + " Your message is still here."
+                                                     : "Could not send: " + state_.text));
+    }
     emailInstead_->setVisible(failed);
     spinner_->setVisible(sending);
     message_->setEnabled(!sending);
@@ -244,6 +247,7 @@ void FeedbackSheet::send() {
     const auto address = SupportConfig::normalizedReplyEmail(email_->text().toStdString());
     const std::string message = message_->toPlainText().toStdString();
     if (!address || !hasVisibleText(message) || state_.kind == SendState::Kind::sending || !deps_.send) return;
+    mailNotOpened_ = false;
     setState({SendState::Kind::sending, {}});
     // Remembered before the outcome is known, so the next sheet fills it in either way.
     if (deps_.defaults) deps_.defaults->set(emailKey, *address);
@@ -260,7 +264,12 @@ void FeedbackSheet::sendByEmail() {
     std::string body = message_->toPlainText().toStdString();
     if (const auto address = SupportConfig::normalizedReplyEmail(email_->text().toStdString()))
         body += "\n\nReply to: " + *address;
-    if (deps_.emailSupport) deps_.emailSupport(body);
+    // Without a mail application the sheet stays, with the message, and says where to write.
+    if (!deps_.emailSupport || !deps_.emailSupport(body)) {
+        mailNotOpened_ = true;
+        refresh();
+        return;
+    }
     accept();
 }
 

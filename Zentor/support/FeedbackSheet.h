@@ -27,8 +27,9 @@ struct FeedbackSheetDependencies {
     // the main thread with nothing when the message was taken, else the sentence saying why not.
     std::function<void(const std::string& message, const std::string& email, SupportModel::FeedbackCompletion done)>
         send;
-    // Opens a mail message to support with the given body.
-    std::function<void(const std::string& body)> emailSupport;
+    // Opens a mail message to support with the given body; false when no mail application
+    // took it.
+    std::function<bool(const std::string& body)> emailSupport;
     // "zentorFeedbackEmail" lives here.
     std::shared_ptr<UserDefaults> defaults;
 
@@ -87,6 +88,8 @@ private:
     FeedbackSheetDependencies deps_;
     LookTheme theme_;
     SendState state_;
+    // "Send by Email Instead" found no mail application; cleared by the next send.
+    bool mailNotOpened_ = false;
     bool cutting_ = false;
 
     QWidget* form_ = nullptr;

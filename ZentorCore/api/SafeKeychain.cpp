@@ -53,6 +53,17 @@ const std::string& KeychainLockedError::userMessage() {
     return text;
 }
 
+const std::string& KeychainLockedError::noServiceMessage() {
+    static const std::string text =
+        "No password manager is running. Vantiro keeps your key in the desktop's keyring: start GNOME Keyring or "
+        "KWallet and try again.";
+    return text;
+}
+
+const std::string& KeychainLockedError::messageFor(std::int32_t status) {
+    return status == KeychainStatus::notAvailable ? noServiceMessage() : userMessage();
+}
+
 // ---- SafeKeychain ----
 
 namespace {

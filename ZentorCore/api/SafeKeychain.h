@@ -19,12 +19,17 @@ public:
     std::int32_t status;
 };
 
-// The keychain is locked (or there is no keychain service to ask). The description is the
-// banner's text whatever the status; the user unlocks and tries again.
+// The keychain cannot be used without the user: it is locked, or there is no keychain service
+// to ask. The description tells the two apart, since the user's remedy differs: unlock it, or
+// start a password manager; either way the user then tries again.
 class KeychainLockedError : public Error {
 public:
-    explicit KeychainLockedError(std::int32_t status) : Error(userMessage()), status(status) {}
+    explicit KeychainLockedError(std::int32_t status) : Error(messageFor(status)), status(status) {}
+    // The locked keychain's sentence.
     static const std::string& userMessage();
+    // The sentence when no Secret Service answers (KeychainStatus::notAvailable).
+    static const std::string& noServiceMessage();
+    static const std::string& messageFor(std::int32_t status);
     bool operator==(const KeychainLockedError& other) const { return status == other.status; }
     std::int32_t status;
 };

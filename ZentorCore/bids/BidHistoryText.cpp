@@ -59,12 +59,12 @@ std::string shortAgo(TimePoint date, TimePoint now, const ZonedCalendar& calenda
     return formatInt(*n / 7) + "w";
 }
 
-std::optional<BidNote> note(const BidHistory& history, std::int64_t keywordId, const std::optional<std::string>& country,
-                            const std::optional<std::string>& modifiedAt, const std::optional<std::string>& createdAt,
-                            TimePoint now, const ZonedCalendar& calendar, const MoneyText& money) {
-    const std::vector<BidHistoryEntry> entries = history.changes(keywordId, country);
+std::optional<BidNote> note(const BidHistory& history, std::int64_t keywordId, const std::optional<std::string>& modifiedAt,
+                            const std::optional<std::string>& createdAt, TimePoint now, const ZonedCalendar& calendar,
+                            const MoneyText& money) {
+    const std::vector<BidHistoryEntry> entries = history.changes(keywordId, std::nullopt);
     // Changes Apple refused or did not confirm are listed but decide nothing.
-    const std::optional<BidHistoryEntry> lastOwn = history.latest(keywordId, country);
+    const std::optional<BidHistoryEntry> lastOwn = history.latest(keywordId, std::nullopt);
 
     if (const auto edited = ExternalEdit::date(modifiedAt, createdAt, lastOwn, now)) {
         BidNote result;

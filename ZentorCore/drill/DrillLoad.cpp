@@ -70,7 +70,6 @@ std::int64_t DrillCollector::record(const DrillLoadEvent& event) {
     std::lock_guard lock(lock_);
     if (const auto* loaded = std::get_if<LoadedCampaign>(&event)) {
         nodes_[loaded->campaign.id] = loaded->node;
-        warnings_.insert(warnings_.end(), loaded->children.warnings.begin(), loaded->children.warnings.end());
     } else {
         const auto& failure = std::get<DrillLoadFailure>(event);
         warnings_.push_back("Could not load the ad groups and keywords of " + failure.campaign.name + ": " +

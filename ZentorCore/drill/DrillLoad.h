@@ -41,13 +41,13 @@ struct DrillOverview {
     CampaignNode node(const Campaign& campaign, const CampaignChildren& children) const;
 };
 
-// One campaign's lists; the report rows stay empty for an idle campaign.
+// One campaign's lists; the report rows stay empty for an idle campaign, which has no
+// numbers in the range.
 struct CampaignChildren {
     std::vector<AdGroup> adGroups;
     std::vector<Keyword> keywords;
     std::vector<EntityReportRow> adGroupRows;
     std::vector<KeywordReportRow> keywordRows;
-    std::vector<std::string> warnings;
 };
 
 struct LoadedCampaign {

@@ -125,32 +125,21 @@ CampaignChildren ZentorService::drillChildren(const Campaign& campaign, const Dr
 
     auto adGroupList = startRequest([&, token] { return client_.adGroups(id, token); });
     auto keywordList = startRequest([&, token] { return client_.keywords(id, token); });
-    std::future<Outcome<std::vector<EntityReportRow>>> adGroupReport;
-    std::future<Outcome<std::vector<KeywordReportRow>>> keywordReport;
+    std::future<std::vector<EntityReportRow>> adGroupReport;
+    std::future<std::vector<KeywordReportRow>> keywordReport;
     if (active) {
-        adGroupReport = startKeptRequest<std::vector<EntityReportRow>>(
-            [&, token] { return client_.adGroupReport(id, range.start, range.end, token); });
-        keywordReport = startKeptRequest<std::vector<KeywordReportRow>>(
+        adGroupReport = startRequest([&, token] { return client_.adGroupReport(id, range.start, range.end, token); });
+        keywordReport = startRequest(
             [&, token] { return client_.keywordReport(id, range.start, range.end, std::nullopt, token); });
     }
 
+    // A report that cannot be read fails the campaign like a list does: its rows would
+    // otherwise be missing, and the tree would show the numbers it never read as zeros.
     CampaignChildren children;
     try {
         if (active) {
-            auto groups = adGroupReport.get();
-            if (groups.failure) {
-                children.warnings.push_back("Ad group numbers unavailable for " + campaign.name + ": " +
-                                            keptFailureDescription(groups.failure));
-            } else {
-                children.adGroupRows = std::move(*groups.rows);
-            }
-            auto keywords = keywordReport.get();
-            if (keywords.failure) {
-                children.warnings.push_back("Keyword numbers unavailable for " + campaign.name + ": " +
-                                            keptFailureDescription(keywords.failure));
-            } else {
-                children.keywordRows = std::move(*keywords.rows);
-            }
+            children.adGroupRows = adGroupReport.get();
+            children.keywordRows = keywordReport.get();
         }
         children.adGroups = adGroupList.get();
         children.keywords = keywordList.get();
@@ -186,8 +175,11 @@ void ZentorService::loadDrillChildren(const std::vector<Campaign>& campaigns, co
         [&](const Campaign& campaign, std::stop_token token) -> std::optional<DrillLoadEvent> {
             try {
                 return DrillLoadEvent(loadDrillCampaign(campaign, overview, token));
-            } catch (const CancelledError&) {
-                return std::nullopt;
+            } catch (const CancelledError& error) {
+                // Only the caller's stop ends a campaign without a word; a request cancelled
+                // below us is a failure of that campaign like any other.
+                if (token.stop_requested()) return std::nullopt;
+                return DrillLoadEvent(DrillLoadFailure{campaign, descriptionOf(error)});
             } catch (const std::exception& error) {
                 return DrillLoadEvent(DrillLoadFailure{campaign, descriptionOf(error)});
             }

@@ -113,14 +113,15 @@ public:
     DrillOverview drillOverview(const std::string& adamId, ImpressionShareGranularity granularity, int days,
                                 TimePoint today, std::stop_token stop = {}) const;
     // One campaign's ad groups and keywords, and for an active campaign its two reports, all
-    // requested together. Throws when either list fails; a failed report becomes a warning.
+    // requested together. Throws when any of them fails.
     CampaignChildren drillChildren(const Campaign& campaign, const DrillOverview& overview,
                                    std::stop_token stop = {}) const;
     LoadedCampaign loadDrillCampaign(const Campaign& campaign, const DrillOverview& overview,
                                      std::stop_token stop = {}) const;
     // Loads at most `concurrency` (at least 1) campaigns at once, in list order, and hands each
     // outcome to `onEvent` as it finishes, one call at a time. Never throws for a campaign: a
-    // failure is an event, a cancelled load none. After a stop no event follows.
+    // failure is an event (a request cancelled by anything but `stop` included), a load ended
+    // by `stop` none. After a stop no event follows.
     void loadDrillChildren(const std::vector<Campaign>& campaigns, const DrillOverview& overview, int concurrency,
                            const std::function<void(const DrillLoadEvent&)>& onEvent, std::stop_token stop = {}) const;
     // The whole drill-down: overview, then active campaigns by spend, then idle ones (unless

@@ -40,6 +40,7 @@ public:
     // Answered with status 500 and an Apple error.
     bool failCampaignReport = false;
     std::set<std::int64_t> failingKeywordLists;
+    std::set<std::int64_t> failingAdGroupReports;
     std::set<std::int64_t> failingSearchTermReports;
     std::set<std::int64_t> failingKeywordReports;
 
@@ -171,7 +172,10 @@ private:
             if (failingKeywordLists.contains(campaignId)) return refused(500, "keywords down");
             return ok(page(rowsOf(keywords, campaignId)));
         }
-        if (path == "/reports/apps/adgroups/query") return ok(rowsPage(rowsOf(adGroupRows, campaignId)));
+        if (path == "/reports/apps/adgroups/query") {
+            if (failingAdGroupReports.contains(campaignId)) return refused(500, "ad group report unavailable");
+            return ok(rowsPage(rowsOf(adGroupRows, campaignId)));
+        }
         if (path == "/reports/apps/searchterms/query") {
             if (failingSearchTermReports.contains(campaignId)) return refused(500, "search terms unavailable");
             return ok(rowsPage(rowsOf(searchTerms, campaignId)));

@@ -83,8 +83,9 @@ bool OnboardingModel::cancelOffered() const {
 }
 
 void OnboardingModel::setTest(Test test) {
-    if (test == test_) return;
+    if (test == test_ && !saveFailure_) return;
     test_ = std::move(test);
+    saveFailure_.reset();
     emit changed();
 }
 
@@ -92,6 +93,7 @@ void OnboardingModel::credentialsEdited() {
     ++edits_;
     // A result, or a test still on its way, speaks for values that are no longer shown.
     test_ = Test::idle();
+    saveFailure_.reset();
     emit changed();
 }
 
@@ -105,6 +107,7 @@ void OnboardingModel::setMode(Mode mode) {
     if (mode == mode_) return;
     mode_ = mode;
     test_ = Test::idle();
+    saveFailure_.reset();
     if (mode_ == Mode::create && !generated_) {
         generateKey();
     }
@@ -215,13 +218,16 @@ void OnboardingModel::save() {
     // Only what the last test passed with is saved.
     if (!entered || !model_ || !canSave()) return;
     saving_ = true;
+    saveFailure_.reset();
     emit changed();
     QPointer<OnboardingModel> self(this);
     model_->connect(*entered, [self](const std::optional<std::string>& error) {
         if (self.isNull()) return;
         if (error) {
+            // The connection test still holds: a failed save (no password manager, a locked
+            // keyring) is fixed outside the sheet, and then the same credentials are saved.
             self->saving_ = false;
-            self->test_ = Test::failed(*error);
+            self->saveFailure_ = *error;
             emit self->changed();
             return;
         }

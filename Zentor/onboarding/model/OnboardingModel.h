@@ -67,6 +67,9 @@ public:
     const std::optional<GeneratedKeyPair>& generated() const { return generated_; }
     const Test& test() const { return test_; }
     bool saving() const { return saving_; }
+    // Why the last save failed, until the next save, test or edit. The test still holds, so
+    // the user may save again once the cause is fixed (a password manager started, say).
+    const std::optional<std::string>& saveFailure() const { return saveFailure_; }
     bool devImportAvailable() const { return devImportAvailable_; }
 
     // The trimmed ids with the key as held; nothing while an id or the key is empty.
@@ -122,6 +125,7 @@ private:
     std::optional<GeneratedKeyPair> generated_;
     Test test_;
     bool saving_ = false;
+    std::optional<std::string> saveFailure_;
     bool devImportAvailable_ = false;
     // Bumped by every change of the ids or the key; a test answer for an older value is dropped.
     std::uint64_t edits_ = 0;

@@ -21,4 +21,8 @@ std::optional<QUrl> url(const std::string& body, const BundleInfo& bundle) {
     return parsed;
 }
 
+std::string notOpenedSentence() {
+    return "No mail application opened. Write to " + SupportConfig::email() + ".";
+}
+
 }  // namespace zentor::SupportMailLink

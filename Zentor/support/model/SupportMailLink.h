@@ -22,6 +22,10 @@ std::string subject(const BundleInfo& bundle);
 // The mailto: link with `body` (left out when empty); nothing when no link can be made.
 std::optional<QUrl> url(const std::string& body, const BundleInfo& bundle = BundleInfo::current());
 
+// What the user reads when no mail application took the link (none is set up): where to
+// write instead.
+std::string notOpenedSentence();
+
 }  // namespace SupportMailLink
 
 }  // namespace zentor

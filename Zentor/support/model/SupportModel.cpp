@@ -84,7 +84,7 @@ SupportModel::SupportModel(SupportModelDependencies dependencies, QObject* paren
                                                        supportSendTimeoutSeconds);
     }
     if (!deps_.openURL) {
-        deps_.openURL = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+        deps_.openURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     }
     if (deps_.pool != nullptr) {
         pool_ = deps_.pool;
@@ -156,8 +156,9 @@ void SupportModel::sendFeedback(const std::string& message, const std::string& e
         });
 }
 
-void SupportModel::emailSupport(const std::string& body) {
-    if (const auto link = SupportMailLink::url(body, deps_.bundle)) deps_.openURL(*link);
+bool SupportModel::emailSupport(const std::string& body) {
+    const auto link = SupportMailLink::url(body, deps_.bundle);
+    return link && deps_.openURL(*link);
 }
 
 void SupportModel::scanCrashReports() {

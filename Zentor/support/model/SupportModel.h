@@ -45,8 +45,9 @@ struct SupportModelDependencies {
     // The user name the scrubber takes out too, and the envelope's `os`. Null: this user and
     // this system, looked up on the worker pool on first use.
     std::shared_ptr<MachineNames> names;
-    // Opens a mailto: link in the user's mail client. Empty: QDesktopServices.
-    std::function<void(const QUrl& url)> openURL;
+    // Opens a mailto: link in the user's mail client; false when none took it. Empty:
+    // QDesktopServices.
+    std::function<bool(const QUrl& url)> openURL;
     // Where sends, scans and file reads run; the caller keeps it alive longer than the model.
     // Null: a pool of the model's own. Never the global pool.
     QThreadPool* pool = nullptr;
@@ -106,8 +107,9 @@ public:
     // is gone by then. A duplicate counts as taken; a rate limit has its own sentence.
     void sendFeedback(const std::string& message, const std::string& email, FeedbackCompletion done);
 
-    // Opens a new mail to the support address with this body (cut to fit a link).
-    void emailSupport(const std::string& body);
+    // Opens a new mail to the support address with this body (cut to fit a link). False when
+    // no mail application took it (none is set up), so the caller keeps what the user wrote.
+    bool emailSupport(const std::string& body);
 
     // The anonymous id of this installation, made and stored on first use.
     std::string installId();

@@ -75,15 +75,17 @@ TEST_F(BidApplyFlowTest, VerifiedChangesAndStampsAreOneHistoryWrite) {
     EXPECT_EQ(s.bidHistory(), disk);
 }
 
-TEST_F(BidApplyFlowTest, TestModeShowsTestBidsRecordsTestEntriesAndSendsNothing) {
+TEST_F(BidApplyFlowTest, TestModeRecordsTestEntriesSendsNothingAndKeepsThemWithoutARefresh) {
+    // A refresh drops test entries, so neither sheet refreshes after a test-mode apply: the
+    // marks and notes of the changes just made stay until the user's next refresh.
     struct Case {
         const char* name;
         BidApplyFlow::Options options;
-        bool refreshes;
+        bool showsTestBids;
     };
     const std::vector<Case> cases{
-        {"change bids", {true, true, false}, false},
-        {"raise", {true, false, true}, true},
+        {"change bids", {true, true}, true},
+        {"raise", {true, false}, false},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -94,26 +96,28 @@ TEST_F(BidApplyFlowTest, TestModeShowsTestBidsRecordsTestEntriesAndSendsNothing)
         QPointer<BidApplyFlow> flow = BidApplyFlow::start(&s, {flowChange(1, "1.10"), flowChange(1, "1.30")}, c.options);
         bool finished = false;
         QObject::connect(flow, &BidApplyFlow::finished, [&] { finished = true; });
-        if (c.refreshes) {
-            ASSERT_TRUE(waitFor([&] { return service->checkCount() == checksBefore + 1; }));
-            EXPECT_FALSE(finished) << "the flow waits for the refresh";
-            service->completeCheck(checksBefore, checkResult({sessionStatus(1, "keyword 1", RankVerdict::behind(3))}));
-        }
         ASSERT_TRUE(waitFor([&] { return finished; }));
+        settle();
         EXPECT_EQ(transport->requestCount(), 0u);
-        EXPECT_EQ(service->checkCount(), checksBefore + (c.refreshes ? 1 : 0));
-        if (!c.refreshes) {
+        EXPECT_EQ(service->checkCount(), checksBefore) << "no refresh in test mode";
+        ASSERT_EQ(s.bidHistory().entries.size(), 2u);
+        EXPECT_TRUE(s.bidHistory().entries[0].isTest);
+        EXPECT_TRUE(s.bidHistory().entries[1].isTest);
+        if (c.showsTestBids) {
             // The later change of a keyword wins, in the campaigns model and the session.
             EXPECT_EQ(s.campaigns()->testBids(), (std::map<std::int64_t, Money>{{1, Money("1.30", "USD")}}));
             EXPECT_EQ(s.testBidIds(), (std::set<std::int64_t>{1}));
             EXPECT_EQ(s.result()->statuses[0].currentBid, Money("1.30", "USD"));
-            ASSERT_EQ(s.bidHistory().entries.size(), 2u);
-            EXPECT_TRUE(s.bidHistory().entries[0].isTest);
         } else {
             EXPECT_TRUE(s.campaigns()->testBids().empty());
         }
-        settle();
         EXPECT_TRUE(flow.isNull()) << "a finished flow lets go of itself";
+
+        // The user's next refresh is what drops them.
+        s.refresh(true, true, false, false, [] {});
+        ASSERT_TRUE(waitFor([&] { return service->checkCount() == checksBefore + 1; }));
+        service->completeCheck(checksBefore, checkResult({sessionStatus(1, "keyword 1", RankVerdict::behind(3))}));
+        ASSERT_TRUE(waitFor([&] { return s.bidHistory().entries.empty(); }));
     }
 }
 

@@ -243,7 +243,7 @@ TEST_F(RaiseBidsSheetTest, ExactBidsOpenTheChangeSheetForTheSameStatusesAfterAPa
     EXPECT_EQ(session().changeBidRequest()->targets, ChangeBidRequest(targets).targets);
 }
 
-TEST_F(RaiseBidsSheetTest, TestModeApplyRecordsTestEntriesRefreshesAndShowsTheDryRunText) {
+TEST_F(RaiseBidsSheetTest, TestModeApplyKeepsItsTestEntriesAndShowsTheDryRunText) {
     session().setResult(checkResult({raiseStatus(1, "alpha", "1.00")}));
     RaiseBidsSheet& s = open(session().result()->statuses, AppLook::bold);
     s.primaryButton()->click();
@@ -256,13 +256,14 @@ TEST_F(RaiseBidsSheetTest, TestModeApplyRecordsTestEntriesRefreshesAndShowsTheDr
     ASSERT_NE(update, nullptr);
     EXPECT_EQ(update->text(), QStringLiteral("Update 1 bids"));
     update->click();
-    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
-    EXPECT_TRUE(s.applying());
-    ASSERT_EQ(session().bidHistory().entries.size(), 1u);
-    EXPECT_TRUE(session().bidHistory().entries[0].isTest);
-    service->completeCheck(0, checkResult({raiseStatus(1, "alpha", "1.10")}));
     ASSERT_TRUE(waitFor([&] { return !s.applying(); }));
     ASSERT_TRUE(waitFor([&] { return s.resultsView() != nullptr; }));
+    settle();
+    // No refresh follows a test-mode raise: it would drop the test entries just made, and
+    // with them the table's marks and the notes.
+    EXPECT_EQ(service->checkCount(), 0u);
+    ASSERT_EQ(session().bidHistory().entries.size(), 1u);
+    EXPECT_TRUE(session().bidHistory().entries[0].isTest);
     EXPECT_TRUE(s.doneButton()->isVisible());
     EXPECT_FALSE(s.exactButton()->isVisible());
     bool shown = false;
@@ -291,15 +292,13 @@ TEST_F(RaiseBidsSheetTest, TheConfirmedChangesAreSentEvenWhenTheHistoryMovesBefo
     }
     ASSERT_NE(update, nullptr);
     update->click();
-    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return !s.applying(); }));
     std::vector<std::int64_t> sent;
     for (const BidHistoryEntry& entry : session().bidHistory().entries) {
         if (entry.isTest) sent.push_back(entry.keywordId);
     }
     std::sort(sent.begin(), sent.end());
     EXPECT_EQ(sent, (std::vector<std::int64_t>{1, 2})) << "both confirmed raises are sent";
-    service->completeCheck(0, checkResult({raiseStatus(1, "alpha", "1.10"), raiseStatus(2, "beta", "1.10")}));
-    ASSERT_TRUE(waitFor([&] { return !s.applying(); }));
 }
 
 TEST_F(RaiseBidsSheetTest, ApplyingNoChangesSendsNothing) {

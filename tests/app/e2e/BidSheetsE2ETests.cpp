@@ -158,7 +158,7 @@ TEST_F(BidSheetsE2ETest, ChangeBidLiveChangesApplesBidsAndRecordsThemVerified) {
     expectAppliedAndVerified(changes, sheet.verdicts());
 }
 
-TEST_F(BidSheetsE2ETest, RaiseTestModeWritesNothingAndRefreshes) {
+TEST_F(BidSheetsE2ETest, RaiseTestModeWritesNothingAndKeepsItsTestEntries) {
     const std::vector<KeywordRankStatus> targets = ownBids(3, true);
     ASSERT_FALSE(targets.empty());
     RaiseBidsSheet sheet(targets, &live(), &mask, AppLook::bold, nullptr, [] { return true; });
@@ -169,9 +169,16 @@ TEST_F(BidSheetsE2ETest, RaiseTestModeWritesNothingAndRefreshes) {
     sheet.apply(changes);
     ASSERT_TRUE(waitFor([&] { return sheet.results() && !sheet.applying(); }, 60000));
     EXPECT_FALSE(bidsWereWritten());
-    EXPECT_GT(loggedRequests(), before) << "the rank check ran again";
+    EXPECT_EQ(loggedRequests(), before) << "nothing is sent, read back or checked again";
     EXPECT_EQ(sheet.results()->size(), count);
     EXPECT_TRUE(sheet.verdicts().empty()) << "nothing is read back in test mode";
+    // The test entries stay (for the marks and notes) until the user's next refresh.
+    for (const BidChange& change : changes) {
+        SCOPED_TRACE(change.text);
+        const auto latest = live().bidHistory().latest(change.keywordId, std::nullopt);
+        ASSERT_TRUE(latest.has_value());
+        EXPECT_TRUE(latest->isTest);
+    }
 }
 
 TEST_F(BidSheetsE2ETest, RaiseLiveChangesApplesBidsAndRecordsThemVerified) {

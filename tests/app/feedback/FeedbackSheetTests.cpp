@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QMetaObject>
@@ -19,6 +22,7 @@
 #include "Zentor/support/FeedbackSheet.h"
 #include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/platform/Unicode.h"
+#include "ZentorCore/support/SupportConfig.h"
 #include "tests/app/support/AppFakes.h"
 #include "tests/app/support/QtWait.h"
 #include "tests/app/support/UrlCatcher.h"
@@ -66,8 +70,7 @@ protected:
     std::unique_ptr<FeedbackSheet> sheet(AppLook look = AppLook::calm) {
         FeedbackSheetDependencies deps;
         deps.send = sender.send();
-        // The application's own mail fallback.
-        deps.emailSupport = [this](const std::string& body) { support.emailSupport(body); };
+        deps.emailSupport = mail;
         deps.defaults = defaults;
         auto made = std::make_unique<FeedbackSheet>(std::move(deps), look);
         made->show();
@@ -83,6 +86,10 @@ protected:
     }
 
     ScriptedFeedbackSender sender;
+    // The application's own mail fallback, unless a test says no mail application is set up.
+    std::function<bool(const std::string&)> mail = [this](const std::string& body) {
+        return support.emailSupport(body);
+    };
     std::shared_ptr<InMemoryDefaults> defaults = std::make_shared<InMemoryDefaults>();
 };
 
@@ -207,6 +214,33 @@ TEST_F(FeedbackSheetTest, FailedKeepsTheTextAndOffersMailEndingInTheReplyAddress
     EXPECT_EQ(url.scheme(), "mailto");
     const QString body = QUrlQuery(url).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded);
     EXPECT_EQ(body, "Rank is wrong!\n\nReply to: ann@example.com");
+}
+
+TEST_F(FeedbackSheetTest, WithoutAMailApplicationTheSheetKeepsTheMessageAndSaysWhereToWrite) {
+    sender.failure = "Could not reach the server.";
+    sender.gate.open();
+    std::vector<std::string> bodies;
+    mail = [&](const std::string& body) {
+        bodies.push_back(body);
+        return false;
+    };
+    auto s = sheet();
+    fill(*s, "Rank is wrong", "ann@example.com");
+    s->sendButton()->click();
+    ASSERT_TRUE(waitFor([&] { return s->state().kind == FeedbackSheet::SendState::Kind::failed; }));
+    s->emailInsteadButton()->click();
+    EXPECT_EQ(bodies, (std::vector<std::string>{"Rank is wrong\n\nReply to: ann@example.com"}));
+    EXPECT_TRUE(s->isVisible()) << "the typed message is not lost";
+    EXPECT_EQ(s->messageEditor()->toPlainText(), "Rank is wrong");
+    EXPECT_TRUE(s->failureLabel()->isVisible());
+    EXPECT_EQ(s->failureLabel()->text().toStdString(),
+              "No mail application opened. Write to " + SupportConfig::email() + ". Your message is still here.");
+    EXPECT_TRUE(s->sendButton()->isEnabled());
+
+    // Sending again says how that went, not the mail's trouble.
+    s->sendButton()->click();
+    ASSERT_TRUE(waitFor([&] { return s->state().kind == FeedbackSheet::SendState::Kind::failed; }));
+    EXPECT_EQ(s->failureLabel()->text(), "Could not send: Could not reach the server.");
 }
 
 TEST_F(FeedbackSheetTest, ClosedWhileSendingShowsNothingAndEscapeCancels) {

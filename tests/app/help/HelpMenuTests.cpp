@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QUrlQuery>
 
 #include "Zentor/shell/MainWindow.h"
@@ -22,6 +26,7 @@ protected:
         window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr, support.get());
         window->setFeedbackDependencies([this] {
             FeedbackSheetDependencies deps;
+            deps.emailSupport = [this](const std::string& body) { return mail(body); };
             deps.defaults = helpDefaults;
             return deps;
         });
@@ -39,6 +44,10 @@ protected:
     }
 
     std::unique_ptr<MainWindow> window;
+    // The application's own mail fallback, unless a test says no mail application is set up.
+    std::function<bool(const std::string&)> mail = [this](const std::string& body) {
+        return support->emailSupport(body);
+    };
     std::shared_ptr<InMemoryDefaults> helpDefaults = std::make_shared<InMemoryDefaults>();
 };
 
@@ -77,6 +86,25 @@ TEST_F(HelpMenuTest, EmailSupportOpensAMessageWithTheSubjectOnly) {
     const QUrlQuery query(url);
     EXPECT_TRUE(query.hasQueryItem("subject"));
     EXPECT_FALSE(query.hasQueryItem("body"));
+}
+
+TEST_F(HelpMenuTest, EmailSupportWithoutAMailApplicationSaysWhereToWrite) {
+    int asked = 0;
+    mail = [&](const std::string&) {
+        ++asked;
+        return false;
+    };
+    window->emailSupportAction()->trigger();
+    EXPECT_EQ(asked, 1);
+    auto* box = window->findChild<QMessageBox*>(QStringLiteral("mailNotOpened"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text().toStdString(), "No mail application opened. Write to " + SupportConfig::email() + ".");
+
+    // With one, nothing more is said.
+    mail = [](const std::string&) { return true; };
+    window->emailSupportAction()->trigger();
+    EXPECT_EQ(window->findChildren<QMessageBox*>(QStringLiteral("mailNotOpened")).size(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <barrier>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 
 #include "Zentor/shell/SingleInstance.h"
 #include "app/support/QtWait.h"
@@ -148,6 +151,36 @@ TEST_F(SingleInstanceTest, OnlyTheShowRequestShowsAndOverlongRequestsAreCutOff) 
     }));
     ::close(fd);
     EXPECT_EQ(shown.count(), 1);
+}
+
+TEST_F(SingleInstanceTest, OfTwoLaunchesAtTheSameMomentExactlyOneRuns) {
+    // Two launches released together, many times over: without the lock both could find no
+    // socket, both listen, and the later one replace the earlier one's socket, so both ran.
+    constexpr int rounds = 150;
+    int bothRan = 0;
+    int noneRan = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const std::string id = bundleId + ".race" + std::to_string(round);
+        std::array<SingleInstance::Role, 2> roles{};
+        std::barrier start(2);
+        std::barrier claimed(2);  // the one that listens keeps listening until both have claimed
+        std::array<std::unique_ptr<QThread>, 2> launches;
+        for (std::size_t i = 0; i < launches.size(); ++i) {
+            launches[i].reset(QThread::create([&, i] {
+                SingleInstance instance(id);
+                start.arrive_and_wait();
+                roles[i] = instance.claim();
+                claimed.arrive_and_wait();
+            }));
+            launches[i]->start();
+        }
+        for (auto& launch : launches) ASSERT_TRUE(launch->wait(30000));
+        const auto primaries = std::count(roles.begin(), roles.end(), SingleInstance::Role::primary);
+        if (primaries == 2) ++bothRan;
+        if (primaries == 0) ++noneRan;
+    }
+    EXPECT_EQ(bothRan, 0) << "rounds of " << rounds << " in which both launches ran";
+    EXPECT_EQ(noneRan, 0) << "rounds of " << rounds << " in which neither ran";
 }
 
 TEST_F(SingleInstanceTest, SecondLaunchOfTheApplicationHandsOverAndEndsWithoutStarting) {

@@ -9,6 +9,7 @@
 #include "Zentor/onboarding/OnboardingView.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/RootView.h"
+#include "ZentorCore/api/SafeKeychain.h"
 #include "app/shell/ShellFixture.h"
 
 namespace zentor::test {
@@ -139,6 +140,25 @@ TEST_F(OnboardingLayoutTest, TestResultsShowWholeWithinTheirLinesOrAsTooltip) {
     EXPECT_EQ(result.maxLines(), 2);
     EXPECT_EQ(result.text(), QStringLiteral("Connected. 1 ad account: Acme Ads"));
     EXPECT_TRUE(fits(result, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
+}
+
+TEST_F(OnboardingLayoutTest, AFailedSaveShowsItsWholeSentenceAndKeepsSaveEnabled) {
+    OnboardingView& view = openSheet();
+    LineLimitedLabel& result = *view.testStatusLabel();
+    fillInIds();
+    view.state()->pasteKey(validKey());
+    view.testButton()->click();
+    ASSERT_TRUE(waitFor([&] { return view.state()->test().kind == OnboardingModel::Test::Kind::ok; }));
+    store->setBeforeSave([] { throw KeychainLockedError(KeychainStatus::notAvailable); });
+    view.saveButton()->click();
+    ASSERT_TRUE(waitFor([&] { return view.state()->saveFailure().has_value(); }));
+    settle();
+    EXPECT_EQ(result.text().toStdString(), KeychainLockedError::noServiceMessage());
+    EXPECT_TRUE(result.isVisible());
+    EXPECT_FALSE(result.elided()) << "the whole sentence shows";
+    EXPECT_TRUE(fits(result, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
+    EXPECT_NE(result.palette().color(QPalette::WindowText), view.palette().color(QPalette::WindowText));
+    EXPECT_TRUE(view.saveButton()->isEnabled()) << "the user can try again";
 }
 
 TEST_F(OnboardingLayoutTest, PublicKeyBoxShowsAllFourLines) {

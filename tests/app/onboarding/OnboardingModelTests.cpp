@@ -1,8 +1,10 @@
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "Zentor/onboarding/model/OnboardingModel.h"
+#include "ZentorCore/api/SafeKeychain.h"
 #include "app/shell/ShellFixture.h"
 #include "support/TempDir.h"
 
@@ -28,6 +30,15 @@ protected:
     }
 
     static bool settled(const OnboardingModel& sheet) { return sheet.test().kind != SheetTest::Kind::running; }
+
+    // A filled-in sheet whose connection test has answered.
+    std::unique_ptr<OnboardingModel> testedSheet() {
+        auto sheet = makeSheet();
+        fillIn(*sheet);
+        sheet->runTest();
+        EXPECT_TRUE(waitFor([&] { return settled(*sheet); }));
+        return sheet;
+    }
 
     TempDir configDir;
 };
@@ -155,10 +166,7 @@ TEST_F(OnboardingTest, EditingAnyIdOrTheKeyAfterASuccessfulTestClearsTheResult) 
     };
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.what);
-        auto sheet = makeSheet();
-        fillIn(*sheet);
-        sheet->runTest();
-        ASSERT_TRUE(waitFor([&] { return settled(*sheet); }));
+        auto sheet = testedSheet();
         ASSERT_EQ(sheet->test().kind, SheetTest::Kind::ok);
 
         edit.apply(*sheet);
@@ -191,7 +199,7 @@ TEST_F(OnboardingTest, ATestAnsweringAfterAnEditIsDropped) {
     EXPECT_FALSE(sheet->canSave());
 }
 
-TEST_F(OnboardingTest, FailuresShowTheirSentenceAndASaveFailureNeedsANewTest) {
+TEST_F(OnboardingTest, AFailedTestShowsItsSentenceAndBlocksTheSave) {
     services.setACLAnswer([] { return apiError(401, "invalid_client"); });
     auto sheet = makeSheet();
     fillIn(*sheet);
@@ -200,17 +208,55 @@ TEST_F(OnboardingTest, FailuresShowTheirSentenceAndASaveFailureNeedsANewTest) {
     EXPECT_EQ(sheet->test().kind, SheetTest::Kind::failed);
     EXPECT_FALSE(sheet->test().text.empty());
     EXPECT_FALSE(sheet->canSave());
+}
 
-    services.setAccounts({{11, std::string("Acme Ads")}});
-    store->setBeforeSave([] { throw Error("The keychain refused the item."); });
-    sheet->runTest();
-    ASSERT_TRUE(waitFor([&] { return settled(*sheet); }));
-    ASSERT_TRUE(sheet->canSave());
+// A save fails for reasons outside the sheet (no password manager running, a locked keyring):
+// the tested credentials stay savable, so the user fixes the cause and saves again.
+TEST_F(OnboardingTest, AFailedSaveSaysWhyAndLeavesSaveForAnotherTry) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        std::string sentence;
+    };
+    const std::vector<Case> cases{
+        {"no Secret Service", [] { throw KeychainLockedError(KeychainStatus::notAvailable); },
+         "No password manager is running. Vantiro keeps your key in the desktop's keyring: start GNOME Keyring or "
+         "KWallet and try again."},
+        {"locked", [] { throw KeychainLockedError(KeychainStatus::interactionNotAllowed); },
+         KeychainLockedError::userMessage()},
+        {"other", [] { throw Error("The keychain refused the item."); }, "The keychain refused the item."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto sheet = testedSheet();
+        store->setBeforeSave(c.fail);
+        ASSERT_TRUE(sheet->canSave());
+        sheet->save();
+        ASSERT_TRUE(waitFor([&] { return !sheet->saving(); }));
+        EXPECT_EQ(sheet->saveFailure(), c.sentence);
+        EXPECT_EQ(sheet->test().kind, SheetTest::Kind::ok) << "the connection test still holds";
+        EXPECT_TRUE(sheet->canSave());
+        EXPECT_FALSE(model->hasCredentials());
+
+        // An edit takes the tested state and the failure away together.
+        sheet->setKeyId("key-2");
+        EXPECT_FALSE(sheet->saveFailure());
+        EXPECT_FALSE(sheet->canSave());
+    }
+
+    // The cause fixed, the same credentials save.
+    auto sheet = testedSheet();
+    store->setBeforeSave([] { throw KeychainLockedError(KeychainStatus::notAvailable); });
     sheet->save();
     ASSERT_TRUE(waitFor([&] { return !sheet->saving(); }));
-    EXPECT_EQ(sheet->test(), SheetTest::failed("The keychain refused the item."));
-    EXPECT_FALSE(sheet->canSave());
-    EXPECT_FALSE(model->hasCredentials());
+    ASSERT_TRUE(sheet->saveFailure());
+    store->setBeforeSave([] {});
+    bool finished = false;
+    QObject::connect(sheet.get(), &OnboardingModel::finished, [&] { finished = true; });
+    sheet->save();
+    ASSERT_TRUE(waitFor([&] { return finished; }));
+    EXPECT_FALSE(sheet->saveFailure());
+    EXPECT_TRUE(model->hasCredentials());
 }
 
 TEST_F(OnboardingTest, DeveloperImportTestsAndSavesWhatTheConfigurationFolderHolds) {

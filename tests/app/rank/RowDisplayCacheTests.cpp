@@ -88,14 +88,7 @@ TEST_F(RowDisplayCacheFixture, ANewResultShowsItsOwnBids) {
 TEST_F(RowDisplayCacheFixture, ABidNoteCountsItsDaysAgainOnTheNextDay) {
     session().setResult(checkResult({withBid(sessionStatus(1, "shoes", RankVerdict::behind(2)), "1.50")}));
     settle();
-    BidChangeResult raised;
-    raised.change.keywordId = 1;
-    raised.change.text = "shoes";
-    raised.change.matchType = "EXACT";
-    raised.change.oldBid = Money("1.00", "USD");
-    raised.change.newBid = Money("1.50", "USD");
-    raised.success = true;
-    session().recordBidChanges({raised}, true);
+    session().recordBidChanges({bidResult(1)}, true);
     settle();
     cache.forgetOnChanges(&owner, session(), nullptr);
     auto displays = shownDisplays();
@@ -108,6 +101,30 @@ TEST_F(RowDisplayCacheFixture, ABidNoteCountsItsDaysAgainOnTheNextDay) {
     ASSERT_EQ(displays.size(), 1u);
     EXPECT_TRUE(displays.front()->bidNoteLine.contains(QStringLiteral("yesterday")))
         << displays.front()->bidNoteLine.toStdString();
+}
+
+TEST_F(RowDisplayCacheFixture, AChangeThroughOneCountryIsTheOwnChangeOfEveryCountrysRow) {
+    // One bid serves every country of the campaign, and Apple stamps the keyword once.
+    const std::string stamp = "2025-06-10T12:00:01.000";
+    std::vector<KeywordRankStatus> statuses;
+    for (const char* country : {"FR", "CA"}) {
+        KeywordRankStatus status = withBid(sessionStatus(1, "shoes", RankVerdict::behind(2), country), "1.50");
+        status.modifiedAt = stamp;
+        statuses.push_back(status);
+    }
+    session().setResult(checkResult(statuses));
+    settle();
+    session().recordVerifiedChanges({bidResult(1, {"FR"})}, {{1, EntryVerification::verified}}, {{1, stamp}}, {1});
+    settle();
+    cache.forgetOnChanges(&owner, session(), nullptr);
+    const auto displays = shownDisplays();
+    ASSERT_EQ(displays.size(), 2u);
+    for (const CalmRowDisplay* display : displays) {
+        SCOPED_TRACE(*display->status->country);
+        ASSERT_TRUE(display->bidNote.has_value());
+        EXPECT_EQ(display->bidNote->kind, BidNote::Kind::raised) << display->bidNoteLine.toStdString();
+        EXPECT_TRUE(display->bidNoteLine.startsWith(QStringLiteral("↑ from "))) << display->bidNoteLine.toStdString();
+    }
 }
 
 }  // namespace

@@ -12,18 +12,6 @@
 namespace zentor::test {
 namespace {
 
-BidChangeResult bidResult(std::int64_t keywordId, std::vector<std::string> countries = {"US"}, bool success = true) {
-    BidChangeResult result;
-    result.change.keywordId = keywordId;
-    result.change.text = "alpha";
-    result.change.matchType = "EXACT";
-    result.change.countries = std::move(countries);
-    result.change.oldBid = Money("1.00", "USD");
-    result.change.newBid = Money("1.20", "USD");
-    result.success = success;
-    return result;
-}
-
 nlohmann::json legacyLog(bool withIsTest) {
     nlohmann::json entry = {{"keywordId", 42},
                             {"country", "US"},

@@ -156,6 +156,20 @@ inline KeywordRankStatus sessionStatus(std::int64_t id, std::string text, RankVe
     return s;
 }
 
+// A change of keyword `keywordId` from 1.00 to 1.20 USD and its outcome.
+inline BidChangeResult bidResult(std::int64_t keywordId, std::vector<std::string> countries = {"US"},
+                                 bool success = true) {
+    BidChangeResult result;
+    result.change.keywordId = keywordId;
+    result.change.text = "alpha";
+    result.change.matchType = "EXACT";
+    result.change.countries = std::move(countries);
+    result.change.oldBid = Money("1.00", "USD");
+    result.change.newBid = Money("1.20", "USD");
+    result.success = success;
+    return result;
+}
+
 // A result over the UTC days `start`…`end` ("2025-06-01").
 inline CheckResult checkResult(std::vector<KeywordRankStatus> statuses, const std::string& start = "2025-06-01",
                                const std::string& end = "2025-06-07") {

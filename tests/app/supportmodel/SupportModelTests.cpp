@@ -114,7 +114,10 @@ protected:
                 noteLookup(systemLookups);
                 return std::string("Debian GNU/Linux 12");
             });
-        deps.openURL = [this](const QUrl& url) { opened.push_back(url); };
+        deps.openURL = [this](const QUrl& url) {
+            opened.push_back(url);
+            return mailApplication;
+        };
         deps.pool = &pool;
         return std::make_unique<SupportModel>(std::move(deps));
     }
@@ -164,6 +167,8 @@ protected:
     RecordingSleeper sleeper;
     QThreadPool pool;
     std::vector<QUrl> opened;
+    // Whether a mail application takes the links opened.
+    bool mailApplication = true;
     std::mutex lookupMutex;
     std::vector<QThread*> userLookups;
     std::vector<QThread*> systemLookups;
@@ -393,10 +398,14 @@ TEST_F(SupportModelRuns, InstallIdAndMailFallback) {
     defaults->set(SupportModel::installIdKey, "");
     EXPECT_NE(model->installId(), id) << "an empty stored id is replaced";
 
-    model->emailSupport("Hi there");
+    EXPECT_TRUE(model->emailSupport("Hi there"));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toString(QUrl::FullyEncoded).toStdString(),
               "mailto:" + SupportConfig::email() + "?subject=Vantiro%201.2%20%2834%29&body=Hi%20there");
+
+    mailApplication = false;
+    EXPECT_FALSE(model->emailSupport("Hi there")) << "no mail application took the link";
+    EXPECT_EQ(opened.size(), 2u);
 }
 
 }  // namespace

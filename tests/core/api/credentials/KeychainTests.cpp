@@ -87,7 +87,10 @@ TEST_F(SafeKeychainTest, ALockedKeychainIsReportedWithoutTouchingThePlainAccount
                 ADD_FAILURE() << "no error";
             } catch (const KeychainLockedError& error) {
                 EXPECT_EQ(error, KeychainLockedError(status));
-                EXPECT_EQ(error.description(), KeychainLockedError::userMessage());
+                // Without a Secret Service there is nothing to unlock: the user starts one.
+                EXPECT_EQ(error.description(), status == KeychainStatus::notAvailable
+                                                   ? KeychainLockedError::noServiceMessage()
+                                                   : KeychainLockedError::userMessage());
             }
         }
         EXPECT_EQ(locked->calls, (Calls{"copy " + second, "copy " + second}));
@@ -97,6 +100,9 @@ TEST_F(SafeKeychainTest, ALockedKeychainIsReportedWithoutTouchingThePlainAccount
               "Your Mac's keychain is locked, so Vantiro can't read your saved Apple Ads login. Unlock it (restart or "
               "log out and back in; if you changed your Mac password, update the keychain password in Keychain "
               "Access), then click Try again.");
+    EXPECT_EQ(KeychainLockedError::noServiceMessage(),
+              "No password manager is running. Vantiro keeps your key in the desktop's keyring: start GNOME Keyring "
+              "or KWallet and try again.");
 }
 
 TEST_F(SafeKeychainTest, UnexpectedStatusesAreKeychainStatusErrors) {

@@ -116,7 +116,7 @@ std::vector<fs::path> filesUnder(const fs::path& folder) {
     return out;
 }
 
-TEST(SystemKeychainWithoutSecretService, ReportsALockedKeychainAndWritesNothingElsewhere) {
+TEST(SystemKeychainWithoutSecretService, ReportsNoKeychainServiceAndWritesNothingElsewhere) {
     if (!noSecretServiceRun()) {
         GTEST_SKIP() << "runs only with an unreachable session bus (ZENTOR_TEST_NO_SECRET_SERVICE=1)";
     }
@@ -135,7 +135,8 @@ TEST(SystemKeychainWithoutSecretService, ReportsALockedKeychainAndWritesNothingE
     EXPECT_EQ(shim->update(testService, account, data), KeychainStatus::notAvailable);
     EXPECT_EQ(shim->remove(testService, account), KeychainStatus::notAvailable);
 
-    // The wrapper and the credential store report the locked keychain, never "nothing stored".
+    // The wrapper and the credential store report that the keychain cannot be used, never
+    // "nothing stored".
     SafeKeychain keychain(testService, account, shim);
     EXPECT_THROW(keychain.read(), KeychainLockedError);
     EXPECT_THROW(keychain.write(data), KeychainLockedError);
@@ -149,7 +150,7 @@ TEST(SystemKeychainWithoutSecretService, ReportsALockedKeychainAndWritesNothingE
         ADD_FAILURE() << "saved without a keychain";
     } catch (const KeychainLockedError& error) {
         EXPECT_EQ(error.status, KeychainStatus::notAvailable);
-        EXPECT_EQ(error.description(), KeychainLockedError::userMessage());
+        EXPECT_EQ(error.description(), KeychainLockedError::noServiceMessage());
     }
     EXPECT_THROW(store.load(), KeychainLockedError);
     EXPECT_FALSE(store.hasCredentials());

@@ -25,7 +25,7 @@ BidHistoryEntry noteEntry(TimePoint changedAt, const char* oldAmount, const char
 }
 
 std::optional<BidNote> noteFor(const BidHistory& history, std::optional<std::string> modifiedAt = std::nullopt) {
-    return BidHistoryText::note(history, 1, std::nullopt, modifiedAt, std::nullopt, noteNow(), noteCalendar, noteMoney);
+    return BidHistoryText::note(history, 1, modifiedAt, std::nullopt, noteNow(), noteCalendar, noteMoney);
 }
 
 }  // namespace
@@ -105,4 +105,25 @@ TEST(BidHistoryTextNote, OutsideEditsAndUnconfirmedChanges) {
     const auto external = noteFor(refused, std::string("2025-03-20T10:00:00Z"));
     ASSERT_TRUE(external.has_value());
     EXPECT_TRUE(external->help.ends_with("$1.00 → $1.20  (not applied: Apple Ads shows another bid)"));
+}
+
+TEST(BidHistoryTextNote, TheKeywordsNewestEntryDecidesWhateverItsCountry) {
+    // One bid serves every country of the campaign: a raise made through the FR row is the
+    // keyword's last own change for its CA row too, and Apple's stamp after it is no outside edit.
+    const std::string stamp = "2025-03-20T10:00:01.000";
+    BidHistoryEntry older = noteEntry(noteNow() - 24h * 5, "0.80", "1.00");
+    older.country = "CA";
+    BidHistoryEntry raised = noteEntry(noteNow() - 1h, "1.00", "1.20");
+    raised.country = "FR";
+    raised.appleStamp = stamp;
+    const auto result = noteFor(BidHistory({older, raised}), stamp);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->kind, BidNote::Kind::raised);
+    EXPECT_EQ(result->line, "↑ from $1.00 · today");
+    EXPECT_EQ(std::count(result->help.begin(), result->help.end(), '\n'), 2) << "both countries' changes are listed";
+
+    // A later stamp is an outside edit for every country alike.
+    const auto edited = noteFor(BidHistory({older, raised}), std::string("2025-03-20T10:30:00.000"));
+    ASSERT_TRUE(edited.has_value());
+    EXPECT_EQ(edited->kind, BidNote::Kind::external);
 }

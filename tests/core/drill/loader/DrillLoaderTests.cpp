@@ -4,11 +4,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <stop_token>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "ZentorCore/platform/Error.h"
@@ -125,17 +127,62 @@ TEST(DrillLoaderTest, OverviewActivityAndAnotherAppsCampaign) {
     EXPECT_FALSE(skeleton[0].childrenLoaded);
 }
 
-TEST(DrillLoaderTest, FailedListBecomesAWarningAndKeepsTheSkeleton) {
-    FakeAdsAPI api;
-    giveCampaigns(api, 2, 0);
-    api.failingKeywordLists = {1};
-    auto result = ZentorService(api.client()).drillDown("123", loaderRange(), false);
-    ASSERT_EQ(result.warnings.size(), 1u);
-    EXPECT_TRUE(result.warnings[0].starts_with("Could not load the ad groups and keywords of Campaign 1: "))
-        << result.warnings[0];
-    ASSERT_EQ(result.campaigns.size(), 2u);
-    auto failed = std::find_if(result.campaigns.begin(), result.campaigns.end(), [](auto& c) { return c.id == 1; });
-    EXPECT_FALSE(failed->childrenLoaded);
+TEST(DrillLoaderTest, AFailedListReportOrCancelledRequestFailsTheCampaignAndKeepsItsSkeleton) {
+    // A report that cannot be read would leave the campaign's rows empty, and the tree would
+    // show its ad groups and keywords with zeros; a request cancelled below the loader (not by
+    // the caller) would otherwise end the campaign silently.
+    struct Case {
+        const char* name;
+        std::function<void(FakeAdsAPI&)> fail;
+        const char* because;
+    };
+    const std::vector<Case> cases{
+        {"keyword list", [](FakeAdsAPI& api) { api.failingKeywordLists = {1}; }, "keywords down"},
+        {"ad-group report", [](FakeAdsAPI& api) { api.failingAdGroupReports = {1}; }, "ad group report unavailable"},
+        {"keyword report", [](FakeAdsAPI& api) { api.failingKeywordReports = {1}; }, "keyword report unavailable"},
+        {"cancelled request",
+         [](FakeAdsAPI& api) {
+             api.onRequest = [](const std::string& path, std::int64_t campaignId) {
+                 if (path == "/keywords/query" && campaignId == 1) throw CancelledError();
+             };
+         },
+         "cancelled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeAdsAPI api;
+        giveCampaigns(api, 2, 0);
+        c.fail(api);
+        ZentorService service(api.client());
+
+        const DrillOverview overview = service.drillOverview("123", loaderRange());
+        std::vector<DrillLoadEvent> events;
+        service.loadDrillChildren(overview.activeCampaigns(), overview, 2,
+                                  [&](const DrillLoadEvent& event) { events.push_back(event); });
+        ASSERT_EQ(events.size(), 2u);
+        for (const DrillLoadEvent& event : events) {
+            if (const auto* failure = std::get_if<DrillLoadFailure>(&event)) {
+                EXPECT_EQ(failure->campaign.id, 1);
+                EXPECT_NE(failure->description.find(c.because), std::string::npos) << failure->description;
+            } else {
+                EXPECT_EQ(std::get<LoadedCampaign>(event).campaign.id, 2) << "only campaign 1 fails";
+            }
+        }
+
+        auto result = service.drillDown("123", loaderRange(), false);
+        ASSERT_EQ(result.warnings.size(), 1u);
+        EXPECT_TRUE(result.warnings[0].starts_with("Could not load the ad groups and keywords of Campaign 1: "))
+            << result.warnings[0];
+        ASSERT_EQ(result.campaigns.size(), 2u);
+        for (const CampaignNode& node : result.campaigns) {
+            SCOPED_TRACE(node.id);
+            // The failed campaign keeps its own numbers from the campaign report, and no
+            // ad groups or keywords stand in it with numbers nobody read.
+            EXPECT_EQ(node.childrenLoaded, node.id == 2);
+            EXPECT_EQ(node.adGroups.empty(), node.id == 1);
+            EXPECT_EQ(node.metrics.spend, Decimal(node.id));
+        }
+    }
 }
 
 TEST(DrillLoaderTest, ConcurrencyBelowTwoLoadsOneAtATime) {
