@@ -59,9 +59,6 @@ bool isSingleFileName(std::string_view fileName) {
 
 void save(const std::filesystem::path& directory, const std::string& fileName, const Json& json) {
     if (!isSingleFileName(fileName)) throw FileError("The cache file name \"" + fileName + "\" is not a plain file name.");
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) throw FileError("The cache folder " + directory.string() + " could not be created: " + error.message());
     writeFileAtomically(directory / fileName, dumpJSON(json));
 }
 
