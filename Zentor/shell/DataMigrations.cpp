@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "ZentorCore/platform/BundleInfo.h"
+#include "ZentorCore/rank/CacheFolder.h"
 
 namespace zentor {
 
@@ -20,7 +21,11 @@ SystemLogWriter systemLogWriter() {
 }
 
 DataMigrator::Outcome runDataMigrations(UserDefaults& defaults, const SystemLogWriter& log) {
-    const DataMigrator migrator(DataMigrator::baselineVersion, {});
+    const std::string bundleId = BundleInfo::current().identifier;
+    const DataMigrator migrator(2, {{2, "move the caches", [bundleId] {
+                                         CacheFolder::moveFiles(CacheFolder::legacy(bundleId),
+                                                                CacheFolder::standard(bundleId));
+                                     }}});
     const DataMigrator::Outcome outcome = migrator.run(defaults, DataMigrator::defaultsKey);
     if (log) log("data", "saved-data version: " + outcome.description());
     return outcome;

@@ -15,8 +15,9 @@ using SystemLogWriter = std::function<void(const std::string& category, const st
 SystemLogWriter systemLogWriter();
 
 // The start-up check of the saved data: brings the stored data version to the application's
-// (version 1, no upgrade steps yet) and writes one line to the "data" log,
-// "saved-data version: upToDate(1)". It never stops the launch: every outcome is only logged.
+// and writes one line to the "data" log, such as "saved-data version: upToDate(2)". It never
+// stops the launch: every outcome is only logged. The steps:
+// 2. the caches move from Application Support to the caches folder.
 DataMigrator::Outcome runDataMigrations(UserDefaults& defaults, const SystemLogWriter& log = systemLogWriter());
 
 }  // namespace zentor

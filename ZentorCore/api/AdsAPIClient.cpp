@@ -131,7 +131,8 @@ Bytes AdsAPIClient::request(std::string_view method, std::string_view path, cons
             renewed = true;
             continue;
         }
-        throw AdsAPIError::fromResponse(response.status, response.body);
+        // A gateway's error page may quote the request, bearer token included.
+        throw AdsAPIError::fromResponse(response.status, response.body, {token});
     }
 }
 

@@ -26,11 +26,11 @@ std::string AdsAPIError::describeAPI(int status, const std::optional<std::string
 }
 
 AdsAPIError AdsAPIError::api(int status, std::optional<std::string> code, std::optional<std::string> message,
-                             std::vector<APIErrorDetail> details) {
+                             std::vector<APIErrorDetail> details, const std::vector<std::string>& heldSecrets) {
     // These texts come from the server and are shown and logged; one that echoes a request
-    // must not show a signed secret.
-    const auto redact = [](std::optional<std::string>& text) {
-        if (text) text = redactSecrets(*text);
+    // must not show a credential.
+    const auto redact = [&](std::optional<std::string>& text) {
+        if (text) text = redactSecrets(*text, heldSecrets);
     };
     redact(code);
     redact(message);
@@ -57,18 +57,18 @@ AdsAPIError AdsAPIError::missingAdAccount() {
                        "No ad account selected (pass --account or set adAccountId in credentials.json).");
 }
 
-AdsAPIError AdsAPIError::fromResponse(int status, const Bytes& body) {
+AdsAPIError AdsAPIError::fromResponse(int status, const Bytes& body, const std::vector<std::string>& heldSecrets) {
     try {
         ErrorEnvelope envelope = ErrorEnvelope::fromJson(parseJSON(body));
         if (envelope.error) {
             return api(status, envelope.error->code, envelope.error->message,
-                       envelope.error->details.value_or(std::vector<APIErrorDetail>{}));
+                       envelope.error->details.value_or(std::vector<APIErrorDetail>{}), heldSecrets);
         }
     } catch (const std::exception&) {
         // Not Apple's error object: fall back to the body as text.
     }
     // Redacted before the cut, so that the rest of the body fills the message.
-    std::string text = redactSecrets(toString(body));
+    std::string text = redactSecrets(toString(body), heldSecrets);
     if (!text.empty() && isValidUTF8(text)) return api(status, std::nullopt, graphemePrefix(text, 300));
     return api(status, std::nullopt, std::nullopt);
 }

@@ -16,17 +16,17 @@ class AdsAPIError : public Error {
 public:
     enum class Kind { api, decoding, missingAdAccount };
 
-    // The server's code, message and detail texts are kept with signed tokens redacted
-    // (see redactSecrets).
+    // The server's code, message and detail texts are kept with signed tokens and the
+    // `heldSecrets` the request carried redacted (see redactSecrets).
     static AdsAPIError api(int status, std::optional<std::string> code, std::optional<std::string> message,
-                           std::vector<APIErrorDetail> details = {});
+                           std::vector<APIErrorDetail> details = {}, const std::vector<std::string>& heldSecrets = {});
     static AdsAPIError decoding(const std::string& text);
     static AdsAPIError missingAdAccount();
 
     // The error for an unsuccessful answer: Apple's error object when the body carries one,
     // else the body's first 300 characters (after redaction) as the message, else status only.
-    // Never fails.
-    static AdsAPIError fromResponse(int status, const Bytes& body);
+    // `heldSecrets` are the credentials the request carried (the bearer token). Never fails.
+    static AdsAPIError fromResponse(int status, const Bytes& body, const std::vector<std::string>& heldSecrets = {});
 
     Kind kind() const { return kind_; }
     int status() const { return status_; }

@@ -1,11 +1,7 @@
 #include "ZentorCore/api/Credentials.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "ZentorCore/api/LenientJSON.h"
@@ -217,15 +213,6 @@ fs::path JSONFileCredentialStore::defaultURL() {
 namespace {
 
 std::string notValidJSON(const fs::path& url) { return url.filename().string() + " is not valid JSON"; }
-
-// Creates the missing folders of `folder`, each with mode 0700.
-void createPrivateFolders(const fs::path& folder) {
-    if (folder.empty() || itemExists(folder)) return;
-    createPrivateFolders(folder.parent_path());
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        throw FileError("Could not create the folder " + folder.string() + ": " + std::strerror(errno));
-    }
-}
 
 }  // namespace
 

@@ -78,6 +78,11 @@ struct KeywordReportRow {
         std::optional<std::int64_t> campaignId{};
         std::optional<std::int64_t> adGroupId{};
 
+        // The two ids the drill-down reads, without text, match type or campaign.
+        static Metadata forKeyword(std::optional<std::int64_t> id, std::optional<std::int64_t> adGroupId) {
+            return {id, std::nullopt, std::nullopt, std::nullopt, adGroupId};
+        }
+
         friend bool operator==(const Metadata&, const Metadata&) = default;
         static Metadata fromJson(const Json& json);
         Json toJson() const;
@@ -103,6 +108,12 @@ struct KeywordReportRow {
     std::optional<Metadata> metadata{};
     std::optional<ReportMetrics> totalMetrics{};
     std::optional<Insights> insights{};
+
+    // A keyword's totals as the drill-down reads them: the two ids and the metrics, no insights.
+    static KeywordReportRow forKeyword(std::optional<std::int64_t> keywordId, std::optional<std::int64_t> adGroupId,
+                                       std::optional<ReportMetrics> metrics) {
+        return {Metadata::forKeyword(keywordId, adGroupId), std::move(metrics), std::nullopt};
+    }
 
     friend bool operator==(const KeywordReportRow&, const KeywordReportRow&) = default;
     static KeywordReportRow fromJson(const Json& json);

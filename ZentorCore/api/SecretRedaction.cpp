@@ -1,6 +1,7 @@
 #include "ZentorCore/api/SecretRedaction.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace zentor {
 
@@ -14,9 +15,7 @@ bool isTokenCharacter(char c) {
            c == '.';
 }
 
-}  // namespace
-
-std::string redactSecrets(std::string_view text) {
+std::string redactSignedTokens(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     std::size_t i = 0;
@@ -36,6 +35,27 @@ std::string redactSecrets(std::string_view text) {
         i = end;
     }
     return out;
+}
+
+// Every occurrence of a held secret, the longest first, so that a secret that begins another
+// one cannot leave the other's tail behind.
+std::string redactHeldSecrets(std::string_view text, const std::vector<std::string>& heldSecrets) {
+    std::vector<std::string_view> secrets(heldSecrets.begin(), heldSecrets.end());
+    std::erase_if(secrets, [](std::string_view secret) { return secret.empty(); });
+    std::sort(secrets.begin(), secrets.end(), [](auto a, auto b) { return a.size() > b.size(); });
+    std::string out(text);
+    for (std::string_view secret : secrets) {
+        for (auto at = out.find(secret); at != std::string::npos; at = out.find(secret, at + kReplacement.size())) {
+            out.replace(at, secret.size(), kReplacement);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string redactSecrets(std::string_view text, const std::vector<std::string>& heldSecrets) {
+    return redactSignedTokens(redactHeldSecrets(text, heldSecrets));
 }
 
 }  // namespace zentor

@@ -28,7 +28,8 @@ std::string reasonText(const KeywordRankStatus& representative, const std::optio
         parts.push_back("share only " + formatInt(static_cast<std::int64_t>(std::llround(share))) + "%");
     }
     if (representative.popularity) parts.push_back("popularity " + formatInt(*representative.popularity) + "/5");
-    if (suggested) parts.push_back("Apple suggests " + suggested->toFixed(2));
+    // The reason shows the suggestion as its double to cents, not the exactly rounded decimal.
+    if (suggested) parts.push_back("Apple suggests " + formatFixed(suggested->toDouble(), 2));
 
     std::string reason;
     for (const std::string& part : parts) {

@@ -58,7 +58,11 @@ std::optional<TimePoint> parseIsoSeconds(std::string_view text) {
     if (!y || !mo || !d || !h || !mi || !s || *h > 23 || *mi > 59 || *s > 59) return std::nullopt;
     const year_month_day date{year(*y), month(static_cast<unsigned>(*mo)), day(static_cast<unsigned>(*d))};
     if (!date.ok()) return std::nullopt;
-    return TimePoint(sys_days(date)) + hours(*h) + minutes(*mi) + seconds(*s);
+    // Whole seconds cannot overflow for a four-digit year, but the nanosecond clock only spans
+    // about 1677 to 2262: a date outside would wrap around into another one.
+    const sys_seconds moment = sys_days(date) + hours(*h) + minutes(*mi) + seconds(*s);
+    if (moment < ceil<seconds>(TimePoint::min()) || moment > floor<seconds>(TimePoint::max())) return std::nullopt;
+    return TimePoint(moment);
 }
 
 BidDirection BidHistoryEntry::direction() const {

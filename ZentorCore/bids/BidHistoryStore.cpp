@@ -52,7 +52,6 @@ void BidHistoryStore::save(const BidHistory& history, const std::string& appId) 
     if (!isDigitOnlyAppId(appId)) {
         throw BidHistoryError("The bid history was not saved because the app id is not a number.");
     }
-    std::filesystem::create_directories(directory_);
     writeFileAtomically(directory_ / (appId + ".json"), dumpPrettyJSON(history.persisted().toJson()));
 }
 

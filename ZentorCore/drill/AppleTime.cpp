@@ -44,6 +44,8 @@ std::optional<TimePoint> parse(const std::optional<std::string>& input) {
     nanoseconds fraction{0};
     if (at < text.size() && text[at] == '.') {
         ++at;
+        // A full stop ends the text or starts the fraction; one before the zone is no time.
+        if (at < text.size() && !isDigit(text[at])) return std::nullopt;
         std::int64_t scale = 100'000'000;
         while (at < text.size() && isDigit(text[at])) {
             fraction += nanoseconds((text[at] - '0') * scale);

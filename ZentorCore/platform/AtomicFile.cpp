@@ -90,25 +90,27 @@ void removeStaleTemporariesOnce(const fs::path& folder) {
 
 }  // namespace
 
+void createPrivateFolders(const fs::path& folder) {
+    std::error_code ignored;
+    if (folder.empty() || fs::exists(folder, ignored)) return;
+    createPrivateFolders(folder.parent_path());
+    // mkdir's mode only loses bits to the umask, and 0700 has none a sane umask takes.
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        throw FileError("Could not create the folder " + folder.string() + ": " + errnoText(errno));
+    }
+}
+
 void writeFileAtomically(const fs::path& path, std::string_view contents, const AtomicWriteOptions& options) {
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
-    if (options.createParents) {
-        std::error_code ec;
-        bool isPrivate = (options.mode & 0077) == 0;
-        if (!fs::exists(folder, ec)) {
-            fs::create_directories(folder, ec);
-            if (ec) throw FileError("Could not create the folder " + folder.string() + ": " + ec.message());
-            if (isPrivate) fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
-        }
-    }
+    if (options.createParents) createPrivateFolders(folder);
 
     removeStaleTemporariesOnce(folder);
 
     fs::path temporary = temporaryPathFor(folder, path);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(options.mode));
     if (fd < 0) throw FileError("Could not write " + path.string() + ": " + errnoText(errno));
-    // The umask may have taken bits away from a public mode; a private mode stays private either way.
+    // The umask may have taken bits away from a wider mode; a private mode stays private either way.
     ::fchmod(fd, static_cast<mode_t>(options.mode));
     try {
         writeAll(fd, contents, path);

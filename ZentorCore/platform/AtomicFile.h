@@ -16,12 +16,17 @@ public:
 };
 
 struct AtomicWriteOptions {
-    // Mode of the new file from its creation on (0600 for keys and tokens); the file is
-    // never readable by others, not even between creation and rename.
-    unsigned mode = 0644;
-    // Create missing parent folders (with mode 0700 when the file is private).
+    // Mode of the new file from its creation on. Everything the application keeps (notes, bid
+    // and rank history, caches, settings, keys) is the user's alone, so the file is never
+    // readable by others, not even between creation and rename.
+    unsigned mode = 0600;
+    // Create missing parent folders (see createPrivateFolders).
     bool createParents = true;
 };
+
+// Creates `folder` and each missing parent with mode 0700, whatever the umask allows others.
+// Folders that exist keep their mode. Throws FileError naming the folder on failure.
+void createPrivateFolders(const std::filesystem::path& folder);
 
 // Writes `contents` to a temporary file in the same folder, flushes and fsyncs it, then
 // renames it over `path`, so readers see the old file or the new one, never half of one.

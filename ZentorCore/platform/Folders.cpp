@@ -33,6 +33,10 @@ std::filesystem::path applicationSupportFolder(const std::string& bundleId) {
     return fromEnvironment("XDG_DATA_HOME", homeDirectory() / ".local" / "share") / bundleId;
 }
 
+std::filesystem::path cachesFolder(const std::string& bundleId) {
+    return fromEnvironment("XDG_CACHE_HOME", homeDirectory() / ".cache") / bundleId;
+}
+
 std::filesystem::path diagnosticReportsFolder(const std::string& bundleId) {
     return fromEnvironment("XDG_STATE_HOME", homeDirectory() / ".local" / "state") / bundleId / "DiagnosticReports";
 }

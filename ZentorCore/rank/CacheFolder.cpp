@@ -1,6 +1,7 @@
 #include "ZentorCore/rank/CacheFolder.h"
 
 #include <cmath>
+#include <vector>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -15,9 +16,50 @@ namespace {
 // 2001-01-01 00:00:00 UTC as Unix time.
 constexpr std::chrono::seconds referenceEpoch{978'307'200};
 
+// A file system that cannot rename into `target` may still take a copy.
+void copyAcross(const std::filesystem::path& source, const std::filesystem::path& target) {
+    try {
+        if (auto contents = readFileIfExists(source)) {
+            writeFileAtomically(target, *contents);
+            // Pruning goes by the modification time, which the copy would otherwise reset.
+            std::error_code error;
+            const auto modified = std::filesystem::last_write_time(source, error);
+            if (!error) std::filesystem::last_write_time(target, modified, error);
+        }
+    } catch (const FileError&) {
+        // Dropped with the old folder.
+    }
+}
+
 }  // namespace
 
-std::filesystem::path standard(const std::string& bundleId) { return applicationSupportFolder(bundleId) / "cache"; }
+std::filesystem::path standard(const std::string& bundleId) { return cachesFolder(bundleId); }
+
+std::filesystem::path legacy(const std::string& bundleId) { return applicationSupportFolder(bundleId) / "cache"; }
+
+void moveFiles(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(from, error))) return;
+    createPrivateFolders(to);
+
+    // Listed first: a folder changed while it is read may list an entry twice or not at all.
+    std::vector<fs::path> files;
+    for (fs::directory_iterator it(from, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+        std::error_code itemError;
+        if (fs::is_regular_file(fs::symlink_status(it->path(), itemError))) files.push_back(it->path());
+    }
+    for (const fs::path& source : files) {
+        const fs::path target = to / source.filename();
+        std::error_code itemError;
+        if (fs::exists(fs::symlink_status(target, itemError))) continue;
+        fs::rename(source, target, itemError);
+        if (itemError == std::errc::cross_device_link) copyAcross(source, target);
+        else if (!itemError) fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write,
+                                             fs::perm_options::replace, itemError);
+    }
+    fs::remove_all(from, error);
+}
 
 double referenceSeconds(TimePoint date) {
     auto sinceReference = date.time_since_epoch() - referenceEpoch;
@@ -59,9 +101,6 @@ bool isSingleFileName(std::string_view fileName) {
 
 void save(const std::filesystem::path& directory, const std::string& fileName, const Json& json) {
     if (!isSingleFileName(fileName)) throw FileError("The cache file name \"" + fileName + "\" is not a plain file name.");
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) throw FileError("The cache folder " + directory.string() + " could not be created: " + error.message());
     writeFileAtomically(directory / fileName, dumpJSON(json));
 }
 

@@ -21,8 +21,19 @@ namespace CacheFolder {
 // 30 days.
 inline constexpr std::chrono::seconds maxAge{2'592'000};
 
-// Application Support (for the bundle identifier), then "cache". Creates nothing.
+// The caches folder of the bundle identifier, where Linux keeps files that may be thrown away.
+// Creates nothing.
 std::filesystem::path standard(const std::string& bundleId);
+
+// Where earlier versions kept the caches: Application Support, then "cache".
+std::filesystem::path legacy(const std::string& bundleId);
+
+// Moves the files of the folder `from` into `to` (made private when missing) and removes `from`
+// with whatever is left in it. Moved files become readable by the user alone. A file whose name
+// `to` already holds is dropped, the one in `to` being newer; so is a file that can neither be
+// renamed nor copied across file systems: a cache may be thrown away. A missing `from` is
+// nothing to do. Throws FileError when `to` cannot be made.
+void moveFiles(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Dates in cache files are seconds since 2001-01-01 00:00:00 UTC, fractions kept.
 double referenceSeconds(TimePoint date);

@@ -58,7 +58,7 @@ public:
     explicit DrillCache(std::filesystem::path directory, Clock clock = systemClock())
         : directory_(std::move(directory)), clock_(std::move(clock)) {}
 
-    // The cache folder: Application Support for the bundle identifier, then "cache".
+    // The caches folder of the bundle identifier (CacheFolder::standard).
     static DrillCache standard(const std::string& bundleId);
 
     const std::filesystem::path& directory() const { return directory_; }

@@ -103,11 +103,7 @@ std::filesystem::path RankHistoryStore::save(const RankSnapshot& snapshot) const
     if (!isDayText(snapshot.date)) {
         throw RankHistoryError("The rank history was not saved because \"" + snapshot.date + "\" is not a day.");
     }
-    std::error_code error;
-    std::filesystem::create_directories(directory_, error);
-    if (error) {
-        throw FileError("The rank history folder " + directory_.string() + " could not be created: " + error.message());
-    }
+    createPrivateFolders(directory_);
     const auto file = directory_ / fileNameOf(snapshot);
 
     // Replacing the day's snapshot is expected; replacing a file we cannot read is not, so

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ZentorCore/api/SecretRedaction.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
@@ -40,13 +41,14 @@ std::string percentEncoded(std::string_view text) {
     return out;
 }
 
-// The "message" text of a JSON object body, when there is one.
-std::optional<std::string> messageOf(const Bytes& body) {
+// The "message" text of a JSON object body, when there is one, without the credential the
+// request carried: a refusal may quote the key it refused.
+std::optional<std::string> messageOf(const Bytes& body, const std::string& credential) {
     const auto document = json::parse(body.begin(), body.end(), nullptr, false);
     if (!document.is_object()) return std::nullopt;
     auto found = document.find("message");
     if (found == document.end() || !found->is_string()) return std::nullopt;
-    return found->get<std::string>();
+    return redactSecrets(found->get<std::string>(), {credential});
 }
 
 // The wait before retrying a 429: "retry-after" when it is a finite number, else 4, 8, 16,
@@ -130,8 +132,9 @@ Bytes RevenueCatClient::get(const std::vector<std::string>& pathSegments, const 
         const HTTPResponse response = transport_->send(request, stop);
         const int status = response.status;
         if (status >= 200 && status <= 299) return response.body;
-        if (status == 401 || status == 403) throw RevenueCatError::unauthorized(status, messageOf(response.body));
-        if (status != 429) throw RevenueCatError::api(status, messageOf(response.body));
+        if (status == 401 || status == 403)
+            throw RevenueCatError::unauthorized(status, messageOf(response.body, credential));
+        if (status != 429) throw RevenueCatError::api(status, messageOf(response.body, credential));
         if (attempt > maxRetries_) throw RevenueCatError::rateLimited();
         sleeper_(retryWait(response, attempt), stop);
     }

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/Credentials.h"
+#include "ZentorCore/creation/TextTrimming.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
-#include "ZentorCore/platform/Text.h"
 
 namespace zentor {
 
@@ -27,7 +27,8 @@ void collectKeys(const nlohmann::json& value, std::vector<std::string>& out) {
     }
 }
 
-std::string trimmedKey(const std::string& text) { return std::string(trimmedAsciiWhitespace(text)); }
+// Keys are often copied from a web page, with a no-break space or a line separator around them.
+std::string trimmedKey(const std::string& text) { return std::string(trimmedSpaceAndLineBreaks(text)); }
 
 }  // namespace
 

@@ -12,7 +12,7 @@ namespace {
 using nlohmann::json;
 
 struct CachedEntry {
-    double savedAt = 0;  // seconds since 2001-01-01
+    TimePoint savedAt;
     std::vector<std::string> splitAdGroups;
     std::vector<std::pair<std::optional<std::string>, std::string>> keys;  // ad group, keyword
     std::vector<AttributedMetrics> metrics;
@@ -31,7 +31,8 @@ std::optional<std::map<std::string, CachedEntry>> readCacheFile(const std::files
             CachedEntry entry;
             const json& savedAt = value.at("savedAt");
             if (!savedAt.is_number()) return std::nullopt;
-            entry.savedAt = savedAt.get<double>();
+            // A date beyond the clock's range throws here, so the file is unreadable as a whole.
+            entry.savedAt = CacheFolder::fromReferenceSeconds(savedAt.get<double>());
             entry.splitAdGroups = value.at("splitAdGroups").get<std::vector<std::string>>();
             for (const auto& row : value.at("rows")) {
                 std::optional<std::string> adGroup;
@@ -54,12 +55,10 @@ json entryJson(const CachedEntry& entry) {
         if (entry.keys[i].first) row["adGroup"] = *entry.keys[i].first;
         rows.push_back(std::move(row));
     }
-    return {{"savedAt", entry.savedAt}, {"splitAdGroups", entry.splitAdGroups}, {"rows", std::move(rows)}};
+    return {{"savedAt", CacheFolder::referenceSeconds(entry.savedAt)}, {"splitAdGroups", entry.splitAdGroups}, {"rows", std::move(rows)}};
 }
 
-bool isFresh(double savedAt, TimePoint now) {
-    return now - CacheFolder::fromReferenceSeconds(savedAt) <= CacheFolder::maxAge;
-}
+bool isFresh(TimePoint savedAt, TimePoint now) { return now - savedAt <= CacheFolder::maxAge; }
 
 }  // namespace
 
@@ -100,7 +99,7 @@ void RevenueCatKeywordCache::save(const std::map<RevenueCatKeywordKey, Attribute
             }
         }
         CachedEntry entry;
-        entry.savedAt = CacheFolder::referenceSeconds(now);
+        entry.savedAt = now;
         entry.splitAdGroups = split;
         for (const auto& [key, metrics] : rows) {
             entry.keys.emplace_back(key.adGroup, key.keyword);

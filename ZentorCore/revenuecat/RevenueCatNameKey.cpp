@@ -1,10 +1,10 @@
 #include "ZentorCore/revenuecat/RevenueCatNameKey.h"
 
-#include "ZentorCore/platform/Text.h"
+#include "ZentorCore/creation/TextTrimming.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
 
-std::string revenueCatNameKey(std::string_view text) { return unicodeLowercased(trimmedAsciiWhitespace(text)); }
+std::string revenueCatNameKey(std::string_view text) { return unicodeLowercased(trimmedSpaceAndLineBreaks(text)); }
 
 }  // namespace zentor

@@ -44,6 +44,33 @@ TEST(AtomicFile, PrivateFilesArePrivateFromTheStart) {
     EXPECT_EQ(modeOf(file.parent_path()), 0700u);
 }
 
+TEST(AtomicFile, FilesAndTheFoldersMadeForThemAreTheUsersAlone) {
+    TempDir dir;
+    const mode_t previous = ::umask(022);  // the usual umask, which leaves folders 0755 and files 0644
+    const fs::path file = dir / "share/app/notes.json";
+    writeFileAtomically(file, "{}");
+    createPrivateFolders(dir / "cache/app/rank");
+    ::umask(previous);
+    EXPECT_EQ(modeOf(file), 0600u);
+    for (const char* folder : {"share", "share/app", "cache", "cache/app", "cache/app/rank"})
+        EXPECT_EQ(modeOf(dir / folder), 0700u) << folder;
+
+    // A folder that exists keeps the mode its owner gave it.
+    fs::create_directories(dir / "shared");
+    fs::permissions(dir / "shared", fs::perms(0755), fs::perm_options::replace);
+    writeFileAtomically(dir / "shared/file", "x");
+    EXPECT_EQ(modeOf(dir / "shared"), 0755u);
+    EXPECT_EQ(modeOf(dir / "shared/file"), 0600u);
+
+    // A file in the way of a folder is a sentence naming the folder.
+    try {
+        createPrivateFolders(dir / "shared/file/below");
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_NE(std::string(error.what()).find("shared/file/below"), std::string::npos) << error.what();
+    }
+}
+
 TEST(AtomicFile, FailedRenameLeavesTheTargetAndNoTemporaryFile) {
     TempDir dir;
     // A non-empty folder in the file's place makes the final rename fail.

@@ -224,6 +224,18 @@ TEST_F(PipelineTest, RefusalsBecomeAPIErrorsWithoutRetry) {
     EXPECT_TRUE(sleeper.waits().empty());
 }
 
+TEST_F(PipelineTest, RefusalsNeverShowTheBearerTokenTheyQuote) {
+    // A gateway's page and Apple's error object, each echoing the opaque token sent.
+    transport->respond(502, "<html>Upstream refused Authorization: Bearer token-1</html>");
+    transport->respondJSON(401, R"({"error": {"code": "UNAUTHORIZED", "message": "token token-1 revoked"}})");
+    transport->respondJSON(401, R"({"error": {"code": "UNAUTHORIZED", "message": "token token-2 revoked"}})");
+
+    const AdsAPIError gateway = expectAdsAPIError([&] { query(); });
+    EXPECT_EQ(gateway.message(), "<html>Upstream refused Authorization: Bearer [redacted]</html>");
+    const AdsAPIError apple = expectAdsAPIError([&] { query(); });  // renewed once, then refused again
+    EXPECT_EQ(apple.description(), "Apple Ads API error 401 UNAUTHORIZED: token [redacted] revoked");
+}
+
 TEST_F(PipelineTest, AccountScopedCallWithoutAccountSendsNothing) {
     AdsAPIClient noAccount = client.with(std::nullopt);
 

@@ -105,6 +105,20 @@ TEST(KeywordReportRowModel, RoundTripsNestedRows) {
     EXPECT_EQ(KeywordReportRow::fromJson(emptyInsights.toJson()), emptyInsights);
 }
 
+TEST(KeywordReportRowModel, ShorthandsSetOnlyTheIdsAndMetrics) {
+    const ReportMetrics metrics{std::nullopt, 5, 1, 0, 0};
+    const KeywordReportRow row = KeywordReportRow::forKeyword(7, 2, metrics);
+    EXPECT_EQ(row, (KeywordReportRow{KeywordReportRow::Metadata{7, std::nullopt, std::nullopt, std::nullopt, 2}, metrics,
+                                     std::nullopt}));
+    EXPECT_EQ(row.toJson(), Json::parse(R"({"metadata": {"id": 7, "adGroupId": 2}, "totalMetrics": )" +
+                                        metrics.toJson().dump() + "}"));
+
+    EXPECT_EQ(KeywordReportRow::forKeyword(std::nullopt, std::nullopt, std::nullopt),
+              (KeywordReportRow{KeywordReportRow::Metadata{}, std::nullopt, std::nullopt}));
+    EXPECT_EQ(KeywordReportRow::Metadata::forKeyword(9, std::nullopt),
+              (KeywordReportRow::Metadata{9, std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
+}
+
 TEST(EntityReportRowModel, ReadsIdsLeniently) {
     EntityReportRow row = EntityReportRow::fromJson(
         Json::parse(R"({"metadata": {"id": "10", "campaignId": 20.0}, "totalMetrics": {"taps": "3"}})"));

@@ -43,3 +43,25 @@ TEST(SecretRedaction, ReplacesJWTShapedTextAndKeepsTheRest) {
         EXPECT_EQ(redactSecrets(c.text), c.expected);
     }
 }
+
+TEST(SecretRedaction, ReplacesTheSecretsHeldByValueWhateverTheirShape) {
+    struct Case {
+        std::string name;
+        std::string text;
+        std::vector<std::string> held;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"opaque bearer token", "<p>Authorization: Bearer a8F/3k+Qz9==</p>", {"a8F/3k+Qz9=="},
+         "<p>Authorization: Bearer [redacted]</p>"},
+        {"key quoted twice", "Invalid key sk_live_123 (sk_live_123)", {"sk_live_123"}, "Invalid key [redacted] ([redacted])"},
+        {"one secret begins another", "old tok-1 new tok-12", {"tok-1", "tok-12"}, "old [redacted] new [redacted]"},
+        {"held and signed together", "k=sk_x t=" + signedSecret, {"sk_x"}, "k=[redacted] t=[redacted]"},
+        {"an empty secret is passed over", "nothing to hide", {""}, "nothing to hide"},
+        {"a secret not in the text", "nothing to hide", {"sk_y"}, "nothing to hide"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(redactSecrets(c.text, c.held), c.expected);
+    }
+}

@@ -129,6 +129,21 @@ TEST(BidAdvisorPropose, GroupsByKeywordWithEarliestRepresentativeOnTies) {
     EXPECT_EQ(bare[0].newBid.amount, "1.10");
 }
 
+TEST(BidAdvisorPropose, ReasonWritesTheSuggestionAsItsDoubleToCents) {
+    // The suggestion is written from its double as "%.2f" writes it, ties of the exact binary
+    // value to even, whatever the user's locale; the proposed bid itself stays exact.
+    const std::pair<const char*, const char*> cases[] = {
+        {"1.4", "1.40"}, {"1.005", "1.00"}, {"2.675", "2.67"}, {"0.125", "0.12"}, {"0.375", "0.38"}, {"12", "12.00"}};
+    for (const auto& [suggested, written] : cases) {
+        SCOPED_TRACE(suggested);
+        auto status = advisorStatus(1, RankVerdict::behind(3), "US", "0.10");
+        status.suggestedBid = advisorDec(suggested);
+        const auto changes = BidAdvisor::propose({status}, stepPolicy("0"));
+        ASSERT_EQ(changes.size(), 1u);
+        EXPECT_EQ(changes[0].reason, std::string("rank #3 (target is higher), popularity 3/5, Apple suggests ") + written);
+    }
+}
+
 TEST(BidAdvisorPropose, SkipsKeywordsWithoutARaise) {
     const auto atCeiling = BidAdvisor::propose({advisorStatus(1, RankVerdict::behind(2), "US", "1.00")},
                                                BidPolicy(advisorDec("10"), advisorDec("0.80"), std::nullopt, 0));

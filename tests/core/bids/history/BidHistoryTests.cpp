@@ -173,6 +173,19 @@ TEST(BidHistoryStoreFiles, WritesSortedKeysWithoutTestEntriesAndReadsBack) {
     EXPECT_TRUE(store.load("../123").history.entries.empty());
 }
 
+TEST(BidHistoryIsoSeconds, ReadsOnlyDatesTheClockCanHold) {
+    // The nanosecond clock spans 1677-09-21T00:12:43.145Z to 2262-04-11T23:47:16.854Z.
+    for (const char* text : {"2025-03-05T14:07:00Z", "1677-09-21T00:12:44Z", "2262-04-11T23:47:16Z"}) {
+        const auto moment = parseIsoSeconds(text);
+        ASSERT_TRUE(moment.has_value()) << text;
+        EXPECT_EQ(isoSeconds(*moment), text);
+    }
+    for (const char* text : {"1677-09-21T00:12:43Z", "2262-04-11T23:47:17Z", "1013-03-05T14:07:00Z",
+                             "2300-01-01T00:00:00Z", "0000-01-01T00:00:00Z", "9999-12-31T23:59:59Z"}) {
+        EXPECT_FALSE(parseIsoSeconds(text).has_value()) << text;
+    }
+}
+
 TEST(BidHistoryStoreFiles, UnreadableFileIsMovedAsideWithAWarning) {
     TempDir dir;
     BidHistoryStore store(dir.path());
@@ -180,7 +193,17 @@ TEST(BidHistoryStoreFiles, UnreadableFileIsMovedAsideWithAWarning) {
     EXPECT_FALSE(missing.warning.has_value());
     EXPECT_EQ(missing.history, BidHistory());
 
-    for (const char* contents : {"", R"({"version":1,"entries":[{"keywordId":1}]})"}) {
+    // Years the clock cannot hold would read back as other dates, which the next save writes.
+    const auto withChangedAt = [](const char* changedAt) {
+        return std::string(R"({"version":1,"entries":[{"keywordId":1,"newBid":{"amount":"1.10","currency":"USD"},)") +
+               R"("changedAt":")" + changedAt + R"(","changedOn":"2025-03-05","isTest":false}]})";
+    };
+    const std::string year1013 = withChangedAt("1013-03-05T14:07:00Z"), year2300 = withChangedAt("2300-03-05T14:07:00Z");
+    writeFileAtomically(dir.path() / "7.json", withChangedAt("2025-03-05T14:07:00Z"));
+    ASSERT_EQ(store.load("7").history.entries.size(), 1u);  // the fixture reads with a date in range
+
+    for (const std::string& contents : {std::string(), std::string(R"({"version":1,"entries":[{"keywordId":1}]})"),
+                                        year1013, year2300}) {
         SCOPED_TRACE(contents);
         writeFileAtomically(dir.path() / "7.json", contents);
         const BidHistoryLoad loaded = store.load("7");

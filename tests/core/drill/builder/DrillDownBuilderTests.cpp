@@ -63,10 +63,7 @@ EntityReportRow entityRow(std::optional<std::int64_t> id, std::optional<ReportMe
 }
 
 KeywordReportRow keywordRow(std::int64_t id, ReportMetrics metrics) {
-    KeywordReportRow row;
-    row.metadata = KeywordReportRow::Metadata{id, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
-    row.totalMetrics = std::move(metrics);
-    return row;
+    return KeywordReportRow::forKeyword(id, std::nullopt, std::move(metrics));
 }
 
 std::vector<CampaignNode> buildCampaigns(const std::vector<Campaign>& campaigns,

@@ -51,7 +51,9 @@ TEST(AppleTimeParse, RefusedForms) {
     EXPECT_FALSE(AppleTime::parse(std::nullopt).has_value());
     for (const char* text : {"2024-03-05T07:08:09 UTC", "2024-03-05T07:08", "2024-13-05T07:08:09Z",
                              "2024-03-00T07:08:09Z", "2024-03-05T24:08:09Z", "2024-03-05T07:60:09Z",
-                             "2024-03-05T07:08:09+2", "2024-03-05X07:08:09Z", "2024-0a-05T07:08:09Z", ""}) {
+                             "2024-03-05T07:08:09+2", "2024-03-05X07:08:09Z", "2024-0a-05T07:08:09Z", "",
+                             // a full stop is either last or followed by the fraction's digits
+                             "2024-03-05T07:08:09.Z", "2024-03-05T07:08:09.+02:00"}) {
         EXPECT_FALSE(AppleTime::parse(std::string(text)).has_value()) << text;
     }
 }

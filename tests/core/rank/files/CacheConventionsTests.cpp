@@ -1,12 +1,18 @@
 // The three caches of the cache folder share one set of rules: compact JSON files written
 // atomically, loads that never fail, and deletion of undecodable or expired files. Each rule
-// is checked once for every cache.
+// is checked once for every cache. The folder's files move there from where earlier versions
+// kept them.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <optional>
 
 #include "FilesTestSupport.h"
 #include "support/TempDir.h"
 #include "ZentorCore/platform/AtomicFile.h"
+#include "ZentorCore/rank/CacheFolder.h"
 #include "ZentorCore/rank/DailyShareCache.h"
 #include "ZentorCore/rank/DrillCache.h"
 #include "ZentorCore/rank/RankCache.h"
@@ -173,4 +179,72 @@ TYPED_TEST(CacheConventionsTest, AFailedWriteThrowsAndKeepsTheOtherFiles) {
     fs::create_directories(this->file());  // a folder in the file's place
     EXPECT_THROW(this->cache.save(TypeParam::entry(fixedNow()), TypeParam::key()), FileError);
     EXPECT_TRUE(fs::is_directory(this->file()));
+}
+
+namespace {
+
+unsigned modeBits(const fs::path& path) {
+    return static_cast<unsigned>(fs::status(path).permissions()) & 0777u;
+}
+
+void writeAged(const fs::path& file, const std::string& text) {
+    std::ofstream(file) << text;
+    fs::permissions(file, fs::perms(0644), fs::perm_options::replace);
+    fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(24 * 3));
+}
+
+}  // namespace
+
+TEST(CacheFolderMove, MovesTheOldFolderFilesAndRemovesIt) {
+    TempDir temp;
+    const fs::path from = temp / "share/app/cache", to = temp / "caches/app";
+    fs::create_directories(from / "stray-folder");
+    writeAged(from / "rank-1.json", "rank");
+    writeAged(from / "rckw2-9-a_b.json", "keywords");
+    writeAged(from / "drill-2.json", "old drill");
+    fs::create_directory_symlink(temp.path(), from / "link");
+    fs::create_directories(to);
+    std::ofstream(to / "drill-2.json") << "new drill";  // written by the new version: newer
+    const auto aged = fs::last_write_time(from / "rank-1.json");
+
+    CacheFolder::moveFiles(from, to);
+
+    EXPECT_FALSE(fs::exists(from));
+    EXPECT_TRUE(fs::exists(temp / "share/app"));
+    EXPECT_EQ(readText(to / "rank-1.json"), "rank");
+    EXPECT_EQ(readText(to / "rckw2-9-a_b.json"), "keywords");
+    EXPECT_EQ(readText(to / "drill-2.json"), "new drill");
+    EXPECT_EQ(fs::last_write_time(to / "rank-1.json"), aged);  // pruning still sees the age
+    EXPECT_EQ(modeBits(to / "rank-1.json"), 0600u);
+    EXPECT_FALSE(fs::exists(to / "link"));
+    EXPECT_FALSE(fs::exists(to / "stray-folder"));
+    EXPECT_TRUE(fs::exists(temp.path()));  // the link was removed, not followed
+
+    // Nothing to move: nothing is created.
+    CacheFolder::moveFiles(temp / "none", temp / "caches/other");
+    EXPECT_FALSE(fs::exists(temp / "caches/other"));
+}
+
+TEST(CacheFolderMove, CopiesAcrossFileSystems) {
+    TempDir disk;
+    std::optional<TempDir> memory;
+    {
+        ScopedEnv tmp("TMPDIR", "/dev/shm");
+        if (fs::is_directory("/dev/shm")) memory.emplace();
+    }
+    struct stat diskInfo {}, memoryInfo {};
+    if (!memory || ::stat(disk.path().c_str(), &diskInfo) != 0 || ::stat(memory->path().c_str(), &memoryInfo) != 0 ||
+        diskInfo.st_dev == memoryInfo.st_dev)
+        GTEST_SKIP() << "no second file system to move across";
+
+    const fs::path from = disk / "cache", to = memory->path() / "caches/app";
+    fs::create_directories(from);
+    writeAged(from / "rank-1.json", "rank");
+    const auto aged = fs::last_write_time(from / "rank-1.json");
+    CacheFolder::moveFiles(from, to);
+    EXPECT_FALSE(fs::exists(from));
+    EXPECT_EQ(readText(to / "rank-1.json"), "rank");
+    EXPECT_EQ(fs::last_write_time(to / "rank-1.json"), aged);
+    EXPECT_EQ(modeBits(to / "rank-1.json"), 0600u);
+    EXPECT_EQ(modeBits(to), 0700u);
 }

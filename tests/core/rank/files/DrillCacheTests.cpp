@@ -55,12 +55,19 @@ TEST(DrillCacheKeyTest, FileNames) {
               DrillCacheKey(1, "9", "2026-03-01", "2026-03-08").fileName());
 }
 
-TEST(DrillCacheKeyTest, StandardFolderIsApplicationSupportCacheAndCreatesNothing) {
+TEST(DrillCacheKeyTest, StandardFolderIsTheCachesFolderAndCreatesNothing) {
     TempDir temp;
-    ScopedEnv data("XDG_DATA_HOME", (temp / "data").string());
-    auto cache = DrillCache::standard("app.vantiro.Vantiro");
-    EXPECT_EQ(cache.directory(), temp / "data" / "app.vantiro.Vantiro" / "cache");
-    EXPECT_FALSE(fs::exists(temp / "data"));
+    {
+        ScopedEnv caches("XDG_CACHE_HOME", (temp / "caches").string());
+        auto cache = DrillCache::standard("app.vantiro.Vantiro");
+        EXPECT_EQ(cache.directory(), temp / "caches" / "app.vantiro.Vantiro");
+        EXPECT_FALSE(fs::exists(temp / "caches"));
+    }
+    ScopedEnv home("HOME", temp.path().string());
+    ScopedEnv unset("XDG_CACHE_HOME", std::nullopt);
+    ScopedEnv relative("XDG_DATA_HOME", "relative/is/ignored");
+    EXPECT_EQ(CacheFolder::standard("b.id"), temp / ".cache" / "b.id");
+    EXPECT_EQ(CacheFolder::legacy("b.id"), temp / ".local" / "share" / "b.id" / "cache");
 }
 
 TEST_F(DrillCacheTest, SaveCreatesTheFolderAndLoadGivesTheEntryBack) {

@@ -94,6 +94,6 @@ TEST(DailyShareCacheKeyTest, FileNames) {
 
 TEST(DailyShareCacheKeyTest, StandardFolderIsTheDrillCacheFolder) {
     TempDir temp;
-    ScopedEnv data("XDG_DATA_HOME", temp.path().string());
-    EXPECT_EQ(DailyShareCache::standard("b.id").directory(), temp / "b.id" / "cache");
+    ScopedEnv caches("XDG_CACHE_HOME", temp.path().string());
+    EXPECT_EQ(DailyShareCache::standard("b.id").directory(), temp / "b.id");
 }

@@ -323,6 +323,10 @@ TEST(AttributionCampaignKeywords, AdGroupsSharingAKeywordTextNeedASplit) {
                          group("Solo", {"alone", "alone"}), group("Other", {"x"})};
     EXPECT_EQ(RevenueCatClient::adGroupsNeedingSplit(campaign), (std::vector<std::string>{"Brand", "Generic", "brand"}));
     EXPECT_TRUE(RevenueCatClient::adGroupsNeedingSplit(CampaignNode{}).empty());
+
+    // Unicode white space and line breaks around a text do not make it another keyword.
+    campaign.adGroups = {group("Web", {"\u00a0shared\u3000"}), group("Paste", {"Shared\u2028"}), group("Plain", {"y"})};
+    EXPECT_EQ(RevenueCatClient::adGroupsNeedingSplit(campaign), (std::vector<std::string>{"Paste", "Web"}));
 }
 
 }  // namespace

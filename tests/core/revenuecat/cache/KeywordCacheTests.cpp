@@ -87,6 +87,24 @@ TEST(KeywordCacheFiles, AFileMissingAMemberIsUnreadableAsAWhole) {
     EXPECT_FALSE(f.load("New", cacheNow));
 }
 
+TEST(KeywordCacheFiles, ASavedAtBeyondTheCalendarIsUnreadableAsAWhole) {
+    for (const char* savedAt : {"1e300", "-1e300", "9.3e9", "-9.3e9"}) {
+        SCOPED_TRACE(savedAt);
+        KeywordCacheFixture f;
+        f.save("Camp", cacheNow);
+        const auto freshSavedAt = std::chrono::duration_cast<std::chrono::seconds>(cacheNow.time_since_epoch()).count() -
+                                  978'307'200;
+        writeFileAtomically(f.file(), R"({"campaigns":{"Camp":{"savedAt":)" + std::to_string(freshSavedAt) +
+                                          R"(,"splitAdGroups":[],"rows":[]},"Far":{"savedAt":)" + savedAt +
+                                          R"(,"splitAdGroups":[],"rows":[]}}})");
+        EXPECT_FALSE(f.load("Camp", cacheNow));
+        EXPECT_FALSE(f.load("Far", cacheNow));
+        f.save("New", cacheNow);  // starts a new file over the unreadable one
+        EXPECT_TRUE(f.load("New", cacheNow));
+        EXPECT_FALSE(f.load("Far", cacheNow));
+    }
+}
+
 TEST(KeywordCacheFiles, PruningDeletesOnlyOldRckwFiles) {
     KeywordCacheFixture f;
     std::filesystem::create_directories(f.cache.directory);

@@ -93,6 +93,20 @@ TEST(RevenueCatClientPipeline, MapsStatusesToErrors) {
     EXPECT_EQ(failureKind([&] { f.client().projects(); }), RevenueCatError::Kind::decoding);
 }
 
+TEST(RevenueCatClientPipeline, RefusalsNeverShowTheKeyTheyQuote) {
+    ClientFixture f;
+    f.transport->respondJSON(401, R"({"message":"Invalid API key: sk_test_key"})");
+    f.transport->respondJSON(500, R"({"message":"sk_test_key failed"})");
+    for (const char* expected : {"HTTP 401: Invalid API key: [redacted]", "HTTP 500: [redacted] failed"}) {
+        try {
+            f.client().projects();
+            ADD_FAILURE() << "no error";
+        } catch (const RevenueCatError& error) {
+            EXPECT_EQ(error.technicalDetails(), expected);
+        }
+    }
+}
+
 TEST(RevenueCatClientPipeline, FetchesTheCredentialForEveryAttempt) {
     ClientFixture f;
     int calls = 0;

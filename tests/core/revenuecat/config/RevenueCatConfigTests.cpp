@@ -37,6 +37,8 @@ TEST(RevenueCatConfigShapes, ReadsEveryShapeInDocumentOrder) {
         {R"(["sk_one"," \n"])", {"sk_one"}},
         {R"({"keys":[{"apiKey":{"key":"sk_inner"}}]})", {"sk_inner"}},
         {R"(["  sk_spaced key  "])", {"sk_spaced key"}},
+        // Copied from a web page: no-break space, ideographic space, line and paragraph separators.
+        {R"(["\u00a0sk_web\u3000", "sk_line\u2028", "\u2029\u00a0"])", {"sk_web", "sk_line"}},
         {R"({"keys":[["sk_nested"],{"apiKey":"sk_x"}, 5, null, true]})", {"sk_x"}},
     };
     for (const auto& c : cases) EXPECT_EQ(keysOfDocument(c.json), c.keys) << c.json;

@@ -48,6 +48,17 @@ TEST(AttributionJoinCampaigns, SumsNamesThatNormalizeAlikeAndMatchAnyCase) {
     EXPECT_FALSE(tree[2].attributed);
 }
 
+TEST(AttributionJoinCampaigns, NamesCopiedFromAWebPageMatchDespiteUnicodeSpaces) {
+    // A no-break space, an ideographic space and a line separator around the name.
+    RevenueCatAttribution attribution;
+    attribution.byCampaign = {{"\u00a0Brand\u3000", joinTrials(2)}, {"Other\u2028", joinTrials(5)}};
+    const auto tree = attribution.apply({joinCampaign("brand", {}), joinCampaign("\u2029other\u00a0", {})});
+    ASSERT_TRUE(tree[0].attributed);
+    EXPECT_EQ(tree[0].attributed->trials, 2);
+    ASSERT_TRUE(tree[1].attributed);
+    EXPECT_EQ(tree[1].attributed->trials, 5);
+}
+
 TEST(AttributionJoinAdGroups, UnscopedNamesNeedToBeUnique) {
     RevenueCatAttribution attribution;
     attribution.byAdGroup = {{{std::nullopt, "Solo"}, joinTrials(1)}, {{std::nullopt, "Twice"}, joinTrials(2)},

@@ -98,6 +98,9 @@ TEST(RowNotesDocument, UnreadableFileIsKeptAsideBeforeAnySave) {
         R"({"notes": {"1|2|keyword|3": {"text": "kept", "savedAt": "2025-03-01T09:30:00Z"},)"
         R"( "1|2|keyword|4": {"text": "no date"}}})",
         R"({"notes": {"1|2|keyword|3": {"text": "x", "savedAt": "yesterday"}}})",
+        // Years the clock cannot hold would come back as other dates.
+        R"({"notes": {"1|2|keyword|3": {"text": "x", "savedAt": "1013-03-01T09:30:00Z"}}})",
+        R"({"notes": {"1|2|keyword|3": {"text": "x", "savedAt": "2300-03-01T09:30:00Z"}}})",
     };
     for (const auto& contents : bad) {
         TempDir folder;
