@@ -82,7 +82,6 @@ void NotesModel::applyLoaded(NotesFile::Loaded loaded) {
         file_ = std::move(file);
         emit fileChanged();
     }
-    emit loadedChanged();
     if (hadEarlyChanges) save();
 }
 

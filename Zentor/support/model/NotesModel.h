@@ -73,7 +73,6 @@ public:
 signals:
     void fileChanged();
     void editingChanged();
-    void loadedChanged();
 
 private:
     struct Change {
