@@ -182,7 +182,7 @@ void AppSession::setFetchedAt(std::optional<TimePoint> at) {
 }
 
 void AppSession::setFromCache(bool on) {
-    if (assignIfChanged(fromCache_, on)) emit fromCacheChanged();
+    fromCache_ = on;
 }
 
 void AppSession::setTrends(std::map<std::string, RankTrend> trends) {

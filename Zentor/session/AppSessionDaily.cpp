@@ -58,12 +58,12 @@ void AppSession::loadDaily(bool force, Done done) {
                             dailyIndex_ = DailyShareIndex(read.entry->rows);
                             emit dailyIndexChanged();
                             if (assignIfChanged(dailyKey_, std::optional(key))) emit dailyKeyChanged();
-                            if (assignIfChanged(dailySavedAt_, std::optional(read.entry->savedAt))) emit dailySavedAtChanged();
+                            dailySavedAt_ = read.entry->savedAt;
                         } else {
                             // Numbers of an earlier key are dropped, not kept on screen.
                             if (assignIfChanged(dailyIndex_, DailyShareIndex())) emit dailyIndexChanged();
                             if (assignIfChanged(dailyKey_, std::optional<DailyShareCacheKey>())) emit dailyKeyChanged();
-                            if (assignIfChanged(dailySavedAt_, std::optional<TimePoint>())) emit dailySavedAtChanged();
+                            dailySavedAt_.reset();
                         }
                         decideDaily(key, range, force, done);
                     });
@@ -115,7 +115,7 @@ void AppSession::fetchDaily(const DailyShareCacheKey& key, const DayRange& range
                 dailyIndex_ = DailyShareIndex(*outcome.rows);
                 emit dailyIndexChanged();
                 if (assignIfChanged(dailyKey_, std::optional(key))) emit dailyKeyChanged();
-                if (assignIfChanged(dailySavedAt_, std::optional(outcome.arrivedAt))) emit dailySavedAtChanged();
+                dailySavedAt_ = outcome.arrivedAt;
                 setDailyError(std::nullopt);
                 deps_.pool->start([cache = dailyCache_, key,
                                    entry = DailyShareCacheEntry{outcome.arrivedAt, std::move(*outcome.rows)}] {
