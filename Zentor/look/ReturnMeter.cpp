@@ -33,14 +33,6 @@ ReturnMeter::ReturnMeter(std::optional<double> ratio, bool zeroKnown, QWidget* p
     refresh();
 }
 
-void ReturnMeter::setRatio(std::optional<double> ratio, bool zeroKnown) {
-    ratio_ = ratio;
-    zeroKnown_ = zeroKnown;
-    refresh();
-    updateGeometry();
-    update();
-}
-
 double ReturnMeter::barHeight(AppLook look) {
     return look == AppLook::bold ? 10 : 6;
 }

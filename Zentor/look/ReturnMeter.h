@@ -19,7 +19,6 @@ public:
     // `zeroKnown` is the caller's; what the meter draws depends on the ratio alone.
     ReturnMeter(std::optional<double> ratio, bool zeroKnown, QWidget* parent = nullptr);
 
-    void setRatio(std::optional<double> ratio, bool zeroKnown);
     bool zeroKnown() const { return zeroKnown_; }
 
     // The bar's height: 10 in the bold look, 6 otherwise; the meter is 6 taller.

@@ -35,14 +35,6 @@ TrendLabel::TrendLabel(std::optional<std::int64_t> rank, std::optional<RankTrend
     refresh();
 }
 
-void TrendLabel::setRank(std::optional<std::int64_t> rank, std::optional<RankTrend> trend) {
-    rank_ = rank;
-    trend_ = trend;
-    refresh();
-    updateGeometry();
-    update();
-}
-
 std::string TrendLabel::symbol(const std::optional<RankTrend>& trend) {
     const std::optional<std::int64_t> change = trendChange(trend);
     if (!change) return {};

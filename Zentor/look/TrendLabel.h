@@ -20,8 +20,6 @@ class TrendLabel : public LookWidget {
 public:
     TrendLabel(std::optional<std::int64_t> rank, std::optional<RankTrend> trend, QWidget* parent = nullptr);
 
-    void setRank(std::optional<std::int64_t> rank, std::optional<RankTrend> trend);
-
     // The symbol after the rank ("arrow.up", "arrow.down", "equal"); empty without a trend.
     static std::string symbol(const std::optional<RankTrend>& trend);
     static QSize sizeFor(std::optional<std::int64_t> rank, const std::optional<RankTrend>& trend);

@@ -101,7 +101,6 @@ void RankCalmTable::applyFit() {
     if (fit.hidden != hidden_) {
         hidden_ = fit.hidden;
         updateBottomBar();
-        emit hiddenColumnsChanged(hidden_);
     }
     if (identity == identity_) return;
     identity_ = identity;

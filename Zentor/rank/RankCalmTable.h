@@ -50,9 +50,6 @@ public:
     // The row menu for a right-click at `index`; null on empty space. The caller shows it.
     KeywordRowMenu* menuFor(const QModelIndex& index);
 
-signals:
-    void hiddenColumnsChanged(int hidden);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void lookChangedEvent() override;

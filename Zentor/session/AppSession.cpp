@@ -68,7 +68,6 @@ void AppSession::connectParts() {
     connect(rank, &RankRefresh::resultKeyChanged, this, &AppSession::resultKeyChanged);
     connect(rank, &RankRefresh::resultKeyChanged, this, &AppSession::invalidatePrepared);
     connect(rank, &RankRefresh::fetchedAtChanged, this, &AppSession::fetchedAtChanged);
-    connect(rank, &RankRefresh::fromCacheChanged, this, &AppSession::fromCacheChanged);
     connect(rank, &RankRefresh::trendsChanged, this, &AppSession::trendsChanged);
     connect(rank, &RankRefresh::trendsChanged, this, &AppSession::invalidateRows);
     connect(rank, &RankRefresh::loadingChanged, this, &AppSession::loadingChanged);
@@ -81,7 +80,6 @@ void AppSession::connectParts() {
     DailyNumbers* daily = daily_.get();
     connect(daily, &DailyNumbers::indexChanged, this, &AppSession::dailyIndexChanged);
     connect(daily, &DailyNumbers::keyChanged, this, &AppSession::dailyKeyChanged);
-    connect(daily, &DailyNumbers::savedAtChanged, this, &AppSession::dailySavedAtChanged);
     connect(daily, &DailyNumbers::loadingChanged, this, &AppSession::dailyLoadingChanged);
     connect(daily, &DailyNumbers::errorChanged, this, &AppSession::dailyErrorChanged);
 

@@ -250,7 +250,6 @@ signals:
     void resultChanged();
     void resultKeyChanged();
     void fetchedAtChanged();
-    void fromCacheChanged();
     void trendsChanged();
     void loadingChanged();
     void progressChanged();
@@ -264,7 +263,6 @@ signals:
     void bidHistoryChanged();
     void dailyIndexChanged();
     void dailyKeyChanged();
-    void dailySavedAtChanged();
     void dailyLoadingChanged();
     void dailyErrorChanged();
     // Once per batch of changes that may change the rows or the counts.

@@ -48,7 +48,7 @@ void DailyNumbers::show(DailyShareIndex index, std::optional<DailyShareCacheKey>
     index_ = std::move(index);
     emit indexChanged();
     if (assignIfChanged(key_, std::move(key))) emit keyChanged();
-    if (assignIfChanged(savedAt_, savedAt)) emit savedAtChanged();
+    savedAt_ = savedAt;
 }
 
 void DailyNumbers::load(Slot slot, bool force, Done done) {
@@ -78,7 +78,7 @@ void DailyNumbers::load(Slot slot, bool force, Done done) {
                 // Numbers of an earlier key are dropped, not kept on screen.
                 if (assignIfChanged(index_, DailyShareIndex())) emit indexChanged();
                 if (assignIfChanged(key_, std::optional<DailyShareCacheKey>())) emit keyChanged();
-                if (assignIfChanged(savedAt_, std::optional<TimePoint>())) emit savedAtChanged();
+                savedAt_.reset();
             }
             decide(key, range, force, done);
         });

@@ -53,7 +53,6 @@ public:
 signals:
     void indexChanged();
     void keyChanged();
-    void savedAtChanged();
     void loadingChanged();
     void errorChanged();
 

@@ -298,7 +298,7 @@ void RankRefresh::setFetchedAt(std::optional<TimePoint> at) {
 }
 
 void RankRefresh::setFromCache(bool on) {
-    if (assignIfChanged(fromCache_, on)) emit fromCacheChanged();
+    fromCache_ = on;
 }
 
 void RankRefresh::setTrends(std::map<std::string, RankTrend> trends) {

@@ -85,7 +85,6 @@ signals:
     void resultChanged();
     void resultKeyChanged();
     void fetchedAtChanged();
-    void fromCacheChanged();
     void trendsChanged();
     void loadingChanged();
     void progressChanged();

@@ -1,22 +1,14 @@
 #include "Zentor/shell/DataMigrations.h"
 
-#include <syslog.h>
-
-#include <mutex>
-
 #include "ZentorCore/platform/BundleInfo.h"
+#include "ZentorCore/platform/SystemLog.h"
 #include "ZentorCore/rank/CacheFolder.h"
 
 namespace zentor {
 
 SystemLogWriter systemLogWriter() {
     return [](const std::string& category, const std::string& message) {
-        static std::once_flag opened;
-        // openlog keeps the pointer, so the name must live as long as the process.
-        static const std::string ident = BundleInfo::current().identifier;
-        std::call_once(opened, [] { openlog(ident.c_str(), LOG_PID, LOG_USER); });
-        const std::string line = category + ": " + message;
-        syslog(LOG_INFO, "%s", line.c_str());
+        writeSystemLog(LogLevel::info, category, message);
     };
 }
 

@@ -11,7 +11,7 @@ namespace zentor {
 // Writes one info line of a category to the system log.
 using SystemLogWriter = std::function<void(const std::string& category, const std::string& message)>;
 
-// The system log (syslog) with the bundle identifier as its name.
+// Info lines of the system log.
 SystemLogWriter systemLogWriter();
 
 // The start-up check of the saved data: brings the stored data version to the application's

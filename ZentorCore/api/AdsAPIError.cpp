@@ -47,9 +47,7 @@ AdsAPIError AdsAPIError::api(int status, std::optional<std::string> code, std::o
 }
 
 AdsAPIError AdsAPIError::decoding(const std::string& text) {
-    AdsAPIError error(Kind::decoding, "Could not read API response: " + text);
-    error.decodingText_ = text;
-    return error;
+    return AdsAPIError(Kind::decoding, "Could not read API response: " + text);
 }
 
 AdsAPIError AdsAPIError::missingAdAccount() {

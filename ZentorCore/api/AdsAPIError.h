@@ -33,8 +33,6 @@ public:
     const std::optional<std::string>& code() const { return code_; }
     const std::optional<std::string>& message() const { return message_; }
     const std::vector<APIErrorDetail>& details() const { return details_; }
-    // For a decoding error, the text it carries.
-    const std::string& decodingText() const { return decodingText_; }
 
     std::optional<int> statusCode() const;
     // A 400 (or 200 from a bulk call) whose texts say a limit on the number of items was passed.
@@ -51,7 +49,6 @@ private:
     std::optional<std::string> code_;
     std::optional<std::string> message_;
     std::vector<APIErrorDetail> details_;
-    std::string decodingText_;
 };
 
 }  // namespace zentor

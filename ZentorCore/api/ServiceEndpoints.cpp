@@ -50,8 +50,7 @@ std::optional<Authority> parseAuthority(std::string_view authority) {
         if (rest.front() != ':') return std::nullopt;
         const auto port = parseInt(rest.substr(1));
         if (rest.size() < 2 || rest.size() > 6 || !port || *port < 1 || *port > 65535) return std::nullopt;
-        if (!std::all_of(rest.begin() + 1, rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return std::nullopt;
+        if (!isAsciiDigits(rest.substr(1))) return std::nullopt;
     }
     return result;
 }

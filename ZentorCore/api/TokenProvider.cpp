@@ -1,8 +1,5 @@
 #include "ZentorCore/api/TokenProvider.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
@@ -10,6 +7,7 @@
 #include "ZentorCore/api/AdsAPIError.h"
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/api/SecretRedaction.h"
+#include "ZentorCore/platform/PercentEncoding.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
@@ -28,29 +26,7 @@ constexpr std::size_t messageCharacters = 300;
 // Letters, marks and digits of any script, and "-", "._~", stay as they are; every other
 // character goes as its UTF-8 bytes in %XX form. Text that is not UTF-8 goes unchanged.
 std::string formEncoded(std::string_view value) {
-    if (!isValidUTF8(value)) return std::string(value);
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(value.data());
-    const auto length = static_cast<int32_t>(value.size());
-    int32_t i = 0;
-    while (i < length) {
-        const int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        const bool keep = c == '-' || c == '.' || c == '_' || c == '~' ||
-                          (c >= 0 && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0);
-        for (int32_t k = start; k < i; ++k) {
-            if (keep) {
-                out += static_cast<char>(bytes[k]);
-            } else {
-                out += '%';
-                out += hex[bytes[k] >> 4];
-                out += hex[bytes[k] & 0x0F];
-            }
-        }
-    }
-    return out;
+    return percentEncodedKeepingWords(value).value_or(std::string(value));
 }
 
 struct TokenResponse {

@@ -1,23 +1,13 @@
 #include "ZentorCore/bids/BidHistoryStore.h"
 
-#include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/Folders.h"
+#include "ZentorCore/platform/Text.h"
 
 namespace zentor {
-
-namespace {
-
-// The app id becomes a file name: only digits can neither name a folder nor climb out.
-bool isDigitOnlyAppId(const std::string& appId) {
-    return !appId.empty() && std::all_of(appId.begin(), appId.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-}  // namespace
 
 std::filesystem::path BidHistoryStore::defaultDirectory() {
     return applicationSupportFolder(BundleInfo::current().identifier) / "bid-history";
@@ -25,7 +15,8 @@ std::filesystem::path BidHistoryStore::defaultDirectory() {
 
 BidHistoryLoad BidHistoryStore::load(const std::string& appId) const {
     BidHistoryLoad result;
-    if (!isDigitOnlyAppId(appId)) return result;
+    // The app id becomes a file name: only digits can neither name a folder nor climb out.
+    if (!isAsciiDigits(appId)) return result;
     const std::filesystem::path path = directory_ / (appId + ".json");
     try {
         const std::optional<std::string> contents = readFileIfExists(path);
@@ -49,7 +40,7 @@ BidHistoryLoad BidHistoryStore::load(const std::string& appId) const {
 }
 
 void BidHistoryStore::save(const BidHistory& history, const std::string& appId) const {
-    if (!isDigitOnlyAppId(appId)) {
+    if (!isAsciiDigits(appId)) {
         throw BidHistoryError("The bid history was not saved because the app id is not a number.");
     }
     writeFileAtomically(directory_ / (appId + ".json"), dumpPrettyJSON(history.persisted().toJson()));

@@ -6,13 +6,7 @@ SharedBidHistory::SharedBidHistory(BidHistoryStore store, std::string appId)
     : store_(std::move(store)), appId_(std::move(appId)) {
     BidHistoryLoad loaded = store_.load(appId_);
     history_ = std::move(loaded.history);
-    loadWarning_ = std::move(loaded.warning);
     canSave_ = loaded.canSave;
-}
-
-std::optional<std::string> SharedBidHistory::loadWarning() const {
-    std::lock_guard lock(mutex_);
-    return loadWarning_;
 }
 
 BidHistory SharedBidHistory::snapshot() const {

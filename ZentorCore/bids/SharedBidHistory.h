@@ -25,7 +25,6 @@ public:
     SharedBidHistory(BidHistoryStore store, std::string appId);
 
     const std::string& appId() const { return appId_; }
-    std::optional<std::string> loadWarning() const;
     BidHistory snapshot() const;
 
     void importLegacy(const BidChangeLog& log, const ZonedCalendar& calendar);
@@ -52,7 +51,6 @@ private:
     std::string appId_;
     mutable std::mutex mutex_;
     BidHistory history_;
-    std::optional<std::string> loadWarning_;
     bool canSave_ = true;
     std::map<int, Listener> listeners_;
     int nextToken_ = 0;

@@ -8,6 +8,7 @@
 
 #include "ZentorCore/platform/ICUText.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/Text.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor::CountryFormat {
@@ -21,7 +22,7 @@ bool isTwoLetterCode(std::string_view code) {
 }
 
 bool isThreeDigitCode(std::string_view code) {
-    return code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return code.size() == 3 && isAsciiDigits(code);
 }
 
 std::string displayName(const std::string& upper, const icu::Locale& locale) {

@@ -1,10 +1,9 @@
 #include "ZentorCore/platform/BackgroundFileWriter.h"
 
-#include <syslog.h>
-
 #include <algorithm>
 
 #include "ZentorCore/platform/ThreadSignalStack.h"
+#include "ZentorCore/platform/SystemLog.h"
 
 namespace zentor {
 
@@ -12,7 +11,7 @@ namespace {
 
 void logFailedWrite(const std::filesystem::path& file, const std::string& reason) {
     // Names the file, never what it holds.
-    ::syslog(LOG_ERR, "Files: could not write %s, kept to retry: %s", file.c_str(), reason.c_str());
+    writeSystemLog(LogLevel::error, "Files", "could not write " + file.string() + ", kept to retry: " + reason);
 }
 
 }  // namespace

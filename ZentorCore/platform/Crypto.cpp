@@ -352,13 +352,6 @@ std::optional<P256PublicKey> P256PublicKey::fromPEM(std::string_view pem) {
     return P256PublicKey(std::move(*point));
 }
 
-std::optional<P256PublicKey> P256PublicKey::fromUncompressedPoint(const Bytes& point) {
-    ClearErrorsOnExit clear;
-    if (point.size() != pointSize || point[0] != 0x04) return std::nullopt;
-    if (keyFromComponents(nullptr, point) == nullptr) return std::nullopt;
-    return P256PublicKey(point);
-}
-
 std::string P256PublicKey::pem() const {
     ClearErrorsOnExit clear;
     auto key = keyFromComponents(nullptr, point_);

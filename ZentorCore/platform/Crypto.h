@@ -51,8 +51,6 @@ class P256PublicKey {
 public:
     // A SubjectPublicKeyInfo PEM document of a P-256 key; nothing for anything else.
     static std::optional<P256PublicKey> fromPEM(std::string_view pem);
-    // The 65-byte uncompressed point (04 || x || y); nothing when it is not on the curve.
-    static std::optional<P256PublicKey> fromUncompressedPoint(const Bytes& point);
 
     // 04 || x || y.
     const Bytes& uncompressedPoint() const { return point_; }

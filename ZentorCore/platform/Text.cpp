@@ -1,5 +1,7 @@
 #include "ZentorCore/platform/Text.h"
 
+#include <algorithm>
+
 namespace zentor {
 
 std::string asciiLowercased(std::string_view text) {
@@ -20,6 +22,10 @@ std::string_view trimmedAsciiWhitespace(std::string_view text) {
     if (first == std::string_view::npos) return {};
     auto last = text.find_last_not_of(spaces);
     return text.substr(first, last - first + 1);
+}
+
+bool isAsciiDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace zentor

@@ -12,5 +12,7 @@ constexpr char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<ch
 std::string asciiLowercased(std::string_view text);
 std::string asciiUppercased(std::string_view text);
 std::string_view trimmedAsciiWhitespace(std::string_view text);
+// One or more of "0" to "9" and nothing else: ids that become file names, codes, ports.
+bool isAsciiDigits(std::string_view text);
 
 }  // namespace zentor

@@ -8,6 +8,7 @@
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/Folders.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/Text.h"
 #include "ZentorCore/api/LenientJSONTemplates.h"
 
 namespace zentor {
@@ -71,10 +72,6 @@ std::optional<std::int64_t> RankTrend::change() const {
 // MARK: - Store
 
 namespace {
-
-bool isAsciiDigits(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 bool isDayText(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });

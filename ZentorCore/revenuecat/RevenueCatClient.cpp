@@ -8,6 +8,7 @@
 #include "ZentorCore/api/SecretRedaction.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/PercentEncoding.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 
@@ -16,30 +17,6 @@ namespace zentor {
 namespace {
 
 using nlohmann::json;
-
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
-// Everything but the unreserved characters escaped, so that a "+" or "&" inside a value
-// (a campaign name in a filter) reaches RevenueCat as it is.
-std::string percentEncoded(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (isUnreserved(c)) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0x0F];
-        }
-    }
-    return out;
-}
 
 // The "message" text of a JSON object body, when there is one, without the credential the
 // request carried: a refusal may quote the key it refused.
@@ -117,6 +94,8 @@ Bytes RevenueCatClient::get(const std::vector<std::string>& pathSegments, const 
         url += '/';
         url += percentEncoded(segment);
     }
+    // Only the unreserved characters stay, so that a "+" or "&" inside a value (a campaign
+    // name in a filter) reaches RevenueCat as it is.
     for (std::size_t i = 0; i < query.size(); ++i) {
         url += i == 0 ? '?' : '&';
         url += percentEncoded(query[i].first);

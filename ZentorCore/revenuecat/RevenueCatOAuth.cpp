@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include <nlohmann/json.hpp>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include "ZentorCore/api/ServiceEndpoints.h"
+#include "ZentorCore/platform/Hex.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/PercentEncoding.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/revenuecat/PKCE.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
@@ -17,50 +17,9 @@ namespace zentor::RevenueCatOAuth {
 
 namespace {
 
-constexpr char hexDigits[] = "0123456789ABCDEF";
-
-void appendEscaped(std::string& out, unsigned char c) {
-    out += '%';
-    out += hexDigits[c >> 4];
-    out += hexDigits[c & 0x0F];
-}
-
-bool isUnreservedByte(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
 // A query name or value: what a query allows unescaped stays (so the redirect address keeps
 // its "/" and ":"), while the item separators "&", "=", "+" and "#" are escaped.
-std::string queryEscaped(std::string_view text) {
-    std::string out;
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (isUnreservedByte(c) || std::strchr(":/?@!$'()*,;", ch) != nullptr) out += ch;
-        else appendEscaped(out, c);
-    }
-    return out;
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string percentDecoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
+std::string queryEscaped(std::string_view text) { return percentEncoded(text, "-._~:/?@!$'()*,;"); }
 
 // A request target that can stand in an address: printable ASCII without the characters an
 // address never holds unescaped, every "%" starting an escape.
@@ -68,7 +27,8 @@ bool isValidTarget(std::string_view target) {
     for (std::size_t i = 0; i < target.size(); ++i) {
         const auto c = static_cast<unsigned char>(target[i]);
         if (c <= 0x20 || c >= 0x7F || std::strchr("\"<>\\^`{|}#", c) != nullptr) return false;
-        if (c == '%' && (i + 2 >= target.size() || hexValue(target[i + 1]) < 0 || hexValue(target[i + 2]) < 0))
+        if (c == '%' &&
+            (i + 2 >= target.size() || hexDigitValue(target[i + 1]) < 0 || hexDigitValue(target[i + 2]) < 0))
             return false;
     }
     return true;
@@ -89,25 +49,7 @@ std::optional<std::string> firstItem(const std::string& url, std::string_view na
 
 // A form value: Unicode letters, marks and numbers and "-._~" stay, everything else is
 // escaped as UTF-8 bytes. Text that is not UTF-8 cannot be encoded and counts as empty.
-std::string formEscaped(const std::string& text) {
-    std::string out;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t i = 0;
-    while (i < length) {
-        const std::int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) return {};
-        const bool keep = (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0 || c == '-' ||
-                          c == '.' || c == '_' || c == '~';
-        for (std::int32_t j = start; j < i; ++j) {
-            if (keep) out += static_cast<char>(bytes[j]);
-            else appendEscaped(out, bytes[j]);
-        }
-    }
-    return out;
-}
+std::string formEscaped(const std::string& text) { return percentEncodedKeepingWords(text).value_or(""); }
 
 HTTPRequest tokenRequest(const std::map<std::string, std::string>& pairs, const std::string& tokenURL) {
     return HTTPRequest{.url = tokenURL,

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <span>
 
 #include "ZentorCore/platform/Crypto.h"
+#include "ZentorCore/platform/Hex.h"
 #include "ZentorCore/platform/ICUText.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
@@ -56,19 +58,9 @@ std::string preparedKey(MaskKind kind, std::string_view key) {
     return ignoresCase(kind) ? unicodeLowercased(trimmed) : std::string(trimmed);
 }
 
-std::string hexDigits(const Bytes& bytes, std::size_t count) {
-    static constexpr char digits[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(count * 2);
-    for (std::size_t i = 0; i < count && i < bytes.size(); ++i) {
-        out.push_back(digits[bytes[i] >> 4]);
-        out.push_back(digits[bytes[i] & 0x0f]);
-    }
-    return out;
-}
-
 std::string storageKeyOfPrepared(MaskKind kind, std::string_view prepared) {
-    return rawValue(kind) + "|" + hexDigits(sha256(prepared), 10);
+    const Bytes digest = sha256(prepared);
+    return rawValue(kind) + "|" + hexText(std::span(digest).first(10));
 }
 
 std::int64_t saturatedIncrement(std::int64_t value) {

@@ -7,6 +7,7 @@
 #include "ZentorCore/creation/TextTrimming.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Folders.h"
+#include "ZentorCore/platform/Hex.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
@@ -14,7 +15,6 @@ namespace zentor {
 namespace {
 
 std::string jsonQuoted(std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
@@ -29,8 +29,7 @@ std::string jsonQuoted(std::string_view text) {
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 out += "\\u00";
-                out += hex[(c >> 4) & 0x0f];
-                out += hex[c & 0x0f];
+                appendHexByte(out, static_cast<std::uint8_t>(c));
             } else {
                 out += c;
             }

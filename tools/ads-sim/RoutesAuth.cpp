@@ -58,7 +58,7 @@ void addAuthRoutes(SimServer& server) {
                  [&server](const RequestContext&, const httplib::Request& request, httplib::Response& response) {
                      const std::string id = request.get_param_value("id");
                      const std::string country = asciiUppercased(request.get_param_value("country"));
-                     if (id.empty() || !std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                     if (!isAsciiDigits(id)) {
                          sendJson(response, 400, Json{{"errorMessage", "Invalid value(s) for key(s): [id]"},
                                                       {"queryParameters", {{"id", id}, {"country", request.get_param_value("country")}}}});
                          return;

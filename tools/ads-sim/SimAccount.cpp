@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/Text.h"
 
 namespace zentor::sim {
 
@@ -63,11 +64,8 @@ std::optional<std::int64_t> parseCents(std::string_view text) {
     auto dot = text.find('.');
     std::string_view whole = text.substr(0, dot);
     std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
-    auto digitsOnly = [](std::string_view part) {
-        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (whole.empty() || whole.size() > 12 || !digitsOnly(whole)) return std::nullopt;
-    if (dot != std::string_view::npos && (fraction.empty() || fraction.size() > 2 || !digitsOnly(fraction)))
+    if (whole.size() > 12 || !isAsciiDigits(whole)) return std::nullopt;
+    if (dot != std::string_view::npos && (fraction.size() > 2 || !isAsciiDigits(fraction)))
         return std::nullopt;
     std::int64_t units = 0;
     std::from_chars(whole.data(), whole.data() + whole.size(), units);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/platform/PercentEncoding.h"
 
 namespace zentor::sim {
 
@@ -43,30 +44,6 @@ std::optional<std::int64_t> integerClaim(const Json& object, const char* key) {
     const Json* value = member(object, key);
     if (!value || !value->is_number_integer()) return std::nullopt;
     return value->get<std::int64_t>();
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string formDecode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '+') {
-            out.push_back(' ');
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(c);
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -117,8 +94,8 @@ std::map<std::string, std::string> parseForm(std::string_view body) {
         std::string_view pair = body.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
         if (!pair.empty()) {
             auto eq = pair.find('=');
-            std::string name = formDecode(pair.substr(0, eq));
-            std::string value = eq == std::string_view::npos ? "" : formDecode(pair.substr(eq + 1));
+            std::string name = percentDecoded(pair.substr(0, eq), PlusSign::space);
+            std::string value = eq == std::string_view::npos ? "" : percentDecoded(pair.substr(eq + 1), PlusSign::space);
             pairs[name] = value;
         }
         if (amp == std::string_view::npos) break;

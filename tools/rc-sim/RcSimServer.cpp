@@ -7,6 +7,7 @@
 
 #include "ZentorCore/platform/Crypto.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/PercentEncoding.h"
 
 namespace zentor::rcsim {
 
@@ -27,54 +28,19 @@ void sendMessage(httplib::Response& response, int status, const std::string& mes
     sendJSON(response, status, {{"type", "error"}, {"message", message}});
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string formDecoded(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '+') out += ' ';
-        else if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 std::map<std::string, std::string> formFields(std::string_view body) {
     std::map<std::string, std::string> fields;
     while (!body.empty()) {
         const auto amp = body.find('&');
         const auto pair = body.substr(0, amp);
         const auto eq = pair.find('=');
-        if (eq != std::string_view::npos) fields.emplace(formDecoded(pair.substr(0, eq)), formDecoded(pair.substr(eq + 1)));
+        if (eq != std::string_view::npos)
+            fields.emplace(percentDecoded(pair.substr(0, eq), PlusSign::space),
+                           percentDecoded(pair.substr(eq + 1), PlusSign::space));
         if (amp == std::string_view::npos) break;
         body.remove_prefix(amp + 1);
     }
     return fields;
-}
-
-std::string queryEncoded(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
 }
 
 std::string param(const httplib::Request& request, const char* name) {
@@ -237,14 +203,14 @@ void RcSimServer::authorize(const httplib::Request& request, httplib::Response& 
         return sendJSON(response, 400, {{"error", "invalid_request"}});
     std::string location = redirect + "?";
     if (options_.denySignIn) {
-        location += "error=access_denied&state=" + queryEncoded(state);
+        location += "error=access_denied&state=" + percentEncoded(state);
     } else {
         const std::string code = base64urlEncode(randomBytes(16));
         {
             std::lock_guard lock(mutex_);
             codes_[code] = {options_.clientId, redirect, param(request, "code_challenge")};
         }
-        location += "code=" + queryEncoded(code) + "&state=" + queryEncoded(state);
+        location += "code=" + percentEncoded(code) + "&state=" + percentEncoded(state);
     }
     response.status = 302;
     response.set_header("Location", location);

@@ -4,11 +4,6 @@
 
 namespace zentor {
 
-void CampaignsModel::setLoaded(std::vector<CampaignNode> campaigns, std::optional<DayRange> range) {
-    loaded_ = std::move(campaigns);
-    range_ = range;
-}
-
 void CampaignsModel::addTestBids(const std::map<std::int64_t, Money>& bids) {
     if (bids.empty()) return;
     for (const auto& [id, bid] : bids) testBids_.insert_or_assign(id, bid);

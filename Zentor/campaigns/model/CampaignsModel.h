@@ -26,8 +26,6 @@ class CampaignsModel : public QObject {
 public:
     explicit CampaignsModel(QObject* parent = nullptr) : QObject(parent) {}
 
-    // Replaces the loaded campaign nodes and the range their numbers belong to.
-    void setLoaded(std::vector<CampaignNode> campaigns, std::optional<DayRange> range);
     const std::vector<CampaignNode>& loadedCampaigns() const { return loaded_; }
     const std::optional<DayRange>& range() const { return range_; }
     const std::optional<DrillDownResult>& result() const { return result_; }

@@ -1,7 +1,5 @@
 #include "Zentor/support/model/NotesModel.h"
 
-#include <syslog.h>
-
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -9,6 +7,7 @@
 
 #include "Zentor/foundation/MainThreadHop.h"
 #include "ZentorCore/platform/BundleInfo.h"
+#include "ZentorCore/platform/SystemLog.h"
 
 namespace zentor {
 
@@ -63,15 +62,15 @@ void NotesModel::applyLoaded(NotesFile::Loaded loaded) {
             AtomicWriteOptions{}, deps_.write);
     } else {
         // Names the file, never a note.
-        ::syslog(LOG_ERR, "data: notes file %s could not be read or moved aside; notes are kept in memory only",
-                 deps_.file.c_str());
+        writeSystemLog(LogLevel::error, "data",
+                       "notes file " + deps_.file.string() +
+                           " could not be read or moved aside; notes are kept in memory only");
     }
 
     if (!(file == file_)) {
         file_ = std::move(file);
         emit fileChanged();
     }
-    emit loadedChanged();
     if (hadEarlyChanges) save();
 }
 

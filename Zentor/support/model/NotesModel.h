@@ -70,7 +70,6 @@ public:
 signals:
     void fileChanged();
     void editingChanged();
-    void loadedChanged();
 
 private:
     struct Change {

@@ -11,6 +11,7 @@
 #include "ZentorCore/api/SafeKeychain.h"
 #include "ZentorCore/api/SystemKeychainShim.h"
 #include "ZentorCore/platform/Crypto.h"
+#include "ZentorCore/platform/Hex.h"
 #include "support/TempDir.h"
 
 // These suites talk to a real Secret Service. scripts/test runs them inside a private D-Bus
@@ -33,13 +34,7 @@ const std::string testService = "app.vantiro.Vantiro.tests";
 
 // An account name no other test (or run) uses.
 std::string freshAccount() {
-    Bytes random = randomBytes(6);
-    std::string hex;
-    for (auto byte : random) {
-        hex += "0123456789abcdef"[byte >> 4];
-        hex += "0123456789abcdef"[byte & 15];
-    }
-    return "test-" + std::to_string(::getpid()) + "-" + hex;
+    return "test-" + std::to_string(::getpid()) + "-" + hexText(randomBytes(6));
 }
 
 class LiveKeychain : public ::testing::Test {

@@ -108,6 +108,13 @@ TEST(RevenueCatOAuthAddresses, BuildsTheAuthorizeAddress) {
     EXPECT_EQ(OAuth::resultPageHeaders().size(), 5u);
 }
 
+TEST(RevenueCatOAuthAddresses, EscapesANulByteRatherThanCuttingTheAddress) {
+    ScopedEnv host(ServiceEndpoints::revenueCatVariable, "http://127.0.0.1:9/");
+    const std::string url = OAuth::authorizeURL("c" + std::string(1, '\0') + "d", "r", {}, "ch", "st");
+    EXPECT_EQ(url.find('\0'), std::string::npos);
+    EXPECT_NE(url.find("client_id=c%00d&"), std::string::npos) << url;
+}
+
 TEST(RevenueCatOAuthTokenRequests, ExchangeSendsTheSortedForm) {
     ScriptedTransport transport;
     transport.respondJSON(200, R"({"access_token":"at","refresh_token":"rt","expires_in":"7200"})");
