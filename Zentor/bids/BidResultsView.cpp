@@ -75,7 +75,8 @@ BidResultsView::BidResultsView(const std::vector<BidChangeResult>& results,
     auto* icon = new QLabel(this);
     Symbols::apply(icon, headerSymbol(content_).toStdString(), 14);
     icon->setPixmap(Symbols::tinted(headerSymbol(content_).toStdString(), tone).pixmap(14, 14));
-    headerRow->addWidget(icon);
+    header_->setWordWrap(true);  // a long title (the test-mode sentence) wraps rather than being cut
+    headerRow->addWidget(icon, 0, Qt::AlignTop);
     headerRow->addWidget(header_, 1);
     setTextColor(header_, tone);
     column->addLayout(headerRow);
@@ -100,7 +101,8 @@ LookBidResultsView::LookBidResultsView(const std::vector<BidChangeResult>& resul
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     auto* headerRow = new QHBoxLayout;
-    headerRow->addWidget(headerIcon_);
+    header_->setWordWrap(true);  // a long title (the test-mode sentence) wraps rather than being cut
+    headerRow->addWidget(headerIcon_, 0, Qt::AlignTop);
     headerRow->addWidget(header_, 1);
     column->addLayout(headerRow);
     column->addWidget(table_, 1);
