@@ -188,6 +188,17 @@ TEST_F(ChangeBidSheetTest, EveryLookShowsTheSameTextsAndSavesAGrab) {
     }
 }
 
+TEST_F(ChangeBidSheetTest, OpensWithTheValueFieldFocused) {
+    for (AppLook look : AppLooks::allCases()) {
+        SCOPED_TRACE(AppLooks::rawValue(look));
+        ChangeBidSheet& s = open({changeStatus(1, "alpha", "1.00")}, look);
+        s.activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(s.focusWidget(), s.valueField());
+        sheet.reset();
+    }
+}
+
 TEST_F(ChangeBidSheetTest, SwitchingLooksKeepsTheTypedValue) {
     ChangeBidSheet& s = open({changeStatus(1, "alpha", "1.00")}, AppLook::classic);
     s.valueField()->setText(QStringLiteral("2"));
