@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QUrlQuery>
 
@@ -9,6 +12,7 @@
 #include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/support/SupportConfig.h"
 #include "app/shell/ShellFixture.h"
+#include "tests/app/support/LabelFit.h"
 #include "tests/app/support/UrlCatcher.h"
 
 namespace zentor::test {
@@ -77,6 +81,28 @@ TEST_F(HelpMenuTest, EmailSupportOpensAMessageWithTheSubjectOnly) {
     const QUrlQuery query(url);
     EXPECT_TRUE(query.hasQueryItem("subject"));
     EXPECT_FALSE(query.hasQueryItem("body"));
+}
+
+// The title bar shows the box's title beside its buttons, and the box its whole text.
+TEST_F(HelpMenuTest, TheAboutBoxIsLargeEnoughForItsTitleAndText) {
+    QAction* about = nullptr;
+    for (QAction* item : helpMenu()->actions())
+        if (item->text() == QStringLiteral("About Vantiro")) about = item;
+    ASSERT_NE(about, nullptr);
+    about->trigger();
+    auto* box = window->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("About Vantiro"));
+    const int titleBarButtons = 120;
+    EXPECT_GE(box->width(), QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()) + titleBarButtons)
+        << box->width() << "x" << box->height();
+    auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().startsWith(QStringLiteral("Vantiro ")));
+    EXPECT_TRUE(showsWholeText(*text));
+    box->close();
 }
 
 }  // namespace
