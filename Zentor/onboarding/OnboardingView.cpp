@@ -435,9 +435,10 @@ void OnboardingView::refresh() {
     testIcon_->setVisible(ok || failed);
     testText_->setVisible(ok || failed);
     if (ok || failed) {
-        Symbols::apply(testIcon_, ok ? "checkmark.circle.fill" : "xmark.octagon.fill", 14);
+        const QColor tone = ok ? theme_.good.text : theme_.bad.text;
+        Symbols::apply(testIcon_, ok ? "checkmark.circle.fill" : "xmark.octagon.fill", 14, tone);
         testText_->setText(QString::fromStdString(test.text));
-        setTextColor(testText_, ok ? theme_.good.text : theme_.bad.text);
+        setTextColor(testText_, tone);
         testText_->setMaxLines(ok ? 2 : 3);
     } else {
         testText_->clear();
