@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "Zentor/foundation/SheetPlacement.h"
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/CalmCard.h"
 #include "Zentor/look/CalmSection.h"
@@ -469,6 +470,7 @@ void OnboardingView::closeEvent(QCloseEvent* event) {
 
 void OnboardingView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!event->spontaneous()) placeOverParentWindow(this);
     state_->checkDevImport();
     fitContent();
 }

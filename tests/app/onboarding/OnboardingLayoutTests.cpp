@@ -200,5 +200,24 @@ TEST_F(OnboardingLayoutTest, TheTestResultSymbolTakesTheResultsTone) {
     }
 }
 
+// The sheet opens centred over the window it belongs to, in every look, and no taller than
+// the window (its content scrolls), so it never covers the window's title bar. The window
+// here is at its minimum, lower than the sheet would be.
+TEST_F(OnboardingLayoutTest, OpensCentredOverItsWindow) {
+    for (AppLook chosen : {AppLook::calm, AppLook::bold}) {
+        SCOPED_TRACE(AppLooks::rawValue(chosen));
+        look->choose(chosen);
+        OnboardingView& view = openSheet();
+        settle();
+        const QRect over(window->mapToGlobal(QPoint(0, 0)), window->size());
+        const QRect sheetAt(view.mapToGlobal(QPoint(0, 0)), view.size());
+        EXPECT_LE(std::abs(sheetAt.center().x() - over.center().x()), 1) << sheetAt.x() << " over " << over.x();
+        EXPECT_GE(sheetAt.top(), over.top()) << sheetAt.y() << " over " << over.y();
+        EXPECT_LE(sheetAt.bottom(), over.bottom());
+        EXPECT_LE(std::abs(sheetAt.center().y() - over.center().y()), 1);
+        window.reset();
+    }
+}
+
 }  // namespace
 }  // namespace zentor::test
