@@ -73,9 +73,9 @@ BidResultsView::BidResultsView(const std::vector<BidChangeResult>& results,
     column->setSpacing(6);
     auto* headerRow = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    Symbols::apply(icon, headerSymbol(content_).toStdString(), 14);
-    icon->setPixmap(Symbols::tinted(headerSymbol(content_).toStdString(), tone).pixmap(14, 14));
-    headerRow->addWidget(icon);
+    Symbols::apply(icon, headerSymbol(content_).toStdString(), 14, tone);
+    header_->setWordWrap(true);  // a long title (the test-mode sentence) wraps rather than being cut
+    headerRow->addWidget(icon, 0, Qt::AlignTop);
     headerRow->addWidget(header_, 1);
     setTextColor(header_, tone);
     column->addLayout(headerRow);
@@ -100,7 +100,8 @@ LookBidResultsView::LookBidResultsView(const std::vector<BidChangeResult>& resul
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
     auto* headerRow = new QHBoxLayout;
-    headerRow->addWidget(headerIcon_);
+    header_->setWordWrap(true);  // a long title (the test-mode sentence) wraps rather than being cut
+    headerRow->addWidget(headerIcon_, 0, Qt::AlignTop);
     headerRow->addWidget(header_, 1);
     column->addLayout(headerRow);
     column->addWidget(table_, 1);
@@ -121,8 +122,7 @@ void LookBidResultsView::lookChangedEvent() {
     const VerdictTone& tone = content_.allChanged ? palette.good : palette.warn;
     setTextColor(header_, tone.text);
     auto* icon = static_cast<QLabel*>(headerIcon_);
-    icon->setPixmap(Symbols::tinted(headerSymbol(content_).toStdString(), tone.text).pixmap(14, 14));
-    icon->setProperty(Symbols::property, headerSymbol(content_));
+    Symbols::apply(icon, headerSymbol(content_).toStdString(), 14, tone.text);
     paintStatus(table_, content_, palette.good.fill, palette.warn.fill);
     for (int row = 0; row < table_->rowCount(); ++row) table_->item(row, resultColumn)->setForeground(palette.text2);
     update();

@@ -133,6 +133,8 @@ void ChangeBidSheet::build() {
     }
     refresh();
     content_->show();
+    // The value is what the sheet is opened for: typing goes straight into it.
+    if (editor_ && valueField_) valueField_->setFocus(Qt::OtherFocusReason);
 }
 
 void ChangeBidSheet::buildEditor(QVBoxLayout* column) {

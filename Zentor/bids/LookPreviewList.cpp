@@ -1,5 +1,7 @@
 #include "Zentor/bids/LookPreviewList.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayoutItem>
@@ -48,6 +50,14 @@ void clearLines(QVBoxLayout* lines) {
         delete item->widget();
         delete item;
     }
+}
+
+int heightBeyondHint(QVBoxLayout* lines) {
+    QWidget* list = lines->parentWidget();
+    auto* scroll = list && list->parentWidget() ? qobject_cast<QScrollArea*>(list->parentWidget()->parentWidget()) : nullptr;
+    if (!scroll) return 0;
+    const int needed = list->sizeHint().height() + 2 * scroll->frameWidth();
+    return std::max(0, needed - scroll->sizeHint().height());
 }
 
 Line makeLine() {

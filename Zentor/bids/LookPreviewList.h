@@ -35,6 +35,9 @@ QStringList setColumnTitles(QWidget* head, const std::vector<Column>& columns, c
 QVBoxLayout* makeLines(QScrollArea* scroll);
 // Removes every line, keeping the closing stretch.
 void clearLines(QVBoxLayout* lines);
+// How much taller than its size hint the scroll area around `lines` has to be to show every
+// line; a scroll area's hint stops at a few lines, however many there are.
+int heightBeyondHint(QVBoxLayout* lines);
 
 // One line: `row` holds the cells (their parent `line`); `add` puts it with its hairline
 // before the closing stretch of `lines`.

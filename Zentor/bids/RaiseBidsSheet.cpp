@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedLayout>
@@ -122,9 +123,20 @@ RaiseBidsSheet::RaiseBidsSheet(std::vector<KeywordRankStatus> targets, AppSessio
     settings_.maxIncrease = static_cast<double>(saved.maxIncreasePercent);
     settings_.minPopularity = saved.minPopularity;
     build();
+    // Sized here: left to itself, showing a window stops it at two thirds of the screen.
+    resize(sizeHint().expandedTo(minimumSize()));
 }
 
 RaiseBidsSheet::~RaiseBidsSheet() = default;
+
+QSize RaiseBidsSheet::sizeHint() const {
+    QSize hint = BidSheet::sizeHint();
+    if (!lines_) return hint;
+    hint.rheight() += LookPreviewList::heightBeyondHint(lines_);
+    const QScreen* shownOn = parentWidget() ? parentWidget()->screen() : screen();
+    if (shownOn) hint.setHeight(std::min(hint.height(), shownOn->availableGeometry().height()));
+    return hint;
+}
 
 void RaiseBidsSheet::setStepPercent(double value) {
     value = std::clamp(value, 1.0, 100.0);

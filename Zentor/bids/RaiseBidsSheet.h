@@ -26,6 +26,9 @@ public:
                    QWidget* parent = nullptr, std::function<bool()> dryRun = {});
     ~RaiseBidsSheet() override;
 
+    // Tall enough to show every preview row, up to the screen's available height.
+    QSize sizeHint() const override;
+
     const std::vector<KeywordRankStatus>& targets() const { return targets_; }
     const RaiseSettings& settings() const { return settings_; }
     void setStepPercent(double value);

@@ -136,6 +136,11 @@ void apply(QLabel* label, const std::string& symbol, int size) {
     label->setProperty(property, QString::fromStdString(symbol));
 }
 
+void apply(QLabel* label, const std::string& symbol, int size, const QColor& color) {
+    label->setPixmap(tinted(symbol, color).pixmap(size, size));
+    label->setProperty(property, QString::fromStdString(symbol));
+}
+
 void apply(QAbstractButton* button, const std::string& symbol) {
     button->setIcon(icon(symbol));
     button->setProperty(property, QString::fromStdString(symbol));

@@ -35,6 +35,7 @@ void paint(QPainter& painter, const std::string& symbol, const QRectF& rect, con
 
 // Puts the symbol on a widget and records its name.
 void apply(QLabel* label, const std::string& symbol, int size);
+void apply(QLabel* label, const std::string& symbol, int size, const QColor& color);
 void apply(QAbstractButton* button, const std::string& symbol);
 void apply(QAbstractButton* button, const std::string& symbol, const QColor& color);
 void apply(QAction* action, const std::string& symbol);

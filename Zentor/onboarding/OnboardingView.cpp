@@ -19,6 +19,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "Zentor/foundation/SheetPlacement.h"
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/CalmCard.h"
 #include "Zentor/look/CalmSection.h"
@@ -436,9 +437,10 @@ void OnboardingView::refresh() {
     testIcon_->setVisible(ok || failed);
     testText_->setVisible(ok || failed);
     if (ok || failed) {
-        Symbols::apply(testIcon_, ok ? "checkmark.circle.fill" : "xmark.octagon.fill", 14);
+        const QColor tone = ok ? theme_.good.text : theme_.bad.text;
+        Symbols::apply(testIcon_, ok ? "checkmark.circle.fill" : "xmark.octagon.fill", 14, tone);
         testText_->setText(QString::fromStdString(saveFailed ? *s.saveFailure() : test.text));
-        setTextColor(testText_, ok ? theme_.good.text : theme_.bad.text);
+        setTextColor(testText_, tone);
         // A failed save says what to do before trying again: it shows whole.
         testText_->setMaxLines(saveFailed ? 0 : ok ? 2 : 3);
     } else {
@@ -470,6 +472,7 @@ void OnboardingView::closeEvent(QCloseEvent* event) {
 
 void OnboardingView::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    if (!event->spontaneous()) placeOverParentWindow(this);
     state_->checkDevImport();
     fitContent();
 }

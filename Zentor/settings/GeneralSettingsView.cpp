@@ -278,7 +278,10 @@ void GeneralSettingsView::confirmReset() {
     box->setText(QStringLiteral("Remove the saved credentials?"));
     box->setInformativeText(QStringLiteral("The key is deleted from the keyring. Nothing changes in your Apple Ads account."));
     QPushButton* remove = box->addButton(QStringLiteral("Remove credentials"), QMessageBox::DestructiveRole);
-    box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    // Return must not delete the key: Cancel is the default, never the destructive button.
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
     connect(remove, &QPushButton::clicked, this, &GeneralSettingsView::removeCredentials);
     confirmation_ = box;
     box->open();

@@ -2,8 +2,11 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -241,6 +244,14 @@ void MainWindow::showAbout() {
     box->setTextFormat(Qt::PlainText);
     box->setText(QString::fromStdString(appDisplayName() + " " + bundle.version + " (" + bundle.build + ")"));
     box->setStandardButtons(QMessageBox::Ok);
+    // A message box is as narrow as its text, and this text is short: the window manager then
+    // cuts the title to a few letters between its buttons. Room for the title and the buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+        const int titleBarButtons = 120;
+        const int width = QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()) + titleBarButtons;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     box->open();
 }
 

@@ -215,7 +215,11 @@ void FeedbackSheet::refresh() {
     sentPanel_->setVisible(sent);
     done_->setDefault(sent);
     done_->setAutoDefault(sent);
-    if (sent) done_->setFocus();
+    if (sent) {
+        done_->setFocus();
+        // The form's room goes with it; left there, the title would stretch over it.
+        adjustSize();
+    }
 
     const std::string message = message_->toPlainText().toStdString();
     const std::size_t count = graphemeCount(message);

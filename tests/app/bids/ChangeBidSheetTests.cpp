@@ -15,6 +15,8 @@
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/look/MoneyFormat.h"
 #include "app/bids/BidGrab.h"
+#include "app/support/LabelFit.h"
+#include "app/support/QtWait.h"
 #include "support/ScopedICULocale.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -186,6 +188,17 @@ TEST_F(ChangeBidSheetTest, EveryLookShowsTheSameTextsAndSavesAGrab) {
     }
 }
 
+TEST_F(ChangeBidSheetTest, OpensWithTheValueFieldFocused) {
+    for (AppLook look : AppLooks::allCases()) {
+        SCOPED_TRACE(AppLooks::rawValue(look));
+        ChangeBidSheet& s = open({changeStatus(1, "alpha", "1.00")}, look);
+        s.activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(s.focusWidget(), s.valueField());
+        sheet.reset();
+    }
+}
+
 TEST_F(ChangeBidSheetTest, SwitchingLooksKeepsTheTypedValue) {
     ChangeBidSheet& s = open({changeStatus(1, "alpha", "1.00")}, AppLook::classic);
     s.valueField()->setText(QStringLiteral("2"));
@@ -222,6 +235,29 @@ TEST_F(ChangeBidSheetTest, TestModeApplyShowsTestBidsInBothModelsAndTheResults) 
     EXPECT_TRUE(s.doneButton()->isVisible());
     EXPECT_FALSE(s.applyButton()->isVisible());
     EXPECT_TRUE(s.verdicts().empty());
+}
+
+TEST_F(ChangeBidSheetTest, TheTestModeResultTitleShowsWholeAtTheSmallestSize) {
+    const QString title = QStringLiteral(
+        "1 bid changed in test mode: shown in the table until the next refresh, Apple Ads was not changed.");
+    for (AppLook look : AppLooks::allCases()) {
+        SCOPED_TRACE(AppLooks::rawValue(look));
+        session().setResult(checkResult({changeStatus(1, "alpha", "1.00")}));
+        ChangeBidSheet& s = open(session().result()->statuses, look);
+        s.resize(s.minimumSize());
+        s.valueField()->setText(QStringLiteral("1.40"));
+        s.apply(s.plan());
+        ASSERT_TRUE(waitFor([&] { return s.results() && !s.applying(); }));
+        QApplication::processEvents();
+        QLabel* shown = nullptr;
+        for (QLabel* label : s.findChildren<QLabel*>()) {
+            if (label->isVisibleTo(&s) && label->text() == title) shown = label;
+        }
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(showsWholeText(*shown)) << shown->width() << "x" << shown->height();
+        EXPECT_LE(s.width(), s.minimumWidth()) << "the title wraps rather than widening the sheet";
+        sheet.reset();
+    }
 }
 
 TEST_F(ChangeBidSheetTest, ClosingTheSheetDoesNotStopTheApply) {

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
@@ -205,6 +207,37 @@ TEST_F(RaiseBidsSheetTest, EveryLookPreviewsFlagsABadCeilingAndSavesAGrab) {
         s.ceilingField()->setText(QStringLiteral("2,90"));
         EXPECT_FALSE(s.preview().ceilingInvalid);
         EXPECT_FALSE(s.emptyState()->isVisibleTo(&s));
+    }
+}
+
+// The sheet opens at the height its preview rows need, up to the screen's available height
+// (the offscreen screen's is 800 px, which 29 rows pass).
+TEST_F(RaiseBidsSheetTest, OpensTallEnoughForItsRowsUpToTheScreen) {
+    const int available = QApplication::primaryScreen()->availableGeometry().height();
+    for (AppLook look : {AppLook::calm, AppLook::bold}) {
+        for (int count : {2, 29}) {
+            SCOPED_TRACE(AppLooks::rawValue(look) + ", " + std::to_string(count) + " rows");
+            std::vector<KeywordRankStatus> targets;
+            for (int id = 1; id <= count; ++id) targets.push_back(raiseStatus(id, "keyword " + std::to_string(id), "1.00"));
+            sheet = std::make_unique<RaiseBidsSheet>(std::move(targets), &session(), &mask, look, nullptr,
+                                                     [this] { return dryRun; });
+            sheet->show();
+            QApplication::processEvents();
+            QScrollArea* list = nullptr;
+            for (QScrollArea* scroll : sheet->findChildren<QScrollArea*>()) {
+                if (scroll->isVisibleTo(sheet.get()) && scroll->widget()) list = scroll;
+            }
+            ASSERT_NE(list, nullptr);
+            const bool allRowsShow = list->viewport()->height() >= list->widget()->sizeHint().height();
+            if (count == 2) {
+                EXPECT_TRUE(allRowsShow);
+                EXPECT_LT(sheet->height(), available);
+            } else {
+                EXPECT_FALSE(allRowsShow);
+                EXPECT_EQ(sheet->height(), std::max(sheet->minimumHeight(), available)) << "as tall as the screen allows";
+            }
+            sheet.reset();
+        }
     }
 }
 

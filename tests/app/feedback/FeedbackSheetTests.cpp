@@ -171,10 +171,17 @@ TEST_F(FeedbackSheetTest, SentShowsThanksAndDoneAndTheNextSheetFillsTheAddress) 
     // Remembered before the outcome is known.
     EXPECT_EQ(defaults->value(FeedbackSheet::emailKey), nlohmann::json("ann@example.com"));
 
+    const QLabel* title = s->findChild<QLabel*>(QStringLiteral("feedbackTitle"));
+    ASSERT_NE(title, nullptr);
+    const QRect titleAt = title->geometry();
     sender.gate.open();
     ASSERT_TRUE(waitFor([&] { return s->state().kind == FeedbackSheet::SendState::Kind::sent; }));
     EXPECT_TRUE(s->thanksLabel()->isVisible());
     EXPECT_EQ(s->thanksLabel()->text(), "Thanks, your message was sent.");
+    QApplication::processEvents();
+    s->layout()->activate();
+    EXPECT_EQ(title->geometry(), titleAt) << "the title stays at the top, at its own height";
+    EXPECT_LE(s->height(), s->sizeHint().height()) << "no empty room is left where the form was";
     EXPECT_FALSE(s->messageEditor()->isVisible());
     EXPECT_FALSE(s->sendButton()->isVisible());
     EXPECT_TRUE(s->doneButton()->isVisible());

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -13,6 +15,7 @@
 #include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/support/SupportConfig.h"
 #include "app/shell/ShellFixture.h"
+#include "tests/app/support/LabelFit.h"
 #include "tests/app/support/UrlCatcher.h"
 
 namespace zentor::test {
@@ -105,6 +108,28 @@ TEST_F(HelpMenuTest, EmailSupportWithoutAMailApplicationSaysWhereToWrite) {
     mail = [](const std::string&) { return true; };
     window->emailSupportAction()->trigger();
     EXPECT_EQ(window->findChildren<QMessageBox*>(QStringLiteral("mailNotOpened")).size(), 1);
+}
+
+// The title bar shows the box's title beside its buttons, and the box its whole text.
+TEST_F(HelpMenuTest, TheAboutBoxIsLargeEnoughForItsTitleAndText) {
+    QAction* about = nullptr;
+    for (QAction* item : helpMenu()->actions())
+        if (item->text() == QStringLiteral("About Vantiro")) about = item;
+    ASSERT_NE(about, nullptr);
+    about->trigger();
+    auto* box = window->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    QApplication::processEvents();
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("About Vantiro"));
+    const int titleBarButtons = 120;
+    EXPECT_GE(box->width(), QFontMetrics(QApplication::font()).horizontalAdvance(box->windowTitle()) + titleBarButtons)
+        << box->width() << "x" << box->height();
+    auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->text().startsWith(QStringLiteral("Vantiro ")));
+    EXPECT_TRUE(showsWholeText(*text));
+    box->close();
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolTip>
 
+#include "Zentor/look/Symbols.h"
 #include "Zentor/onboarding/OnboardingView.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/RootView.h"
@@ -174,6 +176,67 @@ TEST_F(OnboardingLayoutTest, PublicKeyBoxShowsAllFourLines) {
     EXPECT_EQ(lines.front(), QStringLiteral("-----BEGIN PUBLIC KEY-----"));
     EXPECT_EQ(lines.back(), QStringLiteral("-----END PUBLIC KEY-----"));
     EXPECT_TRUE(fits(box, Qt::AlignLeft | Qt::AlignTop));
+}
+
+// The symbol beside the test result is drawn in the text's tone: the good one for
+// "Connected.", the bad one for a failure; never the theme icon's own black.
+TEST_F(OnboardingLayoutTest, TheTestResultSymbolTakesTheResultsTone) {
+    OnboardingView& view = openSheet();
+    fillInIds();
+    view.state()->pasteKey(validKey());
+    const LookTheme theme = AppLooks::theme(AppLook::calm, colorSchemeOf(view.palette()));
+    struct Case {
+        const char* symbol;
+        OnboardingModel::Test::Kind kind;
+        QColor tone;
+    };
+    const std::vector<Case> cases{{"xmark.octagon.fill", OnboardingModel::Test::Kind::failed, theme.bad.text},
+                                  {"checkmark.circle.fill", OnboardingModel::Test::Kind::ok, theme.good.text}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        if (c.kind == OnboardingModel::Test::Kind::failed) {
+            services.setACLAnswer([] { return apiError(401, "invalid_client"); });
+        } else {
+            services.setAccounts({{11, std::string("Acme Ads")}});
+        }
+        view.testButton()->click();
+        ASSERT_TRUE(waitFor([&] { return view.state()->test().kind == c.kind; }));
+        settle();
+        QLabel* icon = nullptr;
+        for (QLabel* label : view.findChildren<QLabel*>()) {
+            if (label->isVisible() && label->property(Symbols::property).toString() == QLatin1String(c.symbol)) icon = label;
+        }
+        ASSERT_NE(icon, nullptr);
+        const QImage drawn = icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        QColor densest(Qt::transparent);
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QColor pixel = drawn.pixelColor(x, y);
+                if (pixel.alpha() > densest.alpha()) densest = pixel;
+            }
+        }
+        ASSERT_EQ(densest.alpha(), 255);
+        EXPECT_EQ(densest.rgb(), c.tone.rgb()) << densest.name().toStdString() << " drawn";
+    }
+}
+
+// The sheet opens centred over the window it belongs to, in every look, and no taller than
+// the window (its content scrolls), so it never covers the window's title bar. The window
+// here is at its minimum, lower than the sheet would be.
+TEST_F(OnboardingLayoutTest, OpensCentredOverItsWindow) {
+    for (AppLook chosen : {AppLook::calm, AppLook::bold}) {
+        SCOPED_TRACE(AppLooks::rawValue(chosen));
+        look->choose(chosen);
+        OnboardingView& view = openSheet();
+        settle();
+        const QRect over(window->mapToGlobal(QPoint(0, 0)), window->size());
+        const QRect sheetAt(view.mapToGlobal(QPoint(0, 0)), view.size());
+        EXPECT_LE(std::abs(sheetAt.center().x() - over.center().x()), 1) << sheetAt.x() << " over " << over.x();
+        EXPECT_GE(sheetAt.top(), over.top()) << sheetAt.y() << " over " << over.y();
+        EXPECT_LE(sheetAt.bottom(), over.bottom());
+        EXPECT_LE(std::abs(sheetAt.center().y() - over.center().y()), 1);
+        window.reset();
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -159,6 +160,24 @@ TEST_F(SettingsViewTest, LastCrashReportLineOnlyAfterOneWasSent) {
         EXPECT_EQ(GeneralSettingsView::lastCrashSentText(1699963200.0), "Last crash report sent 14. Nov.");
     }
     icu::TimeZone::adoptDefault(saved);
+}
+
+// Return in the confirmation cancels: the destructive button is never the default one.
+TEST_F(SettingsViewTest, ReturnInTheRemovalConfirmationCancels) {
+    store->setStored(sampleCredentials());
+    openSettings();
+    startAndWait();
+    ASSERT_TRUE(model->hasCredentials());
+    general().resetButton()->click();
+    auto* box = qobject_cast<QMessageBox*>(general().resetConfirmation());
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(waitFor([&] { return box->isVisible(); }));
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Cancel"));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] { return general().resetConfirmation() == nullptr; })) << "Return closes the box";
+    runEventsFor(20);
+    EXPECT_TRUE(model->hasCredentials()) << "and removes nothing";
 }
 
 TEST_F(SettingsViewTest, RemovingTheCredentials) {
