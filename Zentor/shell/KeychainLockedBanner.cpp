@@ -48,4 +48,6 @@ void KeychainLockedBanner::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
 }
 
+void KeychainLockedBanner::setMessage(const std::string& message) { message_->setText(QString::fromStdString(message)); }
+
 }  // namespace zentor

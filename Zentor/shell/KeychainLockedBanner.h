@@ -18,6 +18,7 @@ public:
     explicit KeychainLockedBanner(const std::string& message, QWidget* parent = nullptr);
 
     QString message() const;
+    void setMessage(const std::string& message);
     QPushButton* retryButton() const { return retry_; }
 
 signals:

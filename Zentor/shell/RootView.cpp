@@ -97,7 +97,7 @@ RootView::RootView(AppModel* model, NameMask* mask, LookChoice* look, QWidget* p
 
     if (model_) {
         connect(model_, &AppModel::showOnboardingChanged, this, &RootView::followOnboarding);
-        connect(model_, &AppModel::keychainLockedChanged, banner_, &QWidget::setVisible);
+        connect(model_, &AppModel::keychainLockedChanged, this, &RootView::followKeychain);
         connect(model_, &AppModel::selectionChanged, this, &RootView::followSelection);
         // Queued: a reconnect drops the sessions before it clears the selection, and following
         // at once would make a new session for the app that is about to be deselected.
@@ -105,7 +105,7 @@ RootView::RootView(AppModel* model, NameMask* mask, LookChoice* look, QWidget* p
         connect(model_, &AppModel::credentialsChanged, this, &RootView::followCredentials);
         connect(model_, &AppModel::tokenProviderChanged, this, &RootView::followSelection);
         connect(model_, &AppModel::appNamesChanged, this, &RootView::titleChanged);
-        banner_->setVisible(model_->keychainLocked());
+        followKeychain();
     }
     if (mask_) connect(mask_, &NameMask::enabledChanged, this, &RootView::titleChanged);
     if (look_) connect(look_, &LookChoice::lookChanged, this, &RootView::followLook);
@@ -221,6 +221,13 @@ void RootView::followLook() {
         detailStack_->setAutoFillBackground(false);
     }
     emit titleChanged();
+}
+
+void RootView::followKeychain() {
+    // The banner says what keeps the keyring closed: locked, or no password manager running.
+    if (model_->keychainLocked() && !model_->keychainLockedMessage().empty())
+        banner_->setMessage(model_->keychainLockedMessage());
+    banner_->setVisible(model_->keychainLocked());
 }
 
 }  // namespace zentor

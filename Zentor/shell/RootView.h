@@ -75,6 +75,7 @@ private:
     AppLook look() const;
     void followOnboarding();
     void followSelection();
+    void followKeychain();
     void followLook();
     void followCredentials();
 

@@ -47,9 +47,9 @@ KeychainStatusError::KeychainStatusError(std::int32_t status) : Error(describe(s
 
 const std::string& KeychainLockedError::userMessage() {
     static const std::string text =
-        "Your Mac's keychain is locked, so Vantiro can't read your saved Apple Ads login. Unlock it (restart or log "
-        "out and back in; if you changed your Mac password, update the keychain password in Keychain Access), then "
-        "click Try again.";
+        "Your desktop's keyring is locked, so Vantiro can't read your saved Apple Ads login. Unlock it (log out and "
+        "back in; if you changed your login password, update the keyring's password in your desktop's password "
+        "manager), then click Try again.";
     return text;
 }
 

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/support/LoadedModules.h"
 
 namespace zentor::CrashHandler {
@@ -245,8 +246,13 @@ std::string fileStemFor(const std::string& processName) {
 bool install(const std::filesystem::path& folder, const std::string& processName, const std::string& bundleId) {
     if (installed.load()) return true;
 
+    // Reports name what the application was doing: their folder is the user's alone.
+    try {
+        createPrivateFolders(folder);
+    } catch (const FileError&) {
+        return false;
+    }
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error)) return false;
 
     if (!copyInto(prepared.folder, folder.string()) || !copyInto(prepared.fileStem, fileStemFor(processName)) ||

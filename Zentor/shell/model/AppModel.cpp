@@ -305,6 +305,7 @@ void AppModel::start() {
                     setShowOnboarding(true);
                     break;
                 case CredentialLoad::Outcome::locked:
+                    keychainLockedMessage_ = load.sentence;
                     setKeychainLocked(true);
                     break;
                 case CredentialLoad::Outcome::failed:

@@ -134,6 +134,8 @@ public:
     void setShowOnboarding(bool show);
     // The keychain-locked banner is shown while true; its "Try again" calls start().
     bool keychainLocked() const { return keychainLocked_; }
+    // Why the keyring could not be read while keychainLocked: locked, or no password manager.
+    const std::string& keychainLockedMessage() const { return keychainLockedMessage_; }
 
     // The ad accounts in the API's order.
     const std::vector<AccountItem>& accounts() const { return accounts_; }
@@ -260,6 +262,7 @@ private:
     std::shared_ptr<AccessTokenProviding> tokenProvider_;
     bool showOnboarding_ = false;
     bool keychainLocked_ = false;
+    std::string keychainLockedMessage_;
     RevenueCatModel* revenueCat_ = nullptr;
     std::vector<AccountItem> accounts_;
     bool accountsLoading_ = false;

@@ -308,6 +308,27 @@ TEST_F(RootViewTest, LockedKeychainShowsTheBannerAndTryAgainRecovers) {
     EXPECT_GT(list().count(), 0);
 }
 
+TEST_F(RootViewTest, TheBannerSaysWhetherTheKeyringIsLockedOrNoPasswordManagerRuns) {
+    struct Case {
+        std::int32_t status;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {KeychainStatus::interactionNotAllowed, KeychainLockedError::userMessage()},
+        {KeychainStatus::notAvailable, KeychainLockedError::noServiceMessage()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        storeCredentialsWithAccounts();
+        store->setBeforeLoad([status = c.status] { throw KeychainLockedError(status); });
+        openWindow();
+        ASSERT_TRUE(waitFor([&] { return root().banner()->isVisible(); }));
+        EXPECT_EQ(root().banner()->message().toStdString(), c.message);
+        window.reset();
+        model.reset();
+    }
+}
+
 TEST_F(RootViewTest, ClickingAHeaderKeepsTheSelectedAppHighlighted) {
     storeCredentialsWithAccounts();
     openWindow();

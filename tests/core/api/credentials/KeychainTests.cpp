@@ -97,9 +97,9 @@ TEST_F(SafeKeychainTest, ALockedKeychainIsReportedWithoutTouchingThePlainAccount
         EXPECT_FALSE(wrapper.isReadable());
     }
     EXPECT_EQ(KeychainLockedError::userMessage(),
-              "Your Mac's keychain is locked, so Vantiro can't read your saved Apple Ads login. Unlock it (restart or "
-              "log out and back in; if you changed your Mac password, update the keychain password in Keychain "
-              "Access), then click Try again.");
+              "Your desktop's keyring is locked, so Vantiro can't read your saved Apple Ads login. Unlock it (log out "
+              "and back in; if you changed your login password, update the keyring's password in your desktop's "
+              "password manager), then click Try again.");
     EXPECT_EQ(KeychainLockedError::noServiceMessage(),
               "No password manager is running. Vantiro keeps your key in the desktop's keyring: start GNOME Keyring "
               "or KWallet and try again.");

@@ -131,6 +131,8 @@ TEST(CrashHandlerReports, EachCrashEndsByItsSignalAndLeavesOneReport) {
         struct stat info {};
         ASSERT_EQ(::stat(files[0].c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0600u);
+        ASSERT_EQ(::stat(folder.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << "the reports' folder";
 
         const std::string text = crashHandlerFileText(files[0]);
         EXPECT_EQ(text.rfind("Process: Vantiro [", 0), 0u) << text;
