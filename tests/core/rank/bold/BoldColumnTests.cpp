@@ -97,7 +97,9 @@ TEST(BoldColumnLayout, OtherColumnsGiveWayBeforeTheKeywordGoesUnderItsMinimum) {
         EXPECT_DOUBLE_EQ(keyword->width, c.keyword);
         ASSERT_EQ(others.size(), c.others.size());
         for (std::size_t i = 0; i < others.size(); ++i) EXPECT_NEAR(others[i], c.others[i], 1e-9) << i;
-        if (c.keyword > 0) EXPECT_DOUBLE_EQ(spans.back().x + spans.back().width, c.row - 42) << "the row ends at its padding";
+        if (c.keyword > 0) {
+            EXPECT_DOUBLE_EQ(spans.back().x + spans.back().width, c.row - 42) << "the row ends at its padding";
+        }
     }
 }
 
