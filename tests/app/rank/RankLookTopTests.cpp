@@ -168,14 +168,19 @@ QRectF boardKeyword(const RankBoldBoard& board, const std::string& rowId) {
 // names a choice, a keyword or a verdict is shown whole in every look.
 TEST_F(RankLookTopFixture, NothingThatNamesSomethingIsCutAtTheNarrowestDetailWidth) {
     constexpr int narrowest = 740;
+    // What the smallest window leaves the Rank area under its menus, toolbar and the app's header.
+    constexpr int shortest = 520;
     // Of each picker the longest choice.
     session().setSlot(Slot::first);
     session().setRangeDays(14);
     // A keyword of 14 characters, and each verdict counted so that every card shows.
-    session().setResult(checkResult({sessionStatus(1, "meditation app", RankVerdict::behind(3), "US"),
-                                     sessionStatus(2, "boots", RankVerdict::lowShare(), "GB"),
-                                     sessionStatus(3, "socks", RankVerdict::leading(), "US"),
-                                     sessionStatus(4, "hats", RankVerdict::noData(), "US")}));
+    // A two-digit behind count makes the behind card's title as long as it gets.
+    std::vector<KeywordRankStatus> statuses{sessionStatus(1, "meditation app", RankVerdict::behind(3), "US"),
+                                            sessionStatus(2, "boots", RankVerdict::lowShare(), "GB"),
+                                            sessionStatus(3, "socks", RankVerdict::leading(), "US"),
+                                            sessionStatus(4, "hats", RankVerdict::noData(), "US")};
+    for (int i = 5; i <= 61; ++i) statuses.push_back(sessionStatus(i, "k" + std::to_string(i), RankVerdict::behind(4), "US"));
+    session().setResult(checkResult(statuses));
     settle();
 
     KeywordTable* keywords = nullptr;
@@ -195,7 +200,7 @@ TEST_F(RankLookTopFixture, NothingThatNamesSomethingIsCutAtTheNarrowestDetailWid
         choice.choose(look == AppLook::bold ? AppLook::bold : AppLook::calm);
         if (look == AppLook::classic)
             for (LookWidget* widget : top->parentWidget()->findChildren<LookWidget*>()) widget->setLook(AppLook::classic);
-        root->resize(narrowest, 640);
+        root->resize(narrowest, shortest);
         settle();
 
         RankFilterBar* bar = top->filterBar();
@@ -226,6 +231,9 @@ TEST_F(RankLookTopFixture, NothingThatNamesSomethingIsCutAtTheNarrowestDetailWid
             const auto* behind = top->boldCards()->findChild<BoldBehindCard*>();
             const QLabel* title = behind->titleLabel();
             EXPECT_GE(title->height(), title->heightForWidth(title->width())) << "the behind card's title shows whole";
+            const QRect raise = behind->raiseButton()->geometry();
+            EXPECT_TRUE(behind->rect().contains(raise));
+            EXPECT_FALSE(raise.intersects(title->geometry()) || raise.intersects(behind->sentenceLabel()->geometry()));
             const auto* header = qobject_cast<const LineLimitedLabel*>(
                 top->boldCards()->findChild<BoldSummaryCard*>()->headerLabel());
             ASSERT_NE(header, nullptr);
