@@ -230,8 +230,6 @@ int RankFilterBar::idealWidth(bool withRange) const {
     return width;
 }
 
-bool RankFilterBar::wraps() const { return row_->wraps(width()); }
-
 void RankFilterBar::resizeEvent(QResizeEvent* event) {
     LookWidget::resizeEvent(event);
     chooseVariant();

@@ -48,8 +48,6 @@ public:
     bool showsRange() const;
     // The width the row needs on one line, with or without the date range.
     int idealWidth(bool withRange) const;
-    // The controls take more than one line at the present width.
-    bool wraps() const;
 
     QSize minimumSizeHint() const override;
 

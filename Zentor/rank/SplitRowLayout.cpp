@@ -58,8 +58,6 @@ int SplitRowLayout::oneLineWidth() const {
     return groups + (leading.empty() || trailing.empty() ? 0 : gap_) + margins.left() + margins.right();
 }
 
-bool SplitRowLayout::wraps(int width) const { return oneLineWidth() > width; }
-
 QSize SplitRowLayout::sizeHint() const {
     int height = 0;
     for (const QLayoutItem* item : shownItems()) height = std::max(height, item->sizeHint().height());

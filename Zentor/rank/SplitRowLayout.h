@@ -21,8 +21,6 @@ public:
 
     // The width of one line of the shown items at their ideal widths.
     int oneLineWidth() const;
-    // Whether the shown items take more than one line at `width`.
-    bool wraps(int width) const;
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;
