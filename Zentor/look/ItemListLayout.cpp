@@ -35,4 +35,11 @@ std::vector<QLayoutItem*> ItemListLayout::shownItems() const {
     return shown;
 }
 
+QSize ItemListLayout::largestShownMinimum() const {
+    QSize size;
+    for (const QLayoutItem* item : shownItems()) size = size.expandedTo(item->minimumSize());
+    const QMargins margins = contentsMargins();
+    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+}
+
 }  // namespace zentor

@@ -23,6 +23,9 @@ public:
 protected:
     // The items that take part in the layout (not hidden).
     std::vector<QLayoutItem*> shownItems() const;
+    // The least size that holds any one shown item at its minimum size, with the margins: the
+    // minimum of a layout that puts items on lines of their own when need be.
+    QSize largestShownMinimum() const;
 
 private:
     std::vector<QLayoutItem*> items_;

@@ -7,8 +7,11 @@
 
 #include "Zentor/look/AppLook.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QSpacerItem;
+class QVBoxLayout;
 
 namespace zentor {
 
@@ -28,14 +31,22 @@ public:
     QLabel* titleLabel() const { return title_; }
     QLabel* sentenceLabel() const { return sentence_; }
     QPushButton* raiseButton() const { return raise_; }
+    // The button stands beside the texts; on a narrow card it goes under them.
+    bool raiseIsBeside() const;
 
 signals:
     void raiseRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The least width the texts keep with the button beside them.
+    static constexpr int narrowestBesideTexts = 220;
+
+    void arrange();
+
     LookTheme theme_;
     VerdictTone tone_;
     std::string symbol_;
@@ -43,6 +54,10 @@ private:
     QLabel* title_ = nullptr;
     QLabel* sentence_ = nullptr;
     QPushButton* raise_ = nullptr;
+    QHBoxLayout* row_ = nullptr;
+    QVBoxLayout* texts_ = nullptr;
+    QSpacerItem* besideGap_ = nullptr;
+    QSpacerItem* underGap_ = nullptr;
 };
 
 }  // namespace zentor

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/rank/BoldCardDelegate.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
@@ -43,7 +44,7 @@ QStringList BoldBoardHeader::titles() const {
 }
 
 std::vector<BoldColumns::Span> BoldBoardHeader::spans() const {
-    return BoldColumns::layout(flags_, width(), boldHeaderPadding, trailing_);
+    return BoldColumns::layout(flags_, width(), boldHeaderPadding, trailing_, BoldCardDelegate::keywordMinimum());
 }
 
 QSize BoldBoardHeader::sizeHint() const {

@@ -67,6 +67,12 @@ void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const 
 
 }  // namespace
 
+double BoldCardDelegate::keywordMinimum() {
+    // Measured in "n", a letter of middling width: the font's average character is narrower
+    // than most of a keyword's letters.
+    return QFontMetricsF(boldKeywordFont()).horizontalAdvance(QString(keywordCharacters, QLatin1Char('n')));
+}
+
 BoldCardDelegate::BoldCardDelegate(const BoldBoardModel& model, QObject* parent)
     : QStyledItemDelegate(parent), model_(model), theme_(AppLooks::theme(AppLook::bold, ColorScheme::light)) {}
 
@@ -90,7 +96,7 @@ BoldCardDelegate::CardParts BoldCardDelegate::partsOf(const QRect& itemRect, con
     parts.card = row.adjusted(listInset + 20, 1, -(listInset + 20), -1);
     const double middle = row.center().y();
 
-    for (const auto& span : BoldColumns::layout(flags_, item.width(), cellPadding, cellPadding)) {
+    for (const auto& span : BoldColumns::layout(flags_, item.width(), cellPadding, cellPadding, keywordMinimum())) {
         const QRectF cell(item.x() + span.x, row.y(), span.width, row.height());
         switch (span.column) {
             case BoldColumn::rank: {

@@ -25,6 +25,12 @@ public:
     static constexpr int cardItemHeight = 54;    // a 50-point row and 2 points above and below
     static constexpr int headerItemHeight = 32;  // 10 above, the title line, 2 below
     static constexpr double cellPadding = listInset + 34;
+    // The keyword is a row's identity: the room of this many characters is kept for it
+    // before the other columns give way.
+    static constexpr int keywordCharacters = 14;
+
+    // The width that keeps room for `keywordCharacters` characters of the keyword's font.
+    static double keywordMinimum();
 
     // What a point of a card lies on.
     enum class Part { none, keyword, note, bidMark, bid, suggested, bidNote, raise };

@@ -21,12 +21,7 @@ QSize ChipFlowLayout::sizeHint() const {
     return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
 }
 
-QSize ChipFlowLayout::minimumSize() const {
-    QSize size;
-    for (const QLayoutItem* item : shownItems()) size = size.expandedTo(item->minimumSize());
-    const QMargins margins = contentsMargins();
-    return size + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
-}
+QSize ChipFlowLayout::minimumSize() const { return largestShownMinimum(); }
 
 Qt::Orientations ChipFlowLayout::expandingDirections() const { return Qt::Horizontal; }
 

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -15,6 +14,7 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/rank/RaiseAllBehind.h"
+#include "Zentor/rank/SplitRowLayout.h"
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/rank/BoldCardText.h"
 #include "ZentorCore/rank/FilterBarNote.h"
@@ -25,6 +25,10 @@ namespace zentor {
 namespace {
 
 constexpr std::int64_t filterBarRangeDays[] = {7, 14, 30};
+constexpr int filterBarSpacing = 8;
+// The flexible space of at least 8 points between the controls and the notes and buttons
+// that keep to the right, with the spacing on both its sides.
+constexpr int filterBarGap = 8 + 2 * filterBarSpacing;
 
 const char* const filterBarInfoParagraphs[] = {
     "Behind: another app ranks above you for this search term.",
@@ -73,10 +77,10 @@ void setFilterBarButtonColor(QWidget* button, const QColor& color) {
 
 RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(parent), session_(session) {
     setObjectName(QStringLiteral("rankFilterBar"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    row_ = new QHBoxLayout(this);
-    row_->setContentsMargins(0, 0, 0, 0);
-    row_->setSpacing(8);
+    // Its height follows its width (a narrow bar takes a second line), so it must not be held
+    // to the height of one line.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    row_ = new SplitRowLayout(filterBarSpacing, filterBarGap, this);
 
     period_ = filterBarPicker("periodPicker", "Period", this);
     period_->setToolTip(QStringLiteral("Weekly uses Sunday to Saturday weeks; daily uses single days."));
@@ -154,12 +158,11 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
     row_->addWidget(country_);
     row_->addWidget(paused_);
     row_->addWidget(sort_);
-    row_->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    row_->addWidget(searchNote_);
-    row_->addWidget(showAll_);
-    row_->addWidget(info_);
-    row_->addWidget(rangeText_);
-    row_->addWidget(raiseBehind_);
+    row_->addTrailingWidget(searchNote_);
+    row_->addTrailingWidget(showAll_);
+    row_->addTrailingWidget(info_);
+    row_->addTrailingWidget(rangeText_);
+    row_->addTrailingWidget(raiseBehind_);
 
     connect(period_, &QComboBox::currentIndexChanged, this, [this] {
         if (auto period = periodFromRawValue(period_->currentData().toString().toStdString())) session_.setPeriod(*period);
@@ -220,20 +223,11 @@ QSize RankFilterBar::minimumSizeHint() const {
 }
 
 int RankFilterBar::idealWidth(bool withRange) const {
-    const QMargins margins = row_->contentsMargins();
-    int width = margins.left() + margins.right();
-    int shown = 0;
-    for (int i = 0; i < row_->count(); ++i) {
-        QLayoutItem* item = row_->itemAt(i);
-        if (QWidget* widget = item->widget()) {
-            if (widget == rangeText_ ? !withRange || !session_.result() : widget->isHidden()) continue;
-            width += widget->sizeHint().width();
-        } else {
-            width += item->sizeHint().width();
-        }
-        ++shown;
-    }
-    return width + row_->spacing() * std::max(0, shown - 1);
+    int width = row_->oneLineWidth();
+    const bool counted = withRange && session_.result().has_value();
+    if (counted != showsRange())
+        width += (counted ? 1 : -1) * (rangeText_->sizeHint().width() + filterBarSpacing);
+    return width;
 }
 
 void RankFilterBar::resizeEvent(QResizeEvent* event) {

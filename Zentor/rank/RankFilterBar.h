@@ -6,7 +6,6 @@
 #include "Zentor/look/LookWidget.h"
 
 class QComboBox;
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -14,6 +13,7 @@ class QToolButton;
 namespace zentor {
 
 class AppSession;
+class SplitRowLayout;
 
 // The row of controls at the top of the Rank view: what the rank check loads (period, range,
 // slot, paused campaigns), the country, the search note or "Show all", the meaning of the
@@ -21,7 +21,8 @@ class AppSession;
 // of its own but whether the explanation is open: every control reads or writes the session.
 //
 // The row comes in two variants: with the report's date range when it fits the width, and
-// without it otherwise.
+// without it otherwise. Where even that does not fit, the notes and buttons that keep to the
+// right go onto a line of their own, so that every picker still shows its whole choice.
 class RankFilterBar : public LookWidget {
     Q_OBJECT
 
@@ -45,7 +46,7 @@ public:
     QFrame* infoPopover() const;
     // The variant with the date range is shown.
     bool showsRange() const;
-    // The width the row needs, with or without the date range.
+    // The width the row needs on one line, with or without the date range.
     int idealWidth(bool withRange) const;
 
     QSize minimumSizeHint() const override;
@@ -68,7 +69,7 @@ private:
     void toggleInfo();
 
     AppSession& session_;
-    QHBoxLayout* row_ = nullptr;
+    SplitRowLayout* row_ = nullptr;
     QComboBox* period_ = nullptr;
     QComboBox* range_ = nullptr;
     QComboBox* slot_ = nullptr;

@@ -1,6 +1,7 @@
 #include "Zentor/rank/RankVerdictCards.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -31,7 +32,10 @@ VerdictCard::VerdictCard(VerdictKind kind, QWidget* parent)
     setObjectName(QString::fromStdString("verdictCard." + rawValue(kind)));
     setProperty(Symbols::property, QString::fromStdString(VerdictCardText::symbol(kind)));
     setAccessibleName(QString::fromStdString(title(kind)));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Every card of the row takes the height of the tallest.
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setCursor(Qt::PointingHandCursor);
 }
 
@@ -42,8 +46,27 @@ void VerdictCard::setState(std::int64_t count, bool on, const LookTheme& theme) 
     update();
 }
 
-QSize VerdictCard::sizeHint() const { return {200, 88}; }
-QSize VerdictCard::minimumSizeHint() const { return {120, 88}; }
+namespace {
+
+constexpr int verdictCardHeight = 88;  // with a one-line title
+
+QFont verdictCardTitleFont() { return verdictCardFont(12.5, QFont::DemiBold); }
+
+}  // namespace
+
+QSize VerdictCard::sizeHint() const { return {200, verdictCardHeight}; }
+QSize VerdictCard::minimumSizeHint() const { return {120, verdictCardHeight}; }
+
+int VerdictCard::heightForWidth(int width) const {
+    const int extraLines = std::max<int>(0, static_cast<int>(titleAt(width).lines.size()) - 1);
+    return verdictCardHeight + static_cast<int>(std::ceil(QFontMetricsF(verdictCardTitleFont()).lineSpacing() * extraLines));
+}
+
+WrappedText VerdictCard::titleAt(int width) const {
+    return wrapText(QString::fromStdString(title(kind_)), verdictCardTitleFont(), static_cast<int>(textWidthAt(width)));
+}
+
+QStringList VerdictCard::titleLines() const { return titleAt(width()).lines; }
 
 void VerdictCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -76,9 +99,10 @@ void VerdictCard::paintEvent(QPaintEvent*) {
         return wrapText(text, font, static_cast<int>(textWidth()), 1);
     };
     const QFont countFont = verdictCardFont(22, QFont::DemiBold);
-    const QFont titleFont = verdictCardFont(12.5, QFont::DemiBold);
     line(oneLine(QString::number(count_), countFont), countFont, primary, 1);
-    line(oneLine(QString::fromStdString(title(kind_)), titleFont), titleFont, primary, 1);
+    // The title names the verdict: it wraps rather than losing its end.
+    const WrappedText titleText = titleAt(width());
+    line(titleText, verdictCardTitleFont(), primary, static_cast<int>(titleText.lines.size()));
     line(sentence(), verdictCardFont(11, QFont::Normal), theme_.text2, 2);
 }
 
@@ -86,7 +110,7 @@ QRectF VerdictCard::iconRect() { return {12, 12, 26, 26}; }
 
 double VerdictCard::textLeft() { return iconRect().right() + 10; }
 
-double VerdictCard::textWidth() const { return std::max(0.0, width() - textLeft() - 12); }
+double VerdictCard::textWidthAt(int width) { return std::max(0.0, width - textLeft() - 12); }
 
 WrappedText VerdictCard::sentence() const {
     return wrapText(QString::fromStdString(VerdictCardText::sentence(kind_)), verdictCardFont(11, QFont::Normal),

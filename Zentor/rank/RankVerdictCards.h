@@ -24,9 +24,14 @@ public:
     // Drawn with the tone's background and border.
     bool isOn() const { return on_; }
 
+    // The height with a one-line title; a narrow card's title takes more lines, never cut.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
+    // The title's lines as drawn at the present width: as many as it needs.
+    QStringList titleLines() const;
     // The sentence's lines as drawn at the present width: at most two, the second ending in an
     // ellipsis when the sentence needs more.
     QStringList sentenceLines() const;
@@ -37,7 +42,9 @@ protected:
 private:
     static QRectF iconRect();
     static double textLeft();
-    double textWidth() const;
+    static double textWidthAt(int width);
+    double textWidth() const { return textWidthAt(width()); }
+    WrappedText titleAt(int width) const;
     WrappedText sentence() const;
 
     VerdictKind kind_;

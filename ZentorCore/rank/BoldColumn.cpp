@@ -51,6 +51,18 @@ double width(BoldColumn column) {
     return 0;
 }
 
+double minimumWidth(BoldColumn column) {
+    switch (column) {
+        // The ring and a share such as "10–25%" over "of searches".
+        case BoldColumn::share: return 100;
+        // "$12.50 → $14.00", and the header's title.
+        case BoldColumn::bid: return 124;
+        // The Raise button.
+        case BoldColumn::raise: return 64;
+        default: return width(column);
+    }
+}
+
 bool trailing(BoldColumn column) {
     switch (column) {
         case BoldColumn::rank: case BoldColumn::keyword: case BoldColumn::share: return false;
@@ -58,16 +70,28 @@ bool trailing(BoldColumn column) {
     }
 }
 
-std::vector<Span> layout(const BoldColumnFlags& flags, double rowWidth, double leading, double trailingPadding) {
+std::vector<Span> layout(const BoldColumnFlags& flags, double rowWidth, double leading, double trailingPadding,
+                         double keywordMinimum) {
     const std::vector<BoldColumn> columns = shown(flags);
     double fixed = spacing * static_cast<double>(columns.size() - 1);
-    for (BoldColumn column : columns) fixed += width(column);
-    const double keyword = std::max(0.0, rowWidth - leading - trailingPadding - fixed);
+    double slack = 0;
+    for (BoldColumn column : columns) {
+        fixed += width(column);
+        slack += width(column) - minimumWidth(column);
+    }
+    const double room = rowWidth - leading - trailingPadding - fixed;
+    // What the other columns give up toward the keyword's minimum; a row too narrow for the
+    // fixed columns alone is not theirs to make up.
+    const double given = std::clamp(keywordMinimum - std::max(room, 0.0), 0.0, slack);
+    const double keyword = std::max(0.0, room + given);
 
     std::vector<Span> spans;
     double x = leading;
     for (BoldColumn column : columns) {
-        const double w = column == BoldColumn::keyword ? keyword : width(column);
+        const double full = width(column);
+        const double w = column == BoldColumn::keyword
+                             ? keyword
+                             : full - (slack > 0 ? (full - minimumWidth(column)) * given / slack : 0.0);
         spans.push_back(Span{column, x, w});
         x += w + spacing;
     }

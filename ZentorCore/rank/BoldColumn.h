@@ -40,6 +40,9 @@ std::vector<BoldColumn> shown(const BoldColumnFlags& flags);
 std::string title(BoldColumn column);
 // The fixed width of the column; 0 for the keyword, which takes what the others leave.
 double width(BoldColumn column);
+// The least width of a column that gives way to a narrow keyword: what its content needs. Equal
+// to its width for the columns that never give way.
+double minimumWidth(BoldColumn column);
 // Whether the column's content sits at its trailing edge.
 bool trailing(BoldColumn column);
 
@@ -53,8 +56,12 @@ struct Span {
 };
 
 // Lays the shown columns out between `leading` and `width - trailing`, `spacing` apart; the
-// keyword column takes the rest (never less than nothing).
-std::vector<Span> layout(const BoldColumnFlags& flags, double width, double leading, double trailing);
+// keyword column takes the rest. While that is less than `keywordMinimum`, the share, bid and
+// raise columns give way toward their minimum widths, each in proportion to how far above it
+// its width lies; past that the keyword takes what is left (never less than nothing). The
+// counts and the spend keep their widths: a number cut short would read as another number.
+std::vector<Span> layout(const BoldColumnFlags& flags, double width, double leading, double trailing,
+                         double keywordMinimum = 0);
 
 }  // namespace BoldColumns
 

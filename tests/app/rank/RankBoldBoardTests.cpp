@@ -168,8 +168,9 @@ TEST_F(BoldBoardFixture, TheDetailLineEndsInItsSeparatorOnlyBeforeTheDots) {
     EXPECT_FALSE(parts.dots.isEmpty());
     EXPECT_EQ(parts.detailText, QStringLiteral("US \u00b7 Exact \u00b7"));
 
-    // The narrowest board the window allows leaves the keyword column no room for the dots.
-    board.resize(700, 500);
+    // A board narrower than the window allows, where even the columns that give way leave the
+    // keyword column no room for the dots.
+    board.resize(500, 500);
     QCoreApplication::processEvents();
     parts = boardParts(board, "1|US");
     EXPECT_TRUE(parts.dots.isEmpty());

@@ -1,16 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListView>
+#include <QTableView>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Zentor/look/FittedPicker.h"
+#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/rank/BoldBehindCard.h"
+#include "Zentor/rank/BoldBoardModel.h"
+#include "Zentor/rank/BoldCardDelegate.h"
+#include "Zentor/rank/BoldCardDisplay.h"
 #include "Zentor/rank/BoldSummaryCard.h"
 #include "Zentor/rank/BoldVerdictChip.h"
+#include "Zentor/rank/KeywordTable.h"
+#include "Zentor/rank/RankBoldBoard.h"
+#include "Zentor/rank/RankCalmTable.h"
 #include "Zentor/rank/RankBoldCards.h"
 #include "Zentor/rank/RankFilterBar.h"
 #include "Zentor/rank/RankLookTop.h"
@@ -28,6 +40,25 @@ protected:
         auto* top = new RankLookTop(session());
         root = std::make_unique<LookRoot>(&choice, top);
         root->resize(1440, 300);
+        root->show();
+        return *top;
+    }
+
+    // As in the app detail view: the Rank area in a stack of modes, and in it the top over the
+    // keyword list, which takes the rest of the height. Without `keywords`, a blank stands for
+    // the list.
+    RankLookTop& placeAsInTheDetailView(KeywordTable** keywords = nullptr) {
+        auto* modes = new QStackedWidget;
+        auto* area = new QWidget(modes);
+        modes->addWidget(area);
+        auto* column = new QVBoxLayout(area);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto* top = new RankLookTop(session(), area);
+        column->addWidget(top);
+        QWidget* list = keywords ? *keywords = new KeywordTable(session(), area) : new QWidget(area);
+        column->addWidget(list, 1);
+        root = std::make_unique<LookRoot>(&choice, modes);
         root->show();
         return *top;
     }
@@ -100,19 +131,7 @@ TEST_F(RankLookTopFixture, TheTopIsAsTallAsItsContentAtEveryWidth) {
     settle();
     choice.choose(AppLook::bold);
 
-    // As in the app detail view: the Rank area in a stack of modes, and in it the top over the
-    // keyword list, which takes the rest of the height.
-    auto* modes = new QStackedWidget;
-    auto* area = new QWidget(modes);
-    modes->addWidget(area);
-    auto* column = new QVBoxLayout(area);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* top = new RankLookTop(session(), area);
-    column->addWidget(top);
-    column->addWidget(new QWidget(area), 1);
-    root = std::make_unique<LookRoot>(&choice, modes);
-    root->show();
+    RankLookTop* top = &placeAsInTheDetailView();
     ASSERT_NE(top->boldCards(), nullptr);
     const QWidget* behind = top->boldCards()->findChild<BoldBehindCard*>();
     const QWidget* summary = top->boldCards()->findChild<BoldSummaryCard*>();
@@ -134,6 +153,102 @@ TEST_F(RankLookTopFixture, TheTopIsAsTallAsItsContentAtEveryWidth) {
         for (const BoldVerdictChip* chip : summary->findChildren<BoldVerdictChip*>()) {
             EXPECT_EQ(chip->width(), chip->sizeHint().width()) << chip->objectName().toStdString();
             EXPECT_TRUE(summary->rect().contains(chip->geometry())) << chip->objectName().toStdString();
+        }
+    }
+}
+
+// The bold board's keyword rectangle of one row.
+QRectF boardKeyword(const RankBoldBoard& board, const std::string& rowId) {
+    const int row = board.model()->rowOf(rowId);
+    const QRect item = board.view()->visualRect(board.model()->index(row));
+    return board.delegate()->partsOf(item, *board.model()->cardAt(row)).keyword;
+}
+
+// The narrowest detail area: the smallest window with the sidebar dragged to its widest. What
+// names a choice, a keyword or a verdict is shown whole in every look.
+TEST_F(RankLookTopFixture, NothingThatNamesSomethingIsCutAtTheNarrowestDetailWidth) {
+    constexpr int narrowest = 740;
+    // What the smallest window leaves the Rank area under its menus, toolbar and the app's header.
+    constexpr int shortest = 520;
+    // Of each picker the longest choice.
+    session().setSlot(Slot::first);
+    session().setRangeDays(14);
+    // A keyword of 14 characters, and each verdict counted so that every card shows.
+    // A two-digit behind count makes the behind card's title as long as it gets.
+    std::vector<KeywordRankStatus> statuses{sessionStatus(1, "meditation app", RankVerdict::behind(3), "US"),
+                                            sessionStatus(2, "boots", RankVerdict::lowShare(), "GB"),
+                                            sessionStatus(3, "socks", RankVerdict::leading(), "US"),
+                                            sessionStatus(4, "hats", RankVerdict::noData(), "US")};
+    for (int i = 5; i <= 61; ++i) statuses.push_back(sessionStatus(i, "k" + std::to_string(i), RankVerdict::behind(4), "US"));
+    session().setResult(checkResult(statuses));
+    settle();
+
+    KeywordTable* keywords = nullptr;
+    RankLookTop* top = &placeAsInTheDetailView(&keywords);
+
+    // The keyword's width where there is room for everything.
+    choice.choose(AppLook::bold);
+    root->resize(1400, 900);
+    settle();
+    ASSERT_NE(keywords->boldBoard(), nullptr);
+    const double wholeKeyword = boardKeyword(*keywords->boldBoard(), "1|US").width();
+    ASSERT_GT(wholeKeyword, 0);
+
+    for (AppLook look : {AppLook::calm, AppLook::bold, AppLook::classic}) {
+        SCOPED_TRACE(AppLooks::rawValue(look));
+        // The classic look cannot be chosen: it is what a view sees when nothing set one.
+        choice.choose(look == AppLook::bold ? AppLook::bold : AppLook::calm);
+        if (look == AppLook::classic)
+            for (LookWidget* widget : top->parentWidget()->findChildren<LookWidget*>()) widget->setLook(AppLook::classic);
+        root->resize(narrowest, shortest);
+        settle();
+
+        RankFilterBar* bar = top->filterBar();
+        EXPECT_GE(bar->height(), bar->layout()->totalHeightForWidth(bar->width())) << "every line of the bar shows";
+        for (QComboBox* picker : {bar->periodPicker(), bar->rangePicker(), bar->slotPicker(), bar->countryPicker()}) {
+            const auto* fitted = qobject_cast<FittedPicker*>(picker);
+            ASSERT_NE(fitted, nullptr);
+            EXPECT_EQ(fitted->shownText(), fitted->currentText()) << picker->objectName().toStdString();
+            EXPECT_GE(picker->width(), picker->sizeHint().width()) << picker->objectName().toStdString();
+        }
+        // Every control inside the bar, none over another.
+        std::vector<const QWidget*> shown;
+        for (const QWidget* child : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!child->isHidden() && !child->isWindow()) shown.push_back(child);
+        for (const QWidget* child : shown) {
+            EXPECT_TRUE(bar->rect().contains(child->geometry())) << child->objectName().toStdString();
+            for (const QWidget* other : shown) {
+                if (other != child) {
+                    EXPECT_FALSE(child->geometry().intersects(other->geometry()))
+                        << child->objectName().toStdString() << " over " << other->objectName().toStdString();
+                }
+            }
+        }
+
+        if (look == AppLook::bold) {
+            const RankBoldBoard* board = keywords->boldBoard();
+            EXPECT_DOUBLE_EQ(boardKeyword(*board, "1|US").width(), wholeKeyword) << "the keyword keeps its 14 characters";
+            const auto* behind = top->boldCards()->findChild<BoldBehindCard*>();
+            const QLabel* title = behind->titleLabel();
+            EXPECT_GE(title->height(), title->heightForWidth(title->width())) << "the behind card's title shows whole";
+            const QRect raise = behind->raiseButton()->geometry();
+            EXPECT_TRUE(behind->rect().contains(raise));
+            EXPECT_FALSE(raise.intersects(title->geometry()) || raise.intersects(behind->sentenceLabel()->geometry()));
+            const auto* header = qobject_cast<const LineLimitedLabel*>(
+                top->boldCards()->findChild<BoldSummaryCard*>()->headerLabel());
+            ASSERT_NE(header, nullptr);
+            EXPECT_FALSE(header->elided());
+        } else {
+            for (VerdictKind kind : allVerdictKinds()) {
+                const VerdictCard* card = top->verdictCards()->card(kind);
+                EXPECT_EQ(card->titleLines().join(QLatin1Char(' ')).toStdString(), title(kind));
+                EXPECT_GE(card->height(), card->heightForWidth(card->width())) << title(kind);
+            }
+            const RankCalmTable* table = keywords->calmTable();
+            ASSERT_NE(table, nullptr);
+            const QHeaderView* header = table->view()->horizontalHeader();
+            const double fourteen = QFontMetricsF(table->view()->font()).averageCharWidth() * 14;
+            EXPECT_GE(header->sectionSize(0), fourteen) << "the keyword column keeps room for 14 characters";
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,40 @@ TEST(BoldColumnLayout, KeywordTakesWhatTheFixedColumnsLeave) {
     const auto narrow = BoldColumns::layout(BoldColumns::flags(300), 300, 42, 42);
     EXPECT_EQ(narrow[1].width, 0);
     EXPECT_EQ(narrow[2], (BoldColumns::Span{BoldColumn::share, 42 + 54 + 10 + 0 + 10, 132}));
+}
+
+TEST(BoldColumnLayout, OtherColumnsGiveWayBeforeTheKeywordGoesUnderItsMinimum) {
+    const BoldColumnFlags narrow = BoldColumns::flags(740);
+    // 740 less paddings (84), five fixed widths (520) and five gaps (50) leave the keyword 86.
+    EXPECT_EQ(BoldColumns::layout(narrow, 740, 42, 42)[1].width, 86);
+    struct Case {
+        double row;
+        double keyword;  // then the share, spend, bid and raise widths
+        std::vector<double> others;
+    };
+    // With the columns of a narrow board: the share, bid and raise columns give up 104 at the most (32, 54 and 18), in those
+    // proportions; the counts never.
+    const Case cases[] = {
+        {900, 246, {132, 74, 178, 82}},  // room enough: nothing gives way
+        {730, 128, {132 - 16, 74, 178 - 27, 82 - 9}},  // 52 of the 104 given
+        {600, 50, {100, 74, 124, 64}},  // all given: the keyword takes what is left
+        {400, 0, {100, 74, 124, 64}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const auto spans = BoldColumns::layout(narrow, c.row, 42, 42, 128);
+        std::vector<double> others;
+        for (const auto& span : spans)
+            if (BoldColumns::minimumWidth(span.column) < BoldColumns::width(span.column) || span.column == BoldColumn::spend)
+                others.push_back(span.width);
+        const auto keyword = std::find_if(spans.begin(), spans.end(), [](const auto& s) { return s.column == BoldColumn::keyword; });
+        EXPECT_DOUBLE_EQ(keyword->width, c.keyword);
+        ASSERT_EQ(others.size(), c.others.size());
+        for (std::size_t i = 0; i < others.size(); ++i) EXPECT_NEAR(others[i], c.others[i], 1e-9) << i;
+        if (c.keyword > 0) {
+            EXPECT_DOUBLE_EQ(spans.back().x + spans.back().width, c.row - 42) << "the row ends at its padding";
+        }
+    }
 }
 
 class BoldGroupRows : public ::testing::Test {
