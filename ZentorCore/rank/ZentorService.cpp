@@ -151,13 +151,20 @@ CheckResult ZentorService::check(const CheckRequest& request, const CheckProgres
     // gone (runCheck has returned or thrown), the parsers' buffers are freed and the freed
     // pages go back to the system, so that the application does not keep the check's peak
     // until the next one. The check runs on a worker thread, so the UI never waits for this.
+    giveFreedMemoryBackPromptly();
     struct GiveMemoryBack {
         ~GiveMemoryBack() {
             releaseIdleFastParsers();
             returnFreedMemoryToSystem();
         }
     } giveMemoryBack;
-    return runCheck(request, progress, std::move(stop));
+    const CheckResult scattered = runCheck(request, progress, std::move(stop));
+    // The loads and the analyzer's runs allocate on threads of their own, so the result's
+    // texts lie spread over the pages that held the answers; those pages could not go back
+    // while a few of its bytes live there. A copy made here, with everything else freed,
+    // packs the result together. It costs a few milliseconds against seconds of loading.
+    CheckResult packed = scattered;
+    return packed;
 }
 
 CheckResult ZentorService::runCheck(const CheckRequest& request, const CheckProgressHandler& progress,
