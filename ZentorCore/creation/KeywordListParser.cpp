@@ -1,12 +1,12 @@
 #include "ZentorCore/creation/KeywordListParser.h"
 
 #include <algorithm>
-#include <memory_resource>
 #include <unordered_map>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "ZentorCore/creation/KeywordKeyTable.h"
 #include "ZentorCore/creation/TextTrimming.h"
 #include "ZentorCore/platform/Decimal.h"
 #include "ZentorCore/platform/ICUText.h"
@@ -367,20 +367,17 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
     result.keywordLines.reserve(lineEstimate);
 
     // One table answers both questions about a key: does the ad group hold it, and where did
-    // its first keyword go (so that a repeat can name the kept text). The keys live as long as
-    // this call; one arena holds them and the table.
+    // its first keyword go (so that a repeat can name the kept text).
     struct Kept {
         bool alreadyThere = false;  // the ad group holds the key
         bool taken = false;         // a keyword of this text has the key
         std::size_t index = 0;      // where that keyword went
     };
-    std::pmr::monotonic_buffer_resource arena;
-    std::pmr::unordered_map<std::pmr::string, Kept> keptByKey(&arena);
-    keptByKey.reserve(lineEstimate + existing.size());
+    KeywordKeyTable<Kept> keptByKey(lineEstimate + existing.size());
     std::string key;
     for (const auto& ref : existing) {
         keywordKey(ref.text, unicodeUppercased(ref.matchType), key);
-        keptByKey.try_emplace(std::pmr::string(key, &arena), Kept{true, false, 0});
+        keptByKey.tryEmplace(key, Kept{true, false, 0});
     }
 
     BidReader bids(currency);
@@ -395,7 +392,7 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
         auto* draft = std::get_if<KeywordDraft>(&built);
         if (!draft) return;
         keyOfCleanText(draft->text, rawValue(draft->matchType), key);
-        Kept& kept = keptByKey.try_emplace(std::pmr::string(key, &arena)).first->second;
+        Kept& kept = *keptByKey.tryEmplace(key).first;
         if (kept.taken) {
             const auto& keptDraft = kept.alreadyThere ? result.alreadyInAdGroup[kept.index] : result.keywords[kept.index];
             result.duplicates.push_back(
