@@ -11,6 +11,7 @@
 //   void forEachElement(Value array, F)  F(Value) -> bool, false stops
 //   void forEachField(Value object, F)   F(std::string_view key, Value)
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
