@@ -1,7 +1,8 @@
 // Rank analyzer benchmark: 20,000 keywords, 200,000 search-term rows and 100,000
-// impression-share rows built in memory. Prints the analyzer's time and peak heap, the time to
-// decode the same rows from JSON answers, and the ratio of the two (the analyzer should cost
-// less than decoding its input).
+// impression-share rows built in memory. The analyzer and the decoding of the same rows from
+// JSON answers take turns; prints the median time of each, the analyzer's peak heap, and the
+// ratio of the two as the median of the rounds with its spread (the analyzer should cost less
+// than decoding its input).
 
 #include <sys/resource.h>
 
@@ -22,11 +23,11 @@
 #include "ZentorCore/rank/RankAnalyzer.h"
 
 #include "HeapMeter.h"
+#include "SideBySide.h"
 
 namespace {
 
 using namespace zentor;
-using Clock = std::chrono::steady_clock;
 
 constexpr int keywordCount = 20000;
 constexpr int searchTermRowsPerKeyword = 10;  // 200,000 rows
@@ -109,18 +110,6 @@ AnalyzerInput buildInput() {
 // The JSON answers Apple would send for these rows, one envelope per kind.
 std::string answer(const Json& rows) { return dumpJSON(Json{{"result", {{"rows", rows}}}}); }
 
-template <typename Work>
-double secondsOf(Work work) {
-    auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -142,9 +131,17 @@ int main() {
     }
 
     const int runs = 3;
-    std::vector<double> decodeTimes;
-    for (int run = 0; run < runs; ++run) {
-        decodeTimes.push_back(secondsOf([&] {
+    long long analyzerPeak = 0;
+    std::size_t statusCount = 0;
+    const bench::SideBySide times = bench::alternate(
+        runs,
+        [&] {
+            const long long baseline = HeapMeter::resetPeak();
+            std::vector<KeywordRankStatus> statuses = RankAnalyzer::analyze(input);
+            statusCount = statuses.size();
+            analyzerPeak = std::max(analyzerPeak, HeapMeter::peak.load() - baseline);
+        },
+        [&] {
             std::vector<Keyword> keywords;
             Json keywordAnswer = parseJSON(keywordsJson);
             for (const auto& item : keywordAnswer["result"]) keywords.push_back(Keyword::fromJson(item));
@@ -155,25 +152,12 @@ int main() {
             Json shareAnswer = parseJSON(sharesJson);
             for (const auto& item : shareAnswer["result"]["rows"]) shares.push_back(ImpressionShareRow::fromJson(item));
             if (keywords.size() + terms.size() + shares.size() == 0) std::abort();
-        }));
-    }
-
-    std::vector<double> analyzeTimes;
-    long long analyzerPeak = 0;
-    std::size_t statusCount = 0;
-    for (int run = 0; run < runs; ++run) {
-        long long baseline = HeapMeter::resetPeak();
-        analyzeTimes.push_back(secondsOf([&] {
-            std::vector<KeywordRankStatus> statuses = RankAnalyzer::analyze(input);
-            statusCount = statuses.size();
-        }));
-        analyzerPeak = std::max(analyzerPeak, HeapMeter::peak.load() - baseline);
-    }
+        });
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    double analyze = median(analyzeTimes);
-    double decode = median(decodeTimes);
+    const double analyze = times.firstMedian();
+    const double decode = times.secondMedian();
     std::cout << "input: " << input.keywords.size() << " keywords, " << input.searchTerms.size()
               << " search-term rows, " << input.impressionShare.size() << " impression-share rows\n"
               << "statuses: " << statusCount << "\n"
@@ -181,7 +165,7 @@ int main() {
               << "analyzer peak heap: " << formatFixed(static_cast<double>(analyzerPeak) / (1024.0 * 1024.0), 1)
               << " MiB\n"
               << "JSON decode of the same rows: " << formatFixed(decode * 1000, 1) << " ms (median of " << runs << ")\n"
-              << "analyzer / decode: " << formatFixed(analyze / decode, 3) << "\n"
+              << "analyzer / decode: " << times.ratioText(3) << "\n"
               << "process peak RSS: " << formatFixed(static_cast<double>(usage.ru_maxrss) / 1024.0, 1) << " MiB\n";
     return 0;
 }

@@ -1,13 +1,15 @@
 // Calm keyword table benchmark: 20,000 rows in the calm table of a 1440 by 900 offscreen
 // window, 1,000 of them selected.
 //
-// Each change is timed from the session change to the table's model holding the new rows
-// with the selection applied again (nothing painted in between): a re-sort by each of the 13
-// columns both ways, a search keystroke, a country change and a verdict toggle. Then the
+// Each change is timed together with the frame it causes, as a user waits for both: from the
+// session change, through the events it posts (the table's model takes the new rows and the
+// selection is applied again), to the table painted into an image: a re-sort by each of the
+// 13 columns both ways, a search keystroke, a country change and a verdict toggle. Then the
 // table is scrolled from top to bottom a page at a time, each repaint of the viewport timed.
 //
-// It prints the worst change and the worst frame in milliseconds, and last "ratio " and the
-// worse of the two divided by 16 ms (aim 1 or less).
+// Each change runs once untimed before the timed pass. It prints the worst change (with its
+// frame) and the worst scroll frame in milliseconds, and last "ratio " and the worse of the
+// two divided by 16 ms (aim 1 or less).
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QTableView>
 #include <QThreadPool>
@@ -163,64 +166,85 @@ int main(int argc, char** argv) {
 
     struct Change {
         std::string name;
-        double ms;
+        double ms;       // the change and its frame
+        double frameMs;  // of which the frame
     };
     std::vector<Change> changes;
-    window.setUpdatesEnabled(false);
+    QImage frame(table->size() * table->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(table->devicePixelRatio());
+    // The frame is the table painted into an image once the change is in. The window's own
+    // scheduled repaint of the same change is let through between the timed changes, so that
+    // no change pays for a frame twice or for the one before.
+    auto settle = [&] {
+        const auto until = BenchClock::now() + std::chrono::milliseconds(40);
+        while (BenchClock::now() < until) app.processEvents(QEventLoop::AllEvents, 5);
+    };
+    // Every change runs once untimed first: the first paint of each kind fills caches (the
+    // first re-sort's frame takes about 0.4 s once per process), which the timed pass should
+    // not count again and again.
+    bool timing = false;
     auto timeChange = [&](const std::string& name, const std::function<void()>& change) {
+        settle();
         rebuilt = false;
         const auto start = BenchClock::now();
         change();
         while (!rebuilt) app.processEvents(QEventLoop::AllEvents);
-        changes.push_back({name, millisecondsSince(start)});
+        const auto painting = BenchClock::now();
+        table->render(&frame);
+        if (timing) changes.push_back({name, millisecondsSince(start), millisecondsSince(painting)});
     };
 
-    for (CalmColumn calm : CalmColumns::all) {
-        const KeywordSortKey key = CalmColumns::sortKey(calm);
-        for (bool reverse : {false, true}) {
-            timeChange("sort " + CalmColumns::rawValue(calm) + (reverse ? " desc" : " asc"), [&] {
-                KeywordSortOrder order = session->sortOrder();
-                std::erase_if(order, [key](const KeywordSortComparator& c) { return c.key == key; });
-                order.insert(order.begin(), KeywordSortComparator{key, reverse});
-                session->setSortOrder(std::move(order));
+    auto runChanges = [&] {
+        for (CalmColumn calm : CalmColumns::all) {
+            const KeywordSortKey key = CalmColumns::sortKey(calm);
+            for (bool reverse : {false, true}) {
+                timeChange("sort " + CalmColumns::rawValue(calm) + (reverse ? " desc" : " asc"), [&] {
+                    KeywordSortOrder order = session->sortOrder();
+                    std::erase_if(order, [key](const KeywordSortComparator& c) { return c.key == key; });
+                    order.insert(order.begin(), KeywordSortComparator{key, reverse});
+                    session->setSortOrder(std::move(order));
+                });
+            }
+        }
+        std::string typed;
+        for (char letter : std::string("edit")) {
+            typed += letter;
+            timeChange("search \"" + typed + "\"", [&] {
+                KeywordFilter filter = session->filter();
+                filter.search = typed;
+                session->setFilter(std::move(filter));
             });
         }
-    }
-    std::string typed;
-    for (char letter : std::string("edit")) {
-        typed += letter;
-        timeChange("search \"" + typed + "\"", [&] {
+        timeChange("search cleared", [&] {
             KeywordFilter filter = session->filter();
-            filter.search = typed;
+            filter.search.clear();
             session->setFilter(std::move(filter));
         });
-    }
-    timeChange("search cleared", [&] {
-        KeywordFilter filter = session->filter();
-        filter.search.clear();
-        session->setFilter(std::move(filter));
-    });
-    timeChange("country US", [&] {
-        KeywordFilter filter = session->filter();
-        filter.country = "US";
-        session->setFilter(std::move(filter));
-    });
-    timeChange("all countries", [&] {
-        KeywordFilter filter = session->filter();
-        filter.country.reset();
-        session->setFilter(std::move(filter));
-    });
-    timeChange("verdict leading off", [&] { toggleVerdictKind(VerdictKind::leading, *session); });
-    timeChange("verdict leading on", [&] { toggleVerdictKind(VerdictKind::leading, *session); });
-    window.setUpdatesEnabled(true);
-    app.processEvents();
+        timeChange("country US", [&] {
+            KeywordFilter filter = session->filter();
+            filter.country = "US";
+            session->setFilter(std::move(filter));
+        });
+        timeChange("all countries", [&] {
+            KeywordFilter filter = session->filter();
+            filter.country.reset();
+            session->setFilter(std::move(filter));
+        });
+        timeChange("verdict leading off", [&] { toggleVerdictKind(VerdictKind::leading, *session); });
+        timeChange("verdict leading on", [&] { toggleVerdictKind(VerdictKind::leading, *session); });
+    };
+    runChanges();
+    timing = true;
+    runChanges();
+    settle();
 
     const auto worstChange =
         *std::max_element(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.ms < b.ms; });
     double sum = 0;
     for (const auto& change : changes) sum += change.ms;
-    std::printf("changes: %zu, mean %.2f ms\n", changes.size(), sum / static_cast<double>(changes.size()));
-    for (const auto& change : changes) std::printf("  %-28s %8.2f ms\n", change.name.c_str(), change.ms);
+    std::printf("changes with their frame: %zu, mean %.2f ms\n", changes.size(), sum / static_cast<double>(changes.size()));
+    for (const auto& change : changes)
+        std::printf("  %-28s %8.2f ms (frame %.2f)\n", change.name.c_str(), change.ms, change.frameMs);
 
     QTableView* view = table->view();
     QScrollBar* bar = view->verticalScrollBar();
@@ -241,8 +265,9 @@ int main(int argc, char** argv) {
     }
     std::printf("frames: %d, mean %.2f ms\n", frames, frameSum / frames);
 
-    std::printf("worst change %.2f ms (%s)\n", worstChange.ms, worstChange.name.c_str());
-    std::printf("worst frame %.2f ms\n", worstFrame);
+    std::printf("worst change with its frame %.2f ms (%s, frame %.2f ms)\n", worstChange.ms, worstChange.name.c_str(),
+                worstChange.frameMs);
+    std::printf("worst scroll frame %.2f ms\n", worstFrame);
     session.reset();
     pool.waitForDone();
     std::error_code ignored;

@@ -2,11 +2,14 @@
 // bids, brackets, one line in ten with accents or CJK, 5 % repeats, 5 % rejected entries,
 // and 500 lines naming 500 keywords the ad group already holds) read by
 // KeywordListParser::parse and checked by CreationValidator::plan as keywords added to that
-// ad group, against merely cutting the same text into lines at the parser's line breaks.
-// Prints the median of 20 runs of each and their ratio (aim 5 or less).
+// ad group, against merely cutting the same text into lines at the parser's line breaks; then
+// the same for a list of 100,000 lines of the same make (5,000 naming existing keywords).
+// The two sides take turns; prints their medians, the parse ratio at 10,000 lines (aim 5 or
+// less) and at 100,000, the cost per line at each size, and the per-line cost at 100,000 lines
+// against that at 10,000 (aim 1.3 or less), each ratio as the median of the rounds with its
+// spread.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <string>
@@ -19,14 +22,14 @@
 #include "ZentorCore/creation/KeywordListParser.h"
 #include "ZentorCore/platform/NumberText.h"
 
+#include "SideBySide.h"
+
 namespace {
 
 using namespace zentor;
-using Steady = std::chrono::steady_clock;
 
-constexpr int lineCount = 10000;
-constexpr int existingCount = 500;
-constexpr int runs = 20;
+constexpr int smallList = 10000;
+constexpr int largeList = 100000;
 
 std::string number(int n) { return formatInt(n); }
 
@@ -56,7 +59,7 @@ std::string listLine(int i) {
     }
 }
 
-std::string pastedList() {
+std::string pastedList(int lineCount) {
     std::string text;
     for (int i = 0; i < lineCount; ++i) {
         if (i > 0) text += '\n';
@@ -90,37 +93,26 @@ std::vector<std::string> cutIntoLines(std::string_view text) {
     return lines;
 }
 
-template <typename Work>
-double medianMilliseconds(Work work) {
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        const auto started = Steady::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(Steady::now() - started).count());
-    }
-    std::sort(times.begin(), times.end());
-    return (times[runs / 2 - 1] + times[runs / 2]) / 2;
-}
-
-}  // namespace
-
-int main() {
-    const std::string text = pastedList();
+// One list, read and validated as keywords for an ad group that already holds one keyword for
+// every twentieth line, with what the last run found.
+struct ListRun {
+    std::string text;
     std::vector<ExistingKeywordRef> existing;
-    for (int i = 0; i < existingCount; ++i) existing.push_back({"existing keyword " + number(i), "EXACT"});
-
-    // Keywords for an ad group of an existing campaign that holds the 500.
     CreationPlan plan;
-    plan.existingCampaign = ExistingCampaignRef{1, "Bench", Money("500.00", "USD")};
-    PlannedAdGroup group;
-    group.draft.name = "Ad Group 1";
-    group.existingId = 2;
-    group.existingKeywordCount = existingCount;
-    plan.adGroups.push_back(group);
+    std::size_t newKeywords = 0, rejected = 0, repeats = 0, already = 0, problems = 0, lines = 0;
 
-    // What the runs found, for the printout.
-    std::size_t newKeywords = 0, rejected = 0, repeats = 0, already = 0, problems = 0;
-    const double parseAndValidate = medianMilliseconds([&] {
+    explicit ListRun(int lineCount) : text(pastedList(lineCount)) {
+        const int existingCount = lineCount / 20;
+        for (int i = 0; i < existingCount; ++i) existing.push_back({"existing keyword " + number(i), "EXACT"});
+        plan.existingCampaign = ExistingCampaignRef{1, "Bench", Money("500.00", "USD")};
+        PlannedAdGroup group;
+        group.draft.name = "Ad Group 1";
+        group.existingId = 2;
+        group.existingKeywordCount = existingCount;
+        plan.adGroups.push_back(group);
+    }
+
+    void parseAndValidate() {
         KeywordParseResult parsed =
             KeywordListParser::parse(text, KeywordMatchType::broad, "USD", existing, CreationLimits::maxKeywordLength);
         newKeywords = parsed.keywords.size();
@@ -129,17 +121,39 @@ int main() {
         already = parsed.alreadyInAdGroup.size();
         plan.adGroups.front().keywords = std::move(parsed.keywords);
         problems = CreationValidator::plan(plan, "USD").size();
-    });
-    std::size_t lineTotal = 0;
-    const double cutting = medianMilliseconds([&] { lineTotal = cutIntoLines(text).size(); });
+    }
+    void cut() { lines = cutIntoLines(text).size(); }
+};
+
+}  // namespace
+
+int main() {
+    ListRun small(smallList);
+    ListRun large(largeList);
+    const bench::SideBySide smallSides = bench::alternate(20, [&] { small.parseAndValidate(); }, [&] { small.cut(); });
+    const bench::SideBySide largeSides = bench::alternate(7, [&] { large.parseAndValidate(); }, [&] { large.cut(); });
+    // The per-line cost at 100,000 lines against that at 10,000, round by round.
+    const bench::SideBySide growth =
+        bench::alternate(7, [&] { large.parseAndValidate(); }, [&] { small.parseAndValidate(); });
+    std::vector<double> perLineGrowth;
+    for (double ratio : growth.ratios()) perLineGrowth.push_back(ratio * smallList / largeList);
 
     auto count = [](auto n) { return formatInt(static_cast<std::int64_t>(n)); };
-    std::cout << "list: " << count(lineTotal) << " lines, " << count(text.size()) << " bytes; "
-              << count(newKeywords) << " keywords, " << count(rejected) << " rejected, " << count(repeats)
-              << " repeats, " << count(already) << " already in the ad group; validator problems: " << count(problems)
-              << "\n"
-              << "parse and validate: " << formatFixed(parseAndValidate, 3) << " ms (median of " << count(runs) << ")\n"
-              << "cut into lines: " << formatFixed(cutting, 3) << " ms (median of " << count(runs) << ")\n"
-              << "parse ratio: " << formatFixed(parseAndValidate / cutting, 2) << " (aim <= 5)\n";
+    auto microsecondsPerLine = [](double seconds, int lines) { return formatFixed(seconds * 1e6 / lines, 3); };
+    for (const auto* run : {&small, &large}) {
+        const bench::SideBySide& sides = run == &small ? smallSides : largeSides;
+        const int lines = run == &small ? smallList : largeList;
+        std::cout << "list: " << count(run->lines) << " lines, " << count(run->text.size()) << " bytes; "
+                  << count(run->newKeywords) << " keywords, " << count(run->rejected) << " rejected, "
+                  << count(run->repeats) << " repeats, " << count(run->already)
+                  << " already in the ad group; validator problems: " << count(run->problems) << "\n"
+                  << "  parse and validate: " << bench::medianWithSpread(sides.first, 3, " s") << ", "
+                  << microsecondsPerLine(sides.firstMedian(), lines) << " us per line\n"
+                  << "  cut into lines: " << bench::medianWithSpread(sides.second, 4, " s") << ", "
+                  << microsecondsPerLine(sides.secondMedian(), lines) << " us per line\n"
+                  << "  parse ratio: " << sides.ratioText() << (run == &small ? " (aim <= 5)" : "") << "\n";
+    }
+    std::cout << "per-line cost at " << count(largeList) << " lines / at " << count(smallList)
+              << " lines: " << bench::medianWithSpread(perLineGrowth) << " (aim <= 1.3)\n";
     return 0;
 }

@@ -2,7 +2,9 @@
 // identifiers of 300 apps plus the settings, then 1,000 stepper changes in a burst and a
 // flush. Prints, side by side, the caller's time when every change rewrites the file
 // atomically on the caller's thread and when the background writer takes the writes, the
-// files each way writes, and the ratio of the two caller times (writer / per change).
+// files each way writes, and the ratio of the two caller times (writer / per change). The two
+// ways take turns three times; times are medians, the ratio the median of the rounds' ratios
+// with its spread.
 
 #include <chrono>
 #include <cstdio>
@@ -16,6 +18,8 @@
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/UserDefaults.h"
 
+#include "SideBySide.h"
+
 namespace {
 
 using namespace zentor;
@@ -24,6 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr int appCount = 300;
 constexpr int changeCount = 1000;
+constexpr int rounds = 3;
 
 nlohmann::json startingContents() {
     nlohmann::json names = nlohmann::json::object();
@@ -66,43 +71,54 @@ int main() {
 
     // Today: every change rewrites and fsyncs the whole file on the caller's thread.
     const fs::path perChangeFile = folder / "per-change.json";
-    nlohmann::json values = startingContents();
-    writeFileAtomically(perChangeFile, text);
-    const Clock::time_point perChangeStart = Clock::now();
-    for (int i = 0; i < changeCount; ++i) {
-        const auto [key, value] = change(i);
-        values[key] = value;
-        writeFileAtomically(perChangeFile, values.dump(2) + "\n");
-    }
-    const double perChangeMs = millisecondsSince(perChangeStart);
+    auto perChange = [&] {
+        nlohmann::json values = startingContents();
+        writeFileAtomically(perChangeFile, text);
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < changeCount; ++i) {
+            const auto [key, value] = change(i);
+            values[key] = value;
+            writeFileAtomically(perChangeFile, values.dump(2) + "\n");
+        }
+        return millisecondsSince(start);
+    };
 
     // With the writer: the caller only updates memory; the writer writes the newest contents.
     const fs::path writerFile = folder / "writer.json";
-    writeFileAtomically(writerFile, text);
-    double writerMs = 0;
-    double flushMs = 0;
+    std::vector<double> flushMs;
     std::uint64_t writerFiles = 0;
-    {
+    auto withWriter = [&] {
+        writeFileAtomically(writerFile, text);
         JsonFileDefaults defaults(writerFile);
-        const Clock::time_point writerStart = Clock::now();
+        const Clock::time_point start = Clock::now();
         for (int i = 0; i < changeCount; ++i) {
             const auto [key, value] = change(i);
             defaults.set(key, value);
         }
-        writerMs = millisecondsSince(writerStart);
+        const double callerMs = millisecondsSince(start);
         const Clock::time_point flushStart = Clock::now();
         if (!defaults.flush()) std::fprintf(stderr, "flush failed\n");
-        flushMs = millisecondsSince(flushStart);
+        flushMs.push_back(millisecondsSince(flushStart));
         writerFiles = defaults.writesDone();
+        return callerMs;
+    };
+
+    std::vector<double> perChangeMs, writerMs, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        perChangeMs.push_back(perChange());
+        writerMs.push_back(withWriter());
+        ratios.push_back(perChangeMs.back() > 0 ? writerMs.back() / perChangeMs.back() : 0.0);
     }
     const bool same = readFileIfExists(perChangeFile) == readFileIfExists(writerFile);
 
     std::printf("defaults file: %zu bytes, %d apps, %d stepper changes\n", text.size(), appCount, changeCount);
-    std::printf("per change:    caller %.1f ms, files written %d\n", perChangeMs, changeCount);
-    std::printf("writer:        caller %.2f ms (then flush %.1f ms), files written %llu\n", writerMs, flushMs,
+    std::printf("per change:    caller %s, files written %d\n", bench::medianWithSpread(perChangeMs, 1, " ms").c_str(),
+                changeCount);
+    std::printf("writer:        caller %s (then flush %.1f ms), files written %llu\n",
+                bench::medianWithSpread(writerMs, 2, " ms").c_str(), bench::median(flushMs),
                 static_cast<unsigned long long>(writerFiles));
     std::printf("same final file: %s\n", same ? "yes" : "NO");
-    std::printf("ratio (writer / per change, caller time): %.4f\n", perChangeMs > 0 ? writerMs / perChangeMs : 0.0);
+    std::printf("ratio (writer / per change, caller time): %s\n", bench::medianWithSpread(ratios, 4).c_str());
 
     std::error_code ignored;
     fs::remove_all(folder, ignored);

@@ -6,7 +6,8 @@
 // the way the loader runs them (the overview's two calls together; then the active campaigns,
 // then the idle ones, at most six at a time, each campaign's calls together and each call's
 // pages one after the other), and only reads the bytes. The two take turns five times.
-// Prints the median wall times and their ratio (the loader's own cost; aim 1.2 or less),
+// Prints the median wall times and the median of the rounds' ratios with its spread (the
+// loader's own cost; aim 1.2 or less),
 // the peak heap of a load and its ratio to the heap the finished DrillDownResult holds
 // (aim 3 or less).
 //
@@ -36,13 +37,12 @@
 #include "ZentorCore/rank/ZentorService.h"
 
 #include "HeapMeter.h"
+#include "SideBySide.h"
 #include "SimProcess.h"
 
 namespace {
 
 using namespace zentor;
-using Steady = std::chrono::steady_clock;
-
 constexpr int latencyMs = 50;
 constexpr int timedRounds = 5;
 constexpr const char* benchToken = "drill-load-bench-token";
@@ -50,12 +50,6 @@ const std::vector<std::string> simSizes{"--accounts", "1",  "--apps",     "1",  
                                         "--adgroups", "10", "--keywords", "40", "--days",      "30"};
 
 double mebibytes(long long bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-double secondsSince(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
 
 // The simulator's fixed token: no token endpoint in the measured loads.
 class FixedToken : public AccessTokenProviding {
@@ -244,19 +238,14 @@ int main() {
 
     // The loader and the null client over the same libcurl transport, taking turns; the
     // medians even out the noise of a shared machine.
-    std::vector<double> loaderWalls, nullWalls;
     std::int64_t bytes = 0;
-    for (int round = 0; round < timedRounds; ++round) {
-        auto started = Steady::now();
-        result = load();
-        loaderWalls.push_back(secondsSince(started));
-        result = DrillDownResult();
-        started = Steady::now();
-        bytes = replay(*curl, shape);
-        nullWalls.push_back(secondsSince(started));
-    }
-    const double loaderWall = median(loaderWalls);
-    const double nullWall = median(nullWalls);
+    const bench::SideBySide walls = bench::alternate(
+        timedRounds,
+        [&] {
+            result = load();
+            result = DrillDownResult();
+        },
+        [&] { bytes = replay(*curl, shape); });
 
     // One more load for its peak heap and what its result holds.
     HeapMeter::metering.store(true);
@@ -274,9 +263,9 @@ int main() {
               << "warnings: " << count(warnings) << "\n"
               << "requests: " << count(shape.requests) << "; answers read by the null client: "
               << formatFixed(mebibytes(bytes), 1) << " MiB\n"
-              << "loader wall: " << formatFixed(loaderWall, 3) << " s (median of " << count(timedRounds) << ")\n"
-              << "null client wall: " << formatFixed(nullWall, 3) << " s (median of " << count(timedRounds) << ")\n"
-              << "wall ratio: " << formatFixed(loaderWall / nullWall, 3) << " (aim <= 1.2)\n"
+              << "loader wall: " << bench::medianWithSpread(walls.first, 3, " s") << "\n"
+              << "null client wall: " << bench::medianWithSpread(walls.second, 3, " s") << "\n"
+              << "wall ratio: " << walls.ratioText(3) << " (loader / null client, aim <= 1.2)\n"
               << "load peak heap: " << formatFixed(mebibytes(loadPeak), 1) << " MiB\n"
               << "DrillDownResult heap: " << formatFixed(mebibytes(resultHeap), 1) << " MiB\n"
               << "memory ratio: " << formatFixed(static_cast<double>(loadPeak) / static_cast<double>(resultHeap), 2)

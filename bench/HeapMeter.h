@@ -6,8 +6,10 @@
 // allocation, so a benchmark may switch them off while it times.
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -31,6 +33,23 @@ inline long long resetPeak() {
     const long long baseline = inUse.load();
     peak.store(baseline);
     return baseline;
+}
+
+// The allocator's own count of the bytes in use (every arena, mapped blocks included), for
+// every allocation of the process, counted or not: C libraries' too.
+inline long long liveHeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
+// The process's resident memory now.
+inline long long residentBytes() {
+    long long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
 }
 
 }  // namespace HeapMeter

@@ -6,15 +6,20 @@
 // In the same run it replays the check's requests through a "null client": the same requests
 // in the same order and concurrency (the campaign list, then each campaign's requests one
 // after the other with four campaigns at a time, then the impression-share pages), through
-// the same transport, reading only the bytes. It prints both wall times and both client CPU
-// times (the simulator's CPU is its own process's), and "ratio" = check wall / null wall
-// (aim 1.2 or less): what the check's own work costs on top of fetching.
+// the same transport, reading only the bytes. The check and the null client take turns
+// three times. It prints both median wall times and client CPU times (the simulator's CPU is
+// its own process's), and "ratio" = check wall / null wall as the median of the rounds with
+// its spread (aim 1.2 or less): what the check's own work costs on top of fetching.
 //
 // It also prints the requests sent, the most requests in flight at once, the wall time
 // against the ideal time (the latency times the request rounds on the critical path), and
 // the check's peak heap against the size of the decoded data (aim below 3).
 //
-// The check runs twice: once timed, once with the heap counted.
+// Memory comes first, from a check in a process that has not checked before: "heap kept
+// after check" is the live heap once the check's result is dropped minus the live heap
+// before it (aim 5 MiB or less), and the resident size after the check, its result held,
+// is set against the resident size before plus the result's live heap (aim 1.5 or less).
+// Then one check records its requests for the null client, then the timed turns.
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -39,6 +44,7 @@
 
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/api/Credentials.h"
+#include "ZentorCore/api/FastJSONMemory.h"
 #include "ZentorCore/api/GeneratedKeyPair.h"
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
@@ -50,6 +56,7 @@
 #include "ZentorCore/rank/ZentorService.h"
 
 #include "HeapMeter.h"
+#include "SideBySide.h"
 #include "SimProcess.h"
 #include "ZentorCore/api/DateRangeSplitter.h"
 
@@ -59,6 +66,7 @@ using namespace zentor;
 using Steady = std::chrono::steady_clock;
 
 constexpr int latencyMs = 50;
+constexpr int timedRounds = 3;
 // 50 campaigns of 4 ad groups of 100 keywords: 20,000 keywords. A broad keyword matches 17
 // of the app's other terms, which with 1 to 3 countries per campaign gives about 200,000
 // search-term rows; 5,000 terms in 10 countries over two weeks give 100,000 impression-share
@@ -317,38 +325,75 @@ int main() {
     request.today = std::chrono::system_clock::now();
     request.includePaused = true;  // all 50 campaigns take part
 
-    // The timed check, with a token of its own to fetch as a first check would.
+    // Memory first, in a process that has not checked before: the live heap and the resident
+    // size before a check, with its result held, and once the result is dropped. The heap
+    // counter also gives the check's peak.
+    HeapMeter::metering.store(true);
     tokens->invalidate();
-    transport->reset();
-    transport->setRecording(true);
-    const double cpuBefore = processCPUSeconds();
-    const auto started = Steady::now();
-    // Phase ends from the progress reports: the campaign list, the last campaign load, the
-    // impression share.
-    double listed = 0, loaded = 0, shared = 0;
-    auto since = [&] { return std::chrono::duration<double>(Steady::now() - started).count(); };
-    CheckResult result = ZentorService(client).check(request, [&](const CheckProgress& progress) {
-        if (progress.completed == 0) listed = since();
-        if (progress.completed + 1 == progress.total) loaded = since();
-        if (progress.completed == progress.total) shared = since();
-    });
-    const double wall = since();
-    const double checkCPU = processCPUSeconds() - cpuBefore;
-    transport->setRecording(false);
+    const long long liveBefore = HeapMeter::liveHeapBytes();
+    const long long residentBefore = HeapMeter::residentBytes();
+    const long long heapBefore = HeapMeter::resetPeak();
+    CheckResult result = ZentorService(client).check(request);
+    const long long checkPeak = HeapMeter::peak.load() - heapBefore;
+    const long long liveWithResult = HeapMeter::liveHeapBytes();
+    const long long residentAfter = HeapMeter::residentBytes();
     const std::size_t statusCount = result.statuses.size();
     result = CheckResult();
-    const std::int64_t sent = transport->sent();
-    const int peakInFlight = transport->peakInFlight();
-    const double listSeconds = transport->secondsTo("/campaigns/query");
-    const double shareSeconds = transport->secondsTo("/insights/apps/impression-share/query");
+    const long long liveAfter = HeapMeter::liveHeapBytes();
+    const long long resultHeap = liveWithResult - liveAfter;
+    const long long heapKept = liveAfter - liveBefore;
+    HeapMeter::metering.store(false);
 
-    // The null client over the same requests, through the same transport.
+    // A check that records its requests for the null client (not timed).
+    transport->setRecording(true);
+    tokens->invalidate();
+    result = ZentorService(client).check(request);
+    transport->setRecording(false);
+    if (result.statuses.size() != statusCount) {
+        std::cerr << "the second check judged " << formatInt(static_cast<std::int64_t>(result.statuses.size()))
+                  << " rows, the first " << formatInt(static_cast<std::int64_t>(statusCount)) << "\n";
+        return 1;
+    }
+    result = CheckResult();
     const std::vector<MeteredTransport::Sent> recorded = transport->recorded();
-    const double nullCPUBefore = processCPUSeconds();
-    const auto nullStarted = Steady::now();
-    const std::size_t nullBytes = replayAsNullClient(*transport->inner(), recorded, ZentorService::maxConcurrentLoads);
-    const double nullWall = std::chrono::duration<double>(Steady::now() - nullStarted).count();
-    const double nullCPU = processCPUSeconds() - nullCPUBefore;
+
+    // The check, with a token of its own to fetch as a first check would, and the null client
+    // over the same requests through the same transport, taking turns.
+    std::vector<double> checkCPUs, nullCPUs;
+    double listed = 0, loaded = 0, shared = 0, lastWall = 0;
+    std::int64_t sent = 0;
+    int peakInFlight = 0;
+    double listSeconds = 0, shareSeconds = 0;
+    std::size_t nullBytes = 0;
+    const bench::SideBySide walls = bench::alternate(
+        timedRounds,
+        [&] {
+            tokens->invalidate();
+            transport->reset();
+            const double cpuBefore = processCPUSeconds();
+            const auto started = Steady::now();
+            // Phase ends from the progress reports: the campaign list, the last campaign load,
+            // the impression share.
+            auto since = [&] { return std::chrono::duration<double>(Steady::now() - started).count(); };
+            result = ZentorService(client).check(request, [&](const CheckProgress& progress) {
+                if (progress.completed == 0) listed = since();
+                if (progress.completed + 1 == progress.total) loaded = since();
+                if (progress.completed == progress.total) shared = since();
+            });
+            lastWall = since();
+            checkCPUs.push_back(processCPUSeconds() - cpuBefore);
+            result = CheckResult();
+            sent = transport->sent();
+            peakInFlight = transport->peakInFlight();
+            listSeconds = transport->secondsTo("/campaigns/query");
+            shareSeconds = transport->secondsTo("/insights/apps/impression-share/query");
+        },
+        [&] {
+            const double cpuBefore = processCPUSeconds();
+            nullBytes = replayAsNullClient(*transport->inner(), recorded, ZentorService::maxConcurrentLoads);
+            nullCPUs.push_back(processCPUSeconds() - cpuBefore);
+        });
+    const double wall = walls.firstMedian();
 
     // The critical path: the campaign list, the campaign loads four at a time, then the
     // impression-share pages one after the other. The token endpoint answers without latency.
@@ -374,20 +419,9 @@ int main() {
     const std::int64_t rounds = listRounds + loadMakespan + shareRounds;
     const double ideal = static_cast<double>(rounds) * latencyMs / 1000.0;
 
-    // The same check again, for its peak heap (only blocks allocated from here on count).
+    // The decoded data: every row the check reads, fetched again and held at once (without
+    // the parsers' buffers, which a check frees when it ends).
     HeapMeter::metering.store(true);
-    tokens->invalidate();
-    const long long heapBefore = HeapMeter::resetPeak();
-    result = ZentorService(client).check(request);
-    const long long checkPeak = HeapMeter::peak.load() - heapBefore;
-    if (result.statuses.size() != statusCount) {
-        std::cerr << "the second check judged " << formatInt(static_cast<std::int64_t>(result.statuses.size()))
-                  << " rows, the first " << formatInt(static_cast<std::int64_t>(statusCount)) << "\n";
-        return 1;
-    }
-    result = CheckResult();
-
-    // The decoded data: every row the check reads, fetched again and held at once.
     const long long heapBeforeData = HeapMeter::inUse.load();
     struct CampaignRows {
         std::vector<Keyword> keywords;
@@ -403,6 +437,7 @@ int main() {
     });
     const std::vector<ImpressionShareRow> shares =
         client.impressionShare(adamId, {}, range.start, range.end, request.granularity, request.slot);
+    releaseIdleFastParsers();
     const long long decoded = HeapMeter::inUse.load() - heapBeforeData;
     std::int64_t keywords = 0, searchTerms = 0;
     for (const auto& rows : data) {
@@ -415,14 +450,15 @@ int main() {
               << count(searchTerms) << " search-term rows, " << count(shares.size())
               << " impression-share rows; latency " << count(latencyMs) << " ms\n"
               << "statuses: " << count(statusCount) << "\n"
-              << "check wall: " << formatFixed(wall, 3) << " s, client CPU " << formatFixed(checkCPU, 2) << " s\n"
-              << "null client wall: " << formatFixed(nullWall, 3) << " s, client CPU " << formatFixed(nullCPU, 2)
-              << " s (" << count(recorded.size()) << " requests, " << formatFixed(static_cast<double>(nullBytes) / 1e6, 1)
-              << " MB)\n"
-              << "ratio: " << formatFixed(wall / nullWall, 3) << " (check wall / null wall, aim <= 1.2)\n"
-              << "wall time: " << formatFixed(wall, 3) << " s (campaign list " << formatFixed(listed, 3)
+              << "check wall: " << bench::medianWithSpread(walls.first, 3, " s") << ", client CPU "
+              << formatFixed(bench::median(checkCPUs), 2) << " s\n"
+              << "null client wall: " << bench::medianWithSpread(walls.second, 3, " s") << ", client CPU "
+              << formatFixed(bench::median(nullCPUs), 2) << " s (" << count(recorded.size()) << " requests, "
+              << formatFixed(static_cast<double>(nullBytes) / 1e6, 1) << " MB)\n"
+              << "ratio: " << walls.ratioText(3) << " (check wall / null wall, aim <= 1.2)\n"
+              << "last check's wall time: " << formatFixed(lastWall, 3) << " s (campaign list " << formatFixed(listed, 3)
               << ", loads " << formatFixed(loaded - listed, 3) << ", impression share " << formatFixed(shared - loaded, 3)
-              << ", analysis " << formatFixed(wall - shared, 3) << ")\n"
+              << ", analysis " << formatFixed(lastWall - shared, 3) << ")\n"
               << "requests sent: " << count(sent) << " (campaign list " << count(listRounds) << ", campaign loads "
               << count(loadRequests) << ", impression share " << count(shareRounds) << ", token 1)\n"
               << "peak requests in flight: " << count(peakInFlight) << "\n"
@@ -438,6 +474,15 @@ int main() {
               << "decoded data: " << formatFixed(mebibytes(decoded), 1) << " MiB\n"
               << "peak heap / decoded data: " << formatFixed(static_cast<double>(checkPeak) / static_cast<double>(decoded), 2)
               << " (aim < 3)\n"
+              << "live heap before the first check: " << formatFixed(mebibytes(liveBefore), 1) << " MiB, resident "
+              << formatFixed(mebibytes(residentBefore), 1) << " MiB\n"
+              << "live result: " << formatFixed(mebibytes(resultHeap), 1) << " MiB; resident after check: "
+              << formatFixed(mebibytes(residentAfter), 1) << " MiB\n"
+              << "heap kept after check: " << formatFixed(mebibytes(heapKept), 1)
+              << " MiB (live heap after the check with its result dropped, minus before; aim <= 5)\n"
+              << "resident after check / (resident before + live result): "
+              << formatFixed(static_cast<double>(residentAfter) / static_cast<double>(residentBefore + resultHeap), 2)
+              << " (aim <= 1.5)\n"
               << "process peak RSS: " << formatFixed(static_cast<double>(peakRSSKiB()) / 1024.0, 1) << " MiB\n";
     return 0;
 }

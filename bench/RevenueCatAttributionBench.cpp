@@ -1,29 +1,32 @@
 // RevenueCat attribution benchmark: rc-sim's generator builds, without HTTP, the chart bodies
 // of three projects of 20,000 keywords over 90 days (the revenue charts nested with two
-// measures, the others flat), held in memory. One run first reads every body with
-// parseChart (decode), then runs the attribution of the three projects through an in-memory
-// transport and joins each into its campaign tree (attribution and join). Prints both times
-// and "ratio" = (attribution and join - decode) / decode, the cost of everything beyond
-// reading the answers; aim at 1 or less.
+// measures, the others flat), held in memory. Each round, in turn: a plain JSON parse
+// (nlohmann) of every body, the chart decode of every body with parseChart, and the
+// attribution of the three projects through an in-memory transport, each joined into its
+// campaign tree (which decodes the same charts again). Prints the medians of each with their
+// spread, "decode ratio" = decode / plain parse (aim 0.5 or less) and "ratio" =
+// (attribution and join - decode) / decode, the cost of everything beyond reading the
+// answers (aim 1 or less), both as the median of the rounds' ratios with their spread.
 
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ZentorCore/revenuecat/RevenueCatAttribution.h"
 #include "ZentorCore/revenuecat/RevenueCatChartAnswer.h"
 #include "ZentorCore/revenuecat/RevenueCatRateLimiter.h"
 #include "tools/rc-sim/RcSimData.h"
 
+#include "SideBySide.h"
+
 namespace {
 
 using namespace zentor;
-using SteadyClock = std::chrono::steady_clock;
-
-double secondsSince(SteadyClock::time_point start) { return std::chrono::duration<double>(SteadyClock::now() - start).count(); }
+constexpr int rounds = 3;
 
 // The value of one query item, still percent-encoded (enough to tell the segments apart).
 std::string rawQueryValue(const std::string& url, const std::string& name) {
@@ -131,32 +134,50 @@ int main() {
     }
     std::printf("%zu chart bodies to read, %.1f MB\n", decodeWork.size(), static_cast<double>(totalBytes) / 1e6);
 
-    auto decodeStart = SteadyClock::now();
-    std::size_t segments = 0;
-    for (const auto& [body, hint] : decodeWork) segments += parseChart(body, hint).totals.size();
-    const double decode = secondsSince(decodeStart);
-
     std::vector<std::vector<CampaignNode>> trees;
     for (const auto& account : accounts) trees.push_back(treeOf(account));
     auto limiter = std::make_shared<RevenueCatRateLimiter>(1'000'000, 60, [] { return 0.0; });
     const Sleeper noWait = [](double, std::stop_token) {};
 
-    auto joinStart = SteadyClock::now();
-    std::size_t attributed = 0;
-    for (std::size_t p = 0; p < projects.size(); ++p) {
-        const RevenueCatClient client(RevenueCatTokenSource::fixed("sk_bench"), transport, "https://rc.bench/v2", 3,
-                                      limiter, noWait);
-        const auto attribution = client.projectAttribution(projects[p], start, end, false, 3, true);
-        for (const auto& campaign : attribution.apply(trees[p])) {
-            for (const auto& group : campaign.adGroups) {
-                for (const auto& keyword : group.keywords) attributed += keyword.attributed ? 1 : 0;
+    std::size_t parsedValues = 0, segments = 0, attributed = 0;
+    auto plainParse = [&] {
+        parsedValues = 0;
+        for (const auto& [body, hint] : decodeWork) parsedValues += nlohmann::json::parse(body.begin(), body.end()).size();
+    };
+    auto decode = [&] {
+        segments = 0;
+        for (const auto& [body, hint] : decodeWork) segments += parseChart(body, hint).totals.size();
+    };
+    auto attributeAndJoin = [&] {
+        attributed = 0;
+        for (std::size_t p = 0; p < projects.size(); ++p) {
+            const RevenueCatClient client(RevenueCatTokenSource::fixed("sk_bench"), transport, "https://rc.bench/v2", 3,
+                                          limiter, noWait);
+            const auto attribution = client.projectAttribution(projects[p], start, end, false, 3, true);
+            for (const auto& campaign : attribution.apply(trees[p])) {
+                for (const auto& group : campaign.adGroups) {
+                    for (const auto& keyword : group.keywords) attributed += keyword.attributed ? 1 : 0;
+                }
             }
         }
-    }
-    const double join = secondsSince(joinStart);
+    };
 
-    std::printf("decode: %.3f s (%zu segment totals)\n", decode, segments);
-    std::printf("attribution and join: %.3f s (%zu keyword nodes with numbers)\n", join, attributed);
-    std::printf("ratio: %.2f\n", (join - decode) / decode);
-    return 0;
+    // The three take turns, so that a change in the machine's speed reaches all of them.
+    std::vector<double> plainTimes, decodeTimes, joinTimes, decodeRatios, joinRatios;
+    for (int round = 0; round < rounds; ++round) {
+        plainTimes.push_back(bench::secondsOf(plainParse));
+        decodeTimes.push_back(bench::secondsOf(decode));
+        joinTimes.push_back(bench::secondsOf(attributeAndJoin));
+        decodeRatios.push_back(decodeTimes.back() / plainTimes.back());
+        joinRatios.push_back((joinTimes.back() - decodeTimes.back()) / decodeTimes.back());
+    }
+
+    std::printf("plain JSON parse: %s\n", bench::medianWithSpread(plainTimes, 3, " s").c_str());
+    std::printf("decode: %s (%zu segment totals)\n", bench::medianWithSpread(decodeTimes, 3, " s").c_str(), segments);
+    std::printf("attribution and join: %s (%zu keyword nodes with numbers)\n",
+                bench::medianWithSpread(joinTimes, 3, " s").c_str(), attributed);
+    std::printf("decode ratio: %s (decode / plain parse, aim <= 0.5)\n", bench::medianWithSpread(decodeRatios).c_str());
+    std::printf("ratio: %s ((attribution and join - decode) / decode, aim <= 1)\n",
+                bench::medianWithSpread(joinRatios).c_str());
+    return parsedValues > 0 ? 0 : 1;
 }

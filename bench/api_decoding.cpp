@@ -1,13 +1,12 @@
 // How fast API answers are read into models, against a plain JSON DOM parse (nlohmann) of the
 // same bytes: the DOM readers (parse, then the models' fromJson) and the fast reader
-// (simdjson, straight into the models) that the paging loop uses for large pages. The
-// fast reader's "ratio" to the plain parse aims at 0.5 or less.
+// (simdjson, straight into the models) that the paging loop uses for large pages. The three
+// take turns; each ratio is the median of the rounds' ratios with its spread. The fast
+// reader's "ratio" to the plain parse aims at 0.5 or less.
 //
 //   cmake -S . -B build-bench -G Ninja -DZENTOR_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target bench_api_decoding && build-bench/bench/bench_api_decoding
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -17,6 +16,8 @@
 #include "ZentorCore/api/Queries.h"
 #include "ZentorCore/api/ScannedPage.h"
 #include "ZentorCore/platform/NumberText.h"
+
+#include "SideBySide.h"
 
 using namespace zentor;
 
@@ -70,38 +71,32 @@ Bytes keywordPage(int rows) {
     return toBytes(page.dump());
 }
 
-// The best of `runs` timings of `work`, in seconds.
-double bestOf(int runs, const std::function<std::size_t()>& work, std::size_t& sink) {
-    double best = 1e300;
-    for (int run = 0; run < runs; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        sink += work();
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        best = std::min(best, seconds);
-    }
-    return best;
-}
-
 template <typename Row>
 void measure(const char* name, const Bytes& bytes, std::size_t rows, QueryPage<Row> (*readPage)(const Json&),
              PageShape shape, int runs) {
     std::size_t sink = 0;
-    double plain = bestOf(
-        runs, [&] { return parseJSON(bytes).size(); }, sink);
-    double decoded = bestOf(
-        runs, [&] { return AdsAPIClient::decode(bytes, readPage).rows.size(); }, sink);
-    double fast = bestOf(
-        runs, [&] { return ScannedPage::scan(bytes, shape)->template rows<Row>().size(); }, sink);
+    std::vector<double> plain, decoded, fast, decodedRatios, fastRatios;
+    for (int run = 0; run < runs; ++run) {
+        plain.push_back(bench::secondsOf([&] { sink += parseJSON(bytes).size(); }));
+        decoded.push_back(bench::secondsOf([&] { sink += AdsAPIClient::decode(bytes, readPage).rows.size(); }));
+        fast.push_back(bench::secondsOf([&] { sink += ScannedPage::scan(bytes, shape)->template rows<Row>().size(); }));
+        decodedRatios.push_back(decoded.back() / plain.back());
+        fastRatios.push_back(fast.back() / plain.back());
+    }
+    auto rate = [&](const std::vector<double>& seconds) {
+        return formatFixed(static_cast<double>(rows) / bench::median(seconds) / 1e6, 2) + " M rows/s";
+    };
+    std::vector<double> plainMs, decodedMs, fastMs;
+    for (double t : plain) plainMs.push_back(t * 1e3);
+    for (double t : decoded) decodedMs.push_back(t * 1e3);
+    for (double t : fast) fastMs.push_back(t * 1e3);
     std::string line = std::string(name) + ": " + formatInt(static_cast<std::int64_t>(rows)) + " rows, " +
                        formatFixed(static_cast<double>(bytes.size()) / 1e6, 2) + " MB\n" +
-                       "  plain JSON parse : " + formatFixed(plain * 1e3, 2) + " ms, " +
-                       formatFixed(static_cast<double>(rows) / plain / 1e6, 2) + " M rows/s\n" +
-                       "  decode to models : " + formatFixed(decoded * 1e3, 2) + " ms, " +
-                       formatFixed(static_cast<double>(rows) / decoded / 1e6, 2) + " M rows/s\n" +
-                       "  ratio decode/parse: " + formatFixed(decoded / plain, 2) + "x\n" +
-                       "  fast reader to models: " + formatFixed(fast * 1e3, 2) + " ms, " +
-                       formatFixed(static_cast<double>(rows) / fast / 1e6, 2) + " M rows/s\n" +
-                       "  ratio: " + formatFixed(fast / plain, 3) + " (fast reader / plain parse, aim <= 0.5)\n";
+                       "  plain JSON parse : " + bench::medianWithSpread(plainMs, 2, " ms") + ", " + rate(plain) + "\n" +
+                       "  decode to models : " + bench::medianWithSpread(decodedMs, 2, " ms") + ", " + rate(decoded) + "\n" +
+                       "  ratio decode/parse: " + bench::medianWithSpread(decodedRatios) + "\n" +
+                       "  fast reader to models: " + bench::medianWithSpread(fastMs, 2, " ms") + ", " + rate(fast) + "\n" +
+                       "  ratio: " + bench::medianWithSpread(fastRatios, 3) + " (fast reader / plain parse, aim <= 0.5)\n";
     std::fputs(line.c_str(), stdout);
     if (sink == 0) std::fputs("(no rows)\n", stdout);
 }

@@ -1,11 +1,9 @@
 #include "ZentorCore/api/ScannedPage.h"
 
-#include <simdjson.h>
-
-#include <mutex>
 #include <string_view>
 
 #include "ZentorCore/api/AdGroup.h"
+#include "ZentorCore/api/FastJSON.h"
 #include "ZentorCore/api/ImpressionShare.h"
 #include "ZentorCore/api/Keyword.h"
 #include "ZentorCore/api/LenientRules.h"
@@ -16,50 +14,9 @@ namespace zentor {
 namespace {
 
 using simdjson::dom::element;
-using simdjson::dom::element_type;
 
-// ----- The fast reader's view of a value, for the shared rules of LenientRules.h -----
-
-JSONScalar scalarOf(element value) {
-    JSONScalar scalar;
-    switch (value.type()) {
-        case element_type::NULL_VALUE: scalar.kind = JSONScalar::Kind::null; break;
-        case element_type::BOOL:
-            scalar.kind = JSONScalar::Kind::boolean;
-            scalar.boolean = value.get_bool().value_unsafe();
-            break;
-        case element_type::INT64:
-            scalar.kind = JSONScalar::Kind::signedInteger;
-            scalar.signedInteger = value.get_int64().value_unsafe();
-            break;
-        case element_type::UINT64:
-            scalar.kind = JSONScalar::Kind::unsignedInteger;
-            scalar.unsignedInteger = value.get_uint64().value_unsafe();
-            break;
-        case element_type::DOUBLE:
-            scalar.kind = JSONScalar::Kind::floating;
-            scalar.floating = value.get_double().value_unsafe();
-            break;
-        case element_type::STRING:
-            scalar.kind = JSONScalar::Kind::text;
-            scalar.text = value.get_string().value_unsafe();
-            break;
-        default: scalar.kind = JSONScalar::Kind::container; break;
-    }
-    return scalar;
-}
-
-// The member under `key`, or nothing when `value` is not an object or lacks it. A repeated
-// key gives its last value, as the DOM reader keeps it.
-std::optional<element> member(element value, std::string_view key) {
-    simdjson::dom::object object;
-    if (value.get_object().get(object) != simdjson::SUCCESS) return std::nullopt;
-    std::optional<element> found;
-    for (simdjson::dom::key_value_pair field : object) {
-        if (field.key == key) found = field.value;
-    }
-    return found;
-}
+using fastjson::member;
+using fastjson::scalarOf;
 
 JSONScalar scalarAt(element object, std::string_view key) {
     std::optional<element> value = member(object, key);
@@ -261,43 +218,8 @@ AdGroup readRow<AdGroup>(element json) {
 
 }  // namespace
 
-namespace {
-
-// Parsers keep their buffers from page to page: a fresh parser for every answer would map and
-// fault in megabytes of new memory each time. The few that concurrent paged calls need at
-// once are kept for the next pages.
-class ParserPool {
-public:
-    std::unique_ptr<simdjson::dom::parser> take() {
-        std::lock_guard lock(mutex_);
-        if (spare_.empty()) return std::make_unique<simdjson::dom::parser>();
-        std::unique_ptr<simdjson::dom::parser> parser = std::move(spare_.back());
-        spare_.pop_back();
-        return parser;
-    }
-
-    void giveBack(std::unique_ptr<simdjson::dom::parser> parser) {
-        std::lock_guard lock(mutex_);
-        if (spare_.size() < maxKept) spare_.push_back(std::move(parser));
-    }
-
-    static ParserPool& shared() {
-        static ParserPool pool;
-        return pool;
-    }
-
-private:
-    // Two per paged call (one page scanned, one decoded), four campaign loads at a time.
-    static constexpr std::size_t maxKept = 8;
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<simdjson::dom::parser>> spare_;
-};
-
-}  // namespace
-
 struct ScannedPage::State {
-    std::unique_ptr<simdjson::dom::parser> parser = ParserPool::shared().take();
-    ~State() { ParserPool::shared().giveBack(std::move(parser)); }
+    fastjson::PooledParser parser;
 
     std::optional<element> rows;  // the row array; none for a report page without rows
     std::size_t rowCount = 0;

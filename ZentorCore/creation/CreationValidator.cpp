@@ -1,12 +1,12 @@
 #include "ZentorCore/creation/CreationValidator.h"
 
-#include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "ZentorCore/creation/KeywordKeyTable.h"
 #include "ZentorCore/creation/KeywordListParser.h"
 #include "ZentorCore/creation/TextTrimming.h"
 #include "ZentorCore/platform/Unicode.h"
@@ -75,20 +75,19 @@ std::string_view cleanedText(const std::string& text, std::string& storage) {
     return storage;
 }
 
-// The keyword keys seen so far in one list, held in one arena for the length of the check.
+// The keyword keys seen so far in one list.
 class SeenKeys {
 public:
-    explicit SeenKeys(std::size_t expected) { keys_.reserve(expected); }
+    explicit SeenKeys(std::size_t expected) : keys_(expected) {}
 
     // False when the same text and match type were seen before.
     bool insert(std::string_view text, KeywordMatchType matchType) {
         KeywordListParser::keywordKey(text, rawValue(matchType), key_);
-        return keys_.emplace(key_).second;
+        return keys_.tryEmplace(key_).second;
     }
 
 private:
-    std::pmr::monotonic_buffer_resource arena_;
-    std::pmr::unordered_set<std::pmr::string> keys_{&arena_};
+    KeywordKeyTable<bool> keys_;
     std::string key_;
 };
 

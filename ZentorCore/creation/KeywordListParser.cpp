@@ -1,12 +1,12 @@
 #include "ZentorCore/creation/KeywordListParser.h"
 
 #include <algorithm>
-#include <memory_resource>
 #include <unordered_map>
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
+#include "ZentorCore/creation/KeywordKeyTable.h"
 #include "ZentorCore/creation/TextTrimming.h"
 #include "ZentorCore/platform/Decimal.h"
 #include "ZentorCore/platform/ICUText.h"
@@ -299,8 +299,13 @@ private:
     std::unordered_map<std::string_view, std::variant<Money, std::string>> read_;
 };
 
-Built buildWith(std::string_view text, std::span<const std::string_view> modifiers, KeywordMatchType defaultMatchType,
-                BidReader& bids, int maxLength) {
+// What reading a group into a draft came to, when it gave no keyword.
+using NoKeyword = std::variant<Reject, Skip>;
+
+// Reads one group into `draft` (text, match type, bid), in place. A group that gives no
+// keyword says why; `draft` may then hold part of it.
+std::optional<NoKeyword> buildInto(std::string_view text, std::span<const std::string_view> modifiers,
+                                   KeywordMatchType defaultMatchType, BidReader& bids, int maxLength, KeywordDraft& draft) {
     std::optional<KeywordMatchType> matchType;
     if (text.starts_with('[') || text.ends_with(']')) {
         if (!(text.starts_with('[') && text.ends_with(']') && text.size() >= 2)) return Reject{"unbalanced square brackets"};
@@ -308,20 +313,25 @@ Built buildWith(std::string_view text, std::span<const std::string_view> modifie
         matchType = KeywordMatchType::exact;
     }
 
-    std::optional<Money> bid;
+    draft.bid.reset();
     for (const auto modifier : modifiers) {
         if (const auto word = matchWord(modifier)) {
             if (matchType && *matchType != *word) return Reject{"two different match types for one keyword"};
             matchType = word;
             continue;
         }
-        if (bid) return Reject{"two bids for one keyword"};
+        if (draft.bid) return Reject{"two bids for one keyword"};
         const auto& parsed = bids.read(modifier);
         if (const auto* reason = std::get_if<std::string>(&parsed)) return Reject{*reason};
-        bid = std::get<Money>(parsed);
+        draft.bid = std::get<Money>(parsed);
     }
 
-    std::string cleaned = clean(text);
+    if (isClean(text)) {
+        draft.text.assign(text);
+    } else {
+        draft.text = cleanedCopy(text);
+    }
+    const std::string& cleaned = draft.text;
     if (cleaned.empty()) return Skip{};
     // A text has no more characters than bytes, so only longer texts are counted.
     if (maxLength >= 0 && cleaned.size() > static_cast<std::size_t>(maxLength)) {
@@ -333,7 +343,8 @@ Built buildWith(std::string_view text, std::span<const std::string_view> modifie
     }
     if (containsControlCharacter(cleaned)) return Reject{"contains control characters"};
     if (std::any_of(cleaned.begin(), cleaned.end(), [](char c) { return c == '[' || c == ']'; })) return Reject{"square brackets only go around the whole keyword"};
-    return KeywordDraft{std::move(cleaned), matchType.value_or(defaultMatchType), std::move(bid)};
+    draft.matchType = matchType.value_or(defaultMatchType);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -346,7 +357,12 @@ Built build(const Group& group, KeywordMatchType defaultMatchType, const std::st
 Built build(std::string_view text, std::span<const std::string_view> modifiers, KeywordMatchType defaultMatchType,
             const std::string& currency, int maxLength) {
     BidReader bids(currency);
-    return buildWith(text, modifiers, defaultMatchType, bids, maxLength);
+    KeywordDraft draft;
+    if (std::optional<NoKeyword> none = buildInto(text, modifiers, defaultMatchType, bids, maxLength, draft)) {
+        if (auto* reject = std::get_if<Reject>(&*none)) return std::move(*reject);
+        return Skip{};
+    }
+    return draft;
 }
 
 KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchType, const std::string& currency,
@@ -367,46 +383,51 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
     result.keywordLines.reserve(lineEstimate);
 
     // One table answers both questions about a key: does the ad group hold it, and where did
-    // its first keyword go (so that a repeat can name the kept text). The keys live as long as
-    // this call; one arena holds them and the table.
+    // its first keyword go (so that a repeat can name the kept text).
     struct Kept {
         bool alreadyThere = false;  // the ad group holds the key
         bool taken = false;         // a keyword of this text has the key
         std::size_t index = 0;      // where that keyword went
     };
-    std::pmr::monotonic_buffer_resource arena;
-    std::pmr::unordered_map<std::pmr::string, Kept> keptByKey(&arena);
-    keptByKey.reserve(lineEstimate + existing.size());
+    KeywordKeyTable<Kept> keptByKey(lineEstimate + existing.size());
     std::string key;
     for (const auto& ref : existing) {
         keywordKey(ref.text, unicodeUppercased(ref.matchType), key);
-        keptByKey.try_emplace(std::pmr::string(key, &arena), Kept{true, false, 0});
+        keptByKey.tryEmplace(key, Kept{true, false, 0});
     }
 
     BidReader bids(currency);
     std::vector<std::string_view> pieces;
     std::int64_t lineNumber = 0;
+    // Each group is read straight into the end of the keyword list, where most stay; the rest
+    // leave it again.
     const auto take = [&](std::string_view groupText, std::span<const std::string_view> modifiers) {
-        Built built = buildWith(groupText, modifiers, defaultMatchType, bids, maxLength);
-        if (auto* reject = std::get_if<Reject>(&built)) {
-            result.rejected.push_back({lineNumber, rawGroupText(groupText, modifiers), std::move(reject->reason)});
+        KeywordDraft& draft = result.keywords.emplace_back();
+        if (std::optional<NoKeyword> none = buildInto(groupText, modifiers, defaultMatchType, bids, maxLength, draft)) {
+            result.keywords.pop_back();
+            if (auto* reject = std::get_if<Reject>(&*none))
+                result.rejected.push_back({lineNumber, rawGroupText(groupText, modifiers), std::move(reject->reason)});
             return;
         }
-        auto* draft = std::get_if<KeywordDraft>(&built);
-        if (!draft) return;
-        keyOfCleanText(draft->text, rawValue(draft->matchType), key);
-        Kept& kept = keptByKey.try_emplace(std::pmr::string(key, &arena)).first->second;
+        keyOfCleanText(draft.text, rawValue(draft.matchType), key);
+        Kept& kept = *keptByKey.tryEmplace(key).first;
         if (kept.taken) {
             const auto& keptDraft = kept.alreadyThere ? result.alreadyInAdGroup[kept.index] : result.keywords[kept.index];
             result.duplicates.push_back(
-                {lineNumber, rawGroupText(groupText, modifiers), keptDraft.text, std::move(draft->text), draft->matchType});
+                {lineNumber, rawGroupText(groupText, modifiers), keptDraft.text, std::move(draft.text), draft.matchType});
+            result.keywords.pop_back();
             return;
         }
-        auto& list = kept.alreadyThere ? result.alreadyInAdGroup : result.keywords;
         kept.taken = true;
-        kept.index = list.size();
-        list.push_back(std::move(*draft));
-        (kept.alreadyThere ? result.alreadyLines : result.keywordLines).push_back(lineNumber);
+        if (kept.alreadyThere) {
+            kept.index = result.alreadyInAdGroup.size();
+            result.alreadyInAdGroup.push_back(std::move(draft));
+            result.keywords.pop_back();
+            result.alreadyLines.push_back(lineNumber);
+            return;
+        }
+        kept.index = result.keywords.size() - 1;
+        result.keywordLines.push_back(lineNumber);
     };
     forEachLine(text, [&](std::string_view line) {
         ++lineNumber;

@@ -9,8 +9,10 @@
 #include <mutex>
 #include <thread>
 
-#include "ZentorCore/platform/BoundedParallel.h"
 #include "ZentorCore/api/DateRangeSplitter.h"
+#include "ZentorCore/api/FastJSONMemory.h"
+#include "ZentorCore/platform/BoundedParallel.h"
+#include "ZentorCore/platform/FreedMemory.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/rank/RankAnalyzer.h"
 #include "ZentorCore/platform/ThreadSignalStack.h"
@@ -146,6 +148,28 @@ ZentorService::CampaignData ZentorService::loadCampaign(const Campaign& campaign
 
 CheckResult ZentorService::check(const CheckRequest& request, const CheckProgressHandler& progress,
                                  std::stop_token stop) const {
+    // A check of a large account reads hundreds of megabytes of answers. Once its own data is
+    // gone (runCheck has returned or thrown), the parsers' buffers are freed and the freed
+    // pages go back to the system, so that the application does not keep the check's peak
+    // until the next one. The check runs on a worker thread, so the UI never waits for this.
+    giveFreedMemoryBackPromptly();
+    struct GiveMemoryBack {
+        ~GiveMemoryBack() {
+            releaseIdleFastParsers();
+            returnFreedMemoryToSystem();
+        }
+    } giveMemoryBack;
+    const CheckResult scattered = runCheck(request, progress, std::move(stop));
+    // The loads and the analyzer's runs allocate on threads of their own, so the result's
+    // texts lie spread over the pages that held the answers; those pages could not go back
+    // while a few of its bytes live there. A copy made here, with everything else freed,
+    // packs the result together. It costs a few milliseconds against seconds of loading.
+    CheckResult packed = scattered;
+    return packed;
+}
+
+CheckResult ZentorService::runCheck(const CheckRequest& request, const CheckProgressHandler& progress,
+                                    std::stop_token stop) const {
     auto report = [&](std::int64_t completed, std::int64_t total, std::string message) {
         if (progress) progress(CheckProgress{completed, total, std::move(message)});
     };

@@ -87,7 +87,8 @@ public:
     // Loads the app's campaigns (up to four at a time), their keywords, ad groups and reports,
     // then the impression-share report, and judges every keyword. Progress goes to `progress`
     // (which may be empty). Throws the API client's error unchanged, and CancelledError when
-    // `stop` is requested; no partial result either way.
+    // `stop` is requested; no partial result either way. However it ends, it then gives the
+    // memory it read with back to the system.
     CheckResult check(const CheckRequest& request, const CheckProgressHandler& progress = {},
                       std::stop_token stop = {}) const;
 
@@ -133,6 +134,7 @@ public:
                               std::stop_token stop = {}) const;
 
 private:
+    CheckResult runCheck(const CheckRequest& request, const CheckProgressHandler& progress, std::stop_token stop) const;
     CampaignData loadCampaign(const Campaign& campaign, const DayRange& range, std::stop_token stop) const;
 
     AdsAPIClient client_;

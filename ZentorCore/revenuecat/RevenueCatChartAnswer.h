@@ -31,7 +31,14 @@ struct RCChartResult {
 // with segment and measure indices) or nested (rows of a date and one cell per segment, a
 // cell holding one value or one per measure). Lenient: only a body that is not JSON ("not
 // JSON") or whose top level is not an object ("chart is not an object") throws
-// RevenueCatError::decoding.
+// RevenueCatError::decoding. Reads with the fast reader, and with the DOM reader a body the
+// fast one refuses.
 RCChartResult parseChart(const Bytes& body, const std::optional<std::string>& measureHint);
+
+// The two readers behind parseChart; they give the same results and errors. The fast one
+// (simdjson) gives nothing for a body it refuses: not JSON, numbers beyond 64 bits, nesting
+// deeper than it goes.
+std::optional<RCChartResult> parseChartWithFastReader(const Bytes& body, const std::optional<std::string>& measureHint);
+RCChartResult parseChartWithDOMReader(const Bytes& body, const std::optional<std::string>& measureHint);
 
 }  // namespace zentor

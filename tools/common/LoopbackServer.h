@@ -3,6 +3,7 @@
 // The life of a stand-in's HTTP server on 127.0.0.1: bind, serve here or on a thread of its
 // own, stop. Header-only, so each tool keeps its own small library.
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +18,12 @@ namespace zentor::tools {
 class LoopbackServer {
 public:
     // Binds later on `requestedPort`, or on any free port when it is 0.
-    explicit LoopbackServer(int requestedPort) : requestedPort_(requestedPort) {}
+    explicit LoopbackServer(int requestedPort) : requestedPort_(requestedPort) {
+        server_.set_socket_options([this](socket_t socket) {
+            httplib::default_socket_options(socket);
+            listening_ = socket;
+        });
+    }
     ~LoopbackServer() { stop(); }
 
     LoopbackServer(const LoopbackServer&) = delete;
@@ -36,6 +42,8 @@ public:
             port = requestedPort_;
         }
         if (port == 0) throw OptionError("cannot listen on 127.0.0.1 port " + formatInt(requestedPort_));
+        // Listening again only lengthens the queue of the socket bound above.
+        ::listen(listening_, listenBacklog);
         port_ = port;
         return port_;
     }
@@ -62,7 +70,14 @@ public:
     std::string baseUrl() const { return "http://127.0.0.1:" + formatInt(port_); }
 
 private:
+    // cpp-httplib listens with a queue of 5, and Debian builds it as a shared library, so its
+    // CPPHTTPLIB_LISTEN_BACKLOG cannot be changed from here. A drill-down opens up to 24
+    // connections at once: with the short queue the kernel dropped handshakes, which curl
+    // retried only a second later.
+    static constexpr int listenBacklog = 128;
+
     httplib::Server server_;
+    socket_t listening_ = INVALID_SOCKET;
     std::thread thread_;
     int requestedPort_ = 0;
     int port_ = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/FakeAdsAPI.h"
+#include "ZentorCore/api/FastJSONMemory.h"
 #include "ZentorCore/rank/ZentorService.h"
 
 namespace zentor {
@@ -331,6 +332,26 @@ TEST(ZentorService, FailedLoadFailsTheCheck) {
     }
     EXPECT_TRUE(api.callsTo("/insights/apps/impression-share/query").empty());
     for (const auto& p : progress.events) EXPECT_NE(p.message, "Analysing");
+}
+
+// The fast reader's parsers keep buffers of several times the largest page they read; once a
+// check has ended, finished or failed, no idle parser may still hold them.
+TEST(ZentorService, ACheckLeavesNoParserHoldingItsBuffers) {
+    for (bool failing : {false, true}) {
+        SCOPED_TRACE(failing ? "failed check" : "finished check");
+        FakeAdsAPI api;
+        std::vector<std::int64_t> ids = {1, 2, 3, 4, 5, 6};
+        for (auto id : ids) api.campaigns.push_back(running(id));
+        giveKeywords(api, ids);
+        if (failing) api.failingSearchTermReports = {6};
+        try {
+            ZentorService(api.client()).check(request());
+            EXPECT_FALSE(failing);
+        } catch (const AdsAPIError&) {
+            EXPECT_TRUE(failing);
+        }
+        EXPECT_EQ(idleFastParserCapacity(), 0u);
+    }
 }
 
 TEST(ZentorService, CampaignListFailureIsPassedOn) {
