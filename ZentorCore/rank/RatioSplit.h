@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace zentor::RatioSplit {
 
@@ -17,6 +19,11 @@ struct Split {
 
     friend bool operator==(const Split&, const Split&) = default;
 };
+
+// The widths of `count` children side by side, `spacing` apart, in `width`: the room left by the
+// gaps (nothing when negative) shared by `weights`, or equally when there is not one weight per
+// child.
+std::vector<double> weighted(double width, const std::vector<double>& weights, std::size_t count, double spacing);
 
 // Splits `width` less `spacing` (nothing when negative) so that first : second = ratio : 1.
 Split place(double width, double ratio, double spacing);
