@@ -59,6 +59,21 @@ QSize ReturnMeter::minimumSizeFor(std::optional<double> ratio, AppLook look) {
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
 }
 
+void ReturnMeter::paintBar(QPainter& painter, const QRectF& bar, std::optional<double> ratio,
+                           const LookTheme& theme) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    LookPainting::fillCapsule(painter, bar, theme.track);
+    if (ratio)
+        LookPainting::fillCapsule(painter, QRectF(bar.left(), bar.top(), filledFraction(ratio) * bar.width(), bar.height()),
+                                  tone(ratio, theme).fill);
+    const double markHeight = bar.height() + 6;
+    painter.fillRect(QRectF(bar.left() + bar.width() * 0.5 - breakEvenMarkWidth / 2, bar.center().y() - markHeight / 2,
+                            breakEvenMarkWidth, markHeight),
+                     theme.text2);
+    painter.restore();
+}
+
 void ReturnMeter::paint(QPainter& painter, const QRect& rect, std::optional<double> ratio, AppLook look,
                         const LookTheme& theme) {
     const VerdictTone& shade = tone(ratio, theme);
@@ -68,10 +83,7 @@ void ReturnMeter::paint(QPainter& painter, const QRect& rect, std::optional<doub
     const QRectF bar(rect.left(), centreY - h / 2, width, h);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    LookPainting::fillCapsule(painter, bar, theme.track);
-    if (ratio) LookPainting::fillCapsule(painter, QRectF(bar.left(), bar.top(), filledFraction(ratio) * width, h), shade.fill);
-    painter.fillRect(QRectF(bar.left() + width * 0.5 - breakEvenMarkWidth / 2, centreY - (h + 6) / 2, breakEvenMarkWidth, h + 6),
-                     theme.text2);
+    paintBar(painter, bar, ratio, theme);
     painter.setFont(returnTextFont());
     painter.setPen(ratio ? shade.text : theme.text2);
     const double textLeft = bar.right() + returnSpacing;

@@ -30,6 +30,9 @@ public:
     // The bar's width when the meter is `totalWidth` wide (never under 50).
     static double barWidth(double totalWidth, std::optional<double> ratio);
     static QSize minimumSizeFor(std::optional<double> ratio, AppLook look);
+    // The bar alone in `bar`: the track, the ratio's fill and the break-even mark, 6 taller than
+    // the bar, across its middle.
+    static void paintBar(QPainter& painter, const QRectF& bar, std::optional<double> ratio, const LookTheme& theme);
     static void paint(QPainter& painter, const QRect& rect, std::optional<double> ratio, AppLook look,
                       const LookTheme& theme);
 
