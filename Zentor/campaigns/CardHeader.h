@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include <QWidget>
+
+#include "Zentor/look/AppLook.h"
+
+class QLabel;
+
+namespace zentor {
+
+// The header line of a bold totals card: the title in small bold capitals on the left, a note
+// on the right, on one baseline.
+class CardHeader : public QWidget {
+    Q_OBJECT
+
+public:
+    CardHeader(const std::string& title, const std::string& trailing, const LookTheme& theme,
+               QWidget* parent = nullptr);
+
+    QLabel* title() const { return title_; }
+    QLabel* trailing() const { return trailing_; }
+
+private:
+    QLabel* title_;
+    QLabel* trailing_;
+};
+
+}  // namespace zentor
