@@ -170,6 +170,9 @@ TEST_F(CalmTotalsView, ConnectorsShareTheSpareWidthAndCaptionsFollowTheRates) {
     auto* flow = static_cast<CalmFlow*>(host.child);
     const QList<QWidget*> connectors = flow->row(CalmFlow::captioned)->findChildren<QWidget*>("connector");
     ASSERT_EQ(connectors.size(), 2);
+    EXPECT_EQ(connectors[0]->minimumWidth(), 96);  // "5% tap"
+    for (const QWidget* bare : flow->row(CalmFlow::plain)->findChildren<QWidget*>("connector"))
+        EXPECT_EQ(bare->minimumWidth(), 28);
     EXPECT_GT(connectors[0]->width(), 96);
     EXPECT_LE(std::abs(connectors[0]->width() - connectors[1]->width()), 1);
     // The cost per install closes the row.
