@@ -9,6 +9,7 @@
 #include "Zentor/campaigns/FirstFitLayout.h"
 #include "Zentor/campaigns/LookRatioBar.h"
 #include "Zentor/campaigns/PlaceholderValue.h"
+#include "Zentor/campaigns/ShrinkingLabel.h"
 #include "Zentor/look/ViewParts.h"
 
 namespace zentor {
@@ -52,11 +53,16 @@ QWidget* kpiCell(const KPIItem& item, const LookTheme& theme) {
     column->setSpacing(3);
     column->addStretch(1);
     column->addWidget(textLabel(item.label, 11, QFont::Normal, theme.text2));
-    QLabel* value = textLabel(item.value, 21, QFont::DemiBold, valueColor(item.shade, theme));
-    value->setObjectName("value");
     if (!item.withMeter) {
-        column->addWidget(new PlaceholderValue(value, item.placeholder), 0, Qt::AlignLeft);
+        // A long amount in a narrow cell shrinks a little rather than being cut off at once.
+        auto* value = new ShrinkingLabel(QString::fromStdString(item.value), 0.6);
+        value->setFont(pixelFont(21, QFont::DemiBold));
+        if (auto color = valueColor(item.shade, theme)) setTextColor(value, *color);
+        value->setObjectName("value");
+        column->addWidget(new PlaceholderValue(value, item.placeholder));
     } else {
+        QLabel* value = textLabel(item.value, 21, QFont::DemiBold, valueColor(item.shade, theme));
+        value->setObjectName("value");
         auto* meter = new QWidget;
         auto* row = new QHBoxLayout(meter);
         row->setContentsMargins(0, 0, 0, 0);
