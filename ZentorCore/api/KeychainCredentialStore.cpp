@@ -11,24 +11,9 @@ KeychainCredentialStore::KeychainError::KeychainError(std::int32_t status)
 KeychainCredentialStore::KeychainCredentialStore(std::string service, std::string account)
     : KeychainCredentialStore(std::move(service), std::move(account), std::make_shared<SystemKeychainShim>()) {}
 
-namespace {
-
-// Runs a wrapper call, turning its unexpected statuses into the store's own error; a locked
-// keychain passes through unchanged so callers can show the banner.
-template <typename Call>
-auto translated(Call call) -> decltype(call()) {
-    try {
-        return call();
-    } catch (const KeychainStatusError& error) {
-        throw KeychainCredentialStore::KeychainError(error.status);
-    }
-}
-
-}  // namespace
-
 Credentials KeychainCredentialStore::load() {
     SafeKeychain keychain(service, account, shim);
-    std::optional<Bytes> bytes = translated([&] { return keychain.read(); });
+    std::optional<Bytes> bytes = withStoreError<KeychainError>([&] { return keychain.read(); });
     if (!bytes) throw CredentialError::notStored();
     auto credentials = decodeCredentialsPayload(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!credentials) throw CredentialError::invalidFile("the Keychain item could not be read");
@@ -37,12 +22,12 @@ Credentials KeychainCredentialStore::load() {
 
 void KeychainCredentialStore::save(const Credentials& credentials) {
     SafeKeychain keychain(service, account, shim);
-    translated([&] { keychain.write(toBytes(encodeCredentialsPayload(credentials))); });
+    withStoreError<KeychainError>([&] { keychain.write(toBytes(encodeCredentialsPayload(credentials))); });
 }
 
 void KeychainCredentialStore::remove() {
     SafeKeychain keychain(service, account, shim);
-    translated([&] { keychain.remove(); });
+    withStoreError<KeychainError>([&] { keychain.remove(); });
 }
 
 bool KeychainCredentialStore::hasCredentials() const { return SafeKeychain(service, account, shim).isReadable(); }

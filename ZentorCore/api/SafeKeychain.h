@@ -64,4 +64,16 @@ private:
     std::string secondAccount() const { return account + v2Suffix; }
 };
 
+// Runs a wrapper call for a store, turning an unexpected status into the store's own error
+// (built from the status); a locked keychain passes through unchanged so callers can tell it
+// apart and show the banner.
+template <typename StoreError, typename Call>
+auto withStoreError(Call call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const KeychainStatusError& error) {
+        throw StoreError(error.status);
+    }
+}
+
 }  // namespace zentor

@@ -5,7 +5,7 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
-#include "InMemoryKeychain.h"
+#include "support/InMemoryKeychain.h"
 #include "TestKeys.h"
 #include "ZentorCore/api/KeychainCredentialStore.h"
 #include "ZentorCore/api/LenientJSON.h"
@@ -14,7 +14,7 @@
 namespace zentor {
 namespace {
 
-using credtest::InMemoryKeychain;
+using test::InMemoryKeychain;
 using Calls = std::vector<std::string>;
 
 const std::string service = "app.vantiro.Vantiro";

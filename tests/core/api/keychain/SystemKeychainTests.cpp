@@ -12,38 +12,28 @@
 #include "ZentorCore/api/SystemKeychainShim.h"
 #include "ZentorCore/platform/Crypto.h"
 #include "ZentorCore/platform/Hex.h"
+#include "support/LiveKeyring.h"
 #include "support/TempDir.h"
 
-// These suites talk to a real Secret Service. scripts/test runs them inside a private D-Bus
-// session with its own unlocked gnome-keyring and sets ZENTOR_TEST_KEYRING=1; a second run
-// (see extra.cmake) points the session bus at nothing and sets ZENTOR_TEST_NO_SECRET_SERVICE=1.
+// These suites talk to a real Secret Service (support/LiveKeyring.h); a second run (see
+// extra.cmake) points the session bus at nothing and sets ZENTOR_TEST_NO_SECRET_SERVICE=1.
 
 namespace zentor {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool envIs(const char* name, const char* value) {
-    const char* set = std::getenv(name);
-    return set != nullptr && std::string(set) == value;
-}
-
-bool noSecretServiceRun() { return envIs("ZENTOR_TEST_NO_SECRET_SERVICE", "1"); }
+using test::noSecretServiceRun;
 
 const std::string testService = "app.vantiro.Vantiro.tests";
 
 // An account name no other test (or run) uses.
-std::string freshAccount() {
-    return "test-" + std::to_string(::getpid()) + "-" + hexText(randomBytes(6));
-}
+std::string freshAccount() { return test::freshKeyringName("test-"); }
 
 class LiveKeychain : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (noSecretServiceRun()) GTEST_SKIP() << "this run has no Secret Service";
-        if (!envIs("ZENTOR_TEST_KEYRING", "1")) {
-            GTEST_SKIP() << "needs the private keyring that scripts/test starts (ZENTOR_TEST_KEYRING=1)";
-        }
+        if (auto reason = test::liveKeyringSkipReason()) GTEST_SKIP() << *reason;
     }
     void TearDown() override {
         if (IsSkipped()) return;

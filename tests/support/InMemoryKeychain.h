@@ -8,7 +8,7 @@
 
 #include "ZentorCore/api/KeychainShim.h"
 
-namespace zentor::credtest {
+namespace zentor::test {
 
 // A keychain in memory that records every call ("copy api-credentials.v2", "add api-credentials",
 // ...) and can be told to answer a given status for one operation on one account.
@@ -64,4 +64,4 @@ private:
     std::map<std::pair<std::string, std::string>, std::int32_t> forced;
 };
 
-}  // namespace zentor::credtest
+}  // namespace zentor::test
