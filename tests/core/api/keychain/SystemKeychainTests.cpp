@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,8 +9,6 @@
 #include "ZentorCore/api/KeychainCredentialStore.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "ZentorCore/api/SystemKeychainShim.h"
-#include "ZentorCore/platform/Crypto.h"
-#include "ZentorCore/platform/Hex.h"
 #include "support/LiveKeyring.h"
 #include "support/TempDir.h"
 
