@@ -20,12 +20,12 @@ bool KeychainStatus::isNotAccessible(std::int32_t status) {
 std::optional<std::string> KeychainStatus::message(std::int32_t status) {
     switch (status) {
         case success: return "No error.";
-        case itemNotFound: return "The specified item could not be found in the keychain.";
-        case duplicateItem: return "The specified item already exists in the keychain.";
+        case itemNotFound: return "The specified item could not be found in the keyring.";
+        case duplicateItem: return "The specified item already exists in the keyring.";
         case interactionRequired: return "User interaction is required, but is currently not allowed.";
         case interactionNotAllowed: return "User interaction is not allowed.";
-        case noDefaultKeychain: return "A default keychain could not be found.";
-        case notAvailable: return "No keychain is available. You may need to restart your computer.";
+        case noDefaultKeychain: return "A default keyring could not be found.";
+        case notAvailable: return "No keyring is available. You may need to restart your computer.";
         case authFailed: return "The user name or passphrase you entered is not correct.";
         case invalidOwnerEdit: return "Invalid attempt to change the owner of this item.";
         case noAccessForItem: return "The specified item has no access control.";
@@ -40,7 +40,7 @@ std::optional<std::string> KeychainStatus::message(std::int32_t status) {
 
 std::string KeychainStatusError::describe(std::int32_t status) {
     auto text = KeychainStatus::message(status);
-    return "Keychain error: " + (text ? *text : "status " + formatInt(status));
+    return "Keyring error: " + (text ? *text : "status " + formatInt(status));
 }
 
 KeychainStatusError::KeychainStatusError(std::int32_t status) : Error(describe(status)), status(status) {}

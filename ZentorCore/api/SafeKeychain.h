@@ -10,7 +10,7 @@
 
 namespace zentor {
 
-// A keychain status the wrapper does not expect. Description: "Keychain error: " and the
+// A keychain status the wrapper does not expect. Description: "Keyring error: " and the
 // platform's sentence for the status, or "status " and the number.
 class KeychainStatusError : public Error {
 public:

@@ -7,7 +7,7 @@
 namespace zentor {
 
 RevenueCatKeychainError::RevenueCatKeychainError(std::int32_t status)
-    : Error("Keychain error " + formatInt(status)), status(status) {}
+    : Error("Keyring error " + formatInt(status)), status(status) {}
 
 RevenueCatKeychainItem::RevenueCatKeychainItem(std::string account)
     : RevenueCatKeychainItem(defaultService, std::move(account), std::make_shared<SystemKeychainShim>()) {}

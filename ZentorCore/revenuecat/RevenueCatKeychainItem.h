@@ -11,7 +11,7 @@
 
 namespace zentor {
 
-// An unexpected keychain status met by a RevenueCat store. Described as "Keychain error "
+// An unexpected keychain status met by a RevenueCat store. Described as "Keyring error "
 // and the status in decimal, minus sign included.
 class RevenueCatKeychainError : public Error {
 public:

@@ -115,12 +115,12 @@ TEST_F(SafeKeychainTest, UnexpectedStatusesAreKeychainStatusErrors) {
         std::string description;
     };
     const std::vector<Case> cases = {
-        {"second copy answers 0 without bytes", "copy", second, 0, false, "Keychain error: No error."},
+        {"second copy answers 0 without bytes", "copy", second, 0, false, "Keyring error: No error."},
         {"plain copy answers an odd status", "copy", plain, -26275, false,
-         "Keychain error: Unable to decode the provided data."},
+         "Keyring error: Unable to decode the provided data."},
         {"add answers duplicate", "add", plain, KeychainStatus::duplicateItem, true,
-         "Keychain error: The specified item already exists in the keychain."},
-        {"unknown status", "copy", second, -1, true, "Keychain error: status -1"},
+         "Keyring error: The specified item already exists in the keyring."},
+        {"unknown status", "copy", second, -1, true, "Keyring error: status -1"},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -144,7 +144,7 @@ TEST_F(SafeKeychainTest, UnexpectedStatusesAreKeychainStatusErrors) {
         keychain.write(c);
         ADD_FAILURE() << "no error";
     } catch (const KeychainStatusError& error) {
-        EXPECT_EQ(error.description().rfind("Keychain error: ", 0), 0u);
+        EXPECT_EQ(error.description().rfind("Keyring error: ", 0), 0u);
     }
 }
 
@@ -247,7 +247,7 @@ TEST_F(KeychainCredentialStoreTest, ALockedKeychainPassesThroughAndOtherStatuses
         ADD_FAILURE() << "no error";
     } catch (const KeychainCredentialStore::KeychainError& error) {
         EXPECT_EQ(error.status, KeychainStatus::duplicateItem);
-        EXPECT_EQ(error.description().rfind("Keychain error: ", 0), 0u);
+        EXPECT_EQ(error.description().rfind("Keyring error: ", 0), 0u);
     }
 }
 

@@ -115,10 +115,10 @@ TEST(RevenueCatStoresErrors, AnyOtherStatusIsTheStoresKeychainErrorWithTheNumber
     };
     // Described by number even where the keychain has a sentence for the status.
     const Case cases[] = {
-        {KeychainStatus::internalComponent, "Keychain error -2070"},
-        {KeychainStatus::duplicateItem, "Keychain error -25299"},
-        {-1, "Keychain error -1"},
-        {42, "Keychain error 42"},
+        {KeychainStatus::internalComponent, "Keyring error -2070"},
+        {KeychainStatus::duplicateItem, "Keyring error -25299"},
+        {-1, "Keyring error -1"},
+        {42, "Keyring error 42"},
     };
     for (const Case& c : cases) {
         for (const Operation& operation : operations()) {
