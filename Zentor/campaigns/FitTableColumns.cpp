@@ -1,0 +1,64 @@
+#include "Zentor/campaigns/FitTableColumns.h"
+
+#include <cmath>
+#include <vector>
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QTableView>
+
+#include "ZentorCore/drill/ColumnShrink.h"
+
+namespace zentor {
+
+FitTableColumns::FitTableColumns(QTableView* view, MinimumWidth minimumWidth)
+    : QObject(view), view_(view), minimumWidth_(std::move(minimumWidth)) {
+    QHeaderView* header = view->horizontalHeader();
+    if (!minimumWidth_) minimumWidth_ = [header](int) { return double(header->minimumSectionSize()); };
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this] { fit(); });
+    connect(header, &QHeaderView::sectionCountChanged, this, [this] { fit(); });
+}
+
+void FitTableColumns::setActive(bool active) {
+    active_ = active;
+    fit();
+}
+
+bool FitTableColumns::eventFilter(QObject* watched, QEvent* event) {
+    // The viewport's resize follows the view's and a scroll bar coming or going, so its width
+    // is the visible one by then.
+    if ((watched == view_ && event->type() == QEvent::Show) ||
+        (view_ && watched == view_->viewport() && event->type() == QEvent::Resize))
+        fit();
+    return QObject::eventFilter(watched, event);
+}
+
+void FitTableColumns::fit() {
+    if (!active_ || fitting_ || !view_ || !view_->isVisible()) return;
+    QHeaderView* header = view_->horizontalHeader();
+    std::vector<int> sections;
+    std::vector<ShrinkColumn> columns;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (header->isSectionHidden(logical)) continue;
+        sections.push_back(logical);
+        columns.push_back({double(header->sectionSize(logical)), minimumWidth_(logical)});
+    }
+    const double overflow = header->length() - view_->viewport()->width();
+    const std::vector<double> widths = ColumnShrink::shrink(columns, overflow);
+
+    fitting_ = true;
+    bool changed = false;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const int width = int(std::lround(widths[i]));
+        if (width == header->sectionSize(sections[i])) continue;
+        header->resizeSection(sections[i], width);
+        changed = true;
+    }
+    fitting_ = false;
+    if (changed) ++fits_;
+}
+
+}  // namespace zentor
