@@ -1,8 +1,71 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "Zentor/foundation/AssignIfChanged.h"
+#include "ZentorCore/drill/ColumnLayout.h"
+#include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/drill/DrillDownBuilder.h"
+#include "ZentorCore/platform/UserDefaults.h"
 
 namespace zentor {
+
+DayRange CampaignsModel::Key::range(TimePoint now) const {
+    return DayRange(Days::parse(start).value_or(now), Days::parse(end).value_or(now));
+}
+
+const std::vector<CampaignsModel::Segment>& CampaignsModel::allSegments() {
+    static const std::vector<Segment> all{Segment::adGroups, Segment::keywords};
+    return all;
+}
+
+std::string CampaignsModel::rawValue(Segment segment) {
+    return segment == Segment::keywords ? "Keywords" : "Ad groups";
+}
+
+CampaignsModel::CampaignsModel(std::shared_ptr<UserDefaults> defaults, QObject* parent)
+    : QObject(parent), defaults_(defaults ? std::move(defaults) : std::make_shared<InMemoryDefaults>()) {
+    rangeSpec_ = savedRangeSpec(*defaults_);
+    ColumnLayout::migrateImpressions(*defaults_);
+    ColumnLayout::migrateBid(*defaults_);
+    readColumnPreferences();
+    defaults_->remove("hidePaused");
+    defaults_->remove("campaignsHidePaused");
+    ColumnLayout::migrate(*defaults_);
+}
+
+CampaignsModel::~CampaignsModel() = default;
+
+ReportRangeSpec CampaignsModel::savedRangeSpec(const UserDefaults& defaults) {
+    const std::optional<nlohmann::json> stored = defaults.value(rangeSpecKey);
+    if (!stored || !stored->is_string()) return ReportRangeSpec::defaultSpec();
+    try {
+        return ReportRangeSpec::fromJson(Json::parse(stored->get<std::string>()));
+    } catch (const std::exception&) {
+        return ReportRangeSpec::defaultSpec();
+    }
+}
+
+void CampaignsModel::setRangeSpec(const ReportRangeSpec& spec) {
+    if (!assignIfChanged(rangeSpec_, spec)) return;
+    emit rangeSpecChanged();
+    // Kept as the JSON text of the spec, as the range has always been stored.
+    defaults_->set(rangeSpecKey, spec.toJson().dump());
+}
+
+std::vector<std::string> CampaignsModel::countries() const {
+    if (!result_) return {};
+    return CountryFormat::sorted(DrillFilters::countriesOf(result_->campaigns), "");
+}
+
+std::int64_t CampaignsModel::unloadedCount() const {
+    if (!result_) return 0;
+    std::int64_t count = 0;
+    for (const CampaignNode& campaign : result_->campaigns) count += campaign.childrenLoaded ? 0 : 1;
+    return count;
+}
 
 void CampaignsModel::addTestBids(const std::map<std::int64_t, Money>& bids) {
     if (bids.empty()) return;
@@ -59,6 +122,45 @@ void CampaignsModel::publishResult() {
     if (result_) result.warnings = result_->warnings;
     result_ = std::move(result);
     emit resultChanged();
+}
+
+void CampaignsModel::setFilters(const DrillFilters& filters) {
+    if (assignIfChanged(filters_, filters)) emit filtersChanged();
+}
+
+const DrillFilters& CampaignsModel::defaultFilters() {
+    static const DrillFilters filters(StatusFilter::running, {});
+    return filters;
+}
+
+void CampaignsModel::open(const DrillRoute& route) {
+    const DrillRoute::OriginRow origin = route.originRow();
+    selections_[origin.screen] = {origin.rowId};
+    emit selectionsChanged();
+    nav_.push(route);
+    emit navChanged();
+}
+
+CampaignsModel::Segment CampaignsModel::segment(std::int64_t campaignId) const {
+    auto found = segments_.find(campaignId);
+    return found == segments_.end() ? Segment::adGroups : found->second;
+}
+
+void CampaignsModel::setSegment(std::int64_t campaignId, Segment segment) {
+    auto found = segments_.find(campaignId);
+    if (found != segments_.end() && found->second == segment) return;
+    segments_[campaignId] = segment;
+    emit segmentsChanged();
+}
+
+std::set<std::string> CampaignsModel::selection(const std::string& screenId) const {
+    auto found = selections_.find(screenId);
+    return found == selections_.end() ? std::set<std::string>{} : found->second;
+}
+
+void CampaignsModel::setSelection(std::set<std::string> rowIds, const std::string& screenId) {
+    selections_[screenId] = std::move(rowIds);
+    emit selectionsChanged();
 }
 
 }  // namespace zentor
