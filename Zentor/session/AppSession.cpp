@@ -30,7 +30,7 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
     if (!deps_.defaults) deps_.defaults = std::make_shared<InMemoryDefaults>();
     mode_ = modeFromDefaults(*deps_.defaults);
     rankSource_ = savedRankSource(*deps_.defaults);
-    campaigns_ = new CampaignsModel(deps_.defaults, this);
+    campaigns_ = new CampaignsModel(deps_.defaults, deps_.mask, this);
 
     rowsTimer_ = new QTimer(this);
     rowsTimer_->setSingleShot(true);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Zentor/foundation/AssignIfChanged.h"
+#include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/drill/ColumnLayout.h"
 #include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/drill/DrillDownBuilder.h"
@@ -25,8 +26,18 @@ std::string CampaignsModel::rawValue(Segment segment) {
     return segment == Segment::keywords ? "Keywords" : "Ad groups";
 }
 
-CampaignsModel::CampaignsModel(std::shared_ptr<UserDefaults> defaults, QObject* parent)
-    : QObject(parent), defaults_(defaults ? std::move(defaults) : std::make_shared<InMemoryDefaults>()) {
+CampaignsModel::CampaignsModel(std::shared_ptr<UserDefaults> defaults, NameMask* mask, QObject* parent)
+    : QObject(parent), defaults_(defaults ? std::move(defaults) : std::make_shared<InMemoryDefaults>()),
+      mask_(mask) {
+    if (mask_) {
+        NameMask* names = mask_;
+        rowMask_ = DrillRowMask{
+            [names](std::int64_t id, const std::string& name) { return names->campaign(id, name); },
+            [names](std::int64_t id, const std::string& name) { return names->adGroup(id, name); },
+            [names](const std::string& text) { return names->keyword(text); },
+            [names](MaskKind kind, const std::string& key) { return names->idLabel(kind, key); },
+        };
+    }
     rangeSpec_ = savedRangeSpec(*defaults_);
     ColumnLayout::migrateImpressions(*defaults_);
     ColumnLayout::migrateBid(*defaults_);

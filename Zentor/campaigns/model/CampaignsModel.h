@@ -13,15 +13,22 @@
 
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/drill/DrillColumn.h"
+#include "ZentorCore/drill/ColumnAvailability.h"
 #include "ZentorCore/drill/DrillFilters.h"
+#include "ZentorCore/drill/DrillRow.h"
+#include "ZentorCore/drill/DrillRowSort.h"
 #include "ZentorCore/drill/DrillRoute.h"
 #include "ZentorCore/drill/DrillTree.h"
 #include "ZentorCore/drill/NavHistory.h"
 #include "ZentorCore/platform/Days.h"
+#include "ZentorCore/rank/DailyShareIndex.h"
+#include "ZentorCore/rank/RankModel.h"
 #include "ZentorCore/rank/ReportRange.h"
 
 namespace zentor {
 
+class NameMask;
+struct DrillAliases;
 class UserDefaults;
 
 // The campaigns of one app, owned by its session: the report range and the drill-down of it
@@ -53,8 +60,10 @@ public:
     static constexpr const char* rangeSpecKey = "campaignsRangeSpec";
 
     // Reads the range and the column choices from `defaults` (in memory when null), runs the
-    // one-time column migrations and removes the legacy keys.
-    explicit CampaignsModel(std::shared_ptr<UserDefaults> defaults, QObject* parent = nullptr);
+    // one-time column migrations and removes the legacy keys. `mask` is the application's
+    // Hide Names switch (null: names always show).
+    explicit CampaignsModel(std::shared_ptr<UserDefaults> defaults, NameMask* mask = nullptr,
+                            QObject* parent = nullptr);
     ~CampaignsModel() override;
 
     // ----- Report range -----
@@ -93,6 +102,38 @@ public:
     std::set<std::int64_t> campaignIds(const std::vector<std::int64_t>& containingKeywords) const;
     // With a range: the shown result rebuilt from the loaded nodes, by spend.
     void publishResult();
+
+    // ----- Rows of the tables (made anew on every call) -----
+
+    // The shown campaigns with their RevenueCat figures joined; empty without a result.
+    std::vector<CampaignNode> attributedCampaigns() const;
+    // A shown campaign with only the ad groups and keywords the status filter lets through.
+    std::optional<CampaignNode> campaign(std::int64_t campaignId) const;
+    std::optional<AdGroupNode> adGroup(std::int64_t campaignId, std::int64_t adGroupId) const;
+
+    std::vector<DrillRow> campaignRows(const std::string& search) const;
+    std::vector<DrillRow> adGroupRows(std::int64_t campaignId, const std::string& search) const;
+    // `daily` only when the screen takes rank and share from this week's daily numbers.
+    std::vector<DrillRow> keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
+                                      const std::string& search, const std::vector<KeywordRankStatus>& statuses,
+                                      const DailyShareIndex* daily) const;
+
+    // Rows of a level before filters and search (the shown result, nothing joined).
+    std::int64_t totalCount(DrillScreenKind kind, std::optional<std::int64_t> campaignId,
+                            std::optional<std::int64_t> adGroupId) const;
+    // The note under a campaign's keywords when they hold less than its spend.
+    std::optional<std::string> coverageNote(std::int64_t campaignId) const;
+    ColumnAvailability columnAvailability(const std::vector<DrillRow>& rows, bool rankLoaded, bool keywords) const;
+
+    // How rows are named for sorting and copying while Hide Names is on; null when names show.
+    const DrillRowMask* rowMask() const;
+
+    const DrillSortOrder& campaignSort() const { return campaignSort_; }
+    const DrillSortOrder& adGroupSort() const { return adGroupSort_; }
+    const DrillSortOrder& keywordSort() const { return keywordSort_; }
+    void setCampaignSort(DrillSortOrder order);
+    void setAdGroupSort(DrillSortOrder order);
+    void setKeywordSort(DrillSortOrder order);
 
     // ----- Filters and columns -----
 
@@ -149,6 +190,9 @@ signals:
     void testBidsChanged();
     void resultChanged();
     void filtersChanged();
+    void campaignSortChanged();
+    void adGroupSortChanged();
+    void keywordSortChanged();
     void columnChoiceChanged();
     void columnHiddenChanged();
     void columnOrderSavedChanged();
@@ -160,14 +204,24 @@ signals:
 
 private:
     void readColumnPreferences();
+    bool masking() const;
+    std::optional<DrillAliases> maskAliases() const;
+    // Why RevenueCat columns are empty, by the state of the join.
+    std::string revenueReason() const;
+    bool revenueLoading(bool keywords) const;
 
     std::shared_ptr<UserDefaults> defaults_;
+    NameMask* mask_ = nullptr;
+    DrillRowMask rowMask_;
     ReportRangeSpec rangeSpec_;
     std::vector<CampaignNode> loaded_;
     std::optional<DayRange> range_;
     std::optional<DrillDownResult> result_;
     std::map<std::int64_t, Money> testBids_;
     DrillFilters filters_ = defaultFilters();
+    DrillSortOrder campaignSort_ = defaultDrillSortOrder();
+    DrillSortOrder adGroupSort_ = defaultDrillSortOrder();
+    DrillSortOrder keywordSort_ = defaultDrillSortOrder();
     std::map<DrillScreenKind, std::set<DrillColumn>> columnChoice_;
     std::map<DrillScreenKind, std::set<DrillColumn>> columnHidden_;
     std::map<DrillScreenKind, std::vector<DrillColumn>> columnOrderSaved_;
