@@ -11,6 +11,9 @@
 #include "ZentorCore/drill/DrillDownBuilder.h"
 #include "ZentorCore/platform/UserDefaults.h"
 
+#include <QThreadPool>
+#include <QTimer>
+
 namespace zentor {
 
 DayRange CampaignsModel::Key::range(TimePoint now) const {
@@ -26,9 +29,25 @@ std::string CampaignsModel::rawValue(Segment segment) {
     return segment == Segment::keywords ? "Keywords" : "Ad groups";
 }
 
-CampaignsModel::CampaignsModel(std::shared_ptr<UserDefaults> defaults, NameMask* mask, QObject* parent)
-    : QObject(parent), defaults_(defaults ? std::move(defaults) : std::make_shared<InMemoryDefaults>()),
-      mask_(mask) {
+CampaignsModel::CampaignsModel(CampaignsDependencies dependencies, QObject* parent)
+    : QObject(parent), deps_(std::move(dependencies)),
+      defaults_(deps_.defaults ? deps_.defaults : std::make_shared<InMemoryDefaults>()), mask_(deps_.mask),
+      cache_(deps_.cacheDirectory, deps_.clock) {
+    if (!deps_.pool) {
+        ownPool_ = std::make_unique<QThreadPool>();
+        deps_.pool = ownPool_.get();
+    }
+    cacheWriter_ = std::make_unique<QThreadPool>();
+    cacheWriter_->setMaxThreadCount(1);
+    flushTimer_ = new QTimer(this);
+    flushTimer_->setSingleShot(true);
+    flushTimer_->setInterval(deps_.flushDelay);
+    connect(flushTimer_, &QTimer::timeout, this, [this] { publishResult(); });
+    noteTimer_ = new QTimer(this);
+    noteTimer_->setSingleShot(true);
+    noteTimer_->setInterval(deps_.noteDelay);
+    connect(noteTimer_, &QTimer::timeout, this, [this] { setRefreshNote(std::nullopt); });
+
     if (mask_) {
         NameMask* names = mask_;
         rowMask_ = DrillRowMask{
@@ -47,7 +66,12 @@ CampaignsModel::CampaignsModel(std::shared_ptr<UserDefaults> defaults, NameMask*
     ColumnLayout::migrate(*defaults_);
 }
 
-CampaignsModel::~CampaignsModel() = default;
+CampaignsModel::~CampaignsModel() {
+    // Work still out stops, and nothing it brings is applied.
+    generationStop_.request_stop();
+    cacheWriter_->waitForDone();
+    if (ownPool_) ownPool_->waitForDone();
+}
 
 ReportRangeSpec CampaignsModel::savedRangeSpec(const UserDefaults& defaults) {
     const std::optional<nlohmann::json> stored = defaults.value(rangeSpecKey);
@@ -80,6 +104,15 @@ std::int64_t CampaignsModel::unloadedCount() const {
 
 void CampaignsModel::addTestBids(const std::map<std::int64_t, Money>& bids) {
     if (bids.empty()) return;
+    // The keyword's own bid before its first test bid is what the cache keeps.
+    for (auto& [campaignId, campaign] : nodes_) {
+        for (const AdGroupNode& adGroup : campaign.adGroups) {
+            for (const KeywordNode& keyword : adGroup.keywords) {
+                if (bids.count(keyword.id) && !testBids_.count(keyword.id))
+                    realBids_.insert_or_assign(keyword.id, std::pair{keyword.bid, keyword.bidInherited});
+            }
+        }
+    }
     for (const auto& [id, bid] : bids) testBids_.insert_or_assign(id, bid);
     applyBids(bids);
     publishResult();
@@ -88,18 +121,24 @@ void CampaignsModel::addTestBids(const std::map<std::int64_t, Money>& bids) {
 
 void CampaignsModel::removeTestBids(const std::set<std::int64_t>& keywordIds) {
     bool changed = false;
-    for (std::int64_t id : keywordIds) changed = testBids_.erase(id) > 0 || changed;
+    for (std::int64_t id : keywordIds) {
+        changed = testBids_.erase(id) > 0 || changed;
+        realBids_.erase(id);
+    }
     if (changed) emit testBidsChanged();
 }
 
 void CampaignsModel::clearTestBids() {
+    realBids_.clear();
     if (testBids_.empty()) return;
     testBids_.clear();
     emit testBidsChanged();
 }
 
+void CampaignsModel::forgetTestBids() { clearTestBids(); }
+
 void CampaignsModel::applyBids(const std::map<std::int64_t, Money>& bids) {
-    for (CampaignNode& campaign : loaded_) {
+    for (auto& [campaignId, campaign] : nodes_) {
         for (AdGroupNode& adGroup : campaign.adGroups) {
             for (KeywordNode& keyword : adGroup.keywords) {
                 auto bid = bids.find(keyword.id);
@@ -114,8 +153,7 @@ void CampaignsModel::applyBids(const std::map<std::int64_t, Money>& bids) {
 std::set<std::int64_t> CampaignsModel::campaignIds(const std::vector<std::int64_t>& containingKeywords) const {
     const std::set<std::int64_t> wanted(containingKeywords.begin(), containingKeywords.end());
     std::set<std::int64_t> ids;
-    for (const CampaignNode& campaign : loaded_) {
-        if (!campaign.childrenLoaded) continue;
+    for (const auto& [campaignId, campaign] : nodes_) {
         for (const AdGroupNode& adGroup : campaign.adGroups) {
             for (const KeywordNode& keyword : adGroup.keywords) {
                 if (wanted.count(keyword.id)) ids.insert(campaign.id);
@@ -126,13 +164,11 @@ std::set<std::int64_t> CampaignsModel::campaignIds(const std::vector<std::int64_
 }
 
 void CampaignsModel::publishResult() {
-    if (!range_) return;
-    DrillDownResult result;
-    result.campaigns = DrillDownBuilder::sortedBySpend(loaded_);
-    result.range = *range_;
-    if (result_) result.warnings = result_->warnings;
-    result_ = std::move(result);
-    emit resultChanged();
+    if (!currentRange_) return;
+    std::vector<CampaignNode> campaigns;
+    campaigns.reserve(nodes_.size());
+    for (const auto& [id, node] : nodes_) campaigns.push_back(node);
+    setResult(DrillDownResult{DrillDownBuilder::sortedBySpend(campaigns), *currentRange_, warnings_});
 }
 
 void CampaignsModel::setFilters(const DrillFilters& filters) {

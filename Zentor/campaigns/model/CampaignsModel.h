@@ -10,6 +10,9 @@
 #include <vector>
 
 #include <QObject>
+#include <QPointer>
+
+#include "Zentor/campaigns/model/CampaignsDependencies.h"
 
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/drill/DrillColumn.h"
@@ -21,9 +24,15 @@
 #include "ZentorCore/drill/DrillTree.h"
 #include "ZentorCore/drill/NavHistory.h"
 #include "ZentorCore/platform/Days.h"
+#include "ZentorCore/drill/DrillLoad.h"
 #include "ZentorCore/rank/DailyShareIndex.h"
+#include "ZentorCore/rank/DrillCache.h"
 #include "ZentorCore/rank/RankModel.h"
 #include "ZentorCore/rank/ReportRange.h"
+#include "ZentorCore/rank/ZentorService.h"
+
+class QThreadPool;
+class QTimer;
 
 namespace zentor {
 
@@ -36,7 +45,10 @@ class UserDefaults;
 // screens (columns, filters, open screens with their history, segments and selected rows).
 //
 // Main thread only. Setters tell observers only about a change; the result, and the
-// operations that store one entry of a map (columns, selections, open), always tell.
+// operations that store one entry of a map (columns, selections, open), always tell. Loads
+// and cache reads run on the worker pool and come back through the one worker-to-main hop;
+// a generation counter, bumped by every load and restore, drops what a superseded piece of
+// work brings, and nothing comes back once the model is gone.
 class CampaignsModel : public QObject {
     Q_OBJECT
 
@@ -59,11 +71,11 @@ public:
 
     static constexpr const char* rangeSpecKey = "campaignsRangeSpec";
 
-    // Reads the range and the column choices from `defaults` (in memory when null), runs the
-    // one-time column migrations and removes the legacy keys. `mask` is the application's
-    // Hide Names switch (null: names always show).
-    explicit CampaignsModel(std::shared_ptr<UserDefaults> defaults, NameMask* mask = nullptr,
-                            QObject* parent = nullptr);
+    using Done = std::function<void()>;
+
+    // Reads the range and the column choices from the defaults, runs the one-time column
+    // migrations and removes the legacy keys.
+    explicit CampaignsModel(CampaignsDependencies dependencies, QObject* parent = nullptr);
     ~CampaignsModel() override;
 
     // ----- Report range -----
@@ -74,11 +86,64 @@ public:
     // The stored spec, or last 7 days when there is none or it does not read.
     static ReportRangeSpec savedRangeSpec(const UserDefaults& defaults);
 
+    // The key of the range the report range spec gives today.
+    Key currentKey() const;
+
+    // ----- Refresh -----
+
+    // Brings the shown drill-down in line with the report range: without `force` the shown
+    // tree of the range stays and the disk cache serves before Apple Ads; with it Apple Ads
+    // is read, and (unless `automatic`) a note tells whether the numbers changed. `done` runs
+    // on the main thread when the load it started has ended, at once when it started none.
+    void refresh(bool force, bool automatic, Done done = {});
+    // Reads the range again when its shown numbers are more than 6 hours old, at most once
+    // every 6 hours per range whatever came of the last attempt.
+    void autoRefreshIfStale(TimePoint now, Done done = {});
+
+    // The four numbers a manual refresh compares.
+    struct NumbersSnapshot {
+        Decimal spend;
+        std::int64_t installs = 0;
+        std::optional<Decimal> revenue;
+        std::optional<Decimal> proceeds;
+
+        // Spend and installs equal; revenue and proceeds equal or missing on a side.
+        bool unchanged(const NumbersSnapshot& other) const;
+    };
+    NumbersSnapshot numbersSnapshot() const;
+    // Shows the note for its full time, replacing any earlier one.
+    void showNote(const std::string& text);
+
+    // ----- Loading -----
+
+    // Shows the disk-cache entry of the key; `done` tells whether there was one.
+    void restoreFromCache(const Key& key, std::function<void(bool found)> done);
+    // The ad groups and keywords of one campaign, unless loaded, loading or failed.
+    void loadChildren(std::int64_t campaignId);
+    // "Load the rest": the children of every campaign that has none yet.
+    void loadAll();
+    // "Try again" of a campaign whose children failed.
+    void retry(std::int64_t campaignId);
+    // Writes the shown tree to the disk cache, one write after another, in the background.
+    // Keywords still showing a test bid are written with their real bid.
+    void saveCache();
+    // Waits until every cache write asked for so far is done (for tests and shutdown).
+    void waitForCacheWrites();
+
     // ----- The drill-down -----
 
-    const std::vector<CampaignNode>& loadedCampaigns() const { return loaded_; }
-    const std::optional<DayRange>& range() const { return range_; }
     const std::optional<DrillDownResult>& result() const { return result_; }
+    const std::optional<Key>& resultKey() const { return resultKey_; }
+    const std::optional<TimePoint>& fetchedAt() const { return fetchedAt_; }
+    const std::optional<TimePoint>& cachedAt() const { return cachedAt_; }
+    bool loading() const { return loading_; }
+    bool loadingAll() const { return loadingAll_; }
+    const std::optional<CheckProgress>& progress() const { return progress_; }
+    const std::optional<std::string>& detailText() const { return detailText_; }
+    const std::optional<std::string>& error() const { return error_; }
+    const std::optional<std::string>& refreshNote() const { return refreshNote_; }
+    const std::set<std::int64_t>& failedIds() const { return failedIds_; }
+    std::uint64_t generation() const { return generation_; }
 
     // Target country codes of the shown result, ordered by their names in the user's locale.
     std::vector<std::string> countries() const;
@@ -95,13 +160,17 @@ public:
     // A fresh rank check replaced the test-mode state: no bid is a test bid any more.
     void clearTestBids();
 
-    // Writes each bid into the matching loaded keywords as their own bid.
+    // Writes each bid into the matching loaded keywords as their own bid; publishes nothing.
     void applyBids(const std::map<std::int64_t, Money>& bids);
     // The loaded campaigns holding at least one of the keywords (campaigns whose ad groups
     // are not loaded contribute nothing).
     std::set<std::int64_t> campaignIds(const std::vector<std::int64_t>& containingKeywords) const;
     // With a range: the shown result rebuilt from the loaded nodes, by spend.
     void publishResult();
+    // True when the map has no bid for the keyword.
+    static bool lacksBid(std::int64_t keywordId, const std::map<std::int64_t, Money>& bids) {
+        return bids.find(keywordId) == bids.end();
+    }
 
     // ----- Rows of the tables (made anew on every call) -----
 
@@ -189,6 +258,16 @@ signals:
     void rangeSpecChanged();
     void testBidsChanged();
     void resultChanged();
+    void resultKeyChanged();
+    void fetchedAtChanged();
+    void cachedAtChanged();
+    void loadingChanged();
+    void loadingAllChanged();
+    void progressChanged();
+    void detailTextChanged();
+    void errorChanged();
+    void refreshNoteChanged();
+    void failedIdsChanged();
     void filtersChanged();
     void campaignSortChanged();
     void adGroupSortChanged();
@@ -203,6 +282,58 @@ signals:
     void selectionsChanged();
 
 private:
+    // One full load, from the refresh that started it to its end.
+    struct FullLoad {
+        std::uint64_t generation = 0;
+        Key key;
+        bool force = false;
+        std::optional<NumbersSnapshot> before;
+        Done done;
+    };
+    using LoadPtr = std::shared_ptr<FullLoad>;
+
+    void startLoad(const Key& key, bool force, bool automatic, Done done);
+    void afterLoad(const LoadPtr& load);
+    void load(const LoadPtr& load);
+    void requestOverview(const LoadPtr& load, std::map<std::int64_t, CampaignNode> previous);
+    void applyOverview(const LoadPtr& load, DrillOverview overview, std::map<std::int64_t, CampaignNode> previous);
+    void overviewFailed(const LoadPtr& load, std::exception_ptr error);
+    void finishChildren(const LoadPtr& load);
+    // Ends the load of generation `generation` if it is still the running one.
+    void finish(std::uint64_t generation);
+    // The running load gives way: its refresh ends without a note.
+    void abandonLoad();
+    void startOverview();
+    void applyBehindOverview(std::uint64_t generation, DrillOverview overview);
+    void behindOverviewFailed(std::uint64_t generation, std::exception_ptr error);
+    void finishLoadAll(std::uint64_t generation);
+    void handle(const DrillLoadEvent& event, std::uint64_t generation, bool countsActive);
+    void updateProgress();
+    void scheduleFlush();
+    void cancelFlush();
+    // A new generation: work of the older ones stops and what it brings is dropped.
+    std::uint64_t bumpGeneration();
+    std::stop_token generationToken() const { return generationStop_.get_token(); }
+    DrillCacheKey cacheKeyOf(const Key& key) const;
+    // Reads the cache entry off the main thread.
+    void readCache(const DrillCacheKey& key, std::function<void(std::optional<DrillCacheEntry>)> apply);
+    void showEntry(const Key& key, const DrillCacheKey& cacheKey, const DrillCacheEntry& entry);
+    void requestChildren(std::vector<Campaign> campaigns, std::uint64_t generation, bool countsActive,
+                         std::function<void()> finished);
+
+    void setResult(std::optional<DrillDownResult> result);
+    void setResultKey(std::optional<Key> key);
+    void setFetchedAt(std::optional<TimePoint> at);
+    void setCachedAt(std::optional<TimePoint> at);
+    void setLoading(bool on);
+    void setLoadingAll(bool on);
+    void setProgress(std::optional<CheckProgress> progress);
+    void setDetailText(std::optional<std::string> text);
+    void setError(std::optional<std::string> error);
+    void setRefreshNote(std::optional<std::string> note);
+    void setFailedIds(std::set<std::int64_t> ids);
+    void forgetTestBids();
+
     void readColumnPreferences();
     bool masking() const;
     std::optional<DrillAliases> maskAliases() const;
@@ -210,14 +341,51 @@ private:
     std::string revenueReason() const;
     bool revenueLoading(bool keywords) const;
 
+    CampaignsDependencies deps_;
     std::shared_ptr<UserDefaults> defaults_;
     NameMask* mask_ = nullptr;
     DrillRowMask rowMask_;
     ReportRangeSpec rangeSpec_;
-    std::vector<CampaignNode> loaded_;
-    std::optional<DayRange> range_;
+    DrillCache cache_;
+    std::unique_ptr<QThreadPool> ownPool_;
+    // One thread, so that cache writes land one after another in the order asked for.
+    std::unique_ptr<QThreadPool> cacheWriter_;
+
     std::optional<DrillDownResult> result_;
+    std::optional<Key> resultKey_;
+    std::optional<TimePoint> fetchedAt_;
+    std::optional<TimePoint> cachedAt_;
+    bool loading_ = false;
+    bool loadingAll_ = false;
+    std::optional<CheckProgress> progress_;
+    std::optional<std::string> detailText_;
+    std::optional<std::string> error_;
+    std::optional<std::string> refreshNote_;
+    std::set<std::int64_t> failedIds_;
     std::map<std::int64_t, Money> testBids_;
+    // Each test-bid keyword's own bid and inherited flag from before its first test bid.
+    std::map<std::int64_t, std::pair<std::optional<Money>, bool>> realBids_;
+
+    std::uint64_t generation_ = 0;
+    std::stop_source generationStop_;
+    LoadPtr currentLoad_;
+    std::optional<Key> loadingKey_;
+    bool autoRun_ = false;
+    std::map<Key, TimePoint> lastAuto_;
+    std::optional<DrillCacheKey> cacheKey_;
+    std::optional<DayRange> currentRange_;
+    std::optional<DrillOverview> overview_;
+    std::map<std::int64_t, CampaignNode> nodes_;
+    std::vector<std::string> warnings_;
+    std::set<std::int64_t> freshIds_;
+    std::set<std::int64_t> inflight_;
+    std::set<std::int64_t> wanted_;
+    bool wantAll_ = false;
+    bool overviewRunning_ = false;
+    std::int64_t activeTotal_ = 0;
+    std::int64_t activeDone_ = 0;
+    QTimer* flushTimer_ = nullptr;
+    QTimer* noteTimer_ = nullptr;
     DrillFilters filters_ = defaultFilters();
     DrillSortOrder campaignSort_ = defaultDrillSortOrder();
     DrillSortOrder adGroupSort_ = defaultDrillSortOrder();

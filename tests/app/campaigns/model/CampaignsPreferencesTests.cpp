@@ -49,14 +49,14 @@ TEST(CampaignsPreferencesTest, RangeSpecReadsBackOrFallsBackToLastSevenDays) {
         SCOPED_TRACE(c.label);
         auto defaults = std::make_shared<InMemoryDefaults>();
         if (c.stored) defaults->set(CampaignsModel::rangeSpecKey, *c.stored);
-        CampaignsModel model(defaults);
+        CampaignsModel model(CampaignsDependencies{defaults});
         EXPECT_EQ(model.rangeSpec(), c.expected);
     }
 }
 
 TEST(CampaignsPreferencesTest, SettingTheRangeStoresItOnlyWhenItChanges) {
     auto defaults = std::make_shared<CountingDefaults>();
-    CampaignsModel model(defaults);
+    CampaignsModel model(CampaignsDependencies{defaults});
     const int writesAtStart = defaults->writes;
     SignalLog changed(&model, &CampaignsModel::rangeSpecChanged);
 
@@ -72,7 +72,7 @@ TEST(CampaignsPreferencesTest, SettingTheRangeStoresItOnlyWhenItChanges) {
     model.setRangeSpec(ReportRangeSpec{ReportPreset::custom, "2026-01-02", "2026-01-09"});
     EXPECT_EQ(nlohmann::json::parse(text(*defaults, CampaignsModel::rangeSpecKey)),
               nlohmann::json({{"preset", "custom"}, {"customStart", "2026-01-02"}, {"customEnd", "2026-01-09"}}));
-    EXPECT_EQ(CampaignsModel(defaults).rangeSpec(), model.rangeSpec()) << "a new model reads it back";
+    EXPECT_EQ(CampaignsModel(CampaignsDependencies{defaults}).rangeSpec(), model.rangeSpec()) << "a new model reads it back";
 }
 
 TEST(CampaignsPreferencesTest, ColumnTextsAreReadPerKind) {
@@ -86,7 +86,7 @@ TEST(CampaignsPreferencesTest, ColumnTextsAreReadPerKind) {
     defaults->set("campaignsHidePaused", true);
     defaults->set("campaignsHiddenColumns", "spend");
 
-    CampaignsModel model(defaults);
+    CampaignsModel model(CampaignsDependencies{defaults});
     EXPECT_EQ(model.chosenColumns(DrillScreenKind::campaigns), std::set<DrillColumn>{}) << "\"v2:\" is an empty set";
     EXPECT_EQ(model.chosenColumns(DrillScreenKind::adGroups), std::nullopt) << "no version: the defaults apply";
     EXPECT_EQ(model.columnHidden().count(DrillScreenKind::campaigns), 1u) << "an empty hidden text is an entry";
@@ -100,7 +100,7 @@ TEST(CampaignsPreferencesTest, ColumnTextsAreReadPerKind) {
 
 TEST(CampaignsPreferencesTest, DraggedWidthIsClampedRoundedAndStoredOnChange) {
     auto defaults = std::make_shared<CountingDefaults>();
-    CampaignsModel model(defaults);
+    CampaignsModel model(CampaignsDependencies{defaults});
     SignalLog changed(&model, &CampaignsModel::columnWidthsChanged);
     const auto kind = DrillScreenKind::campaigns;
 
@@ -122,7 +122,7 @@ TEST(CampaignsPreferencesTest, DraggedWidthIsClampedRoundedAndStoredOnChange) {
 
 TEST(CampaignsPreferencesTest, HidingAColumnNeverChosenSavesTheDefaultsWithoutIt) {
     auto defaults = std::make_shared<InMemoryDefaults>();
-    CampaignsModel model(defaults);
+    CampaignsModel model(CampaignsDependencies{defaults});
     const auto kind = DrillScreenKind::campaigns;
     std::set<DrillColumn> expected = ColumnLayout::defaults(kind, false);
     ASSERT_TRUE(expected.count(spend));
@@ -140,7 +140,7 @@ TEST(CampaignsPreferencesTest, HidingAColumnNeverChosenSavesTheDefaultsWithoutIt
 
 TEST(CampaignsPreferencesTest, ResetClearsOneKindOnly) {
     auto defaults = std::make_shared<InMemoryDefaults>();
-    CampaignsModel model(defaults);
+    CampaignsModel model(CampaignsDependencies{defaults});
     for (DrillScreenKind kind : {DrillScreenKind::campaigns, DrillScreenKind::keywords}) {
         model.setColumn(taps, true, kind, true);
         model.setColumnWidth(spend, kind, 150);
@@ -165,7 +165,7 @@ TEST(CampaignsPreferencesTest, ResetClearsOneKindOnly) {
 
 TEST(CampaignsPreferencesTest, OrderMergesIntoTheFullCatalogueOrder) {
     auto defaults = std::make_shared<InMemoryDefaults>();
-    CampaignsModel model(defaults);
+    CampaignsModel model(CampaignsDependencies{defaults});
     model.setColumnOrder({taps, spend}, DrillScreenKind::adGroups);
     const auto order = model.savedOrder(DrillScreenKind::adGroups);
     ASSERT_TRUE(order);
@@ -178,7 +178,7 @@ TEST(CampaignsPreferencesTest, OrderMergesIntoTheFullCatalogueOrder) {
 }
 
 TEST(CampaignsStateTest, OpeningARouteSelectsItsRowAndAppendsIt) {
-    CampaignsModel model(nullptr);
+    CampaignsModel model(CampaignsDependencies{});
     SignalLog nav(&model, &CampaignsModel::navChanged);
     SignalLog selections(&model, &CampaignsModel::selectionsChanged);
     model.setSelection({"a1", "a2"}, "adgroups-7");
@@ -194,7 +194,7 @@ TEST(CampaignsStateTest, OpeningARouteSelectsItsRowAndAppendsIt) {
 }
 
 TEST(CampaignsStateTest, StartsEmptyWithRunningFilterAndAdGroupSegments) {
-    CampaignsModel model(nullptr);
+    CampaignsModel model(CampaignsDependencies{});
     EXPECT_EQ(model.filters(), CampaignsModel::defaultFilters());
     EXPECT_EQ(model.filters().status(), StatusFilter::running);
     EXPECT_TRUE(model.countries().empty());
