@@ -9,6 +9,7 @@
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/DrillLoader.h"
+#include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "Zentor/foundation/NameMask.h"
@@ -57,6 +58,19 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
     campaigns.clock = deps_.clock;
     campaigns.calendar = deps_.calendar;
     campaigns.noteDelay = deps_.noteDuration;
+    if (model_ && model_->revenueCat()) campaigns.revenueCat = model_->revenueCat()->connection();
+    campaigns.bundleId = [this](std::function<void(const std::optional<std::string>&)> done) {
+        if (model_) model_->bundleId(key_.adamId, std::move(done));
+        else done(std::nullopt);
+    };
+    // Matching needs the real name, also while names are hidden.
+    campaigns.appName = [this] {
+        if (model_) {
+            auto stored = model_->appNames().find(key_.adamId);
+            if (stored != model_->appNames().end()) return stored->second;
+        }
+        return "App " + key_.adamId;
+    };
     campaigns_ = new CampaignsModel(std::move(campaigns), this);
     rank_ = std::make_unique<RankRefresh>(key_.adamId, client_, deps_, [this] { return fetchKey(); });
     daily_ = std::make_unique<DailyNumbers>(key_.adamId, client_, deps_);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@ namespace zentor {
 
 class DrillLoader;
 class NameMask;
+class RevenueCatConnection;
 class UserDefaults;
 
 // What the campaigns model of one app reaches outside itself; its session hands on its own.
@@ -39,6 +41,12 @@ struct CampaignsDependencies {
     std::chrono::milliseconds flushDelay{400};
     // How long the refresh note stays.
     std::chrono::milliseconds noteDelay{4000};
+    // The RevenueCat connection; null: never connected.
+    std::shared_ptr<RevenueCatConnection> revenueCat;
+    // The app's bundle identifier (`done` on the main thread, nothing when none is known) and
+    // its name as stored, never masked: RevenueCat apps are matched by both.
+    std::function<void(std::function<void(const std::optional<std::string>&)> done)> bundleId;
+    std::function<std::string()> appName;
 };
 
 }  // namespace zentor

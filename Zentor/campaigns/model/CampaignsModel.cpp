@@ -69,6 +69,8 @@ CampaignsModel::CampaignsModel(CampaignsDependencies dependencies, QObject* pare
 CampaignsModel::~CampaignsModel() {
     // Work still out stops, and nothing it brings is applied.
     generationStop_.request_stop();
+    rcStop_.request_stop();
+    lifetime_.request_stop();
     cacheWriter_->waitForDone();
     if (ownPool_) ownPool_->waitForDone();
 }

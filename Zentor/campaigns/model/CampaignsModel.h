@@ -30,6 +30,9 @@
 #include "ZentorCore/rank/RankModel.h"
 #include "ZentorCore/rank/ReportRange.h"
 #include "ZentorCore/rank/ZentorService.h"
+#include "ZentorCore/revenuecat/RevenueCatAttribution.h"
+#include "ZentorCore/revenuecat/RevenueCatChoice.h"
+#include "ZentorCore/revenuecat/RevenueCatTarget.h"
 
 class QThreadPool;
 class QTimer;
@@ -172,6 +175,56 @@ public:
         return bids.find(keywordId) == bids.end();
     }
 
+    // ----- RevenueCat -----
+
+    // What the screens show of the RevenueCat join.
+    struct RCState {
+        enum class Kind { failed, off, loading, ready, needsChoice, attributionNotSetUp };
+        Kind kind = Kind::off;
+        std::string message;                 // failed only
+        std::optional<std::string> details;  // failed only
+
+        static RCState of(Kind kind) { return RCState{kind, {}, std::nullopt}; }
+        static RCState failed(std::string message, std::optional<std::string> details) {
+            return RCState{Kind::failed, std::move(message), std::move(details)};
+        }
+        // "off", "loading", "ready", "choice", "notsetup", "failed".
+        std::string word() const;
+        friend bool operator==(const RCState&, const RCState&) = default;
+    };
+    // Attributions are kept per app, range and the app's RevenueCat choice.
+    struct RCKey {
+        std::string adamId, start, end, choice;
+        friend auto operator<=>(const RCKey&, const RCKey&) = default;
+    };
+    // Keyword revenue per app, campaign name and range.
+    struct KWKey {
+        std::string adamId, campaign, start, end;
+        friend auto operator<=>(const KWKey&, const KWKey&) = default;
+    };
+
+    bool rcConfigured() const { return rcConfigured_; }
+    const RCState& rcState() const { return rcState_; }
+    const std::optional<std::string>& rcNote() const { return rcNote_; }
+    const std::optional<RevenueCatAttribution>& attribution() const { return attribution_; }
+    const std::map<RevenueCatKeywordKey, AttributedMetrics>& scopedKeywords() const { return scopedKeywords_; }
+    std::int64_t kwLoading() const { return kwLoading_; }
+    const std::string& rcRangeStamp() const { return rcRangeStamp_; }
+
+    // Starts the attribution load of the range; without `force` a range loaded or loading
+    // already starts nothing.
+    void loadRevenue(const DayRange& range, bool force);
+    // Everything RevenueCat again (the connection changed).
+    void reloadRevenue();
+    // RevenueCat figures are still coming (for keyword tables, also keyword revenue).
+    bool revenueLoading(bool keywords) const;
+    // Changes whenever the range, the configured flag or the state changes.
+    std::string revenueStamp() const;
+    // The keyword revenue of one campaign: from memory, the disk cache or RevenueCat. The
+    // load belongs to the model: it ends with its answer or with the model, whatever the
+    // screen that asked does meanwhile. `done` runs on the main thread when it has ended.
+    void loadKeywordRevenue(std::int64_t campaignId, Done done = {});
+
     // ----- Rows of the tables (made anew on every call) -----
 
     // The shown campaigns with their RevenueCat figures joined; empty without a result.
@@ -268,6 +321,13 @@ signals:
     void errorChanged();
     void refreshNoteChanged();
     void failedIdsChanged();
+    void rcConfiguredChanged();
+    void rcStateChanged();
+    void rcNoteChanged();
+    void attributionChanged();
+    void rcRangeStampChanged();
+    void scopedKeywordsChanged();
+    void kwLoadingChanged();
     void filtersChanged();
     void campaignSortChanged();
     void adGroupSortChanged();
@@ -339,7 +399,18 @@ private:
     std::optional<DrillAliases> maskAliases() const;
     // Why RevenueCat columns are empty, by the state of the join.
     std::string revenueReason() const;
-    bool revenueLoading(bool keywords) const;
+    std::string rangeStamp(const DayRange& range) const;
+    void connectionRead(std::uint64_t rcGeneration, DayRange range, bool connected, RevenueCatChoice choice);
+    void fetchAttribution(std::uint64_t rcGeneration, DayRange range, RCKey key, RevenueCatChoice choice,
+                          std::optional<std::string> bundleId);
+    void endRevenueLoad();
+    void dropRevenueOf(const Key& key);
+    void finishKeywordLoad(const KWKey& key);
+    void mergeScoped(const std::map<RevenueCatKeywordKey, AttributedMetrics>& rows);
+    void setRcConfigured(bool on);
+    void setRcState(RCState state);
+    void setRcNote(std::optional<std::string> note);
+    void setAttribution(std::optional<RevenueCatAttribution> attribution);
 
     CampaignsDependencies deps_;
     std::shared_ptr<UserDefaults> defaults_;
@@ -384,6 +455,26 @@ private:
     bool overviewRunning_ = false;
     std::int64_t activeTotal_ = 0;
     std::int64_t activeDone_ = 0;
+    bool rcConfigured_ = false;
+    RCState rcState_;
+    std::optional<std::string> rcNote_;
+    std::optional<RevenueCatAttribution> attribution_;
+    std::map<RCKey, RevenueCatAttribution> rcCache_;
+    // The running attribution load: its number and its stop; refreshes waiting for its end.
+    std::uint64_t rcGeneration_ = 0;
+    bool rcRunning_ = false;
+    std::stop_source rcStop_;
+    std::vector<Done> rcWaiters_;
+    std::string rcRangeStamp_;
+    std::optional<DayRange> rcRange_;
+    std::optional<RevenueCatTarget> rcTarget_;
+    std::map<RevenueCatKeywordKey, AttributedMetrics> scopedKeywords_;
+    std::int64_t kwLoading_ = 0;
+    std::map<KWKey, std::pair<std::map<RevenueCatKeywordKey, AttributedMetrics>, std::vector<std::string>>> kwMemory_;
+    std::set<KWKey> kwInflight_;
+    bool kwBypassDisk_ = false;
+    // Requested only when the model goes: keyword loads end with their answer or with it.
+    std::stop_source lifetime_;
     QTimer* flushTimer_ = nullptr;
     QTimer* noteTimer_ = nullptr;
     DrillFilters filters_ = defaultFilters();

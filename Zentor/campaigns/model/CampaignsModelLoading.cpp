@@ -11,30 +11,14 @@
 #include "Zentor/campaigns/model/DrillLoader.h"
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/MainThreadHop.h"
-#include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/ErrorPtr.h"
 
 namespace zentor {
 
 namespace {
 
-bool isCancellation(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const CancelledError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 std::string describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return e.what();
-    } catch (...) {
-        return "The operation could not be completed.";
-    }
+    return errorDescription(error, "The operation could not be completed.");
 }
 
 std::map<std::int64_t, CampaignNode> byId(const std::vector<CampaignNode>& campaigns) {
@@ -133,6 +117,7 @@ void CampaignsModel::showEntry(const Key& key, const DrillCacheKey& cacheKey, co
     setResultKey(key);
     setCachedAt(entry.savedAt);
     setFetchedAt(entry.savedAt);
+    loadRevenue(entry.range(), false);
 }
 
 // ----- Full load -----
@@ -214,9 +199,12 @@ void CampaignsModel::applyOverview(const LoadPtr& load, DrillOverview overview,
         nodes_.emplace(node.id, std::move(node));
     }
     const std::vector<Campaign> active = overview.activeCampaigns();
+    const DayRange overviewRange = overview.range;
     overview_ = std::move(overview);
     setResultKey(std::nullopt);
     publishResult();
+    if (load->force) dropRevenueOf(Key{overviewRange.startString(), overviewRange.endString()});
+    loadRevenue(overviewRange, false);
 
     activeTotal_ = static_cast<std::int64_t>(active.size());
     activeDone_ = 0;

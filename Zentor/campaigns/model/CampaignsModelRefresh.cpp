@@ -68,15 +68,25 @@ void CampaignsModel::startLoad(const Key& key, bool force, bool automatic, Done 
     forgetTestBids();
     setError(std::nullopt);
     setProgress(CheckProgress{0, 1, "Loading campaigns"});
+    if (force) dropRevenueOf(key);
+    loadRevenue(key.range(deps_.clock()), force);
     this->load(load);
 }
 
 void CampaignsModel::afterLoad(const LoadPtr& load) {
-    if (load->before && generation_ == load->generation && resultKey_ == load->key && !error_ && !cachedAt_ &&
-        !loading_) {
-        showNote(numbersSnapshot().unchanged(*load->before) ? "Refreshed \u00b7 no changes" : "Refreshed");
+    const auto tell = [this, load] {
+        if (load->before && generation_ == load->generation && resultKey_ == load->key && !error_ && !cachedAt_ &&
+            !loading_) {
+            showNote(numbersSnapshot().unchanged(*load->before) ? "Refreshed \u00b7 no changes" : "Refreshed");
+        }
+        if (load->done) load->done();
+    };
+    // The new numbers of a manual refresh include RevenueCat's once its load is over.
+    if (load->before && rcRunning_) {
+        rcWaiters_.push_back(tell);
+        return;
     }
-    if (load->done) load->done();
+    tell();
 }
 
 void CampaignsModel::autoRefreshIfStale(TimePoint now, Done done) {

@@ -46,11 +46,6 @@ std::optional<DrillAliases> CampaignsModel::maskAliases() const {
     };
 }
 
-std::vector<CampaignNode> CampaignsModel::attributedCampaigns() const {
-    if (!result_) return {};
-    return result_->campaigns;
-}
-
 std::optional<CampaignNode> CampaignsModel::campaign(std::int64_t campaignId) const {
     const std::vector<CampaignNode> campaigns = attributedCampaigns();
     const CampaignNode* found = findCampaign(campaigns, campaignId);
@@ -134,10 +129,6 @@ ColumnAvailability CampaignsModel::columnAvailability(const std::vector<DrillRow
                                                       bool keywords) const {
     return DrillRows::availability(rows, rankLoaded, revenueReason(), revenueLoading(keywords));
 }
-
-std::string CampaignsModel::revenueReason() const { return "Connect RevenueCat"; }
-
-bool CampaignsModel::revenueLoading(bool) const { return false; }
 
 void CampaignsModel::setCampaignSort(DrillSortOrder order) {
     if (assignIfChanged(campaignSort_, std::move(order))) emit campaignSortChanged();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ public:
 
     CampaignsFixture() : clock(*Days::parse("2026-03-10") + std::chrono::hours(12)) {}
 
-    std::unique_ptr<CampaignsModel> makeModel() {
+    // `adjust` changes the dependencies before the model is made.
+    std::unique_ptr<CampaignsModel> makeModel(const std::function<void(CampaignsDependencies&)>& adjust = {}) {
         CampaignsDependencies deps;
         deps.defaults = defaults;
         deps.adamId = adamId;
@@ -36,6 +38,7 @@ public:
         deps.calendar = ZonedCalendar{"UTC"};
         deps.flushDelay = std::chrono::milliseconds(20);
         deps.noteDelay = std::chrono::hours(1);
+        if (adjust) adjust(deps);
         return std::make_unique<CampaignsModel>(std::move(deps));
     }
 
