@@ -100,8 +100,8 @@ std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<st
     const bool useDaily = sources.daily != nullptr;
     const auto statuses = indexStatuses(sources.statuses, useDaily);
     std::vector<DrillRow> rows;
-    for (const KeywordSearchHit& hit : DrillSearch::keywords(campaign, adGroupId, search, aliases)) {
-        const KeywordNode& keyword = hit.keyword;
+    for (const KeywordHitRef& hit : DrillSearch::keywordRefs(campaign, adGroupId, search, aliases)) {
+        const KeywordNode& keyword = *hit.keyword;
         DrillRow row;
         row.id = "k" + std::to_string(keyword.id);
         row.level = DrillRow::Level::keyword;
@@ -117,8 +117,8 @@ std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<st
         row.createdAt = keyword.createdAt;
         row.attributed = keyword.attributed;
         row.entityId = keyword.id;
-        row.adGroupName = hit.adGroup.name;
-        row.adGroupId = hit.adGroup.id;
+        row.adGroupName = hit.adGroup->name;
+        row.adGroupId = hit.adGroup->id;
 
         auto found = statuses.find(keyword.id);
         if (useDaily) {

@@ -47,10 +47,14 @@ std::optional<DrillAliases> CampaignsModel::maskAliases() const {
 }
 
 std::optional<CampaignNode> CampaignsModel::campaign(std::int64_t campaignId) const {
-    const std::vector<CampaignNode> campaigns = attributedCampaigns();
-    const CampaignNode* found = findCampaign(campaigns, campaignId);
+    if (!result_) return std::nullopt;
+    const CampaignNode* found = findCampaign(result_->campaigns, campaignId);
     if (!found) return std::nullopt;
-    return DrillRows::statusFiltered(*found, filters_);
+    // Without RevenueCat figures nothing is joined, and the other campaigns need no copy. With
+    // them, the join of one campaign depends on the names in all of them.
+    if (!attribution_) return DrillRows::statusFiltered(*found, filters_);
+    const std::vector<CampaignNode> joined = attributedCampaigns();
+    return DrillRows::statusFiltered(*findCampaign(joined, campaignId), filters_);
 }
 
 std::optional<AdGroupNode> CampaignsModel::adGroup(std::int64_t campaignId, std::int64_t adGroupId) const {
