@@ -170,7 +170,7 @@ void CampaignsModel::publishResult() {
     std::vector<CampaignNode> campaigns;
     campaigns.reserve(nodes_.size());
     for (const auto& [id, node] : nodes_) campaigns.push_back(node);
-    setResult(DrillDownResult{DrillDownBuilder::sortedBySpend(campaigns), *currentRange_, warnings_});
+    setResult(DrillDownResult{DrillDownBuilder::sortedBySpend(std::move(campaigns)), *currentRange_, warnings_});
 }
 
 void CampaignsModel::setFilters(const DrillFilters& filters) {
