@@ -377,7 +377,7 @@ private:
     DrillCacheKey cacheKeyOf(const Key& key) const;
     // Reads the cache entry off the main thread.
     void readCache(const DrillCacheKey& key, std::function<void(std::optional<DrillCacheEntry>)> apply);
-    void showEntry(const Key& key, const DrillCacheKey& cacheKey, const DrillCacheEntry& entry);
+    void showEntry(const Key& key, const DrillCacheKey& cacheKey, DrillCacheEntry entry);
     void requestChildren(std::vector<Campaign> campaigns, std::uint64_t generation, bool countsActive,
                          std::function<void()> finished);
 

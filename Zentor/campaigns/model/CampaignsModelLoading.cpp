@@ -81,18 +81,18 @@ void CampaignsModel::waitForCacheWrites() { cacheWriter_->waitForDone(); }
 void CampaignsModel::restoreFromCache(const Key& key, std::function<void(bool found)> done) {
     const DrillCacheKey cacheKey = cacheKeyOf(key);
     const std::uint64_t startedAt = generation_;
-    readCache(cacheKey, [this, key, cacheKey, startedAt, done = std::move(done)](std::optional<DrillCacheEntry> entry) {
+    readCache(cacheKey, [this, key, cacheKey, startedAt, done = std::move(done)](std::optional<DrillCacheEntry> entry) mutable {
         if (!entry) {
             if (done) done(false);
             return;
         }
         // A load or restore that began meanwhile is newer than this entry.
-        if (generation_ == startedAt) showEntry(key, cacheKey, *entry);
+        if (generation_ == startedAt) showEntry(key, cacheKey, std::move(*entry));
         if (done) done(true);
     });
 }
 
-void CampaignsModel::showEntry(const Key& key, const DrillCacheKey& cacheKey, const DrillCacheEntry& entry) {
+void CampaignsModel::showEntry(const Key& key, const DrillCacheKey& cacheKey, DrillCacheEntry entry) {
     abandonLoad();
     overviewRunning_ = false;
     bumpGeneration();
@@ -113,7 +113,8 @@ void CampaignsModel::showEntry(const Key& key, const DrillCacheKey& cacheKey, co
     setProgress(std::nullopt);
     setDetailText(std::nullopt);
     setError(std::nullopt);
-    setResult(entry.result());
+    // The entry's tree becomes the result itself, not a copy of it.
+    setResult(DrillDownResult{std::move(entry.campaigns), entry.range(), std::move(entry.warnings)});
     setResultKey(key);
     setCachedAt(entry.savedAt);
     setFetchedAt(entry.savedAt);

@@ -26,6 +26,12 @@ public:
     int writes = 0;
 };
 
+CampaignsDependencies withDefaults(std::shared_ptr<UserDefaults> defaults) {
+    CampaignsDependencies deps;
+    deps.defaults = std::move(defaults);
+    return deps;
+}
+
 std::string text(const UserDefaults& defaults, const std::string& key) {
     auto value = defaults.value(key);
     return value && value->is_string() ? value->get<std::string>() : std::string("<none>");
@@ -49,14 +55,14 @@ TEST(CampaignsPreferencesTest, RangeSpecReadsBackOrFallsBackToLastSevenDays) {
         SCOPED_TRACE(c.label);
         auto defaults = std::make_shared<InMemoryDefaults>();
         if (c.stored) defaults->set(CampaignsModel::rangeSpecKey, *c.stored);
-        CampaignsModel model(CampaignsDependencies{defaults});
+        CampaignsModel model(withDefaults(defaults));
         EXPECT_EQ(model.rangeSpec(), c.expected);
     }
 }
 
 TEST(CampaignsPreferencesTest, SettingTheRangeStoresItOnlyWhenItChanges) {
     auto defaults = std::make_shared<CountingDefaults>();
-    CampaignsModel model(CampaignsDependencies{defaults});
+    CampaignsModel model(withDefaults(defaults));
     const int writesAtStart = defaults->writes;
     SignalLog changed(&model, &CampaignsModel::rangeSpecChanged);
 
@@ -72,7 +78,7 @@ TEST(CampaignsPreferencesTest, SettingTheRangeStoresItOnlyWhenItChanges) {
     model.setRangeSpec(ReportRangeSpec{ReportPreset::custom, "2026-01-02", "2026-01-09"});
     EXPECT_EQ(nlohmann::json::parse(text(*defaults, CampaignsModel::rangeSpecKey)),
               nlohmann::json({{"preset", "custom"}, {"customStart", "2026-01-02"}, {"customEnd", "2026-01-09"}}));
-    EXPECT_EQ(CampaignsModel(CampaignsDependencies{defaults}).rangeSpec(), model.rangeSpec()) << "a new model reads it back";
+    EXPECT_EQ(CampaignsModel(withDefaults(defaults)).rangeSpec(), model.rangeSpec()) << "a new model reads it back";
 }
 
 TEST(CampaignsPreferencesTest, ColumnTextsAreReadPerKind) {
@@ -86,7 +92,7 @@ TEST(CampaignsPreferencesTest, ColumnTextsAreReadPerKind) {
     defaults->set("campaignsHidePaused", true);
     defaults->set("campaignsHiddenColumns", "spend");
 
-    CampaignsModel model(CampaignsDependencies{defaults});
+    CampaignsModel model(withDefaults(defaults));
     EXPECT_EQ(model.chosenColumns(DrillScreenKind::campaigns), std::set<DrillColumn>{}) << "\"v2:\" is an empty set";
     EXPECT_EQ(model.chosenColumns(DrillScreenKind::adGroups), std::nullopt) << "no version: the defaults apply";
     EXPECT_EQ(model.columnHidden().count(DrillScreenKind::campaigns), 1u) << "an empty hidden text is an entry";
@@ -100,7 +106,7 @@ TEST(CampaignsPreferencesTest, ColumnTextsAreReadPerKind) {
 
 TEST(CampaignsPreferencesTest, DraggedWidthIsClampedRoundedAndStoredOnChange) {
     auto defaults = std::make_shared<CountingDefaults>();
-    CampaignsModel model(CampaignsDependencies{defaults});
+    CampaignsModel model(withDefaults(defaults));
     SignalLog changed(&model, &CampaignsModel::columnWidthsChanged);
     const auto kind = DrillScreenKind::campaigns;
 
@@ -122,7 +128,7 @@ TEST(CampaignsPreferencesTest, DraggedWidthIsClampedRoundedAndStoredOnChange) {
 
 TEST(CampaignsPreferencesTest, HidingAColumnNeverChosenSavesTheDefaultsWithoutIt) {
     auto defaults = std::make_shared<InMemoryDefaults>();
-    CampaignsModel model(CampaignsDependencies{defaults});
+    CampaignsModel model(withDefaults(defaults));
     const auto kind = DrillScreenKind::campaigns;
     std::set<DrillColumn> expected = ColumnLayout::defaults(kind, false);
     ASSERT_TRUE(expected.count(spend));
@@ -140,7 +146,7 @@ TEST(CampaignsPreferencesTest, HidingAColumnNeverChosenSavesTheDefaultsWithoutIt
 
 TEST(CampaignsPreferencesTest, ResetClearsOneKindOnly) {
     auto defaults = std::make_shared<InMemoryDefaults>();
-    CampaignsModel model(CampaignsDependencies{defaults});
+    CampaignsModel model(withDefaults(defaults));
     for (DrillScreenKind kind : {DrillScreenKind::campaigns, DrillScreenKind::keywords}) {
         model.setColumn(taps, true, kind, true);
         model.setColumnWidth(spend, kind, 150);
@@ -165,7 +171,7 @@ TEST(CampaignsPreferencesTest, ResetClearsOneKindOnly) {
 
 TEST(CampaignsPreferencesTest, OrderMergesIntoTheFullCatalogueOrder) {
     auto defaults = std::make_shared<InMemoryDefaults>();
-    CampaignsModel model(CampaignsDependencies{defaults});
+    CampaignsModel model(withDefaults(defaults));
     model.setColumnOrder({taps, spend}, DrillScreenKind::adGroups);
     const auto order = model.savedOrder(DrillScreenKind::adGroups);
     ASSERT_TRUE(order);
