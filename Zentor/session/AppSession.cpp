@@ -8,6 +8,8 @@
 #include <QTimer>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/DrillLoader.h"
+#include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "Zentor/foundation/NameMask.h"
@@ -30,7 +32,6 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
     if (!deps_.defaults) deps_.defaults = std::make_shared<InMemoryDefaults>();
     mode_ = modeFromDefaults(*deps_.defaults);
     rankSource_ = savedRankSource(*deps_.defaults);
-    campaigns_ = new CampaignsModel(this);
 
     rowsTimer_ = new QTimer(this);
     rowsTimer_->setSingleShot(true);
@@ -46,6 +47,31 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
         ownPool_ = std::make_unique<QThreadPool>();
         deps_.pool = ownPool_.get();
     }
+    CampaignsDependencies campaigns;
+    campaigns.defaults = deps_.defaults;
+    campaigns.mask = deps_.mask;
+    campaigns.adamId = key_.adamId;
+    campaigns.adAccountId = client_.adAccountId();
+    campaigns.loader = DrillLoader::live(client_, deps_.pool);
+    campaigns.pool = deps_.pool;
+    campaigns.cacheDirectory = deps_.cacheDirectory;
+    campaigns.clock = deps_.clock;
+    campaigns.calendar = deps_.calendar;
+    campaigns.noteDelay = deps_.noteDuration;
+    if (model_ && model_->revenueCat()) campaigns.revenueCat = model_->revenueCat()->connection();
+    campaigns.bundleId = [this](std::function<void(const std::optional<std::string>&)> done) {
+        if (model_) model_->bundleId(key_.adamId, std::move(done));
+        else done(std::nullopt);
+    };
+    // Matching needs the real name, also while names are hidden.
+    campaigns.appName = [this] {
+        if (model_) {
+            auto stored = model_->appNames().find(key_.adamId);
+            if (stored != model_->appNames().end()) return stored->second;
+        }
+        return "App " + key_.adamId;
+    };
+    campaigns_ = new CampaignsModel(std::move(campaigns), this);
     rank_ = std::make_unique<RankRefresh>(key_.adamId, client_, deps_, [this] { return fetchKey(); });
     daily_ = std::make_unique<DailyNumbers>(key_.adamId, client_, deps_);
     bids_ = std::make_unique<SessionBids>(key_.adamId, deps_);
@@ -55,6 +81,8 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
 
 AppSession::~AppSession() {
     // The parts cancel their work and wait for their history writes before the pool goes.
+    delete campaigns_;
+    campaigns_ = nullptr;
     rank_.reset();
     daily_.reset();
     bids_.reset();

@@ -120,19 +120,27 @@ std::vector<AdGroupSearchResult> adGroups(const CampaignNode& campaign, std::str
     return results;
 }
 
-std::vector<KeywordSearchHit> keywords(const CampaignNode& campaign, std::optional<std::int64_t> adGroupId,
+std::vector<KeywordHitRef> keywordRefs(const CampaignNode& campaign, std::optional<std::int64_t> adGroupId,
                                        std::string_view query, const std::optional<DrillAliases>& aliases) {
     SearchQuery search(query);
     NodeMatcher match(search, aliases);
-    std::vector<KeywordSearchHit> hits;
+    std::vector<KeywordHitRef> hits;
     for (const auto& adGroup : campaign.adGroups) {
         if (adGroupId && adGroup.id != *adGroupId) continue;
         for (const auto& keyword : adGroup.keywords) {
             bool found = search.terms().empty() ||
                          (adGroupId ? match.keywordAlone(keyword) : match.keywordInContext(keyword, adGroup, campaign));
-            if (found) hits.push_back({adGroup, keyword});
+            if (found) hits.push_back({&adGroup, &keyword});
         }
     }
+    return hits;
+}
+
+std::vector<KeywordSearchHit> keywords(const CampaignNode& campaign, std::optional<std::int64_t> adGroupId,
+                                       std::string_view query, const std::optional<DrillAliases>& aliases) {
+    std::vector<KeywordSearchHit> hits;
+    for (const KeywordHitRef& hit : keywordRefs(campaign, adGroupId, query, aliases))
+        hits.push_back({*hit.adGroup, *hit.keyword});
     return hits;
 }
 

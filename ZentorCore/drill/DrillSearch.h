@@ -51,6 +51,12 @@ struct KeywordSearchHit {
     friend bool operator==(const KeywordSearchHit&, const KeywordSearchHit&) = default;
 };
 
+// A found keyword and its ad group, pointing into the campaign that was searched.
+struct KeywordHitRef {
+    const AdGroupNode* adGroup = nullptr;
+    const KeywordNode* keyword = nullptr;
+};
+
 // Search over the loaded tree with the application's one search rule (SearchQuery). A
 // keyword "in context" is also found through its ad group's and campaign's names.
 namespace DrillSearch {
@@ -64,6 +70,11 @@ std::vector<AdGroupSearchResult> adGroups(const CampaignNode& campaign, std::str
 // Without an ad-group id, the campaign's keyword screen: keywords found in context. With
 // one, that ad group's screen: keywords found by their own text alone.
 std::vector<KeywordSearchHit> keywords(const CampaignNode& campaign, std::optional<std::int64_t> adGroupId,
+                                       std::string_view query,
+                                       const std::optional<DrillAliases>& aliases = std::nullopt);
+// The same hits without copies, valid while `campaign` lives: a large campaign's keyword
+// table would otherwise copy an ad group per keyword.
+std::vector<KeywordHitRef> keywordRefs(const CampaignNode& campaign, std::optional<std::int64_t> adGroupId,
                                        std::string_view query,
                                        const std::optional<DrillAliases>& aliases = std::nullopt);
 

@@ -1,11 +1,120 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "Zentor/foundation/AssignIfChanged.h"
+#include "Zentor/foundation/NameMask.h"
+#include "ZentorCore/drill/ColumnLayout.h"
+#include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/drill/DrillDownBuilder.h"
+#include "ZentorCore/platform/UserDefaults.h"
+
+#include <QThreadPool>
+#include <QTimer>
 
 namespace zentor {
 
+DayRange CampaignsModel::Key::range(TimePoint now) const {
+    return DayRange(Days::parse(start).value_or(now), Days::parse(end).value_or(now));
+}
+
+const std::vector<CampaignsModel::Segment>& CampaignsModel::allSegments() {
+    static const std::vector<Segment> all{Segment::adGroups, Segment::keywords};
+    return all;
+}
+
+std::string CampaignsModel::rawValue(Segment segment) {
+    return segment == Segment::keywords ? "Keywords" : "Ad groups";
+}
+
+CampaignsModel::CampaignsModel(CampaignsDependencies dependencies, QObject* parent)
+    : QObject(parent), deps_(std::move(dependencies)),
+      defaults_(deps_.defaults ? deps_.defaults : std::make_shared<InMemoryDefaults>()), mask_(deps_.mask),
+      cache_(deps_.cacheDirectory, deps_.clock) {
+    if (!deps_.pool) {
+        ownPool_ = std::make_unique<QThreadPool>();
+        deps_.pool = ownPool_.get();
+    }
+    cacheWriter_ = std::make_unique<QThreadPool>();
+    cacheWriter_->setMaxThreadCount(1);
+    flushTimer_ = new QTimer(this);
+    flushTimer_->setSingleShot(true);
+    flushTimer_->setInterval(deps_.flushDelay);
+    connect(flushTimer_, &QTimer::timeout, this, [this] { publishResult(); });
+    noteTimer_ = new QTimer(this);
+    noteTimer_->setSingleShot(true);
+    noteTimer_->setInterval(deps_.noteDelay);
+    connect(noteTimer_, &QTimer::timeout, this, [this] { setRefreshNote(std::nullopt); });
+
+    if (mask_) {
+        NameMask* names = mask_;
+        rowMask_ = DrillRowMask{
+            [names](std::int64_t id, const std::string& name) { return names->campaign(id, name); },
+            [names](std::int64_t id, const std::string& name) { return names->adGroup(id, name); },
+            [names](const std::string& text) { return names->keyword(text); },
+            [names](MaskKind kind, const std::string& key) { return names->idLabel(kind, key); },
+        };
+    }
+    rangeSpec_ = savedRangeSpec(*defaults_);
+    ColumnLayout::migrateImpressions(*defaults_);
+    ColumnLayout::migrateBid(*defaults_);
+    readColumnPreferences();
+    defaults_->remove("hidePaused");
+    defaults_->remove("campaignsHidePaused");
+    ColumnLayout::migrate(*defaults_);
+}
+
+CampaignsModel::~CampaignsModel() {
+    // Work still out stops, and nothing it brings is applied.
+    generationStop_.request_stop();
+    rcStop_.request_stop();
+    lifetime_.request_stop();
+    cacheWriter_->waitForDone();
+    if (ownPool_) ownPool_->waitForDone();
+}
+
+ReportRangeSpec CampaignsModel::savedRangeSpec(const UserDefaults& defaults) {
+    const std::optional<nlohmann::json> stored = defaults.value(rangeSpecKey);
+    if (!stored || !stored->is_string()) return ReportRangeSpec::defaultSpec();
+    try {
+        return ReportRangeSpec::fromJson(Json::parse(stored->get<std::string>()));
+    } catch (const std::exception&) {
+        return ReportRangeSpec::defaultSpec();
+    }
+}
+
+void CampaignsModel::setRangeSpec(const ReportRangeSpec& spec) {
+    if (!assignIfChanged(rangeSpec_, spec)) return;
+    emit rangeSpecChanged();
+    // Kept as the JSON text of the spec, as the range has always been stored.
+    defaults_->set(rangeSpecKey, spec.toJson().dump());
+}
+
+std::vector<std::string> CampaignsModel::countries() const {
+    if (!result_) return {};
+    return CountryFormat::sorted(DrillFilters::countriesOf(result_->campaigns), "");
+}
+
+std::int64_t CampaignsModel::unloadedCount() const {
+    if (!result_) return 0;
+    std::int64_t count = 0;
+    for (const CampaignNode& campaign : result_->campaigns) count += campaign.childrenLoaded ? 0 : 1;
+    return count;
+}
+
 void CampaignsModel::addTestBids(const std::map<std::int64_t, Money>& bids) {
     if (bids.empty()) return;
+    // The keyword's own bid before its first test bid is what the cache keeps.
+    for (auto& [campaignId, campaign] : nodes_) {
+        for (const AdGroupNode& adGroup : campaign.adGroups) {
+            for (const KeywordNode& keyword : adGroup.keywords) {
+                if (bids.count(keyword.id) && !testBids_.count(keyword.id))
+                    realBids_.insert_or_assign(keyword.id, std::pair{keyword.bid, keyword.bidInherited});
+            }
+        }
+    }
     for (const auto& [id, bid] : bids) testBids_.insert_or_assign(id, bid);
     applyBids(bids);
     publishResult();
@@ -14,18 +123,24 @@ void CampaignsModel::addTestBids(const std::map<std::int64_t, Money>& bids) {
 
 void CampaignsModel::removeTestBids(const std::set<std::int64_t>& keywordIds) {
     bool changed = false;
-    for (std::int64_t id : keywordIds) changed = testBids_.erase(id) > 0 || changed;
+    for (std::int64_t id : keywordIds) {
+        changed = testBids_.erase(id) > 0 || changed;
+        realBids_.erase(id);
+    }
     if (changed) emit testBidsChanged();
 }
 
 void CampaignsModel::clearTestBids() {
+    realBids_.clear();
     if (testBids_.empty()) return;
     testBids_.clear();
     emit testBidsChanged();
 }
 
+void CampaignsModel::forgetTestBids() { clearTestBids(); }
+
 void CampaignsModel::applyBids(const std::map<std::int64_t, Money>& bids) {
-    for (CampaignNode& campaign : loaded_) {
+    for (auto& [campaignId, campaign] : nodes_) {
         for (AdGroupNode& adGroup : campaign.adGroups) {
             for (KeywordNode& keyword : adGroup.keywords) {
                 auto bid = bids.find(keyword.id);
@@ -40,8 +155,7 @@ void CampaignsModel::applyBids(const std::map<std::int64_t, Money>& bids) {
 std::set<std::int64_t> CampaignsModel::campaignIds(const std::vector<std::int64_t>& containingKeywords) const {
     const std::set<std::int64_t> wanted(containingKeywords.begin(), containingKeywords.end());
     std::set<std::int64_t> ids;
-    for (const CampaignNode& campaign : loaded_) {
-        if (!campaign.childrenLoaded) continue;
+    for (const auto& [campaignId, campaign] : nodes_) {
         for (const AdGroupNode& adGroup : campaign.adGroups) {
             for (const KeywordNode& keyword : adGroup.keywords) {
                 if (wanted.count(keyword.id)) ids.insert(campaign.id);
@@ -52,13 +166,50 @@ std::set<std::int64_t> CampaignsModel::campaignIds(const std::vector<std::int64_
 }
 
 void CampaignsModel::publishResult() {
-    if (!range_) return;
-    DrillDownResult result;
-    result.campaigns = DrillDownBuilder::sortedBySpend(loaded_);
-    result.range = *range_;
-    if (result_) result.warnings = result_->warnings;
-    result_ = std::move(result);
-    emit resultChanged();
+    if (!currentRange_) return;
+    std::vector<CampaignNode> campaigns;
+    campaigns.reserve(nodes_.size());
+    for (const auto& [id, node] : nodes_) campaigns.push_back(node);
+    setResult(DrillDownResult{DrillDownBuilder::sortedBySpend(std::move(campaigns)), *currentRange_, warnings_});
+}
+
+void CampaignsModel::setFilters(const DrillFilters& filters) {
+    if (assignIfChanged(filters_, filters)) emit filtersChanged();
+}
+
+const DrillFilters& CampaignsModel::defaultFilters() {
+    static const DrillFilters filters(StatusFilter::running, {});
+    return filters;
+}
+
+void CampaignsModel::open(const DrillRoute& route) {
+    const DrillRoute::OriginRow origin = route.originRow();
+    selections_[origin.screen] = {origin.rowId};
+    emit selectionsChanged();
+    nav_.push(route);
+    emit navChanged();
+}
+
+CampaignsModel::Segment CampaignsModel::segment(std::int64_t campaignId) const {
+    auto found = segments_.find(campaignId);
+    return found == segments_.end() ? Segment::adGroups : found->second;
+}
+
+void CampaignsModel::setSegment(std::int64_t campaignId, Segment segment) {
+    auto found = segments_.find(campaignId);
+    if (found != segments_.end() && found->second == segment) return;
+    segments_[campaignId] = segment;
+    emit segmentsChanged();
+}
+
+std::set<std::string> CampaignsModel::selection(const std::string& screenId) const {
+    auto found = selections_.find(screenId);
+    return found == selections_.end() ? std::set<std::string>{} : found->second;
+}
+
+void CampaignsModel::setSelection(std::set<std::string> rowIds, const std::string& screenId) {
+    selections_[screenId] = std::move(rowIds);
+    emit selectionsChanged();
 }
 
 }  // namespace zentor

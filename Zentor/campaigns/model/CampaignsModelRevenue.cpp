@@ -1,0 +1,357 @@
+// The RevenueCat join: the attribution of the shown app and range, kept per range and choice,
+// joined into the tree on every read, and the keyword revenue of one campaign on demand.
+#include "Zentor/campaigns/model/CampaignsModel.h"
+
+#include <QThreadPool>
+
+#include "Zentor/foundation/AssignIfChanged.h"
+#include "Zentor/foundation/MainThreadHop.h"
+#include "Zentor/revenuecat/model/RevenueCatConnection.h"
+#include "ZentorCore/platform/ErrorPtr.h"
+#include "ZentorCore/revenuecat/RevenueCatClient.h"
+#include "ZentorCore/revenuecat/RevenueCatError.h"
+#include "ZentorCore/revenuecat/RevenueCatKeywordCache.h"
+
+namespace zentor {
+
+namespace {
+
+// What one attribution request brought: the match, and the numbers of a matched app.
+struct AttributionAnswer {
+    RevenueCatMatch match;
+    bool directoryRead = false;
+    std::optional<RevenueCatAttribution> attribution;
+    std::exception_ptr error;
+};
+
+}  // namespace
+
+std::string CampaignsModel::RCState::word() const {
+    switch (kind) {
+    case Kind::failed: return "failed";
+    case Kind::off: return "off";
+    case Kind::loading: return "loading";
+    case Kind::ready: return "ready";
+    case Kind::needsChoice: return "choice";
+    case Kind::attributionNotSetUp: return "notsetup";
+    }
+    return "off";
+}
+
+std::string CampaignsModel::rangeStamp(const DayRange& range) const {
+    return deps_.adamId + "|" + range.startString() + "|" + range.endString();
+}
+
+std::string CampaignsModel::revenueStamp() const {
+    return rcRangeStamp_ + "|" + (rcConfigured_ ? "true" : "false") + "|" + rcState_.word();
+}
+
+bool CampaignsModel::revenueLoading(bool keywords) const {
+    return rcConfigured_ && (rcState_.kind == RCState::Kind::loading || (keywords && kwLoading_ > 0));
+}
+
+std::string CampaignsModel::revenueReason() const {
+    switch (rcState_.kind) {
+    case RCState::Kind::off: return "Connect RevenueCat";
+    case RCState::Kind::loading: return "Loading RevenueCat\u2026";
+    case RCState::Kind::ready: return "No RevenueCat data in this period";
+    case RCState::Kind::needsChoice: return "Choose the RevenueCat project";
+    case RCState::Kind::attributionNotSetUp: return "Apple Ads is not connected in RevenueCat";
+    case RCState::Kind::failed: return "RevenueCat could not be read";
+    }
+    return "Connect RevenueCat";
+}
+
+std::vector<CampaignNode> CampaignsModel::attributedCampaigns() const {
+    if (!result_) return {};
+    if (!attribution_) return result_->campaigns;
+    RevenueCatAttribution joined = *attribution_;
+    for (const auto& [key, metrics] : scopedKeywords_) joined.byKeyword.insert_or_assign(key, metrics);
+    return joined.apply(result_->campaigns);
+}
+
+void CampaignsModel::dropRevenueOf(const Key& key) {
+    for (auto it = rcCache_.begin(); it != rcCache_.end();) {
+        if (it->first.adamId == deps_.adamId && it->first.start == key.start && it->first.end == key.end)
+            it = rcCache_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void CampaignsModel::loadRevenue(const DayRange& range, bool force) {
+    const std::string stamp = rangeStamp(range);
+    if (!force && stamp == rcRangeStamp_) return;
+    if (!scopedKeywords_.empty()) {
+        scopedKeywords_.clear();
+        emit scopedKeywordsChanged();
+    }
+    kwBypassDisk_ = force;
+    if (force) {
+        for (auto it = kwMemory_.begin(); it != kwMemory_.end();) {
+            const KWKey& key = it->first;
+            if (key.adamId == deps_.adamId && key.start == range.startString() && key.end == range.endString())
+                it = kwMemory_.erase(it);
+            else
+                ++it;
+        }
+    }
+    if (assignIfChanged(rcRangeStamp_, stamp)) emit rcRangeStampChanged();
+    rcRange_ = range;
+    setAttribution(std::nullopt);
+    if (rcConfigured_) setRcState(RCState::of(RCState::Kind::loading));
+
+    // The running load gives way; what it brings is dropped.
+    rcStop_.request_stop();
+    rcStop_ = std::stop_source();
+    const std::uint64_t generation = ++rcGeneration_;
+    rcRunning_ = true;
+    setRcNote(std::nullopt);
+    if (!deps_.revenueCat) {
+        connectionRead(generation, range, false, RevenueCatChoice::none());
+        return;
+    }
+    runThenApplyOnMainThread(
+        deps_.pool, this,
+        [connection = deps_.revenueCat, adamId = deps_.adamId] {
+            const bool connected = connection->connected();
+            return std::pair{connected, connected ? connection->choice(adamId) : RevenueCatChoice::none()};
+        },
+        [this, generation, range](std::pair<bool, RevenueCatChoice> read) {
+            connectionRead(generation, range, read.first, read.second);
+        },
+        rcStop_.get_token());
+}
+
+void CampaignsModel::connectionRead(std::uint64_t generation, DayRange range, bool connected,
+                                    RevenueCatChoice choice) {
+    if (generation != rcGeneration_) return;
+    if (!connected || choice.kind == RevenueCatChoice::Kind::none) {
+        setRcConfigured(false);
+        setRcState(RCState::of(RCState::Kind::off));
+        endRevenueLoad();
+        return;
+    }
+    setRcConfigured(true);
+    RCKey key{deps_.adamId, range.startString(), range.endString(), choice.stored().value_or("auto")};
+    auto cached = rcCache_.find(key);
+    if (cached != rcCache_.end()) {
+        setAttribution(cached->second);
+        setRcState(RCState::of(RCState::Kind::ready));
+        setRcNote(cached->second.notes.empty() ? std::nullopt : std::optional(cached->second.notes.front()));
+        endRevenueLoad();
+        return;
+    }
+    setRcState(RCState::of(RCState::Kind::loading));
+    if (!deps_.bundleId) {
+        fetchAttribution(generation, range, key, choice, std::nullopt);
+        return;
+    }
+    QPointer<CampaignsModel> guard(this);
+    deps_.bundleId([guard, generation, range, key, choice](const std::optional<std::string>& bundleId) {
+        if (guard) guard->fetchAttribution(generation, range, key, choice, bundleId);
+    });
+}
+
+void CampaignsModel::fetchAttribution(std::uint64_t generation, DayRange range, RCKey key, RevenueCatChoice choice,
+                                      std::optional<std::string> bundleId) {
+    if (generation != rcGeneration_) return;
+    const std::optional<std::string> appName = deps_.appName ? std::optional(deps_.appName()) : std::nullopt;
+    const std::stop_token stop = rcStop_.get_token();
+    runThenApplyOnMainThread(
+        deps_.pool, this,
+        [connection = deps_.revenueCat, adamId = deps_.adamId, range, bundleId, appName, stop] {
+            AttributionAnswer answer;
+            try {
+                const RevenueCatDirectory directory = connection->directory(stop);
+                answer.directoryRead = true;
+                answer.match = directory.match(bundleId, appName, connection->choice(adamId));
+                if (answer.match.kind == RevenueCatMatch::Kind::target)
+                    answer.attribution =
+                        connection->attribution(*answer.match.target, range.startString(), range.endString(), stop);
+            } catch (...) {
+                answer.error = std::current_exception();
+            }
+            return answer;
+        },
+        [this, generation, key, choice, bundleId, connection = deps_.revenueCat](AttributionAnswer answer) {
+            if (generation != rcGeneration_) return;
+            if (answer.error) {
+                if (isCancellation(answer.error)) return endRevenueLoad();
+                try {
+                    std::rethrow_exception(answer.error);
+                } catch (const RevenueCatError& error) {
+                    if (error.kind() == RevenueCatError::Kind::attributionNotSetUp)
+                        setRcState(RCState::of(RCState::Kind::attributionNotSetUp));
+                    else
+                        setRcState(RCState::failed(error.description(), error.technicalDetails()));
+                } catch (...) {
+                    setRcState(RCState::failed(connection->message(answer.error), connection->details(answer.error)));
+                }
+                return endRevenueLoad();
+            }
+            switch (answer.match.kind) {
+            case RevenueCatMatch::Kind::target:
+                rcTarget_ = answer.match.target;
+                rcCache_[key] = *answer.attribution;
+                setAttribution(answer.attribution);
+                setRcNote(answer.attribution->notes.empty() ? std::nullopt
+                                                            : std::optional(answer.attribution->notes.front()));
+                setRcState(RCState::of(RCState::Kind::ready));
+                break;
+            case RevenueCatMatch::Kind::needsChoice: setRcState(RCState::of(RCState::Kind::needsChoice)); break;
+            case RevenueCatMatch::Kind::disabled:
+                setRcConfigured(false);
+                setRcState(RCState::of(RCState::Kind::off));
+                break;
+            case RevenueCatMatch::Kind::notFound: {
+                const std::string pick = "This app was not found in your RevenueCat projects. Pick it in Settings > "
+                                         "RevenueCat.";
+                if (bundleId)
+                    setRcState(RCState::failed(pick, "bundle id " + *bundleId));
+                else if (choice.kind != RevenueCatChoice::Kind::automatic)
+                    setRcState(RCState::failed(pick, std::nullopt));
+                else
+                    setRcState(RCState::failed("Vantiro could not find this app's bundle id in the App Store, so it "
+                                               "cannot be matched to a RevenueCat app. Pick it in Settings > "
+                                               "RevenueCat.",
+                                               std::nullopt));
+                break;
+            }
+            }
+            endRevenueLoad();
+        },
+        stop);
+}
+
+void CampaignsModel::endRevenueLoad() {
+    rcRunning_ = false;
+    for (Done& waiter : std::exchange(rcWaiters_, {})) waiter();
+}
+
+void CampaignsModel::reloadRevenue() {
+    if (!result_) return;
+    rcCache_.clear();
+    rcTarget_.reset();
+    loadRevenue(result_->range, true);
+}
+
+void CampaignsModel::mergeScoped(const std::map<RevenueCatKeywordKey, AttributedMetrics>& rows) {
+    if (rows.empty()) return;
+    for (const auto& [key, metrics] : rows) scopedKeywords_.insert_or_assign(key, metrics);
+    emit scopedKeywordsChanged();
+}
+
+void CampaignsModel::loadKeywordRevenue(std::int64_t campaignId, Done done) {
+    const auto finishNow = [&done] {
+        if (done) done();
+    };
+    if ((rcState_.kind != RCState::Kind::loading && rcState_.kind != RCState::Kind::ready) || !rcConfigured_ ||
+        !result_ || !rcRange_)
+        return finishNow();
+    const CampaignNode* campaign = nullptr;
+    for (const CampaignNode& candidate : result_->campaigns) {
+        if (candidate.id == campaignId) campaign = &candidate;
+    }
+    if (!campaign || !campaign->childrenLoaded) return finishNow();
+
+    const DayRange range = *rcRange_;
+    const KWKey key{deps_.adamId, campaign->name, range.startString(), range.endString()};
+    const std::vector<std::string> split = RevenueCatClient::adGroupsNeedingSplit(*campaign);
+    const auto covers = [&split](const std::vector<std::string>& had) {
+        for (const std::string& adGroup : split) {
+            if (std::find(had.begin(), had.end(), adGroup) == had.end()) return false;
+        }
+        return true;
+    };
+    auto remembered = kwMemory_.find(key);
+    if (remembered != kwMemory_.end() && covers(remembered->second.second)) {
+        mergeScoped(remembered->second.first);
+        return finishNow();
+    }
+    const RevenueCatKeywordCache disk{cache_.directory()};
+    if (!kwBypassDisk_) {
+        auto stored = disk.load(key.adamId, key.start, key.end, key.campaign, deps_.clock());
+        if (stored && covers(stored->split)) {
+            kwMemory_[key] = {stored->rows, stored->split};
+            mergeScoped(stored->rows);
+            return finishNow();
+        }
+    }
+    if (kwInflight_.count(key)) return finishNow();
+    kwInflight_.insert(key);
+    ++kwLoading_;
+    emit kwLoadingChanged();
+    if (!rcTarget_ || !deps_.revenueCat) {
+        // Without a matched app there is nothing to ask RevenueCat for.
+        finishKeywordLoad(key);
+        return finishNow();
+    }
+    const RevenueCatTarget target = *rcTarget_;
+    const std::string stamp = rangeStamp(range);
+    struct KeywordAnswer {
+        std::map<RevenueCatKeywordKey, AttributedMetrics> rows;
+        std::exception_ptr error;
+    };
+    runThenApplyOnMainThread(
+        deps_.pool, this,
+        [connection = deps_.revenueCat, target, key, split, stop = lifetime_.get_token()] {
+            KeywordAnswer answer;
+            try {
+                answer.rows = connection->campaignKeywords(target, key.campaign, key.start, key.end, split, stop);
+            } catch (...) {
+                answer.error = std::current_exception();
+            }
+            return answer;
+        },
+        [this, key, split, stamp, disk, done = std::move(done), connection = deps_.revenueCat](KeywordAnswer answer) {
+            if (answer.error) {
+                if (!isCancellation(answer.error)) {
+                    std::string message;
+                    try {
+                        std::rethrow_exception(answer.error);
+                    } catch (const RevenueCatError& error) {
+                        message = error.description();
+                    } catch (...) {
+                        message = connection->message(answer.error);
+                    }
+                    setRcNote("Keyword revenue for " + key.campaign + " could not be loaded. " + message);
+                }
+            } else {
+                kwMemory_[key] = {answer.rows, split};
+                try {
+                    disk.save(answer.rows, split, key.adamId, key.start, key.end, key.campaign, deps_.clock());
+                } catch (const std::exception&) {
+                    // The rows are in memory; the next run asks RevenueCat again.
+                }
+                if (rcRangeStamp_ == stamp) mergeScoped(answer.rows);
+            }
+            finishKeywordLoad(key);
+            if (done) done();
+        },
+        lifetime_.get_token());
+}
+
+void CampaignsModel::finishKeywordLoad(const KWKey& key) {
+    kwInflight_.erase(key);
+    --kwLoading_;
+    emit kwLoadingChanged();
+}
+
+void CampaignsModel::setRcConfigured(bool on) {
+    if (assignIfChanged(rcConfigured_, on)) emit rcConfiguredChanged();
+}
+
+void CampaignsModel::setRcState(RCState state) {
+    if (assignIfChanged(rcState_, std::move(state))) emit rcStateChanged();
+}
+
+void CampaignsModel::setRcNote(std::optional<std::string> note) {
+    if (assignIfChanged(rcNote_, std::move(note))) emit rcNoteChanged();
+}
+
+void CampaignsModel::setAttribution(std::optional<RevenueCatAttribution> attribution) {
+    if (assignIfChanged(attribution_, std::move(attribution))) emit attributionChanged();
+}
+
+}  // namespace zentor

@@ -1,0 +1,149 @@
+// The rows and look-ups the campaign screens read. Nothing is kept between calls: every call
+// joins, filters and searches the shown result anew.
+#include "Zentor/campaigns/model/CampaignsModel.h"
+
+#include <algorithm>
+
+#include "Zentor/foundation/NameMask.h"
+#include "ZentorCore/drill/DrillRows.h"
+#include "Zentor/foundation/AssignIfChanged.h"
+#include "ZentorCore/drill/KeywordCoverage.h"
+
+namespace zentor {
+
+namespace {
+
+template <typename Node>
+std::vector<std::string> idsAscending(const std::vector<Node>& nodes) {
+    std::vector<std::int64_t> ids;
+    for (const Node& node : nodes) ids.push_back(node.id);
+    std::sort(ids.begin(), ids.end());
+    std::vector<std::string> keys;
+    for (std::int64_t id : ids) keys.push_back(std::to_string(id));
+    return keys;
+}
+
+const CampaignNode* findCampaign(const std::vector<CampaignNode>& campaigns, std::int64_t id) {
+    for (const CampaignNode& campaign : campaigns) {
+        if (campaign.id == id) return &campaign;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool CampaignsModel::masking() const { return mask_ && mask_->enabled(); }
+
+const DrillRowMask* CampaignsModel::rowMask() const { return masking() ? &rowMask_ : nullptr; }
+
+std::optional<DrillAliases> CampaignsModel::maskAliases() const {
+    if (!masking()) return std::nullopt;
+    NameMask* mask = mask_;
+    return DrillAliases{
+        [mask](const CampaignNode& campaign) { return mask->campaign(campaign.id, campaign.name); },
+        [mask](const AdGroupNode& adGroup) { return mask->adGroup(adGroup.id, adGroup.name); },
+        [mask](const KeywordNode& keyword) { return mask->keyword(keyword.text); },
+    };
+}
+
+std::optional<CampaignNode> CampaignsModel::campaign(std::int64_t campaignId) const {
+    if (!result_) return std::nullopt;
+    const CampaignNode* found = findCampaign(result_->campaigns, campaignId);
+    if (!found) return std::nullopt;
+    // Without RevenueCat figures nothing is joined, and the other campaigns need no copy. With
+    // them, the join of one campaign depends on the names in all of them.
+    if (!attribution_) return DrillRows::statusFiltered(*found, filters_);
+    const std::vector<CampaignNode> joined = attributedCampaigns();
+    return DrillRows::statusFiltered(*findCampaign(joined, campaignId), filters_);
+}
+
+std::optional<AdGroupNode> CampaignsModel::adGroup(std::int64_t campaignId, std::int64_t adGroupId) const {
+    const std::optional<CampaignNode> shown = campaign(campaignId);
+    if (!shown) return std::nullopt;
+    for (const AdGroupNode& adGroup : shown->adGroups) {
+        if (adGroup.id == adGroupId) return adGroup;
+    }
+    return std::nullopt;
+}
+
+std::vector<DrillRow> CampaignsModel::campaignRows(const std::string& search) const {
+    const std::vector<CampaignNode> campaigns = attributedCampaigns();
+    // Placeholders follow ascending ids, whichever screen numbers first.
+    if (masking()) mask_->registerKeys(MaskKind::campaign, idsAscending(campaigns));
+    return DrillRows::campaignRows(campaigns, filters_, search, maskAliases());
+}
+
+std::vector<DrillRow> CampaignsModel::adGroupRows(std::int64_t campaignId, const std::string& search) const {
+    const std::optional<CampaignNode> shown = campaign(campaignId);
+    if (!shown) return {};
+    if (masking()) mask_->registerKeys(MaskKind::adGroup, idsAscending(shown->adGroups));
+    return DrillRows::adGroupRows(*shown, search, maskAliases());
+}
+
+std::vector<DrillRow> CampaignsModel::keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
+                                                  const std::string& search,
+                                                  const std::vector<KeywordRankStatus>& statuses,
+                                                  const DailyShareIndex* daily) const {
+    const std::optional<CampaignNode> shown = campaign(campaignId);
+    if (!shown) return {};
+    if (masking()) {
+        mask_->registerKeys(MaskKind::adGroup, idsAscending(shown->adGroups));
+        std::vector<const KeywordNode*> keywords;
+        for (const AdGroupNode& adGroup : shown->adGroups) {
+            for (const KeywordNode& keyword : adGroup.keywords) keywords.push_back(&keyword);
+        }
+        std::stable_sort(keywords.begin(), keywords.end(),
+                         [](const KeywordNode* a, const KeywordNode* b) { return a->id < b->id; });
+        std::vector<std::string> texts;
+        texts.reserve(keywords.size());
+        for (const KeywordNode* keyword : keywords) texts.push_back(keyword->text);
+        mask_->registerKeys(MaskKind::keyword, texts);
+    }
+    const DrillRows::KeywordRowSources sources{statuses, daily, testBids_};
+    return DrillRows::keywordRows(*shown, adGroupId, search, sources, maskAliases());
+}
+
+std::int64_t CampaignsModel::totalCount(DrillScreenKind kind, std::optional<std::int64_t> campaignId,
+                                        std::optional<std::int64_t> adGroupId) const {
+    if (!result_) return 0;
+    if (kind == DrillScreenKind::campaigns) return static_cast<std::int64_t>(result_->campaigns.size());
+    if (!campaignId) return 0;
+    const CampaignNode* found = findCampaign(result_->campaigns, *campaignId);
+    if (!found) return 0;
+    if (kind == DrillScreenKind::adGroups) return static_cast<std::int64_t>(found->adGroups.size());
+    std::int64_t count = 0;
+    for (const AdGroupNode& adGroup : found->adGroups) {
+        if (!adGroupId || adGroup.id == *adGroupId) count += static_cast<std::int64_t>(adGroup.keywords.size());
+    }
+    return count;
+}
+
+std::optional<std::string> CampaignsModel::coverageNote(std::int64_t campaignId) const {
+    const std::vector<CampaignNode> campaigns = attributedCampaigns();
+    const CampaignNode* found = findCampaign(campaigns, campaignId);
+    if (!found || !found->childrenLoaded) return std::nullopt;
+    Decimal keywordSpend;
+    for (const AdGroupNode& adGroup : found->adGroups) {
+        for (const KeywordNode& keyword : adGroup.keywords) keywordSpend += keyword.metrics.spend;
+    }
+    return KeywordCoverage::note(keywordSpend, found->metrics.spend, found->metrics.currency);
+}
+
+ColumnAvailability CampaignsModel::columnAvailability(const std::vector<DrillRow>& rows, bool rankLoaded,
+                                                      bool keywords) const {
+    return DrillRows::availability(rows, rankLoaded, revenueReason(), revenueLoading(keywords));
+}
+
+void CampaignsModel::setCampaignSort(DrillSortOrder order) {
+    if (assignIfChanged(campaignSort_, std::move(order))) emit campaignSortChanged();
+}
+
+void CampaignsModel::setAdGroupSort(DrillSortOrder order) {
+    if (assignIfChanged(adGroupSort_, std::move(order))) emit adGroupSortChanged();
+}
+
+void CampaignsModel::setKeywordSort(DrillSortOrder order) {
+    if (assignIfChanged(keywordSort_, std::move(order))) emit keywordSortChanged();
+}
+
+}  // namespace zentor

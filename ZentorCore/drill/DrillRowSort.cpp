@@ -1,0 +1,76 @@
+#include "ZentorCore/drill/DrillRowSort.h"
+
+#include <algorithm>
+#include <numeric>
+#include <variant>
+
+namespace zentor {
+
+namespace {
+
+using SortValue = std::variant<double, std::int64_t, std::string>;
+
+SortValue sortValue(const DrillRow& row, const std::optional<DrillColumn>& column, const DrillRowMask* mask,
+                    const std::string& localeId) {
+    if (!column) return row.nameKey(mask);
+    switch (*column) {
+    case DrillColumn::adGroup: return row.adGroupKey(mask);
+    case DrillColumn::status: return row.statusText();
+    case DrillColumn::dailyBudget: return row.dailyBudgetValue();
+    case DrillColumn::countries: return row.countriesKey(localeId);
+    case DrillColumn::spend: return row.spendValue();
+    case DrillColumn::installs: return row.installs();
+    case DrillColumn::cpi: return row.cpiValue();
+    case DrillColumn::revenue: return row.revenueValue();
+    case DrillColumn::proceeds: return row.proceedsValue();
+    case DrillColumn::appleCut: return row.appleCutValue();
+    case DrillColumn::netProfit: return row.netProfitValue();
+    case DrillColumn::profit: return row.profitValue();
+    case DrillColumn::returnBar: return row.returnValue();
+    case DrillColumn::roas: return row.roasValue();
+    case DrillColumn::netRoas: return row.netRoasValue();
+    case DrillColumn::trials: return row.trialsValue();
+    case DrillColumn::purchases: return row.purchasesValue();
+    case DrillColumn::impressions: return row.impressions();
+    case DrillColumn::taps: return row.taps();
+    case DrillColumn::ttr: return row.ttrValue();
+    case DrillColumn::avgCPT: return row.avgCPTValue();
+    case DrillColumn::match: return row.matchType;
+    case DrillColumn::bid: return row.bidValue();
+    case DrillColumn::rank: return row.rankValue();
+    case DrillColumn::share: return row.shareValue();
+    }
+    return 0.0;
+}
+
+}  // namespace
+
+DrillSortOrder defaultDrillSortOrder() { return {DrillSortKey{DrillColumn::spend, false}}; }
+
+void sortDrillRows(std::vector<DrillRow>& rows, const DrillSortOrder& order, const DrillRowMask* mask,
+                   const std::string& localeId) {
+    if (order.empty() || rows.size() < 2) return;
+    const std::size_t keyCount = order.size();
+    std::vector<SortValue> values;
+    values.reserve(rows.size() * keyCount);
+    for (const DrillRow& row : rows) {
+        for (const DrillSortKey& key : order) values.push_back(sortValue(row, key.column, mask, localeId));
+    }
+    std::vector<std::size_t> index(rows.size());
+    std::iota(index.begin(), index.end(), std::size_t{0});
+    std::stable_sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
+        for (std::size_t k = 0; k < keyCount; ++k) {
+            const SortValue& left = values[a * keyCount + k];
+            const SortValue& right = values[b * keyCount + k];
+            if (left == right) continue;
+            return order[k].ascending ? left < right : right < left;
+        }
+        return false;
+    });
+    std::vector<DrillRow> sorted;
+    sorted.reserve(rows.size());
+    for (std::size_t i : index) sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
+}
+
+}  // namespace zentor

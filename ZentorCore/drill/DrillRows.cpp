@@ -1,0 +1,166 @@
+#include "ZentorCore/drill/DrillRows.h"
+
+#include <unordered_map>
+#include <utility>
+
+#include "ZentorCore/rank/CountryMatchText.h"
+#include "ZentorCore/rank/KeywordFilter.h"
+
+namespace zentor {
+
+namespace DrillRows {
+
+namespace {
+
+const std::string noShare = "\u2013";
+
+// The fields a campaign or ad group row takes from its node alike.
+template <typename Node>
+DrillRow nodeRow(const Node& node, const char* prefix, DrillRow::Level level, std::optional<std::string> note) {
+    DrillRow row;
+    row.id = prefix + std::to_string(node.id);
+    row.level = level;
+    row.name = node.name;
+    row.status = node.status;
+    row.isPaused = node.isPaused;
+    row.metrics = node.metrics;
+    row.attributed = node.attributed;
+    row.entityId = node.id;
+    row.note = std::move(note);
+    return row;
+}
+
+DrillRow campaignRow(const CampaignNode& campaign, std::optional<std::string> note) {
+    DrillRow row = nodeRow(campaign, "c", DrillRow::Level::campaign, std::move(note));
+    row.dailyBudget = campaign.dailyBudget;
+    row.countries = campaign.countries.value_or(std::vector<std::string>{});
+    return row;
+}
+
+// Per keyword id the statuses a row reads: without a daily index the one with the lowest
+// rank (an unranked one only when it came first, the earlier on a tie); with one, all of
+// them in their order.
+std::unordered_map<std::int64_t, std::vector<const KeywordRankStatus*>> indexStatuses(
+    const std::vector<KeywordRankStatus>& statuses, bool daily) {
+    std::unordered_map<std::int64_t, std::vector<const KeywordRankStatus*>> index;
+    for (const KeywordRankStatus& status : statuses) {
+        std::vector<const KeywordRankStatus*>& kept = index[status.keywordId];
+        if (daily || kept.empty()) {
+            kept.push_back(&status);
+            continue;
+        }
+        const KeywordRankStatus* current = kept.front();
+        if (status.rank && (!current->rank || *status.rank < *current->rank)) kept.front() = &status;
+    }
+    return index;
+}
+
+}  // namespace
+
+CampaignNode statusFiltered(const CampaignNode& campaign, const DrillFilters& filters) {
+    if (filters.status() == StatusFilter::all) return campaign;
+    CampaignNode filtered = campaign;
+    filtered.adGroups.clear();
+    for (const AdGroupNode& adGroup : campaign.adGroups) {
+        if (!filters.matches(adGroup.state())) continue;
+        AdGroupNode kept = adGroup;
+        kept.keywords.clear();
+        for (const KeywordNode& keyword : adGroup.keywords) {
+            if (filters.matches(keyword.state())) kept.keywords.push_back(keyword);
+        }
+        filtered.adGroups.push_back(std::move(kept));
+    }
+    return filtered;
+}
+
+std::vector<DrillRow> campaignRows(const std::vector<CampaignNode>& campaigns, const DrillFilters& filters,
+                                   std::string_view search, const std::optional<DrillAliases>& aliases) {
+    std::vector<CampaignNode> kept;
+    for (const CampaignNode& campaign : campaigns) {
+        if (filters.matches(campaign.state()) && filters.matchesCountries(campaign.countries))
+            kept.push_back(campaign);
+    }
+    std::vector<DrillRow> rows;
+    for (const CampaignSearchResult& found : DrillSearch::campaigns(kept, search, aliases))
+        rows.push_back(campaignRow(found.campaign, found.note()));
+    return rows;
+}
+
+std::vector<DrillRow> adGroupRows(const CampaignNode& campaign, std::string_view search,
+                                  const std::optional<DrillAliases>& aliases) {
+    std::vector<DrillRow> rows;
+    for (const AdGroupSearchResult& found : DrillSearch::adGroups(campaign, search, aliases))
+        rows.push_back(nodeRow(found.adGroup, "a", DrillRow::Level::adGroup, found.note()));
+    return rows;
+}
+
+std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<std::int64_t> adGroupId,
+                                  std::string_view search, const KeywordRowSources& sources,
+                                  const std::optional<DrillAliases>& aliases) {
+    const bool useDaily = sources.daily != nullptr;
+    const auto statuses = indexStatuses(sources.statuses, useDaily);
+    std::vector<DrillRow> rows;
+    for (const KeywordHitRef& hit : DrillSearch::keywordRefs(campaign, adGroupId, search, aliases)) {
+        const KeywordNode& keyword = *hit.keyword;
+        DrillRow row;
+        row.id = "k" + std::to_string(keyword.id);
+        row.level = DrillRow::Level::keyword;
+        row.name = keyword.text;
+        row.status = keyword.status;
+        row.isPaused = keyword.isPaused;
+        row.metrics = keyword.metrics;
+        row.matchType = capitalizedMatchType(keyword.matchType);
+        row.bid = keyword.bid;
+        row.bidInherited = keyword.bidInherited;
+        row.bidIsTest = sources.testBids.count(keyword.id) > 0;
+        row.modifiedAt = keyword.modifiedAt;
+        row.createdAt = keyword.createdAt;
+        row.attributed = keyword.attributed;
+        row.entityId = keyword.id;
+        row.adGroupName = hit.adGroup->name;
+        row.adGroupId = hit.adGroup->id;
+
+        auto found = statuses.find(keyword.id);
+        if (useDaily) {
+            std::vector<KeywordRankStatus> own;
+            if (found != statuses.end()) {
+                for (const KeywordRankStatus* status : found->second) own.push_back(*status);
+            }
+            row.daily = sources.daily->best(own);
+            if (row.daily) {
+                row.rank = row.daily->newest().rank;
+                row.share = row.daily->newest().shareText();
+            }
+        } else if (found != statuses.end()) {
+            const KeywordRankStatus& status = *found->second.front();
+            row.rank = status.rank;
+            row.share = status.rank ? ShareFormat::text(status.lowShare, status.highShare) : noShare;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+ColumnAvailability availability(const std::vector<DrillRow>& rows, bool rankLoaded, std::string revenueReason,
+                                bool revenueLoading) {
+    bool revenue = false, proceeds = false, trials = false, purchases = false;
+    bool rank = rankLoaded, share = rankLoaded;
+    for (const DrillRow& row : rows) {
+        if (row.attributed) {
+            revenue = revenue || row.attributed->revenue.has_value();
+            proceeds = proceeds || row.attributed->proceeds.has_value();
+            trials = trials || row.attributed->trials.has_value();
+            purchases = purchases || row.attributed->purchases.has_value();
+        }
+        rank = rank || row.rank.has_value();
+        share = share || row.share != noShare;
+    }
+    ColumnAvailability availability(revenue, trials, purchases, rank, share, std::move(revenueReason),
+                                    "Run the Rank check", proceeds);
+    availability.revenueLoading = revenueLoading;
+    return availability;
+}
+
+}  // namespace DrillRows
+
+}  // namespace zentor

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ZentorCore/drill/ColumnAvailability.h"
+#include "ZentorCore/drill/DrillFilters.h"
+#include "ZentorCore/drill/DrillRow.h"
+#include "ZentorCore/drill/DrillSearch.h"
+#include "ZentorCore/rank/DailyShareIndex.h"
+#include "ZentorCore/rank/RankModel.h"
+
+namespace zentor {
+
+// The rows of the three drill tables, made from campaigns that already carry their
+// RevenueCat figures. Searching and filtering happen here; numbering names for Hide Names is
+// the caller's (it registers the names in their order before asking for rows).
+namespace DrillRows {
+
+// The campaign with only the ad groups, and within them the keywords, whose state matches
+// the status filter; the campaign's own state is not tested.
+CampaignNode statusFiltered(const CampaignNode& campaign, const DrillFilters& filters);
+
+// The campaigns that match the status and country filters and the search, one row each.
+std::vector<DrillRow> campaignRows(const std::vector<CampaignNode>& campaigns, const DrillFilters& filters,
+                                   std::string_view search, const std::optional<DrillAliases>& aliases);
+
+// The campaign's (already status-filtered) ad groups that match the search.
+std::vector<DrillRow> adGroupRows(const CampaignNode& campaign, std::string_view search,
+                                  const std::optional<DrillAliases>& aliases);
+
+// What keyword rows take beside the tree: the rank check's statuses, this week's daily index
+// when the screen shows it (then the rank check's own ranks are not used), and the keywords
+// whose bid was set in test mode.
+struct KeywordRowSources {
+    const std::vector<KeywordRankStatus>& statuses;
+    const DailyShareIndex* daily = nullptr;
+    const std::map<std::int64_t, Money>& testBids;
+};
+
+// The campaign's (already status-filtered) keywords, or one ad group's, that match the search.
+std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<std::int64_t> adGroupId,
+                                  std::string_view search, const KeywordRowSources& sources,
+                                  const std::optional<DrillAliases>& aliases);
+
+// Which data-dependent columns the rows can fill: RevenueCat ones when some row has the
+// figure, rank and share when the rank check is loaded or some row has them.
+ColumnAvailability availability(const std::vector<DrillRow>& rows, bool rankLoaded, std::string revenueReason,
+                                bool revenueLoading);
+
+}  // namespace DrillRows
+
+}  // namespace zentor

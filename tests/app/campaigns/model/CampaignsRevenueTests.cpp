@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "Zentor/revenuecat/model/RevenueCatConnection.h"
+#include "ZentorCore/platform/Error.h"
+#include "ZentorCore/revenuecat/RevenueCatError.h"
+#include "ZentorCore/revenuecat/RevenueCatKeywordCache.h"
+#include "app/campaigns/model/CampaignsFixture.h"
+#include "app/support/AppFakes.h"
+
+namespace zentor::test {
+namespace {
+
+// A RevenueCat connection with one project holding the app "com.example.app"; the numbers it
+// answers are set by the test, and a keyword load may be held at a gate.
+class FakeRevenueCat : public RevenueCatConnection {
+public:
+    FakeRevenueCat() {
+        RevenueCatDirectory::Entry entry;
+        entry.apiKey = "key";
+        entry.project = RCProject{"p1", "Project"};
+        entry.apps.push_back(RCApp{"a1", "Photo App", "app_store", "com.example.app"});
+        dir.entries.push_back(entry);
+        AttributedMetrics revenue;
+        revenue.revenue = *Decimal::parse("30");
+        revenue.currency = "USD";
+        answer.byCampaign["Summer Sale"] = revenue;
+        answer.notes = {"first note", "second note"};
+    }
+
+    bool connected() override { return isConnected; }
+    RevenueCatChoice choice(const std::string&) override { return appChoice; }
+    RevenueCatDirectory directory(std::stop_token) override { return dir; }
+    RevenueCatAttribution attribution(const RevenueCatTarget&, const std::string&, const std::string&,
+                                      std::stop_token) override {
+        ++attributionCalls;
+        if (attributionError) std::rethrow_exception(attributionError);
+        return answer;
+    }
+    std::map<RevenueCatKeywordKey, AttributedMetrics> campaignKeywords(const RevenueCatTarget&,
+                                                                       const std::string& campaign,
+                                                                       const std::string&, const std::string&,
+                                                                       const std::vector<std::string>&,
+                                                                       std::stop_token) override {
+        ++keywordCalls;
+        if (holdKeywords) keywordGate.wait();
+        AttributedMetrics metrics;
+        metrics.revenue = *Decimal::parse("4");
+        return {{RevenueCatKeywordKey{campaign, std::nullopt, "keyword 1"}, metrics}};
+    }
+    std::string message(const std::exception_ptr&) override { return "Something went wrong."; }
+    std::string details(const std::exception_ptr&) override { return "details"; }
+
+    std::atomic<bool> isConnected{true};
+    RevenueCatChoice appChoice = RevenueCatChoice::automatic();
+    RevenueCatDirectory dir;
+    RevenueCatAttribution answer;
+    std::exception_ptr attributionError;
+    std::atomic<int> attributionCalls{0};
+    std::atomic<int> keywordCalls{0};
+    std::atomic<bool> holdKeywords{false};
+    Gate keywordGate;
+};
+
+class CampaignsRevenueTest : public CampaignsFixture {
+public:
+    std::unique_ptr<CampaignsModel> makeRevenueModel() {
+        return makeModel([this](CampaignsDependencies& deps) {
+            deps.noteDelay = std::chrono::milliseconds(4000);
+            deps.revenueCat = revenueCat;
+            deps.bundleId = [this](std::function<void(const std::optional<std::string>&)> done) { done(bundleId); };
+            deps.appName = [] { return std::string("Photo App"); };
+        });
+    }
+
+    void useRevenueModel() { model_ = makeRevenueModel(); }
+
+    bool settled() { return !model().revenueLoading(false) && model().rcState().kind != CampaignsModel::RCState::Kind::loading; }
+
+    std::shared_ptr<FakeRevenueCat> revenueCat = std::make_shared<FakeRevenueCat>();
+    std::optional<std::string> bundleId = "com.example.app";
+};
+
+using Kind = CampaignsModel::RCState::Kind;
+
+TEST_F(CampaignsRevenueTest, OneLoadPerRangeAndTheJoinShowsIt) {
+    useRevenueModel();
+    fullLoad({summer});
+    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    EXPECT_EQ(revenueCat->attributionCalls, 1);
+    EXPECT_TRUE(model().rcConfigured());
+    EXPECT_EQ(model().rcNote(), "first note");
+    const auto campaigns = model().attributedCampaigns();
+    ASSERT_EQ(campaigns.size(), 1u);
+    ASSERT_TRUE(campaigns[0].attributed);
+    EXPECT_EQ(campaigns[0].attributed->revenue, Decimal::parse("30"));
+    EXPECT_EQ(model().revenueStamp(), std::string(adamId) + "|2026-03-03|2026-03-09|true|ready");
+
+    model().loadRevenue(range(), false);
+    drain();
+    EXPECT_EQ(revenueCat->attributionCalls, 1) << "the same range again starts nothing";
+    const auto reasons = model().columnAvailability(model().campaignRows(""), false, false);
+    EXPECT_TRUE(reasons.revenue);
+}
+
+TEST_F(CampaignsRevenueTest, ASecondVisitOfARangeIsAnsweredFromMemory) {
+    useRevenueModel();
+    fullLoad({summer});
+    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    model().loadRevenue(DayRange(*Days::parse("2026-02-01"), *Days::parse("2026-02-07")), false);
+    ASSERT_TRUE(waitFor([&] { return revenueCat->attributionCalls == 2 && settled(); }));
+    model().loadRevenue(range(), false);
+    ASSERT_TRUE(waitFor([&] { return model().attribution().has_value(); }));
+    EXPECT_EQ(revenueCat->attributionCalls, 2);
+    EXPECT_EQ(model().rcNote(), "first note");
+}
+
+TEST_F(CampaignsRevenueTest, StatesAndTextsOfEachOutcome) {
+    struct Case {
+        const char* label;
+        bool connected;
+        RevenueCatChoice choice;
+        std::optional<std::string> bundle;
+        std::exception_ptr error;
+        CampaignsModel::RCState state;
+        bool configured;
+        std::string reason;
+    };
+    const std::string pick = "This app was not found in your RevenueCat projects. Pick it in Settings > RevenueCat.";
+    const Case cases[] = {
+        {"no key or sign-in", false, RevenueCatChoice::automatic(), "com.example.app", nullptr,
+         CampaignsModel::RCState::of(Kind::off), false, "Connect RevenueCat"},
+        {"choice none", true, RevenueCatChoice::none(), "com.example.app", nullptr,
+         CampaignsModel::RCState::of(Kind::off), false, "Connect RevenueCat"},
+        {"bundle id unknown to RevenueCat", true, RevenueCatChoice::automatic(), "com.other", nullptr,
+         CampaignsModel::RCState::failed(pick, "bundle id com.other"), true, "RevenueCat could not be read"},
+        {"no bundle id, a choice made", true, RevenueCatChoice::explicitApp("p9", "a9"), std::nullopt, nullptr,
+         CampaignsModel::RCState::failed(pick, std::nullopt), true, "RevenueCat could not be read"},
+        {"no bundle id, automatic", true, RevenueCatChoice::automatic(), std::nullopt, nullptr,
+         CampaignsModel::RCState::failed("Vantiro could not find this app's bundle id in the App Store, so it cannot "
+                                         "be matched to a RevenueCat app. Pick it in Settings > RevenueCat.",
+                                         std::nullopt),
+         true, "RevenueCat could not be read"},
+        {"attribution not set up", true, RevenueCatChoice::automatic(), "com.example.app",
+         std::make_exception_ptr(RevenueCatError::attributionNotSetUp()), CampaignsModel::RCState::of(Kind::attributionNotSetUp),
+         true, "Apple Ads is not connected in RevenueCat"},
+        {"another error", true, RevenueCatChoice::automatic(), "com.example.app",
+         std::make_exception_ptr(Error("boom")), CampaignsModel::RCState::failed("Something went wrong.", "details"),
+         true, "RevenueCat could not be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        revenueCat->isConnected = c.connected;
+        revenueCat->appChoice = c.choice;
+        revenueCat->attributionError = c.error;
+        bundleId = c.bundle;
+        model_ = makeRevenueModel();
+        model().loadRevenue(range(), false);
+        ASSERT_TRUE(waitFor([&] { return model().rcState() == c.state; }));
+        EXPECT_EQ(model().rcConfigured(), c.configured);
+        EXPECT_EQ(model().columnAvailability({}, false, false).revenueReason, c.reason);
+        EXPECT_FALSE(model().attribution());
+    }
+}
+
+TEST_F(CampaignsRevenueTest, ForcedReloadEmptiesScopedKeywordsAndSkipsTheDisk) {
+    useRevenueModel();
+    fullLoad({summer});
+    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    bool done = false;
+    model().loadKeywordRevenue(1, [&] { done = true; });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_EQ(revenueCat->keywordCalls, 1);
+    EXPECT_EQ(model().scopedKeywords().size(), 1u);
+    EXPECT_EQ(model().kwLoading(), 0);
+
+    // A new model, its tree restored from the drill cache, finds the rows on disk.
+    model_ = makeRevenueModel();
+    bool restored = false;
+    model().refresh(false, false, [&] { restored = true; });
+    ASSERT_TRUE(waitFor([&] { return restored; }));
+    EXPECT_TRUE(loader->overviews.size() == 1u);
+    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    done = false;
+    model().loadKeywordRevenue(1, [&] { done = true; });
+    ASSERT_TRUE(done) << "answered from the disk cache at once";
+    EXPECT_EQ(revenueCat->keywordCalls, 1);
+    EXPECT_EQ(model().scopedKeywords().size(), 1u);
+
+    model().reloadRevenue();
+    EXPECT_TRUE(model().scopedKeywords().empty());
+    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    done = false;
+    model().loadKeywordRevenue(1, [&] { done = true; });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_EQ(revenueCat->keywordCalls, 2) << "memory dropped and the disk skipped";
+}
+
+TEST_F(CampaignsRevenueTest, AKeywordLoadOutlivesTheScreenThatAskedForIt) {
+    useRevenueModel();
+    fullLoad({summer});
+    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    revenueCat->holdKeywords = true;
+    bool first = false;
+    model().loadKeywordRevenue(1, [&] { first = true; });
+    ASSERT_TRUE(waitFor([&] { return revenueCat->keywordGate.waiting() == 1; }));
+    EXPECT_TRUE(model().revenueLoading(true));
+    EXPECT_FALSE(model().revenueLoading(false));
+
+    // The screen's task restarts as the revenue stamp changes: its new call finds the load
+    // running and stops; the running load is not cancelled and still fills the figures.
+    const std::string stamp = model().revenueStamp();
+    model().reloadRevenue();
+    EXPECT_NE(model().revenueStamp(), stamp);
+    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    bool second = false;
+    model().loadKeywordRevenue(1, [&] { second = true; });
+    EXPECT_TRUE(second);
+    EXPECT_EQ(revenueCat->keywordCalls, 1);
+
+    revenueCat->keywordGate.open();
+    ASSERT_TRUE(waitFor([&] { return first; }));
+    EXPECT_EQ(model().scopedKeywords().size(), 1u) << "the keywords get their scoped figures";
+    EXPECT_EQ(model().kwLoading(), 0);
+    EXPECT_FALSE(model().revenueLoading(true));
+}
+
+TEST_F(CampaignsRevenueTest, ADiskEntryReadWithMoreSplitAdGroupsIsReused) {
+    useRevenueModel();
+    fullLoad({summer});
+    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    // On disk: the campaign's rows read with one split ad group the campaign does not have.
+    RevenueCatKeywordCache{dir.path()}.save({}, {"Elsewhere"}, adamId, "2026-03-03", "2026-03-09", "Summer Sale",
+                                              clock.now());
+    bool done = false;
+    model().loadKeywordRevenue(1, [&] { done = true; });
+    ASSERT_TRUE(done) << "more split ad groups than needed: reused";
+    EXPECT_EQ(revenueCat->keywordCalls, 0);
+}
+
+TEST_F(CampaignsRevenueTest, KeywordRevenueNeedsLoadedChildren) {
+    useRevenueModel();
+    refreshToOverview();
+    loader->overviews[0].done(overviewOf({summer}));
+    ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    bool done = false;
+    model().loadKeywordRevenue(1, [&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(revenueCat->keywordCalls, 0);
+}
+
+}  // namespace
+}  // namespace zentor::test

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "Zentor/foundation/NameMask.h"
+#include "app/campaigns/model/CampaignsFixture.h"
+#include "ZentorCore/support/NameMasker.h"
+
+namespace zentor::test {
+namespace {
+
+using CampaignsRowsTest = CampaignsFixture;
+
+
+TEST_F(CampaignsRowsTest, WithoutAResultEverythingIsEmpty) {
+    EXPECT_TRUE(model().campaignRows("").empty());
+    EXPECT_TRUE(model().adGroupRows(1, "").empty());
+    EXPECT_TRUE(model().keywordRows(1, std::nullopt, "", {}, nullptr).empty());
+    EXPECT_EQ(model().totalCount(DrillScreenKind::campaigns, std::nullopt, std::nullopt), 0);
+    EXPECT_EQ(model().coverageNote(1), std::nullopt);
+}
+
+TEST_F(CampaignsRowsTest, TotalsCountTheShownTreeBeforeFilters) {
+    fullLoad({summer, winter});
+    EXPECT_EQ(model().totalCount(DrillScreenKind::campaigns, std::nullopt, std::nullopt), 2);
+    EXPECT_EQ(model().totalCount(DrillScreenKind::adGroups, 1, std::nullopt), 1);
+    EXPECT_EQ(model().totalCount(DrillScreenKind::keywords, 1, std::nullopt), 1);
+    EXPECT_EQ(model().totalCount(DrillScreenKind::keywords, 1, 10), 1);
+    EXPECT_EQ(model().totalCount(DrillScreenKind::keywords, 1, 99), 0) << "an ad group not in the campaign";
+    EXPECT_EQ(model().totalCount(DrillScreenKind::adGroups, std::nullopt, std::nullopt), 0);
+}
+
+TEST_F(CampaignsRowsTest, HideNamesNumbersCampaignsByIdAndFindsPlaceholders) {
+    auto maskDefaults = std::make_shared<InMemoryDefaults>();
+    NameMask mask(maskDefaults, LaunchOptions{true, false}, std::chrono::milliseconds(20));
+    mask.setEnabled(true);
+    CampaignsDependencies deps;
+    deps.mask = &mask;
+    deps.loader = loader;
+    deps.cacheDirectory = dir.path();
+    deps.clock = clock.clock();
+    deps.calendar = ZonedCalendar{"UTC"};
+    deps.adamId = adamId;
+    deps.adAccountId = 77;
+    model_ = std::make_unique<CampaignsModel>(deps);
+    model().setFilters(DrillFilters(StatusFilter::all, {}));
+    fullLoad({winter, summer});
+
+    const auto rows = model().campaignRows("");
+    ASSERT_EQ(rows.size(), 2u);
+    const std::string first = NameMasker::title(MaskKind::campaign, 1);
+    EXPECT_EQ(mask.campaign(1, "Summer Sale"), first) << "the lowest id is numbered first";
+    const auto byPlaceholder = model().campaignRows(first);
+    ASSERT_EQ(byPlaceholder.size(), 1u);
+    EXPECT_EQ(byPlaceholder[0].entityId, 1);
+    const auto byName = model().campaignRows("Winter");
+    ASSERT_EQ(byName.size(), 1u);
+    EXPECT_EQ(byName[0].entityId, 2);
+    ASSERT_TRUE(model().rowMask());
+    EXPECT_EQ(rows[0].idText(model().rowMask()), rows[0].idText(model().rowMask()));
+}
+
+TEST_F(CampaignsRowsTest, TestBidsShowInTheRowsButNeverReachTheCache) {
+    // Only summer is active: winter comes with "Load the rest".
+    refreshToOverview();
+    loader->overviews[0].done(overviewOf({summer, winter}, {1}, true));
+    ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
+    loader->childLoads[0].onEvent(loaded(summer));
+    loader->childLoads[0].finished();
+    ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
+
+    model().addTestBids({{100, Money("2.50", "USD")}});
+    auto rows = model().keywordRows(1, std::nullopt, "", {}, nullptr);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].bid, Money("2.50", "USD"));
+    EXPECT_TRUE(rows[0].bidIsTest);
+
+    model().loadAll();
+    ASSERT_EQ(loader->childLoads.size(), 2u);
+    loader->childLoads[1].onEvent(loaded(winter));
+    loader->childLoads[1].finished();
+    ASSERT_TRUE(waitFor([&] { return !model().loadingAll(); }));
+    model().waitForCacheWrites();
+
+    const auto entry = cache().load(cacheKey(), clock.now());
+    ASSERT_TRUE(entry);
+    for (const CampaignNode& campaign : entry->campaigns) {
+        for (const AdGroupNode& adGroup : campaign.adGroups) {
+            for (const KeywordNode& keyword : adGroup.keywords) {
+                EXPECT_EQ(keyword.bid, Money("1.00", "USD")) << "keyword " << keyword.id;
+                EXPECT_FALSE(keyword.bidInherited);
+            }
+        }
+    }
+    rows = model().keywordRows(1, std::nullopt, "", {}, nullptr);
+    EXPECT_EQ(rows[0].bid, Money("2.50", "USD")) << "the tree keeps showing the test bid";
+
+    auto next = makeModel();
+    bool found = false;
+    next->restoreFromCache(lastSevenDays(), [&](bool f) { found = f; });
+    ASSERT_TRUE(waitFor([&] { return found; }));
+    const auto restored = next->keywordRows(1, std::nullopt, "", {}, nullptr);
+    ASSERT_EQ(restored.size(), 1u);
+    EXPECT_EQ(restored[0].bid, Money("1.00", "USD"));
+    EXPECT_FALSE(restored[0].bidIsTest);
+}
+
+TEST_F(CampaignsRowsTest, CoverageNoteNeedsLoadedChildren) {
+    refreshToOverview();
+    loader->overviews[0].done(overviewOf({summer}));
+    ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
+    EXPECT_EQ(model().coverageNote(1), std::nullopt);
+}
+
+}  // namespace
+}  // namespace zentor::test
