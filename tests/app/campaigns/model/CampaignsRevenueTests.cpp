@@ -29,8 +29,19 @@ public:
         answer.notes = {"first note", "second note"};
     }
 
+    // A second app with the same bundle id and name in another project: neither stands out.
+    void addTwin() {
+        RevenueCatDirectory::Entry entry;
+        entry.apiKey = "key2";
+        entry.project = RCProject{"p2", "Project"};
+        entry.apps.push_back(RCApp{"a2", "Photo App", "app_store", "com.example.app"});
+        dir.entries.push_back(entry);
+    }
+
     bool connected() override { return isConnected; }
-    RevenueCatChoice choice(const std::string&) override { return appChoice; }
+    RevenueCatChoice choice(const std::string&) override {
+        return (choiceReads++ > 0 && laterChoice) ? *laterChoice : appChoice;
+    }
     RevenueCatDirectory directory(std::stop_token) override { return dir; }
     RevenueCatAttribution attribution(const RevenueCatTarget&, const std::string&, const std::string&,
                                       std::stop_token) override {
@@ -54,6 +65,9 @@ public:
 
     std::atomic<bool> isConnected{true};
     RevenueCatChoice appChoice = RevenueCatChoice::automatic();
+    // What every read of the choice after the first answers, as when the user changes it meanwhile.
+    std::optional<RevenueCatChoice> laterChoice;
+    std::atomic<int> choiceReads{0};
     RevenueCatDirectory dir;
     RevenueCatAttribution answer;
     std::exception_ptr attributionError;
@@ -126,39 +140,59 @@ TEST_F(CampaignsRevenueTest, StatesAndTextsOfEachOutcome) {
         CampaignsModel::RCState state;
         bool configured;
         std::string reason;
+        const char* stampTail;
+        bool twin = false;
+        std::optional<RevenueCatChoice> laterChoice = std::nullopt;
     };
     const std::string pick = "This app was not found in your RevenueCat projects. Pick it in Settings > RevenueCat.";
     const Case cases[] = {
         {"no key or sign-in", false, RevenueCatChoice::automatic(), "com.example.app", nullptr,
-         CampaignsModel::RCState::of(Kind::off), false, "Connect RevenueCat"},
+         CampaignsModel::RCState::of(Kind::off), false, "Connect RevenueCat", "false|off"},
         {"choice none", true, RevenueCatChoice::none(), "com.example.app", nullptr,
-         CampaignsModel::RCState::of(Kind::off), false, "Connect RevenueCat"},
+         CampaignsModel::RCState::of(Kind::off), false, "Connect RevenueCat", "false|off"},
         {"bundle id unknown to RevenueCat", true, RevenueCatChoice::automatic(), "com.other", nullptr,
-         CampaignsModel::RCState::failed(pick, "bundle id com.other"), true, "RevenueCat could not be read"},
+         CampaignsModel::RCState::failed(pick, "bundle id com.other"), true, "RevenueCat could not be read",
+         "true|failed"},
         {"no bundle id, a choice made", true, RevenueCatChoice::explicitApp("p9", "a9"), std::nullopt, nullptr,
-         CampaignsModel::RCState::failed(pick, std::nullopt), true, "RevenueCat could not be read"},
+         CampaignsModel::RCState::failed(pick, std::nullopt), true, "RevenueCat could not be read", "true|failed"},
         {"no bundle id, automatic", true, RevenueCatChoice::automatic(), std::nullopt, nullptr,
          CampaignsModel::RCState::failed("Vantiro could not find this app's bundle id in the App Store, so it cannot "
                                          "be matched to a RevenueCat app. Pick it in Settings > RevenueCat.",
                                          std::nullopt),
-         true, "RevenueCat could not be read"},
+         true, "RevenueCat could not be read", "true|failed"},
         {"attribution not set up", true, RevenueCatChoice::automatic(), "com.example.app",
          std::make_exception_ptr(RevenueCatError::attributionNotSetUp()), CampaignsModel::RCState::of(Kind::attributionNotSetUp),
-         true, "Apple Ads is not connected in RevenueCat"},
+         true, "Apple Ads is not connected in RevenueCat", "true|notsetup"},
         {"another error", true, RevenueCatChoice::automatic(), "com.example.app",
          std::make_exception_ptr(Error("boom")), CampaignsModel::RCState::failed("Something went wrong.", "details"),
-         true, "RevenueCat could not be read"},
+         true, "RevenueCat could not be read", "true|failed"},
+        {"two apps fit equally", true, RevenueCatChoice::automatic(), "com.example.app", nullptr,
+         CampaignsModel::RCState::of(Kind::needsChoice), true, "Choose the RevenueCat project", "true|choice", true},
+        {"choice set to none while matching", true, RevenueCatChoice::automatic(), "com.example.app", nullptr,
+         CampaignsModel::RCState::of(Kind::off), false, "Connect RevenueCat", "false|off", false,
+         RevenueCatChoice::none()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
+        revenueCat = std::make_shared<FakeRevenueCat>();
         revenueCat->isConnected = c.connected;
         revenueCat->appChoice = c.choice;
+        revenueCat->laterChoice = c.laterChoice;
         revenueCat->attributionError = c.error;
+        if (c.twin) revenueCat->addTwin();
         bundleId = c.bundle;
         model_ = makeRevenueModel();
+        // A load that gets as far as RevenueCat passes through loading; only after it is the
+        // final state known (the initial state is off too).
+        const bool reachesRevenueCat = c.connected && c.choice.kind != RevenueCatChoice::Kind::none;
+        bool sawLoading = false;
+        QObject::connect(&model(), &CampaignsModel::rcStateChanged, [&] {
+            if (model().rcState().kind == Kind::loading) sawLoading = true;
+        });
         model().loadRevenue(range(), false);
-        ASSERT_TRUE(waitFor([&] { return model().rcState() == c.state; }));
+        ASSERT_TRUE(waitFor([&] { return model().rcState() == c.state && (sawLoading || !reachesRevenueCat); }));
         EXPECT_EQ(model().rcConfigured(), c.configured);
+        EXPECT_EQ(model().revenueStamp(), std::string(adamId) + "|2026-03-03|2026-03-09|" + c.stampTail);
         EXPECT_EQ(model().columnAvailability({}, false, false).revenueReason, c.reason);
         EXPECT_FALSE(model().attribution());
     }
