@@ -13,7 +13,7 @@ namespace zentor::test {
 namespace {
 
 // A RevenueCat connection with one project holding the app "com.example.app"; the numbers it
-// answers are set by the test, and a keyword load may be held at a gate.
+// answers are set by the test, and an attribution or keyword load may be held at a gate.
 class FakeRevenueCat : public RevenueCatConnection {
 public:
     FakeRevenueCat() {
@@ -46,6 +46,7 @@ public:
     RevenueCatAttribution attribution(const RevenueCatTarget&, const std::string&, const std::string&,
                                       std::stop_token) override {
         ++attributionCalls;
+        if (holdAttribution) attributionGate.wait();
         if (attributionError) std::rethrow_exception(attributionError);
         return answer;
     }
@@ -75,6 +76,8 @@ public:
     std::atomic<int> keywordCalls{0};
     std::atomic<bool> holdKeywords{false};
     Gate keywordGate;
+    std::atomic<bool> holdAttribution{false};
+    Gate attributionGate;
 };
 
 class CampaignsRevenueTest : public CampaignsFixture {
@@ -195,6 +198,46 @@ TEST_F(CampaignsRevenueTest, StatesAndTextsOfEachOutcome) {
         EXPECT_EQ(model().revenueStamp(), std::string(adamId) + "|2026-03-03|2026-03-09|" + c.stampTail);
         EXPECT_EQ(model().columnAvailability({}, false, false).revenueReason, c.reason);
         EXPECT_FALSE(model().attribution());
+    }
+}
+
+TEST_F(CampaignsRevenueTest, ManualRefreshTellsItsOutcomeOnlyOnceRevenueCatAnswered) {
+    struct Case {
+        const char* label;
+        const char* revenueAfter;
+        std::string note;
+    };
+    const Case cases[] = {
+        {"same revenue", "30", "Refreshed \u00b7 no changes"},
+        {"revenue changed", "45", "Refreshed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        revenueCat = std::make_shared<FakeRevenueCat>();
+        model_ = makeRevenueModel();
+        fullLoad({summer}, 5, true);
+        ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+
+        revenueCat->answer.byCampaign["Summer Sale"].revenue = *Decimal::parse(c.revenueAfter);
+        revenueCat->holdAttribution = true;
+        bool done = false;
+        refreshToOverview(true, &done);
+        const std::size_t before = loader->childLoads.size();
+        loader->overviews.back().done(overviewOf({summer}));
+        ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() > before; }));
+        ASSERT_TRUE(waitFor([&] { return revenueCat->attributionGate.waiting() == 1; }));
+        auto& call = loader->childLoads.back();
+        call.onEvent(loaded(summer, 5));
+        call.finished();
+        ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
+        drain();
+        EXPECT_FALSE(done) << "the refresh waits for RevenueCat";
+        EXPECT_EQ(model().refreshNote(), std::nullopt);
+
+        revenueCat->attributionGate.open();
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        EXPECT_EQ(model().refreshNote(), c.note);
+        model().waitForCacheWrites();
     }
 }
 
