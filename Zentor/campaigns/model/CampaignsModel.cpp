@@ -88,7 +88,7 @@ ReportRangeSpec CampaignsModel::savedRangeSpec(const UserDefaults& defaults) {
 void CampaignsModel::setRangeSpec(const ReportRangeSpec& spec) {
     if (!assignIfChanged(rangeSpec_, spec)) return;
     emit rangeSpecChanged();
-    // Kept as the JSON text of the spec, as the range has always been stored.
+    // Stored as its JSON text, the form the report range has always been saved in.
     defaults_->set(rangeSpecKey, spec.toJson().dump());
 }
 

@@ -84,12 +84,12 @@ public:
     // ----- Report range -----
 
     const ReportRangeSpec& rangeSpec() const { return rangeSpec_; }
-    // Stores a different spec; loads nothing (the next refresh does).
+    // Stores a different report range; loads nothing (the next refresh does).
     void setRangeSpec(const ReportRangeSpec& spec);
-    // The stored spec, or last 7 days when there is none or it does not read.
+    // The stored report range, or the last 7 days when there is none or it does not read.
     static ReportRangeSpec savedRangeSpec(const UserDefaults& defaults);
 
-    // The key of the range the report range spec gives today.
+    // The key of the days the report range covers today.
     Key currentKey() const;
 
     // ----- Refresh -----

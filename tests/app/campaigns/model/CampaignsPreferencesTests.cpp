@@ -67,13 +67,13 @@ TEST(CampaignsPreferencesTest, SettingTheRangeStoresItOnlyWhenItChanges) {
     SignalLog changed(&model, &CampaignsModel::rangeSpecChanged);
 
     model.setRangeSpec(ReportRangeSpec::defaultSpec());
-    EXPECT_EQ(defaults->writes, writesAtStart) << "an equal spec writes nothing";
+    EXPECT_EQ(defaults->writes, writesAtStart) << "choosing the range already chosen writes nothing";
     EXPECT_EQ(changed.count(), 0);
 
     model.setRangeSpec(ReportRangeSpec{ReportPreset::last30, {}, {}});
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(nlohmann::json::parse(text(*defaults, CampaignsModel::rangeSpecKey)), nlohmann::json({{"preset", "last30"}}))
-        << "a preset spec has no custom fields";
+        << "a preset range has no custom days";
 
     model.setRangeSpec(ReportRangeSpec{ReportPreset::custom, "2026-01-02", "2026-01-09"});
     EXPECT_EQ(nlohmann::json::parse(text(*defaults, CampaignsModel::rangeSpecKey)),
