@@ -258,7 +258,7 @@ void CampaignsModel::loadKeywordRevenue(std::int64_t campaignId, Done done) {
     const DayRange range = *rcRange_;
     const KWKey key{deps_.adamId, campaign->name, range.startString(), range.endString()};
     const std::vector<std::string> split = RevenueCatClient::adGroupsNeedingSplit(*campaign);
-    const auto covers = [&split](const std::vector<std::string>& had) {
+    const auto covers = [split](const std::vector<std::string>& had) {
         for (const std::string& adGroup : split) {
             if (std::find(had.begin(), had.end(), adGroup) == had.end()) return false;
         }
@@ -269,42 +269,48 @@ void CampaignsModel::loadKeywordRevenue(std::int64_t campaignId, Done done) {
         mergeScoped(remembered->second.first);
         return finishNow();
     }
-    const RevenueCatKeywordCache disk{cache_.directory()};
-    if (!kwBypassDisk_) {
-        auto stored = disk.load(key.adamId, key.start, key.end, key.campaign, deps_.clock());
-        if (stored && covers(stored->split)) {
-            kwMemory_[key] = {stored->rows, stored->split};
-            mergeScoped(stored->rows);
-            return finishNow();
-        }
-    }
     if (kwInflight_.count(key)) return finishNow();
     kwInflight_.insert(key);
     ++kwLoading_;
     emit kwLoadingChanged();
-    if (!rcTarget_ || !deps_.revenueCat) {
-        // Without a matched app there is nothing to ask RevenueCat for.
-        finishKeywordLoad(key);
-        return finishNow();
-    }
-    const RevenueCatTarget target = *rcTarget_;
     const std::string stamp = rangeStamp(range);
     struct KeywordAnswer {
         std::map<RevenueCatKeywordKey, AttributedMetrics> rows;
+        bool answered = false;
         std::exception_ptr error;
     };
+    // The keyword cache file is read, and the answer written to it, on the worker pool: the
+    // window never waits for the disk.
     runThenApplyOnMainThread(
         deps_.pool, this,
-        [connection = deps_.revenueCat, target, key, split, stop = lifetime_.get_token()] {
+        [connection = deps_.revenueCat, target = rcTarget_, key, split, covers,
+         disk = RevenueCatKeywordCache{cache_.directory()}, bypassDisk = kwBypassDisk_, clock = deps_.clock,
+         stop = lifetime_.get_token()] {
             KeywordAnswer answer;
             try {
-                answer.rows = connection->campaignKeywords(target, key.campaign, key.start, key.end, split, stop);
+                if (!bypassDisk) {
+                    auto stored = disk.load(key.adamId, key.start, key.end, key.campaign, clock());
+                    if (stored && covers(stored->split)) {
+                        answer.rows = std::move(stored->rows);
+                        answer.answered = true;
+                        return answer;
+                    }
+                }
+                // Without a matched app there is nothing to ask RevenueCat for.
+                if (!target || !connection) return answer;
+                answer.rows = connection->campaignKeywords(*target, key.campaign, key.start, key.end, split, stop);
+                answer.answered = true;
+                try {
+                    disk.save(answer.rows, split, key.adamId, key.start, key.end, key.campaign, clock());
+                } catch (const std::exception&) {
+                    // The rows reach memory all the same; the next run asks RevenueCat again.
+                }
             } catch (...) {
                 answer.error = std::current_exception();
             }
             return answer;
         },
-        [this, key, split, stamp, disk, done = std::move(done), connection = deps_.revenueCat](KeywordAnswer answer) {
+        [this, key, split, stamp, done = std::move(done), connection = deps_.revenueCat](KeywordAnswer answer) {
             if (answer.error) {
                 if (!isCancellation(answer.error)) {
                     std::string message;
@@ -313,17 +319,12 @@ void CampaignsModel::loadKeywordRevenue(std::int64_t campaignId, Done done) {
                     } catch (const RevenueCatError& error) {
                         message = error.description();
                     } catch (...) {
-                        message = connection->message(answer.error);
+                        message = connection ? connection->message(answer.error) : std::string();
                     }
                     setRcNote("Keyword revenue for " + key.campaign + " could not be loaded. " + message);
                 }
-            } else {
+            } else if (answer.answered) {
                 kwMemory_[key] = {answer.rows, split};
-                try {
-                    disk.save(answer.rows, split, key.adamId, key.start, key.end, key.campaign, deps_.clock());
-                } catch (const std::exception&) {
-                    // The rows are in memory; the next run asks RevenueCat again.
-                }
                 if (rcRangeStamp_ == stamp) mergeScoped(answer.rows);
             }
             finishKeywordLoad(key);

@@ -261,7 +261,7 @@ TEST_F(CampaignsRevenueTest, ForcedReloadEmptiesScopedKeywordsAndSkipsTheDisk) {
     ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
     done = false;
     model().loadKeywordRevenue(1, [&] { done = true; });
-    ASSERT_TRUE(done) << "answered from the disk cache at once";
+    ASSERT_TRUE(waitFor([&] { return done; })) << "answered from the disk cache, read off the main thread";
     EXPECT_EQ(revenueCat->keywordCalls, 1);
     EXPECT_EQ(model().scopedKeywords().size(), 1u);
 
@@ -312,7 +312,7 @@ TEST_F(CampaignsRevenueTest, ADiskEntryReadWithMoreSplitAdGroupsIsReused) {
                                               clock.now());
     bool done = false;
     model().loadKeywordRevenue(1, [&] { done = true; });
-    ASSERT_TRUE(done) << "more split ad groups than needed: reused";
+    ASSERT_TRUE(waitFor([&] { return done; })) << "more split ad groups than needed: reused";
     EXPECT_EQ(revenueCat->keywordCalls, 0);
 }
 
