@@ -49,7 +49,7 @@ std::map<std::string, std::string> osReleaseValues(std::string_view text) {
 }
 
 // The text of the system's os-release file; empty when there is none that can be read.
-std::string osReleaseText() {
+std::string readOSReleaseText() {
     for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
         std::optional<std::string> text;
         try {
@@ -61,6 +61,13 @@ std::string osReleaseText() {
         if (text && isValidUTF8(*text)) return *text;
     }
     return {};
+}
+
+// Read once: the system does not change while the application runs, and views ask for its
+// name while they are built on the main thread.
+const std::string& osReleaseText() {
+    static const std::string text = readOSReleaseText();
+    return text;
 }
 
 }  // namespace
