@@ -1,5 +1,7 @@
 #include "ZentorCore/drill/CalmTotals.h"
 
+#include "ZentorCore/platform/Unicode.h"
+
 namespace zentor::CalmTotals {
 
 namespace {
@@ -14,13 +16,6 @@ KPIItem itemOf(const TotalsTile& tile) {
     return item;
 }
 
-// Characters as a reader counts them, not bytes.
-std::size_t characterCount(const std::string& text) {
-    std::size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++count;
-    return count;
-}
 
 }  // namespace
 
@@ -60,7 +55,7 @@ std::vector<TotalsTile> flowSteps(const LookNumbers& numbers) {
 
 int connectorWidth(const std::optional<std::string>& caption) {
     if (!caption) return 28;
-    return characterCount(*caption) < 15 ? 96 : 124;
+    return graphemeCount(*caption) < 15 ? 96 : 124;
 }
 
 }  // namespace zentor::CalmTotals
