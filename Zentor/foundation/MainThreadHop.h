@@ -27,13 +27,21 @@ void postToMainThread(const QPointer<Owner>& guard, Apply apply, std::stop_token
         Qt::QueuedConnection);
 }
 
+// Runs `work` on `pool` on a thread with its own signal stack, so that a stack overflow there
+// still leaves a crash report. Every task the application hands a pool goes through here.
+template <typename Work>
+void startOnPool(QThreadPool* pool, Work work) {
+    pool->start([work = std::move(work)]() mutable {
+        useAlternateSignalStack();
+        work();
+    });
+}
+
 // Runs `work` on `pool`, then `apply` with its result on the main thread as above.
 template <typename Owner, typename Work, typename Apply>
 void runThenApplyOnMainThread(QThreadPool* pool, Owner* owner, Work work, Apply apply, std::stop_token stop = {}) {
     QPointer<Owner> guard(owner);
-    pool->start([guard, stop = std::move(stop), work = std::move(work), apply = std::move(apply)]() mutable {
-        // A stack overflow on a pool thread must still leave a crash report.
-        useAlternateSignalStack();
+    startOnPool(pool, [guard, stop = std::move(stop), work = std::move(work), apply = std::move(apply)]() mutable {
         auto result = work();
         postToMainThread(
             guard, [apply = std::move(apply), result = std::move(result)]() mutable { apply(std::move(result)); },

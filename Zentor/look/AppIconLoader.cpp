@@ -3,10 +3,10 @@
 #include <QMetaObject>
 #include <QThreadPool>
 
+#include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
 #include "ZentorCore/platform/HTTP.h"
-#include "ZentorCore/platform/ThreadSignalStack.h"
 
 namespace zentor {
 
@@ -70,8 +70,7 @@ void AppIconLoader::request(const QUrl& url) {
     const std::shared_ptr<HTTPTransport> transport = transport_;
     const std::string address = url.toString(QUrl::FullyEncoded).toStdString();
     const std::stop_token stop = stop_.get_token();
-    pool_->start([self, transport, address, stop, url] {
-        useAlternateSignalStack();
+    startOnPool(pool_.get(), [self, transport, address, stop, url] {
         QImage image = fetchIcon(*transport, address, stop);
         if (stop.stop_requested()) return;
         QMetaObject::invokeMethod(

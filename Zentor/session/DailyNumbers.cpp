@@ -130,7 +130,7 @@ void DailyNumbers::fetch(const DailyShareCacheKey& key, const DayRange& range, b
             if (outcome.rows) {
                 show(DailyShareIndex(*outcome.rows), key, outcome.arrivedAt);
                 setError(std::nullopt);
-                deps_.pool->start(
+                startOnPool(deps_.pool,
                     [cache = cache_, key, entry = DailyShareCacheEntry{outcome.arrivedAt, std::move(*outcome.rows)}] {
                         try {
                             cache.save(entry, key);

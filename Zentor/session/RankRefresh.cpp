@@ -12,7 +12,6 @@
 #include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/bids/BidMarkText.h"
 #include "ZentorCore/platform/Error.h"
-#include "ZentorCore/platform/ThreadSignalStack.h"
 #include "ZentorCore/rank/RefreshRules.h"
 
 namespace zentor {
@@ -220,8 +219,7 @@ void RankRefresh::storeCheck(const RankLoad& load, CheckResult result, const std
 
     // The cache file bears the key and rules this load started with. Nobody waits for it; a
     // failed write is ignored.
-    deps_.pool->start([cache = cache_, cacheKey = rankCacheKey(load.key, load.rules), entry = RankCacheEntry(now, result)] {
-        useAlternateSignalStack();
+    startOnPool(deps_.pool, [cache = cache_, cacheKey = rankCacheKey(load.key, load.rules), entry = RankCacheEntry(now, result)] {
         try {
             cache.save(entry, cacheKey);
         } catch (const std::exception&) {

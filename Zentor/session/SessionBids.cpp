@@ -75,7 +75,7 @@ void SessionBids::change(const std::function<void(BidHistory&)>& local,
 
     ++writesPending_;
     QPointer<SessionBids> self(this);
-    writeQueue_->start([self, history = deps_.bidHistory, shared = std::move(shared)] {
+    startOnPool(writeQueue_.get(), [self, history = deps_.bidHistory, shared = std::move(shared)] {
         shared(*history);
         postToMainThread(self, [self, snapshot = history->snapshot()] {
             if (--self->writesPending_ == 0) self->setHistory(snapshot);

@@ -13,7 +13,6 @@
 
 #include "Zentor/foundation/MainThreadHop.h"
 #include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/platform/ThreadSignalStack.h"
 
 namespace zentor {
 
@@ -184,8 +183,7 @@ void UpdateController::checkForUpdates(bool userInitiated) {
     }
     setChecking(true);
     QPointer<UpdateController> self(this);
-    pool_->start([self, address, skipped, userInitiated, transport = transport_, bundle = bundle_, stop = stop_.get_token()] {
-        useAlternateSignalStack();
+    startOnPool(pool_.get(), [self, address, skipped, userInitiated, transport = transport_, bundle = bundle_, stop = stop_.get_token()] {
         UpdateCheckResult result;
         result.userInitiated = userInitiated;
         try {
