@@ -7,16 +7,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
+
+#include "ZentorCore/platform/Hex.h"
 
 namespace zentor::LoadedModules {
 
 namespace {
 
-constexpr char hexDigits[] = "0123456789abcdef";
-
+// Sixteen hex digits, most significant first.
 std::string hexAddress(std::uintptr_t address) {
     std::string text = "0x";
-    for (int shift = 60; shift >= 0; shift -= 4) text += hexDigits[(address >> shift) & 0xf];
+    for (int shift = 56; shift >= 0; shift -= 8) appendHexByte(text, static_cast<std::uint8_t>(address >> shift));
     return text;
 }
 
@@ -40,13 +42,7 @@ std::string buildId(const dl_phdr_info& module) {
             if (next > header.p_memsz) break;
             if (noteHeader.n_type == NT_GNU_BUILD_ID && noteHeader.n_namesz == 4 &&
                 std::memcmp(note + nameAt, "GNU", 4) == 0) {
-                std::string id;
-                for (std::size_t byte = 0; byte < noteHeader.n_descsz; ++byte) {
-                    const unsigned char value = note[descriptionAt + byte];
-                    id += hexDigits[value >> 4];
-                    id += hexDigits[value & 0xf];
-                }
-                return id;
+                return hexText(std::span<const std::uint8_t>(note + descriptionAt, noteHeader.n_descsz));
             }
             offset = next;
         }
