@@ -208,7 +208,7 @@ public:
     const std::optional<std::string>& rcNote() const { return rcNote_; }
     const std::optional<RevenueCatAttribution>& attribution() const { return attribution_; }
     const std::map<RevenueCatKeywordKey, AttributedMetrics>& scopedKeywords() const { return scopedKeywords_; }
-    std::int64_t kwLoading() const { return kwLoading_; }
+    std::int64_t kwLoading() const { return static_cast<std::int64_t>(kwInflight_.size()); }
     const std::string& rcRangeStamp() const { return rcRangeStamp_; }
 
     // Starts the attribution load of the range; without `force` a range loaded or loading
@@ -469,7 +469,6 @@ private:
     std::optional<DayRange> rcRange_;
     std::optional<RevenueCatTarget> rcTarget_;
     std::map<RevenueCatKeywordKey, AttributedMetrics> scopedKeywords_;
-    std::int64_t kwLoading_ = 0;
     std::map<KWKey, std::pair<std::map<RevenueCatKeywordKey, AttributedMetrics>, std::vector<std::string>>> kwMemory_;
     std::set<KWKey> kwInflight_;
     bool kwBypassDisk_ = false;

@@ -47,7 +47,7 @@ std::string CampaignsModel::revenueStamp() const {
 }
 
 bool CampaignsModel::revenueLoading(bool keywords) const {
-    return rcConfigured_ && (rcState_.kind == RCState::Kind::loading || (keywords && kwLoading_ > 0));
+    return rcConfigured_ && (rcState_.kind == RCState::Kind::loading || (keywords && !kwInflight_.empty()));
 }
 
 std::string CampaignsModel::revenueReason() const {
@@ -271,7 +271,6 @@ void CampaignsModel::loadKeywordRevenue(std::int64_t campaignId, Done done) {
     }
     if (kwInflight_.count(key)) return finishNow();
     kwInflight_.insert(key);
-    ++kwLoading_;
     emit kwLoadingChanged();
     const std::string stamp = rangeStamp(range);
     struct KeywordAnswer {
@@ -335,7 +334,6 @@ void CampaignsModel::loadKeywordRevenue(std::int64_t campaignId, Done done) {
 
 void CampaignsModel::finishKeywordLoad(const KWKey& key) {
     kwInflight_.erase(key);
-    --kwLoading_;
     emit kwLoadingChanged();
 }
 
