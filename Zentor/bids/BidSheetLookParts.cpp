@@ -23,11 +23,6 @@ namespace {
 
 constexpr auto dash = "\u2013";
 
-void setSymbol(QLabel* label, const std::string& symbol, int size, const QColor& color) {
-    label->setPixmap(Symbols::tinted(symbol, color).pixmap(size, size));
-    label->setProperty(Symbols::property, QString::fromStdString(symbol));
-}
-
 QString moneyText(const std::optional<Money>& money) {
     return money ? QString::fromStdString(formatMoney(money->amount, money->currency)) : QString::fromUtf8(dash);
 }
@@ -89,7 +84,7 @@ QString LookTestModeLabel::text() { return QStringLiteral("Test mode: bids will 
 void LookTestModeLabel::lookChangedEvent() {
     const QColor color = theme().warn.text;
     setTextColor(label_, color);
-    setSymbol(icon_, "testtube.2", static_cast<int>(size_), color);
+    Symbols::apply(icon_, "testtube.2", static_cast<int>(size_), color);
 }
 
 // MARK: LookBidHeader
@@ -242,7 +237,7 @@ LookBidAmounts::LookBidAmounts(const std::optional<Money>& oldBid, const std::op
 void LookBidAmounts::lookChangedEvent() {
     const LookTheme palette = theme();
     setTextColor(old_, palette.text2);
-    setSymbol(arrow_, "arrow.right", 9, palette.text3);
+    Symbols::apply(arrow_, "arrow.right", 9, palette.text3);
     setTextColor(new_, hasNew_ ? this->palette().color(QPalette::WindowText) : palette.text2);
 }
 

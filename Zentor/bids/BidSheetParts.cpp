@@ -42,8 +42,7 @@ void RecentRaiseNote::lookChangedEvent() {
     const QColor ink = color();
     setTextColor(label_, ink);
     const int symbolSize = std::max(1, static_cast<int>(size_ - 1.5));
-    icon_->setPixmap(Symbols::tinted("clock.arrow.circlepath", ink).pixmap(symbolSize, symbolSize));
-    icon_->setProperty(Symbols::property, QStringLiteral("clock.arrow.circlepath"));
+    Symbols::apply(icon_, "clock.arrow.circlepath", symbolSize, ink);
 }
 
 // MARK: BidSheetHeader
@@ -67,8 +66,7 @@ BidSheetHeader::BidSheetHeader(const QString& title, const QString& sentence, bo
     testRow->setContentsMargins(0, 0, 0, 0);
     testRow->setSpacing(4);
     auto* icon = new QLabel(testMode_);
-    icon->setPixmap(Symbols::tinted("testtube.2", PlainColors::orange()).pixmap(12, 12));
-    icon->setProperty(Symbols::property, QStringLiteral("testtube.2"));
+    Symbols::apply(icon, "testtube.2", 12, PlainColors::orange());
     QLabel* testText = plainLabel(LookTestModeLabel::text(), testMode_);
     testText->setFont(pixelFont(12));
     setTextColor(testText, PlainColors::orange());
