@@ -70,7 +70,10 @@ void drawLine(QPainter& painter, const QRectF& rect, const QString& text, const 
 double BoldCardDelegate::keywordMinimum() {
     // Measured in "n", a letter of middling width: the font's average character is narrower
     // than most of a keyword's letters.
-    return QFontMetricsF(boldKeywordFont()).horizontalAdvance(QString(keywordCharacters, QLatin1Char('n')));
+    // The font never changes, and every card's layout asks: measured once.
+    static const double minimum =
+        QFontMetricsF(boldKeywordFont()).horizontalAdvance(QString(keywordCharacters, QLatin1Char('n')));
+    return minimum;
 }
 
 BoldCardDelegate::BoldCardDelegate(const BoldBoardModel& model, QObject* parent)
