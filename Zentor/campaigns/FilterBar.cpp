@@ -151,6 +151,7 @@ QMessageBox* FilterBar::errorBox() const { return errorBox_; }
 
 void FilterBar::buildStatusMenu() {
     auto* menu = new QMenu(status_);
+    menu->setToolTipsVisible(true);
     menu->addSection(QString::fromLatin1(FilterBarMenu::statusPickerTitle));
     auto* picker = new QActionGroup(menu);
     picker->setExclusive(true);
