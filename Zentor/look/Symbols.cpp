@@ -63,6 +63,10 @@ const std::map<std::string, QString>& table() {
         {"circle.dashed", QStringLiteral("content-loading-symbolic")},
         {"tablecells", QStringLiteral("view-grid-symbolic")},
         {"square.and.arrow.up", QStringLiteral("document-send-symbolic")},
+        {"play.fill", QStringLiteral("media-playback-start-symbolic")},
+        {"pause.fill", QStringLiteral("media-playback-pause-symbolic")},
+        {"chevron.left", QStringLiteral("go-previous-symbolic")},
+        {"chevron.right", QStringLiteral("go-next-symbolic")},
     };
     return names;
 }
