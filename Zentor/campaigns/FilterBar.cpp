@@ -22,8 +22,8 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/drill/CSV.h"
+#include "ZentorCore/drill/CSVFile.h"
 #include "ZentorCore/drill/FilterBarMenu.h"
-#include "ZentorCore/platform/AtomicFile.h"
 
 namespace zentor {
 
@@ -301,7 +301,8 @@ void FilterBar::requestExport() {
 
 void FilterBar::beginExport() {
     setWaiting(false);
-    fileData_ = options_.csv ? options_.csv(rows_, kind_) : std::string();
+    // Every column of the table's kind, not only the shown ones, named as the table names them.
+    fileData_ = CSVFile::build(rows_, kind_, model_.rowMask(), options_.localeId).data;
     const std::string& adamId = session_.key().adamId;
     const AppModel* app = session_.model();
     const std::string appName = app ? app->appName(adamId) : "App " + adamId;
@@ -331,8 +332,7 @@ void FilterBar::saveTo(const QString& path) {
         session_.workerPool(), this,
         [target, data = fileData_]() -> std::optional<std::string> {
             try {
-                // A document the user hands on, like any file an editor saves: the umask decides.
-                writeFileAtomically(target, data, AtomicWriteOptions{0666, false});
+                CSVFile{data}.write(target);
                 return std::nullopt;
             } catch (const std::exception& error) {
                 return std::string(error.what());

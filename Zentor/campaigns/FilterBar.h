@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,15 +42,11 @@ class FilterBar : public LookWidget {
     Q_OBJECT
 
 public:
-    // The CSV bytes of a table's rows, every column of its kind.
-    using CSVBuilder = std::function<std::string(const std::vector<DrillRow>& rows, const TableKind& kind)>;
-
     struct Options {
         // Whether the country filter shows (the campaign list only).
         bool showCountry = false;
-        CSVBuilder csv;
         std::chrono::milliseconds revenueWait{30000};
-        // ICU locale of the country names; "" for the user's.
+        // ICU locale of the country names, on the button and in the file; "" for the user's.
         std::string localeId;
     };
 

@@ -9,6 +9,7 @@
 #include "Zentor/campaigns/FilterBar.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/AppSession.h"
+#include "ZentorCore/drill/CSVFile.h"
 #include "ZentorCore/bids/SharedBidHistory.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/model/FakeRevenueCat.h"
@@ -17,8 +18,7 @@
 namespace zentor::test {
 
 // A filter bar over a hand-answered campaigns model (today 10 March 2026, last 7 days by
-// default) and a session of the app "123456". The CSV builder writes one line naming the
-// rows and the table it was given.
+// default) and a session of the app "123456".
 class FilterBarFixture : public CampaignsFixture {
 protected:
     FilterBarFixture() : mask(std::make_shared<InMemoryDefaults>(), LaunchOptions{}) {}
@@ -64,15 +64,16 @@ protected:
         options.showCountry = showCountry;
         options.revenueWait = revenueWait;
         options.localeId = "en_US";
-        options.csv = [this](const std::vector<DrillRow>& rows, const TableKind& table) {
-            ++builds;
-            return "rows " + std::to_string(rows.size()) + " of " + table.pluralNoun() + "\r\n";
-        };
         bar_ = std::make_unique<FilterBar>(model(), session(), kind, std::move(label), std::move(options));
         return *bar_;
     }
 
     FilterBar& bar() { return *bar_; }
+
+    // The file the bar should write for these rows.
+    std::string csvOf(const std::vector<DrillRow>& rows, TableKind kind) {
+        return CSVFile::build(rows, kind, model().rowMask(), "en_US").data;
+    }
 
     // A row of each loaded campaign.
     std::vector<DrillRow> rows() const { return model_->campaignRows(""); }
@@ -83,7 +84,6 @@ protected:
     std::unique_ptr<AppSession> session_;
     std::shared_ptr<FakeRevenueCat> revenueCat = std::make_shared<FakeRevenueCat>();
     std::chrono::milliseconds revenueWait{30000};
-    int builds = 0;
     std::unique_ptr<FilterBar> bar_;
 };
 

@@ -229,8 +229,10 @@ TEST_F(FilterBarTest, ExportBuildsTheFileAndProposesItsName) {
     bar().setTable(rows(), TableKind::campaigns(), "campaigns");
     ASSERT_TRUE(bar().exportButton()->isEnabled());
     bar().exportButton()->click();
-    EXPECT_EQ(builds, 1);
-    EXPECT_EQ(bar().fileData(), "rows 2 of campaigns\r\n");
+    // Every column of the kind, whatever the table shows.
+    EXPECT_EQ(bar().fileData(), csvOf(rows(), TableKind::campaigns()));
+    EXPECT_EQ(bar().fileData().rfind("\xEF\xBB\xBF", 0), 0u);
+    EXPECT_NE(bar().fileData().find("Winter"), std::string::npos);
     EXPECT_EQ(bar().fileName(), "Vantiro-App-123456-campaigns-2026-03-03_2026-03-09.csv");
     QFileDialog* dialog = bar().saveDialog();
     ASSERT_NE(dialog, nullptr);
@@ -252,7 +254,7 @@ TEST_F(FilterBarTest, WithoutAResultTheNameHasEmptyDays) {
     bar().setTable({DrillRow{}}, TableKind::keywords(false), "keywords");
     bar().requestExport();
     EXPECT_EQ(bar().fileName(), "Vantiro-App-123456-keywords-_.csv");
-    EXPECT_EQ(bar().fileData(), "rows 1 of keywords\r\n");
+    EXPECT_EQ(bar().fileData(), csvOf({DrillRow{}}, TableKind::keywords(false)));
 }
 
 class FilterBarWaitTest : public FilterBarFixture {
@@ -278,13 +280,13 @@ TEST_F(FilterBarWaitTest, WaitsForRevenueThenOpensTheDialog) {
     EXPECT_TRUE(bar().waitingForRevenue());
     EXPECT_FALSE(bar().exportButton()->isEnabled());
     EXPECT_TRUE(bar().exportButton()->text().isEmpty());
-    EXPECT_EQ(builds, 0);
+    EXPECT_TRUE(bar().fileData().empty());
     EXPECT_FALSE(dialogOpen());
 
     revenueCat->attributionGate.open();
     ASSERT_TRUE(waitFor([&] { return dialogOpen(); }));
     EXPECT_FALSE(bar().waitingForRevenue());
-    EXPECT_EQ(builds, 1);
+    EXPECT_NE(bar().fileData().find("Summer Sale"), std::string::npos);
     EXPECT_EQ(bar().exportButton()->text(), "Export CSV");
 }
 
@@ -294,7 +296,7 @@ TEST_F(FilterBarWaitTest, GoesAheadWhenTheWaitRunsOut) {
     bar().requestExport();
     ASSERT_TRUE(waitFor([&] { return dialogOpen(); }));
     EXPECT_TRUE(model().revenueLoading(false));
-    EXPECT_EQ(builds, 1);
+    EXPECT_NE(bar().fileData().find("Summer Sale"), std::string::npos);
 }
 
 TEST_F(FilterBarWaitTest, AnotherTableDropsTheWait) {
@@ -309,7 +311,7 @@ TEST_F(FilterBarWaitTest, AnotherTableDropsTheWait) {
     ASSERT_TRUE(waitFor([&] { return !model().revenueLoading(false); }));
     runEventsFor(100);  // longer than the wait
     EXPECT_FALSE(dialogOpen());
-    EXPECT_EQ(builds, 0);
+    EXPECT_TRUE(bar().fileData().empty());
 }
 
 // ----- Writing the chosen file -----
@@ -369,7 +371,7 @@ TEST_F(FilterBarTest, WritesTheFileTheDialogChose) {
     bar().saveTo(QString::fromStdString(target.string()));
     ASSERT_TRUE(waitFor([&] { return written.count() == 1; }));
     EXPECT_TRUE(written.front().front().toBool());
-    EXPECT_EQ(contents(target), "rows 1 of campaigns\r\n");
+    EXPECT_EQ(contents(target), csvOf({DrillRow{}}, TableKind::campaigns()));
     EXPECT_EQ(bar().errorBox(), nullptr);
 }
 
