@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QFileDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -156,6 +157,17 @@ TEST_F(FilterBarTest, StatusMenuAndResetFilters) {
     EXPECT_TRUE(filterBar.resetButton()->isHidden());
     // The range is not a filter.
     EXPECT_EQ(model().rangeSpec().preset, ReportPreset::last30);
+}
+
+TEST_F(FilterBarTest, SidePaddingFollowsTheLook) {
+    makeBar(TableKind::campaigns(), "campaigns");
+    for (auto [look, side] : {std::pair{AppLook::calm, 20}, std::pair{AppLook::classic, 14}, std::pair{AppLook::bold, 20}}) {
+        bar().setLook(look);
+        const QMargins margins = bar().layout()->contentsMargins();
+        EXPECT_EQ(margins.left(), side);
+        EXPECT_EQ(margins.right(), side);
+        EXPECT_EQ(margins.bottom(), 8);
+    }
 }
 
 TEST_F(FilterBarTest, CountryFilterOnlyWhereAsked) {
