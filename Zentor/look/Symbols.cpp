@@ -57,6 +57,16 @@ const std::map<std::string, QString>& table() {
         {"magnifyingglass", QStringLiteral("edit-find-symbolic")},
         {"pause.circle", QStringLiteral("media-playback-pause-symbolic")},
         {"arrow.up.arrow.down", QStringLiteral("view-sort-ascending-symbolic")},
+        {"calendar", QStringLiteral("x-office-calendar-symbolic")},
+        {"globe", QStringLiteral("web-browser-symbolic")},
+        {"chevron.down", QStringLiteral("pan-down-symbolic")},
+        {"circle.dashed", QStringLiteral("content-loading-symbolic")},
+        {"tablecells", QStringLiteral("view-grid-symbolic")},
+        {"square.and.arrow.up", QStringLiteral("document-send-symbolic")},
+        {"play.fill", QStringLiteral("media-playback-start-symbolic")},
+        {"pause.fill", QStringLiteral("media-playback-pause-symbolic")},
+        {"chevron.left", QStringLiteral("go-previous-symbolic")},
+        {"chevron.right", QStringLiteral("go-next-symbolic")},
     };
     return names;
 }

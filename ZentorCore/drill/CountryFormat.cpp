@@ -15,7 +15,10 @@ namespace zentor::CountryFormat {
 
 namespace {
 
-icu::Locale localeOf(std::string_view localeId) { return icu::Locale(std::string(localeId).c_str()); }
+// ICU reads "" as the root locale, which names no country; callers mean the user's.
+icu::Locale localeOf(std::string_view localeId) {
+    return localeId.empty() ? icu::Locale::getDefault() : icu::Locale(std::string(localeId).c_str());
+}
 
 bool isTwoLetterCode(std::string_view code) {
     return code.size() == 2 && std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
