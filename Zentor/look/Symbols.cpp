@@ -67,6 +67,8 @@ const std::map<std::string, QString>& table() {
         {"pause.fill", QStringLiteral("media-playback-pause-symbolic")},
         {"chevron.left", QStringLiteral("go-previous-symbolic")},
         {"chevron.right", QStringLiteral("go-next-symbolic")},
+        {"circle.fill", QStringLiteral("media-record-symbolic")},
+        {"exclamationmark.octagon.fill", QStringLiteral("dialog-error-symbolic")},
     };
     return names;
 }
