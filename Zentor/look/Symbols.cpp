@@ -61,6 +61,7 @@ const std::map<std::string, QString>& table() {
         {"pause.fill", QStringLiteral("media-playback-pause-symbolic")},
         {"chevron.left", QStringLiteral("go-previous-symbolic")},
         {"chevron.right", QStringLiteral("go-next-symbolic")},
+        {"chevron.down", QStringLiteral("go-down-symbolic")},
     };
     return names;
 }
