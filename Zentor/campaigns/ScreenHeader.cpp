@@ -31,6 +31,7 @@ ScreenHeader::ScreenHeader(CampaignsModel& model, QWidget* parent) : LookWidget(
     column->addLayout(crumbRow_);
     totals_ = new TotalsHeader(700, this);
     column->addWidget(totals_);
+    column->addStretch(1);
     chip_ = new StatusChip(RowState::running, {}, this);
 
     for (auto signal : {&CampaignsModel::resultChanged, &CampaignsModel::rcConfiguredChanged,

@@ -103,6 +103,8 @@ QWidget* TotalsHeader::makeClassic() {
         for (const TotalsTile& tile : shown.openFunnel) tiles->addWidget(new Tile(tile, false, open));
         column->addWidget(open);
     }
+    // Room to spare goes below the tiles.
+    column->addStretch(1);
     return content;
 }
 
