@@ -107,6 +107,14 @@ TEST_F(ScreenHeaderTest, HideNamesMasksCrumbTitles) {
     EXPECT_NE(ScreenHeader::crumbTitle(model(), DrillRoute::toCampaign(2)), "Winter");
     EXPECT_EQ(ScreenHeader::crumbTitle(model(), DrillRoute::toCampaign(99)), mask.campaign(99, "Campaign"));
     EXPECT_EQ(ScreenHeader::crumbTitle(model(), DrillRoute::toAdGroup(1, 99)), mask.adGroup(99, "Ad group"));
+
+    // The node's name comes masked; it is drawn in the secondary colour while names are hidden.
+    ScreenHeader header(model());
+    header.setLook(AppLook::calm);
+    header.setInput({{DrillRoute::toCampaign(2)}, mask.campaign(2, "Winter"), "ENABLED", RowState::running, {}, false});
+    const auto* node = header.findChild<QLabel*>(QStringLiteral("crumbNode"));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->palette().color(QPalette::WindowText), header.theme().text2);
 }
 
 TEST_F(ScreenHeaderTest, TotalsShowTheInputAndRevenueLoading) {
@@ -121,6 +129,18 @@ TEST_F(ScreenHeaderTest, TotalsShowTheInputAndRevenueLoading) {
     EXPECT_FALSE(shown.placeholder);
     EXPECT_FALSE(shown.loadingMoney) << "RevenueCat is not configured";
     EXPECT_EQ(shown.rangeTitle, model().rangeSpec().title(clock.now()));
+}
+
+TEST_F(ScreenHeaderTest, RangeTitleOfACustomRangeIsResolvedForToday) {
+    const TimePoint today = *Days::parse("2026-03-10");
+    model().setRangeSpec(ReportRangeSpec::custom(*Days::parse("2026-03-01"), *Days::parse("2026-03-05"), today));
+    EXPECT_EQ(ScreenHeader::rangeTitle(model()), "2026-03-01 to 2026-03-05");
+    model().setRangeSpec(ReportRangeSpec::custom(*Days::parse("2026-03-04"), *Days::parse("2026-03-04"), today));
+    EXPECT_EQ(ScreenHeader::rangeTitle(model()), "2026-03-04");
+    model().setRangeSpec(ReportRangeSpec::custom(*Days::parse("2026-03-08"), *Days::parse("2026-03-20"), today));
+    EXPECT_EQ(ScreenHeader::rangeTitle(model()), "2026-03-08 to 2026-03-10");
+    model().setRangeSpec(ReportRangeSpec{});
+    EXPECT_EQ(ScreenHeader::rangeTitle(model()), "Last 7 days");
 }
 
 TEST_F(ScreenHeaderTest, LooksSetSpacingAndPadding) {
