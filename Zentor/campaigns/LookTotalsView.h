@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Zentor/look/LookWidget.h"
+#include "ZentorCore/drill/ClassicTotalsLayout.h"
 #include "ZentorCore/drill/DrillTree.h"
 
 class QLabel;
@@ -19,13 +20,8 @@ class LookTotalsView : public LookWidget {
     Q_OBJECT
 
 public:
-    struct Inputs {
-        DrillTotals totals;
-        bool loadingMoney = false;     // RevenueCat money is still loading
-        bool filteredCaption = false;  // the totals are those of the rows left by the filters
-        bool placeholder = false;      // nothing has loaded yet
-        std::string rangeTitle;        // on the bold money card
-    };
+    // The same inputs as the classic totals header's.
+    using Inputs = TotalsViewInput;
 
     static constexpr int spacing = 12;
     static constexpr int sideBySideWidth = 900;
