@@ -46,10 +46,10 @@ TEST(PromotedApps, ListsEachAppOfTheReadyAccountsOnceWithWhatIsKnownOfIt) {
     const std::map<std::string, std::string> bundles{{"30", "com.example.alpha"}};
 
     const std::vector<PromotedApp> apps = promotedApps(accounts, names, icons, bundles, *mask);
-    ASSERT_EQ(ids(apps), (std::vector<std::string>{"20", "30", "10"}));
-    // Unknown names read "App " and the id and sort under that text.
-    EXPECT_EQ(apps[0].name, "App 20");
-    EXPECT_EQ(apps[1], (PromotedApp{"30", "Alpha", std::nullopt, std::string("com.example.alpha")}));
+    // Unknown names read "App " and the id and sort under that text, between "Alpha" and "beta".
+    ASSERT_EQ(ids(apps), (std::vector<std::string>{"30", "20", "10"}));
+    EXPECT_EQ(apps[1].name, "App 20");
+    EXPECT_EQ(apps[0], (PromotedApp{"30", "Alpha", std::nullopt, std::string("com.example.alpha")}));
     EXPECT_EQ(apps[2].icon, QUrl("https://icons.example/10.png"));
     EXPECT_FALSE(apps[2].bundleId);
 
@@ -84,7 +84,8 @@ TEST(PromotedApps, OrderIgnoresCaseByNameAndGoesByPlaceholderNumbersWhileNamesAr
         return NameMasker::sortKey(a) < NameMasker::sortKey(b);
     });
     EXPECT_EQ(labels, sorted);
-    EXPECT_EQ(ids(hidden).front(), "101");
+    // The placeholders were handed out in the reversed order, so the last app by name leads.
+    EXPECT_EQ(ids(hidden).front(), "111");
 }
 
 TEST(PromotedApps, EqualNamesKeepTheirOrder) {
