@@ -8,14 +8,12 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/revenuecat/RevenueCatSheet.h"
 #include "ZentorCore/platform/InlineMarkdown.h"
 
 namespace zentor {
 
 namespace {
-
-constexpr double captionSize = 10;
-constexpr double caption2Size = 9;
 
 std::string scrubbed(const std::string& text, NameMask* mask) {
     return mask != nullptr && mask->enabled() && !text.empty() ? mask->scrub(text) : text;

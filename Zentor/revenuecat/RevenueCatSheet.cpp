@@ -1,6 +1,8 @@
 #include "Zentor/revenuecat/RevenueCatSheet.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -32,12 +34,30 @@ QVBoxLayout* RevenueCatSheet::column(int spacing) {
     return layout;
 }
 
+RoundedBox::RoundedBox(const QColor& fill, const QColor& border, double radius, QWidget* parent)
+    : QWidget(parent), fill_(fill), border_(border), radius_(radius) {}
+
+void RoundedBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(border_, 1));
+    painter.setBrush(fill_);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_, radius_);
+}
+
 QLabel* styledLabel(const std::string& text, double size, InlineSpans spans, QWidget* parent) {
     auto* label = new QLabel(QString::fromStdString(inlineMarkdownHtml(text, spans)), parent);
     label->setTextFormat(Qt::RichText);
     label->setWordWrap(true);
     label->setFont(pixelFont(size));
     return label;
+}
+
+void markDestructive(QPushButton* button, const LookTheme& theme) {
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, theme.bad.text);
+    button->setPalette(palette);
+    button->setProperty("destructive", true);
 }
 
 QLabel* noteLabel(const std::string& text, double size, const QColor& color, QWidget* parent) {
