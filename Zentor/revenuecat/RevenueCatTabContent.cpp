@@ -86,6 +86,8 @@ MappingLine mappingLine(const RevenueCatDirectory* directory, const PromotedApp&
     if (directory == nullptr) return {"Checking\u2026", MappingLine::Tone::secondary, {}};
     const RevenueCatMatch match = directory->match(app.bundleId, app.name, choice);
     const bool hidden = mask.enabled();
+    // The reason may name the app's bundle id; known to the mask, it is scrubbed from it.
+    if (hidden && app.bundleId && !app.bundleId->empty()) mask.bundle(*app.bundleId);
     switch (match.kind) {
         case RevenueCatMatch::Kind::target: {
             const RevenueCatTarget& target = *match.target;

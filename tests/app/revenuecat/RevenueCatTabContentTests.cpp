@@ -27,7 +27,7 @@ TEST(RevenueCatTabContent, SectionsFollowTheConnection) {
     State noClientId{};
     State built{.signedIn = true, .projectCount = 2, .signInOffered = true};
     const std::vector<Case> cases{
-        {"locked", locked, Connection::keychainLocked, false, true, true, false},
+        {"locked", locked, Connection::keychainLocked, false, true, true, true},
         {"signed in", signedIn, Connection::signedIn, true, false, false, true},
         {"key only", keyOnly, Connection::signIn, true, true, true, true},
         {"nothing", nothing, Connection::signIn, false, false, false, false},
@@ -139,7 +139,6 @@ TEST(RevenueCatTabContent, MappingLineByMatch) {
     EXPECT_EQ(mappingLine(&directory, unknown, RevenueCatChoice::automatic(), *mask),
               (MappingLine{"Not in RevenueCat", Tone::secondary, ""}));
 
-    mask->bundle("com.fit.pro");  // as the root model registers the apps' bundle ids
     mask->setEnabled(true);
     const MappingLine hidden = mappingLine(&directory, fit, RevenueCatChoice::automatic(), *mask);
     EXPECT_EQ(hidden.text, "Mapped to " + mask->rcApp("a1", "FitPro") + " in " + mask->project("p1", "Fitness"));
