@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QUrl>
@@ -20,28 +19,6 @@
 
 namespace zentor {
 
-namespace {
-
-// The SDK call on the text background in a rounded box with the card border.
-class CodeBox : public QFrame {
-public:
-    CodeBox(const QColor& border, QWidget* parent) : QFrame(parent), border_(border) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(border_, 1));
-        painter.setBrush(palette().color(QPalette::Base));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    }
-
-private:
-    QColor border_;
-};
-
-}  // namespace
-
 AppleAdsAttributionGuide::AppleAdsAttributionGuide(AppLook look, QWidget* parent)
     : RevenueCatSheet(look, QStringLiteral("attributionGuide"), width, parent) {
     setWindowTitle(QStringLiteral("Connect Apple Ads to RevenueCat"));
@@ -54,11 +31,7 @@ AppleAdsAttributionGuide::AppleAdsAttributionGuide(AppLook look, QWidget* parent
     frame->setContentsMargins(0, 0, 0, 0);
     frame->setSpacing(0);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QScrollArea* scroll = verticalScrollArea(this);
     auto* content = new QWidget();
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(22, 22, 22, 22);
@@ -102,7 +75,8 @@ AppleAdsAttributionGuide::AppleAdsAttributionGuide(AppLook look, QWidget* parent
         body->addWidget(bodyText("Turn on Apple Ads attribution in the RevenueCat SDK, right after "
                                  "`Purchases.configure(...)`, then ship an app update:",
                                  row));
-        auto* box = new CodeBox(colors.cardBorder, row);
+        // The SDK call on the text background in a rounded box with the card border.
+        auto* box = new RoundedBox(palette().color(QPalette::Base), colors.cardBorder, 8, row);
         auto* boxLine = new QHBoxLayout(box);
         boxLine->setContentsMargins(10, 10, 10, 10);
         boxLine->setSpacing(8);

@@ -127,7 +127,7 @@ DisconnectSheet::DisconnectSheet(std::function<void(bool)> done, AppLook look, Q
     buttons->addStretch(1);
     cancel_ = sheetButton("Cancel", "disconnectCancel", this);
     disconnect_ = sheetButton("Disconnect", "disconnectConfirm", this);
-    setTextColor(disconnect_, colors.bad.text);
+    markDestructive(disconnect_, colors);
     buttons->addWidget(cancel_);
     buttons->addWidget(disconnect_);
     stack->addLayout(buttons);
