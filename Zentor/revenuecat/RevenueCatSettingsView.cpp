@@ -136,6 +136,7 @@ void RevenueCatSettingsView::rebuild() {
     scroll_->setWidget(content_);
     CalmChrome::apply(scroll_, theme_, drawn);
     layout()->addWidget(scroll_);
+    scroll_->show();
     scroll_->verticalScrollBar()->setValue(scrolled);
     if (!focused.isEmpty()) {
         if (auto* field = content_->findChild<QLineEdit*>(focused)) {
@@ -351,6 +352,10 @@ void RevenueCatSettingsView::appear() {
 void RevenueCatSettingsView::present(QDialog* sheet) {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet_ = sheet;
+    // However it closes, the tab can present the next one.
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (sheet_ == sheet) sheet_ = nullptr;
+    });
     sheet->open();
 }
 
@@ -371,7 +376,7 @@ void RevenueCatSettingsView::openConnect() {
     auto* sheet = new ConnectSheet(
         [self](bool signIn) {
             if (!self) return;
-            if (self->sheet_) self->sheet_->close();
+            if (self->sheet_) self->sheet_->done(QDialog::Rejected);
             // The model keeps any problem in its error note, which the sections show.
             if (signIn && self->revenueCat_) self->revenueCat_->signIn();
         },
@@ -385,7 +390,7 @@ void RevenueCatSettingsView::openDisconnect() {
     auto* sheet = new DisconnectSheet(
         [self](bool disconnect) {
             if (!self) return;
-            if (self->sheet_) self->sheet_->close();
+            if (self->sheet_) self->sheet_->done(QDialog::Rejected);
             if (disconnect && self->revenueCat_) self->revenueCat_->disconnect();
         },
         look_, this);
