@@ -24,7 +24,7 @@ protected:
         storeCredentialsWithAccounts();
     }
     void oneProject(const std::string& key) {
-        revenueCat.setProjects(key, {{"p1", "Fitness", {rcApp("a1", std::string("FitPro"), std::string("com.fit.pro"))}}});
+        setProjects(key, {{"p1", "Fitness", {rcApp("a1", std::string("FitPro"), std::string("com.fit.pro"))}}});
     }
 };
 
@@ -111,7 +111,7 @@ TEST_F(RevenueCatSettingsViewTest, YourAppsListsEachAppWithItsMapping) {
 
 TEST_F(RevenueCatSettingsViewTest, UnreadableProjectsFoldUnderTheirGroup) {
     saveKeys({"sk_one"});
-    revenueCat.setProjects("sk_one", {{"p1", "Fitness", {}}, {"p2", "Broken", {}, 403}});
+    setProjects("sk_one", {{"p1", "Fitness", {}}, {"p2", "Broken", {}, 403}});
     RevenueCatSettingsView& view = openTab();
     QWidget* group = find("rcFailures");
     ASSERT_NE(group, nullptr);
@@ -129,6 +129,7 @@ TEST_F(RevenueCatSettingsViewTest, UnreadableProjectsFoldUnderTheirGroup) {
 
 TEST_F(RevenueCatSettingsViewTest, ARefusedKeyStaysInItsFieldAndAnAcceptedOneClearsBoth) {
     oneProject("sk_good");
+    server.failures["sk_bad"] = 401;
     RevenueCatSettingsView& view = openTab();
     QTest::keyClicks(view.keyField(), "sk_bad");
     ASSERT_TRUE(view.button("rcConnect")->isEnabled());

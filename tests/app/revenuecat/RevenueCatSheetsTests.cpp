@@ -24,8 +24,7 @@ protected:
         ASSERT_NE(sheet, nullptr);
         QTest::keyClick(sheet, Qt::Key_Return);
         ASSERT_TRUE(signIn->pending);
-        auto done = std::move(signIn->pending);
-        done({OAuthTokens{"at_1", "rt_1", std::chrono::system_clock::now() + std::chrono::hours(1)}, nullptr});
+        signIn->succeed(sampleTokens("at_1"));
         ASSERT_TRUE(waitFor([&] { return model->revenueCat()->signedIn(); }));
         settle();
     }
@@ -44,7 +43,7 @@ TEST(ConnectSheetText, StepsNameTheCallbackDomain) {
 }
 
 TEST_F(RevenueCatSheetsTest, TheConnectSheetSignsInOnReturnAndIgnoresEscape) {
-    revenueCat.setProjects("at_1", {{"p1", "Fitness", {}}});
+    setProjects("at_1", {{"p1", "Fitness", {}}});
     RevenueCatSettingsView& view = openTab("client-1");
     view.button("rcSignInButton")->click();
     auto* sheet = qobject_cast<ConnectSheet*>(view.openSheet());
@@ -57,19 +56,19 @@ TEST_F(RevenueCatSheetsTest, TheConnectSheetSignsInOnReturnAndIgnoresEscape) {
 
     QTest::keyClick(sheet, Qt::Key_Escape);
     EXPECT_EQ(view.openSheet(), sheet);
-    EXPECT_TRUE(signIn->clientIds.empty());
+    EXPECT_EQ(signIn->runs, 0);
 
     QTest::keyClick(sheet, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return view.openSheet() == nullptr; }));
-    EXPECT_EQ(signIn->clientIds, std::vector<std::string>{"client-1"});
+    EXPECT_EQ(signIn->runs, 1);
+    EXPECT_EQ(signIn->lastClientId, "client-1");
     ASSERT_TRUE(waitFor([&] { return model->revenueCat()->signingIn(); }));
     view.refreshNow();
     EXPECT_FALSE(view.button("rcSignInButton")->isEnabled());
     EXPECT_NE(find("rcSignInSpinner"), nullptr);
 
     // A cancelled sign-in shows nothing.
-    auto done = std::move(signIn->pending);
-    done({std::nullopt, std::make_exception_ptr(RevenueCatOAuthError::cancelled())});
+    signIn->fail(std::make_exception_ptr(RevenueCatOAuthError::cancelled()));
     ASSERT_TRUE(waitFor([&] { return !model->revenueCat()->signingIn(); }));
     settle();
     EXPECT_TRUE(view.button("rcSignInButton")->isEnabled());
@@ -81,11 +80,11 @@ TEST_F(RevenueCatSheetsTest, TheConnectSheetSignsInOnReturnAndIgnoresEscape) {
     ASSERT_NE(sheet, nullptr);
     sheet->cancelButton()->click();
     ASSERT_TRUE(waitFor([&] { return view.openSheet() == nullptr; }));
-    EXPECT_EQ(signIn->clientIds.size(), 1u);
+    EXPECT_EQ(signIn->runs, 1);
 }
 
 TEST_F(RevenueCatSheetsTest, SignedInShowsTheProjectCountAndDisconnectAsksFirst) {
-    revenueCat.setProjects("at_1", {{"p1", "Fitness", {}}});
+    setProjects("at_1", {{"p1", "Fitness", {}}});
     RevenueCatSettingsView& view = openTab("client-1");
     signInThroughTheSheet();
     ASSERT_NE(find("rcSignedIn"), nullptr);
@@ -128,7 +127,7 @@ protected:
         }
         apps.push_back(rcApp("fit", std::string("FitPro"), std::string("com.fit.pro")));
         saveKeys({"sk_one"});
-        revenueCat.setProjects("sk_one", {{"p1", "Studio", apps}});
+        setProjects("sk_one", {{"p1", "Studio", apps}});
         openTab();
         ASSERT_TRUE(model->revenueCat()->directory().has_value());
     }
@@ -202,7 +201,7 @@ TEST_F(RevenueCatSheetsTest, EditMappingOpensTheSheetForThatApp) {
     defaults->set("appNames", nlohmann::json{{"900100", "FitPro"}});
     storeCredentialsWithAccounts();
     saveKeys({"sk_one"});
-    revenueCat.setProjects("sk_one", {{"p1", "Studio", {}}});
+    setProjects("sk_one", {{"p1", "Studio", {}}});
     makeRevenueCatModel();
     RevenueCatSettingsView& view = openTab();
     startAndWait();

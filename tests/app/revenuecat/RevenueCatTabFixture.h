@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,84 +19,45 @@
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/revenuecat/model/RevenueCatSignInRunner.h"
 #include "app/shell/ShellFixture.h"
-#include "support/InMemoryKeychain.h"
+#include "app/revenuecat/RevenueCatModelFixture.h"
 #include "support/ScriptedTransport.h"
-#include "ZentorCore/platform/Text.h"
 
 namespace zentor::test {
 
-// A browser sign-in that waits until the test finishes it.
-class FakeSignIn : public RevenueCatSignInRunner {
-public:
-    void run(const std::string& clientId, std::shared_ptr<HTTPTransport>, Completion done) override {
-        clientIds.push_back(clientId);
-        pending = std::move(done);
-    }
-    std::vector<std::string> clientIds;
-    Completion pending;
-};
-
-// A keyring in memory that can be locked and unlocked while the test runs.
-class LockableKeychain : public InMemoryKeychain {
-public:
-    KeychainCopyResult copy(const std::string& service, const std::string& account) override {
-        if (locked.load()) return {KeychainStatus::interactionNotAllowed, std::nullopt};
-        return InMemoryKeychain::copy(service, account);
-    }
-    std::atomic<bool> locked{false};
-};
-
-// RevenueCat's projects and apps as the directory reads them, per key: a key lists the
-// projects given for it; an unknown key is refused with 401.
-class FakeRevenueCat {
-public:
-    struct Project {
-        std::string id;
-        std::string name;
-        std::vector<RCApp> apps;
-        int appsStatus = 200;  // another status makes the project unreadable
-    };
-
-    void setProjects(const std::string& key, std::vector<Project> projects) { projects_[key] = std::move(projects); }
-
-    HTTPResponse route(const HTTPRequest& request) const {
-        std::string key;
-        for (const auto& [name, value] : request.headers) {
-            if (asciiLowercased(name) == "authorization" && value.starts_with("Bearer ")) key = value.substr(7);
-        }
-        const auto found = projects_.find(key);
-        if (found == projects_.end()) return answer(401, R"({"message":"Invalid API key"})");
-        const std::string path = request.url.substr(request.url.find("/v2/") + 3);
-        nlohmann::json items = nlohmann::json::array();
-        if (path.starts_with("/projects/") && path.ends_with("/apps")) {
-            for (const Project& project : found->second) {
-                if (path != "/projects/" + project.id + "/apps") continue;
-                if (project.appsStatus != 200) return answer(project.appsStatus, R"({"message":"No access"})");
-                for (const RCApp& app : project.apps) {
-                    nlohmann::json item{{"id", app.id}, {"type", "app_store"}};
-                    if (app.name) item["name"] = *app.name;
-                    if (app.bundleId) item["app_store"] = {{"bundle_id", *app.bundleId}};
-                    items.push_back(item);
-                }
-            }
-        } else if (path.starts_with("/projects")) {
-            for (const Project& project : found->second) items.push_back({{"id", project.id}, {"name", project.name}});
-        }
-        return ScriptedTransport::jsonResponse(200, nlohmann::json{{"items", items}}.dump());
-    }
-
-private:
-    std::map<std::string, std::vector<Project>> projects_;
+// A project as the RevenueCat fake lists it: its apps, or the status its apps list answers.
+struct FakeProject {
+    std::string id;
+    std::string name;
+    std::vector<RCApp> apps;
+    int appsStatus = 200;
 };
 
 // A root model whose RevenueCat model runs over a keyring in memory, a RevenueCat fake and a
 // sign-in the test finishes, with the settings tab over it.
 class RevenueCatTabTest : public ShellTest {
 protected:
-    static constexpr const char* service = "app.vantiro.test";
+    static inline const std::string service = rcService;
 
     RevenueCatTabTest() {
-        rcTransport->setFallback([this](const HTTPRequest& request) { return revenueCat.route(request); });
+        rcTransport->setFallback([this](const HTTPRequest& request) { return server.answer(request); });
+    }
+
+    // What a credential (a key, or a sign-in's access token) reaches.
+    void setProjects(const std::string& credential, const std::vector<FakeProject>& projects) {
+        nlohmann::json listed = nlohmann::json::array();
+        for (const FakeProject& project : projects) {
+            listed.push_back({{"id", project.id}, {"name", project.name}});
+            nlohmann::json apps = nlohmann::json::array();
+            for (const RCApp& app : project.apps) {
+                nlohmann::json item{{"id", app.id}, {"type", "app_store"}};
+                if (app.name) item["name"] = *app.name;
+                if (app.bundleId) item["app_store"] = {{"bundle_id", *app.bundleId}};
+                apps.push_back(item);
+            }
+            server.apps[project.id] = apps.dump();
+            if (project.appsStatus != 200) server.appFailures[project.id] = project.appsStatus;
+        }
+        server.projects[credential] = listed.dump();
     }
 
     ~RevenueCatTabTest() override {
@@ -105,6 +65,7 @@ protected:
         QApplication::closeAllWindows();
         for (QWidget* widget : QApplication::topLevelWidgets()) delete widget;
         // The RevenueCat fake answers from the pool; it goes after the work that asks it.
+        server.release();
         model.reset();
         pool.waitForDone();
     }
@@ -115,8 +76,8 @@ protected:
         rc->keyStore = RevenueCatKeyStore(service, keychain);
         rc->oauthStore = RevenueCatOAuthStore(service, keychain, clientId);
         rc->transport = rcTransport;
-        rc->baseURL = "https://rc.test/v2";
-        rc->tokenURL = "https://rc.test/oauth2/token";
+        rc->baseURL = rcBase;
+        rc->tokenURL = rcTokenURL;
         rc->sleeper = [](double, std::stop_token) {};
         rc->defaults = defaults;
         rc->pool = &pool;
@@ -171,7 +132,7 @@ protected:
     std::shared_ptr<LockableKeychain> keychain = std::make_shared<LockableKeychain>();
     std::shared_ptr<ScriptedTransport> rcTransport = std::make_shared<ScriptedTransport>();
     std::shared_ptr<FakeSignIn> signIn = std::make_shared<FakeSignIn>();
-    FakeRevenueCat revenueCat;
+    FakeRevenueCat server;
     std::unique_ptr<RevenueCatSettingsView> tab;
 };
 
