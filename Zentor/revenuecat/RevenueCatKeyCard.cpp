@@ -104,26 +104,7 @@ QWidget* RevenueCatSettingsView::keySteps(QWidget* parent) {
     return steps;
 }
 
-QWidget* RevenueCatSettingsView::keyFieldRow(QWidget* parent) {
-    const AppLook drawn = look_ == AppLook::bold ? AppLook::bold : AppLook::calm;
-    auto* row = new QWidget(parent);
-    QHBoxLayout* line = rowLayout(row);
-    QLineEdit* field =
-        secureField(keyText_, RevenueCatTab::keyPlaceholder(), "Key", "rcKeyField", theme_, drawn, row);
-    QPushButton* connectButton = tabButton(QStringLiteral("Connect"), "rcConnect", row);
-    connectButton->setEnabled(RevenueCatTab::keyButtonEnabled(keyText_, checking_));
-    connect(field, &QLineEdit::textEdited, this, [this, connectButton](const QString& text) {
-        keyText_ = text.toStdString();
-        connectButton->setEnabled(RevenueCatTab::keyButtonEnabled(keyText_, checking_));
-    });
-    // Return checks whatever is in the field; the model answers an empty key itself.
-    connect(field, &QLineEdit::returnPressed, this, [this] { connectKey(false); });
-    connect(connectButton, &QPushButton::clicked, this, [this] { connectKey(false); });
-    line->addWidget(field, 1);
-    line->addWidget(connectButton);
-    if (checking_) line->addWidget(new BusySpinner(row));
-    return row;
-}
+QWidget* RevenueCatSettingsView::keyFieldRow(QWidget* parent) { return keyEntryRow(false, parent); }
 
 QWidget* RevenueCatSettingsView::savedKeyRow(const RevenueCatTab::State& state, QWidget* parent) {
     auto* row = new QWidget(parent);
@@ -152,24 +133,33 @@ QWidget* RevenueCatSettingsView::savedKeyRow(const RevenueCatTab::State& state, 
     return row;
 }
 
-QWidget* RevenueCatSettingsView::extraKeyRow(QWidget* parent) {
+QWidget* RevenueCatSettingsView::extraKeyRow(QWidget* parent) { return keyEntryRow(true, parent); }
+
+QWidget* RevenueCatSettingsView::keyEntryRow(bool extra, QWidget* parent) {
     const AppLook drawn = look_ == AppLook::bold ? AppLook::bold : AppLook::calm;
+    std::string& text = extra ? extraKeyText_ : keyText_;
     auto* row = new QWidget(parent);
     QHBoxLayout* line = rowLayout(row);
-    QLineEdit* field = secureField(extraKeyText_, RevenueCatTab::extraKeyPlaceholder(), "Another key",
-                                   "rcExtraKeyField", theme_, drawn, row);
-    QPushButton* add = tabButton(QStringLiteral("Add"), "rcAdd", row);
-    add->setEnabled(RevenueCatTab::keyButtonEnabled(extraKeyText_, checking_));
-    connect(field, &QLineEdit::textEdited, this, [this, add](const QString& text) {
-        extraKeyText_ = text.toStdString();
-        add->setEnabled(RevenueCatTab::keyButtonEnabled(extraKeyText_, checking_));
+    QLineEdit* field = extra ? secureField(text, RevenueCatTab::extraKeyPlaceholder(), "Another key",
+                                           "rcExtraKeyField", theme_, drawn, row)
+                             : secureField(text, RevenueCatTab::keyPlaceholder(), "Key", "rcKeyField", theme_,
+                                           drawn, row);
+    QPushButton* check = extra ? tabButton(QStringLiteral("Add"), "rcAdd", row)
+                               : tabButton(QStringLiteral("Connect"), "rcConnect", row);
+    check->setEnabled(RevenueCatTab::keyButtonEnabled(text, checking_));
+    connect(field, &QLineEdit::textEdited, this, [this, check, &text](const QString& typed) {
+        text = typed.toStdString();
+        check->setEnabled(RevenueCatTab::keyButtonEnabled(text, checking_));
     });
-    connect(add, &QPushButton::clicked, this, [this] { connectKey(true); });
+    connect(check, &QPushButton::clicked, this, [this, extra] { connectKey(extra); });
+    // Return in the first key's field checks whatever is in it (the model answers an empty
+    // key itself); in the other key's field it starts nothing.
+    if (!extra) connect(field, &QLineEdit::returnPressed, this, [this] { connectKey(false); });
     line->addWidget(field, 1);
-    line->addWidget(add);
+    line->addWidget(check);
     if (checking_) {
         auto* spinner = new BusySpinner(row);
-        spinner->setObjectName(QStringLiteral("rcAddSpinner"));
+        spinner->setObjectName(QStringLiteral("rcKeySpinner"));
         line->addWidget(spinner);
     }
     return row;

@@ -84,6 +84,8 @@ private:
     QWidget* keyFieldRow(QWidget* parent);
     QWidget* savedKeyRow(const RevenueCatTab::State& state, QWidget* parent);
     QWidget* extraKeyRow(QWidget* parent);
+    // The field of the first key, or of another key when `extra`, with its check button.
+    QWidget* keyEntryRow(bool extra, QWidget* parent);
     QWidget* attributionSection(QWidget* parent);
     // The connection's error, or null without one.
     QWidget* connectErrorLabel(QWidget* parent);

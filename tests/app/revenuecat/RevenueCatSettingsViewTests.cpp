@@ -106,6 +106,21 @@ TEST_F(RevenueCatSettingsViewTest, YourAppsListsEachAppWithItsMapping) {
     EXPECT_EQ(line(rows[1])->text(), "Mapped to FitPro in Fitness");
     EXPECT_NE(line(rows[1])->toolTip().indexOf("the only App Store app with bundle id com.fit.pro"), -1);
     EXPECT_EQ(rows[1]->findChild<QPushButton*>(QStringLiteral("rcEditMapping"))->text(), "Edit mapping\u2026");
+
+    // Hide Names masks the app names and the RevenueCat names in the mapping line.
+    model->nameMask().setEnabled(true);
+    settle();
+    for (QLabel* name : find("rcAppList")->findChildren<QLabel*>(QStringLiteral("rcAppName"))) {
+        EXPECT_NE(name->text(), "FitPro");
+        EXPECT_NE(name->text(), "Chess");
+    }
+    QString masked;
+    for (QWidget* row : find("rcAppList")->findChildren<QWidget*>(QStringLiteral("rcAppRow"))) {
+        if (row->property("appId").toString() == "900100") masked = line(row)->text();
+    }
+    EXPECT_TRUE(masked.startsWith("Mapped to "));
+    EXPECT_EQ(masked.indexOf("FitPro"), -1);
+    EXPECT_EQ(masked.indexOf("Fitness"), -1);
     (void)view;
 }
 
@@ -160,6 +175,52 @@ TEST_F(RevenueCatSettingsViewTest, ARefusedKeyStaysInItsFieldAndAnAcceptedOneCle
     settle();
     EXPECT_EQ(view.extraKeyField()->text(), "   sk_bad");
     EXPECT_EQ(model->revenueCat()->keys(), std::vector<std::string>{"sk_good"});
+}
+
+TEST_F(RevenueCatSettingsViewTest, DuringAnAddBothRowsSpinAndRefreshWaits) {
+    saveKeys({"sk_one"});
+    oneProject("sk_one");
+    oneProject("sk_two");
+    RevenueCatSettingsView& view = openTab();
+    QTest::keyClicks(view.extraKeyField(), "sk_two");
+    server.hold();
+    view.button("rcAdd")->click();
+    ASSERT_TRUE(waitFor([&] {
+        return model->revenueCat()->status().kind == RevenueCatModel::Status::Kind::checking;
+    }));
+    view.refreshNow();
+    EXPECT_NE(find("rcKeySpinner"), nullptr);
+    EXPECT_NE(find("rcSavedKeySpinner"), nullptr);
+    EXPECT_FALSE(view.button("rcKeyRefresh")->isEnabled());
+    EXPECT_FALSE(view.button("rcAdd")->isEnabled());
+    server.release();
+    settle();
+    EXPECT_EQ(model->revenueCat()->keys(), (std::vector<std::string>{"sk_one", "sk_two"}));
+    EXPECT_EQ(find("rcKeySpinner"), nullptr);
+    EXPECT_EQ(view.extraKeyField()->text(), "");
+}
+
+TEST_F(RevenueCatSettingsViewTest, SignedInWithAKeyTheKeyCardDefersToTheSignIn) {
+    saveKeys({"sk_one"});
+    oneProject("sk_one");
+    setProjects("at_1", {{"p2", "Games", {}}});
+    RevenueCatOAuthStore(service, keychain, "client-1").write(toBytes(dumpJSON(sampleTokens("at_1").toJson())));
+    RevenueCatSettingsView& view = openTab("client-1");
+    ASSERT_NE(find("rcSignedIn"), nullptr);
+    EXPECT_EQ(find<QLabel>("rcProjectCount")->text(), "\u2013 2 projects");
+    // The card opens for the saved key, without its own "Refresh", and says the sign-in wins.
+    EXPECT_TRUE(view.keysExpanded());
+    EXPECT_NE(find("rcSavedKey"), nullptr);
+    EXPECT_EQ(view.button("rcKeyRefresh"), nullptr);
+    EXPECT_NE(find("rcUsedFirst"), nullptr);
+    EXPECT_TRUE(view.button("rcRefresh")->isEnabled());
+
+    // Showing the tab again with the directory built reads nothing from RevenueCat.
+    const std::size_t requests = rcTransport->requestCount();
+    view.hide();
+    view.show();
+    settle();
+    EXPECT_EQ(rcTransport->requestCount(), requests);
 }
 
 TEST_F(RevenueCatSettingsViewTest, RemovingTheKeyWaitsForTheConfirmation) {
