@@ -5,7 +5,9 @@
 #include <QToolButton>
 
 #include "Zentor/revenuecat/ErrorLabel.h"
+#include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "app/revenuecat/RevenueCatFixtures.h"
+#include "ZentorCore/revenuecat/RevenueCatError.h"
 
 namespace zentor::test {
 namespace {
@@ -73,6 +75,17 @@ TEST(ErrorLabel, NamesAreScrubbedWhileHidden) {
     ErrorLabel hidden(message, details, mask.get());
     EXPECT_EQ(shown(hidden.messageLabel()), QString::fromStdString(project + " refused the key."));
     EXPECT_EQ(hidden.detailsLabel()->text(), QString::fromStdString(project + ": HTTP 403"));
+}
+
+TEST(ErrorLabel, OutsideTextInTheModelsSentencesShowsAsTyped) {
+    auto mask = makeMask();
+    const std::string bundle = "com.**evil**.[x](http://evil.example)";
+    const std::string message =
+        RevenueCatModel::message(std::make_exception_ptr(RevenueCatError::appNotFound(bundle)));
+    ErrorLabel label(message, std::nullopt, mask.get());
+    EXPECT_EQ(shown(label.messageLabel()),
+              QString::fromStdString("No RevenueCat project has an App Store app with bundle id " + bundle + "."));
+    EXPECT_EQ(label.messageLabel()->text().indexOf("<b>"), -1);
 }
 
 }  // namespace
