@@ -197,6 +197,26 @@ TEST_F(MappingSheetTest, SavesTheMarkedRow) {
     EXPECT_EQ(rc.choice(app.id), RevenueCatChoice::none());
 }
 
+TEST_F(MappingSheetTest, AMarkHiddenBySearchOrMissingFromTheListIsSavedAsItIs) {
+    connectWithApps(8);
+    RevenueCatModel& rc = *model->revenueCat();
+    MappingSheet& mapping = openSheet();
+    mapping.rowButton("p1/a3")->click();
+    QTest::keyClicks(mapping.searchField(), "fitpro");
+    EXPECT_EQ(mapping.rowButton("p1/a3"), nullptr);
+    mapping.saveButton()->click();
+    EXPECT_EQ(rc.choice(app.id), RevenueCatChoice::explicitApp("p1", "a3"));
+
+    // A saved app the directory no longer lists marks no row and is saved again unchanged.
+    rc.setChoice(RevenueCatChoice::explicitApp("gone", "x"), app.id);
+    MappingSheet& again = openSheet();
+    for (const std::string& value : again.rowValues()) {
+        EXPECT_TRUE(again.rowButton(value)->findChild<QLabel*>(QStringLiteral("mappingRowCheck"))->isHidden()) << value;
+    }
+    again.saveButton()->click();
+    EXPECT_EQ(rc.choice(app.id), RevenueCatChoice::explicitApp("gone", "x"));
+}
+
 TEST_F(RevenueCatSheetsTest, EditMappingOpensTheSheetForThatApp) {
     defaults->set("appNames", nlohmann::json{{"900100", "FitPro"}});
     storeCredentialsWithAccounts();
