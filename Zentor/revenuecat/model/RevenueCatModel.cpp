@@ -188,8 +188,8 @@ std::optional<RevenueCatTokenSource> RevenueCatModel::tokenSource() const {
 
 std::string RevenueCatModel::clientID() const { return deps_.oauthStore.clientID(); }
 
-std::shared_ptr<RevenueCatTokenProvider> RevenueCatModel::makeProvider(std::optional<OAuthTokens> tokens,
-                                                                       std::shared_ptr<RevenueCatProviderGate>& gate) const {
+std::shared_ptr<RevenueCatTokenProvider> RevenueCatModel::makeProvider(
+    std::optional<OAuthTokens> tokens, std::shared_ptr<RevenueCatProviderGate>& gate) const {
     gate = std::make_shared<RevenueCatProviderGate>();
     return RevenueCatTokenProvider::make(clientID(), std::move(tokens), deps_.transport, deps_.tokenURL, deps_.clock,
                                          RevenueCatProviderGate::saver(gate, deps_.oauthStore));
@@ -214,7 +214,8 @@ void RevenueCatModel::loadSaved(Done done) {
     loading_ = true;
     setLoaded(true);
     setKeychainLocked(false);
-    runInBackground([keyStore = deps_.keyStore, oauthStore = deps_.oauthStore] { return readSaved(keyStore, oauthStore); },
+    runInBackground([keyStore = deps_.keyStore,
+                     oauthStore = deps_.oauthStore] { return readSaved(keyStore, oauthStore); },
                     [this](SavedReading reading) {
                         bool locked = false;
                         switch (reading.keysOutcome) {

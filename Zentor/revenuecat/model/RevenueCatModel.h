@@ -211,11 +211,12 @@ private:
     void changeConnection();
     std::shared_ptr<RevenueCatTokenProvider> makeProvider(std::optional<OAuthTokens> tokens,
                                                           std::shared_ptr<RevenueCatProviderGate>& gate) const;
-    void replaceProvider(std::shared_ptr<RevenueCatTokenProvider> provider, std::shared_ptr<RevenueCatProviderGate> gate);
+    void replaceProvider(std::shared_ptr<RevenueCatTokenProvider> provider,
+                         std::shared_ptr<RevenueCatProviderGate> gate);
     void buildDirectory(std::vector<std::string> keys, std::optional<RevenueCatTokenSource> oauth,
                         std::function<void(DirectoryResult)> apply);
     RevenueCatDirectory withNameHints(RevenueCatDirectory directory) const;
-    void afterSignIn(RevenueCatSignInOutcome outcome, std::string clientId, ProblemDone done);
+    void afterSignIn(RevenueCatSignInOutcome outcome, ProblemDone done);
     void finishSignIn(const std::optional<std::string>& problem, const ProblemDone& done);
     // The error's sentence and details as connectError; gives the sentence.
     std::optional<std::string> noteProblem(const std::exception_ptr& error);

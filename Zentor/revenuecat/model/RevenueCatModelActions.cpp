@@ -51,8 +51,8 @@ void RevenueCatModel::signIn(ProblemDone done) {
     setConnectError(std::nullopt);
     QPointer<RevenueCatModel> guard(this);
     signInRunner_->run(clientId, deps_.transport,
-                       [guard, clientId, done = std::move(done)](RevenueCatSignInOutcome outcome) mutable {
-                           if (guard) guard->afterSignIn(std::move(outcome), clientId, std::move(done));
+                       [guard, done = std::move(done)](RevenueCatSignInOutcome outcome) mutable {
+                           if (guard) guard->afterSignIn(std::move(outcome), std::move(done));
                        });
 }
 
@@ -61,10 +61,11 @@ void RevenueCatModel::finishSignIn(const std::optional<std::string>& problem, co
     if (done) done(problem);
 }
 
-void RevenueCatModel::afterSignIn(RevenueCatSignInOutcome outcome, std::string, ProblemDone done) {
+void RevenueCatModel::afterSignIn(RevenueCatSignInOutcome outcome, ProblemDone done) {
     if (outcome.error || !outcome.tokens) {
         // A cancelled attempt was the user's (or a newer attempt's) doing: no note.
-        if (RevenueCatOAuthError::is(outcome.error, RevenueCatOAuthError::Kind::cancelled)) return finishSignIn(std::nullopt, done);
+        if (RevenueCatOAuthError::is(outcome.error, RevenueCatOAuthError::Kind::cancelled))
+            return finishSignIn(std::nullopt, done);
         return finishSignIn(noteProblem(outcome.error), done);
     }
     std::shared_ptr<RevenueCatProviderGate> gate;

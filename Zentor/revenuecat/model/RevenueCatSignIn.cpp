@@ -27,7 +27,8 @@ void raiseApplication() {
 
 }  // namespace
 
-RevenueCatSignIn::RevenueCatSignIn(Settings settings, QObject* parent) : QObject(parent), settings_(std::move(settings)) {
+RevenueCatSignIn::RevenueCatSignIn(Settings settings, QObject* parent)
+    : QObject(parent), settings_(std::move(settings)) {
     if (!settings_.openURL) settings_.openURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     if (!settings_.bringToFront) settings_.bringToFront = raiseApplication;
     if (settings_.tokenURL.empty()) settings_.tokenURL = RevenueCatOAuth::tokenURL();

@@ -115,7 +115,8 @@ void RevenueCatSignInAttempt::handleRequest(const QByteArray& bytes, QTcpSocket*
     // After the outcome the attempt takes nothing more; the teardown closes the connection.
     if (finished_) return;
     const std::string text = QString::fromUtf8(bytes).toStdString();
-    if (!RevenueCatOAuth::isHostAllowed(text, port_)) return reply(socket, "400 Bad Request", "<p>Bad request.</p>", false);
+    if (!RevenueCatOAuth::isHostAllowed(text, port_))
+        return reply(socket, "400 Bad Request", "<p>Bad request.</p>", false);
     const std::string requestLine = text.substr(0, text.find("\r\n"));
     const std::optional<std::string> url = RevenueCatOAuth::callbackURL(requestLine, port_);
     if (!url) return reply(socket, "404 Not Found", "<p>Not found.</p>", false);

@@ -114,7 +114,8 @@ TEST(RevenueCatSignInListener, OpensTheAuthorizePageWithThePortInTheState) {
     const std::uint16_t port = f.signIn->port();
     ASSERT_NE(port, 0);
     const QUrlQuery query(f.opened.back());
-    EXPECT_EQ(query.queryItemValue("redirect_uri", QUrl::FullyDecoded).toStdString(), RevenueCatOAuth::webRedirectURI());
+    EXPECT_EQ(query.queryItemValue("redirect_uri", QUrl::FullyDecoded).toStdString(),
+              RevenueCatOAuth::webRedirectURI());
     EXPECT_EQ(query.queryItemValue("client_id").toStdString(), "client");
     EXPECT_EQ(RevenueCatOAuth::portFromState(f.state()), port);
 }

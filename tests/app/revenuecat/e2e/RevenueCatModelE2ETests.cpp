@@ -140,7 +140,14 @@ TEST_F(RevenueCatModelEndToEnd, SignsInMapsJoinsRevenueAndDisconnects) {
                         20000));
     EXPECT_EQ(join.rcState().kind, Kind::ready) << join.rcState().word();
     ASSERT_TRUE(join.attribution());
-    EXPECT_FALSE(join.attribution()->byCampaign.empty());
+    ASSERT_FALSE(join.attribution()->byCampaign.empty());
+
+    // An opened campaign's keyword revenue, read with the mapped app's credential.
+    const std::string campaign = join.attribution()->byCampaign.begin()->first;
+    const auto keywords = rc.connection()->campaignKeywords(*target, campaign, range().startString(),
+                                                             range().endString(), {}, {});
+    EXPECT_FALSE(keywords.empty());
+    for (const auto& [key, metrics] : keywords) EXPECT_EQ(key.campaign, campaign);
 
     std::optional<std::optional<std::string>> disconnected;
     rc.disconnect([&](const std::optional<std::string>& p) { disconnected = p; });
