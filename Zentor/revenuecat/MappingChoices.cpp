@@ -54,7 +54,8 @@ Row candidateRow(const RevenueCatTarget& candidate, NameMask& mask) {
 
 std::vector<Row> rows(const std::vector<RevenueCatTarget>& candidates, const std::string& search, NameMask& mask) {
     std::vector<Row> result;
-    result.push_back({"Automatic (recommended)", std::string("Matches by bundle id, then by app name"), automaticValue});
+    result.push_back(
+        {"Automatic (recommended)", std::string("Matches by bundle id, then by app name"), automaticValue});
     for (const RevenueCatTarget& candidate : candidates) {
         if (matches(candidate, search)) result.push_back(candidateRow(candidate, mask));
     }

@@ -113,8 +113,9 @@ MappingSheet::MappingSheet(PromotedApp app, RevenueCatModel* model, NameMask* ma
     header->addLayout(names, 1);
     stack->addLayout(header);
 
-    stack->addWidget(noteLabel("Choose which RevenueCat app holds this app's purchases. Only App Store apps are listed.",
-                               12.5, colors.text2, this));
+    stack->addWidget(
+        noteLabel("Choose which RevenueCat app holds this app's purchases. Only App Store apps are listed.", 12.5,
+                  colors.text2, this));
 
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("mappingSearch"));

@@ -31,7 +31,8 @@ std::vector<PromotedApp> promotedApps(const std::vector<AccountItem>& accounts,
             const auto name = names.find(entry.adamId);
             app.name = name != names.end() ? name->second : "App " + entry.adamId;
             if (const auto icon = icons.find(entry.adamId); icon != icons.end()) app.icon = icon->second;
-            if (const auto bundle = bundleIds.find(entry.adamId); bundle != bundleIds.end()) app.bundleId = bundle->second;
+            if (const auto bundle = bundleIds.find(entry.adamId); bundle != bundleIds.end())
+                app.bundleId = bundle->second;
             apps.push_back(std::move(app));
         }
     }

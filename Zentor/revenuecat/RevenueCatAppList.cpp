@@ -47,7 +47,8 @@ QWidget* RevenueCatSettingsView::failuresGroup(QWidget* parent) {
     entries->setObjectName(QStringLiteral("rcFailureEntries"));
     QVBoxLayout* list = columnLayout(entries, 6);
     list->setContentsMargins(0, 4, 0, 0);
-    for (const RevenueCatTab::FailureEntry& failure : RevenueCatTab::failureEntries(*revenueCat_->directory(), *mask_)) {
+    for (const RevenueCatTab::FailureEntry& failure :
+         RevenueCatTab::failureEntries(*revenueCat_->directory(), *mask_)) {
         auto* entry = new QWidget(entries);
         QVBoxLayout* lines = columnLayout(entry, 1);
         QLabel* title = textLabel(QString::fromStdString(failure.title), captionSize, QFont::DemiBold, entry);
@@ -77,8 +78,8 @@ QWidget* RevenueCatSettingsView::appList(QWidget* parent) {
     QVBoxLayout* column = columnLayout(list, 6);
     const std::vector<PromotedApp> apps = promotedApps();
     if (apps.empty()) {
-        QLabel* waiting = noteLabel("Your promoted apps appear here once your Apple Ads account has loaded.", 12,
-                                    theme_.text2, list);
+        QLabel* waiting =
+            noteLabel("Your promoted apps appear here once your Apple Ads account has loaded.", 12, theme_.text2, list);
         waiting->setObjectName(QStringLiteral("rcAppsWaiting"));
         column->addWidget(waiting);
         return list;

@@ -4,6 +4,7 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/revenuecat/PromotedApp.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/revenuecat/RevenueCatConfig.h"
 #include "ZentorCore/revenuecat/RevenueCatDirectory.h"
 
 namespace zentor::RevenueCatTab {
@@ -53,18 +54,22 @@ std::vector<std::string> keySteps() {
         "4. Under **Permissions**, set **Charts metrics permissions** to **Read** and **Project configuration "
         "permissions** to **Read**. Leave the others on **No access**.",
         "5. Under **Projects**, keep **All projects**, then click **Generate**.",
-        std::string("6. Copy the key (it starts with ") + developerKeyPrefix + ") and paste it below.",
+        std::string("6. Copy the key (it starts with ") + RevenueCatConfig::developerKeyPrefix +
+            ") and paste it below.",
         "Vantiro only reads numbers. The key can't change anything in RevenueCat.",
-        std::string("Using one project only? A project secret key (") + projectKeyPrefix +
+        std::string("Using one project only? A project secret key (") + RevenueCatConfig::projectKeyPrefix +
             ", **Project settings** \u203a **API keys**, V2, Charts & metrics: Read) works too.",
         "Help: RevenueCat API keys",
     };
 }
 
-std::string keyPlaceholder() { return std::string("Paste the key here (") + developerKeyPrefix + "\u2026)"; }
+std::string keyPlaceholder() {
+    return std::string("Paste the key here (") + RevenueCatConfig::developerKeyPrefix + "\u2026)";
+}
 
 std::string extraKeyPlaceholder() {
-    return std::string("Paste another key (") + developerKeyPrefix + " or " + projectKeyPrefix + ")";
+    return std::string("Paste another key (") + RevenueCatConfig::developerKeyPrefix + " or " +
+           RevenueCatConfig::projectKeyPrefix + ")";
 }
 
 std::vector<FailureEntry> failureEntries(const RevenueCatDirectory& directory, NameMask& mask) {
@@ -72,8 +77,8 @@ std::vector<FailureEntry> failureEntries(const RevenueCatDirectory& directory, N
     const bool hidden = mask.enabled();
     for (const RevenueCatDirectory::Failure& failure : directory.failures) {
         FailureEntry entry;
-        if (hidden) entry.title = mask.project(failure.projectId, failure.projectName.value_or(""));
-        else entry.title = failure.projectName.value_or(failure.projectId);
+        entry.title = hidden ? mask.project(failure.projectId, failure.projectName.value_or(""))
+                             : failure.projectName.value_or(failure.projectId);
         entry.message = hidden && !failure.message.empty() ? mask.scrub(failure.message) : failure.message;
         entry.details = hidden && !failure.details.empty() ? mask.scrub(failure.details) : failure.details;
         entries.push_back(std::move(entry));

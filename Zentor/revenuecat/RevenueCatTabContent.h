@@ -16,10 +16,6 @@ struct RevenueCatDirectory;
 // the view only lays it out.
 namespace RevenueCatTab {
 
-// How RevenueCat's keys begin: developer API keys, made in the account settings, and the
-// secret keys of one project.
-inline constexpr const char* developerKeyPrefix = "sk_";
-inline constexpr const char* projectKeyPrefix = "sk_";
 // RevenueCat's web dashboard and the documentation pages the tab and the guide open.
 inline constexpr const char* dashboardURL = "https://app.revenuecat.com/";
 inline constexpr const char* apiKeysHelpURL = "https://www.revenuecat.com/docs/projects/authentication";

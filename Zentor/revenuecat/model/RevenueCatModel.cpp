@@ -385,8 +385,9 @@ std::string RevenueCatModel::message(const std::exception_ptr& error) {
             return "This key is missing a permission. In RevenueCat, edit the key and set **Charts metrics** and "
                    "**Project configuration** to **Read**.";
         if (revenueCat.status() == 401)
-            return "RevenueCat didn't accept this key. Copy it again from **Developer API keys** (it starts with "
-                   "sk_).";
+            return std::string("RevenueCat didn't accept this key. Copy it again from **Developer API keys** (it "
+                               "starts with ") +
+                   RevenueCatConfig::developerKeyPrefix + ").";
         return "RevenueCat refused this key or sign-in. Check it is a developer key with access to your projects "
                "(Charts metrics: Read, Project configuration: Read), or sign in again.";
     } catch (const TransportError&) {

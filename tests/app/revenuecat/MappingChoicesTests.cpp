@@ -19,7 +19,8 @@ std::vector<std::string> values(const std::vector<Row>& rows) {
 RevenueCatDirectory directoryWithApps(int count) {
     std::vector<RCApp> apps;
     for (int i = 0; i < count; ++i) {
-        apps.push_back(rcApp("a" + std::to_string(i), "App " + std::to_string(i), "com.example.app" + std::to_string(i)));
+        apps.push_back(
+            rcApp("a" + std::to_string(i), "App " + std::to_string(i), "com.example.app" + std::to_string(i)));
     }
     return directoryOf({{RCProject{"p", std::string("Project")}, apps}});
 }
@@ -51,7 +52,8 @@ TEST(MappingChoices, CandidateRowsNameAppProjectAndBundle) {
     auto mask = makeMask();
     const RevenueCatTarget named{"k", std::nullopt, RCProject{"p1", std::string("Fitness")},
                                  rcApp("a1", std::string("FitPro"), std::string("com.fit.pro"))};
-    const RevenueCatTarget bare{"k", std::nullopt, RCProject{"p2", std::nullopt}, rcApp("a2", std::nullopt, std::nullopt)};
+    const RevenueCatTarget bare{"k", std::nullopt, RCProject{"p2", std::nullopt},
+                                rcApp("a2", std::nullopt, std::nullopt)};
     EXPECT_EQ(MappingChoices::candidateRow(named, *mask),
               (Row{"FitPro", std::string("Project: Fitness \u00b7 com.fit.pro"), "p1/a1"}));
     EXPECT_EQ(MappingChoices::candidateRow(bare, *mask), (Row{"a2", std::string("Project: p2"), "p2/a2"}));
@@ -59,7 +61,8 @@ TEST(MappingChoices, CandidateRowsNameAppProjectAndBundle) {
     mask->setEnabled(true);
     const Row hidden = MappingChoices::candidateRow(named, *mask);
     EXPECT_EQ(hidden.title, mask->rcApp("a1", "FitPro"));
-    EXPECT_EQ(*hidden.subtitle, "Project: " + mask->project("p1", "Fitness") + " \u00b7 " + mask->bundle("com.fit.pro"));
+    EXPECT_EQ(*hidden.subtitle,
+              "Project: " + mask->project("p1", "Fitness") + " \u00b7 " + mask->bundle("com.fit.pro"));
     EXPECT_EQ(hidden.value, "p1/a1");
 }
 
@@ -79,11 +82,11 @@ TEST(MappingChoices, SearchLooksAtTheUnmaskedNamesIgnoringCase) {
     const std::vector<Case> cases{
         {"", {"auto", "p2/a2", "p1/a1", "none"}},
         {" \t ", {"auto", "p2/a2", "p1/a1", "none"}},
-        {"  runner\t", {"auto", "p1/a1", "none"}},     // app name
-        {"FITNESS", {"auto", "p1/a1", "none"}},        // project name
-        {"chess.APP", {"auto", "p2/a2", "none"}},      // bundle id
+        {"  runner\t", {"auto", "p1/a1", "none"}},  // app name
+        {"FITNESS", {"auto", "p1/a1", "none"}},     // project name
+        {"chess.APP", {"auto", "p2/a2", "none"}},   // bundle id
         {"zzz", {"auto", "none"}},
-        {"run ner", {"auto", "none"}},                 // the whole query, not its words
+        {"run ner", {"auto", "none"}},  // the whole query, not its words
     };
     for (const Case& c : cases) {
         EXPECT_EQ(values(MappingChoices::rows(candidates, c.search, *mask)), c.values) << c.search;

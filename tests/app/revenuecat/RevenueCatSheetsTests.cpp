@@ -123,7 +123,8 @@ protected:
     void connectWithApps(int count) {
         std::vector<RCApp> apps;
         for (int i = 0; i < count; ++i) {
-            apps.push_back(rcApp("a" + std::to_string(i), "Game " + std::to_string(i), "com.games.g" + std::to_string(i)));
+            apps.push_back(
+                rcApp("a" + std::to_string(i), "Game " + std::to_string(i), "com.games.g" + std::to_string(i)));
         }
         apps.push_back(rcApp("fit", std::string("FitPro"), std::string("com.fit.pro")));
         saveKeys({"sk_one"});

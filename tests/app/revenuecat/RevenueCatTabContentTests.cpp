@@ -4,6 +4,7 @@
 #include "Zentor/revenuecat/RevenueCatTabContent.h"
 #include "app/revenuecat/RevenueCatFixtures.h"
 #include "ZentorCore/revenuecat/RevenueCatChoice.h"
+#include "ZentorCore/revenuecat/RevenueCatConfig.h"
 
 namespace zentor::test {
 namespace {
@@ -74,8 +75,8 @@ TEST(RevenueCatTabContent, KeyButtonsNeedMoreThanSpacesAndTabs) {
         bool enabled;
     };
     const std::vector<Case> cases{
-        {"", false, false}, {"  \t ", false, false}, {"\n", false, true},   {" sk_abc ", false, true},
-        {"sk_abc", true, false}, {"\r\n", false, true},
+        {"", false, false},        {"  \t ", false, false}, {"\n", false, true},
+        {" sk_abc ", false, true}, {"sk_abc", true, false}, {"\r\n", false, true},
     };
     for (const Case& c : cases) EXPECT_EQ(keyButtonEnabled(c.text, c.checking), c.enabled) << c.text;
 }
@@ -85,11 +86,12 @@ TEST(RevenueCatTabContent, KeyStepsAndPlaceholdersNameTheKeyPrefixes) {
     ASSERT_EQ(steps.size(), 9u);
     EXPECT_EQ(steps[0], "1. Open RevenueCat and sign in.");
     EXPECT_EQ(steps[2].substr(0, 10), "3. Name it");
-    EXPECT_NE(steps[5].find(std::string("(it starts with ") + developerKeyPrefix + ")"), std::string::npos);
+    EXPECT_NE(steps[5].find(std::string("(it starts with ") + RevenueCatConfig::developerKeyPrefix + ")"),
+              std::string::npos);
     EXPECT_EQ(steps[8], "Help: RevenueCat API keys");
-    EXPECT_EQ(keyPlaceholder(), std::string("Paste the key here (") + developerKeyPrefix + "\u2026)");
-    EXPECT_EQ(extraKeyPlaceholder(),
-              std::string("Paste another key (") + developerKeyPrefix + " or " + projectKeyPrefix + ")");
+    EXPECT_EQ(keyPlaceholder(), std::string("Paste the key here (") + RevenueCatConfig::developerKeyPrefix + "\u2026)");
+    EXPECT_EQ(extraKeyPlaceholder(), std::string("Paste another key (") + RevenueCatConfig::developerKeyPrefix +
+                                         " or " + RevenueCatConfig::projectKeyPrefix + ")");
 }
 
 TEST(RevenueCatTabContent, FailuresAreTitledByNameOrIdAndMaskedWhileHidden) {
@@ -115,7 +117,8 @@ TEST(RevenueCatTabContent, MappingLineByMatch) {
     const RevenueCatDirectory directory = directoryOf({
         {RCProject{"p1", std::string("Fitness")}, {rcApp("a1", std::string("FitPro"), std::string("com.fit.pro"))}},
         {RCProject{"p2", std::nullopt},
-         {rcApp("a2", std::nullopt, std::string("com.twin")), rcApp("a3", std::string("Twin"), std::string("com.twin"))}},
+         {rcApp("a2", std::nullopt, std::string("com.twin")),
+          rcApp("a3", std::string("Twin"), std::string("com.twin"))}},
         {RCProject{"p3", std::string("Other")}, {rcApp("a4", std::string("Twin"), std::string("com.twin"))}},
     });
     const PromotedApp fit{"1", "FitPro", {}, std::string("com.fit.pro")};
@@ -125,8 +128,9 @@ TEST(RevenueCatTabContent, MappingLineByMatch) {
 
     EXPECT_EQ(mappingLine(nullptr, fit, RevenueCatChoice::automatic(), *mask),
               (MappingLine{"Checking\u2026", Tone::secondary, ""}));
-    EXPECT_EQ(mappingLine(&directory, fit, RevenueCatChoice::automatic(), *mask),
-              (MappingLine{"Mapped to FitPro in Fitness", Tone::good, "the only App Store app with bundle id com.fit.pro"}));
+    EXPECT_EQ(
+        mappingLine(&directory, fit, RevenueCatChoice::automatic(), *mask),
+        (MappingLine{"Mapped to FitPro in Fitness", Tone::good, "the only App Store app with bundle id com.fit.pro"}));
     // An app and a project without names are named by their ids.
     EXPECT_EQ(mappingLine(&directory, twin, RevenueCatChoice::explicitApp("p2", "a2"), *mask),
               (MappingLine{"Mapped to a2 in p2", Tone::good, "chosen in Settings"}));
