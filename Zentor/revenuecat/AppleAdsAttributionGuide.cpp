@@ -5,6 +5,8 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextOption>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QUrl>
@@ -80,13 +82,21 @@ AppleAdsAttributionGuide::AppleAdsAttributionGuide(AppLook look, QWidget* parent
         auto* boxLine = new QHBoxLayout(box);
         boxLine->setContentsMargins(10, 10, 10, 10);
         boxLine->setSpacing(8);
-        auto* code = plainLabel(QString::fromUtf8(sdkCall), box);
+        // The call is one long word: it breaks anywhere, so it never widens the sheet.
+        auto* code = new QPlainTextEdit(QString::fromUtf8(sdkCall), box);
         code->setObjectName(QStringLiteral("sdkCall"));
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setPixelSize(12);
         code->setFont(mono);
-        code->setWordWrap(true);
-        code->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        code->setReadOnly(true);
+        code->setFrameShape(QFrame::NoFrame);
+        code->setWordWrapMode(QTextOption::WrapAnywhere);
+        code->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        code->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        code->viewport()->setAutoFillBackground(false);
+        code->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
+        code->document()->setDocumentMargin(0);
+        code->setFixedHeight(QFontMetrics(mono).lineSpacing() * 2 + 4);
         boxLine->addWidget(code, 1, Qt::AlignTop);
         copy_ = new QPushButton(QString::fromStdString(copyButtonText(false)), box);
         copy_->setObjectName(QStringLiteral("copySdkCall"));

@@ -137,7 +137,10 @@ MappingSheet::MappingSheet(PromotedApp app, RevenueCatModel* model, NameMask* ma
     listColumn_->setSpacing(2);
     scroll->setWidget(list_);
     cardLayout->addWidget(scroll);
-    card->setFixedHeight(320);
+    // 320 high, less where the settings window is too short for the whole sheet.
+    card->setMinimumHeight(160);
+    card->setMaximumHeight(320);
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     stack->addWidget(card);
 
     auto* buttons = new QHBoxLayout();

@@ -76,7 +76,10 @@ QWidget* RevenueCatSettingsView::keySteps(QWidget* parent) {
     // 1: the first step with its button.
     auto* first = new QWidget(steps);
     QHBoxLayout* firstLine = rowLayout(first);
-    firstLine->addWidget(styledLabel(texts[0], 13, InlineSpans::bold, first));
+    QLabel* opening = styledLabel(texts[0], 13, InlineSpans::bold, first);
+    // Short enough for one line beside its button.
+    opening->setWordWrap(false);
+    firstLine->addWidget(opening);
     QPushButton* open = tabButton(QStringLiteral("Open RevenueCat"), "rcOpenDashboard", first);
     connect(open, &QPushButton::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(QString::fromUtf8(RevenueCatTab::dashboardURL))); });

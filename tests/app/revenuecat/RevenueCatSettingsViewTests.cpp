@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QToolButton>
 
 #include "Zentor/look/LookHairline.h"
@@ -257,6 +258,10 @@ TEST_F(RevenueCatSettingsViewTest, TheGuideCopiesOnlyTheSdkCallAndStartsAfreshEa
     auto* guide = qobject_cast<AppleAdsAttributionGuide*>(view.openSheet());
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(guide->size(), QSize(520, 470));
+    // Everything wraps inside the sheet's width, the long SDK call included.
+    auto* scroll = guide->findChild<QScrollArea*>();
+    ASSERT_TRUE(waitFor([&] { return scroll->widget()->width() > 0; }));
+    EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width());
     EXPECT_EQ(guide->copyButton()->text(), "Copy");
     guide->copyButton()->click();
     EXPECT_EQ(guide->copyButton()->text(), "Copied");

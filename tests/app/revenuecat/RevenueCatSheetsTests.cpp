@@ -154,6 +154,8 @@ TEST_F(MappingSheetTest, NineCandidatesGetASearchThatLooksAtUnmaskedNames) {
     connectWithApps(8);
     MappingSheet& mapping = openSheet();
     EXPECT_TRUE(mapping.searchField()->isVisibleTo(&mapping));
+    // With its search field the sheet still fits the 520-point settings window.
+    EXPECT_LE(mapping.minimumSizeHint().height(), 520);
     EXPECT_EQ(mapping.selection(), "auto");
     EXPECT_EQ(mapping.nameLabel()->text(), "FitPro");
     EXPECT_EQ(mapping.bundleLabel()->text(), "com.fit.pro");
