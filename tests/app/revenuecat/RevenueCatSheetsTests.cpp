@@ -42,6 +42,25 @@ TEST(ConnectSheetText, StepsNameTheCallbackDomain) {
                                         "Tick **I trust vantiro.app**", "Click **Authorize**"}));
 }
 
+TEST(RevenueCatSheetLooks, ClassicIsDrawnAsCalmAndBoldHasALargerBoldTitle) {
+    const ColorScheme scheme = colorSchemeOf(QPalette());
+    struct Case {
+        AppLook look;
+        AppLook drawn;
+        int titleSize;
+        bool bold;
+    };
+    for (const Case& c : {Case{AppLook::classic, AppLook::calm, 17, false}, Case{AppLook::calm, AppLook::calm, 17, false},
+                          Case{AppLook::bold, AppLook::bold, 18, true}}) {
+        DisconnectSheet sheet([](bool) {}, c.look);
+        EXPECT_EQ(sheet.drawnLook(), c.drawn);
+        EXPECT_EQ(sheet.theme(), AppLooks::theme(c.drawn, scheme));
+        const QFont title = sheet.findChild<QLabel*>(QStringLiteral("sheetTitle"))->font();
+        EXPECT_EQ(title.pixelSize(), c.titleSize);
+        EXPECT_EQ(title.weight() == QFont::Bold, c.bold);
+    }
+}
+
 TEST_F(RevenueCatSheetsTest, TheConnectSheetSignsInOnReturnAndIgnoresEscape) {
     setProjects("at_1", {{"p1", "Fitness", {}}});
     RevenueCatSettingsView& view = openTab("client-1");
