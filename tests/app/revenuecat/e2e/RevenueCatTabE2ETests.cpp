@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -16,11 +14,8 @@
 #include "ZentorCore/api/SystemKeychainShim.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "app/shell/ShellFixture.h"
+#include "app/revenuecat/e2e/RcSimSession.h"
 #include "support/LiveKeyring.h"
-#include "support/RedirectingBrowser.h"
-#include "support/ScopedEnv.h"
-#include "support/SmallRcSim.h"
-#include "tools/rc-sim/RcSimServer.h"
 
 // The RevenueCat settings tab against rc-sim and the private keyring: the user signs in
 // through the connect sheet (a browser follows RevenueCat's redirects to the loopback
@@ -34,10 +29,7 @@ class RevenueCatTabEndToEnd : public ShellTest {
 protected:
     void SetUp() override {
         if (auto reason = liveKeyringSkipReason()) GTEST_SKIP() << *reason;
-        sim = std::make_unique<rcsim::RcSimServer>(smallRcSimOptions(), rcSimLastDay);
-        sim->start();
-        host.emplace(ServiceEndpoints::revenueCatVariable, sim->baseUrl());
-        page.emplace(ServiceEndpoints::revenueCatRedirectVariable, sim->callbackPageURL());
+        rcSim.emplace();
     }
     void TearDown() override {
         if (IsSkipped()) return;
@@ -46,29 +38,21 @@ protected:
         for (QWidget* widget : QApplication::topLevelWidgets()) delete widget;
         model.reset();
         pool.waitForDone();
-        for (std::thread& browser : browsers) browser.join();
         for (const char* account : {RevenueCatKeyStore::account, RevenueCatOAuthStore::account})
             SafeKeychain(service, account, shim).remove();
-        sim->stop();
+        rcSim.reset();
     }
 
     // The root model promotes rc-sim's app in one ad account; its RevenueCat model signs in
     // with rc-sim's client id through a browser of the test's.
     void makeModelPromotingTheSimApp() {
-        const sim::SimApp& app = sim->account().apps.at(0);
+        const sim::SimApp& app = rcSim->sim->account().apps.at(0);
         defaults->set("appNames", nlohmann::json{{app.adamId, app.name}});
         defaults->set("appBundleIds", nlohmann::json{{app.adamId, app.bundleId}});
         store->setStored(sampleCredentials());
         services.setAccounts({{11, std::string("Acme Ads")}});
         services.setCampaigns(11, {{101, app.adamId}});
 
-        RevenueCatSignIn::Settings settings;
-        settings.openURL = [this](const QUrl& url) {
-            browsers.emplace_back([this, address = url.toString().toStdString()] { browserStatus = browse(address); });
-            return true;
-        };
-        settings.bringToFront = [] {};
-        settings.pool = &pool;
         auto rc = std::make_shared<RevenueCatModelDependencies>();
         rc->keyStore = RevenueCatKeyStore(service, shim);
         rc->oauthStore = RevenueCatOAuthStore(service, shim, rcSimClientId);
@@ -78,7 +62,7 @@ protected:
         rc->sleeper = [](double, std::stop_token) {};
         rc->defaults = defaults;
         rc->pool = &pool;
-        rc->signIn = std::make_shared<RevenueCatSignIn>(settings);
+        rc->signIn = std::make_shared<RevenueCatSignIn>(rcSim->signInSettings(&pool));
         AppModelDependencies deps = dependencies();
         deps.revenueCat = rc;
         model = std::make_unique<AppModel>(deps);
@@ -86,13 +70,9 @@ protected:
 
     QPushButton* button(const char* name) const { return tab->button(name); }
 
-    std::unique_ptr<rcsim::RcSimServer> sim;
-    std::optional<ScopedEnv> host;
-    std::optional<ScopedEnv> page;
+    std::optional<RcSimSession> rcSim;
     std::shared_ptr<SystemKeychainShim> shim = std::make_shared<SystemKeychainShim>();
     std::string service = freshKeyringName("app.vantiro.Vantiro.tests-");
-    std::vector<std::thread> browsers;
-    std::atomic<int> browserStatus{0};
     std::unique_ptr<RevenueCatSettingsView> tab;
 };
 
@@ -111,7 +91,7 @@ TEST_F(RevenueCatTabEndToEnd, SignsInMapsAndDisconnectsThroughTheTab) {
     ASSERT_NE(connect, nullptr);
     QTest::keyClick(connect, Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return rc.signedIn() && !rc.signingIn() && rc.directory(); }, 20000));
-    EXPECT_EQ(browserStatus.load(), 200);
+    EXPECT_EQ(rcSim->browserStatus.load(), 200);
     tab->refreshNow();
     auto* count = tab->content()->findChild<QLabel*>(QStringLiteral("rcProjectCount"));
     ASSERT_NE(count, nullptr);
@@ -119,7 +99,7 @@ TEST_F(RevenueCatTabEndToEnd, SignsInMapsAndDisconnectsThroughTheTab) {
     EXPECT_TRUE(RevenueCatOAuthStore(service, shim, rcSimClientId).loadData());
 
     // Map the promoted app to its RevenueCat app through the mapping sheet.
-    const sim::SimApp& app = sim->account().apps.at(0);
+    const sim::SimApp& app = rcSim->sim->account().apps.at(0);
     const auto target = rc.directory()->find(app.bundleId);
     ASSERT_TRUE(target);
     QWidget* row = tab->content()->findChild<QWidget*>(QStringLiteral("rcAppRow"));
