@@ -44,6 +44,7 @@ const std::map<std::string, QString>& table() {
         {"rectangle.split.3x1", QStringLiteral("view-dual-symbolic")},
         {"testtube.2", QStringLiteral("applications-science-symbolic")},
         {"arrow.right", QStringLiteral("go-next-symbolic")},
+        {"chevron.right", QStringLiteral("go-next-symbolic")},
         {"clock.arrow.circlepath", QStringLiteral("document-open-recent-symbolic")},
         {"exclamationmark.triangle.fill", QStringLiteral("dialog-warning-symbolic")},
         {"questionmark.circle.fill", QStringLiteral("dialog-question-symbolic")},

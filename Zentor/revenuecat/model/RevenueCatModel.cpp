@@ -11,6 +11,7 @@
 #include "Zentor/revenuecat/model/RevenueCatSignIn.h"
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/api/SafeKeychain.h"
+#include "ZentorCore/platform/InlineMarkdown.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/revenuecat/RevenueCatClient.h"
@@ -375,13 +376,18 @@ std::string RevenueCatModel::message(const std::exception_ptr& error) {
             return "The RevenueCat sign-in did not finish properly. Try again.";
         }
     } catch (const RevenueCatError& revenueCat) {
-        if (revenueCat.kind() != RevenueCatError::Kind::unauthorized) return revenueCat.description();
+        // Such a description may carry outside text (a bundle id); it joins the sentences
+        // styled with their own bold escaped, so it shows as typed.
+        if (revenueCat.kind() != RevenueCatError::Kind::unauthorized) {
+            return escapeInlineMarkdown(revenueCat.description());
+        }
         if (revenueCat.status() == 403)
             return "This key is missing a permission. In RevenueCat, edit the key and set **Charts metrics** and "
                    "**Project configuration** to **Read**.";
         if (revenueCat.status() == 401)
-            return "RevenueCat didn't accept this key. Copy it again from **Developer API keys** (it starts with "
-                   "sk_).";
+            return std::string("RevenueCat didn't accept this key. Copy it again from **Developer API keys** (it "
+                               "starts with ") +
+                   RevenueCatConfig::developerKeyPrefix + ").";
         return "RevenueCat refused this key or sign-in. Check it is a developer key with access to your projects "
                "(Charts metrics: Read, Project configuration: Read), or sign in again.";
     } catch (const TransportError&) {

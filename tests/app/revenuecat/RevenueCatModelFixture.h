@@ -61,6 +61,7 @@ public:
             return test::answer(200, R"({"items":)" + (listed == projects.end() ? "[]" : listed->second) + "}");
         }
         const std::string project = path.substr(9, path.size() - 9 - 5);
+        if (appFailures.contains(project)) return test::answer(appFailures[project], R"({"message":"nope"})");
         auto listed = apps.find(project);
         return test::answer(200, R"({"items":)" + (listed == apps.end() ? "[]" : listed->second) + "}");
     }
@@ -85,6 +86,7 @@ public:
     std::map<std::string, std::string> projects;  // credential -> items JSON
     std::map<std::string, std::string> apps;      // project -> items JSON
     std::map<std::string, int> failures;          // credential -> status
+    std::map<std::string, int> appFailures;       // project -> status of its apps list
     bool offline = false;
     HTTPResponse tokenAnswer = test::answer(400, R"({"error":"invalid_grant"})");
 

@@ -15,9 +15,7 @@
 #include "ZentorCore/platform/UserDefaults.h"
 #include "app/support/QtWait.h"
 #include "support/LiveKeyring.h"
-#include "support/RedirectingBrowser.h"
-#include "support/ScopedEnv.h"
-#include "support/SmallRcSim.h"
+#include "app/revenuecat/e2e/RcSimSession.h"
 #include "support/TempDir.h"
 #include "tools/rc-sim/RcSimServer.h"
 
@@ -38,31 +36,20 @@ class RevenueCatModelEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
         if (auto reason = test::liveKeyringSkipReason()) GTEST_SKIP() << *reason;
-        sim = std::make_unique<rcsim::RcSimServer>(test::smallRcSimOptions(), test::rcSimLastDay);
-        sim->start();
-        host.emplace(ServiceEndpoints::revenueCatVariable, sim->baseUrl());
-        page.emplace(ServiceEndpoints::revenueCatRedirectVariable, sim->callbackPageURL());
+        rcSim.emplace();
+        sim = rcSim->sim.get();
     }
     void TearDown() override {
         if (IsSkipped()) return;
         campaigns.reset();
         model.reset();
         pool.waitForDone();
-        for (std::thread& browser : browsers) browser.join();
         for (const char* account : {RevenueCatKeyStore::account, RevenueCatOAuthStore::account})
             SafeKeychain(service, account, shim).remove();
-        sim->stop();
+        rcSim.reset();
     }
 
     RevenueCatModel& makeModel() {
-        RevenueCatSignIn::Settings settings;
-        settings.openURL = [this](const QUrl& url) {
-            browsers.emplace_back(
-                [this, address = url.toString().toStdString()] { browserStatus = test::browse(address); });
-            return true;
-        };
-        settings.bringToFront = [] {};
-        settings.pool = &pool;
         RevenueCatModelDependencies deps;
         deps.keyStore = RevenueCatKeyStore(service, shim);
         deps.oauthStore = RevenueCatOAuthStore(service, shim, e2eClientId);
@@ -70,7 +57,7 @@ protected:
         deps.sleeper = sleeper.sleeper();
         deps.defaults = defaults;
         deps.pool = &pool;
-        deps.signIn = std::make_shared<RevenueCatSignIn>(settings);
+        deps.signIn = std::make_shared<RevenueCatSignIn>(rcSim->signInSettings(&pool));
         model = std::make_unique<RevenueCatModel>(std::move(deps));
         return *model;
     }
@@ -94,16 +81,13 @@ protected:
         return DayRange(TimePoint(test::rcSimLastDay - days(29)), TimePoint(test::rcSimLastDay));
     }
 
-    std::unique_ptr<rcsim::RcSimServer> sim;
-    std::optional<ScopedEnv> host;
-    std::optional<ScopedEnv> page;
+    std::optional<test::RcSimSession> rcSim;
+    rcsim::RcSimServer* sim = nullptr;  // rcSim's
     std::shared_ptr<SystemKeychainShim> shim = std::make_shared<SystemKeychainShim>();
     std::string service = test::freshKeyringName("app.vantiro.Vantiro.tests-");
     std::shared_ptr<InMemoryDefaults> defaults = std::make_shared<InMemoryDefaults>();
     RecordingSleeper sleeper;
     TempDir cache;
-    std::vector<std::thread> browsers;
-    std::atomic<int> browserStatus{0};
     QThreadPool pool;
     std::unique_ptr<RevenueCatModel> model;
     std::unique_ptr<CampaignsModel> campaigns;
@@ -122,7 +106,7 @@ TEST_F(RevenueCatModelEndToEnd, SignsInMapsJoinsRevenueAndDisconnects) {
     rc.signIn([&](const std::optional<std::string>& p) { problem = p; });
     ASSERT_TRUE(waitFor([&] { return problem.has_value(); }, 20000));
     EXPECT_EQ(*problem, std::nullopt);
-    EXPECT_EQ(browserStatus.load(), 200);
+    EXPECT_EQ(rcSim->browserStatus.load(), 200);
     EXPECT_TRUE(rc.signedIn());
     ASSERT_TRUE(rc.directory());
     EXPECT_EQ(rc.directory()->projectCount(), 1u);
