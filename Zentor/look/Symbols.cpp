@@ -67,7 +67,6 @@ const std::map<std::string, QString>& table() {
         {"play.fill", QStringLiteral("media-playback-start-symbolic")},
         {"pause.fill", QStringLiteral("media-playback-pause-symbolic")},
         {"chevron.left", QStringLiteral("go-previous-symbolic")},
-        {"chevron.right", QStringLiteral("go-next-symbolic")},
         {"circle.fill", QStringLiteral("media-record-symbolic")},
         {"exclamationmark.octagon.fill", QStringLiteral("dialog-error-symbolic")},
     };
