@@ -42,7 +42,7 @@ public:
 
 // RevenueCat's API as the model meets it: the projects and apps each credential lists (the
 // bearer token names the credential), a status for a credential, or no network at all.
-class FakeRevenueCat {
+class FakeRevenueCatAPI {
 public:
     HTTPResponse answer(const HTTPRequest& request) {
         std::unique_lock lock(mutex_);
@@ -209,7 +209,7 @@ struct RevenueCatModelFixture {
 
     std::string clientId = "client-1";
     std::shared_ptr<LockableKeychain> keychain = std::make_shared<LockableKeychain>();
-    FakeRevenueCat server;
+    FakeRevenueCatAPI server;
     std::shared_ptr<ScriptedTransport> transport = std::make_shared<ScriptedTransport>();
     RecordingSleeper sleeper;
     std::shared_ptr<InMemoryDefaults> defaults = std::make_shared<InMemoryDefaults>();

@@ -132,7 +132,7 @@ protected:
     std::shared_ptr<LockableKeychain> keychain = std::make_shared<LockableKeychain>();
     std::shared_ptr<ScriptedTransport> rcTransport = std::make_shared<ScriptedTransport>();
     std::shared_ptr<FakeSignIn> signIn = std::make_shared<FakeSignIn>();
-    FakeRevenueCat server;
+    FakeRevenueCatAPI server;
     std::unique_ptr<RevenueCatSettingsView> tab;
 };
 

@@ -228,10 +228,11 @@ protected:
     }
 
     // The main thread's queued calls and the pool's work are all done. Only while no call of
-    // the service waits for the test.
+    // the service waits for the test. The main thread keeps answering while it waits: a task
+    // may ask the RevenueCat model something there before it can end.
     void settle() {
         for (int round = 0; round < 3; ++round) {
-            pool.waitForDone();
+            while (!pool.waitForDone(10)) QCoreApplication::processEvents();
             QCoreApplication::processEvents();
         }
     }
