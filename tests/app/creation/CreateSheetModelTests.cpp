@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 #include "Zentor/creation/model/AddKeywordsSheetModel.h"
@@ -94,7 +95,7 @@ TEST_F(CreateSheetModelTest, ChoosingAnotherCampaignStartsAtItsFirstAdGroup) {
     EXPECT_FALSE(sheet.state().adGroupId);
 }
 
-// Reads of present negatives that the test answers.
+// Reads of present negatives that wait until the test answers their scope.
 class HeldReads {
 public:
     ExistingNegativesReader::Fetch fetch() {
@@ -102,17 +103,21 @@ public:
             std::unique_lock lock(mutex_);
             asked_.push_back(scope);
             changed_.notify_all();
-            changed_.wait(lock, [&] { return released_ > answered_; });
-            ++answered_;
-            if (fail_) throw std::runtime_error("offline");
+            changed_.wait(lock, [&] { return all_ || answers_.count(scope.adGroupId.value_or(0)) > 0; });
+            if (all_) return std::vector<ExistingKeywordRef>{};
+            if (answers_.at(scope.adGroupId.value_or(0))) throw std::runtime_error("offline");
             return std::vector<ExistingKeywordRef>{{"free", "BROAD"}};
         };
     }
-    void release(bool fail = false) {
+    // Answers the reads of the ad group (0: the campaign's own), or fails them.
+    void release(std::int64_t adGroupId, bool fail = false) {
         std::lock_guard lock(mutex_);
-        fail_ = fail;
-        ++released_;
+        answers_[adGroupId] = fail;
         changed_.notify_all();
+    }
+    void forget(std::int64_t adGroupId) {
+        std::lock_guard lock(mutex_);
+        answers_.erase(adGroupId);
     }
     std::vector<NegativesScope> asked() {
         std::lock_guard lock(mutex_);
@@ -120,7 +125,7 @@ public:
     }
     void releaseAll() {
         std::lock_guard lock(mutex_);
-        released_ = 1000;
+        all_ = true;
         changed_.notify_all();
     }
 
@@ -128,9 +133,8 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<NegativesScope> asked_;
-    int released_ = 0;
-    int answered_ = 0;
-    bool fail_ = false;
+    std::map<std::int64_t, bool> answers_;  // to fail or not
+    bool all_ = false;
 };
 
 class AddNegativesModelTest : public CreateSheetModelTest {
@@ -153,10 +157,10 @@ TEST_F(AddNegativesModelTest, ScopeChangeWhileReadingDropsTheOldAnswer) {
     EXPECT_EQ(sheet.target().existingKey, "812-0");
     ASSERT_TRUE(waitFor([&] { return reads.asked().size() == 2; }));
     EXPECT_EQ(reads.asked()[1], (NegativesScope{812, std::nullopt}));
-    reads.release();  // the ad group's answer, no longer wanted
+    reads.release(4407);  // the ad group's answer, no longer wanted
     runEventsFor(20);
     EXPECT_EQ(sheet.existing().kind, Kind::loading);
-    reads.release();
+    reads.release(0);
     ASSERT_TRUE(waitFor([&] { return sheet.existing().kind == Kind::loaded; }));
     settled(sheet);
     sheet.edit([](AddNegativesState& s) { s.text = "Free\ncheap"; });
@@ -172,12 +176,13 @@ TEST_F(AddNegativesModelTest, AFailedReadGivesTheNoteAndStillAPlan) {
     sheet.edit([](AddNegativesState& s) { s.text = "free"; });
     settled(sheet);
     EXPECT_FALSE(sheet.output().plan) << "the plan waits for the read";
-    reads.release(true);
+    reads.release(0, true);
     ASSERT_TRUE(waitFor([&] { return sheet.existing().kind == Kind::failed; }));
     settled(sheet);
     EXPECT_EQ(sheet.derived().existingNote,
               std::optional<std::string>("Could not check existing negatives; Apple will reject repeats"));
     EXPECT_TRUE(sheet.output().plan);
+    reads.forget(0);
     sheet.retryExisting();
     settled(sheet);
     EXPECT_EQ(sheet.existing().kind, Kind::loading);
