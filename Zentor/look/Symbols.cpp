@@ -57,6 +57,9 @@ const std::map<std::string, QString>& table() {
         {"magnifyingglass", QStringLiteral("edit-find-symbolic")},
         {"pause.circle", QStringLiteral("media-playback-pause-symbolic")},
         {"arrow.up.arrow.down", QStringLiteral("view-sort-ascending-symbolic")},
+        {"chevron.right", QStringLiteral("go-next-symbolic")},
+        {"circle.fill", QStringLiteral("media-record-symbolic")},
+        {"exclamationmark.octagon.fill", QStringLiteral("dialog-error-symbolic")},
     };
     return names;
 }

@@ -14,44 +14,9 @@
 #include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/creation/CampaignCreating.h"
 #include "tests/app/creation/CreateFixture.h"
-#include "tests/support/ScriptedTransport.h"
 
 namespace zentor::test {
 namespace {
-
-// A gate a worker thread waits at until the test opens it.
-class Gate {
-public:
-    explicit Gate(bool open = true) : open_(open) {}
-    void close() {
-        std::lock_guard lock(mutex_);
-        open_ = false;
-    }
-    void open() {
-        {
-            std::lock_guard lock(mutex_);
-            open_ = true;
-        }
-        changed_.notify_all();
-    }
-    void pass() {
-        std::unique_lock lock(mutex_);
-        ++waiting_;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return open_; });
-        --waiting_;
-    }
-    bool someoneWaits() const {
-        std::lock_guard lock(mutex_);
-        return waiting_ > 0;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_;
-    int waiting_ = 0;
-};
 
 // A creator that answers every call as told and counts the calls.
 class FakeCreator : public CampaignCreating {
@@ -60,7 +25,7 @@ public:
         bool campaignFails = false;
         bool keywordsFail = false;
         bool negativesFailWhole = false;
-        Gate* gate = nullptr;
+        WorkerGate* gate = nullptr;
     };
     explicit FakeCreator(Script script, int* calls) : script_(script), calls_(calls) {}
 
@@ -141,34 +106,10 @@ CreationPlan campaignNegativesPlan() {
     return plan;
 }
 
-// Flows over a session whose campaign reads wait at a gate and then fail, so that a reload
-// is seen (as a read of the campaigns) and can be held open.
+// Flows whose live runs go through a fake creator.
 class CreateFlowTest : public CreateFixture {
 protected:
-    CreateFlowTest() {
-        transport->setFallback([this](const HTTPRequest&) {
-            reloadGate.pass();
-            return answer(500, "");
-        });
-    }
-    ~CreateFlowTest() override {
-        reloadGate.open();
-        creatorGate.open();
-        settle();
-    }
-
-    AppSession& gatedSession() {
-        if (!session_) {
-            auto deps = dependencies();
-            sessions.push_back(std::make_unique<AppSession>(
-                key,
-                AdsAPIClient(transport, std::make_shared<FakeTokenProvider>(), 7, "http://ads.test/v1",
-                             [](double, std::stop_token) {}),
-                nullptr, std::move(deps)));
-            session_ = sessions.back().get();
-        }
-        return *session_;
-    }
+    ~CreateFlowTest() override { creatorGate.open(); }
 
     AppModel& appModel() {
         if (!model_) {
@@ -184,7 +125,7 @@ protected:
 
     // A flow on the review step whose live runs go through a FakeCreator.
     CreateFlow* reviewFlow(FakeCreator::Script script = {}) {
-        auto* flow = new CreateFlow(&gatedSession());
+        auto* flow = new CreateFlow(&session());
         flow->setCreatorFactory([this, script](const AdsAPIClient&) {
             return std::make_unique<FakeCreator>(script, &creatorCalls);
         });
@@ -192,21 +133,17 @@ protected:
         return flow;
     }
 
-    std::size_t reloads() const { return transport->requestCount(); }
 
     // Runs to the end (report in and running over) and lets every reload finish.
     void runToEnd(CreateFlow* flow, const CreationPlan& plan, bool testMode) {
         appModel().setDryRun(testMode);
-        flow->run(plan, &gatedSession(), &appModel(), "USD");
+        flow->run(plan, &session(), &appModel(), "USD");
         ASSERT_TRUE(waitFor([&] { return !flow->running(); }));
         settle();
     }
 
-    std::shared_ptr<ScriptedTransport> transport = std::make_shared<ScriptedTransport>();
-    Gate reloadGate;
-    Gate creatorGate;
+    WorkerGate creatorGate;
     int creatorCalls = 0;
-    AppSession* session_ = nullptr;
     std::unique_ptr<AppModel> model_;
 };
 
@@ -234,7 +171,7 @@ TEST_F(CreateFlowTest, RunOffTheReviewStepDoesNothing) {
     CreateFlow* flow = reviewFlow();
     flow->setStep(CreateFlow::Step::form);
     SignalLog running(flow, &CreateFlow::runningChanged);
-    flow->run(newCampaignPlan(), &gatedSession(), &appModel(), "USD");
+    flow->run(newCampaignPlan(), &session(), &appModel(), "USD");
     settle();
     EXPECT_EQ(running.count(), 0);
     EXPECT_FALSE(flow->report());
@@ -245,10 +182,10 @@ TEST_F(CreateFlowTest, RunOffTheReviewStepDoesNothing) {
 TEST_F(CreateFlowTest, SecondPressWhileRunningIsIgnored) {
     creatorGate.close();
     CreateFlow* flow = reviewFlow({false, false, false, &creatorGate});
-    flow->run(newCampaignPlan(), &gatedSession(), &appModel(), "USD");
+    flow->run(newCampaignPlan(), &session(), &appModel(), "USD");
     EXPECT_TRUE(flow->running());
     ASSERT_TRUE(waitFor([&] { return creatorGate.someoneWaits(); }));
-    flow->run(keywordsPlan(), &gatedSession(), &appModel(), "USD");
+    flow->run(keywordsPlan(), &session(), &appModel(), "USD");
     creatorGate.open();
     ASSERT_TRUE(waitFor([&] { return !flow->running(); }));
     settle();
@@ -272,7 +209,7 @@ TEST_F(CreateFlowTest, TestModeIsReadOnceAtTheStart) {
     creatorGate.close();
     CreateFlow* flow = reviewFlow({false, false, false, &creatorGate});
     appModel().setDryRun(false);
-    flow->run(keywordsPlan(), &gatedSession(), &appModel(), "USD");
+    flow->run(keywordsPlan(), &session(), &appModel(), "USD");
     ASSERT_TRUE(waitFor([&] { return creatorGate.someoneWaits(); }));
     appModel().setDryRun(true);
     creatorGate.open();
@@ -287,14 +224,14 @@ TEST_F(CreateFlowTest, RunningHoldsUntilTheReloadEndsWhileTheResultShows) {
     reloadGate.close();
     CreateFlow* flow = reviewFlow();
     appModel().setDryRun(false);
-    flow->run(newCampaignPlan(), &gatedSession(), &appModel(), "USD");
+    flow->run(newCampaignPlan(), &session(), &appModel(), "USD");
     ASSERT_TRUE(waitFor([&] { return reloadGate.someoneWaits(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(flow->step(), CreateFlow::Step::result) << "the result shows during the reload";
     ASSERT_TRUE(flow->report());
     EXPECT_TRUE(flow->report()->campaign);
     EXPECT_TRUE(flow->running());
-    EXPECT_TRUE(gatedSession().campaigns()->loading());
+    EXPECT_TRUE(session().campaigns()->loading());
     reloadGate.open();
     ASSERT_TRUE(waitFor([&] { return !flow->running(); }));
 }
@@ -341,7 +278,7 @@ TEST_F(CreateFlowTest, ClosedSheetStillGetsItsReportAndReload) {
     QPointer<CreateFlow> flow = reviewFlow({false, false, false, &creatorGate});
     appModel().setDryRun(false);
     SignalLog reports(flow.data(), &CreateFlow::reportChanged);
-    flow->run(newCampaignPlan(), &gatedSession(), &appModel(), "USD");
+    flow->run(newCampaignPlan(), &session(), &appModel(), "USD");
     ASSERT_TRUE(waitFor([&] { return creatorGate.someoneWaits(); }));
     flow->release();
     QCoreApplication::processEvents();
