@@ -19,6 +19,7 @@ CreateKeywordPreview::CreateKeywordPreview(NameMask* mask, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(card_);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     setRows({}, 0);
 }
 

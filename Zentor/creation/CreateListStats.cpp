@@ -37,11 +37,14 @@ CreateListStats::CreateListStats(NameMask* mask, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
+    column->setAlignment(Qt::AlignTop);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     headline_->setFont(pixelFont(12.5, QFont::DemiBold));
     note_->setFont(pixelFont(12));
     note_->setWordWrap(true);
     rejectedColumn_->setContentsMargins(0, 0, 0, 0);
     rejectedColumn_->setSpacing(2);
+    rejectedColumn_->setAlignment(Qt::AlignTop);
     for (QWidget* part : {static_cast<QWidget*>(headline_), static_cast<QWidget*>(note_),
                           static_cast<QWidget*>(duplicates_), static_cast<QWidget*>(already_), rejected_}) {
         column->addWidget(part);

@@ -37,6 +37,7 @@ CreateNegativeConflictCard::CreateNegativeConflictCard(NameMask* mask, QWidget* 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(card_);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     setConflicts({}, 0, false);
 }
 

@@ -433,6 +433,8 @@ void CreateShell::styleButtons() {
     const AppLook current = look();
     const bool bold = current == AppLook::bold;
     const int height = std::max(create_->sizeHint().height(), 26);
+    // A capsule needs the height its radius was worked out from.
+    for (QPushButton* button : {cancel_, review_, back_, create_, copy_, done_}) button->setMinimumHeight(height);
     const QString radius = bold ? QString::number(height / 2) : QStringLiteral("6");
     auto prominent = [&](QPushButton* button, const QColor& fill) {
         button->setStyleSheet(QStringLiteral("QPushButton { border-radius: %1px; padding: 4px 14px; background: %2;"

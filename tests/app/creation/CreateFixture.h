@@ -8,6 +8,7 @@
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/rank/DrillCache.h"
 #include "tests/app/session/SessionFixture.h"
 #include "tests/support/ScriptedTransport.h"
@@ -63,6 +64,20 @@ protected:
     ~CreateFixture() override {
         reloadGate.open();
         settle();
+        sessions.clear();
+    }
+
+    // The root model the session belongs to, for its test-mode flag.
+    AppModel& appModel() {
+        if (!model_) {
+            AppModelDependencies deps;
+            deps.defaults = std::make_shared<InMemoryDefaults>();
+            deps.mask = &mask;
+            deps.pool = &pool;
+            deps.bidHistoryDirectory = folder / "model-history";
+            model_ = std::make_unique<AppModel>(std::move(deps));
+        }
+        return *model_;
     }
 
     AppSession& session() {
@@ -71,7 +86,7 @@ protected:
                 key,
                 AdsAPIClient(transport, std::make_shared<FakeTokenProvider>(), key.accountId, "http://ads.test/v1",
                              [](double, std::stop_token) {}),
-                nullptr, dependencies()));
+                &appModel(), dependencies()));
             session_ = sessions.back().get();
         }
         return *session_;
@@ -117,6 +132,7 @@ protected:
 
     std::shared_ptr<ScriptedTransport> transport = std::make_shared<ScriptedTransport>();
     WorkerGate reloadGate;
+    std::unique_ptr<AppModel> model_;
     AppSession* session_ = nullptr;
 };
 

@@ -111,18 +111,6 @@ class CreateFlowTest : public CreateFixture {
 protected:
     ~CreateFlowTest() override { creatorGate.open(); }
 
-    AppModel& appModel() {
-        if (!model_) {
-            AppModelDependencies deps;
-            deps.defaults = std::make_shared<InMemoryDefaults>();
-            deps.mask = &mask;
-            deps.pool = &pool;
-            deps.bidHistoryDirectory = folder / "model-history";
-            model_ = std::make_unique<AppModel>(std::move(deps));
-        }
-        return *model_;
-    }
-
     // A flow on the review step whose live runs go through a FakeCreator.
     CreateFlow* reviewFlow(FakeCreator::Script script = {}) {
         auto* flow = new CreateFlow(&session());
@@ -144,7 +132,6 @@ protected:
 
     WorkerGate creatorGate;
     int creatorCalls = 0;
-    std::unique_ptr<AppModel> model_;
 };
 
 TEST(CreateFlowStep, OnlyZeroOneTwoMakeASteps) {

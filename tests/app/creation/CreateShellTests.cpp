@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "Zentor/creation/CreateResultView.h"
@@ -209,6 +210,29 @@ TEST_F(CreateShellTest, RunShowsTheResultWithCopyAndDone) {
     shell->copyButton()->click();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), flow->report()->failedLinesText());
     EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());
+}
+
+TEST_F(CreateShellTest, ReturnPressesTheStepsDefaultButtonAndTestModeShows) {
+    dialog->show();
+    EXPECT_FALSE(shell->testModeLabel()->isVisible());
+    appModel().setDryRun(true);
+    EXPECT_TRUE(shell->testModeLabel()->isVisible());
+    EXPECT_EQ(shell->testModeLabel()->text(), "Test mode: nothing will be sent");
+
+    shell->setPlan(campaignPlan());
+    QTest::keyClick(dialog.get(), Qt::Key_Return);
+    EXPECT_EQ(flow->step(), Step::review);
+    QTest::keyClick(dialog.get(), Qt::Key_Return);
+    EXPECT_TRUE(flow->running() || flow->report()) << "Return pressed the create button";
+    ASSERT_TRUE(waitFor([&] { return !flow->running(); }));
+    settle();
+    ASSERT_TRUE(flow->report());
+    EXPECT_TRUE(flow->report()->dryRun);
+    EXPECT_EQ(shell->statusLabel()->text(), "Test run finished: nothing was sent.");
+    EXPECT_EQ(reloads(), 0u);
+    SignalLog closes(shell, &CreateShell::closeRequested);
+    QTest::keyClick(dialog.get(), Qt::Key_Return);
+    EXPECT_EQ(closes.count(), 1) << "Return pressed Done";
 }
 
 TEST_F(CreateShellTest, GrabsOfEveryStepInEveryLook) {
