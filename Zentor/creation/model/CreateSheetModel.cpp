@@ -27,6 +27,8 @@ CreateSheetModel::CreateSheetModel(AppSession* session, QObject* parent)
 
 CreateSheetModel::~CreateSheetModel() = default;
 
+AppSession* CreateSheetModel::session() const { return session_.data(); }
+
 void CreateSheetModel::recomputeNow() {
     timer_->stop();
     recompute();

@@ -38,7 +38,7 @@ public:
     explicit CreateSheetModel(AppSession* session, QObject* parent = nullptr);
     ~CreateSheetModel() override;
 
-    AppSession* session() const { return session_; }
+    AppSession* session() const;
     const CreateSheetOutput& output() const { return output_; }
 
     // Derives now instead of at the end of the batch.

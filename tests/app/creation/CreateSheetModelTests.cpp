@@ -9,7 +9,6 @@
 #include "Zentor/creation/model/NewAdGroupSheetModel.h"
 #include "Zentor/creation/model/NewCampaignSheetModel.h"
 #include "tests/app/creation/CreateFixture.h"
-#include "tests/support/ScriptedTransport.h"
 
 namespace zentor::test::create_sheet_model_tests {
 
@@ -17,17 +16,6 @@ using Kind = ExistingNegatives::Kind;
 
 class CreateSheetModelTest : public CreateFixture {
 protected:
-    // The session's client answers every request with a refusal, so that a load the campaigns
-    // model starts for a sheet ends at once and changes nothing shown.
-    CreateSheetModelTest() {
-        auto transport = std::make_shared<ScriptedTransport>();
-        transport->setFallback([](const HTTPRequest&) { return answer(500, "{}"); });
-        sessions.push_back(std::make_unique<AppSession>(
-            key,
-            AdsAPIClient(transport, std::make_shared<FakeTokenProvider>(), 7, "http://127.0.0.1:1/v1",
-                         [](double, std::stop_token) {}),
-            nullptr, dependencies()));
-    }
     // Lets the derivation asked for by the changes so far run.
     static void settled(CreateSheetModel& sheet) {
         QCoreApplication::processEvents();
