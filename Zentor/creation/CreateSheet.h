@@ -37,6 +37,7 @@ public:
 
     CreateShell* shell() const { return shell_; }
     CreateFlow* flow() const { return flow_.data(); }
+    CreateSheetModel* sheetModel() const { return model_.data(); }
 
 signals:
     // "Cancel" or "Done".
