@@ -34,6 +34,10 @@ CreateSheet::~CreateSheet() {
     if (flow_) flow_->release();
 }
 
+CreateFlow* CreateSheet::flow() const { return flow_.data(); }
+
+CreateSheetModel* CreateSheet::sheetModel() const { return model_.data(); }
+
 void CreateSheet::attach(CreateSheetModel* model, const QString& title, const QString& sentence, QWidget* form,
                          QWidget* review) {
     model_ = model;

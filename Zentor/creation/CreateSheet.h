@@ -36,8 +36,8 @@ public:
     ~CreateSheet() override;
 
     CreateShell* shell() const { return shell_; }
-    CreateFlow* flow() const { return flow_.data(); }
-    CreateSheetModel* sheetModel() const { return model_.data(); }
+    CreateFlow* flow() const;
+    CreateSheetModel* sheetModel() const;
 
 signals:
     // "Cancel" or "Done".

@@ -8,6 +8,8 @@
 #include "Zentor/creation/CreateShell.h"
 #include "Zentor/creation/NewAdGroupSheet.h"
 #include "Zentor/creation/NewCampaignSheet.h"
+#include "Zentor/creation/model/CreateFlow.h"
+#include "Zentor/creation/model/CreateSheetModel.h"
 #include "Zentor/look/LookWidget.h"
 
 namespace zentor {
@@ -44,7 +46,27 @@ CreateSheetHost::CreateSheetHost(const CreateRequest& request, AppSession* sessi
 }
 
 void CreateSheetHost::setLook(AppLook look) {
-    for (LookWidget* part : findChildren<LookWidget*>()) part->setLook(look);
+    if (!look_) {
+        // Parts are made as the form, the review and the result fill.
+        connect(sheet_->sheetModel(), &CreateSheetModel::changed, this, &CreateSheetHost::handLookDown);
+        connect(sheet_->flow(), &CreateFlow::stepChanged, this, &CreateSheetHost::handLookDown);
+        connect(sheet_->flow(), &CreateFlow::reportChanged, this, &CreateSheetHost::handLookDown);
+    }
+    look_ = look;
+    handLookDown();
+}
+
+void CreateSheetHost::handLookDown() {
+    if (!look_) return;
+    // A part that takes the look may make new parts (the shell makes the look's footer).
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (LookWidget* part : findChildren<LookWidget*>()) {
+            if (part->look() == *look_) continue;
+            part->setLook(*look_);
+            changed = true;
+        }
+    }
 }
 
 void CreateSheetHost::keyPressEvent(QKeyEvent* event) {

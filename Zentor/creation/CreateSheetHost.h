@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDialog>
 
 #include "Zentor/creation/model/CreateRequest.h"
@@ -22,14 +24,18 @@ public:
 
     const CreateRequest& request() const { return request_; }
     CreateSheet* sheet() const { return sheet_; }
-    // Every look part of the sheet draws in `look` (a sheet shown outside the main window).
+    // Every look part of the sheet, also those made later, draws in `look` (a sheet shown
+    // outside the main window's look root).
     void setLook(AppLook look);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void handLookDown();
+
     CreateRequest request_;
+    std::optional<AppLook> look_;
     CreateSheet* sheet_ = nullptr;
 };
 

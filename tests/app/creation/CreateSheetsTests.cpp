@@ -26,6 +26,7 @@
 #include "Zentor/creation/model/AddKeywordsSheetModel.h"
 #include "Zentor/creation/model/CreateFlow.h"
 #include "Zentor/creation/model/CreateSupport.h"
+#include "Zentor/look/LookWidget.h"
 #include "Zentor/creation/model/NewCampaignSheetModel.h"
 #include "tests/app/creation/CreateFixture.h"
 
@@ -212,6 +213,25 @@ TEST_F(CreateSheetsTest, NegativesScopeHidesTheAdGroupRow) {
     CreateSheetParts::segment(sheet.scopePicker(), 0)->click();
     settled();
     EXPECT_FALSE(sheet.adGroupRow()->isVisible());
+}
+
+TEST_F(CreateSheetsTest, EverySheetDrawsInEveryLook) {
+    showCampaigns({brand()});
+    const CreateKind kinds[] = {CreateKind::campaign, CreateKind::adGroup, CreateKind::keywords,
+                                CreateKind::negatives};
+    for (AppLook look : {AppLook::classic, AppLook::calm, AppLook::bold}) {
+        for (CreateKind kind : kinds) {
+            CreateSheetHost host(CreateRequest::make(kind, 812), &session(), &mask);
+            host.setLook(look);
+            host.show();
+            settled();
+            const QPixmap grab = host.grab();
+            EXPECT_EQ(grab.size(), host.size());
+            for (LookWidget* part : host.findChildren<LookWidget*>())
+                EXPECT_EQ(part->look(), look) << part->metaObject()->className();
+            EXPECT_FALSE(host.sheet()->shell()->titleLabel()->text().isEmpty());
+        }
+    }
 }
 
 }  // namespace zentor::test::create_sheets_tests
