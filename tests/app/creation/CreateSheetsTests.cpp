@@ -234,4 +234,20 @@ TEST_F(CreateSheetsTest, EverySheetDrawsInEveryLook) {
     }
 }
 
+TEST_F(CreateSheetsTest, ReturnInTheHostPressesTheFormStepsReview) {
+    showCampaigns({brand()});
+    CreateSheetHost host(CreateRequest::make(CreateKind::adGroup, 812), &session(), &mask);
+    host.open();
+    auto* sheet = static_cast<NewAdGroupSheet*>(host.sheet());
+    press(sheet->nameField()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(sheet->flow()->step(), CreateFlow::Step::form) << "no plan yet: Review… is disabled";
+    QTest::keyClicks(sheet->nameField()->lineEdit(), "Core");
+    QTest::keyClicks(sheet->bidField()->lineEdit(), "1.50");
+    settled();
+    ASSERT_TRUE(host.sheet()->shell()->plan());
+    QTest::keyClick(sheet->bidField()->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(sheet->flow()->step(), CreateFlow::Step::review);
+    EXPECT_TRUE(host.isVisible());
+}
+
 }  // namespace zentor::test::create_sheets_tests
