@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <stdexcept>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +18,8 @@
 #include "Zentor/creation/CreateCampaignPicker.h"
 #include "Zentor/creation/CreateCurrencyField.h"
 #include "Zentor/creation/CreateKeywordPreview.h"
+#include "Zentor/creation/CreateListStats.h"
+#include "Zentor/creation/CreateNegativeConflictCard.h"
 #include "Zentor/creation/CreatePasteBox.h"
 #include "Zentor/creation/CreateRow.h"
 #include "Zentor/creation/CreateSheetParts.h"
@@ -248,6 +253,26 @@ TEST_F(CreateSheetsTest, ReturnInTheHostPressesTheFormStepsReview) {
     QTest::keyClick(sheet->bidField()->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(sheet->flow()->step(), CreateFlow::Step::review);
     EXPECT_TRUE(host.isVisible());
+}
+
+TEST_F(CreateSheetsTest, AFailedNegativesReadShowsTheNoteWithTryAgainAndStillPlans) {
+    showCampaigns({campaignNode(900, {}, false)});
+    std::atomic<int> reads{0};
+    AddNegativesSheet sheet(CreateRequest::make(CreateKind::negatives, 900), &session(), &mask, nullptr,
+                            [&reads](const NegativesScope&, std::stop_token) -> std::vector<ExistingKeywordRef> {
+                                ++reads;
+                                throw std::runtime_error("offline");
+                            });
+    sheet.show();
+    QTest::keyClicks(sheet.negativeBox()->editor(), "photo editor");
+    ASSERT_TRUE(waitFor([&] { return sheet.readFailureRow()->isVisible(); }));
+    EXPECT_EQ(sheet.formStats()->note()->text(), "Could not check existing negatives; Apple will reject repeats");
+    EXPECT_TRUE(sheet.shell()->plan()) << "the plan is made without the check for repeats";
+    EXPECT_EQ(sheet.conflictCard()->lines().value(0),
+              "Could not check against your keywords: this campaign's keywords are not loaded yet");
+    const int before = reads;
+    sheet.readFailureRow()->findChild<QPushButton*>()->click();
+    ASSERT_TRUE(waitFor([&] { return reads > before; }));
 }
 
 }  // namespace zentor::test::create_sheets_tests
