@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 
 #include "Zentor/creation/CreateCurrencyField.h"
@@ -45,13 +44,6 @@ QWidget* row(std::initializer_list<QWidget*> widgets, QWidget* parent, int spaci
     for (QWidget* widget : widgets) layout->addWidget(widget, 0, alignment);
     layout->addStretch(1);
     return holder;
-}
-
-QLabel* secondaryText(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setForegroundRole(QPalette::PlaceholderText);
-    return label;
 }
 
 QWidget* toggle(bool on, QWidget* parent, std::function<void(bool)> toggled) {

@@ -10,7 +10,6 @@
 
 #include "ZentorCore/creation/CreationModel.h"
 
-class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -39,8 +38,6 @@ CreateCurrencyField* currencyField(const std::string& typed, QWidget* parent, Te
 // The widgets side by side, `spacing` apart, at the leading edge.
 QWidget* row(std::initializer_list<QWidget*> widgets, QWidget* parent, int spacing = 8,
              Qt::Alignment alignment = Qt::AlignVCenter);
-// Plain text in the secondary colour.
-QLabel* secondaryText(QWidget* parent);
 // A switch with its label hidden.
 QWidget* toggle(bool on, QWidget* parent, std::function<void(bool)> toggled);
 

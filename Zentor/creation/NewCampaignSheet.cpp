@@ -1,9 +1,7 @@
 #include "Zentor/creation/NewCampaignSheet.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -112,7 +110,7 @@ QWidget* NewCampaignSheet::buildForm() {
                                             [this](std::string text) {
                                                 model_->edit([&](auto& s) { s.groupBidText = text; });
                                             });
-    groupCurrency_ = CreateSheetParts::secondaryText(groupRows_);
+    groupCurrency_ = new CreateCurrencyField(groupRows_);  // always known: the sheet's currency as text
     rows->addWidget(new CreateRow(QStringLiteral("Default max bid"),
                                   CreateSheetParts::row({groupBid_, groupCurrency_}, groupRows_),
                                   QStringLiteral("What you pay at most per tap, for keywords without their own bid.")));
@@ -164,7 +162,7 @@ void NewCampaignSheet::refill() {
     budget_->setInvalid(CreateSheetChoice::amountInvalid(state.budgetText));
     groupBid_->setInvalid(CreateSheetChoice::amountInvalid(state.groupBidText));
     currency_->setKnown(CreateSheetParts::known(model_->output().accountCurrency));
-    groupCurrency_->setText(QString::fromStdString(derived.currency));
+    groupCurrency_->setKnown(QString::fromStdString(derived.currency));
     statusRow_->setHint(QString::fromStdString(CreateSheetChoice::statusHint(state.status)));
     groupRows_->setVisible(state.withAdGroup);
     formStats_->setInput(CreateSheetLists::newCampaignStats(parsed));

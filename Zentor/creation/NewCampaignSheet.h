@@ -56,7 +56,7 @@ private:
     QCheckBox* withAdGroup_ = nullptr;
     QWidget* groupRows_ = nullptr;
     CreateTextField* groupBid_ = nullptr;
-    QLabel* groupCurrency_ = nullptr;
+    CreateCurrencyField* groupCurrency_ = nullptr;
     CreatePasteBox* keywords_ = nullptr;
     CreateListStats* formStats_ = nullptr;
     ListReview review_;
