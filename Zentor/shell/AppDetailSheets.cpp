@@ -1,14 +1,10 @@
 #include "Zentor/shell/AppDetailSheets.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
-#include "Zentor/look/ViewParts.h"
+#include "Zentor/creation/CreateSheetHost.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/rank/DailyRankSheet.h"
 #include "ZentorCore/platform/NumberText.h"
@@ -17,25 +13,6 @@
 #include "Zentor/support/model/NotesModel.h"
 
 namespace zentor {
-
-namespace {
-
-// The create sheet comes with its own subsystem; until then a plain sheet with its title
-// stands in, so that opening and closing already work end to end.
-QDialog* standInSheet(const char* name, const QString& title, QWidget* parent) {
-    auto* dialog = new QDialog(parent);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setWindowModality(Qt::WindowModal);
-    auto* column = new QVBoxLayout(dialog);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->addWidget(plainLabel(title, dialog));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    column->addWidget(buttons);
-    return dialog;
-}
-
-}  // namespace
 
 AppDetailSheets::AppDetailSheets(AppSession* session, NameMask* mask, QWidget* host, std::function<AppLook()> look,
                                  NotesModel* notes)
@@ -64,6 +41,7 @@ void AppDetailSheets::followLook() {
     const AppLook look = currentLook();
     if (auto* sheet = qobject_cast<ChangeBidSheet*>(changeBid_.dialog.data())) sheet->setLook(look);
     if (auto* sheet = qobject_cast<RaiseBidsSheet*>(raise_.dialog.data())) sheet->setLook(look);
+    if (auto* sheet = qobject_cast<CreateSheetHost*>(create_.dialog.data())) sheet->setLook(look);
 }
 
 // Open sheets are children of the host and go with it. The note being edited is asked for on
@@ -112,7 +90,11 @@ void AppDetailSheets::followCreate() {
     const auto& request = session_->createRequest();
     present(
         create_, request ? std::optional(request->id.toString().toStdString()) : std::nullopt,
-        [this] { return standInSheet("createSheet", QStringLiteral("Create"), host_); },
+        [this] {
+            auto* sheet = new CreateSheetHost(*session_->createRequest(), session_, mask_, host_);
+            if (look_) sheet->setLook(currentLook());
+            return sheet;
+        },
         [this] { session_->setCreateRequest(std::nullopt); });
 }
 

@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
+#include "Zentor/creation/CreateSheet.h"
+#include "Zentor/creation/CreateSheetHost.h"
+#include "Zentor/creation/CreateShell.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/shell/AppDetailSheets.h"
@@ -129,6 +133,34 @@ TEST_F(AppDetailSheetsTest, DailyRankRequestOpensTheDailySheetForItsKeyword) {
     daily->accept();
     EXPECT_FALSE(session().dailyRankRequest());
     settle();
+}
+
+
+TEST_F(AppDetailSheetsTest, CreateRequestsOpenTheHostOfTheirKindInTheWindowsLook) {
+    auto defaults = std::make_shared<ObservableDefaults>(std::make_shared<InMemoryDefaults>());
+    LookChoice choice(defaults);
+    auto* content = new QWidget;
+    LookRoot root(&choice, content);
+    root.show();
+    AppDetailSheets rooted(&session(), &mask, content, [content] { return LookRoot::lookOf(content); });
+    QObject::connect(&choice, &LookChoice::lookChanged, &rooted, &AppDetailSheets::followLook);
+
+    const std::pair<CreateKind, const char*> kinds[] = {{CreateKind::campaign, "newCampaignSheet"},
+                                                        {CreateKind::adGroup, "newAdGroupSheet"},
+                                                        {CreateKind::keywords, "addKeywordsSheet"},
+                                                        {CreateKind::negatives, "addNegativesSheet"}};
+    for (const auto& [kind, name] : kinds) {
+        session().setCreateRequest(CreateRequest::make(kind));
+        auto* host = qobject_cast<CreateSheetHost*>(rooted.createSheet());
+        ASSERT_NE(host, nullptr) << name;
+        EXPECT_EQ(host->sheet()->objectName(), name);
+        EXPECT_EQ(host->sheet()->shell()->look(), AppLook::calm);
+        choice.choose(AppLook::bold);
+        EXPECT_EQ(host->sheet()->shell()->look(), AppLook::bold);
+        choice.choose(AppLook::calm);
+        host->sheet()->shell()->cancelButton()->click();
+        EXPECT_FALSE(session().createRequest()) << "closing the sheet clears the request";
+    }
 }
 
 }  // namespace

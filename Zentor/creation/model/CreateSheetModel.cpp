@@ -1,0 +1,65 @@
+#include "Zentor/creation/model/CreateSheetModel.h"
+
+#include <QTimer>
+
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/shell/model/AppModel.h"
+
+namespace zentor {
+
+CreateSheetModel::CreateSheetModel(AppSession* session, QObject* parent)
+    : QObject(parent), session_(session), timer_(new QTimer(this)) {
+    timer_->setSingleShot(true);
+    timer_->setInterval(0);
+    connect(timer_, &QTimer::timeout, this, &CreateSheetModel::recomputeNow);
+    if (!session) return;
+    if (CampaignsModel* campaigns = session->campaigns()) {
+        connect(campaigns, &CampaignsModel::resultChanged, this, &CreateSheetModel::scheduleRecompute);
+        connect(campaigns, &CampaignsModel::failedIdsChanged, this, &CreateSheetModel::scheduleRecompute);
+    }
+    if (NameMask* mask = session->mask())
+        connect(mask, &NameMask::enabledChanged, this, &CreateSheetModel::scheduleRecompute);
+    if (AppModel* model = session->model())
+        connect(model, &AppModel::dryRunChanged, this, &CreateSheetModel::scheduleRecompute);
+}
+
+CreateSheetModel::~CreateSheetModel() = default;
+
+AppSession* CreateSheetModel::session() const { return session_.data(); }
+
+void CreateSheetModel::recomputeNow() {
+    timer_->stop();
+    recompute();
+    emit changed();
+}
+
+bool CreateSheetModel::pending() const { return timer_->isActive(); }
+
+void CreateSheetModel::scheduleRecompute() {
+    if (!timer_->isActive()) timer_->start();
+}
+
+const std::vector<CampaignNode>& CreateSheetModel::loadedCampaigns() const {
+    static const std::vector<CampaignNode> none;
+    if (!session_ || !session_->campaigns() || !session_->campaigns()->result()) return none;
+    return session_->campaigns()->result()->campaigns;
+}
+
+bool CreateSheetModel::childrenFailed(std::optional<std::int64_t> campaignId) const {
+    return campaignId && session_ && session_->campaigns() && session_->campaigns()->failedIds().count(*campaignId);
+}
+
+void CreateSheetModel::retryChildren() {
+    if (childrenAskedFor_ && session_ && session_->campaigns()) session_->campaigns()->retry(*childrenAskedFor_);
+}
+
+void CreateSheetModel::loadChildrenOf(std::optional<std::int64_t> campaignId) {
+    if (askedForChildren_ && childrenAskedFor_ == campaignId) return;
+    askedForChildren_ = true;
+    childrenAskedFor_ = campaignId;
+    if (campaignId && session_ && session_->campaigns()) session_->campaigns()->loadChildren(*campaignId);
+}
+
+}  // namespace zentor
