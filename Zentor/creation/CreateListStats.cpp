@@ -40,6 +40,8 @@ CreateListStats::CreateListStats(NameMask* mask, QWidget* parent)
     column->setAlignment(Qt::AlignTop);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     headline_->setFont(pixelFont(12.5, QFont::DemiBold));
+    // The counts run long; wrapped, they never widen the sheet past its window.
+    headline_->setWordWrap(true);
     note_->setFont(pixelFont(12));
     note_->setWordWrap(true);
     rejectedColumn_->setContentsMargins(0, 0, 0, 0);

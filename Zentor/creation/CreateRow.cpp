@@ -23,7 +23,12 @@ CreateRow::CreateRow(const QString& label, QWidget* content, const QString& hint
     column_ = new QVBoxLayout;
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(4);
-    if (content_) column_->addWidget(content_, 0, Qt::AlignLeft);
+    if (content_) {
+        // Content that wants the room (a paste box) takes the row's width; the rest keeps
+        // its own size at the left.
+        const bool widens = (content_->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) != 0;
+        column_->addWidget(content_, 0, widens ? Qt::Alignment() : Qt::AlignLeft);
+    }
     row->addLayout(column_, 1);
     setHint(hint);
     lookChangedEvent();

@@ -109,6 +109,8 @@ QVBoxLayout* CreateSheet::listColumn(QWidget* holder, CreatePasteBox* box, Creat
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
+    // The list takes the row's width, as the paste box inside it wants.
+    holder->setSizePolicy(QSizePolicy::Expanding, holder->sizePolicy().verticalPolicy());
     layout->addWidget(box);
     layout->addWidget(stats);
     return layout;

@@ -11,6 +11,7 @@
 #include "Zentor/creation/model/CreateFlow.h"
 #include "Zentor/creation/model/CreateSheetModel.h"
 #include "Zentor/look/LookWidget.h"
+#include "Zentor/foundation/SheetPlacement.h"
 
 namespace zentor {
 
@@ -67,6 +68,13 @@ void CreateSheetHost::handLookDown() {
             changed = true;
         }
     }
+}
+
+void CreateSheetHost::showEvent(QShowEvent* event) {
+    // Over its window and no taller than it, so the footer's buttons stay on the screen.
+    if (!placed_) placeOverParentWindow(this);
+    placed_ = true;
+    QDialog::showEvent(event);
 }
 
 void CreateSheetHost::keyPressEvent(QKeyEvent* event) {

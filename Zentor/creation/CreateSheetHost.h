@@ -30,6 +30,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void handLookDown();
@@ -37,6 +38,7 @@ private:
     CreateRequest request_;
     std::optional<AppLook> look_;
     CreateSheet* sheet_ = nullptr;
+    bool placed_ = false;
 };
 
 }  // namespace zentor
