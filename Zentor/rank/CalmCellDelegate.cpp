@@ -15,7 +15,7 @@
 #include "Zentor/look/ShareMeter.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/VerdictPill.h"
-#include "Zentor/rank/BidChangedMark.h"
+#include "Zentor/look/BidChangedMark.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/foundation/PlainToolTip.h"
 
