@@ -15,7 +15,11 @@ namespace zentor::CountryFormat {
 
 namespace {
 
-icu::Locale localeOf(std::string_view localeId) { return icu::Locale(std::string(localeId).c_str()); }
+// No identifier means the user's current locale; ICU would read "" as the root locale, which
+// names no country.
+icu::Locale localeOf(std::string_view localeId) {
+    return localeId.empty() ? icu::Locale::getDefault() : icu::Locale(std::string(localeId).c_str());
+}
 
 bool isTwoLetterCode(std::string_view code) {
     return code.size() == 2 && std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });

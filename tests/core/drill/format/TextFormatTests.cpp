@@ -7,6 +7,7 @@
 #include "ZentorCore/drill/BidiText.h"
 #include "ZentorCore/drill/CSV.h"
 #include "ZentorCore/drill/CountryFormat.h"
+#include "support/ScopedICULocale.h"
 
 using namespace zentor;
 
@@ -34,6 +35,12 @@ TEST(CountryFormatTest, NamesLabelsAndOrder) {
     EXPECT_EQ(CountryFormat::sorted({"us", "de", "FR", "at"}, "en_US"),
               (std::vector<std::string>{"at", "FR", "de", "us"}));
     EXPECT_EQ(CountryFormat::names({"US", "DE"}, "en_US"), "Germany; United States");
+}
+
+TEST(CountryFormatTest, AnEmptyLocaleIdIsTheCurrentLocale) {
+    const ScopedICULocale german("de_DE");
+    EXPECT_EQ(CountryFormat::name("DE", ""), "Deutschland");
+    EXPECT_EQ(CountryFormat::names({"US", "DE"}, ""), "Deutschland; Vereinigte Staaten");
 }
 
 TEST(CountryFormatTest, SummaryCaptions) {
