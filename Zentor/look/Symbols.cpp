@@ -59,6 +59,10 @@ const std::map<std::string, QString>& table() {
         {"chevron.right", QStringLiteral("go-next-symbolic")},
         {"pause.circle", QStringLiteral("media-playback-pause-symbolic")},
         {"arrow.up.arrow.down", QStringLiteral("view-sort-ascending-symbolic")},
+        {"play.fill", QStringLiteral("media-playback-start-symbolic")},
+        {"pause.fill", QStringLiteral("media-playback-pause-symbolic")},
+        {"chevron.left", QStringLiteral("go-previous-symbolic")},
+        {"chevron.right", QStringLiteral("go-next-symbolic")},
     };
     return names;
 }

@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "ZentorCore/drill/CountryFormat.h"
+#include "ZentorCore/drill/StatusLabel.h"
 #include "ZentorCore/platform/Unicode.h"
-#include "ZentorCore/rank/CountryMatchText.h"
 #include "ZentorCore/support/NameMasker.h"
 
 namespace zentor {
@@ -47,22 +47,7 @@ std::string DrillRow::adGroupKey(const DrillRowMask* mask) const {
     return NameMasker::sortKey(mask->adGroup(adGroupId, adGroupName));
 }
 
-std::string DrillRow::statusText() const {
-    std::string spaced = status;
-    for (char& c : spaced) {
-        if (c == '_') c = ' ';
-    }
-    std::string text;
-    std::size_t start = 0;
-    while (start <= spaced.size()) {
-        std::size_t end = spaced.find(' ', start);
-        if (end == std::string::npos) end = spaced.size();
-        text += capitalizedMatchType(spaced.substr(start, end - start));
-        if (end < spaced.size()) text += ' ';
-        start = end + 1;
-    }
-    return text;
-}
+std::string DrillRow::statusText() const { return statusWords(status); }
 
 std::string DrillRow::countriesKey(std::string_view localeId) const {
     return unicodeLowercased(CountryFormat::names(countries, localeId));
