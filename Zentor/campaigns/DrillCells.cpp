@@ -39,6 +39,11 @@ std::string money(const Decimal& value, const std::optional<std::string>& curren
 
 bool pending(const DrillRow& row, bool loadingMoney) { return loadingMoney && !row.attributed; }
 
+std::string count(const std::optional<std::int64_t>& value) {
+    if (!value.has_value()) return dash;
+    return MetricFormat::compact(value.value());
+}
+
 std::string roasText(std::optional<double> ratio) { return ratio ? ReturnMetrics::roasText(ratio) : dash; }
 
 DrillCellColor levelColor(std::optional<ReturnMetrics::Level> level) {
@@ -304,16 +309,12 @@ DrillCell cell(DrillColumn column, const DrillRow& row, const DrillColumnContext
     case DrillColumn::netRoas:
         return rc(roasText(returns.netRoas()), levelColor(returns.netLevel()),
                   "Proceeds divided by spend; 1.00\u00d7 is break-even");
-    case DrillColumn::trials: {
-        const std::optional<std::int64_t> trials = rcNumbers ? rcNumbers->trials : std::nullopt;
-        return rc(trials ? MetricFormat::compact(*trials) : dash, DrillCellColor::primary,
+    case DrillColumn::trials:
+        return rc(count(rcNumbers ? rcNumbers->trials : std::nullopt), DrillCellColor::primary,
                   "Trials started from this Apple Ads row (RevenueCat)");
-    }
-    case DrillColumn::purchases: {
-        const std::optional<std::int64_t> purchases = rcNumbers ? rcNumbers->purchases : std::nullopt;
-        return rc(purchases ? MetricFormat::compact(*purchases) : dash, DrillCellColor::primary,
+    case DrillColumn::purchases:
+        return rc(count(rcNumbers ? rcNumbers->purchases : std::nullopt), DrillCellColor::primary,
                   "Paid conversions (RevenueCat)");
-    }
     case DrillColumn::impressions: return countCell(row.metrics.impressions, "", row);
     case DrillColumn::taps: return countCell(row.metrics.taps, "", row);
     case DrillColumn::ttr: {
