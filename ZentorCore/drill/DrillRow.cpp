@@ -32,19 +32,26 @@ ReturnMetrics DrillRow::returnMetrics() const {
                          attributed ? attributed->currency : std::nullopt);
 }
 
-std::string DrillRow::nameKey(const DrillRowMask* mask) const {
-    if (!mask) return unicodeLowercased(name);
+std::string DrillRow::displayName(const DrillRowMask* mask) const {
+    if (!mask) return name;
     switch (level) {
-    case Level::campaign: return NameMasker::sortKey(mask->campaign(entityId, name));
-    case Level::adGroup: return NameMasker::sortKey(mask->adGroup(entityId, name));
-    case Level::keyword: return NameMasker::sortKey(mask->keyword(name));
+    case Level::campaign: return mask->campaign(entityId, name);
+    case Level::adGroup: return mask->adGroup(entityId, name);
+    case Level::keyword: return mask->keyword(name);
     }
-    return unicodeLowercased(name);
+    return name;
+}
+
+std::string DrillRow::adGroupDisplayName(const DrillRowMask* mask) const {
+    return mask ? mask->adGroup(adGroupId, adGroupName) : adGroupName;
+}
+
+std::string DrillRow::nameKey(const DrillRowMask* mask) const {
+    return mask ? NameMasker::sortKey(displayName(mask)) : unicodeLowercased(name);
 }
 
 std::string DrillRow::adGroupKey(const DrillRowMask* mask) const {
-    if (!mask) return unicodeLowercased(adGroupName);
-    return NameMasker::sortKey(mask->adGroup(adGroupId, adGroupName));
+    return mask ? NameMasker::sortKey(adGroupDisplayName(mask)) : unicodeLowercased(adGroupName);
 }
 
 std::string DrillRow::statusText() const { return statusWords(status); }

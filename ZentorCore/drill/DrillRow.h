@@ -56,6 +56,11 @@ struct DrillRow {
     // Spend against the RevenueCat figures (absent without them).
     ReturnMetrics returnMetrics() const;
 
+    // The name as shown and copied: with a mask the placeholder of the campaign or ad group
+    // (by its id) or of the keyword (by its text); else the name.
+    std::string displayName(const DrillRowMask* mask) const;
+    // The ad group column's name of a keyword row, masked the same way.
+    std::string adGroupDisplayName(const DrillRowMask* mask) const;
     // Name column: the lower-cased name, or with a mask the sort key of the placeholder.
     std::string nameKey(const DrillRowMask* mask) const;
     std::string adGroupKey(const DrillRowMask* mask) const;

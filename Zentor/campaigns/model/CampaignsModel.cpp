@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Zentor/campaigns/model/DrillRowNames.h"
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/drill/ColumnLayout.h"
@@ -48,15 +49,7 @@ CampaignsModel::CampaignsModel(CampaignsDependencies dependencies, QObject* pare
     noteTimer_->setInterval(deps_.noteDelay);
     connect(noteTimer_, &QTimer::timeout, this, [this] { setRefreshNote(std::nullopt); });
 
-    if (mask_) {
-        NameMask* names = mask_;
-        rowMask_ = DrillRowMask{
-            [names](std::int64_t id, const std::string& name) { return names->campaign(id, name); },
-            [names](std::int64_t id, const std::string& name) { return names->adGroup(id, name); },
-            [names](const std::string& text) { return names->keyword(text); },
-            [names](MaskKind kind, const std::string& key) { return names->idLabel(kind, key); },
-        };
-    }
+    if (mask_) rowMask_ = drillRowMask(*mask_);
     rangeSpec_ = savedRangeSpec(*defaults_);
     ColumnLayout::migrateImpressions(*defaults_);
     ColumnLayout::migrateBid(*defaults_);
