@@ -120,9 +120,6 @@ std::string rankNote(std::int64_t rank, const std::string& tip);
 // Why a keyword has no rank or share, for last week's or this week's numbers.
 std::string notRankedNote(bool thisWeek);
 
-// The row's name as the table shows and copies it: the placeholder while names are hidden.
-std::string displayName(const DrillRow& row, const DrillRowMask* mask);
-
 // A column's forward sort step (none: the Name column), on the row's sort values.
 DrillSortKey sortComparator(std::optional<DrillColumn> column);
 // The order after a click on a column's header: the column first, flipped when it led already,

@@ -77,9 +77,7 @@ DrillCell countriesCell(const DrillRow& row) {
 }
 
 DrillCell adGroupCell(const DrillRow& row, const DrillRowMask* mask) {
-    const std::string name = mask && mask->adGroup && !row.adGroupName.empty()
-                                 ? mask->adGroup(row.adGroupId, row.adGroupName)
-                                 : row.adGroupName;
+    const std::string name = row.adGroupDisplayName(mask);
     DrillCell cell = leadingText(BidiText::isolate(name), DrillCellColor::secondary, name, row);
     cell.elideMiddle = true;
     return cell;
@@ -329,16 +327,6 @@ DrillCell cell(DrillColumn column, const DrillRow& row, const DrillColumnContext
     case DrillColumn::share: return shareCell(row, context, facts);
     }
     return {};
-}
-
-std::string displayName(const DrillRow& row, const DrillRowMask* mask) {
-    if (!mask || row.name.empty()) return row.name;
-    switch (row.level) {
-    case DrillRow::Level::campaign: return mask->campaign ? mask->campaign(row.entityId, row.name) : row.name;
-    case DrillRow::Level::adGroup: return mask->adGroup ? mask->adGroup(row.entityId, row.name) : row.name;
-    case DrillRow::Level::keyword: return mask->keyword ? mask->keyword(row.name) : row.name;
-    }
-    return row.name;
 }
 
 DrillSortKey sortComparator(std::optional<DrillColumn> column) { return DrillSortKey{column, true}; }

@@ -1,6 +1,5 @@
 #include "Zentor/campaigns/DrillNameCell.h"
 
-#include "Zentor/campaigns/DrillCell.h"
 #include "ZentorCore/drill/BidiText.h"
 
 namespace zentor::DrillCells {
@@ -29,7 +28,7 @@ DrillNameCell nameCell(const DrillRow& row, const TableKind& kind, AppLook look,
         cell.dotHelp = "On hold";
         break;
     }
-    cell.help = displayName(row, mask);
+    cell.help = row.displayName(mask);
     cell.name = BidiText::isolate(cell.help);
     cell.secondary = mask != nullptr;
     if (note) cell.noteHelp = mask ? std::string("Note (hidden)") : *note;

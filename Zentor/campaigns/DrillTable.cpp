@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/DrillCellDelegate.h"
+#include "Zentor/campaigns/DrillRowMenu.h"
 #include "Zentor/campaigns/DrillTableLooks.h"
 #include "Zentor/campaigns/DrillTableModel.h"
 #include "Zentor/campaigns/DrillTableTexts.h"
@@ -40,15 +41,6 @@ constexpr double nameMaxWidth = 444;
 constexpr int openWidth = 24;
 // A width counts as the user's when a left-button drag ended at most this long before it.
 constexpr std::chrono::milliseconds dragWindow{1500};
-
-NoteKind noteKind(DrillRow::Level level) {
-    switch (level) {
-    case DrillRow::Level::campaign: return NoteKind::campaign;
-    case DrillRow::Level::adGroup: return NoteKind::adGroup;
-    case DrillRow::Level::keyword: return NoteKind::keyword;
-    }
-    return NoteKind::keyword;
-}
 
 bool isRevenueCatColumn(DrillColumn column) {
     switch (column) {
@@ -86,7 +78,7 @@ protected:
         if (event->key() == Qt::Key_Menu) {
             const QModelIndex current = currentIndex();
             const QRect cell = visualRect(current);
-            table_.showRowMenu(current, viewport()->mapToGlobal(current.isValid() ? cell.center() : QPoint()));
+            if (QMenu* menu = table_.rowMenu(current)) menu->popup(viewport()->mapToGlobal(cell.center()));
             event->accept();
             return;
         }
@@ -135,8 +127,7 @@ DrillTable::DrillTable(CampaignsModel& model, AppSession* session, NotesModel* n
     model_ = new DrillTableModel(this);
     model_->setNotes([this](const DrillRow& row) -> std::optional<std::string> {
         if (!notes_ || !session_) return std::nullopt;
-        const NoteKey key{session_->client().adAccountId(), session_->key().adamId, noteKind(row.level), row.entityId};
-        const RowNote* note = notes_->note(key);
+        const RowNote* note = notes_->note(DrillRowMenu::noteKey(*session_, row));
         return note ? std::optional(note->text) : std::nullopt;
     });
     delegate_ = new DrillCellDelegate(*model_, this);
@@ -174,10 +165,8 @@ DrillTable::DrillTable(CampaignsModel& model, AppSession* session, NotesModel* n
         if (index.column() == model_->openColumn()) openIndex(index);
     });
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionFromView(); });
-    KeywordListSelection::attachCommands(*view_, this, [this] { copySelection(); }, [this](const QModelIndex& index) {
-        showRowMenu(index, QCursor::pos());
-        return static_cast<QMenu*>(nullptr);
-    });
+    KeywordListSelection::attachCommands(*view_, this, [this] { copySelection(); },
+                                         [this](const QModelIndex& index) { return rowMenu(index); });
     card_->installEventFilter(this);
 
     spinner_ = new QTimer(this);
@@ -499,24 +488,19 @@ bool DrillTable::openOnReturn() {
 
 void DrillTable::copySelection() {
     std::vector<std::string> names;
-    for (const DrillRow& row : selectedRows()) names.push_back(DrillCells::displayName(row, campaigns_.rowMask()));
+    for (const DrillRow& row : selectedRows()) names.push_back(row.displayName(campaigns_.rowMask()));
     if (names.empty()) return;
     copyToPasteboard(RowCopy::lines(names));
 }
 
-void DrillTable::showRowMenu(const QModelIndex& index, const QPoint& globalPos) {
-    if (!rowMenu_ || !index.isValid()) return;
+QMenu* DrillTable::rowMenu(const QModelIndex& index) {
+    if (!index.isValid() || !notes_ || !mask_) return nullptr;
+    // The rows it opens on: the selection when the row is part of it, else that row alone.
     std::vector<DrillRow> rows;
     if (view_->selectionModel()->isRowSelected(index.row(), {})) rows = selectedRows();
     else rows.push_back(model_->rows()[std::size_t(index.row())]);
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    rowMenu_(*menu, rows, layout_.shown, copyHeaders());
-    if (menu->isEmpty()) {
-        delete menu;
-        return;
-    }
-    menu->popup(globalPos);
+    return DrillRowMenuView::create(DrillRowMenuContext{session_.data(), *notes_, *mask_, kind_, open_}, std::move(rows),
+                                    layout_.shown, copyHeaders(), this);
 }
 
 void DrillTable::scrollToSelection() {

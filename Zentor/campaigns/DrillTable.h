@@ -47,10 +47,6 @@ class DrillTable : public LookWidget {
 public:
     using Clock = std::chrono::steady_clock;
     using Open = std::function<void(std::int64_t entityId)>;
-    // Fills the row menu for `rows` (the rows it was opened on, in table order) with the shown
-    // columns and the copy header line.
-    using RowMenu = std::function<void(QMenu& menu, const std::vector<DrillRow>& rows,
-                                       const std::vector<DrillColumn>& shown, const std::vector<std::string>& headers)>;
 
     // What the table knows of the rank check.
     struct RankFacts {
@@ -78,7 +74,6 @@ public:
     void setNotes(std::optional<std::string> dailyNote, std::optional<std::string> coverageNote);
     // The screen's sort order, shown as the header's sort indicator.
     void setSort(const DrillSortOrder& order);
-    void setRowMenu(RowMenu menu) { rowMenu_ = std::move(menu); }
 
     const TableKind& kind() const { return kind_; }
     const std::string& screen() const { return screen_; }
@@ -110,6 +105,9 @@ public:
     void copySelection();
     // Centres the first selected row, on a later turn of the event loop.
     void scrollToSelection();
+    // The row menu for the rows a right-click or the menu key at `index` means: the selection
+    // when the row is selected, else that row; null without rows, notes or name mask.
+    QMenu* rowMenu(const QModelIndex& index);
 
     QTableView* view() const;
     DrillTableModel& tableModel() const { return *model_; }
@@ -143,7 +141,6 @@ private:
     void headerMoved();
     void headerClicked(int logical);
     void openIndex(const QModelIndex& index);
-    void showRowMenu(const QModelIndex& index, const QPoint& globalPos);
     void updateSpinner();
     void applyLook();
     std::vector<DrillRow> selectedRows() const;
@@ -157,7 +154,6 @@ private:
     std::string screen_;
     std::int64_t total_ = 0;
     Open open_;
-    RowMenu rowMenu_;
     RankFacts rank_;
     std::optional<std::string> dailyNote_;
     std::optional<std::string> coverageNote_;

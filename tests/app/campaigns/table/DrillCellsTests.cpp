@@ -540,14 +540,12 @@ TEST_F(DrillCellsTest, DisplayNamesAreMaskedByLevel) {
     mask.keyword = [](const std::string&) { return std::string("Keyword 1"); };
     DrillRow row = spendRow("1");
     row.entityId = 4;
-    EXPECT_EQ(DrillCells::displayName(row, nullptr), "Row c1");
-    EXPECT_EQ(DrillCells::displayName(row, &mask), "Campaign 4");
+    EXPECT_EQ(row.displayName(nullptr), "Row c1");
+    EXPECT_EQ(row.displayName(&mask), "Campaign 4");
     row.level = DrillRow::Level::adGroup;
-    EXPECT_EQ(DrillCells::displayName(row, &mask), "Ad Group 4");
+    EXPECT_EQ(row.displayName(&mask), "Ad Group 4");
     row.level = DrillRow::Level::keyword;
-    EXPECT_EQ(DrillCells::displayName(row, &mask), "Keyword 1");
-    row.name.clear();
-    EXPECT_EQ(DrillCells::displayName(row, &mask), "");
+    EXPECT_EQ(row.displayName(&mask), "Keyword 1");
 }
 
 TEST_F(DrillCellsTest, NameCellsByLevelStateAndHideNames) {

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTableView>
 
@@ -14,6 +15,7 @@
 #include "Zentor/campaigns/MouseDragMonitor.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/PlainToolTip.h"
+#include "Zentor/support/model/NotesModel.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "support/ScopedICULocale.h"
 
@@ -322,6 +324,42 @@ TEST_F(DrillTableTest, EachShownCellIsFormattedOnceUntilSomethingItShowsChanges)
     table->setRows(rows, 2000);
     table->view()->grab();
     EXPECT_LE(table->tableModel().madeCells(), 2 * firstPaint);
+}
+
+TEST_F(DrillTableTest, TheRowMenuCoversTheSelectionOrTheRowClicked) {
+    NotesModelDependencies deps;
+    deps.file = dir.path() / "notes.json";
+    NotesModel notes(std::move(deps));
+    campaigns = makeModel([&](CampaignsDependencies& d) { d.mask = &mask; });
+    table = std::make_unique<DrillTable>(*campaigns, nullptr, &notes, &mask, TableKind::campaigns(), "campaigns");
+    table->setOpen([this](std::int64_t id) { opened.push_back(id); });
+    table->setRows(campaignRows(3), 3);
+    select({"c1", "c2"});
+    auto openAction = [](QMenu* menu) -> QAction* {
+        for (QAction* action : menu->actions())
+            if (action->text() == "Open") return action;
+        return nullptr;
+    };
+    // On a row outside the selection: that row alone, so Open applies.
+    // The menus belong to the table.
+    QMenu* single = table->rowMenu(table->tableModel().index(2, 0));
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->parent(), table.get());
+    ASSERT_TRUE(openAction(single));
+    EXPECT_TRUE(openAction(single)->isEnabled());
+    openAction(single)->trigger();
+    EXPECT_EQ(opened, (std::vector<std::int64_t>{3}));
+    // On a selected row: both selected rows, and Open does not apply to two.
+    QMenu* both = table->rowMenu(table->tableModel().index(0, 0));
+    ASSERT_TRUE(both);
+    ASSERT_TRUE(openAction(both));
+    EXPECT_FALSE(openAction(both)->isEnabled());
+    EXPECT_FALSE(table->rowMenu(QModelIndex()));
+
+    // Without the notes model the table offers no menu.
+    make();
+    table->setRows(campaignRows(1), 1);
+    EXPECT_FALSE(table->rowMenu(table->tableModel().index(0, 0)));
 }
 
 }  // namespace
