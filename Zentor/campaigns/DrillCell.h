@@ -123,7 +123,7 @@ std::string notRankedNote(bool thisWeek);
 // A column's forward sort step (none: the Name column), on the row's sort values.
 DrillSortKey sortComparator(std::optional<DrillColumn> column);
 // The order after a click on a column's header: the column first, flipped when it led already,
-// forward otherwise; the earlier steps follow as tie-breakers.
+// forward otherwise; the column that led before follows as the tie-breaker.
 DrillSortOrder sortAfterClick(const DrillSortOrder& current, std::optional<DrillColumn> column);
 
 }  // namespace DrillCells

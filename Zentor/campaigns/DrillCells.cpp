@@ -334,9 +334,14 @@ DrillSortKey sortComparator(std::optional<DrillColumn> column) { return DrillSor
 DrillSortOrder sortAfterClick(const DrillSortOrder& current, std::optional<DrillColumn> column) {
     DrillSortKey first = sortComparator(column);
     if (!current.empty() && current.front().column == column) first.ascending = !current.front().ascending;
+    // The column that led before breaks ties; further keys would seldom decide anything and
+    // each costs a sort value for every row.
     DrillSortOrder order{first};
-    for (const DrillSortKey& key : current)
-        if (key.column != column) order.push_back(key);
+    for (const DrillSortKey& key : current) {
+        if (key.column == column) continue;
+        order.push_back(key);
+        break;
+    }
     return order;
 }
 

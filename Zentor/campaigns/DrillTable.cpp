@@ -222,7 +222,8 @@ std::vector<std::string> DrillTable::copyHeaders() const { return model_->contex
 void DrillTable::setRows(std::vector<DrillRow> rows, std::int64_t total) {
     total_ = total;
     model_->setRows(std::move(rows));
-    applyLook();  // the row height follows the search notes
+    applyRowHeight();
+    relayout();
     applySelection();
 }
 
@@ -538,9 +539,7 @@ void DrillTable::applyLook() {
     applyLookTableStyle(*view_, shown);
     view_->grid = shown == AppLook::classic ? std::nullopt : std::optional(theme.hairline);
     LookTableGrid::apply(*view_, view_->grid);
-    const bool notes = std::any_of(model_->rows().begin(), model_->rows().end(),
-                                   [](const DrillRow& row) { return row.note.has_value(); });
-    view_->verticalHeader()->setDefaultSectionSize(rowHeight(shown) + (notes ? 12 : 0));
+    applyRowHeight();
     fitter_->setActive(shown != AppLook::classic);
     auto* column = static_cast<QVBoxLayout*>(QWidget::layout());
     const int padding = shown == AppLook::bold ? 20 : 0;
@@ -550,6 +549,14 @@ void DrillTable::applyLook() {
     card_->update();
     refreshFacts();
     relayout();
+}
+
+// The look's row height, with room for the search note under a name when a row has one.
+void DrillTable::applyRowHeight() {
+    const bool notes = std::any_of(model_->rows().begin(), model_->rows().end(),
+                                   [](const DrillRow& row) { return row.note.has_value(); });
+    const int height = rowHeight(look()) + (notes ? 12 : 0);
+    if (view_->verticalHeader()->defaultSectionSize() != height) view_->verticalHeader()->setDefaultSectionSize(height);
 }
 
 void DrillTable::lookChangedEvent() { applyLook(); }

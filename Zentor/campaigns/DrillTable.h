@@ -143,6 +143,7 @@ private:
     void openIndex(const QModelIndex& index);
     void updateSpinner();
     void applyLook();
+    void applyRowHeight();
     std::vector<DrillRow> selectedRows() const;
     double minimumWidth(int logical) const;
 

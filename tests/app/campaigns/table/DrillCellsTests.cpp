@@ -529,8 +529,7 @@ TEST_F(DrillCellsTest, AHeaderClickLeadsWithTheColumnAndFlipsIt) {
     EXPECT_EQ(byRank, (Order{{DrillColumn::rank, true}, {DrillColumn::spend, false}}));
     EXPECT_EQ(DrillCells::sortAfterClick(byRank, DrillColumn::rank),
               (Order{{DrillColumn::rank, false}, {DrillColumn::spend, false}}));
-    EXPECT_EQ(DrillCells::sortAfterClick(byRank, std::nullopt),
-              (Order{{std::nullopt, true}, {DrillColumn::rank, true}, {DrillColumn::spend, false}}));
+    EXPECT_EQ(DrillCells::sortAfterClick(byRank, std::nullopt), (Order{{std::nullopt, true}, {DrillColumn::rank, true}}));
 }
 
 TEST_F(DrillCellsTest, DisplayNamesAreMaskedByLevel) {
