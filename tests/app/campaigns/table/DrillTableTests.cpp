@@ -17,6 +17,7 @@
 #include "Zentor/foundation/PlainToolTip.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "app/campaigns/model/CampaignsFixture.h"
+#include "app/campaigns/model/FakeRevenueCat.h"
 #include "support/ScopedICULocale.h"
 
 namespace zentor {
@@ -324,6 +325,50 @@ TEST_F(DrillTableTest, EachShownCellIsFormattedOnceUntilSomethingItShowsChanges)
     table->setRows(rows, 2000);
     table->view()->grab();
     EXPECT_LE(table->tableModel().madeCells(), 2 * firstPaint);
+}
+
+TEST_F(DrillTableTest, TheSpinnersTurnOnlyWhileAShownRowWaitsForRevenueCat) {
+    auto revenueCat = std::make_shared<test::FakeRevenueCat>();
+    model_ = makeModel([&](CampaignsDependencies& deps) {
+        deps.revenueCat = revenueCat;
+        deps.bundleId = [](std::function<void(const std::optional<std::string>&)> done) { done("com.example.app"); };
+        deps.appName = [] { return std::string("Photo App"); };
+    });
+    fullLoad({test::summer});
+    ASSERT_TRUE(test::waitFor([&] { return model().rcState().kind == CampaignsModel::RCState::Kind::ready; }));
+
+    DrillTable keywords(model(), nullptr, nullptr, nullptr, TableKind::keywords(false), "keywords");
+    keywords.resize(1400, 400);
+    std::vector<DrillRow> rows;
+    for (int i = 1; i <= 3; ++i) {
+        DrillRow row = campaignRow(i, "keyword " + std::to_string(i), "2");
+        row.id = "k" + std::to_string(i);
+        row.level = DrillRow::Level::keyword;
+        row.attributed = AttributedMetrics{};
+        row.attributed->revenue = *Decimal::parse("1");
+        rows.push_back(row);
+    }
+    keywords.setRows(rows, 3);
+    keywords.show();
+    EXPECT_FALSE(keywords.spinnerRunning());
+
+    revenueCat->holdKeywords = true;
+    model().loadKeywordRevenue(1);
+    ASSERT_TRUE(test::waitFor([&] { return revenueCat->keywordGate.waiting() == 1; }));
+    ASSERT_TRUE(keywords.columnContext().loadingMoney);
+    EXPECT_FALSE(keywords.spinnerRunning()) << "every shown row has its numbers";
+    rows[1].attributed.reset();
+    keywords.setRows(rows, 3);
+    EXPECT_TRUE(keywords.spinnerRunning());
+    const int column = 1 + int(std::find(keywords.layout().shown.begin(), keywords.layout().shown.end(),
+                                         DrillColumn::revenue) - keywords.layout().shown.begin());
+    ASSERT_LT(column, keywords.tableModel().columnCount());
+    EXPECT_EQ(keywords.tableModel().data(keywords.tableModel().index(1, column), Qt::DisplayRole).toString(), "Loading");
+
+    revenueCat->holdKeywords = false;
+    revenueCat->keywordGate.open();
+    ASSERT_TRUE(test::waitFor([&] { return !model().revenueLoading(true); }));
+    EXPECT_FALSE(keywords.spinnerRunning());
 }
 
 TEST_F(DrillTableTest, TheRowMenuCoversTheSelectionOrTheRowClicked) {
