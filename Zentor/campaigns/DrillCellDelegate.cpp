@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "Zentor/campaigns/DrillTableLooks.h"
 #include "Zentor/campaigns/DrillTableModel.h"
 #include "Zentor/campaigns/StatusChip.h"
+#include "Zentor/foundation/PlainToolTip.h"
 #include "Zentor/look/AppIconView.h"
 #include "Zentor/look/BidChangedMark.h"
 #include "Zentor/look/BidNoteLine.h"
@@ -82,6 +86,20 @@ void paintReturnBar(QPainter& painter, const QRect& rect, const DrillCell& cell,
         drawLine(painter, text, QString::fromStdString(cell.text), label, cell.zero ? red : PlainColors::green(),
                  Qt::AlignLeft, false);
     }
+}
+
+QFont captionOf(QFont font) {
+    font.setPixelSize(11);
+    return font;
+}
+
+// The room the bid-history mark takes before the bid: the short note (at most half the cell),
+// else the compact changed mark, else none.
+int bidMarkWidth(const DrillCell& cell, int cellWidth, const QFont& font) {
+    if (cell.bidNote)
+        return std::min(QFontMetrics(captionOf(font)).horizontalAdvance(QString::fromStdString(cell.bidNote->shortText)),
+                        cellWidth / 2);
+    return cell.pending ? BidChangedMark::compactSide : 0;
 }
 
 }  // namespace
@@ -201,16 +219,12 @@ void DrillCellDelegate::paintCell(QPainter& painter, const QRect& rect, const Dr
         break;
     case DrillCellKind::returnMeter: ReturnMeter::paint(painter, rect, cell.ratio, look_, theme_); break;
     case DrillCellKind::bid: {
-        int markWidth = 0;
+        const int markWidth = bidMarkWidth(cell, rect.width(), font);
         if (cell.bidNote) {
-            QFont caption = font;
-            caption.setPixelSize(11);
-            const QString note = QString::fromStdString(cell.bidNote->shortText);
-            markWidth = std::min(QFontMetrics(caption).horizontalAdvance(note), rect.width() / 2);
-            drawLine(painter, QRect(rect.left(), rect.top(), markWidth, rect.height()), note, caption,
+            drawLine(painter, QRect(rect.left(), rect.top(), markWidth, rect.height()),
+                     QString::fromStdString(cell.bidNote->shortText), captionOf(font),
                      BidNoteShort::color(*cell.bidNote, cell.pending.has_value(), palette), Qt::AlignLeft, false);
         } else if (cell.pending) {
-            markWidth = BidChangedMark::compactSide;
             const QRectF mark(rect.left(), rect.center().y() - markWidth / 2.0, markWidth, markWidth);
             Symbols::paint(painter, "pencil.circle.fill", mark, BidChangedMark::tint(*cell.pending));
         }
@@ -277,8 +291,24 @@ void DrillCellDelegate::paintName(QPainter& painter, const QRect& rect, const Dr
     }
 }
 
-QSize DrillCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    return QStyledItemDelegate::sizeHint(option, index);
+QString DrillCellDelegate::bidMarkHelp(const DrillCell& cell, const QRect& rect, const QFont& font, int x) const {
+    if (cell.kind != DrillCellKind::bid || x >= rect.left() + bidMarkWidth(cell, rect.width(), font)) return {};
+    if (cell.bidNote) return BidNoteShort::help(*cell.bidNote, cell.pending);
+    return cell.pending ? BidChangedMark::help(*cell.pending) : QString();
+}
+
+bool DrillCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) {
+    // Over the bid-history mark, the mark tells its own help; everywhere else the cell's.
+    if (event && index.isValid() && index.column() > 0 && index.column() != model_.openColumn()) {
+        const QRect rect = option.rect.adjusted(padding, 0, -padding, 0);
+        const QString help = bidMarkHelp(model_.cell(index.row(), index.column()), rect, option.font, event->pos().x());
+        if (!help.isEmpty()) {
+            QToolTip::showText(event->globalPos(), plainToolTip(help), view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 }  // namespace zentor

@@ -30,7 +30,12 @@ public:
     void setAppIcon(QImage image) { appIcon_ = std::move(image); }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+    // The help of the bid-history mark when `x` falls on it in a bid cell drawn in `rect`; empty
+    // elsewhere.
+    QString bidMarkHelp(const DrillCell& cell, const QRect& rect, const QFont& font, int x) const;
 
     // The parts, for the table's own tests of what is drawn where.
     void paintCell(QPainter& painter, const QRect& rect, const DrillCell& cell, const QPalette& palette,

@@ -10,6 +10,8 @@
 #include "Zentor/campaigns/DrillTable.h"
 #include "Zentor/campaigns/DrillTableModel.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/look/BidChangedMark.h"
+#include "Zentor/look/BidNoteLine.h"
 #include "Zentor/look/PlainColors.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/totals/TotalsGrab.h"
@@ -145,6 +147,30 @@ TEST_F(DrillTableGrabTest, ReturnBarKeepsASliverAndTheBoldProfitIsAPill) {
     for (int x = 60; x < 120 && !foundSoft; ++x) foundSoft = drawn.pixelColor(x, 10).rgb() == soft.rgb();
     EXPECT_TRUE(foundSoft);
     test::keepGrab(drawn, "drill-profit-pill-bold");
+}
+
+TEST_F(DrillTableGrabTest, TheBidMarkTellsItsOwnHelp) {
+    DrillTableModel model;
+    DrillCellDelegate delegate(model);
+    DrillCell cell;
+    cell.kind = DrillCellKind::bid;
+    cell.text = "$1.50";
+    BidChangeEntry pending;
+    pending.keywordId = 1;
+    pending.newBid = Money("1.5", "USD");
+    pending.changedOn = "2026-03-10";
+    cell.pending = pending;
+    const QRect rect(0, 0, 120, 34);
+    const QFont font;
+    EXPECT_EQ(delegate.bidMarkHelp(cell, rect, font, 4), BidChangedMark::help(pending));
+    EXPECT_EQ(delegate.bidMarkHelp(cell, rect, font, 100), QString());
+    BidNote note;
+    note.shortText = "↑ 2d";
+    note.help = "Raised 2 days ago";
+    cell.bidNote = note;
+    EXPECT_EQ(delegate.bidMarkHelp(cell, rect, font, 2), BidNoteShort::help(note, pending));
+    cell.kind = DrillCellKind::text;
+    EXPECT_EQ(delegate.bidMarkHelp(cell, rect, font, 2), QString());
 }
 
 // The three tables with real rows in every look and scheme, kept as PNGs beside the test output.

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "Zentor/campaigns/DrillTable.h"
@@ -142,6 +143,13 @@ TEST_F(DrillTableTest, TheBoldLookLaysOutTwentyFourPointsNarrower) {
     EXPECT_EQ(table->layout(), expected);
     EXPECT_NE(table->tableIdentity().find("|b" + std::to_string(int(measured / 16))), std::string::npos);
     EXPECT_TRUE(table->fitter()->isActive());
+    // Hairlines between rows instead of Qt's grid in calm and bold; classic keeps the grid and
+    // does no fitting.
+    EXPECT_FALSE(table->view()->showGrid());
+    table->setLook(AppLook::classic);
+    EXPECT_TRUE(table->view()->showGrid());
+    EXPECT_FALSE(table->fitter()->isActive());
+    EXPECT_EQ(table->view()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 TEST_F(DrillTableTest, AUserDragSavesOneWidthAndTheSameChangeTwoSecondsLaterDoesNot) {
@@ -229,9 +237,35 @@ TEST_F(DrillTableTest, ReturnOpensOneSelectedRowAndDoubleClickOpens) {
     QApplication::sendEvent(view.viewport(), &twice);
     EXPECT_EQ(opened, (std::vector<std::int64_t>{2, 3}));
 
+    // The Open column's chevron opens its row.
+    const QRect open = view.visualRect(table->tableModel().index(0, table->tableModel().openColumn()));
+    QMouseEvent down(QEvent::MouseButtonPress, open.center(), view.viewport()->mapToGlobal(open.center()),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, open.center(), view.viewport()->mapToGlobal(open.center()),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &down);
+    QApplication::sendEvent(view.viewport(), &up);
+    EXPECT_EQ(opened, (std::vector<std::int64_t>{2, 3, 1}));
+    EXPECT_EQ(table->tableModel().data(table->tableModel().index(0, table->tableModel().openColumn()), Qt::ToolTipRole),
+              "Open");
+
     table->setOpen({});
     select({"c1"});
     EXPECT_FALSE(pressKey(view, Qt::Key_Return));
+}
+
+TEST_F(DrillTableTest, ShowingCentresTheFirstSelectedRowLater) {
+    make(AppLook::classic, TableKind::campaigns(), 1400);
+    table->resize(1400, 300);
+    table->setRows(campaignRows(300), 300);
+    select({"c200", "c250"});
+    table->show();
+    const int before = table->view()->verticalScrollBar()->value();
+    EXPECT_EQ(before, 0) << "the scroll waits for a later turn of the event loop";
+    ASSERT_TRUE(test::waitFor([&] { return table->view()->verticalScrollBar()->value() > 0; }));
+    const QRect row = table->view()->visualRect(table->tableModel().index(199, 0));
+    const int middle = table->view()->viewport()->height() / 2;
+    EXPECT_LE(std::abs(row.center().y() - middle), row.height());
 }
 
 TEST_F(DrillTableTest, TheSelectionLivesInTheModelAndSurvivesNewRows) {
