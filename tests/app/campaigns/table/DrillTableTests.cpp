@@ -42,15 +42,15 @@ std::vector<DrillRow> campaignRows(int count) {
     return rows;
 }
 
+void mouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(at), target.mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+}
+
 void leftDrag(QWidget& target) {
-    const QPointF at(5, 5);
-    QMouseEvent press(QEvent::MouseButtonPress, at, target.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent move(QEvent::MouseMove, at, target.mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, target.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&target, &press);
-    QApplication::sendEvent(&target, &move);
-    QApplication::sendEvent(&target, &release);
+    mouse(target, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    mouse(target, QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::LeftButton);
+    mouse(target, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
 }
 
 bool pressKey(QWidget& target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -228,23 +228,15 @@ TEST_F(DrillTableTest, ReturnOpensOneSelectedRowAndDoubleClickOpens) {
     EXPECT_TRUE(pressKey(view, Qt::Key_Return));
     EXPECT_EQ(opened, (std::vector<std::int64_t>{2}));
 
-    const QRect cell = view.visualRect(table->tableModel().index(2, 1));
-    QMouseEvent press(QEvent::MouseButtonPress, cell.center(), view.viewport()->mapToGlobal(cell.center()),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, cell.center(), view.viewport()->mapToGlobal(cell.center()),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view.viewport(), &press);
-    QApplication::sendEvent(view.viewport(), &twice);
+    const QPoint cell = view.visualRect(table->tableModel().index(2, 1)).center();
+    mouse(*view.viewport(), QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
+    mouse(*view.viewport(), QEvent::MouseButtonDblClick, cell, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(opened, (std::vector<std::int64_t>{2, 3}));
 
     // The Open column's chevron opens its row.
-    const QRect open = view.visualRect(table->tableModel().index(0, table->tableModel().openColumn()));
-    QMouseEvent down(QEvent::MouseButtonPress, open.center(), view.viewport()->mapToGlobal(open.center()),
-                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent up(QEvent::MouseButtonRelease, open.center(), view.viewport()->mapToGlobal(open.center()),
-                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view.viewport(), &down);
-    QApplication::sendEvent(view.viewport(), &up);
+    const QPoint open = view.visualRect(table->tableModel().index(0, table->tableModel().openColumn())).center();
+    mouse(*view.viewport(), QEvent::MouseButtonPress, open, Qt::LeftButton, Qt::LeftButton);
+    mouse(*view.viewport(), QEvent::MouseButtonRelease, open, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(opened, (std::vector<std::int64_t>{2, 3, 1}));
     EXPECT_EQ(table->tableModel().data(table->tableModel().index(0, table->tableModel().openColumn()), Qt::ToolTipRole),
               "Open");
