@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/DashLine.h"
 #include "Zentor/campaigns/FirstFitLayout.h"
 #include "Zentor/campaigns/PlaceholderValue.h"
+#include "Zentor/campaigns/SidewaysScroll.h"
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/drill/CalmTotals.h"
@@ -80,25 +80,6 @@ QWidget* stepCell(const TotalsTile& tile, const LookTheme& theme) {
     column->addStretch(1);
     return cell;
 }
-
-// The row scrolling sideways without scroll bars, as high as the row.
-class SidewaysScroll : public QScrollArea {
-public:
-    explicit SidewaysScroll(QWidget* row) {
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setWidgetResizable(true);
-        setWidget(row);
-        // Setting the widget makes it fill its background; the card shows through instead.
-        row->setAutoFillBackground(false);
-        viewport()->setAutoFillBackground(false);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    }
-
-    QSize sizeHint() const override { return widget()->sizeHint(); }
-    QSize minimumSizeHint() const override { return {0, widget()->sizeHint().height()}; }
-};
 
 QWidget* flowRow(const LookNumbers& numbers, const std::vector<TotalsTile>& steps, bool captions,
                  const LookTheme& theme) {

@@ -3,33 +3,12 @@
 #include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 
-#include "Zentor/look/LookPainting.h"
+#include "Zentor/look/CapsuleShape.h"
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
-
-namespace {
-
-// The bold look's bar before the title, sitting on the title's baseline.
-class HeaderAccentBar : public QWidget {
-public:
-    HeaderAccentBar(QColor color, QWidget* parent) : QWidget(parent), color_(std::move(color)) { setFixedSize(3, 11); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        LookPainting::fillCapsule(painter, QRectF(rect()), color_);
-    }
-
-private:
-    QColor color_;
-};
-
-}  // namespace
 
 CalmHeader::CalmHeader(std::string title, std::optional<std::string> trailing, const LookTheme& theme, AppLook look,
                        QWidget* parent)
@@ -37,7 +16,9 @@ CalmHeader::CalmHeader(std::string title, std::optional<std::string> trailing, c
     setAccessibleName(QString::fromStdString(title));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(2, 0, 2, 0);
-    accentBar_ = new HeaderAccentBar(theme.accent, this);
+    // The bold look's bar before the title, sitting on the title's baseline.
+    accentBar_ = new CapsuleShape(theme.accent, this);
+    accentBar_->setFixedSize(3, 11);
     row->addWidget(accentBar_, 0, Qt::AlignBottom);
     title_ = plainLabel(QString::fromStdString(unicodeUppercased(title)), this);
     title_->setObjectName(QStringLiteral("calmHeaderTitle"));

@@ -6,17 +6,21 @@
 namespace zentor {
 
 void paintLookCard(QPainter& painter, const QRectF& rect, const LookTheme& theme) {
+    paintLookCard(painter, rect, theme.cardRadius, theme.card, theme.cardBorder);
+}
+
+void paintLookCard(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& border) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(rect, theme.cardRadius, theme.cardRadius);
-    painter.fillPath(shape, theme.card);
+    shape.addRoundedRect(rect, radius, radius);
+    painter.fillPath(shape, fill);
     // The stroke lies inside the shape: its path is inset by half the line width.
     constexpr double line = 1;
-    QPainterPath border;
-    const double radius = std::max(0.0, theme.cardRadius - line / 2);
-    border.addRoundedRect(rect.adjusted(line / 2, line / 2, -line / 2, -line / 2), radius, radius);
-    painter.strokePath(border, QPen(theme.cardBorder, line));
+    QPainterPath outline;
+    const double inner = std::max(0.0, radius - line / 2);
+    outline.addRoundedRect(rect.adjusted(line / 2, line / 2, -line / 2, -line / 2), inner, inner);
+    painter.strokePath(outline, QPen(border, line));
     painter.restore();
 }
 

@@ -44,6 +44,7 @@ const std::map<std::string, QString>& table() {
         {"rectangle.split.3x1", QStringLiteral("view-dual-symbolic")},
         {"testtube.2", QStringLiteral("applications-science-symbolic")},
         {"arrow.right", QStringLiteral("go-next-symbolic")},
+        {"chevron.right", QStringLiteral("go-next-symbolic")},
         {"clock.arrow.circlepath", QStringLiteral("document-open-recent-symbolic")},
         {"exclamationmark.triangle.fill", QStringLiteral("dialog-warning-symbolic")},
         {"questionmark.circle.fill", QStringLiteral("dialog-question-symbolic")},
@@ -59,10 +60,17 @@ const std::map<std::string, QString>& table() {
         {"chevron.right", QStringLiteral("go-next-symbolic")},
         {"pause.circle", QStringLiteral("media-playback-pause-symbolic")},
         {"arrow.up.arrow.down", QStringLiteral("view-sort-ascending-symbolic")},
+        {"calendar", QStringLiteral("x-office-calendar-symbolic")},
+        {"globe", QStringLiteral("web-browser-symbolic")},
+        {"chevron.down", QStringLiteral("pan-down-symbolic")},
+        {"circle.dashed", QStringLiteral("content-loading-symbolic")},
+        {"tablecells", QStringLiteral("view-grid-symbolic")},
+        {"square.and.arrow.up", QStringLiteral("document-send-symbolic")},
         {"play.fill", QStringLiteral("media-playback-start-symbolic")},
         {"pause.fill", QStringLiteral("media-playback-pause-symbolic")},
         {"chevron.left", QStringLiteral("go-previous-symbolic")},
-        {"chevron.right", QStringLiteral("go-next-symbolic")},
+        {"circle.fill", QStringLiteral("media-record-symbolic")},
+        {"exclamationmark.octagon.fill", QStringLiteral("dialog-error-symbolic")},
     };
     return names;
 }

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <QScrollArea>
 
 #include "ZentorCore/platform/BundleInfo.h"
 
@@ -25,6 +26,15 @@ QLabel* plainLabel(const QString& text, QWidget* parent) {
 
 QLabel* plainLabel(const std::string& text, QWidget* parent) {
     return plainLabel(QString::fromStdString(text), parent);
+}
+
+QScrollArea* verticalScrollArea(QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return scroll;
 }
 
 void setTextColor(QWidget* widget, const QColor& color) {

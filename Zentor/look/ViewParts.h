@@ -7,6 +7,7 @@
 #include <QString>
 
 class QLabel;
+class QScrollArea;
 class QWidget;
 
 namespace zentor {
@@ -19,6 +20,9 @@ QFont pixelFont(double size, QFont::Weight weight = QFont::Normal);
 QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
 QLabel* plainLabel(const std::string& text, QWidget* parent = nullptr);
 
+// A frameless scroll area for a form or a sheet's content: it scrolls vertically only, with
+// its bar always shown, and sizes its widget to its width.
+QScrollArea* verticalScrollArea(QWidget* parent = nullptr);
 // Sets a label's text colour through its palette.
 void setTextColor(QWidget* widget, const QColor& color);
 

@@ -6,12 +6,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QToolButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "Zentor/look/Symbols.h"
+#include "Zentor/creation/CreateMenuButton.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/shell/AppDetailSheets.h"
@@ -32,36 +31,6 @@ QWidget* detailPlaceholder(const char* name, const char* text, QWidget* parent) 
     label->setAlignment(Qt::AlignCenter);
     setTextColor(label, label->palette().color(QPalette::PlaceholderText));
     return label;
-}
-
-// The toolbar's New menu: each entry opens a create sheet through the session.
-QToolButton* detailCreateMenu(AppSession* session, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QStringLiteral("createMenu"));
-    button->setText(QStringLiteral("New"));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
-    button->setToolTip(QStringLiteral(
-        "Create a campaign or ad group, or add keywords. Nothing is sent until you confirm on the last step."));
-    Symbols::apply(button, "plus");
-    auto* menu = new QMenu(button);
-    QPointer<AppSession> target(session);
-    auto entry = [menu, target](const char* title, CreateKind kind) {
-        QObject::connect(menu->addAction(QString::fromUtf8(title)), &QAction::triggered, menu, [target, kind] {
-            if (!target) return;
-            CreateRequest request;
-            request.kind = kind;
-            target->setCreateRequest(request);
-        });
-    };
-    entry("New Campaign\u2026", CreateKind::campaign);
-    entry("New Ad Group\u2026", CreateKind::adGroup);
-    menu->addSeparator();
-    entry("Add Keywords\u2026", CreateKind::keywords);
-    entry("Add Negative Keywords\u2026", CreateKind::negativeKeywords);
-    button->setMenu(menu);
-    return button;
 }
 
 }  // namespace
@@ -98,7 +67,7 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     search_->setClearButtonEnabled(true);
     search_->setMinimumWidth(220);
     bar->addWidget(search_);
-    create_ = detailCreateMenu(session, toolbar_);
+    create_ = createMenuButton(session, toolbar_);
     bar->addWidget(create_);
     status_ = new DetailStatusControls(session, refreshAction(), clock_, toolbar_);
     bar->addWidget(status_);

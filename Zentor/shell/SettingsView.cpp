@@ -22,7 +22,7 @@ SettingsView::SettingsView(AppModel* model, LookChoice* look, SupportModel* supp
     tabs_ = new QTabWidget();
     const AppLook current = look_ ? look_->look() : AppLook::calm;
     general_ = new GeneralSettingsView(model, defaults_, current, support, tabs_);
-    revenueCat_ = new RevenueCatSettingsView(tabs_);
+    revenueCat_ = new RevenueCatSettingsView(model, current, tabs_);
     tabs_->addTab(general_, Symbols::icon("gearshape"), QStringLiteral("General"));
     tabs_->addTab(revenueCat_, Symbols::icon("chart.line.uptrend.xyaxis"), QStringLiteral("RevenueCat"));
     general_->setProperty(Symbols::property, QStringLiteral("gearshape"));
@@ -37,7 +37,10 @@ SettingsView::SettingsView(AppModel* model, LookChoice* look, SupportModel* supp
         if (selecting_) return;
         defaults_->set(settings_keys::settingsTab, index == 1 ? revenueCatTag : generalTag);
     });
-    if (look_) connect(look_, &LookChoice::lookChanged, general_, &GeneralSettingsView::setLook);
+    if (look_) {
+        connect(look_, &LookChoice::lookChanged, general_, &GeneralSettingsView::setLook);
+        connect(look_, &LookChoice::lookChanged, revenueCat_, &RevenueCatSettingsView::setLook);
+    }
     selectStoredTab();
 }
 

@@ -13,6 +13,7 @@
 #include "ZentorCore/api/ScannedPage.h"
 #include "ZentorCore/platform/DrillTiming.h"
 #include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/ThreadTask.h"
 
 namespace zentor {
 
@@ -153,7 +154,7 @@ std::vector<Row> AdsAPIClient::pagedQuery(std::string_view path, int pageSize, c
 
             detail::logQueryPage(path, offset, page->rowCount(), started);
             auto next = nextPageOffset(offset, page->rowCount(), pageSize, page->pagination());
-            decoding = std::async(std::launch::async, [scanned = std::move(*page)] {
+            decoding = startThreadTask([scanned = std::move(*page)] {
                 return detail::decodeScannedRows<Row>(scanned);
             });
             if (!next) {

@@ -15,8 +15,7 @@ namespace zentor::CountryFormat {
 
 namespace {
 
-// No identifier means the user's current locale; ICU would read "" as the root locale, which
-// names no country.
+// ICU reads "" as the root locale, which names no country; callers mean the user's.
 icu::Locale localeOf(std::string_view localeId) {
     return localeId.empty() ? icu::Locale::getDefault() : icu::Locale(std::string(localeId).c_str());
 }

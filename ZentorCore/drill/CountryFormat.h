@@ -8,8 +8,8 @@
 namespace zentor {
 
 // Country texts for the drill-down. Codes are ISO 3166 region codes in any letter case; every
-// function upper-cases them first. `localeId` is an ICU locale identifier ("en_US"); an empty one
-// is the current default locale.
+// function upper-cases them first. `localeId` is an ICU locale identifier ("en_US"); "" is the
+// user's locale.
 namespace CountryFormat {
 
 // The locale's display name of the region; the upper-cased code when it has none.

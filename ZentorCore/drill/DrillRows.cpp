@@ -122,11 +122,7 @@ std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<st
 
         auto found = statuses.find(keyword.id);
         if (useDaily) {
-            std::vector<KeywordRankStatus> own;
-            if (found != statuses.end()) {
-                for (const KeywordRankStatus* status : found->second) own.push_back(*status);
-            }
-            row.daily = sources.daily->best(own);
+            if (found != statuses.end()) row.daily = sources.daily->best(found->second);
             if (row.daily) {
                 row.rank = row.daily->newest().rank;
                 row.share = row.daily->newest().shareText();

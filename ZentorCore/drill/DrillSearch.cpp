@@ -22,9 +22,25 @@ public:
     bool keywordAlone(const KeywordNode& node) const {
         return query_.matches(node.text, alias(node), "", "", "", "");
     }
-    bool keywordInContext(const KeywordNode& keyword, const AdGroupNode& adGroup, const CampaignNode& campaign) const {
-        return query_.matches(keyword.text, adGroup.name, campaign.name, alias(keyword), alias(adGroup),
-                              alias(campaign));
+    // A keyword with the names above it: every term has to occur in one of the texts. The
+    // campaign's and the ad group's folded texts are made once per node by the callers, as
+    // every keyword below them searches the same ones.
+    std::string foldedContext(const CampaignNode& node) const {
+        return SearchQuery::foldedSearchText(node.name, alias(node), "", "", "", "");
+    }
+    std::string foldedContext(const AdGroupNode& node) const {
+        return SearchQuery::foldedSearchText(node.name, alias(node), "", "", "", "");
+    }
+    bool keywordInContext(const KeywordNode& keyword, std::string_view foldedAdGroup,
+                          std::string_view foldedCampaign) const {
+        const std::string own = SearchQuery::foldedSearchText(keyword.text, alias(keyword), "", "", "", "");
+        for (const std::string& term : query_.terms()) {
+            const bool found = own.find(term) != std::string::npos ||
+                               foldedAdGroup.find(term) != std::string_view::npos ||
+                               foldedCampaign.find(term) != std::string_view::npos;
+            if (!found) return false;
+        }
+        return true;
     }
 
 private:
@@ -89,9 +105,11 @@ std::vector<CampaignSearchResult> campaigns(const std::vector<CampaignNode>& cam
         }
         if (adGroupCount == 0 && keywordCount == 0 && campaign.childrenLoaded) {
             // Terms split between the names above a keyword and its own text.
+            const std::string campaignText = match.foldedContext(campaign);
             for (const auto& adGroup : campaign.adGroups) {
+                const std::string adGroupText = match.foldedContext(adGroup);
                 for (const auto& keyword : adGroup.keywords) {
-                    if (match.keywordInContext(keyword, adGroup, campaign)) ++keywordCount;
+                    if (match.keywordInContext(keyword, adGroupText, campaignText)) ++keywordCount;
                 }
             }
         }
@@ -124,12 +142,15 @@ std::vector<KeywordHitRef> keywordRefs(const CampaignNode& campaign, std::option
                                        std::string_view query, const std::optional<DrillAliases>& aliases) {
     SearchQuery search(query);
     NodeMatcher match(search, aliases);
+    const bool everything = search.terms().empty();
+    const std::string campaignText = everything || adGroupId ? std::string() : match.foldedContext(campaign);
     std::vector<KeywordHitRef> hits;
     for (const auto& adGroup : campaign.adGroups) {
         if (adGroupId && adGroup.id != *adGroupId) continue;
+        const std::string adGroupText = everything || adGroupId ? std::string() : match.foldedContext(adGroup);
         for (const auto& keyword : adGroup.keywords) {
-            bool found = search.terms().empty() ||
-                         (adGroupId ? match.keywordAlone(keyword) : match.keywordInContext(keyword, adGroup, campaign));
+            const bool found = everything || (adGroupId ? match.keywordAlone(keyword)
+                                                        : match.keywordInContext(keyword, adGroupText, campaignText));
             if (found) hits.push_back({&adGroup, &keyword});
         }
     }

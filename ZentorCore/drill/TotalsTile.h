@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ZentorCore/drill/ReturnMetrics.h"
 
@@ -22,6 +23,10 @@ struct TotalsTile {
 
     // Id and label are `label`; "$0.00" (money) or "000" (funnel); help "Loading…".
     static TotalsTile placeholder(const std::string& label, Group group);
+    // The tiles that stand in for a group while the campaigns load: Spend, Revenue, Apple &
+    // tax, Net profit and Net ROAS; Impressions, Taps, TTR, Installs, Tap→install, CPI,
+    // Trials and Purchases.
+    static std::vector<TotalsTile> placeholders(Group group);
 
     friend bool operator==(const TotalsTile&, const TotalsTile&) = default;
 };

@@ -8,6 +8,7 @@
 #include "ZentorCore/platform/DrillTiming.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/rank/ZentorService.h"
+#include "ZentorCore/platform/ThreadTask.h"
 
 namespace zentor {
 
@@ -21,7 +22,7 @@ std::string descriptionOf(const std::exception& error) {
 // A request on a thread of its own; the caller's stop reaches it through `stop`.
 template <typename Operation>
 auto startRequest(Operation operation) {
-    return std::async(std::launch::async, std::move(operation));
+    return startThreadTask(std::move(operation));
 }
 
 // The outcome of a request whose failure is kept as a value.
@@ -33,7 +34,7 @@ struct Outcome {
 
 template <typename Rows, typename Operation>
 auto startKeptRequest(Operation operation) {
-    return std::async(std::launch::async, [operation = std::move(operation)]() -> Outcome<Rows> {
+    return startThreadTask([operation = std::move(operation)]() -> Outcome<Rows> {
         try {
             return {operation(), nullptr};
         } catch (...) {

@@ -122,8 +122,15 @@ Wide wideMultiply(UInt128 a, UInt128 b) {
     return product;
 }
 
-// Schoolbook binary long division; divisor must not be zero.
+// Schoolbook binary long division; divisor must not be zero. A divisor of one limb (counts,
+// prices in cents) takes the limb-wise path, which gives the same quotient and remainder in
+// four hardware divisions instead of 256 shift-and-subtract steps.
 void wideDivide(const Wide& dividend, const Wide& divisor, Wide& quotient, Wide& remainder) {
+    if ((divisor.limbs[1] | divisor.limbs[2] | divisor.limbs[3]) == 0) {
+        quotient = dividend;
+        remainder = Wide::from(quotient.divideSmall(divisor.limbs[0]));
+        return;
+    }
     quotient = Wide{};
     remainder = Wide{};
     for (int index = 255; index >= 0; --index) {

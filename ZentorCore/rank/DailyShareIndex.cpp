@@ -135,9 +135,16 @@ std::optional<DailyKeywordShare> DailyShareIndex::pick(const KeywordRankStatus& 
 }
 
 std::optional<DailyKeywordShare> DailyShareIndex::best(const std::vector<KeywordRankStatus>& statuses) const {
+    std::vector<const KeywordRankStatus*> held;
+    held.reserve(statuses.size());
+    for (const KeywordRankStatus& status : statuses) held.push_back(&status);
+    return best(held);
+}
+
+std::optional<DailyKeywordShare> DailyShareIndex::best(const std::vector<const KeywordRankStatus*>& statuses) const {
     std::optional<DailyKeywordShare> best;
-    for (const auto& status : statuses) {
-        auto share = pick(status);
+    for (const KeywordRankStatus* status : statuses) {
+        auto share = pick(*status);
         if (!share) continue;
         if (!best) {
             best = std::move(share);

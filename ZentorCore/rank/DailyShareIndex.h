@@ -66,6 +66,8 @@ public:
     // The best series of several statuses (as a rule one keyword in several countries): the
     // lowest newest rank, then the later newest day; the earlier one on a tie.
     std::optional<DailyKeywordShare> best(const std::vector<KeywordRankStatus>& statuses) const;
+    // The same over statuses held elsewhere, for callers that pick for many keywords at once.
+    std::optional<DailyKeywordShare> best(const std::vector<const KeywordRankStatus*>& statuses) const;
 
     friend bool operator==(const DailyShareIndex&, const DailyShareIndex&) = default;
 

@@ -11,6 +11,7 @@
 
 #include "ZentorCore/platform/BoundedParallel.h"
 #include "ZentorCore/platform/Unicode.h"
+#include "ZentorCore/platform/ThreadTask.h"
 
 namespace zentor {
 
@@ -190,7 +191,7 @@ std::vector<KeywordRankStatus> analyze(const AnalyzerInput& input) {
 
     // The share index is built beside the search-term rows below; neither reads the other.
     std::future<TermShareIndex> shareIndexBuilt =
-        std::async(std::launch::async, [&] { return buildTermShareIndex(input.impressionShare); });
+        startThreadTask([&] { return buildTermShareIndex(input.impressionShare); });
 
     std::vector<PreparedRow> rows;
     std::unordered_map<std::int64_t, std::vector<std::uint32_t>> rowsByKeyword;

@@ -16,6 +16,7 @@
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/rank/RankAnalyzer.h"
 #include "ZentorCore/platform/ThreadSignalStack.h"
+#include "ZentorCore/platform/ThreadTask.h"
 
 namespace zentor {
 
@@ -266,7 +267,7 @@ CheckResult ZentorService::runCheck(const CheckRequest& request, const CheckProg
 
     // The loads' lists are joined while the impression-share pages are on the wire (the
     // future waits for the join on every way out of here).
-    std::future<void> joined = std::async(std::launch::async, [&] {
+    std::future<void> joined = startThreadTask([&] {
         all.keywords = joinAll(keywordParts);
         all.adGroups = joinAll(adGroupParts);
         all.searchTerms = joinAll(searchTermParts);

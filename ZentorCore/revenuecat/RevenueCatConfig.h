@@ -13,6 +13,11 @@ namespace zentor {
 // entered. The canonical form is {"keys":[{"apiKey":"…"}]}; a few shapes a person might type
 // are read too (a bare list, "apiKey"/"api_key" members, "key" inside an element).
 struct RevenueCatConfig {
+    // How RevenueCat's keys begin: the developer API keys of the account settings, and the
+    // secret keys of one project. The texts that tell the user which key to paste name them.
+    static constexpr const char* developerKeyPrefix = "sk_";
+    static constexpr const char* projectKeyPrefix = "sk_";
+
     std::vector<std::string> apiKeys;  // in document order, trimmed, never empty texts
 
     // "revenuecat.json" in the configuration folder ($ZENTOR_CONFIG_DIR, else ~/.config/zentor).

@@ -36,4 +36,14 @@ std::string RevenueCatOAuthError::sentence(Kind kind, int status, const std::opt
     return {};
 }
 
+bool RevenueCatOAuthError::is(const std::exception_ptr& error, Kind kind) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const RevenueCatOAuthError& oauth) {
+        return oauth.kind() == kind;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // namespace zentor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,9 @@ public:
     static RevenueCatOAuthError accessDenied();
     static RevenueCatOAuthError stateMismatch();
     static RevenueCatOAuthError signedOut();
+
+    // Whether a captured error is this error of the given kind.
+    static bool is(const std::exception_ptr& error, Kind kind);
 
     Kind kind() const { return kind_; }
     int status() const { return status_; }

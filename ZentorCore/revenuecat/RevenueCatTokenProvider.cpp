@@ -9,13 +9,7 @@ namespace zentor {
 namespace {
 
 bool isSignedOutError(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const RevenueCatOAuthError& oauth) {
-        return oauth.kind() == RevenueCatOAuthError::Kind::signedOut;
-    } catch (...) {
-        return false;
-    }
+    return RevenueCatOAuthError::is(error, RevenueCatOAuthError::Kind::signedOut);
 }
 
 }  // namespace

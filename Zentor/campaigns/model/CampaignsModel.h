@@ -89,6 +89,9 @@ public:
     // The stored report range, or the last 7 days when there is none or it does not read.
     static ReportRangeSpec savedRangeSpec(const UserDefaults& defaults);
 
+    // The UTC day that counts as today: the user's calendar date on the model's clock.
+    TimePoint today() const;
+    const ZonedCalendar& calendar() const { return deps_.calendar; }
     // The key of the days the report range covers today.
     Key currentKey() const;
 

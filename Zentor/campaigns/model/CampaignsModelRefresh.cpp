@@ -14,8 +14,10 @@ constexpr auto staleAfter = std::chrono::seconds(21600);
 
 }  // namespace
 
+TimePoint CampaignsModel::today() const { return Days::day(deps_.clock(), deps_.calendar); }
+
 CampaignsModel::Key CampaignsModel::currentKey() const {
-    const DayRange range = rangeSpec_.resolve(Days::day(deps_.clock(), deps_.calendar));
+    const DayRange range = rangeSpec_.resolve(today());
     return Key{range.startString(), range.endString()};
 }
 

@@ -153,7 +153,13 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject* parent)
     bidHistories_ = std::make_unique<BidHistoryRegistry>(deps_.bidHistoryDirectory.empty()
                                                              ? BidHistoryStore()
                                                              : BidHistoryStore(deps_.bidHistoryDirectory));
-    revenueCat_ = new RevenueCatModel(this);
+    RevenueCatModelDependencies revenueCat = deps_.revenueCat
+                                                 ? *deps_.revenueCat
+                                                 : RevenueCatModelDependencies::live(deps_.transport, deps_.defaults,
+                                                                                     pool_);
+    if (revenueCat.pool == nullptr) revenueCat.pool = pool_;
+    if (!revenueCat.defaults) revenueCat.defaults = deps_.defaults;
+    revenueCat_ = new RevenueCatModel(std::move(revenueCat), this);
 
     appNames_ = storedTexts(*deps_.defaults, appNamesKey);
     for (const auto& [id, text] : storedTexts(*deps_.defaults, appIconsKey)) {
@@ -175,6 +181,8 @@ AppModel::~AppModel() {
 void AppModel::stopWork() {
     generationStop_.request_stop();
     lifetimeStop_.request_stop();
+    // Lets go of the campaigns' work that waits on the RevenueCat model.
+    if (revenueCat_) revenueCat_->stop();
 }
 
 template <typename Work, typename Apply>

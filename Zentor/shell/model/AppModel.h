@@ -40,6 +40,7 @@ class NotesModel;
 class AppIconLoader;
 class RankCheckService;
 class RevenueCatModel;
+struct RevenueCatModelDependencies;
 
 // Everything the root model reaches outside itself. The application passes live() values;
 // tests pass fakes.
@@ -78,6 +79,9 @@ struct AppModelDependencies {
     // Where keychain and network work runs; the caller keeps it alive longer than the model.
     // Null: a pool of the model's own. Never the global pool.
     QThreadPool* pool = nullptr;
+    // What the RevenueCat model reaches; a pool or defaults left empty are the root model's.
+    // Null: the desktop's keyring, RevenueCat's addresses for this run and `transport`.
+    std::shared_ptr<RevenueCatModelDependencies> revenueCat;
 
     // The application's wiring: the live HTTP transport, the standard user defaults, the
     // application's name mask and notes, this launch's options and the system clock.

@@ -14,6 +14,7 @@
 #include "ZentorCore/platform/BackgroundFileWriter.h"
 #include "ZentorCore/platform/BoundedParallel.h"
 #include "ZentorCore/platform/ThreadSignalStack.h"
+#include "ZentorCore/platform/ThreadTask.h"
 #include "support/AlternateSignalStack.h"
 #include "support/TempDir.h"
 
@@ -50,7 +51,7 @@ TEST(ThreadSignalStack, AThreadGetsOneOfItsOwnOnceAndKeepsIt) {
     EXPECT_NE(other, nullptr);
 }
 
-TEST(ThreadSignalStack, EveryThreadOfTheParallelLoopsAndTheFileWriterHasOne) {
+TEST(ThreadSignalStack, EveryThreadOfTheParallelLoopsTheFileWriterAndTheTasksHasOne) {
     const std::vector<int> items = {1, 2, 3, 4, 5, 6};
     const auto mapped = boundedParallelMap(items, 3, [](int, std::stop_token) { return hasAlternateSignalStack(); });
     EXPECT_EQ(mapped, std::vector<bool>(items.size(), true));
@@ -73,6 +74,11 @@ TEST(ThreadSignalStack, EveryThreadOfTheParallelLoopsAndTheFileWriterHasOne) {
         writer.flush();
     }
     EXPECT_TRUE(writerHasOne.load());
+
+    auto task = startThreadTask([] { return std::make_pair(hasAlternateSignalStack(), std::this_thread::get_id()); });
+    const auto [taskHasOne, taskThread] = task.get();
+    EXPECT_TRUE(taskHasOne);
+    EXPECT_NE(taskThread, std::this_thread::get_id()) << "the task runs on a thread of its own";
 }
 
 }  // namespace

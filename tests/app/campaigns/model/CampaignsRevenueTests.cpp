@@ -2,7 +2,6 @@
 
 #include <atomic>
 
-#include "Zentor/revenuecat/model/RevenueCatConnection.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 #include "ZentorCore/revenuecat/RevenueCatKeywordCache.h"

@@ -234,20 +234,11 @@ TEST_F(DrillRowMenuTest, AdGroupRowsCreateInsideTheirCampaign) {
                                                        "Add Note\u2026"}));
     findItem(items, "addNegativeKeywords")->trigger();
     ASSERT_TRUE(session().createRequest());
-    EXPECT_EQ(session().createRequest()->kind, CreateKind::negativeKeywords);
+    EXPECT_EQ(session().createRequest()->kind, CreateKind::negatives);
     EXPECT_EQ(session().createRequest()->adGroupId, 200);
     findItem(items, "addKeywords")->trigger();
     EXPECT_EQ(session().createRequest()->kind, CreateKind::keywords);
     EXPECT_EQ(session().createRequest()->adGroupId, 200);
-
-    std::vector<CampaignNode> campaigns(2);
-    campaigns[0].id = 100;
-    campaigns[1].id = 101;
-    campaigns[1].adGroups.resize(2);
-    campaigns[1].adGroups[0].id = 300;
-    campaigns[1].adGroups[1].id = 200;
-    EXPECT_EQ(campaignHoldingAdGroup(campaigns, 200), 101);
-    EXPECT_EQ(campaignHoldingAdGroup(campaigns, 999), std::nullopt);
 }
 
 TEST_F(DrillRowMenuTest, NoteItemsFollowTheFirstRowsNote) {

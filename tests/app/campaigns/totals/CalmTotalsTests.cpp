@@ -20,6 +20,7 @@ namespace zentor {
 namespace {
 
 using test::colorsNear;
+using test::Host;
 using test::shownColor;
 
 class CalmTotalsView : public ::testing::Test {
@@ -34,26 +35,6 @@ DrillTotals calmTotals(std::optional<const char*> revenue, std::optional<const c
     const DrillMetrics metrics{*Decimal::parse("100"), "USD", 1000, 50, 10, 10};
     return DrillTotals(metrics, revenue ? std::optional(attributed) : std::nullopt, 1, 1);
 }
-
-// A widget in a window of a width and scheme, laid out at the height its width needs.
-struct Host {
-    QWidget window;
-    QWidget* child;
-
-    Host(QWidget* widget, int width, ColorScheme scheme = ColorScheme::light) : child(widget) {
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(widget);
-        column->addStretch(1);
-        window.setPalette(QPalette(test::grabBackground(scheme)));
-        window.setAutoFillBackground(true);
-        window.resize(width, 300);
-        window.show();
-        column->activate();
-        window.resize(width, std::max(1, column->heightForWidth(width)));
-        column->activate();
-    }
-};
 
 std::vector<std::string> cellIds(const QWidget* card) {
     std::vector<std::string> ids;

@@ -3,10 +3,15 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QImage>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include "Zentor/look/AppLook.h"
+#include "app/look/LookGrab.h"
 
 namespace zentor::test {
 
@@ -34,5 +39,25 @@ inline void keepGrab(const QImage& image, const std::string& name) {
     QDir().mkpath(QStringLiteral("grabs"));
     image.save(QStringLiteral("grabs/%1.png").arg(QString::fromStdString(name)));
 }
+
+// A widget in a window of a width and scheme, laid out at the height its width needs.
+struct Host {
+    QWidget window;
+    QWidget* child;
+
+    Host(QWidget* widget, int width, ColorScheme scheme = ColorScheme::light) : child(widget) {
+        auto* column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(widget);
+        column->addStretch(1);
+        window.setPalette(QPalette(grabBackground(scheme)));
+        window.setAutoFillBackground(true);
+        window.resize(width, 300);
+        window.show();
+        column->activate();
+        window.resize(width, std::max(1, column->heightForWidth(width)));
+        column->activate();
+    }
+};
 
 }  // namespace zentor::test

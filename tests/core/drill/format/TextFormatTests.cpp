@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unicode/locid.h>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -7,7 +9,6 @@
 #include "ZentorCore/drill/BidiText.h"
 #include "ZentorCore/drill/CSV.h"
 #include "ZentorCore/drill/CountryFormat.h"
-#include "support/ScopedICULocale.h"
 
 using namespace zentor;
 
@@ -37,10 +38,17 @@ TEST(CountryFormatTest, NamesLabelsAndOrder) {
     EXPECT_EQ(CountryFormat::names({"US", "DE"}, "en_US"), "Germany; United States");
 }
 
-TEST(CountryFormatTest, AnEmptyLocaleIdIsTheCurrentLocale) {
-    const ScopedICULocale german("de_DE");
+TEST(CountryFormatTest, AnEmptyLocaleIsTheUsersLocale) {
+    // Callers pass "" for the user's locale; ICU would read it as the root locale, which
+    // names no country and leaves the codes.
+    const icu::Locale before = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("de_DE"), status);
+    ASSERT_TRUE(U_SUCCESS(status));
     EXPECT_EQ(CountryFormat::name("DE", ""), "Deutschland");
-    EXPECT_EQ(CountryFormat::names({"US", "DE"}, ""), "Deutschland; Vereinigte Staaten");
+    EXPECT_EQ(CountryFormat::summary({"FR"}, ""), "Frankreich");
+    EXPECT_EQ(CountryFormat::sorted({"DE", "AT"}, ""), (std::vector<std::string>{"DE", "AT"}));
+    icu::Locale::setDefault(before, status);
 }
 
 TEST(CountryFormatTest, SummaryCaptions) {

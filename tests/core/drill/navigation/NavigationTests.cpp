@@ -145,6 +145,38 @@ TEST(DrillSearchTest, TwoTermsFoundOnlyInContext) {
     EXPECT_TRUE(DrillSearch::adGroups(campaign, "winter boots").empty());
 }
 
+// Each term may sit in a different text above the keyword (names, aliases, folded accents),
+// but every term has to be somewhere, and a term never spans two texts.
+TEST(DrillSearchTest, TermsSpreadOverKeywordAdGroupAndCampaignTexts) {
+    CampaignNode campaign = searchCampaign(
+        1, "Caf\u00C9 Brand",
+        {searchAdGroup(10, "Shoes", {searchKeyword(100, "red"), searchKeyword(101, "blue")}),
+         searchAdGroup(11, "Hats", {searchKeyword(102, "red")})});
+    DrillAliases aliases;
+    aliases.adGroup = [](const AdGroupNode& a) { return "Ad Group " + std::to_string(a.id); };
+    aliases.keyword = [](const KeywordNode& k) { return "Keyword " + k.text; };
+    const struct {
+        const char* query;
+        std::vector<std::int64_t> expected;
+    } cases[] = {
+        {"cafe red group 10", {100}},
+        {"cafe keyword blue shoes", {101}},
+        {"red hats brand", {102}},
+        {"red group 12", {}},
+        {"brand shoes", {100, 101}},
+        {"shoes\u00A0red", {100}},
+        {"shoesred", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.query);
+        EXPECT_EQ(keywordIds(DrillSearch::keywords(campaign, std::nullopt, c.query, aliases)), c.expected);
+        const auto counted = DrillSearch::campaigns({campaign}, c.query, aliases);
+        const std::int64_t keywordMatches = counted.empty() ? 0 : counted[0].keywordMatches;
+        if (!c.expected.empty() && !counted.empty() && !counted[0].nameMatches && counted[0].adGroupMatches == 0)
+            EXPECT_EQ(keywordMatches, static_cast<std::int64_t>(c.expected.size()));
+    }
+}
+
 TEST(DrillSearchTest, UnloadedCampaignsMatchByNameOrAlias) {
     std::vector<CampaignNode> tree = {searchCampaign(1, "Brand", {}, false), searchCampaign(2, "Generic", {}, false)};
     DrillAliases aliases;

@@ -5,7 +5,9 @@
 #include <mutex>
 
 #include "support/LocalHttpServer.h"
+#include "support/RedirectingBrowser.h"
 #include "support/ScopedEnv.h"
+#include "support/SmallRcSim.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/NumberText.h"
@@ -25,8 +27,8 @@ namespace {
 using namespace std::chrono;
 namespace OAuth = RevenueCatOAuth;
 
-constexpr const char* e2eClientId = "vantiro-e2e-client";
-const sys_days e2eLastDay = sys_days(year{2026} / March / 31);
+constexpr const char* e2eClientId = test::rcSimClientId;
+const sys_days e2eLastDay = test::rcSimLastDay;
 
 // Time that moves only when the client waits: the recorded waits push it forward, and the
 // simulator, the rate limits and the token provider all read it.
@@ -59,15 +61,7 @@ private:
 };
 
 rcsim::RcSimOptions e2eOptions(VirtualTime& time) {
-    rcsim::RcSimOptions options;
-    options.seed = 7;
-    options.sizes.apps = 1;
-    options.sizes.campaigns = 3;
-    options.sizes.adGroups = 2;
-    options.sizes.keywords = 6;
-    options.sizes.days = 20;
-    options.apiKeys = {"sk_e2e_key"};
-    options.clientId = e2eClientId;
+    rcsim::RcSimOptions options = test::smallRcSimOptions();
     options.clock = [&time] { return time.seconds(); };
     return options;
 }
@@ -120,19 +114,6 @@ struct LoopbackListener {
     std::optional<RevenueCatOAuthError::Kind> failure;
 };
 
-// A browser: GETs the address and follows every redirect, whatever its host.
-int browse(std::string url) {
-    for (int hop = 0; hop < 5; ++hop) {
-        const auto hostStart = url.find("://") + 3;
-        const auto pathStart = url.find('/', hostStart);
-        httplib::Client client(url.substr(0, pathStart));
-        const auto result = client.Get(url.substr(pathStart));
-        if (!result) return -1;
-        if (result->status != 302) return result->status;
-        url = result->get_header_value("Location");
-    }
-    return -1;
-}
 
 struct SignIn {
     PKCE pkce = PKCE::generate();
@@ -148,7 +129,8 @@ SignIn startSignIn(LoopbackListener& listener) {
         listener.code.reset();
     }
     const auto redirect = OAuth::redirectURI(static_cast<std::uint16_t>(listener.http.port()), false);
-    EXPECT_EQ(browse(OAuth::authorizeURL(e2eClientId, redirect, OAuth::scopes(), attempt.pkce.challenge, attempt.state)),
+    EXPECT_EQ(test::browse(
+                  OAuth::authorizeURL(e2eClientId, redirect, OAuth::scopes(), attempt.pkce.challenge, attempt.state)),
               200);
     return attempt;
 }

@@ -1,0 +1,32 @@
+#include "Zentor/campaigns/BoldCard.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "Zentor/campaigns/PlaceholderValue.h"
+#include "Zentor/look/LookCard.h"
+#include "Zentor/look/ViewParts.h"
+
+namespace zentor {
+
+BoldCard::BoldCard(const LookTheme& theme, QWidget* parent)
+    : QWidget(parent), theme_(theme), column_(new QVBoxLayout(this)) {
+    column_->setContentsMargins(18, 14, 18, 14);
+    column_->setSpacing(0);
+}
+
+void BoldCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintLookCard(painter, QRectF(rect()), theme_);
+}
+
+QWidget* boldValue(const std::string& value, bool placeholder, double size, const std::optional<QColor>& color) {
+    QLabel* label = plainLabel(value);
+    label->setObjectName("value");
+    label->setFont(pixelFont(size, QFont::Bold));
+    if (color) setTextColor(label, *color);
+    return new PlaceholderValue(label, placeholder);
+}
+
+}  // namespace zentor

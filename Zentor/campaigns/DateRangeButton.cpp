@@ -1,0 +1,161 @@
+#include "Zentor/campaigns/DateRangeButton.h"
+
+#include <QDate>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/foundation/PopoverPlacement.h"
+#include "Zentor/look/Symbols.h"
+#include "Zentor/look/ViewParts.h"
+#include "ZentorCore/drill/DateRangeMenu.h"
+
+namespace zentor {
+
+namespace {
+
+// A picker shows the calendar date with the same year, month and day as the UTC day, and
+// gives back the UTC day of the date it shows.
+QDate pickerDate(TimePoint day) {
+    return QDate::fromString(QString::fromStdString(Days::string(day)), Qt::ISODate);
+}
+
+TimePoint dayOf(const QDate& date) {
+    return Days::parse(date.toString(Qt::ISODate).toStdString()).value_or(TimePoint{});
+}
+
+QDateEdit* rangeDateEdit(const char* name, QWidget* parent) {
+    auto* edit = new QDateEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setCalendarPopup(true);
+    // No lower limit: QDateEdit's own default stops at 1752.
+    edit->setMinimumDate(QDate(100, 1, 1));
+    return edit;
+}
+
+// The menu's checkmark, as a symbol so that its name stays readable on the action.
+void markChecked(QAction* action, bool checked) {
+    action->setIcon(checked ? Symbols::icon("checkmark") : QIcon());
+    action->setIconVisibleInMenu(checked);
+    action->setProperty(Symbols::property, checked ? QStringLiteral("checkmark") : QString());
+}
+
+}  // namespace
+
+DateRangeButton::DateRangeButton(CampaignsModel& model, QWidget* parent) : QToolButton(parent), model_(model) {
+    setObjectName(QStringLiteral("dateRangeButton"));
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setPopupMode(QToolButton::InstantPopup);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    Symbols::apply(this, "calendar");
+
+    menu_ = new QMenu(this);
+    menu_->setToolTipsVisible(true);
+    for (const DateRangeMenu::Item& item : DateRangeMenu::presets(model_.rangeSpec())) {
+        QAction* action = menu_->addAction(QString::fromStdString(item.title));
+        presetActions_.push_back(action);
+        const ReportPreset preset = item.preset;
+        connect(action, &QAction::triggered, this, [this, preset] { model_.setRangeSpec(ReportRangeSpec{preset, {}, {}}); });
+    }
+    menu_->addSeparator();
+    customAction_ = menu_->addAction(QString::fromUtf8(DateRangeMenu::customTitle));
+    connect(customAction_, &QAction::triggered, this, &DateRangeButton::openCustom);
+    setMenu(menu_);
+
+    connect(&model_, &CampaignsModel::rangeSpecChanged, this, &DateRangeButton::follow);
+    // The presets move with the day: the label and checkmarks are read again before showing.
+    connect(menu_, &QMenu::aboutToShow, this, &DateRangeButton::follow);
+    follow();
+}
+
+QDialog* DateRangeButton::customPopover() const { return popover_; }
+
+bool DateRangeButton::event(QEvent* event) {
+    // The tooltip names the days of today's range, which a button left open overnight would miss.
+    if (event->type() == QEvent::ToolTip) follow();
+    return QToolButton::event(event);
+}
+
+void DateRangeButton::follow() {
+    const ReportRangeSpec& spec = model_.rangeSpec();
+    const TimePoint today = model_.today();
+    setText(QString::fromStdString(DateRangeMenu::label(spec, today)));
+    setToolTip(QString::fromStdString(DateRangeMenu::tooltip(spec, today)));
+    const std::vector<DateRangeMenu::Item> items = DateRangeMenu::presets(spec);
+    for (std::size_t i = 0; i < items.size() && i < presetActions_.size(); ++i) markChecked(presetActions_[i], items[i].checked);
+    markChecked(customAction_, DateRangeMenu::customChecked(spec));
+    updateGeometry();
+}
+
+void DateRangeButton::buildPopover() {
+    // A dialog in a popup window: Return answers its default button and Escape closes it.
+    popover_ = new QDialog(this, Qt::Popup);
+    popover_->setObjectName(QStringLiteral("customRangePopover"));
+    // The click that closes the popover on its button must not open the menu again.
+    popover_->setAttribute(Qt::WA_NoMouseReplay);
+    popover_->setFixedWidth(260);
+    auto* column = new QVBoxLayout(popover_);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(10);
+
+    QLabel* title = plainLabel(QString::fromLatin1(DateRangeMenu::popoverTitle), popover_);
+    title->setFont(pixelFont(13, QFont::DemiBold));
+    column->addWidget(title);
+
+    auto* pickers = new QFormLayout();
+    pickers->setContentsMargins(0, 0, 0, 0);
+    from_ = rangeDateEdit("fromDate", popover_);
+    to_ = rangeDateEdit("toDate", popover_);
+    pickers->addRow(QStringLiteral("From"), from_);
+    pickers->addRow(QStringLiteral("To"), to_);
+    column->addLayout(pickers);
+
+    QLabel* note = plainLabel(QString::fromStdString(DateRangeMenu::limitNote()), popover_);
+    note->setObjectName(QStringLiteral("rangeLimitNote"));
+    note->setWordWrap(true);
+    note->setFont(pixelFont(11));
+    note->setForegroundRole(QPalette::PlaceholderText);
+    column->addWidget(note);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    cancel_ = new QPushButton(QStringLiteral("Cancel"), popover_);
+    cancel_->setAutoDefault(false);
+    apply_ = new QPushButton(QStringLiteral("Apply"), popover_);
+    apply_->setDefault(true);
+    buttons->addWidget(cancel_);
+    buttons->addWidget(apply_);
+    column->addLayout(buttons);
+
+    connect(cancel_, &QPushButton::clicked, popover_, &QDialog::reject);
+    connect(apply_, &QPushButton::clicked, this, &DateRangeButton::applyCustom);
+}
+
+void DateRangeButton::openCustom() {
+    if (!popover_) buildPopover();
+    const TimePoint today = model_.today();
+    const DayRange shown = model_.rangeSpec().resolve(today);
+    // Worked out at every opening, so a popover opened after midnight allows the new day.
+    const QDate latest = pickerDate(today);
+    from_->setMaximumDate(latest);
+    to_->setMaximumDate(latest);
+    from_->setDate(pickerDate(shown.start));
+    to_->setDate(pickerDate(shown.end));
+    popover_->adjustSize();
+    placeBelow(popover_, this);
+    popover_->show();
+    popover_->activateWindow();
+}
+
+void DateRangeButton::applyCustom() {
+    const TimePoint today = model_.today();
+    model_.setRangeSpec(ReportRangeSpec::custom(dayOf(from_->date()), dayOf(to_->date()), today));
+    popover_->accept();
+}
+
+}  // namespace zentor

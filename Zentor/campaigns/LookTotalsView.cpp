@@ -1,0 +1,98 @@
+#include "Zentor/campaigns/LookTotalsView.h"
+
+#include <QLabel>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "Zentor/campaigns/BoldFunnelCard.h"
+#include "Zentor/campaigns/BoldMoneyCard.h"
+#include "Zentor/campaigns/CalmFlow.h"
+#include "Zentor/campaigns/CalmKPIStrip.h"
+#include "Zentor/campaigns/WeightedHStack.h"
+#include "Zentor/look/ViewParts.h"
+#include "ZentorCore/drill/LookNumbers.h"
+#include "ZentorCore/drill/TotalsChoice.h"
+
+namespace zentor {
+
+LookTotalsView::LookTotalsView(Inputs inputs, QWidget* parent)
+    : LookWidget(parent), inputs_(std::move(inputs)), column_(new QVBoxLayout(this)) {
+    setObjectName("lookTotals");
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    rebuild();
+}
+
+void LookTotalsView::setInputs(Inputs inputs) {
+    inputs_ = std::move(inputs);
+    rebuild();
+}
+
+void LookTotalsView::lookChangedEvent() {
+    // The palette changes for many reasons; only a new look or scheme needs new cards.
+    if (builtFor_ && *builtFor_ == theme() && builtLook_ == look()) return;
+    rebuild();
+}
+
+void LookTotalsView::rebuild() {
+    delete content_;
+    pair_ = first_ = second_ = nullptr;
+    caption_ = nullptr;
+    builtLook_ = look();
+    builtFor_ = theme();
+    const LookTheme& theme = *builtFor_;
+    const LookNumbers numbers(inputs_.totals, inputs_.loadingMoney, inputs_.placeholder);
+
+    content_ = new QWidget(this);
+    auto* stack = new QVBoxLayout(content_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(spacing);
+    if (builtLook_ == AppLook::bold) {
+        pair_ = new QWidget;
+        pair_->setObjectName("boldCards");
+        first_ = new BoldMoneyCard(numbers, theme, inputs_.rangeTitle, pair_);
+        second_ = new BoldFunnelCard(numbers, theme, pair_);
+        arrangeBoldCards();
+        stack->addWidget(pair_);
+    } else {
+        first_ = new CalmKPIStrip(numbers, theme);
+        second_ = new CalmFlow(numbers, theme);
+        stack->addWidget(first_);
+        stack->addWidget(second_);
+    }
+    if (inputs_.filteredCaption) {
+        caption_ = plainLabel(std::string(TotalsChoice::filteredCaption));
+        caption_->setObjectName("filteredCaption");
+        caption_->setFont(pixelFont(10));
+        setTextColor(caption_, theme.text2);
+        stack->addWidget(caption_);
+    }
+    column_->addWidget(content_);
+}
+
+void LookTotalsView::arrangeBoldCards() {
+    if (!pair_) return;
+    delete pair_->layout();
+    if (sideBySide()) {
+        auto* row = new WeightedHStack({1.25, 1.0}, spacing, pair_);
+        row->addWidget(first_);
+        row->addWidget(second_);
+    } else {
+        auto* column = new QVBoxLayout(pair_);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(spacing);
+        column->addWidget(first_);
+        column->addWidget(second_);
+    }
+}
+
+void LookTotalsView::resizeEvent(QResizeEvent* event) {
+    LookWidget::resizeEvent(event);
+    const bool wasSideBySide = sideBySide();
+    width_ = event->size().width();
+    // Only crossing the threshold changes the arrangement; the new one changes the height
+    // alone, so it cannot start another round of resizing.
+    if (sideBySide() != wasSideBySide) arrangeBoldCards();
+}
+
+}  // namespace zentor

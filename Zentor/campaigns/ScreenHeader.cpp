@@ -1,0 +1,171 @@
+#include "Zentor/campaigns/ScreenHeader.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Zentor/campaigns/LinkButton.h"
+#include "Zentor/campaigns/StatusChip.h"
+#include "Zentor/campaigns/TotalsHeader.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/foundation/AppKeys.h"
+#include "Zentor/look/Symbols.h"
+#include "Zentor/look/ViewParts.h"
+#include "ZentorCore/platform/Days.h"
+
+namespace zentor {
+
+namespace {
+
+constexpr int crumbSpacing = 4;
+constexpr int chipGap = 6;
+constexpr int backGap = 4;
+
+}  // namespace
+
+ScreenHeader::ScreenHeader(CampaignsModel& model, QWidget* parent) : LookWidget(parent), model_(model) {
+    auto* column = new QVBoxLayout(this);
+    crumbRow_ = new QHBoxLayout;
+    crumbRow_->setSpacing(crumbSpacing);
+    column->addLayout(crumbRow_);
+    totals_ = new TotalsHeader(700, this);
+    column->addWidget(totals_);
+    column->addStretch(1);
+    chip_ = new StatusChip(RowState::running, {}, this);
+
+    for (auto signal : {&CampaignsModel::resultChanged, &CampaignsModel::rcConfiguredChanged,
+                        &CampaignsModel::rcStateChanged, &CampaignsModel::rangeSpecChanged}) {
+        connect(&model_, signal, this, [this] {
+            rebuildCrumbs();
+            updateTotals();
+        });
+    }
+    lookChangedEvent();
+}
+
+void ScreenHeader::setInput(const ScreenHeaderInput& input) {
+    input_ = input;
+    rebuildCrumbs();
+    updateTotals();
+}
+
+std::string ScreenHeader::crumbTitle(const CampaignsModel& model, const DrillRoute& route) {
+    const DrillRowMask* mask = model.rowMask();
+    if (route.kind == DrillRoute::Kind::campaign) {
+        const std::optional<CampaignNode> campaign = model.campaign(route.campaign);
+        const std::string name = campaign ? campaign->name : "Campaign";
+        return mask ? mask->campaign(route.campaign, name) : name;
+    }
+    const std::optional<AdGroupNode> adGroup = model.adGroup(route.campaign, route.adGroup);
+    const std::string name = adGroup ? adGroup->name : "Ad group";
+    return mask ? mask->adGroup(route.adGroup, name) : name;
+}
+
+std::string ScreenHeader::rangeTitle(const CampaignsModel& model) {
+    // The current key is the spec resolved for today, so its last day resolves the spec the
+    // same way (a custom range never ends after today).
+    const std::optional<TimePoint> end = Days::parse(model.currentKey().end);
+    return model.rangeSpec().title(end.value_or(TimePoint{}));
+}
+
+void ScreenHeader::goBack() {
+    model_.changeNav([](NavHistory<DrillRoute>& nav) {
+        if (nav.path.empty()) return;
+        nav.path.pop_back();
+        nav.sync();
+    });
+}
+
+void ScreenHeader::openPath(const std::vector<DrillRoute>& path) {
+    model_.changeNav([&path](NavHistory<DrillRoute>& nav) {
+        nav.path = path;
+        nav.sync();
+    });
+}
+
+void ScreenHeader::lookChangedEvent() {
+    const bool classic = look() == AppLook::classic;
+    layout()->setSpacing(classic ? 8 : 12);
+    const int horizontal = classic ? 14 : 20;
+    const int vertical = classic ? 10 : 12;
+    layout()->setContentsMargins(horizontal, vertical, horizontal, vertical);
+    totals_->setLook(look());
+    chip_->setLook(look());
+    rebuildCrumbs();
+}
+
+void ScreenHeader::rebuildCrumbs() {
+    // The chip outlives the rebuild; everything else in the row is made again.
+    crumbRow_->removeWidget(chip_);
+    while (QLayoutItem* item = crumbRow_->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            // Out of the header at once; deleted later, since a crumb that was clicked may
+            // still be in its click handler.
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+    const bool classic = look() == AppLook::classic;
+    const QColor accent = classic ? QColor() : theme().accent;
+
+    back_ = new QToolButton(this);
+    back_->setObjectName(QStringLiteral("back"));
+    back_->setAutoRaise(true);
+    if (classic) {
+        Symbols::apply(back_, "chevron.left");
+    } else {
+        Symbols::apply(back_, "chevron.left", accent);
+    }
+    back_->setToolTip(AppKeys::help(QStringLiteral("Back"), AppKeys::back(), true));
+    back_->setAccessibleName(QStringLiteral("Back"));
+    connect(back_, &QToolButton::clicked, this, &ScreenHeader::goBack);
+    crumbRow_->addWidget(back_);
+    crumbRow_->addSpacing(backGap);
+
+    auto addLink = [&](const QString& title, std::vector<DrillRoute> path) {
+        QToolButton* link = makeLinkButton(title, this, accent);
+        link->setObjectName(QStringLiteral("crumbLink"));
+        link->setAccessibleName(title);
+        connect(link, &QToolButton::clicked, this, [this, path = std::move(path)] { openPath(path); });
+        crumbRow_->addWidget(link);
+    };
+    addLink(QStringLiteral("Campaigns"), {});
+
+    const std::vector<DrillRoute>& crumbs = input_.crumbs;
+    for (std::size_t i = 0; i < crumbs.size(); ++i) {
+        auto* chevron = new QLabel(this);
+        chevron->setObjectName(QStringLiteral("crumbChevron"));
+        Symbols::apply(chevron, "chevron.right", 10, theme().text3);
+        crumbRow_->addWidget(chevron);
+        if (i + 1 == crumbs.size()) {
+            QLabel* node = plainLabel(input_.node, this);
+            node->setObjectName(QStringLiteral("crumbNode"));
+            node->setFont(pixelFont(15, QFont::DemiBold));
+            if (model_.rowMask()) setTextColor(node, theme().text2);
+            crumbRow_->addWidget(node);
+        } else {
+            addLink(QString::fromStdString(crumbTitle(model_, crumbs[i])),
+                    std::vector<DrillRoute>(crumbs.begin(), crumbs.begin() + static_cast<std::ptrdiff_t>(i + 1)));
+        }
+    }
+    crumbRow_->addSpacing(chipGap);
+    chip_->setStatus(input_.state, input_.status);
+    crumbRow_->addWidget(chip_);
+    crumbRow_->addStretch(1);
+}
+
+void ScreenHeader::updateTotals() {
+    TotalsViewInput totals;
+    totals.totals = input_.totals;
+    totals.filteredCaption = input_.filtered;
+    totals.loadingMoney =
+        model_.rcConfigured() && model_.rcState().kind == CampaignsModel::RCState::Kind::loading;
+    totals.placeholder = false;
+    totals.rangeTitle = rangeTitle(model_);
+    totals_->setInput(totals);
+}
+
+}  // namespace zentor

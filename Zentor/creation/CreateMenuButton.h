@@ -1,0 +1,14 @@
+#pragma once
+
+class QToolButton;
+class QWidget;
+
+namespace zentor {
+
+class AppSession;
+
+// The toolbar's "New" button: a pull-down of the create menu without a menu indicator, whose
+// entries put a create request into the session.
+QToolButton* createMenuButton(AppSession* session, QWidget* parent);
+
+}  // namespace zentor

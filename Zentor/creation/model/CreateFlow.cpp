@@ -1,0 +1,85 @@
+#include "Zentor/creation/model/CreateFlow.h"
+
+#include <utility>
+
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/foundation/MainThreadHop.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/shell/model/AppModel.h"
+#include "ZentorCore/creation/CreationReload.h"
+#include "ZentorCore/creation/CreationRunner.h"
+#include "ZentorCore/creation/LiveCampaignCreator.h"
+
+namespace zentor {
+
+std::optional<CreateFlow::Step> CreateFlow::stepFromRaw(int raw) {
+    switch (raw) {
+    case 0:
+        return Step::form;
+    case 1:
+        return Step::review;
+    case 2:
+        return Step::result;
+    default:
+        return std::nullopt;
+    }
+}
+
+CreateFlow::CreateFlow(QObject* parent) : QObject(parent) {}
+
+CreateFlow::~CreateFlow() = default;
+
+void CreateFlow::setStep(Step step) {
+    if (step_ == step) return;
+    step_ = step;
+    emit stepChanged();
+}
+
+void CreateFlow::setRunning(bool on) {
+    if (running_ == on) return;
+    running_ = on;
+    emit runningChanged();
+}
+
+void CreateFlow::run(const CreationPlan& plan, AppSession* session, AppModel* model,
+                     std::optional<std::string> accountCurrency) {
+    if (step_ != Step::review || running_ || !session) return;
+    setRunning(true);
+    session_ = session;
+    const bool dryRun = model && model->dryRun();
+    std::shared_ptr<CampaignCreating> live = creatorFactory_
+                                                 ? std::shared_ptr<CampaignCreating>(creatorFactory_(session->client()))
+                                                 : std::make_shared<LiveCampaignCreator>(session->client());
+    // No stop token: a run that started goes on to its end whatever happens to the sheet.
+    runThenApplyOnMainThread(
+        session->workerPool(), this,
+        [plan, live, dryRun, accountCurrency = std::move(accountCurrency)] {
+            return CreationRunner::run(plan, *live, dryRun, accountCurrency);
+        },
+        [this, dryRun](CreationReport report) { finishRun(std::move(report), dryRun); });
+}
+
+void CreateFlow::finishRun(CreationReport report, bool dryRun) {
+    const bool reload = !dryRun && mayHaveCreatedAtApple(report);
+    report_ = std::move(report);
+    emit reportChanged();
+    setStep(Step::result);
+    QPointer<CreateFlow> self(this);
+    auto end = [self] {
+        if (!self) return;
+        self->setRunning(false);
+        if (self->released_) self->deleteLater();
+    };
+    if (reload && session_ && session_->campaigns()) {
+        session_->campaigns()->refresh(true, false, end);
+    } else {
+        end();
+    }
+}
+
+void CreateFlow::release() {
+    released_ = true;
+    if (!running_) deleteLater();
+}
+
+}  // namespace zentor

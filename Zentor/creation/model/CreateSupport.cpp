@@ -1,0 +1,40 @@
+#include "Zentor/creation/model/CreateSupport.h"
+
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/session/AppSession.h"
+#include "ZentorCore/creation/CreationSupport.h"
+
+namespace zentor {
+
+namespace {
+
+const std::vector<CampaignNode>& shownCampaigns(const AppSession& session) {
+    static const std::vector<CampaignNode> none;
+    const CampaignsModel* campaigns = session.campaigns();
+    if (!campaigns || !campaigns->result()) return none;
+    return campaigns->result()->campaigns;
+}
+
+}  // namespace
+
+std::optional<std::string> accountCurrency(const AppSession& session) {
+    return accountCurrencyOf(shownCampaigns(session));
+}
+
+std::optional<std::int64_t> campaignIdOfAdGroup(std::int64_t adGroupId, const AppSession& session) {
+    return campaignIdOfAdGroup(adGroupId, shownCampaigns(session));
+}
+
+std::string defaultCountry(const AppSession& session) {
+    const CampaignsModel* campaigns = session.campaigns();
+    return defaultCountryOf(session.filter().country,
+                            campaigns ? campaigns->filters().countries() : std::set<std::string>{});
+}
+
+std::vector<std::string> knownCountries(const AppSession& session) {
+    const CampaignsModel* campaigns = session.campaigns();
+    return knownCountriesOf(campaigns ? campaigns->countries() : std::vector<std::string>{},
+                            KeywordFilter::countries(session.visibleStatuses()));
+}
+
+}  // namespace zentor

@@ -1,0 +1,24 @@
+#include "ZentorCore/drill/DateRangeMenu.h"
+
+namespace zentor::DateRangeMenu {
+
+std::vector<Item> presets(const ReportRangeSpec& spec) {
+    std::vector<Item> items;
+    for (ReportPreset preset : menuReportPresets()) items.push_back({preset, title(preset), spec.preset == preset});
+    return items;
+}
+
+bool customChecked(const ReportRangeSpec& spec) { return spec.preset == ReportPreset::custom; }
+
+std::string label(const ReportRangeSpec& spec, TimePoint today) { return spec.title(today); }
+
+std::string tooltip(const ReportRangeSpec& spec, TimePoint today) {
+    const DayRange range = spec.resolve(today);
+    return label(spec, today) + ": " + range.startString() + " to " + range.endString();
+}
+
+std::string limitNote() {
+    return "Up to " + std::to_string(ReportRangeSpec::maxDays) + " days; the end cannot be after today.";
+}
+
+}  // namespace zentor::DateRangeMenu

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QDateEdit>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+#include "Zentor/campaigns/DateRangeButton.h"
+#include "Zentor/look/Symbols.h"
+#include "ZentorCore/drill/DateRangeMenu.h"
+#include "app/campaigns/model/CampaignsFixture.h"
+#include "app/support/AppFakes.h"
+
+namespace zentor::test {
+namespace {
+
+TimePoint day(const char* text) { return *Days::parse(text); }
+
+TEST(DateRangeMenuTest, TwelvePresetsInOrderWithTheActiveOneChecked) {
+    const std::vector<std::string> titles{"Today",        "Yesterday",
+                                          "Last 7 days",  "Last 14 days",
+                                          "Last 30 days", "Last 90 days",
+                                          "Last full week (Mon-Sun)", "Last 4 full weeks",
+                                          "Last 12 full weeks",       "This month",
+                                          "Last month",   "Last 3 months"};
+    const auto items = DateRangeMenu::presets(ReportRangeSpec{ReportPreset::last14, {}, {}});
+    ASSERT_EQ(items.size(), titles.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i].title, titles[i]);
+        EXPECT_EQ(items[i].checked, items[i].preset == ReportPreset::last14) << titles[i];
+    }
+    EXPECT_FALSE(DateRangeMenu::customChecked(ReportRangeSpec{ReportPreset::last14, {}, {}}));
+
+    const ReportRangeSpec custom = ReportRangeSpec::custom(day("2026-03-01"), day("2026-03-05"), day("2026-03-10"));
+    EXPECT_TRUE(DateRangeMenu::customChecked(custom));
+    for (const auto& item : DateRangeMenu::presets(custom)) EXPECT_FALSE(item.checked) << item.title;
+    EXPECT_EQ(std::string(DateRangeMenu::customTitle), "Custom range\u2026");
+}
+
+TEST(DateRangeMenuTest, LabelAndTooltipNameTheDays) {
+    struct Case {
+        ReportRangeSpec spec;
+        std::string label;
+        std::string tooltip;
+    };
+    const TimePoint today = day("2026-03-10");
+    const std::vector<Case> cases{
+        {ReportRangeSpec{ReportPreset::last7, {}, {}}, "Last 7 days", "Last 7 days: 2026-03-03 to 2026-03-09"},
+        {ReportRangeSpec{ReportPreset::today, {}, {}}, "Today", "Today: 2026-03-10 to 2026-03-10"},
+        {ReportRangeSpec::custom(day("2026-02-01"), day("2026-02-10"), today), "2026-02-01 to 2026-02-10",
+         "2026-02-01 to 2026-02-10: 2026-02-01 to 2026-02-10"},
+        {ReportRangeSpec::custom(day("2026-02-04"), day("2026-02-04"), today), "2026-02-04",
+         "2026-02-04: 2026-02-04 to 2026-02-04"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DateRangeMenu::label(c.spec, today), c.label);
+        EXPECT_EQ(DateRangeMenu::tooltip(c.spec, today), c.tooltip);
+    }
+    EXPECT_EQ(DateRangeMenu::limitNote(), "Up to 365 days; the end cannot be after today.");
+}
+
+// Today is 10 March 2026 in UTC; the default range is the last 7 days, 3 to 9 March.
+class DateRangeButtonTest : public CampaignsFixture {
+protected:
+    DateRangeButtonTest() {
+        model_ = makeModel([this](CampaignsDependencies& deps) { deps.defaults = counting; });
+        button = std::make_unique<DateRangeButton>(model());
+    }
+
+    QAction* presetAction(ReportPreset preset) const {
+        for (QAction* action : button->presetActions())
+            if (action->text().toStdString() == title(preset)) return action;
+        return nullptr;
+    }
+
+    static bool checked(QAction* action) { return action->property(Symbols::property).toString() == "checkmark"; }
+
+    // Opens "Custom range…", sets the pickers and presses the key or button that applies.
+    void applyCustom(const QDate& from, const QDate& to) {
+        button->customAction()->trigger();
+        ASSERT_TRUE(button->customPopover() && button->customPopover()->isVisible());
+        button->fromEdit()->setDate(from);
+        button->toEdit()->setDate(to);
+        button->applyButton()->click();
+    }
+
+    std::shared_ptr<CountingDefaults> counting = std::make_shared<CountingDefaults>();
+    std::unique_ptr<DateRangeButton> button;
+};
+
+TEST_F(DateRangeButtonTest, ShowsTheActivePresetWithItsDays) {
+    EXPECT_EQ(button->text(), "Last 7 days");
+    EXPECT_EQ(button->toolTip(), "Last 7 days: 2026-03-03 to 2026-03-09");
+    EXPECT_EQ(button->property(Symbols::property).toString(), "calendar");
+    ASSERT_EQ(button->presetActions().size(), 12u);
+    for (QAction* action : button->presetActions())
+        EXPECT_EQ(checked(action), action == presetAction(ReportPreset::last7)) << action->text().toStdString();
+    EXPECT_FALSE(checked(button->customAction()));
+
+    presetAction(ReportPreset::thisMonth)->trigger();
+    EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::thisMonth, {}, {}}));
+    EXPECT_EQ(button->text(), "This month");
+    EXPECT_EQ(button->toolTip(), "This month: 2026-03-01 to 2026-03-10");
+    EXPECT_TRUE(checked(presetAction(ReportPreset::thisMonth)));
+    EXPECT_FALSE(checked(presetAction(ReportPreset::last7)));
+}
+
+TEST_F(DateRangeButtonTest, ChoosingTheActivePresetSavesNothing) {
+    presetAction(ReportPreset::last7)->trigger();
+    EXPECT_EQ(counting->writes(CampaignsModel::rangeSpecKey), 0);
+    presetAction(ReportPreset::last30)->trigger();
+    EXPECT_EQ(counting->writes(CampaignsModel::rangeSpecKey), 1);
+}
+
+TEST_F(DateRangeButtonTest, CustomRangeOpensWithTheShownDaysUpToToday) {
+    presetAction(ReportPreset::lastMonth)->trigger();
+    button->customAction()->trigger();
+    QDialog* popover = button->customPopover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_TRUE(popover->isVisible());
+    EXPECT_TRUE(popover->windowFlags().testFlag(Qt::Popup));
+    EXPECT_GE(popover->pos().y(), button->mapToGlobal(QPoint(0, button->height())).y());
+    EXPECT_EQ(button->fromEdit()->date(), QDate(2026, 2, 1));
+    EXPECT_EQ(button->toEdit()->date(), QDate(2026, 2, 28));
+    EXPECT_EQ(button->fromEdit()->maximumDate(), QDate(2026, 3, 10));
+    EXPECT_EQ(button->toEdit()->maximumDate(), QDate(2026, 3, 10));
+    EXPECT_TRUE(button->applyButton()->isDefault());
+
+    button->cancelButton()->click();
+    EXPECT_FALSE(popover->isVisible());
+    EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::lastMonth, {}, {}}));
+}
+
+TEST_F(DateRangeButtonTest, ApplyClampsTheDaysItStores) {
+    struct Case {
+        const char* name;
+        QDate from, to;
+        std::string start, end, label;
+    };
+    const std::vector<Case> cases{
+        {"start after end gives the end day", QDate(2026, 2, 20), QDate(2026, 2, 10), "2026-02-10", "2026-02-10",
+         "2026-02-10"},
+        {"400 days give 365 ending on the end", QDate(2025, 1, 1), QDate(2026, 2, 4), "2025-02-05", "2026-02-04",
+         "2025-02-05 to 2026-02-04"},
+        {"a plain range", QDate(2026, 1, 5), QDate(2026, 1, 11), "2026-01-05", "2026-01-11", "2026-01-05 to 2026-01-11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        applyCustom(c.from, c.to);
+        EXPECT_FALSE(button->customPopover()->isVisible());
+        EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::custom, c.start, c.end}));
+        EXPECT_EQ(button->text().toStdString(), c.label);
+        EXPECT_TRUE(checked(button->customAction()));
+    }
+}
+
+TEST_F(DateRangeButtonTest, ReturnAnswersApply) {
+    button->customAction()->trigger();
+    button->fromEdit()->setDate(QDate(2026, 3, 2));
+    button->toEdit()->setDate(QDate(2026, 3, 4));
+    QTest::keyClick(button->toEdit(), Qt::Key_Return);
+    EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::custom, "2026-03-02", "2026-03-04"}));
+    EXPECT_FALSE(button->customPopover()->isVisible());
+}
+
+}  // namespace
+}  // namespace zentor::test

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "Zentor/creation/CreateResultView.h"
+#include "Zentor/creation/CreateSymbolLabel.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/look/PlainColors.h"
+#include "ZentorCore/platform/UserDefaults.h"
+#include "tests/app/creation/CreateLooks.h"
+
+namespace zentor::test {
+namespace {
+
+CreateItemResult keywordResult(std::string text, bool success, bool unknown = false) {
+    CreateItemResult result{std::move(text), KeywordMatchType::exact};
+    result.success = success;
+    result.unknown = unknown;
+    if (success) result.createdId = 1;
+    else result.errorMessage = "Apple said no";
+    return result;
+}
+
+CreationReport groupReport(std::vector<CreateItemResult> keywords, bool dryRun = false) {
+    CreationReport report;
+    report.dryRun = dryRun;
+    AdGroupOutcome group;
+    group.name = "Main";
+    group.created = CreatedEntity{dryRun ? -2 : 202, std::string("Main"), {}, {}};
+    group.keywordResults = std::move(keywords);
+    report.adGroups = {group};
+    return report;
+}
+
+class CreateResultViewTest : public ::testing::Test {
+protected:
+    NameMask mask{std::make_shared<InMemoryDefaults>(), LaunchOptions{}};
+};
+
+TEST_F(CreateResultViewTest, NothingWithoutAReport) {
+    LookedColumn host(AppLook::classic);
+    auto* view = host.add(new CreateResultView(&mask));
+    host.show();
+    EXPECT_FALSE(view->headline()->isVisible());
+    EXPECT_TRUE(view->shownLines().empty());
+}
+
+TEST_F(CreateResultViewTest, HeadlinesAndCaption) {
+    CreationReport refused;
+    refused.dryRun = true;
+    refused.refused = {"Enter a name.", "Pick a country."};
+    struct Case {
+        const char* name;
+        CreationReport report;
+        QString headline;
+        std::string symbol;
+        bool caption;
+    };
+    const std::vector<Case> cases{
+        {"test run, all worked", groupReport({keywordResult("a", true)}, true),
+         QStringLiteral("Test run: everything worked, nothing was sent to Apple Ads"), "checkmark.circle.fill", true},
+        {"live, all worked", groupReport({keywordResult("a", true)}), QStringLiteral("Everything was created"),
+         "checkmark.circle.fill", false},
+        {"refused", refused, QStringLiteral("Nothing was sent"), "exclamationmark.triangle.fill", true},
+        {"one keyword failed", groupReport({keywordResult("a", true), keywordResult("b", false)}),
+         QStringLiteral("Some things did not work"), "exclamationmark.triangle.fill", false},
+    };
+    for (const Case& each : cases) {
+        LookedColumn host(AppLook::classic);
+        auto* view = host.add(new CreateResultView(&mask));
+        view->setReport(each.report);
+        host.show();
+        EXPECT_EQ(view->headline()->text(), each.headline) << each.name;
+        EXPECT_EQ(view->headline()->symbol(), each.symbol) << each.name;
+        EXPECT_EQ(view->caption()->isVisible(), each.caption) << each.name;
+    }
+
+    CreateResultView view(&mask);
+    view.setReport(refused);
+    ASSERT_EQ(view.shownLines().size(), 3u);
+    EXPECT_EQ(view.shownLines()[0].title, "Nothing was sent");
+    EXPECT_EQ(view.shownLines()[0].detail, QStringLiteral("These problems must be fixed first:"));
+    EXPECT_EQ(view.shownLines()[0].symbol, "xmark.circle.fill");
+}
+
+TEST_F(CreateResultViewTest, ToneSymbolsAndColoursByLook) {
+    const CreationReport report =
+        groupReport({keywordResult("a", true), keywordResult("b", false), keywordResult("c", false, true)});
+    for (AppLook look : {AppLook::classic, AppLook::calm, AppLook::bold}) {
+        LookedColumn host(look);
+        auto* view = host.add(new CreateResultView(&mask));
+        view->setReport(report);
+        host.show();
+        const LookTheme theme = view->theme();
+        std::map<std::string, QColor> colours;
+        for (const auto& line : view->shownLines()) colours[line.symbol] = line.color;
+        ASSERT_EQ(colours.size(), 3u) << "ok, failed and unsure lines";
+        const bool classic = look == AppLook::classic;
+        EXPECT_EQ(colours["checkmark.circle.fill"], classic ? PlainColors::green() : theme.good.fill);
+        EXPECT_EQ(colours["xmark.circle.fill"], classic ? PlainColors::red() : theme.bad.fill);
+        EXPECT_EQ(colours["questionmark.circle.fill"], classic ? PlainColors::orange() : theme.warn.fill);
+        EXPECT_TRUE(host.saveGrab(QStringLiteral("result-") + lookName(look)));
+    }
+}
+
+TEST_F(CreateResultViewTest, HideNamesScrubsShownTextsOnly) {
+    CreationReport report;
+    AdGroupOutcome group;
+    group.name = "Secret Group";
+    group.created = CreatedEntity{202, std::string("Secret Group"), {}, {}};
+    report.adGroups = {group};
+    CreateResultView view(&mask);
+    view.setReport(report);
+    ASSERT_FALSE(view.shownLines().empty());
+    EXPECT_TRUE(view.shownLines()[0].title.contains(QStringLiteral("Secret Group"))) << "names show";
+    EXPECT_FALSE(view.shownLines()[0].detail.has_value()) << "no detail, no second line";
+    mask.setEnabled(true);
+    const std::string placeholder = mask.adGroup(202, "Secret Group");  // the mask knows the name now
+    view.setReport(report);
+    EXPECT_FALSE(view.shownLines()[0].title.contains(QStringLiteral("Secret Group")));
+    EXPECT_TRUE(view.shownLines()[0].title.contains(QString::fromStdString(placeholder)));
+    EXPECT_EQ(report.adGroups[0].name, "Secret Group");
+}
+
+}  // namespace
+}  // namespace zentor::test

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "app/model/AppModelFixture.h"
+#include "support/InMemoryKeychain.h"
+
+namespace zentor::test {
+namespace {
+
+TEST_F(AppModelTest, TheRevenueCatModelKeepsItsMappingInTheRootDefaultsAndReadsTheGivenKeyring) {
+    auto keychain = std::make_shared<InMemoryKeychain>();
+    RevenueCatKeyStore("app.test", keychain).save({"k1"});
+    defaults->set(RevenueCatModel::mappingKey, {{"42", "none"}});
+    auto deps = dependencies();
+    deps.revenueCat = std::make_shared<RevenueCatModelDependencies>();
+    deps.revenueCat->keyStore = RevenueCatKeyStore("app.test", keychain);
+    deps.revenueCat->oauthStore = RevenueCatOAuthStore("app.test", keychain, "");
+    model = std::make_unique<AppModel>(std::move(deps));
+
+    RevenueCatModel* revenueCat = model->revenueCat();
+    ASSERT_NE(revenueCat, nullptr);
+    EXPECT_EQ(revenueCat->choice("42"), RevenueCatChoice::none());
+    revenueCat->setChoice(RevenueCatChoice::automatic(), "42");
+    EXPECT_EQ(defaults->value(RevenueCatModel::mappingKey), nlohmann::json::object());
+
+    // The campaigns read the saved key through the connection, from a worker.
+    auto connection = revenueCat->connection();
+    auto connected = std::async(std::launch::async, [connection] { return connection->connected(); });
+    ASSERT_TRUE(waitFor([&] { return connected.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_TRUE(connected.get());
+    EXPECT_EQ(revenueCat->keys(), std::vector<std::string>{"k1"});
+}
+
+}  // namespace
+}  // namespace zentor::test
