@@ -57,7 +57,6 @@ const std::map<std::string, QString>& table() {
         {"info.circle", QStringLiteral("dialog-information-symbolic")},
         {"magnifyingglass", QStringLiteral("edit-find-symbolic")},
         {"rectangle.stack", QStringLiteral("view-paged-symbolic")},
-        {"chevron.right", QStringLiteral("go-next-symbolic")},
         {"pause.circle", QStringLiteral("media-playback-pause-symbolic")},
         {"arrow.up.arrow.down", QStringLiteral("view-sort-ascending-symbolic")},
         {"calendar", QStringLiteral("x-office-calendar-symbolic")},
