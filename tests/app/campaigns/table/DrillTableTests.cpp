@@ -18,7 +18,7 @@
 #include "Zentor/foundation/PlainToolTip.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "app/campaigns/model/CampaignsFixture.h"
-#include "app/campaigns/model/FakeRevenueCat.h"
+#include "app/campaigns/model/FakeRevenueCatConnection.h"
 #include "support/ScopedICULocale.h"
 
 namespace zentor {
@@ -354,7 +354,7 @@ TEST_F(DrillTableTest, EachShownCellIsFormattedOnceUntilSomethingItShowsChanges)
 }
 
 TEST_F(DrillTableTest, TheSpinnersTurnOnlyWhileAShownRowWaitsForRevenueCat) {
-    auto revenueCat = std::make_shared<test::FakeRevenueCat>();
+    auto revenueCat = std::make_shared<test::FakeRevenueCatConnection>();
     model_ = makeModel([&](CampaignsDependencies& deps) {
         deps.revenueCat = revenueCat;
         deps.bundleId = [](std::function<void(const std::optional<std::string>&)> done) { done("com.example.app"); };
