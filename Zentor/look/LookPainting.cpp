@@ -1,8 +1,11 @@
 #include "Zentor/look/LookPainting.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include "Zentor/look/Symbols.h"
 
@@ -13,6 +16,14 @@ namespace {
 constexpr double symbolGap = 2;
 
 }  // namespace
+
+void drawItemBackground(QPainter& painter, QStyleOptionViewItem option) {
+    option.text.clear();
+    option.icon = {};
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &option, &painter, widget);
+}
 
 QColor withOpacity(QColor color, double factor) {
     color.setAlphaF(static_cast<float>(color.alphaF() * factor));

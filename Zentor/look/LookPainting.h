@@ -8,6 +8,7 @@
 #include <QString>
 
 class QPainter;
+class QStyleOptionViewItem;
 
 namespace zentor {
 
@@ -24,6 +25,11 @@ void fillCapsule(QPainter& painter, const QRectF& rect, const QColor& color);
 double symbolTitleWidth(const QString& title, const QFont& font);
 void drawSymbolTitle(QPainter& painter, const QPointF& leftCentre, const std::string& symbol, const QString& title,
                      const QFont& font, const QColor& color);
+
+// An item view cell's background (selection and focus as the style draws them) without its
+// text or icon, for delegates that paint the content themselves. `option` is the delegate's
+// option after initStyleOption.
+void drawItemBackground(QPainter& painter, QStyleOptionViewItem option);
 
 // The pixel height a symbol is drawn at in a font.
 double symbolSize(const QFont& font);

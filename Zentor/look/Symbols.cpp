@@ -56,6 +56,7 @@ const std::map<std::string, QString>& table() {
         {"arrow.up.to.line", QStringLiteral("go-top-symbolic")},
         {"info.circle", QStringLiteral("dialog-information-symbolic")},
         {"magnifyingglass", QStringLiteral("edit-find-symbolic")},
+        {"rectangle.stack", QStringLiteral("view-paged-symbolic")},
         {"pause.circle", QStringLiteral("media-playback-pause-symbolic")},
         {"arrow.up.arrow.down", QStringLiteral("view-sort-ascending-symbolic")},
         {"calendar", QStringLiteral("x-office-calendar-symbolic")},

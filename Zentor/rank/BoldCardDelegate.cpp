@@ -19,7 +19,7 @@
 #include "Zentor/look/ShareRing.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/rank/BidChangedMark.h"
+#include "Zentor/look/BidChangedMark.h"
 #include "Zentor/rank/BoldBoardModel.h"
 #include "Zentor/foundation/PlainToolTip.h"
 #include "ZentorCore/rank/VerdictCardText.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QFontDatabase>
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -15,7 +14,8 @@
 #include "Zentor/look/ShareMeter.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/VerdictPill.h"
-#include "Zentor/rank/BidChangedMark.h"
+#include "Zentor/look/BidChangedMark.h"
+#include "Zentor/look/LookPainting.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/foundation/PlainToolTip.h"
 
@@ -63,11 +63,7 @@ void CalmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     // The selection background as the style draws it, without any text.
     QStyleOptionViewItem background = option;
     initStyleOption(&background, index);
-    background.text.clear();
-    background.icon = {};
-    const QWidget* widget = option.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &background, painter, widget);
+    LookPainting::drawItemBackground(*painter, background);
 
     const bool selected = option.state & QStyle::State_Selected;
     const QColor primary = selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text);

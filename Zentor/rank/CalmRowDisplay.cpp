@@ -5,7 +5,7 @@
 #include <QLocale>
 
 #include "Zentor/look/MoneyFormat.h"
-#include "Zentor/rank/BidChangedMark.h"
+#include "Zentor/look/BidChangedMark.h"
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/rank/CountryMatchText.h"

@@ -2,7 +2,7 @@
 
 #include "Zentor/look/MoneyFormat.h"
 #include "Zentor/session/ChangeBidRequest.h"
-#include "Zentor/rank/KeywordListSelection.h"
+#include "Zentor/look/KeywordListSelection.h"
 #include "Zentor/foundation/Pasteboard.h"
 #include "Zentor/rank/RankRowCells.h"
 #include "Zentor/session/AppSession.h"

@@ -14,7 +14,7 @@
 #include "Zentor/rank/BoldBoardModel.h"
 #include "Zentor/rank/BoldCardDelegate.h"
 #include "Zentor/rank/KeywordBottomBar.h"
-#include "Zentor/rank/KeywordListSelection.h"
+#include "Zentor/look/KeywordListSelection.h"
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/foundation/Pasteboard.h"
 #include "Zentor/session/AppSession.h"

@@ -12,7 +12,7 @@
 
 #include "Zentor/rank/CalmCellDelegate.h"
 #include "Zentor/rank/KeywordBottomBar.h"
-#include "Zentor/rank/KeywordListSelection.h"
+#include "Zentor/look/KeywordListSelection.h"
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/foundation/Pasteboard.h"

@@ -7,7 +7,7 @@
 
 #include "Zentor/look/MoneyFormat.h"
 #include "Zentor/rank/KeywordTableModel.h"
-#include "Zentor/rank/BidChangedMark.h"
+#include "Zentor/look/BidChangedMark.h"
 #include "Zentor/rank/KeywordBottomBar.h"
 #include "Zentor/rank/RankCalmTable.h"
 #include "tests/app/session/SessionFixture.h"

@@ -6,7 +6,7 @@
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 #include "ZentorCore/revenuecat/RevenueCatKeywordCache.h"
 #include "app/campaigns/model/CampaignsFixture.h"
-#include "app/campaigns/model/FakeRevenueCat.h"
+#include "app/campaigns/model/FakeRevenueCatConnection.h"
 #include "app/support/AppFakes.h"
 
 namespace zentor::test {
@@ -27,7 +27,7 @@ public:
 
     bool settled() { return !model().revenueLoading(false) && model().rcState().kind != CampaignsModel::RCState::Kind::loading; }
 
-    std::shared_ptr<FakeRevenueCat> revenueCat = std::make_shared<FakeRevenueCat>();
+    std::shared_ptr<FakeRevenueCatConnection> revenueCat = std::make_shared<FakeRevenueCatConnection>();
     std::optional<std::string> bundleId = "com.example.app";
 };
 
@@ -109,7 +109,7 @@ TEST_F(CampaignsRevenueTest, StatesAndTextsOfEachOutcome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        revenueCat = std::make_shared<FakeRevenueCat>();
+        revenueCat = std::make_shared<FakeRevenueCatConnection>();
         revenueCat->isConnected = c.connected;
         revenueCat->appChoice = c.choice;
         revenueCat->laterChoice = c.laterChoice;
@@ -145,7 +145,7 @@ TEST_F(CampaignsRevenueTest, ManualRefreshTellsItsOutcomeOnlyOnceRevenueCatAnswe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        revenueCat = std::make_shared<FakeRevenueCat>();
+        revenueCat = std::make_shared<FakeRevenueCatConnection>();
         model_ = makeRevenueModel();
         fullLoad({summer}, 5, true);
         ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));

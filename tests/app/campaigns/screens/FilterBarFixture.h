@@ -12,7 +12,7 @@
 #include "ZentorCore/drill/CSVFile.h"
 #include "ZentorCore/bids/SharedBidHistory.h"
 #include "app/campaigns/model/CampaignsFixture.h"
-#include "app/campaigns/model/FakeRevenueCat.h"
+#include "app/campaigns/model/FakeRevenueCatConnection.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
@@ -82,7 +82,7 @@ protected:
     QThreadPool pool;
     BidHistoryRegistry histories{BidHistoryStore(dir / "bid-history")};
     std::unique_ptr<AppSession> session_;
-    std::shared_ptr<FakeRevenueCat> revenueCat = std::make_shared<FakeRevenueCat>();
+    std::shared_ptr<FakeRevenueCatConnection> revenueCat = std::make_shared<FakeRevenueCatConnection>();
     std::chrono::milliseconds revenueWait{30000};
     std::unique_ptr<FilterBar> bar_;
 };

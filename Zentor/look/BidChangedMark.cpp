@@ -1,4 +1,4 @@
-#include "Zentor/rank/BidChangedMark.h"
+#include "Zentor/look/BidChangedMark.h"
 
 #include <QFontMetrics>
 #include <QPainter>

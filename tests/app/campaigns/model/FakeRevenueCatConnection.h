@@ -15,9 +15,9 @@ namespace zentor::test {
 
 // A RevenueCat connection with one project holding the app "com.example.app"; the numbers it
 // answers are set by the test, and an attribution or keyword load may be held at a gate.
-class FakeRevenueCat : public RevenueCatConnection {
+class FakeRevenueCatConnection : public RevenueCatConnection {
 public:
-    FakeRevenueCat() {
+    FakeRevenueCatConnection() {
         RevenueCatDirectory::Entry entry;
         entry.apiKey = "key";
         entry.project = RCProject{"p1", "Project"};

@@ -1,4 +1,4 @@
-#include "Zentor/rank/KeywordListSelection.h"
+#include "Zentor/look/KeywordListSelection.h"
 
 #include <algorithm>
 

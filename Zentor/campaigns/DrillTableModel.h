@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <QAbstractTableModel>
+
+#include "Zentor/campaigns/DrillCell.h"
+#include "Zentor/campaigns/DrillColumnContext.h"
+#include "Zentor/campaigns/DrillNameCell.h"
+
+namespace zentor {
+
+// The rows of one drill table as Qt's table sees them: the Name column, the shown data columns
+// and, when rows can be opened, the Open column. What a cell shows is made on the first ask and
+// kept until the rows, the column context, the look or Hide Names change, so scrolling formats
+// each shown cell once and a new order of the rows formats only what comes into view.
+class DrillTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    // The made cell of an index: a const DrillCell* for data columns, a const DrillNameCell*
+    // for the Name column (as a pointer in a QVariant); valid until the next change.
+    static constexpr int CellRole = Qt::UserRole + 1;
+
+    // A row's saved note text, if it has one.
+    using NoteLookup = std::function<std::optional<std::string>(const DrillRow& row)>;
+
+    explicit DrillTableModel(QObject* parent = nullptr);
+
+    const std::vector<DrillRow>& rows() const { return rows_; }
+    const std::vector<DrillColumn>& shown() const { return shown_; }
+    bool hasOpen() const { return hasOpen_; }
+    const DrillColumnContext& context() const { return context_; }
+    const DrillCellFacts& facts() const { return facts_; }
+
+    // New rows: the whole table anew.
+    void setRows(std::vector<DrillRow> rows);
+    // New columns: the whole table anew.
+    void setColumns(std::vector<DrillColumn> shown, bool hasOpen);
+    // What the cells show changed: every made cell goes and the shown ones are drawn again.
+    void setContext(DrillColumnContext context);
+    void setFacts(DrillCellFacts facts);
+    void setNotes(NoteLookup notes);
+    void forgetCells();
+
+    // The data column at a model column; none for Name and Open.
+    std::optional<DrillColumn> columnAt(int column) const;
+    int openColumn() const { return hasOpen_ ? int(shown_.size()) + 1 : -1; }
+    // -1 when the id names no row.
+    int rowOf(const std::string& id) const;
+
+    const DrillCell& cell(int row, int column) const;
+    const DrillNameCell& nameCell(int row) const;
+    // How many cells were made since the model was created, for tests and benchmarks.
+    std::int64_t madeCells() const { return madeCells_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    void cellsChanged();
+
+    std::vector<DrillRow> rows_;
+    std::vector<DrillColumn> shown_;
+    bool hasOpen_ = false;
+    DrillColumnContext context_;
+    DrillCellFacts facts_;
+    NoteLookup notes_;
+    mutable std::unordered_map<std::uint64_t, DrillCell> cells_;
+    mutable std::unordered_map<int, DrillNameCell> names_;
+    mutable std::unordered_map<std::string, int> rowIndex_;
+    mutable std::int64_t madeCells_ = 0;
+};
+
+}  // namespace zentor

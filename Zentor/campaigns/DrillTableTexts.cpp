@@ -1,0 +1,30 @@
+#include "Zentor/campaigns/DrillTableTexts.h"
+
+#include <cmath>
+
+namespace zentor::DrillTableTexts {
+
+std::string count(std::int64_t shown, std::int64_t total, const TableKind& kind) {
+    if (shown == total) return std::to_string(shown) + " " + kind.pluralNoun();
+    return std::to_string(shown) + " of " + std::to_string(total) + " " + kind.pluralNoun();
+}
+
+std::string hiddenColumns(std::int64_t hidden) {
+    if (hidden < 1) return {};
+    return "+" + std::to_string(hidden) + (hidden == 1 ? " column" : " columns") + " hidden \u2014 widen the window";
+}
+
+std::string tableIdentity(const std::vector<DrillColumn>& shown, bool namesHidden, std::int64_t widthsGeneration,
+                          bool fitsWidth, double width) {
+    std::string identity;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (i > 0) identity += ",";
+        identity += rawValue(shown[i]);
+    }
+    if (namesHidden) identity += "|names-hidden";
+    identity += "|w" + std::to_string(widthsGeneration);
+    if (fitsWidth) identity += "|b" + std::to_string(static_cast<std::int64_t>(std::trunc(width * 0.0625)));
+    return identity;
+}
+
+}  // namespace zentor::DrillTableTexts

@@ -1,0 +1,230 @@
+// Drill table benchmark: the keyword table of a campaign with 20,000 keywords in 500 ad groups,
+// with RevenueCat numbers, bids, ranks and daily series, in the calm look in a 1440 by 900
+// offscreen window, 1,000 rows selected.
+//
+// Each change is timed as the main thread sees it, together with its frame (the table rendered
+// into an image): a sort by every sortable column of the keyword table (the rows sorted on
+// their sort values, then handed to the table, which keeps the selection), a filter to a
+// quarter of the rows and back, and a full scroll, one page per frame. Every change runs once
+// untimed first. It prints the worst of each kind and last "worst X ms, ratio Y" (the worst
+// divided by 16 ms; aim 1 or less).
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "Zentor/campaigns/DrillCell.h"
+#include "Zentor/campaigns/DrillTable.h"
+#include "Zentor/campaigns/DrillTableModel.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/foundation/NameMask.h"
+
+namespace {
+
+using namespace zentor;
+using BenchClock = std::chrono::steady_clock;
+
+constexpr int benchRows = 20000;
+constexpr int benchAdGroups = 500;
+constexpr int benchSelected = 1000;
+
+std::vector<DrillRow> benchRowsMade() {
+    static const char* const words[] = {"photo", "editor", "camera", "filter", "collage", "video", "maker",
+                                        "retouch", "selfie", "beauty", "frame", "sticker", "art", "sketch"};
+    static const char* const days[] = {"2025-06-04", "2025-06-05", "2025-06-06", "2025-06-07", "2025-06-08",
+                                       "2025-06-09", "2025-06-10"};
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xffffff;
+    };
+    std::vector<DrillRow> rows;
+    rows.reserve(benchRows);
+    for (int i = 0; i < benchRows; ++i) {
+        DrillRow row;
+        row.entityId = 100000 + i;
+        row.id = "k" + std::to_string(row.entityId);
+        row.level = DrillRow::Level::keyword;
+        row.name = std::string(words[next() % 14]) + " " + words[next() % 14] + " " + std::to_string(i);
+        row.status = next() % 10 ? "ACTIVE" : "PAUSED";
+        row.isPaused = row.status == "PAUSED";
+        row.metrics.spend = *Decimal::parse(std::to_string(next() % 900) + "." + std::to_string(10 + next() % 90));
+        row.metrics.currency = "USD";
+        row.metrics.impressions = next() % 50000;
+        row.metrics.taps = next() % 2000;
+        row.metrics.installs = next() % 300;
+        row.matchType = next() % 3 ? "Exact" : "Broad";
+        row.bid = Money(std::to_string(1 + next() % 4) + "." + std::to_string(10 + next() % 90), "USD");
+        row.bidInherited = next() % 5 == 0;
+        if (next() % 4) row.rank = 1 + next() % 8;
+        row.share = row.rank ? std::to_string(next() % 50) + "\u2013" + std::to_string(50 + next() % 50) + "%" : "\u2013";
+        DailyKeywordShare daily;
+        daily.term = row.name;
+        daily.country = "US";
+        for (const char* day : days) daily.days.push_back(DailyShareEntry{day, row.rank, 0.1, 0.2, 3});
+        row.daily = std::move(daily);
+        if (next() % 5) {
+            AttributedMetrics numbers;
+            numbers.revenue = *Decimal::parse(std::to_string(next() % 1200) + ".50");
+            numbers.proceeds = *numbers.revenue * Decimal(7) / Decimal(10);
+            numbers.currency = "USD";
+            numbers.trials = next() % 40;
+            numbers.purchases = next() % 20;
+            row.attributed = std::move(numbers);
+        }
+        row.adGroupId = 5000 + i % benchAdGroups;
+        row.adGroupName = "Ad group " + std::to_string(i % benchAdGroups);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+double millisecondsSince(BenchClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+
+    const auto folder = std::filesystem::temp_directory_path() / ("drill-table-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    NameMask mask(std::make_shared<InMemoryDefaults>(), LaunchOptions{});
+    CampaignsDependencies deps;
+    deps.defaults = std::make_shared<InMemoryDefaults>();
+    deps.mask = &mask;
+    deps.adamId = "123456";
+    deps.cacheDirectory = folder / "cache";
+    CampaignsModel campaigns(std::move(deps));
+    const TableKind kind = TableKind::keywords(true);
+    // Every column of the keyword table chosen, so that the layout keeps what fits.
+    for (DrillColumn column : ColumnLayout::columns(DrillScreenKind::keywords, true))
+        campaigns.setColumn(column, true, DrillScreenKind::keywords, true);
+
+    QWidget window;
+    window.resize(1440, 900);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* table = new DrillTable(campaigns, nullptr, nullptr, &mask, kind, "keywords", &window);
+    table->setLook(AppLook::calm);
+    table->setOpen([](std::int64_t) {});
+    DrillTable::RankFacts rank;
+    rank.loaded = true;
+    rank.source = RankSource::thisWeek;
+    rank.dailyNewestDay = "2025-06-10";
+    table->setRankFacts(rank);
+    column->addWidget(table);
+    window.show();
+
+    const std::vector<DrillRow> all = benchRowsMade();
+    std::set<std::string> selected;
+    for (int i = 0; i < benchSelected; ++i) selected.insert(all[std::size_t(i * 20)].id);
+    campaigns.setSelection(selected, "keywords");
+    std::vector<DrillRow> rows = all;
+    table->setRows(rows, benchRows);
+    for (int i = 0; i < 5; ++i) app.processEvents();
+    std::printf("rows: %d, selected: %d, columns shown: %zu\n", table->tableModel().rowCount(),
+                int(table->view()->selectionModel()->selectedRows().size()), table->layout().shown.size());
+
+    QImage frame(table->size() * table->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(table->devicePixelRatio());
+    auto settle = [&] {
+        const auto until = BenchClock::now() + std::chrono::milliseconds(30);
+        while (BenchClock::now() < until) app.processEvents(QEventLoop::AllEvents, 5);
+    };
+    struct Change {
+        std::string name;
+        double ms;
+    };
+    std::vector<Change> sorts;
+    std::vector<Change> filters;
+    bool timing = false;
+    auto timeChange = [&](std::vector<Change>& into, const std::string& name, const std::function<void()>& change) {
+        settle();
+        const auto start = BenchClock::now();
+        change();
+        app.processEvents();
+        table->render(&frame);
+        if (timing) into.push_back({name, millisecondsSince(start)});
+    };
+
+    // The sort the screen runs on a header click, then the new rows handed to the table.
+    DrillSortOrder order = defaultDrillSortOrder();
+    QObject::connect(table, &DrillTable::sortRequested, [&](const DrillSortOrder& asked) {
+        order = asked;
+        sortDrillRows(rows, order, campaigns.rowMask());
+        table->setSort(order);
+        table->setRows(rows, benchRows);
+    });
+    std::vector<std::optional<DrillColumn>> sortable{std::nullopt};
+    for (DrillColumn shown : table->layout().shown) sortable.push_back(shown);
+    auto runChanges = [&] {
+        for (const std::optional<DrillColumn>& by : sortable) {
+            for (const char* way : {"asc", "desc"}) {
+                const std::string name = "sort " + (by ? rawValue(*by) : std::string("name")) + " " + way;
+                timeChange(sorts, name, [&] {
+                    int section = 0;
+                    if (by) section = 1 + int(std::find(table->layout().shown.begin(), table->layout().shown.end(), *by) -
+                                              table->layout().shown.begin());
+                    emit table->view()->horizontalHeader()->sectionClicked(section);
+                });
+            }
+        }
+        timeChange(filters, "filter to a quarter", [&] {
+            std::vector<DrillRow> quarter;
+            for (std::size_t i = 0; i < rows.size(); i += 4) quarter.push_back(rows[i]);
+            table->setRows(std::move(quarter), benchRows);
+        });
+        timeChange(filters, "filter back", [&] { table->setRows(rows, benchRows); });
+    };
+    runChanges();
+    timing = true;
+    runChanges();
+
+    auto worstOf = [](const std::vector<Change>& changes) {
+        return *std::max_element(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.ms < b.ms; });
+    };
+    for (const Change& change : sorts) std::printf("  %-28s %8.2f ms\n", change.name.c_str(), change.ms);
+    for (const Change& change : filters) std::printf("  %-28s %8.2f ms\n", change.name.c_str(), change.ms);
+    const Change worstSort = worstOf(sorts);
+    const Change worstFilter = worstOf(filters);
+    std::printf("worst sort: %s %.2f ms\n", worstSort.name.c_str(), worstSort.ms);
+    std::printf("worst filter: %s %.2f ms\n", worstFilter.name.c_str(), worstFilter.ms);
+
+    QTableView* view = table->view();
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(0);
+    settle();
+    double worstFrame = 0;
+    int frames = 0;
+    for (;;) {
+        const auto start = BenchClock::now();
+        bar->setValue(bar->value() + bar->pageStep());
+        app.processEvents();
+        table->render(&frame);
+        worstFrame = std::max(worstFrame, millisecondsSince(start));
+        ++frames;
+        if (bar->value() >= bar->maximum()) break;
+    }
+    std::printf("scroll: %d frames, worst %.2f ms\n", frames, worstFrame);
+
+    const double worst = std::max({worstSort.ms, worstFilter.ms, worstFrame});
+    std::printf("worst %.2f ms, ratio %.2f\n", worst, worst / 16.0);
+    std::filesystem::remove_all(folder);
+    return 0;
+}

@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTableView>
+
+#include "Zentor/campaigns/DrillTable.h"
+#include "Zentor/campaigns/DrillTableModel.h"
+#include "Zentor/campaigns/DrillTableTexts.h"
+#include "Zentor/campaigns/FitTableColumns.h"
+#include "Zentor/campaigns/MouseDragMonitor.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/foundation/PlainToolTip.h"
+#include "Zentor/support/model/NotesModel.h"
+#include "app/campaigns/model/CampaignsFixture.h"
+#include "app/campaigns/model/FakeRevenueCatConnection.h"
+#include "support/ScopedICULocale.h"
+
+namespace zentor {
+namespace {
+
+DrillRow campaignRow(std::int64_t id, std::string name, const char* spend) {
+    DrillRow row;
+    row.id = "c" + std::to_string(id);
+    row.entityId = id;
+    row.name = std::move(name);
+    row.status = "ENABLED";
+    row.metrics.spend = *Decimal::parse(spend);
+    row.metrics.currency = "USD";
+    row.metrics.installs = 3;
+    return row;
+}
+
+std::vector<DrillRow> campaignRows(int count) {
+    std::vector<DrillRow> rows;
+    for (int i = 1; i <= count; ++i) rows.push_back(campaignRow(i, "Campaign <b>" + std::to_string(i) + "</b>", "10"));
+    return rows;
+}
+
+void mouse(QWidget& target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, QPointF(at), target.mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&target, &event);
+}
+
+void leftDrag(QWidget& target) {
+    mouse(target, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    mouse(target, QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::LeftButton);
+    mouse(target, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+}
+
+bool pressKey(QWidget& target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(&target, &event);
+    return event.isAccepted();
+}
+
+class DrillTableTest : public test::CampaignsFixture {
+protected:
+    ScopedICULocale locale{"en_US"};
+    std::shared_ptr<InMemoryDefaults> maskDefaults = std::make_shared<InMemoryDefaults>();
+    NameMask mask{maskDefaults, LaunchOptions{}, std::chrono::milliseconds(5)};
+    std::unique_ptr<CampaignsModel> campaigns;
+    std::unique_ptr<DrillTable> table;
+    std::vector<std::int64_t> opened;
+
+    void make(AppLook look = AppLook::classic, TableKind kind = TableKind::campaigns(), int width = 1400) {
+        campaigns = makeModel([&](CampaignsDependencies& deps) { deps.mask = &mask; });
+        table = std::make_unique<DrillTable>(*campaigns, nullptr, nullptr, &mask, kind, "campaigns");
+        table->setLook(look);
+        table->setOpen([this](std::int64_t id) { opened.push_back(id); });
+        table->resize(width, 500);
+    }
+
+    QHeaderView& header() { return *table->view()->horizontalHeader(); }
+    void select(std::set<std::string> ids) { campaigns->setSelection(std::move(ids), "campaigns"); }
+};
+
+TEST_F(DrillTableTest, StartsAt1200WithNoCustomizationAndNeverSortsItself) {
+    campaigns = makeModel();
+    DrillTable fresh(*campaigns, nullptr, nullptr, nullptr, TableKind::campaigns(), "campaigns");
+    EXPECT_EQ(fresh.measuredWidth(), 1200);
+    EXPECT_EQ(fresh.customization(), DrillTable::Customization{});
+    EXPECT_FALSE(fresh.view()->isSortingEnabled());
+
+    make();
+    table->setRows({campaignRow(1, "b", "1"), campaignRow(2, "a", "5")}, 2);
+    table->show();
+    std::vector<DrillSortOrder> asked;
+    QObject::connect(table.get(), &DrillTable::sortRequested, [&](const DrillSortOrder& order) { asked.push_back(order); });
+    const int spend = 1 + int(std::find(table->layout().shown.begin(), table->layout().shown.end(), DrillColumn::spend) -
+                              table->layout().shown.begin());
+    header().sectionClicked(0);
+    header().sectionClicked(spend);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].front(), (DrillSortKey{std::nullopt, true}));
+    EXPECT_EQ(asked[1].front(), (DrillSortKey{DrillColumn::spend, true}));
+    // The rows stay in the order they were given.
+    EXPECT_EQ(table->rows()[0].id, "c1");
+    EXPECT_EQ(table->tableModel().rows()[1].id, "c2");
+}
+
+TEST_F(DrillTableTest, ColumnsFollowTheLayoutWithNameFirstAndOpenLast) {
+    make();
+    table->setRows(campaignRows(3), 3);
+    table->show();
+    EXPECT_EQ(table->measuredWidth(), 1400);
+    const ColumnLayoutResult& layout = table->layout();
+    ASSERT_FALSE(layout.shown.empty());
+    DrillTableModel& model = table->tableModel();
+    EXPECT_EQ(model.columnCount(), int(layout.shown.size()) + 2);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Name");
+    EXPECT_EQ(model.headerData(model.openColumn(), Qt::Horizontal, Qt::DisplayRole).toString(), "");
+    EXPECT_EQ(header().sectionSize(model.openColumn()), 24);
+    EXPECT_EQ(header().sectionResizeMode(0), QHeaderView::Fixed);
+    EXPECT_EQ(header().sectionResizeMode(model.openColumn()), QHeaderView::Fixed);
+    EXPECT_EQ(header().sectionResizeMode(1), QHeaderView::Interactive);
+    EXPECT_EQ(header().sectionSize(1), int(std::lround(layout.width(layout.shown[0]))));
+    EXPECT_EQ(table->tableIdentity(), DrillTableTexts::tableIdentity(layout.shown, false, 0, false, 1400));
+    EXPECT_EQ(table->footer()->content().count, "3 campaigns");
+    EXPECT_EQ(table->copyHeaders().front(), "Name");
+    EXPECT_EQ(table->copyHeaders().size(), layout.shown.size() + 1);
+
+    // Without an open action there is no Open column.
+    table->setOpen({});
+    EXPECT_EQ(model.openColumn(), -1);
+    EXPECT_EQ(model.columnCount(), int(layout.shown.size()) + 1);
+}
+
+TEST_F(DrillTableTest, TheBoldLookLaysOutTwentyFourPointsNarrower) {
+    make(AppLook::bold, TableKind::campaigns(), 900);
+    table->setRows(campaignRows(2), 2);
+    table->show();
+    const double measured = table->measuredWidth();
+    EXPECT_LT(measured, 900);  // inside the card's padding
+    const ColumnLayoutResult expected =
+        ColumnLayout::resolve(DrillScreenKind::campaigns, false, std::nullopt, {}, std::nullopt,
+                              campaigns->columnAvailability(table->rows(), false, false), measured - 24, true, {});
+    EXPECT_EQ(table->layout(), expected);
+    EXPECT_NE(table->tableIdentity().find("|b" + std::to_string(int(measured / 16))), std::string::npos);
+    EXPECT_TRUE(table->fitter()->isActive());
+    // Hairlines between rows instead of Qt's grid in calm and bold; classic keeps the grid and
+    // does no fitting.
+    EXPECT_FALSE(table->view()->showGrid());
+    table->setLook(AppLook::classic);
+    EXPECT_TRUE(table->view()->showGrid());
+    EXPECT_FALSE(table->fitter()->isActive());
+    EXPECT_EQ(table->view()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(DrillTableTest, AUserDragSavesOneWidthAndTheSameChangeTwoSecondsLaterDoesNot) {
+    make();
+    table->setRows(campaignRows(3), 3);
+    table->show();
+    const DrillColumn first = table->layout().shown[0];
+    const int start = header().sectionSize(1);
+
+    // The layout's own widths save nothing.
+    EXPECT_TRUE(campaigns->savedWidths(DrillScreenKind::campaigns).empty());
+
+    leftDrag(*table->view()->viewport());
+    header().resizeSection(1, start + 30);
+    EXPECT_EQ(campaigns->savedWidths(DrillScreenKind::campaigns),
+              (std::map<DrillColumn, double>{{first, ColumnLayout::clampWidth(start + 30, first)}}));
+    EXPECT_EQ(table->customization().widths.at(rawValue(first)), start + 30);
+
+    // 2 s after the drag the same kind of change is the layout's or the fit's: not saved.
+    const auto dragged = MouseDragMonitor::shared().lastDrag();
+    table->setClock([dragged] { return dragged + std::chrono::seconds(2); });
+    header().resizeSection(1, start + 60);
+    EXPECT_EQ(campaigns->savedWidths(DrillScreenKind::campaigns).at(first), ColumnLayout::clampWidth(start + 30, first));
+
+    // Within the window, a change under 8 points is no drag of that column.
+    table->setClock([dragged] { return dragged + std::chrono::milliseconds(500); });
+    const double laidOut = table->layout().width(first);
+    header().resizeSection(1, int(laidOut) + 5);
+    EXPECT_EQ(campaigns->savedWidths(DrillScreenKind::campaigns).at(first), ColumnLayout::clampWidth(start + 30, first));
+}
+
+TEST_F(DrillTableTest, AReorderSavesTheOrderAndEmptiesTheCustomization) {
+    make();
+    table->setRows(campaignRows(3), 3);
+    table->show();
+    const std::vector<DrillColumn> before = table->layout().shown;
+    ASSERT_GE(before.size(), 2u);
+
+    // Moving Name or Open changes no shown order: nothing saved, and they go back.
+    header().moveSection(0, 2);
+    EXPECT_EQ(header().visualIndex(0), 0);
+    EXPECT_FALSE(campaigns->savedOrder(DrillScreenKind::campaigns));
+    table->orderChanged({});
+    std::vector<std::string> same;
+    for (DrillColumn column : before) same.push_back(rawValue(column));
+    table->orderChanged(same);
+    EXPECT_FALSE(campaigns->savedOrder(DrillScreenKind::campaigns));
+
+    // The second data column dragged before the first.
+    header().moveSection(2, 1);
+    std::vector<DrillColumn> expected = before;
+    std::swap(expected[0], expected[1]);
+    EXPECT_EQ(table->layout().shown, expected);
+    const std::optional<std::vector<DrillColumn>> saved = campaigns->savedOrder(DrillScreenKind::campaigns);
+    ASSERT_TRUE(saved);
+    EXPECT_LT(std::find(saved->begin(), saved->end(), expected[0]), std::find(saved->begin(), saved->end(), expected[1]));
+    EXPECT_EQ(table->customization(), DrillTable::Customization{});
+    // The header shows the new order in its own order again.
+    for (int logical = 0; logical < header().count(); ++logical) EXPECT_EQ(header().visualIndex(logical), logical);
+    EXPECT_EQ(table->tableModel().columnAt(1), expected[0]);
+}
+
+TEST_F(DrillTableTest, ReturnOpensOneSelectedRowAndDoubleClickOpens) {
+    make();
+    table->setRows(campaignRows(3), 3);
+    table->show();
+    QTableView& view = *table->view();
+
+    EXPECT_FALSE(pressKey(view, Qt::Key_Return));
+    select({"c1", "c2"});
+    EXPECT_FALSE(pressKey(view, Qt::Key_Return));
+    select({"c9"});  // not a shown row
+    EXPECT_FALSE(pressKey(view, Qt::Key_Return));
+    EXPECT_TRUE(opened.empty());
+    select({"c2"});
+    EXPECT_TRUE(pressKey(view, Qt::Key_Return));
+    EXPECT_EQ(opened, (std::vector<std::int64_t>{2}));
+
+    const QPoint cell = view.visualRect(table->tableModel().index(2, 1)).center();
+    mouse(*view.viewport(), QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton);
+    mouse(*view.viewport(), QEvent::MouseButtonDblClick, cell, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(opened, (std::vector<std::int64_t>{2, 3}));
+
+    // The Open column's chevron opens its row.
+    const QPoint open = view.visualRect(table->tableModel().index(0, table->tableModel().openColumn())).center();
+    mouse(*view.viewport(), QEvent::MouseButtonPress, open, Qt::LeftButton, Qt::LeftButton);
+    mouse(*view.viewport(), QEvent::MouseButtonRelease, open, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(opened, (std::vector<std::int64_t>{2, 3, 1}));
+    EXPECT_EQ(table->tableModel().data(table->tableModel().index(0, table->tableModel().openColumn()), Qt::ToolTipRole),
+              "Open");
+
+    table->setOpen({});
+    select({"c1"});
+    EXPECT_FALSE(pressKey(view, Qt::Key_Return));
+}
+
+TEST_F(DrillTableTest, ShowingCentresTheFirstSelectedRowLater) {
+    make(AppLook::classic, TableKind::campaigns(), 1400);
+    table->resize(1400, 300);
+    table->setRows(campaignRows(300), 300);
+    select({"c200", "c250"});
+    table->show();
+    const int before = table->view()->verticalScrollBar()->value();
+    EXPECT_EQ(before, 0) << "the scroll waits for a later turn of the event loop";
+    ASSERT_TRUE(test::waitFor([&] { return table->view()->verticalScrollBar()->value() > 0; }));
+    const QRect row = table->view()->visualRect(table->tableModel().index(199, 0));
+    const int middle = table->view()->viewport()->height() / 2;
+    EXPECT_LE(std::abs(row.center().y() - middle), row.height());
+}
+
+TEST_F(DrillTableTest, TheSelectionLivesInTheModelAndSurvivesNewRows) {
+    make();
+    table->setRows(campaignRows(4), 4);
+    table->show();
+    select({"c3"});
+    EXPECT_EQ(table->view()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(table->view()->selectionModel()->selectedRows().front().row(), 2);
+
+    // A new order of rows keeps it on the same row id.
+    std::vector<DrillRow> reversed = campaignRows(4);
+    std::reverse(reversed.begin(), reversed.end());
+    table->setRows(reversed, 4);
+    ASSERT_EQ(table->view()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(table->view()->selectionModel()->selectedRows().front().row(), 1);
+
+    // Choosing in the view stores the choice; ids the list hides stay selected.
+    table->setRows(campaignRows(2), 4);
+    select({"c1", "c4"});
+    table->view()->selectRow(1);
+    EXPECT_EQ(campaigns->selection("campaigns"), (std::set<std::string>{"c2", "c4"}));
+}
+
+TEST_F(DrillTableTest, CopyPutsNamesOrPlaceholdersOnTheClipboard) {
+    make();
+    table->setRows(campaignRows(3), 3);
+    QGuiApplication::clipboard()->setText("before");
+    table->copySelection();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+
+    select({"c3", "c1"});
+    table->copySelection();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Campaign <b>1</b>\nCampaign <b>3</b>");
+
+    mask.setEnabled(true);
+    table->copySelection();
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_FALSE(copied.contains("<b>"));
+    EXPECT_FALSE(copied.contains(QChar(0x2068)));
+    EXPECT_EQ(copied.split('\n').size(), 2);
+    EXPECT_EQ(copied.toStdString(),
+              mask.campaign(1, "Campaign <b>1</b>") + "\n" + mask.campaign(3, "Campaign <b>3</b>"));
+}
+
+TEST_F(DrillTableTest, NamesAreOutsideTextInTooltips) {
+    make();
+    table->setRows(campaignRows(1), 1);
+    const QVariant tip = table->tableModel().data(table->tableModel().index(0, 0), Qt::ToolTipRole);
+    EXPECT_EQ(tip.toString(), plainToolTip("Campaign <b>1</b>"));
+    EXPECT_FALSE(tip.toString().contains(QChar(0x2068)));
+    mask.setEnabled(true);
+    const QString hidden = table->tableModel().data(table->tableModel().index(0, 0), Qt::ToolTipRole).toString();
+    EXPECT_FALSE(hidden.contains("<b>1"));
+    EXPECT_EQ(hidden, plainToolTip(QString::fromStdString(mask.campaign(1, "Campaign <b>1</b>"))));
+}
+
+TEST_F(DrillTableTest, HidingNamesResettingColumnsAndCalmWidthStepsRenewTheIdentity) {
+    make(AppLook::calm);
+    table->setRows(campaignRows(2), 2);
+    table->show();
+    std::string identity = table->tableIdentity();
+    mask.setEnabled(true);
+    EXPECT_NE(table->tableIdentity(), identity);
+    EXPECT_NE(table->tableIdentity().find("|names-hidden"), std::string::npos);
+    identity = table->tableIdentity();
+    campaigns->resetColumns(DrillScreenKind::campaigns);
+    EXPECT_NE(table->tableIdentity(), identity);
+    identity = table->tableIdentity();
+    table->resize(table->width() + 16, table->height());
+    EXPECT_NE(table->tableIdentity(), identity);
+}
+
+TEST_F(DrillTableTest, EachShownCellIsFormattedOnceUntilSomethingItShowsChanges) {
+    make();
+    table->resize(1400, 300);
+    std::vector<DrillRow> rows;
+    for (int i = 0; i < 2000; ++i) rows.push_back(campaignRow(i, "c" + std::to_string(i), "1"));
+    table->setRows(rows, 2000);
+    table->show();
+    table->view()->grab();
+    const std::int64_t firstPaint = table->tableModel().madeCells();
+    EXPECT_GT(firstPaint, 0);
+    const int columns = table->tableModel().columnCount();
+    EXPECT_LE(firstPaint, std::int64_t(columns) * 20);  // a screenful, not 2000 rows
+    table->view()->grab();
+    EXPECT_EQ(table->tableModel().madeCells(), firstPaint);
+
+    // A new order formats what comes into view, never every row.
+    std::reverse(rows.begin(), rows.end());
+    table->setRows(rows, 2000);
+    table->view()->grab();
+    EXPECT_LE(table->tableModel().madeCells(), 2 * firstPaint);
+}
+
+TEST_F(DrillTableTest, TheSpinnersTurnOnlyWhileAShownRowWaitsForRevenueCat) {
+    auto revenueCat = std::make_shared<test::FakeRevenueCatConnection>();
+    model_ = makeModel([&](CampaignsDependencies& deps) {
+        deps.revenueCat = revenueCat;
+        deps.bundleId = [](std::function<void(const std::optional<std::string>&)> done) { done("com.example.app"); };
+        deps.appName = [] { return std::string("Photo App"); };
+    });
+    fullLoad({test::summer});
+    ASSERT_TRUE(test::waitFor([&] { return model().rcState().kind == CampaignsModel::RCState::Kind::ready; }));
+
+    DrillTable keywords(model(), nullptr, nullptr, nullptr, TableKind::keywords(false), "keywords");
+    keywords.resize(1400, 400);
+    std::vector<DrillRow> rows;
+    for (int i = 1; i <= 3; ++i) {
+        DrillRow row = campaignRow(i, "keyword " + std::to_string(i), "2");
+        row.id = "k" + std::to_string(i);
+        row.level = DrillRow::Level::keyword;
+        row.attributed = AttributedMetrics{};
+        row.attributed->revenue = *Decimal::parse("1");
+        rows.push_back(row);
+    }
+    keywords.setRows(rows, 3);
+    keywords.show();
+    EXPECT_FALSE(keywords.spinnerRunning());
+
+    revenueCat->holdKeywords = true;
+    model().loadKeywordRevenue(1);
+    ASSERT_TRUE(test::waitFor([&] { return revenueCat->keywordGate.waiting() == 1; }));
+    ASSERT_TRUE(keywords.columnContext().loadingMoney);
+    EXPECT_FALSE(keywords.spinnerRunning()) << "every shown row has its numbers";
+    rows[1].attributed.reset();
+    keywords.setRows(rows, 3);
+    EXPECT_TRUE(keywords.spinnerRunning());
+    const int column = 1 + int(std::find(keywords.layout().shown.begin(), keywords.layout().shown.end(),
+                                         DrillColumn::revenue) - keywords.layout().shown.begin());
+    ASSERT_LT(column, keywords.tableModel().columnCount());
+    EXPECT_EQ(keywords.tableModel().data(keywords.tableModel().index(1, column), Qt::DisplayRole).toString(), "Loading");
+
+    revenueCat->holdKeywords = false;
+    revenueCat->keywordGate.open();
+    ASSERT_TRUE(test::waitFor([&] { return !model().revenueLoading(true); }));
+    EXPECT_FALSE(keywords.spinnerRunning());
+}
+
+TEST_F(DrillTableTest, TheRowMenuCoversTheSelectionOrTheRowClicked) {
+    NotesModelDependencies deps;
+    deps.file = dir.path() / "notes.json";
+    NotesModel notes(std::move(deps));
+    campaigns = makeModel([&](CampaignsDependencies& d) { d.mask = &mask; });
+    table = std::make_unique<DrillTable>(*campaigns, nullptr, &notes, &mask, TableKind::campaigns(), "campaigns");
+    table->setOpen([this](std::int64_t id) { opened.push_back(id); });
+    table->setRows(campaignRows(3), 3);
+    select({"c1", "c2"});
+    auto openAction = [](QMenu* menu) -> QAction* {
+        for (QAction* action : menu->actions())
+            if (action->text() == "Open") return action;
+        return nullptr;
+    };
+    // On a row outside the selection: that row alone, so Open applies.
+    // The menus belong to the table.
+    QMenu* single = table->rowMenu(table->tableModel().index(2, 0));
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->parent(), table.get());
+    ASSERT_TRUE(openAction(single));
+    EXPECT_TRUE(openAction(single)->isEnabled());
+    openAction(single)->trigger();
+    EXPECT_EQ(opened, (std::vector<std::int64_t>{3}));
+    // On a selected row: both selected rows, and Open does not apply to two.
+    QMenu* both = table->rowMenu(table->tableModel().index(0, 0));
+    ASSERT_TRUE(both);
+    ASSERT_TRUE(openAction(both));
+    EXPECT_FALSE(openAction(both)->isEnabled());
+    EXPECT_FALSE(table->rowMenu(QModelIndex()));
+
+    // Without the notes model the table offers no menu.
+    make();
+    table->setRows(campaignRows(1), 1);
+    EXPECT_FALSE(table->rowMenu(table->tableModel().index(0, 0)));
+}
+
+}  // namespace
+}  // namespace zentor

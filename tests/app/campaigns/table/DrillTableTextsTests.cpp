@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Zentor/campaigns/DrillColumnContext.h"
+#include "Zentor/campaigns/DrillTableTexts.h"
+
+namespace zentor {
+namespace {
+
+DrillRow rowSpending(const char* spend, std::optional<std::vector<std::string>> days = std::nullopt) {
+    DrillRow row;
+    row.metrics.spend = *Decimal::parse(spend);
+    if (days) {
+        DailyKeywordShare share;
+        for (const std::string& day : *days) share.days.push_back(DailyShareEntry{day, 1, {}, {}, {}});
+        row.daily = share;
+    }
+    return row;
+}
+
+TEST(DrillColumnContextTest, NoRowsGiveNoSpendAndTheLastWeeksTexts) {
+    const DrillColumnContext context = DrillColumnContext::make({}, RankSource::lastWeek, "2026-03-10", "", false);
+    EXPECT_EQ(context.totalSpend, 0);
+    EXPECT_EQ(context.maxSpend, 0);
+    EXPECT_EQ(context.rankHeader, "Rank (last wk)");
+    EXPECT_EQ(context.shareHeader, "Share (last wk)");
+    EXPECT_EQ(context.rankTip, "Covers the last full week, not the selected dates. ");
+    EXPECT_FALSE(context.thisWeek);
+    EXPECT_FALSE(context.staleDaily(rowSpending("1", std::vector<std::string>{"2026-03-01"})));
+}
+
+TEST(DrillColumnContextTest, SpendPeriodAndLoading) {
+    const DrillColumnContext context = DrillColumnContext::make(
+        {rowSpending("2.5"), rowSpending("7"), rowSpending("0.5")}, RankSource::lastWeek, {}, "1 Mar to 7 Mar", true);
+    EXPECT_DOUBLE_EQ(context.totalSpend, 10);
+    EXPECT_DOUBLE_EQ(context.maxSpend, 7);
+    EXPECT_EQ(context.rankTip, "Covers the last full week (1 Mar to 7 Mar), not the selected dates. ");
+    EXPECT_TRUE(context.loadingMoney);
+}
+
+TEST(DrillColumnContextTest, ThisWeekUsesDailyHeadersAndFindsStaleSeries) {
+    DrillColumnContext context = DrillColumnContext::make({}, RankSource::thisWeek, "2026-03-10", "", false);
+    EXPECT_TRUE(context.thisWeek);
+    EXPECT_EQ(context.rankHeader, DailyShare::headerLabel("Rank", std::string("2026-03-10")));
+    EXPECT_EQ(context.shareHeader, DailyShare::headerLabel("Share", std::string("2026-03-10")));
+    EXPECT_NE(context.rankHeader, "Rank (last wk)");
+    EXPECT_TRUE(context.staleDaily(rowSpending("1", std::vector<std::string>{"2026-03-08", "2026-03-09"})));
+    EXPECT_FALSE(context.staleDaily(rowSpending("1", std::vector<std::string>{"2026-03-09", "2026-03-10"})));
+    EXPECT_FALSE(context.staleDaily(rowSpending("1")));
+
+    // Without a newest day nothing is stale, and the headers say "this wk".
+    context = DrillColumnContext::make({}, RankSource::thisWeek, std::nullopt, "", false);
+    EXPECT_EQ(context.rankHeader, "Rank (this wk)");
+    EXPECT_FALSE(context.staleDaily(rowSpending("1", std::vector<std::string>{"2026-03-08"})));
+}
+
+TEST(DrillColumnContextTest, CopyHeadersNameTheWeekOfRankAndShare) {
+    DrillColumnContext context = DrillColumnContext::make({}, RankSource::lastWeek, {}, "", false);
+    EXPECT_EQ(context.copyHeaders({DrillColumn::spend, DrillColumn::returnBar, DrillColumn::rank, DrillColumn::share}),
+              (std::vector<std::string>{"Name", "Spend", "Return", "Rank (last wk)", "Share (last wk)"}));
+    EXPECT_EQ(context.copyHeaders({}), (std::vector<std::string>{"Name"}));
+    context = DrillColumnContext::make({}, RankSource::thisWeek, std::nullopt, "", false);
+    EXPECT_EQ(context.copyHeaders({DrillColumn::rank}), (std::vector<std::string>{"Name", "Rank (this wk)"}));
+}
+
+TEST(DrillTableTextsTest, FooterCounts) {
+    struct Case {
+        std::int64_t shown, total;
+        TableKind kind;
+        std::string text;
+    };
+    for (const Case& c : {Case{0, 0, TableKind::campaigns(), "0 campaigns"},
+                          Case{12, 12, TableKind::campaigns(), "12 campaigns"},
+                          Case{3, 12, TableKind::keywords(true), "3 of 12 keywords"},
+                          Case{1, 1, TableKind::adGroups(), "1 ad groups"}})
+        EXPECT_EQ(DrillTableTexts::count(c.shown, c.total, c.kind), c.text);
+    EXPECT_EQ(DrillTableTexts::hiddenColumns(0), "");
+    EXPECT_EQ(DrillTableTexts::hiddenColumns(1), "+1 column hidden \u2014 widen the window");
+    EXPECT_EQ(DrillTableTexts::hiddenColumns(2), "+2 columns hidden \u2014 widen the window");
+}
+
+TEST(DrillTableTextsTest, TableIdentity) {
+    const std::vector<DrillColumn> shown = {DrillColumn::spend, DrillColumn::returnBar};
+    EXPECT_EQ(DrillTableTexts::tableIdentity(shown, false, 0, false, 1200), "spend,returnBar|w0");
+    EXPECT_EQ(DrillTableTexts::tableIdentity(shown, true, 3, false, 1200), "spend,returnBar|names-hidden|w3");
+    EXPECT_EQ(DrillTableTexts::tableIdentity(shown, false, 0, true, 1200), "spend,returnBar|w0|b75");
+    // Steps of 16 points: 1215 is still step 75, 1216 is 76.
+    EXPECT_EQ(DrillTableTexts::tableIdentity(shown, false, 0, true, 1215.9), "spend,returnBar|w0|b75");
+    EXPECT_EQ(DrillTableTexts::tableIdentity(shown, false, 0, true, 1216), "spend,returnBar|w0|b76");
+    EXPECT_EQ(DrillTableTexts::tableIdentity({}, false, 1, false, 0), "|w1");
+}
+
+}  // namespace
+}  // namespace zentor
