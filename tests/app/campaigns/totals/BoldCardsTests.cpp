@@ -105,7 +105,9 @@ TEST_F(BoldCardsView, MoneyHeadlineSizesAndWhatFollowsIt) {
         // A loading value keeps the room of its hidden value.
         for (auto* value : card->findChildren<PlaceholderValue*>()) {
             EXPECT_EQ(value->loading()->isVisible(), value->placeholder());
-            if (value->placeholder()) EXPECT_GE(value->width(), value->value()->sizeHint().width());
+            if (value->placeholder()) {
+                EXPECT_GE(value->width(), value->value()->sizeHint().width());
+            }
         }
         test::keepGrab(host.window.grab().toImage(), std::string("bold-money-") + c.name);
     }

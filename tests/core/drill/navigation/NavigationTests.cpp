@@ -172,8 +172,9 @@ TEST(DrillSearchTest, TermsSpreadOverKeywordAdGroupAndCampaignTexts) {
         EXPECT_EQ(keywordIds(DrillSearch::keywords(campaign, std::nullopt, c.query, aliases)), c.expected);
         const auto counted = DrillSearch::campaigns({campaign}, c.query, aliases);
         const std::int64_t keywordMatches = counted.empty() ? 0 : counted[0].keywordMatches;
-        if (!c.expected.empty() && !counted.empty() && !counted[0].nameMatches && counted[0].adGroupMatches == 0)
+        if (!c.expected.empty() && !counted.empty() && !counted[0].nameMatches && counted[0].adGroupMatches == 0) {
             EXPECT_EQ(keywordMatches, static_cast<std::int64_t>(c.expected.size()));
+        }
     }
 }
 
