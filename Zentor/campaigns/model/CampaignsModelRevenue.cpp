@@ -2,6 +2,7 @@
 // joined into the tree on every read, and the keyword revenue of one campaign on demand.
 #include "Zentor/campaigns/model/CampaignsModel.h"
 
+#include <QPointer>
 #include <QThreadPool>
 
 #include "Zentor/foundation/AssignIfChanged.h"
@@ -19,7 +20,6 @@ namespace {
 // What one attribution request brought: the match, and the numbers of a matched app.
 struct AttributionAnswer {
     RevenueCatMatch match;
-    bool directoryRead = false;
     std::optional<RevenueCatAttribution> attribution;
     std::exception_ptr error;
 };
@@ -111,16 +111,10 @@ void CampaignsModel::loadRevenue(const DayRange& range, bool force) {
         connectionRead(generation, range, false, RevenueCatChoice::none());
         return;
     }
-    runThenApplyOnMainThread(
-        deps_.pool, this,
-        [connection = deps_.revenueCat, adamId = deps_.adamId] {
-            const bool connected = connection->connected();
-            return std::pair{connected, connected ? connection->choice(adamId) : RevenueCatChoice::none()};
-        },
-        [this, generation, range](std::pair<bool, RevenueCatChoice> read) {
-            connectionRead(generation, range, read.first, read.second);
-        },
-        rcStop_.get_token());
+    QPointer<CampaignsModel> guard(this);
+    deps_.revenueCat->readState(deps_.adamId, [guard, generation, range](bool connected, RevenueCatChoice choice) {
+        if (guard) guard->connectionRead(generation, range, connected, connected ? choice : RevenueCatChoice::none());
+    });
 }
 
 void CampaignsModel::connectionRead(std::uint64_t generation, DayRange range, bool connected,
@@ -158,70 +152,79 @@ void CampaignsModel::fetchAttribution(std::uint64_t generation, DayRange range, 
     if (generation != rcGeneration_) return;
     const std::optional<std::string> appName = deps_.appName ? std::optional(deps_.appName()) : std::nullopt;
     const std::stop_token stop = rcStop_.get_token();
-    runThenApplyOnMainThread(
-        deps_.pool, this,
-        [connection = deps_.revenueCat, adamId = deps_.adamId, range, bundleId, appName, stop] {
-            AttributionAnswer answer;
+    const auto apply = [this, generation, key, choice, bundleId, connection = deps_.revenueCat](AttributionAnswer answer) {
+        if (generation != rcGeneration_) return;
+        if (answer.error) {
+            if (isCancellation(answer.error)) return endRevenueLoad();
             try {
-                const RevenueCatDirectory directory = connection->directory(stop);
-                answer.directoryRead = true;
-                answer.match = directory.match(bundleId, appName, connection->choice(adamId));
-                if (answer.match.kind == RevenueCatMatch::Kind::target)
+                std::rethrow_exception(answer.error);
+            } catch (const RevenueCatError& error) {
+                if (error.kind() == RevenueCatError::Kind::attributionNotSetUp)
+                    setRcState(RCState::of(RCState::Kind::attributionNotSetUp));
+                else
+                    setRcState(RCState::failed(error.description(), error.technicalDetails()));
+            } catch (...) {
+                setRcState(RCState::failed(connection->message(answer.error), connection->details(answer.error)));
+            }
+            return endRevenueLoad();
+        }
+        switch (answer.match.kind) {
+        case RevenueCatMatch::Kind::target:
+            rcTarget_ = answer.match.target;
+            rcCache_[key] = *answer.attribution;
+            setAttribution(answer.attribution);
+            setRcNote(answer.attribution->notes.empty() ? std::nullopt
+                                                        : std::optional(answer.attribution->notes.front()));
+            setRcState(RCState::of(RCState::Kind::ready));
+            break;
+        case RevenueCatMatch::Kind::needsChoice: setRcState(RCState::of(RCState::Kind::needsChoice)); break;
+        case RevenueCatMatch::Kind::disabled:
+            setRcConfigured(false);
+            setRcState(RCState::of(RCState::Kind::off));
+            break;
+        case RevenueCatMatch::Kind::notFound: {
+            const std::string pick = "This app was not found in your RevenueCat projects. Pick it in Settings > "
+                                     "RevenueCat.";
+            if (bundleId)
+                setRcState(RCState::failed(pick, "bundle id " + *bundleId));
+            else if (choice.kind != RevenueCatChoice::Kind::automatic)
+                setRcState(RCState::failed(pick, std::nullopt));
+            else
+                setRcState(RCState::failed("Vantiro could not find this app's bundle id in the App Store, so it "
+                                           "cannot be matched to a RevenueCat app. Pick it in Settings > "
+                                           "RevenueCat.",
+                                           std::nullopt));
+            break;
+        }
+        }
+        endRevenueLoad();
+    };
+
+    // The directory and the choice are the connection's state, read here on the main thread;
+    // only the numbers of a matched app are fetched on a worker.
+    QPointer<CampaignsModel> guard(this);
+    deps_.revenueCat->directory([guard, generation, range, bundleId, appName, stop, apply](
+                                    std::optional<RevenueCatDirectory> directory, std::exception_ptr error) {
+        if (!guard || generation != guard->rcGeneration_) return;
+        AttributionAnswer answer;
+        answer.error = error;
+        if (!error && !directory) answer.error = std::make_exception_ptr(CancelledError());
+        if (answer.error) return apply(std::move(answer));
+        answer.match = directory->match(bundleId, appName, guard->deps_.revenueCat->choice(guard->deps_.adamId));
+        if (answer.match.kind != RevenueCatMatch::Kind::target) return apply(std::move(answer));
+        runThenApplyOnMainThread(
+            guard->deps_.pool, guard.data(),
+            [connection = guard->deps_.revenueCat, answer, range, stop]() mutable {
+                try {
                     answer.attribution =
                         connection->attribution(*answer.match.target, range.startString(), range.endString(), stop);
-            } catch (...) {
-                answer.error = std::current_exception();
-            }
-            return answer;
-        },
-        [this, generation, key, choice, bundleId, connection = deps_.revenueCat](AttributionAnswer answer) {
-            if (generation != rcGeneration_) return;
-            if (answer.error) {
-                if (isCancellation(answer.error)) return endRevenueLoad();
-                try {
-                    std::rethrow_exception(answer.error);
-                } catch (const RevenueCatError& error) {
-                    if (error.kind() == RevenueCatError::Kind::attributionNotSetUp)
-                        setRcState(RCState::of(RCState::Kind::attributionNotSetUp));
-                    else
-                        setRcState(RCState::failed(error.description(), error.technicalDetails()));
                 } catch (...) {
-                    setRcState(RCState::failed(connection->message(answer.error), connection->details(answer.error)));
+                    answer.error = std::current_exception();
                 }
-                return endRevenueLoad();
-            }
-            switch (answer.match.kind) {
-            case RevenueCatMatch::Kind::target:
-                rcTarget_ = answer.match.target;
-                rcCache_[key] = *answer.attribution;
-                setAttribution(answer.attribution);
-                setRcNote(answer.attribution->notes.empty() ? std::nullopt
-                                                            : std::optional(answer.attribution->notes.front()));
-                setRcState(RCState::of(RCState::Kind::ready));
-                break;
-            case RevenueCatMatch::Kind::needsChoice: setRcState(RCState::of(RCState::Kind::needsChoice)); break;
-            case RevenueCatMatch::Kind::disabled:
-                setRcConfigured(false);
-                setRcState(RCState::of(RCState::Kind::off));
-                break;
-            case RevenueCatMatch::Kind::notFound: {
-                const std::string pick = "This app was not found in your RevenueCat projects. Pick it in Settings > "
-                                         "RevenueCat.";
-                if (bundleId)
-                    setRcState(RCState::failed(pick, "bundle id " + *bundleId));
-                else if (choice.kind != RevenueCatChoice::Kind::automatic)
-                    setRcState(RCState::failed(pick, std::nullopt));
-                else
-                    setRcState(RCState::failed("Vantiro could not find this app's bundle id in the App Store, so it "
-                                               "cannot be matched to a RevenueCat app. Pick it in Settings > "
-                                               "RevenueCat.",
-                                               std::nullopt));
-                break;
-            }
-            }
-            endRevenueLoad();
-        },
-        stop);
+                return answer;
+            },
+            apply, stop);
+    });
 }
 
 void CampaignsModel::endRevenueLoad() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <map>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -14,17 +16,25 @@
 namespace zentor {
 
 // What the campaigns of an app read of the RevenueCat connection: whether one is there, the
-// app's choice, the directory of projects and apps, and the numbers of a matched app. Every
-// call blocks and runs on a worker thread; the network ones throw CancelledError once `stop`
-// is requested and the connection's errors otherwise.
+// app's choice, the directory of projects and apps, and the numbers of a matched app. The
+// first three are the connection's state and are asked on the main thread, their answers
+// coming back there, so no worker ever waits for the main thread; the network ones block on a
+// worker thread and throw CancelledError once `stop` is requested and the connection's
+// errors otherwise.
 class RevenueCatConnection {
 public:
+    using StateRead = std::function<void(bool connected, RevenueCatChoice choice)>;
+    using DirectoryRead = std::function<void(std::optional<RevenueCatDirectory> directory, std::exception_ptr error)>;
+
     virtual ~RevenueCatConnection() = default;
 
-    // The saved keys and sign-in read: whether any key or a sign-in is there.
-    virtual bool connected() = 0;
+    // Main thread. Whether any key or a sign-in is saved, and the app's choice; `done` runs on
+    // the main thread, later.
+    virtual void readState(const std::string& adamId, StateRead done) = 0;
+    // Main thread. The app's choice now.
     virtual RevenueCatChoice choice(const std::string& adamId) = 0;
-    virtual RevenueCatDirectory directory(std::stop_token stop) = 0;
+    // Main thread. The directory, or why there is none; `done` runs on the main thread, later.
+    virtual void directory(DirectoryRead done) = 0;
     virtual RevenueCatAttribution attribution(const RevenueCatTarget& target, const std::string& start,
                                               const std::string& end, std::stop_token stop) = 0;
     virtual std::map<RevenueCatKeywordKey, AttributedMetrics> campaignKeywords(

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <stop_token>
 #include <string>
 
 #include <QPointer>
@@ -14,20 +13,19 @@ namespace zentor {
 
 class RevenueCatModel;
 
-// The campaigns' road to the RevenueCat model. Called on worker threads: what the model
-// knows (the saved connection, an app's choice, the directory) is asked of it on the main
-// thread while the worker waits; the numbers of a matched app are read right here with the
-// target's own credential. Once the model is gone or stopped it reports nothing connected
-// and its waits end with CancelledError.
+// The campaigns' road to the RevenueCat model. What the model knows (the saved connection, an
+// app's choice, the directory) is read on the main thread through the model's own operations;
+// the numbers of a matched app are read on a worker with the target's own credential. Once the
+// model is gone it reports nothing connected, and a directory read ends with CancelledError.
 class RevenueCatLiveConnection : public RevenueCatConnection {
 public:
-    // Made on the main thread; `lifetime` is the model's: a stop request ends every wait.
+    // Made on the main thread.
     RevenueCatLiveConnection(RevenueCatModel* model, std::shared_ptr<HTTPTransport> transport, std::string baseURL,
-                             Sleeper sleeper, std::stop_token lifetime);
+                             Sleeper sleeper);
 
-    bool connected() override;
+    void readState(const std::string& adamId, StateRead done) override;
     RevenueCatChoice choice(const std::string& adamId) override;
-    RevenueCatDirectory directory(std::stop_token stop) override;
+    void directory(DirectoryRead done) override;
     RevenueCatAttribution attribution(const RevenueCatTarget& target, const std::string& start, const std::string& end,
                                       std::stop_token stop) override;
     std::map<RevenueCatKeywordKey, AttributedMetrics> campaignKeywords(const RevenueCatTarget& target,
@@ -43,7 +41,6 @@ private:
     const std::shared_ptr<HTTPTransport> transport_;
     const std::string baseURL_;
     const Sleeper sleeper_;
-    const std::stop_token lifetime_;
 };
 
 }  // namespace zentor

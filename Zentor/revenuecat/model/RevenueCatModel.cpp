@@ -113,8 +113,7 @@ RevenueCatModel::RevenueCatModel(RevenueCatModelDependencies dependencies, QObje
         settings.pool = pool_;
         signInRunner_ = std::make_shared<RevenueCatSignIn>(std::move(settings));
     }
-    connection_ = std::make_shared<RevenueCatLiveConnection>(this, deps_.transport, deps_.baseURL, deps_.sleeper,
-                                                              lifetime_.get_token());
+    connection_ = std::make_shared<RevenueCatLiveConnection>(this, deps_.transport, deps_.baseURL, deps_.sleeper);
     choices_ = storedTexts(*deps_.defaults, mappingKey);
 }
 

@@ -25,11 +25,11 @@ TEST_F(AppModelTest, TheRevenueCatModelKeepsItsMappingInTheRootDefaultsAndReadsT
     revenueCat->setChoice(RevenueCatChoice::automatic(), "42");
     EXPECT_EQ(defaults->value(RevenueCatModel::mappingKey), nlohmann::json::object());
 
-    // The campaigns read the saved key through the connection, from a worker.
-    auto connection = revenueCat->connection();
-    auto connected = std::async(std::launch::async, [connection] { return connection->connected(); });
-    ASSERT_TRUE(waitFor([&] { return connected.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    EXPECT_TRUE(connected.get());
+    // The campaigns read the saved key through the connection.
+    std::optional<bool> connected;
+    revenueCat->connection()->readState("42", [&](bool on, RevenueCatChoice) { connected = on; });
+    ASSERT_TRUE(waitFor([&] { return connected.has_value(); }));
+    EXPECT_TRUE(*connected);
     EXPECT_EQ(revenueCat->keys(), std::vector<std::string>{"k1"});
 }
 

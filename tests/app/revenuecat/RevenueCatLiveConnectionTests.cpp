@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <future>
+#include <optional>
+
+#include <QCoreApplication>
+#include <QThread>
 
 #include "app/revenuecat/RevenueCatModelFixture.h"
 #include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/ErrorPtr.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 
 namespace zentor {
@@ -11,13 +15,38 @@ namespace {
 
 using test::RevenueCatModelFixture;
 
-// Runs `call` on a thread of its own, as the campaigns do, while the main thread's event
-// loop serves the model; gives what it returned.
-template <typename Call>
-auto fromWorker(Call call) {
-    auto result = std::async(std::launch::async, std::move(call));
-    EXPECT_TRUE(test::waitFor([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
-    return result.get();
+struct StateAnswer {
+    bool connected = false;
+    RevenueCatChoice choice = RevenueCatChoice::none();
+    bool onMainThread = false;
+};
+
+bool onMainThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+// Reads the connection state as the campaigns do, on the main thread, and waits for the
+// answer while the event loop serves the model.
+StateAnswer readState(RevenueCatConnection& connection, const std::string& adamId) {
+    std::optional<StateAnswer> answer;
+    connection.readState(adamId, [&](bool connected, RevenueCatChoice choice) {
+        answer = StateAnswer{connected, choice, onMainThread()};
+    });
+    EXPECT_TRUE(test::waitFor([&] { return answer.has_value(); }));
+    return answer.value_or(StateAnswer{});
+}
+
+struct DirectoryAnswer {
+    std::optional<RevenueCatDirectory> directory;
+    std::exception_ptr error;
+};
+
+DirectoryAnswer readDirectory(RevenueCatConnection& connection) {
+    std::optional<DirectoryAnswer> answer;
+    connection.directory([&](std::optional<RevenueCatDirectory> directory, std::exception_ptr error) {
+        EXPECT_TRUE(onMainThread());
+        answer = DirectoryAnswer{std::move(directory), error};
+    });
+    EXPECT_TRUE(test::waitFor([&] { return answer.has_value(); }));
+    return answer.value_or(DirectoryAnswer{});
 }
 
 TEST(RevenueCatLiveConnection, ConnectedOnceAKeyOrASignInIsSaved) {
@@ -31,8 +60,9 @@ TEST(RevenueCatLiveConnection, ConnectedOnceAKeyOrASignInIsSaved) {
         if (c.key) f.storeKeys({"k1"});
         if (c.signIn) f.storeTokens(test::sampleTokens());
         auto& model = f.make();
-        auto connection = model.connection();
-        EXPECT_EQ(fromWorker([connection] { return connection->connected(); }), c.connected);
+        const StateAnswer answer = readState(*model.connection(), "42");
+        EXPECT_EQ(answer.connected, c.connected);
+        EXPECT_TRUE(answer.onMainThread);
         EXPECT_TRUE(model.keysLoaded());
     }
 }
@@ -41,10 +71,9 @@ TEST(RevenueCatLiveConnection, FollowsAKeyConnectedMeanwhile) {
     RevenueCatModelFixture f;
     f.server.projects = {{"k1", R"([{"id":"p1"}])"}};
     auto& model = f.make();
-    auto connection = model.connection();
-    EXPECT_FALSE(fromWorker([connection] { return connection->connected(); }));
+    EXPECT_FALSE(readState(*model.connection(), "42").connected);
     EXPECT_EQ(f.connect("k1", false), std::nullopt);
-    EXPECT_TRUE(fromWorker([connection] { return connection->connected(); }));
+    EXPECT_TRUE(readState(*model.connection(), "42").connected);
 }
 
 TEST(RevenueCatLiveConnection, ReadsTheChoiceAndTheModelsDirectory) {
@@ -55,52 +84,46 @@ TEST(RevenueCatLiveConnection, ReadsTheChoiceAndTheModelsDirectory) {
     auto& model = f.make();
     model.setChoice(RevenueCatChoice::explicitApp("p1", "a1"), "42");
     auto connection = model.connection();
-    EXPECT_EQ(fromWorker([connection] { return connection->choice("42"); }), RevenueCatChoice::explicitApp("p1", "a1"));
-    EXPECT_EQ(fromWorker([connection] { return connection->choice("7"); }), RevenueCatChoice::automatic());
+    EXPECT_EQ(connection->choice("42"), RevenueCatChoice::explicitApp("p1", "a1"));
+    EXPECT_EQ(connection->choice("7"), RevenueCatChoice::automatic());
+    EXPECT_EQ(readState(*connection, "42").choice, RevenueCatChoice::explicitApp("p1", "a1"));
 
-    fromWorker([connection] { return connection->connected(); });
-    const RevenueCatDirectory directory = fromWorker([connection] { return connection->directory({}); });
+    const DirectoryAnswer answer = readDirectory(*connection);
+    ASSERT_FALSE(answer.error);
+    ASSERT_TRUE(answer.directory);
     ASSERT_TRUE(model.directory());
-    EXPECT_EQ(directory, *model.directory());
-    ASSERT_TRUE(directory.find("com.sky"));
-    EXPECT_EQ(directory.find("com.sky")->apiKey, "k1");
+    EXPECT_EQ(*answer.directory, *model.directory());
+    ASSERT_TRUE(answer.directory->find("com.sky"));
+    EXPECT_EQ(answer.directory->find("com.sky")->apiKey, "k1");
 }
 
 TEST(RevenueCatLiveConnection, ADirectoryErrorReachesTheCaller) {
     RevenueCatModelFixture f;
     auto& model = f.make();
-    auto connection = model.connection();
-    const bool noKey = fromWorker([connection] {
-        try {
-            connection->directory({});
-        } catch (const RevenueCatError& error) {
-            return error.kind() == RevenueCatError::Kind::noKey;
-        }
-        return false;
-    });
+    const DirectoryAnswer answer = readDirectory(*model.connection());
+    EXPECT_FALSE(answer.directory);
+    ASSERT_TRUE(answer.error);
+    bool noKey = false;
+    try {
+        std::rethrow_exception(answer.error);
+    } catch (const RevenueCatError& error) {
+        noKey = error.kind() == RevenueCatError::Kind::noKey;
+    } catch (...) {
+    }
     EXPECT_TRUE(noKey);
 }
 
-TEST(RevenueCatLiveConnection, AStopRequestOrAGoneModelEndsTheWait) {
+TEST(RevenueCatLiveConnection, AGoneModelReportsNothingConnected) {
     RevenueCatModelFixture f;
+    f.storeKeys({"k1"});
     f.make();
     auto connection = f.model->connection();
-    // The main thread is not serving the model: only the stop request can end the wait.
-    std::stop_source stop;
-    auto waiting = std::async(std::launch::async, [connection, token = stop.get_token()] {
-        try {
-            connection->directory(token);
-        } catch (const CancelledError&) {
-            return true;
-        }
-        return false;
-    });
-    stop.request_stop();
-    EXPECT_TRUE(waiting.get());
-
     f.model.reset();
-    EXPECT_FALSE(fromWorker([connection] { return connection->connected(); }));
-    EXPECT_EQ(fromWorker([connection] { return connection->choice("1"); }), RevenueCatChoice::none());
+    EXPECT_FALSE(readState(*connection, "1").connected);
+    EXPECT_EQ(connection->choice("1"), RevenueCatChoice::none());
+    const DirectoryAnswer answer = readDirectory(*connection);
+    EXPECT_FALSE(answer.directory);
+    EXPECT_TRUE(isCancellation(answer.error));
 }
 
 TEST(RevenueCatLiveConnection, SentencesAreTheModels) {

@@ -78,6 +78,7 @@ TEST_F(CampaignsRevenueTest, StatesAndTextsOfEachOutcome) {
         const char* stampTail;
         bool twin = false;
         std::optional<RevenueCatChoice> laterChoice = std::nullopt;
+        bool directoryFails = false;
     };
     const std::string pick = "This app was not found in your RevenueCat projects. Pick it in Settings > RevenueCat.";
     const Case cases[] = {
@@ -106,6 +107,9 @@ TEST_F(CampaignsRevenueTest, StatesAndTextsOfEachOutcome) {
         {"choice set to none while matching", true, RevenueCatChoice::automatic(), "com.example.app", nullptr,
          CampaignsModel::RCState::of(Kind::off), false, "Connect RevenueCat", "false|off", false,
          RevenueCatChoice::none()},
+        {"the directory cannot be read", true, RevenueCatChoice::automatic(), "com.example.app", nullptr,
+         CampaignsModel::RCState::failed("Something went wrong.", "details"), true, "RevenueCat could not be read",
+         "true|failed", false, std::nullopt, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -114,6 +118,7 @@ TEST_F(CampaignsRevenueTest, StatesAndTextsOfEachOutcome) {
         revenueCat->appChoice = c.choice;
         revenueCat->laterChoice = c.laterChoice;
         revenueCat->attributionError = c.error;
+        if (c.directoryFails) revenueCat->directoryError = std::make_exception_ptr(Error("no directory"));
         if (c.twin) revenueCat->addTwin();
         bundleId = c.bundle;
         model_ = makeRevenueModel();
@@ -130,6 +135,9 @@ TEST_F(CampaignsRevenueTest, StatesAndTextsOfEachOutcome) {
         EXPECT_EQ(model().revenueStamp(), std::string(adamId) + "|2026-03-03|2026-03-09|" + c.stampTail);
         EXPECT_EQ(model().columnAvailability({}, false, false).revenueReason, c.reason);
         EXPECT_FALSE(model().attribution());
+        if (c.directoryFails) {
+            EXPECT_EQ(revenueCat->attributionCalls, 0);
+        }
     }
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "Zentor/revenuecat/model/RevenueCatConnection.h"
 #include "ZentorCore/platform/Decimal.h"
 #include "app/support/AppFakes.h"
@@ -39,11 +41,22 @@ public:
         dir.entries.push_back(entry);
     }
 
-    bool connected() override { return isConnected; }
+    // The state answers come later on the main thread, as the real model's do.
+    void readState(const std::string& adamId, StateRead done) override {
+        const bool connected = isConnected;
+        const RevenueCatChoice read = connected ? choice(adamId) : RevenueCatChoice::none();
+        later([done, connected, read] { done(connected, read); });
+    }
     RevenueCatChoice choice(const std::string&) override {
         return (choiceReads++ > 0 && laterChoice) ? *laterChoice : appChoice;
     }
-    RevenueCatDirectory directory(std::stop_token) override { return dir; }
+    void directory(DirectoryRead done) override {
+        ++directoryReads;
+        later([done, directory = dir, error = directoryError] {
+            if (error) return done(std::nullopt, error);
+            done(directory, nullptr);
+        });
+    }
     RevenueCatAttribution attribution(const RevenueCatTarget&, const std::string&, const std::string&,
                                       std::stop_token) override {
         ++attributionCalls;
@@ -71,6 +84,8 @@ public:
     std::optional<RevenueCatChoice> laterChoice;
     std::atomic<int> choiceReads{0};
     RevenueCatDirectory dir;
+    std::exception_ptr directoryError;
+    std::atomic<int> directoryReads{0};
     RevenueCatAttribution answer;
     std::exception_ptr attributionError;
     std::atomic<int> attributionCalls{0};
@@ -79,6 +94,11 @@ public:
     Gate keywordGate;
     std::atomic<bool> holdAttribution{false};
     Gate attributionGate;
+
+private:
+    static void later(std::function<void()> call) {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
+    }
 };
 
 }  // namespace zentor::test
