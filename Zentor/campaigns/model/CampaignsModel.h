@@ -399,6 +399,9 @@ private:
 
     void readColumnPreferences();
     bool masking() const;
+    // campaign() without its copy where none is needed: the stored node itself when nothing is
+    // joined or filtered out, else the joined, filtered copy kept in `holder`.
+    const CampaignNode* shownCampaign(std::int64_t campaignId, std::optional<CampaignNode>& holder) const;
     std::optional<DrillAliases> maskAliases() const;
     // Why RevenueCat columns are empty, by the state of the join.
     std::string revenueReason() const;

@@ -57,6 +57,16 @@ std::optional<CampaignNode> CampaignsModel::campaign(std::int64_t campaignId) co
     return DrillRows::statusFiltered(*findCampaign(joined, campaignId), filters_);
 }
 
+const CampaignNode* CampaignsModel::shownCampaign(std::int64_t campaignId,
+                                                 std::optional<CampaignNode>& holder) const {
+    if (!result_) return nullptr;
+    const CampaignNode* found = findCampaign(result_->campaigns, campaignId);
+    if (!found) return nullptr;
+    if (!attribution_ && filters_.status() == StatusFilter::all) return found;
+    holder = campaign(campaignId);
+    return holder ? &*holder : nullptr;
+}
+
 std::optional<AdGroupNode> CampaignsModel::adGroup(std::int64_t campaignId, std::int64_t adGroupId) const {
     const std::optional<CampaignNode> shown = campaign(campaignId);
     if (!shown) return std::nullopt;
@@ -74,7 +84,8 @@ std::vector<DrillRow> CampaignsModel::campaignRows(const std::string& search) co
 }
 
 std::vector<DrillRow> CampaignsModel::adGroupRows(std::int64_t campaignId, const std::string& search) const {
-    const std::optional<CampaignNode> shown = campaign(campaignId);
+    std::optional<CampaignNode> holder;
+    const CampaignNode* shown = shownCampaign(campaignId, holder);
     if (!shown) return {};
     if (masking()) mask_->registerKeys(MaskKind::adGroup, idsAscending(shown->adGroups));
     return DrillRows::adGroupRows(*shown, search, maskAliases());
@@ -84,7 +95,8 @@ std::vector<DrillRow> CampaignsModel::keywordRows(std::int64_t campaignId, std::
                                                   const std::string& search,
                                                   const std::vector<KeywordRankStatus>& statuses,
                                                   const DailyShareIndex* daily) const {
-    const std::optional<CampaignNode> shown = campaign(campaignId);
+    std::optional<CampaignNode> holder;
+    const CampaignNode* shown = shownCampaign(campaignId, holder);
     if (!shown) return {};
     if (masking()) {
         mask_->registerKeys(MaskKind::adGroup, idsAscending(shown->adGroups));
