@@ -39,15 +39,17 @@ void drawLine(QPainter& painter, const QRect& rect, const QString& text, QFont f
               Qt::Alignment alignment, bool shrinks, Qt::TextElideMode elide = Qt::ElideRight) {
     QFontMetricsF metrics(font);
     const double width = metrics.horizontalAdvance(text);
-    if (shrinks && width > rect.width() && width > 0) {
+    const bool fits = width <= rect.width();
+    if (shrinks && !fits && width > 0) {
         const double scale = std::max(0.8, rect.width() / width);
         font.setPixelSize(std::max(1, int(std::floor(QFontInfo(font).pixelSize() * scale))));
         metrics = QFontMetricsF(font);
     }
     painter.setFont(font);
     painter.setPen(color);
+    // Eliding lays the text out again; text that fits, as most does, is drawn as it is.
     painter.drawText(rect, int(alignment | Qt::AlignVCenter | Qt::TextSingleLine),
-                     metrics.elidedText(text, elide, rect.width()));
+                     fits ? text : metrics.elidedText(text, elide, rect.width()));
 }
 
 QColor barLevelColor(std::optional<ReturnMetrics::Level> level) {

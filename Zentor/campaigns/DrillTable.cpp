@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QCursor>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -86,13 +87,73 @@ protected:
     }
 
     void paintEvent(QPaintEvent* event) override {
-        QTableView::paintEvent(event);
+        if (!paintRows(event)) QTableView::paintEvent(event);
         if (!grid) return;
         QPainter painter(viewport());
         LookTableGrid::paint(painter, *this, *grid);
     }
 
 private:
+    // Paints the cells as QTableView does, but takes each row's selection from the table's
+    // flags: Qt's selection model tests every range of the selection for every painted cell,
+    // which with a thousand scattered selected rows costs more than the painting. Qt paints when
+    // it draws its own grid or alternating rows, right to left, or while the flags are stale.
+    bool paintRows(QPaintEvent* event) {
+        QAbstractItemModel* items = model();
+        const std::vector<bool>& selected = table_.rowSelected_;
+        if (!items || !itemDelegate() || showGrid() || alternatingRowColors() || isRightToLeft() ||
+            int(selected.size()) != items->rowCount(rootIndex()))
+            return false;
+        QHeaderView* rows = verticalHeader();
+        QHeaderView* columns = horizontalHeader();
+        if (rows->count() == 0 || columns->count() == 0) return true;
+        QStyleOptionViewItem base;
+        initViewItemOption(&base);
+        const QModelIndex current = currentIndex();
+        const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+        const QModelIndex hover =
+            viewport()->underMouse() ? indexAt(viewport()->mapFromGlobal(QCursor::pos())) : QModelIndex();
+        // The painter clips to the region, so its bounding rectangle covers every dirty cell once.
+        QRect dirty = event->region().boundingRect();
+        dirty.setBottom(std::min(dirty.bottom(), rows->length() - rows->offset() - 1));
+        dirty.setRight(std::min(dirty.right(), columns->length() - columns->offset() - 1));
+        if (!dirty.isValid()) return true;
+        int left = columns->visualIndexAt(dirty.left());
+        int right = columns->visualIndexAt(dirty.right());
+        const int top = rows->visualIndexAt(dirty.top());
+        int bottom = rows->visualIndexAt(dirty.bottom());
+        if (left < 0) left = 0;
+        if (right < 0) right = columns->count() - 1;
+        if (bottom < 0) bottom = rows->count() - 1;
+        if (top < 0 || top > bottom) return true;
+        QPainter painter(viewport());
+        for (int visualRow = top; visualRow <= bottom; ++visualRow) {
+            const int row = rows->logicalIndex(visualRow);
+            if (rows->isSectionHidden(row)) continue;
+            for (int visualColumn = left; visualColumn <= right; ++visualColumn) {
+                const int column = columns->logicalIndex(visualColumn);
+                if (columns->isSectionHidden(column)) continue;
+                const QModelIndex index = items->index(row, column, rootIndex());
+                if (!index.isValid()) continue;
+                QStyleOptionViewItem option = base;
+                option.rect = QRect(columnViewportPosition(column), rowViewportPosition(row), columnWidth(column),
+                                    rowHeight(row));
+                if (selected[std::size_t(row)] && (items->flags(index) & Qt::ItemIsSelectable))
+                    option.state |= QStyle::State_Selected;
+                if (index == hover) option.state |= QStyle::State_MouseOver;
+                if (option.state & QStyle::State_Enabled) {
+                    const bool enabled = items->flags(index) & Qt::ItemIsEnabled;
+                    if (!enabled) option.state &= ~QStyle::State_Enabled;
+                    option.palette.setCurrentColorGroup(enabled ? QPalette::Normal : QPalette::Disabled);
+                }
+                if (focus && index == current) option.state |= QStyle::State_HasFocus;
+                style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+                itemDelegateForIndex(index)->paint(&painter, option, index);
+            }
+        }
+        return true;
+    }
+
     DrillTable& table_;
 };
 
@@ -166,6 +227,8 @@ DrillTable::DrillTable(CampaignsModel& model, AppSession* session, NotesModel* n
         if (index.column() == model_->openColumn()) openIndex(index);
     });
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionFromView(); });
+    // A reset empties the view's selection until the table applies its own again.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { rowSelected_.clear(); });
     KeywordListSelection::attachCommands(*view_, this, [this] { copySelection(); },
                                          [this](const QModelIndex& index) { return rowMenu(index); });
     card_->installEventFilter(this);
@@ -394,6 +457,13 @@ void DrillTable::applySelection() {
     KeywordListSelection::apply(*view_, int(rows.size()), model_->columnCount() - 1,
                                 [&](int row) { return ids.count(rows[std::size_t(row)].id) > 0; });
     selecting_ = false;
+    markSelected(ids);
+}
+
+void DrillTable::markSelected(const std::set<std::string>& ids) {
+    const std::vector<DrillRow>& rows = model_->rows();
+    rowSelected_.assign(rows.size(), false);
+    for (std::size_t row = 0; row < rows.size(); ++row) rowSelected_[row] = ids.count(rows[row].id) > 0;
 }
 
 void DrillTable::selectionFromView() {
@@ -403,6 +473,7 @@ void DrillTable::selectionFromView() {
         *view_, campaigns_.selection(screen_),
         [&](int row) { return row < int(rows.size()) ? &rows[std::size_t(row)].id : nullptr; },
         [&](const std::string& id) { return model_->rowOf(id) >= 0; });
+    markSelected(ids);
     selecting_ = true;
     campaigns_.setSelection(std::move(ids), screen_);
     selecting_ = false;

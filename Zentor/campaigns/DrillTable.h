@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,7 @@ private:
     void refreshFooter();
     void applySelection();
     void selectionFromView();
+    void markSelected(const std::set<std::string>& ids);
     void headerResized(int logical, int oldSize, int newSize);
     void headerMoved();
     void headerClicked(int logical);
@@ -168,6 +170,9 @@ private:
     std::string identity_;
     bool adjusting_ = false;   // our own header changes
     bool selecting_ = false;   // our own selection changes
+    // Per model row whether it is selected, as the view's selection model has it; emptied when
+    // the model resets until the selection is applied again. The view paints from it.
+    std::vector<bool> rowSelected_;
     std::function<Clock::time_point()> now_;
 
     DrillTableModel* model_;

@@ -1,10 +1,7 @@
 #include "ZentorCore/drill/MetricFormat.h"
 
-#include <unicode/currunit.h>
-#include <unicode/locid.h>
-#include <unicode/numberformatter.h>
-
 #include "ZentorCore/platform/ICUText.h"
+#include "ZentorCore/platform/KeptNumberFormatter.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::MetricFormat {
@@ -20,17 +17,11 @@ std::string plainMoney(const Decimal& value) { return formatFixed(value.toDouble
 std::string money(const Decimal& value, const std::optional<std::string>& currencyCode) {
     if (!currencyCode || currencyCode->empty()) return plainMoney(value);
 
+    const number::LocalizedNumberFormatter* formatter = keptMoneyFormatter(*currencyCode);
+    if (!formatter) return plainMoney(value) + " " + *currencyCode;
     UErrorCode status = U_ZERO_ERROR;
-    icu::CurrencyUnit unit(icu::StringPiece(currencyCode->data(), static_cast<int32_t>(currencyCode->size())),
-                           status);
-    if (U_FAILURE(status)) return plainMoney(value) + " " + *currencyCode;
-
-    // The locale is read at every call so that a change of the region shows in the next text.
-    auto formatter = number::NumberFormatter::withLocale(icu::Locale::getDefault())
-                         .unit(unit)
-                         .precision(number::Precision::fixedFraction(2));
     std::string text = value.toString();
-    auto formatted = formatter.formatDecimal(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), status);
+    auto formatted = formatter->formatDecimal(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), status);
     icu::UnicodeString result = formatted.toString(status);
     if (U_FAILURE(status)) return plainMoney(value) + " " + *currencyCode;
     return toUTF8(result);
@@ -44,8 +35,7 @@ std::string percent(double fraction) {
 
 std::string grouped(std::int64_t count) {
     UErrorCode status = U_ZERO_ERROR;
-    auto formatted =
-        number::NumberFormatter::withLocale(icu::Locale::getDefault()).formatInt(count, status).toString(status);
+    auto formatted = keptIntegerFormatter().formatInt(count, status).toString(status);
     if (U_FAILURE(status)) return formatInt(count);
     return toUTF8(formatted);
 }

@@ -1,3 +1,5 @@
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -280,6 +282,45 @@ TEST_F(DrillTableTest, TheSelectionLivesInTheModelAndSurvivesNewRows) {
     select({"c1", "c4"});
     table->view()->selectRow(1);
     EXPECT_EQ(campaigns->selection("campaigns"), (std::set<std::string>{"c2", "c4"}));
+}
+
+// The calm and bold looks paint each row's selection from the table's own flags rather than
+// asking the selection model per cell: what shows must be what the view has selected after the
+// model's selection, a choice in the view, new rows in a new order and a change of columns.
+TEST_F(DrillTableTest, ThePaintedSelectionIsTheViewsSelection) {
+    for (AppLook look : {AppLook::calm, AppLook::bold, AppLook::classic}) {
+        SCOPED_TRACE(AppLooks::rawValue(look));
+        make(look);
+        table->setRows(campaignRows(6), 6);
+        table->show();
+        QTableView& view = *table->view();
+        // Whether each row's Open cell is painted in a selected row's colour.
+        auto expectPaintedAsSelected = [&](const std::set<int>& expected) {
+            ASSERT_EQ(view.selectionModel()->selectedRows().size(), qsizetype(expected.size()));
+            for (const QModelIndex& index : view.selectionModel()->selectedRows())
+                EXPECT_TRUE(expected.count(index.row())) << index.row();
+            const QImage image = view.viewport()->grab().toImage();
+            const double ratio = image.devicePixelRatio();
+            std::map<int, QRgb> colors;
+            for (int row = 0; row < 6; ++row) {
+                const QRect cell = view.visualRect(table->tableModel().index(row, table->tableModel().openColumn()));
+                colors[row] = image.pixel(int((cell.left() + 2) * ratio), int((cell.top() + 3) * ratio));
+            }
+            const QRgb selected = colors[*expected.begin()];
+            for (int row = 0; row < 6; ++row) EXPECT_EQ(colors[row] == selected, expected.count(row) > 0) << row;
+        };
+        select({"c2", "c5"});
+        expectPaintedAsSelected({1, 4});
+        view.selectionModel()->select(table->tableModel().index(3, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        expectPaintedAsSelected({3});
+        std::vector<DrillRow> reversed = campaignRows(6);
+        std::reverse(reversed.begin(), reversed.end());
+        table->setRows(reversed, 6);
+        expectPaintedAsSelected({2});
+        campaigns->resetColumns(DrillScreenKind::campaigns);
+        expectPaintedAsSelected({2});
+    }
 }
 
 TEST_F(DrillTableTest, CopyPutsNamesOrPlaceholdersOnTheClipboard) {
