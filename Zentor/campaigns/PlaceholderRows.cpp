@@ -1,12 +1,12 @@
 #include "Zentor/campaigns/PlaceholderRows.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include "Zentor/look/BusySpinner.h"
+#include "Zentor/look/LookHairline.h"
 #include "Zentor/look/ViewParts.h"
 
 namespace zentor {
@@ -36,13 +36,6 @@ protected:
     }
 };
 
-QFrame* divider(QWidget* parent) {
-    auto* line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Plain);
-    line->setForegroundRole(QPalette::Mid);
-    return line;
-}
 
 }  // namespace
 
@@ -71,7 +64,7 @@ PlaceholderRows::PlaceholderRows(const std::string& message, QWidget* parent) : 
     header->addWidget(message_, 0, Qt::AlignVCenter);
     header->addStretch(1);
     column->addLayout(header);
-    column->addWidget(divider(this));
+    column->addWidget(new LookHairline(this));
 
     // Name, spend, installs and CPI, at the widths of the real columns.
     const int widths[] = {0, 90, 70, 76};
@@ -97,7 +90,7 @@ PlaceholderRows::PlaceholderRows(const std::string& message, QWidget* parent) : 
         }
         rows_.push_back(line);
         column->addWidget(line);
-        column->addWidget(divider(this));
+        column->addWidget(new LookHairline(this));
     }
     column->addStretch(1);
 }
