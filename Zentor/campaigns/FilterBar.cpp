@@ -3,7 +3,6 @@
 #include <exception>
 #include <optional>
 
-#include <QActionGroup>
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -14,6 +13,8 @@
 
 #include "Zentor/campaigns/CountryFilterButton.h"
 #include "Zentor/campaigns/DateRangeButton.h"
+#include "Zentor/campaigns/FilterBarStyle.h"
+#include "Zentor/campaigns/StatusFilterButton.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/look/BusySpinner.h"
@@ -55,9 +56,7 @@ FilterBar::FilterBar(CampaignsModel& model, AppSession& session, TableKind kind,
     row_ = new QHBoxLayout(this);
     row_->setSpacing(barSpacing);
 
-    status_ = menuButton("statusMenu", this);
-    Symbols::apply(status_, "circle.dashed");
-    buildStatusMenu();
+    status_ = new StatusFilterButton(model_, this);
     row_->addWidget(status_);
 
     if (options_.showCountry) {
@@ -149,24 +148,6 @@ QFileDialog* FilterBar::saveDialog() const { return dialog_; }
 
 QMessageBox* FilterBar::errorBox() const { return errorBox_; }
 
-void FilterBar::buildStatusMenu() {
-    auto* menu = new QMenu(status_);
-    menu->setToolTipsVisible(true);
-    menu->addSection(QString::fromLatin1(FilterBarMenu::statusPickerTitle));
-    auto* picker = new QActionGroup(menu);
-    picker->setExclusive(true);
-    for (StatusFilter filter : allStatusFilters()) {
-        QAction* action = menu->addAction(QString::fromStdString(rawValue(filter)));
-        action->setCheckable(true);
-        action->setData(static_cast<int>(filter));
-        picker->addAction(action);
-        connect(action, &QAction::triggered, this, [this, filter] {
-            model_.setFilters(DrillFilters(filter, model_.filters().countries()));
-        });
-    }
-    status_->setMenu(menu);
-}
-
 void FilterBar::buildRankSource() {
     rankSource_ = new QWidget(this);
     rankSource_->setObjectName(QStringLiteral("rankSource"));
@@ -213,14 +194,10 @@ void FilterBar::setTable(std::vector<DrillRow> rows, TableKind kind, std::string
     followExport();
 }
 
+QToolButton* FilterBar::statusButton() const { return status_; }
+
 void FilterBar::followFilters() {
     const DrillFilters& filters = model_.filters();
-    status_->setText(QString::fromStdString(FilterBarMenu::statusTitle(filters)));
-    for (QAction* action : status_->menu()->actions()) {
-        if (!action->isCheckable()) continue;
-        const QSignalBlocker quiet(action);
-        action->setChecked(static_cast<StatusFilter>(action->data().toInt()) == filters.status());
-    }
     reset_->setVisible(FilterBarMenu::showsReset(filters, CampaignsModel::defaultFilters()));
 }
 
@@ -361,17 +338,12 @@ void FilterBar::showWriteError(const QString& sentence) {
 void FilterBar::lookChangedEvent() { restyle(); }
 
 void FilterBar::restyle() {
-    const AppLook current = look();
-    const int padding = current == AppLook::classic ? 14 : 20;
+    const int padding = filterBarPadding(look());
     row_->setContentsMargins(padding, 0, padding, 8);
     // The bold look draws its buttons as capsules.
     const LookTheme colors = theme();
-    const QString capsule =
-        colors.capsuleControls
-            ? QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 10px; padding: 2px 10px; }")
-                  .arg(colors.cardBorder.name(QColor::HexArgb))
-            : QString();
-    for (QToolButton* button : {status_, columns_, export_}) button->setStyleSheet(capsule);
+    const QString capsule = filterBarButtonStyle(colors);
+    for (QToolButton* button : {static_cast<QToolButton*>(status_), columns_, export_}) button->setStyleSheet(capsule);
     if (country_) country_->setStyleSheet(capsule);
     date_->setStyleSheet(capsule);
     spinner_->setColor(colors.text2);

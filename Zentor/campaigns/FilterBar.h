@@ -27,6 +27,7 @@ class BusySpinner;
 class CampaignsModel;
 class CountryFilterButton;
 class DateRangeButton;
+class StatusFilterButton;
 
 // The bar above every drill table of the Campaigns area: the status filter, the country filter
 // (campaign list only), the report range, "Reset filters", the rank source of keyword tables,
@@ -71,7 +72,7 @@ public:
     const std::string& fileData() const { return fileData_; }
     const std::string& fileName() const { return fileName_; }
 
-    QToolButton* statusButton() const { return status_; }
+    QToolButton* statusButton() const;
     CountryFilterButton* countryButton() const { return country_; }
     DateRangeButton* dateButton() const { return date_; }
     QToolButton* resetButton() const { return reset_; }
@@ -91,7 +92,6 @@ protected:
     void lookChangedEvent() override;
 
 private:
-    void buildStatusMenu();
     void buildRankSource();
     void followFilters();
     ColumnAvailability availability() const;
@@ -112,7 +112,7 @@ private:
     Options options_;
 
     QHBoxLayout* row_ = nullptr;
-    QToolButton* status_ = nullptr;
+    StatusFilterButton* status_ = nullptr;
     CountryFilterButton* country_ = nullptr;
     DateRangeButton* date_ = nullptr;
     QToolButton* reset_ = nullptr;

@@ -70,6 +70,8 @@ const std::map<std::string, QString>& table() {
         {"chevron.left", QStringLiteral("go-previous-symbolic")},
         {"circle.fill", QStringLiteral("media-record-symbolic")},
         {"exclamationmark.octagon.fill", QStringLiteral("dialog-error-symbolic")},
+        {"line.3.horizontal.decrease.circle", QStringLiteral("view-sort-descending-symbolic")},
+        {"tray", QStringLiteral("document-open-symbolic")},
     };
     return names;
 }

@@ -69,37 +69,6 @@ UnavailableText errorState(const std::string& message, const std::function<std::
 
 }  // namespace AppDetailText
 
-UnavailableView::UnavailableView(const UnavailableText& text, std::function<void()> action, QWidget* parent)
-    : QWidget(parent), text_(text) {
-    setObjectName(QStringLiteral("unavailableView"));
-    auto* column = new QVBoxLayout(this);
-    column->setSpacing(8);
-    column->addStretch(1);
-    auto* symbol = new QLabel(this);
-    Symbols::apply(symbol, text.symbol, 40);
-    column->addWidget(symbol, 0, Qt::AlignHCenter);
-    title_ = plainLabel(text.title, this);
-    title_->setObjectName(QStringLiteral("unavailableTitle"));
-    title_->setFont(pixelFont(17, QFont::Bold));
-    column->addWidget(title_, 0, Qt::AlignHCenter);
-    description_ = plainLabel(text.description, this);
-    description_->setObjectName(QStringLiteral("unavailableDescription"));
-    description_->setWordWrap(true);
-    description_->setAlignment(Qt::AlignHCenter);
-    description_->setMaximumWidth(460);
-    setTextColor(description_, palette().color(QPalette::PlaceholderText));
-    column->addWidget(description_, 0, Qt::AlignHCenter);
-    if (!text.action.empty()) {
-        button_ = new QPushButton(QString::fromStdString(text.action), this);
-        button_->setObjectName(QStringLiteral("unavailableAction"));
-        connect(button_, &QPushButton::clicked, this, [action = std::move(action)] {
-            if (action) action();
-        });
-        column->addWidget(button_, 0, Qt::AlignHCenter);
-    }
-    column->addStretch(1);
-}
-
 RankLoadingView::RankLoadingView(AppSession* session, QWidget* parent) : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("rankLoadingView"));
     auto* column = new QVBoxLayout(this);

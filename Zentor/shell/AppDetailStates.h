@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "Zentor/look/UnavailableView.h"
 #include "ZentorCore/rank/KeywordFilter.h"
 
 class QLabel;
@@ -28,17 +29,6 @@ enum class RankContentKind { loading, error, blank, table, empty };
 RankContentKind rankContentKind(bool hasResult, bool loading, bool hasError, bool hasRows);
 RankContentKind rankContentKind(AppSession& session);
 
-// One content-unavailable presentation: a title with a symbol, a description and at most
-// one action.
-struct UnavailableText {
-    std::string title;
-    std::string symbol;
-    std::string description;
-    std::string action;  // empty: no button
-
-    friend bool operator==(const UnavailableText&, const UnavailableText&) = default;
-};
-
 namespace AppDetailText {
 
 // Nothing matches “shoes” in US.
@@ -51,26 +41,6 @@ UnavailableText emptyState(bool hasVisibleStatuses, const std::vector<std::strin
 UnavailableText errorState(const std::string& message, const std::function<std::string(const std::string&)>& scrub);
 
 }  // namespace AppDetailText
-
-// The platform's content-unavailable look: a centred symbol and title, a secondary
-// description and an optional button.
-class UnavailableView : public QWidget {
-    Q_OBJECT
-
-public:
-    UnavailableView(const UnavailableText& text, std::function<void()> action, QWidget* parent = nullptr);
-
-    const UnavailableText& text() const { return text_; }
-    QLabel* titleLabel() const { return title_; }
-    QLabel* descriptionLabel() const { return description_; }
-    QPushButton* actionButton() const { return button_; }
-
-private:
-    UnavailableText text_;
-    QLabel* title_ = nullptr;
-    QLabel* description_ = nullptr;
-    QPushButton* button_ = nullptr;
-};
 
 // The loading state: a bar at most 260 wide with the check's progress (indeterminate without
 // one) and its message, "Loading" without one.

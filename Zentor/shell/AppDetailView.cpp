@@ -10,7 +10,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "Zentor/campaigns/CampaignsView.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/creation/CreateMenuButton.h"
+#include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/shell/AppDetailSheets.h"
@@ -49,8 +52,11 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     rankColumn_->setContentsMargins(0, 0, 0, 0);
     rankColumn_->setSpacing(0);
     modes_->addWidget(rankArea_);
-    // The campaign screens come with their own subsystem; until then the mode shows a stand-in.
-    campaignsArea_ = detailPlaceholder("campaignsArea", "Campaigns", modes_);
+    if (session && session->campaigns()) {
+        campaignsArea_ = new CampaignsView(*session, modes_);
+    } else {
+        campaignsArea_ = detailPlaceholder("campaignsArea", "Campaigns", modes_);
+    }
     modes_->addWidget(campaignsArea_);
     column_->addWidget(modes_, 1);
 
@@ -97,6 +103,15 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
         connect(session, signal, this, &AppDetailView::restartRankTaskIfNeeded);
     }
     if (mask_) connect(mask_, &NameMask::enabledChanged, this, &AppDetailView::rebuildRankContent);
+    if (CampaignsModel* campaigns = session ? session->campaigns() : nullptr) {
+        // A new report range is loaded while the campaigns show.
+        connect(campaigns, &CampaignsModel::rangeSpecChanged, this, &AppDetailView::refreshCampaignsIfShown);
+        AppModel* app = session->model();
+        if (RevenueCatModel* revenueCat = app ? app->revenueCat() : nullptr) {
+            connect(revenueCat, &RevenueCatModel::revisionChanged, campaigns,
+                    [campaigns](std::int64_t) { campaigns->reloadRevenue(); });
+        }
+    }
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) appDidBecomeActive();
     });
@@ -167,8 +182,11 @@ RefreshAction AppDetailView::refreshAction() {
 
 void AppDetailView::refreshNow() {
     if (!session_) return;
-    // The campaign screens keep no loads of their own yet, so only the rank area reloads.
-    if (session_->mode() != DetailMode::rank || session_->loading()) return;
+    if (session_->mode() == DetailMode::campaigns) {
+        if (CampaignsModel* campaigns = session_->campaigns()) campaigns->refresh(true, false);
+        return;
+    }
+    if (session_->loading()) return;
     session_->refresh(true, true, false, false);
 }
 
@@ -184,7 +202,12 @@ void AppDetailView::clearSearch() {
 }
 
 void AppDetailView::appDidBecomeActive() {
-    if (session_ && session_->mode() == DetailMode::rank) session_->autoRefreshIfStale(clock_());
+    if (!session_) return;
+    if (session_->mode() == DetailMode::rank) {
+        session_->autoRefreshIfStale(clock_());
+    } else if (CampaignsModel* campaigns = session_->campaigns()) {
+        campaigns->autoRefreshIfStale(clock_());
+    }
 }
 
 void AppDetailView::showEvent(QShowEvent* event) {
@@ -192,6 +215,7 @@ void AppDetailView::showEvent(QShowEvent* event) {
     if (appeared_) return;
     appeared_ = true;
     restartRankTaskIfNeeded();
+    refreshCampaignsIfShown();
 }
 
 void AppDetailView::restartRankTaskIfNeeded() {
@@ -208,8 +232,14 @@ void AppDetailView::followMode() {
     if (!session_) return;
     const bool rank = session_->mode() == DetailMode::rank;
     modes_->setCurrentWidget(rank ? rankArea_ : campaignsArea_);
+    refreshCampaignsIfShown();
     history_->setVisible(!rank);
     followSearch();
+}
+
+void AppDetailView::refreshCampaignsIfShown() {
+    if (!session_ || !appeared_ || session_->mode() != DetailMode::campaigns) return;
+    if (CampaignsModel* campaigns = session_->campaigns()) campaigns->refresh(false, false);
 }
 
 void AppDetailView::followSearch() {

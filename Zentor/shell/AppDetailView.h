@@ -89,6 +89,8 @@ private:
     };
 
     void followMode();
+    // Brings the shown campaigns in line with the report range while the Campaigns mode shows.
+    void refreshCampaignsIfShown();
     void followLook();
     void followSearch();
     void searchEdited(const QString& text);

@@ -21,6 +21,7 @@
 #include "ZentorCore/platform/Error.h"
 #include "tests/app/support/QtWait.h"
 #include "tests/support/FakeTokenProvider.h"
+#include "tests/support/ScriptedTransport.h"
 #include "tests/support/TempDir.h"
 
 namespace zentor::test {
@@ -209,8 +210,10 @@ protected:
         return deps;
     }
 
+    // Apple Ads answers nothing: a request fails as a transport error (the campaigns area
+    // loads as soon as it shows).
     AdsAPIClient client(std::optional<std::int64_t> account = 7) {
-        return AdsAPIClient(nullptr, std::make_shared<FakeTokenProvider>(), account, "http://127.0.0.1:1/v1",
+        return AdsAPIClient(std::make_shared<ScriptedTransport>(), std::make_shared<FakeTokenProvider>(), account, "http://127.0.0.1:1/v1",
                             [](double, std::stop_token) {});
     }
 

@@ -1,0 +1,159 @@
+#include "Zentor/campaigns/CampaignListScreen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "Zentor/campaigns/EmptyRows.h"
+#include "Zentor/campaigns/FilterBar.h"
+#include "Zentor/campaigns/FilterBarStyle.h"
+#include "Zentor/campaigns/RCErrorBanner.h"
+#include "Zentor/campaigns/ScreenHeader.h"
+#include "Zentor/campaigns/TotalsHeader.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/look/ViewParts.h"
+#include "Zentor/session/AppSession.h"
+#include "ZentorCore/drill/DrillRowSort.h"
+#include "ZentorCore/drill/TotalsItem.h"
+#include "ZentorCore/platform/Text.h"
+
+namespace zentor {
+
+namespace {
+
+QLabel* stripLabel(const char* name, QWidget* parent) {
+    QLabel* label = plainLabel(QString(), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+std::optional<std::string> CampaignListScreen::searchNote(const std::string& search, std::int64_t total,
+                                                          std::int64_t unloaded) {
+    if (trimmedAsciiWhitespace(search).empty() || unloaded <= 0) return std::nullopt;
+    return "Keyword search covers loaded campaigns (" + std::to_string(total - unloaded) + " of " +
+           std::to_string(total) + ").";
+}
+
+CampaignListScreen::CampaignListScreen(CampaignsModel& model, AppSession& session, QWidget* parent)
+    : DrillScreenBase(model, session, parent) {
+    setObjectName(QStringLiteral("campaignList"));
+    errorLine_ = stripLabel("campaignsErrorLine", this);
+    column()->addWidget(errorLine_);
+
+    searchNote_ = new QWidget(this);
+    searchNote_->setObjectName(QStringLiteral("searchNote"));
+    auto* noteRow = new QHBoxLayout(searchNote_);
+    noteRow->setSpacing(8);
+    searchNoteLabel_ = stripLabel("searchNoteText", searchNote_);
+    noteRow->addWidget(searchNoteLabel_);
+    loadRest_ = new QPushButton(searchNote_);
+    loadRest_->setObjectName(QStringLiteral("loadTheRest"));
+    connect(loadRest_, &QPushButton::clicked, this, [this] { model_.loadAll(); });
+    noteRow->addWidget(loadRest_);
+    noteRow->addStretch(1);
+    column()->addWidget(searchNote_);
+
+    rcError_ = new RCErrorBanner(session_.mask(), this);
+    connect(rcError_, &RCErrorBanner::openSettings, this, &CampaignListScreen::openRevenueCatSettings);
+    column()->addWidget(rcError_);
+    rcTop_ = stripLabel("revenueCatBanner", this);
+    column()->addWidget(rcTop_);
+
+    totals_ = new TotalsHeader(700, this);
+    column()->addWidget(totals_);
+    FilterBar::Options options;
+    options.showCountry = true;
+    bar_ = new FilterBar(model_, session_, TableKind::campaigns(), "campaigns", options, this);
+    column()->addWidget(bar_);
+    divider_ = makeDivider();
+    column()->addWidget(divider_);
+    // The note under the table goes below the content place, which render fills.
+    rcBottom_ = stripLabel("revenueCatNote", this);
+    renderNow();
+}
+
+std::string CampaignListScreen::scrubbed(const std::string& text) const {
+    NameMask* mask = session_.mask();
+    return mask && mask->enabled() && !text.empty() ? mask->scrub(text) : text;
+}
+
+void CampaignListScreen::render() {
+    const int padding = filterBarPadding(look());
+    for (QWidget* strip : {static_cast<QWidget*>(errorLine_), searchNote_, static_cast<QWidget*>(rcTop_),
+                           static_cast<QWidget*>(rcBottom_)})
+        strip->setContentsMargins(padding, 4, padding, 4);
+
+    errorLine_->setVisible(model_.error().has_value());
+    if (model_.error()) errorLine_->setText(QString::fromStdString(scrubbed(*model_.error())));
+
+    const std::int64_t total =
+        model_.result() ? static_cast<std::int64_t>(model_.result()->campaigns.size()) : 0;
+    const std::optional<std::string> note = searchNote(session_.campaignSearch(), total, model_.unloadedCount());
+    searchNote_->setVisible(note.has_value());
+    if (note) searchNoteLabel_->setText(QString::fromStdString(*note));
+    loadRest_->setText(model_.loadingAll() ? QStringLiteral("Loading…") : QStringLiteral("Load the rest"));
+    loadRest_->setEnabled(!model_.loadingAll());
+
+    renderRevenueCat();
+
+    std::vector<DrillRow> rows = model_.campaignRows(session_.campaignSearch());
+    sortDrillRows(rows, model_.campaignSort(), model_.rowMask());
+    std::vector<TotalsItem> items;
+    items.reserve(rows.size());
+    for (const DrillRow& row : rows) items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
+    TotalsViewInput input;
+    input.totals = DrillTotals(items);
+    input.loadingMoney = model_.rcConfigured() && model_.rcState().kind == CampaignsModel::RCState::Kind::loading;
+    input.filteredCaption =
+        TotalsChoice::isNarrowed(session_.campaignSearch(), model_.filters(), CampaignsModel::defaultFilters(), true);
+    input.rangeTitle = ScreenHeader::rangeTitle(model_);
+    totals_->setInput(input);
+    bar_->setTable(rows, TableKind::campaigns(), "campaigns");
+    divider_->setVisible(look() != AppLook::bold);
+
+    if (rows.empty()) {
+        setContent("empty|" + std::to_string(total),
+                   [&] { return new EmptyRows(model_, session_, TableKind::campaigns(), total, this); });
+    } else {
+        DrillTable* table = tableContent(TableKind::campaigns(), "campaigns",
+                                         [this](const DrillSortOrder& order) { model_.setCampaignSort(order); });
+        table->setOpen([this](std::int64_t id) { model_.open(DrillRoute::toCampaign(id)); });
+        table->setSort(model_.campaignSort());
+        table->setRows(std::move(rows), total);
+    }
+    // The bottom note stays under whatever content shows.
+    column()->removeWidget(rcBottom_);
+    column()->addWidget(rcBottom_);
+}
+
+void CampaignListScreen::renderRevenueCat() {
+    using Kind = CampaignsModel::RCState::Kind;
+    const CampaignsModel::RCState& state = model_.rcState();
+    rcError_->setVisible(state.kind == Kind::failed);
+    if (state.kind == Kind::failed) rcError_->setFailure(state.message, state.details);
+
+    QString top;
+    if (state.kind == Kind::needsChoice) top = QStringLiteral("Choose which RevenueCat project belongs to this app");
+    if (state.kind == Kind::attributionNotSetUp)
+        top = QStringLiteral("RevenueCat has revenue for this app but no Apple Ads campaign names yet.");
+    rcTop_->setText(top);
+    rcTop_->setVisible(!top.isEmpty());
+
+    QStringList bottom;
+    if (state.kind == Kind::ready) {
+        if (model_.rcNote())
+            bottom << QStringLiteral("RevenueCat: ") + QString::fromStdString(scrubbed(*model_.rcNote()));
+        if (model_.attribution() && !model_.attribution()->hasAppleAdsData())
+            bottom << QStringLiteral(
+                "RevenueCat shows no Apple Ads installs for this app in this period. Just set up the integration? "
+                "Allow up to 7 days.");
+    }
+    rcBottom_->setText(bottom.join(QLatin1Char('\n')));
+    rcBottom_->setVisible(!bottom.isEmpty());
+}
+
+}  // namespace zentor

@@ -1,0 +1,147 @@
+#include "Zentor/campaigns/CampaignScreen.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "Zentor/campaigns/DrillRankFacts.h"
+#include "Zentor/campaigns/EmptyRows.h"
+#include "Zentor/campaigns/FilterBar.h"
+#include "Zentor/campaigns/FilterBarStyle.h"
+#include "Zentor/campaigns/PlaceholderRows.h"
+#include "Zentor/campaigns/ScreenHeader.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/session/AppSession.h"
+#include "ZentorCore/drill/DrillRowSort.h"
+
+namespace zentor {
+
+CampaignScreen::CampaignScreen(CampaignsModel& model, AppSession& session, std::int64_t campaignId, QWidget* parent)
+    : DrillScreenBase(model, session, parent), campaignId_(campaignId) {
+    setObjectName(QStringLiteral("campaignScreen"));
+    header_ = new ScreenHeader(model_, this);
+    column()->addWidget(header_);
+
+    picker_ = new QWidget(this);
+    picker_->setAccessibleName(QStringLiteral("Show"));
+    auto* pickerRow = new QHBoxLayout(picker_);
+    pickerRow->setSpacing(0);
+    segments_ = new QButtonGroup(picker_);
+    segments_->setExclusive(true);
+    for (CampaignsModel::Segment segment : CampaignsModel::allSegments()) {
+        auto* button = new QToolButton(picker_);
+        button->setText(QString::fromStdString(CampaignsModel::rawValue(segment)));
+        button->setCheckable(true);
+        segments_->addButton(button, static_cast<int>(segment));
+        pickerRow->addWidget(button);
+    }
+    pickerRow->addStretch(1);
+    connect(segments_, &QButtonGroup::idClicked, this, [this](int id) {
+        model_.setSegment(campaignId_, static_cast<CampaignsModel::Segment>(id));
+    });
+    column()->addWidget(picker_);
+
+    FilterBar::Options options;
+    options.showCountry = false;
+    bar_ = new FilterBar(model_, session_, TableKind::adGroups(), "ad-groups", options, this);
+    column()->addWidget(bar_);
+    divider_ = makeDivider();
+    column()->addWidget(divider_);
+    renderNow();
+}
+
+QAbstractButton* CampaignScreen::segmentButton(CampaignsModel::Segment segment) const {
+    return segments_->button(static_cast<int>(segment));
+}
+
+void CampaignScreen::render() {
+    using Segment = CampaignsModel::Segment;
+    const std::optional<CampaignNode> node = model_.campaign(campaignId_);
+    const Segment segment = model_.segment(campaignId_);
+    const bool keywords = segment == Segment::keywords;
+    const bool loaded = node && node->childrenLoaded;
+
+    // The jobs, each run again only when its identity changes.
+    if (childrenJob_.changed(node ? (node->childrenLoaded ? "true" : "false") : "none") && node && !loaded)
+        model_.loadChildren(campaignId_);
+    if (rankJob_.changed(CampaignsModel::rawValue(segment)) && keywords) session_.loadForKeywordScreens();
+    const std::string revenueIdentity = std::string(loaded ? "true" : "false") + "|" +
+                                        CampaignsModel::rawValue(segment) + "|" + model_.revenueStamp();
+    if (revenueJob_.changed(revenueIdentity) && keywords && loaded) model_.loadKeywordRevenue(campaignId_);
+
+    for (QWidget* part : {static_cast<QWidget*>(header_), picker_, static_cast<QWidget*>(bar_), divider_})
+        part->setVisible(node.has_value());
+    if (!node) {
+        unavailableContent("campaign", {"Campaign not found", "megaphone",
+                                        "It is not in the current data. Go back to the campaign list.", ""});
+        return;
+    }
+
+    std::vector<DrillRow> rows;
+    if (loaded) {
+        if (keywords) {
+            const std::vector<KeywordRankStatus> statuses =
+                session_.result() ? session_.result()->statuses : std::vector<KeywordRankStatus>{};
+            rows = model_.keywordRows(campaignId_, std::nullopt, session_.campaignSearch(), statuses,
+                                      DrillRankFacts::dailyIndex(session_));
+            sortDrillRows(rows, model_.keywordSort(), model_.rowMask());
+        } else {
+            rows = model_.adGroupRows(campaignId_, session_.campaignSearch());
+            sortDrillRows(rows, model_.adGroupSort(), model_.rowMask());
+        }
+    }
+
+    const TotalsChoice choice = headerTotals(rows, node->metrics, node->attributed);
+    header_->setInput({{DrillRoute::toCampaign(campaignId_)},
+                       session_.mask()->campaign(campaignId_, node->name),
+                       node->status,
+                       node->state(),
+                       choice.totals,
+                       choice.filtered});
+    if (QAbstractButton* button = segmentButton(segment)) {
+        const QSignalBlocker quiet(segments_);
+        button->setChecked(true);
+    }
+    const int padding = filterBarPadding(look());
+    picker_->layout()->setContentsMargins(padding, 0, padding, 8);
+    divider_->setVisible(look() != AppLook::bold);
+
+    const TableKind kind = keywords ? TableKind::keywords(true) : TableKind::adGroups();
+    bar_->setTable(rows, kind, keywords ? "keywords" : "ad-groups");
+
+    if (!loaded) {
+        if (model_.failedIds().count(campaignId_)) {
+            unavailableContent("failed", {"Could not load the ad groups and keywords", "exclamationmark.triangle", "",
+                                          "Try again"},
+                               [this] { model_.retry(campaignId_); });
+        } else {
+            setContent("placeholder", [this] { return new PlaceholderRows("Loading ad groups and keywords…", this); });
+        }
+        return;
+    }
+    const std::int64_t total = keywords ? model_.totalCount(DrillScreenKind::keywords, campaignId_, std::nullopt)
+                                        : model_.totalCount(DrillScreenKind::adGroups, campaignId_, std::nullopt);
+    if (rows.empty()) {
+        setContent("empty|" + CampaignsModel::rawValue(segment) + "|" + std::to_string(total),
+                   [&] { return new EmptyRows(model_, session_, kind, total, this); });
+        return;
+    }
+    const std::string id = std::to_string(campaignId_);
+    DrillTable* table =
+        keywords ? tableContent(kind, "keywords-" + id, [this](const DrillSortOrder& order) { model_.setKeywordSort(order); })
+                 : tableContent(kind, "adgroups-" + id, [this](const DrillSortOrder& order) { model_.setAdGroupSort(order); });
+    if (keywords) {
+        table->setOpen({});
+        table->setRankFacts(DrillRankFacts::keywordFacts(session_));
+        table->setNotes(DrillRankFacts::dailyNote(session_), model_.coverageNote(campaignId_));
+        table->setSort(model_.keywordSort());
+    } else {
+        table->setOpen([this](std::int64_t adGroupId) { model_.open(DrillRoute::toAdGroup(campaignId_, adGroupId)); });
+        table->setRankFacts({});
+        table->setNotes(std::nullopt, std::nullopt);
+        table->setSort(model_.adGroupSort());
+    }
+    table->setRows(std::move(rows), total);
+}
+
+}  // namespace zentor

@@ -1,0 +1,129 @@
+#include "Zentor/campaigns/CampaignsView.h"
+
+#include <QVBoxLayout>
+
+#include "Zentor/campaigns/AdGroupScreen.h"
+#include "Zentor/campaigns/CampaignListScreen.h"
+#include "Zentor/campaigns/CampaignScreen.h"
+#include "Zentor/campaigns/LoadingFilterBar.h"
+#include "Zentor/campaigns/PlaceholderRows.h"
+#include "Zentor/campaigns/ScreenHeader.h"
+#include "Zentor/campaigns/TotalsHeader.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/look/LookHairline.h"
+#include "Zentor/look/UnavailableView.h"
+#include "Zentor/session/AppSession.h"
+
+namespace zentor {
+
+CampaignsView::Content CampaignsView::contentOf(bool hasResult, bool loading, bool hasError) {
+    if (hasResult) return Content::screen;
+    if (loading) return Content::loading;
+    return hasError ? Content::error : Content::clear;
+}
+
+std::string CampaignsView::identityOf(const CampaignsModel& model) {
+    switch (contentOf(model.result().has_value(), model.loading(), model.error().has_value())) {
+        case Content::loading: return "loading";
+        case Content::error: return "error|" + *model.error();
+        case Content::clear: return "clear";
+        case Content::screen: break;
+    }
+    const std::vector<DrillRoute>& path = model.nav().path;
+    if (path.empty()) return "list";
+    const DrillRoute& last = path.back();
+    if (last.kind == DrillRoute::Kind::adGroup) return "a" + std::to_string(last.adGroup);
+    return "c" + std::to_string(last.campaign);
+}
+
+CampaignsView::CampaignsView(AppSession& session, QWidget* parent)
+    : LookWidget(parent), session_(session), model_(*session.campaigns()) {
+    setObjectName(QStringLiteral("campaignsView"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    renderTimer_.setSingleShot(true);
+    renderTimer_.setInterval(0);
+    connect(&renderTimer_, &QTimer::timeout, this, &CampaignsView::renderNow);
+    for (auto signal : {&CampaignsModel::resultChanged, &CampaignsModel::loadingChanged,
+                        &CampaignsModel::errorChanged, &CampaignsModel::navChanged,
+                        &CampaignsModel::progressChanged}) {
+        connect(&model_, signal, &renderTimer_, qOverload<>(&QTimer::start));
+    }
+    renderNow();
+}
+
+void CampaignsView::renderNow() {
+    renderTimer_.stop();
+    const std::string identity = identityOf(model_);
+    if (content_ && identity == identity_) {
+        // The loading view follows the progress message without being made anew.
+        if (identity == "loading") {
+            if (auto* rows = content_->findChild<PlaceholderRows*>()) {
+                const std::optional<CheckProgress>& progress = model_.progress();
+                rows->messageLabel()->setText(
+                    QString::fromStdString(progress ? progress->message : std::string("Loading campaigns")));
+            }
+        }
+        return;
+    }
+    if (content_) {
+        column_->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
+    identity_ = identity;
+    content_ = makeContent(identity);
+    column_->addWidget(content_, 1);
+}
+
+QWidget* CampaignsView::makeContent(const std::string& identity) {
+    if (identity == "loading") return loadingView();
+    if (identity == "clear") return new QWidget(this);
+    if (identity.rfind("error|", 0) == 0) {
+        std::string message = identity.substr(6);
+        NameMask* mask = session_.mask();
+        if (mask && mask->enabled() && !message.empty()) message = mask->scrub(message);
+        return new UnavailableView({"Could not load the campaigns", "exclamationmark.triangle", message, "Try again"},
+                                   [this] { model_.refresh(true, false); }, this);
+    }
+    if (identity == "list") {
+        auto* list = new CampaignListScreen(model_, session_, this);
+        connect(list, &CampaignListScreen::openRevenueCatSettings, this, &CampaignsView::openRevenueCatSettings);
+        return list;
+    }
+    const DrillRoute& last = model_.nav().path.back();
+    if (last.kind == DrillRoute::Kind::adGroup)
+        return new AdGroupScreen(model_, session_, last.campaign, last.adGroup, this);
+    return new CampaignScreen(model_, session_, last.campaign, this);
+}
+
+QWidget* CampaignsView::loadingView() {
+    auto* view = new QWidget(this);
+    view->setObjectName(QStringLiteral("campaignsLoading"));
+    auto* column = new QVBoxLayout(view);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* totals = new TotalsHeader(700, view);
+    TotalsViewInput input;
+    input.placeholder = true;
+    input.rangeTitle = ScreenHeader::rangeTitle(model_);
+    totals->setInput(input);
+    column->addWidget(totals);
+    column->addWidget(new LoadingFilterBar(model_, view));
+    if (look() != AppLook::bold) column->addWidget(new LookHairline(view));
+    const std::optional<CheckProgress>& progress = model_.progress();
+    column->addWidget(new PlaceholderRows(progress ? progress->message : "Loading campaigns", view), 1);
+    return view;
+}
+
+void CampaignsView::goBack() {
+    model_.changeNav([](NavHistory<DrillRoute>& nav) { nav.goBack(); });
+}
+
+void CampaignsView::goForward() {
+    model_.changeNav([](NavHistory<DrillRoute>& nav) { nav.goForward(); });
+}
+
+}  // namespace zentor

@@ -1,0 +1,91 @@
+#include "Zentor/campaigns/DrillScreenBase.h"
+
+#include <QVBoxLayout>
+
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/look/LookHairline.h"
+#include "Zentor/session/AppSession.h"
+#include "ZentorCore/drill/TotalsItem.h"
+
+namespace zentor {
+
+DrillScreenBase::DrillScreenBase(CampaignsModel& model, AppSession& session, QWidget* parent)
+    : LookWidget(parent), model_(model), session_(session) {
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(0);
+    renderTimer_.setSingleShot(true);
+    renderTimer_.setInterval(0);
+    connect(&renderTimer_, &QTimer::timeout, this, &DrillScreenBase::renderNow);
+
+    for (auto signal : {&CampaignsModel::resultChanged, &CampaignsModel::filtersChanged,
+                        &CampaignsModel::testBidsChanged, &CampaignsModel::attributionChanged,
+                        &CampaignsModel::scopedKeywordsChanged, &CampaignsModel::rcStateChanged,
+                        &CampaignsModel::rcConfiguredChanged, &CampaignsModel::rcRangeStampChanged,
+                        &CampaignsModel::kwLoadingChanged, &CampaignsModel::failedIdsChanged,
+                        &CampaignsModel::segmentsChanged, &CampaignsModel::campaignSortChanged,
+                        &CampaignsModel::adGroupSortChanged, &CampaignsModel::keywordSortChanged,
+                        &CampaignsModel::loadingChanged, &CampaignsModel::errorChanged,
+                        &CampaignsModel::navChanged}) {
+        connect(&model_, signal, this, &DrillScreenBase::scheduleRender);
+    }
+    for (auto signal : {&AppSession::campaignSearchChanged, &AppSession::resultChanged,
+                        &AppSession::rankSourceChanged, &AppSession::dailyIndexChanged,
+                        &AppSession::dailyKeyChanged, &AppSession::dailyLoadingChanged,
+                        &AppSession::dailyErrorChanged, &AppSession::loadingChanged,
+                        &AppSession::periodChanged, &AppSession::rangeDaysChanged}) {
+        connect(&session_, signal, this, &DrillScreenBase::scheduleRender);
+    }
+    if (NameMask* mask = session_.mask())
+        connect(mask, &NameMask::enabledChanged, this, &DrillScreenBase::scheduleRender);
+}
+
+void DrillScreenBase::scheduleRender() { renderTimer_.start(); }
+
+void DrillScreenBase::renderNow() {
+    renderTimer_.stop();
+    render();
+}
+
+QWidget* DrillScreenBase::setContent(const std::string& key, const std::function<QWidget*()>& make) {
+    if (content_ && key == contentKey_) return content_;
+    if (content_) {
+        column_->removeWidget(content_);
+        content_->hide();
+        content_->deleteLater();
+    }
+    content_ = make();
+    contentKey_ = key;
+    column_->addWidget(content_, 1);
+    return content_;
+}
+
+TotalsChoice DrillScreenBase::headerTotals(const std::vector<DrillRow>& rows, const DrillMetrics& metrics,
+                                           const std::optional<AttributedMetrics>& attributed) const {
+    std::vector<TotalsItem> items;
+    items.reserve(rows.size());
+    for (const DrillRow& row : rows) items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
+    const bool narrowed =
+        TotalsChoice::isNarrowed(session_.campaignSearch(), model_.filters(), CampaignsModel::defaultFilters(), false);
+    return TotalsChoice::choose(TotalsChoice::Entity{metrics, attributed}, items, narrowed);
+}
+
+DrillTable* DrillScreenBase::tableContent(TableKind kind, const std::string& screen,
+                                          const std::function<void(const DrillSortOrder&)>& sort) {
+    return static_cast<DrillTable*>(setContent("table|" + screen, [&] {
+        auto* table = new DrillTable(model_, &session_, session_.notes(), session_.mask(), kind, screen, this);
+        connect(table, &DrillTable::sortRequested, this, [sort](const DrillSortOrder& order) { sort(order); });
+        return table;
+    }));
+}
+
+void DrillScreenBase::unavailableContent(const std::string& key, const UnavailableText& text,
+                                         std::function<void()> action) {
+    setContent("unavailable|" + key + "|" + text.title + "|" + text.description,
+               [&] { return new UnavailableView(text, std::move(action), this); });
+}
+
+QWidget* DrillScreenBase::makeDivider() { return new LookHairline(this); }
+
+}  // namespace zentor

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include <QWidget>
+
+#include "Zentor/look/UnavailableView.h"
+#include "ZentorCore/drill/TableKind.h"
+
+namespace zentor {
+
+class AppSession;
+class CampaignsModel;
+
+// The empty state of a drill table: the level holds no rows, or the filters or the search
+// hide all `total` of them, with "Reset filters" to show them again.
+class EmptyRows : public QWidget {
+    Q_OBJECT
+
+public:
+    EmptyRows(CampaignsModel& model, AppSession& session, TableKind kind, std::int64_t total,
+              QWidget* parent = nullptr);
+
+    static UnavailableText text(TableKind kind, std::int64_t total);
+    UnavailableView* view() const { return view_; }
+
+    // Every row of every status and country, and no search: not the filter bar's default
+    // filters, which hide paused rows.
+    static void resetFilters(CampaignsModel& model, AppSession& session);
+
+private:
+    UnavailableView* view_ = nullptr;
+};
+
+}  // namespace zentor

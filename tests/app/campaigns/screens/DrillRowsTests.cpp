@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "Zentor/campaigns/DateRangeButton.h"
+#include "Zentor/campaigns/EmptyRows.h"
+#include "Zentor/campaigns/LoadingFilterBar.h"
+#include "Zentor/campaigns/PlaceholderRows.h"
+#include "tests/app/campaigns/screens/FilterBarFixture.h"
+
+namespace zentor::test {
+namespace {
+
+QAction* rowsMenuAction(QMenu* menu, const QString& title) {
+    for (QAction* action : menu->actions())
+        if (action->text() == title) return action;
+    return nullptr;
+}
+
+TEST(EmptyRowsTextTest, TitleAndDescriptionByKindAndHiddenCount) {
+    struct Case {
+        TableKind kind;
+        std::int64_t total;
+        UnavailableText text;
+    };
+    const std::vector<Case> cases{
+        {TableKind::campaigns(), 0,
+         {"No campaigns", "tray", "This app has no campaigns in this ad account.", ""}},
+        {TableKind::adGroups(), 0, {"No ad groups", "tray", "Nothing here in this period.", ""}},
+        {TableKind::keywords(true), 0, {"No keywords", "tray", "Nothing here in this period.", ""}},
+        {TableKind::keywords(false), 5,
+         {"No keywords match", "line.3.horizontal.decrease.circle",
+          "5 keywords are hidden by the filters or the search.", "Reset filters"}},
+        // The plural noun even for one.
+        {TableKind::campaigns(), 1,
+         {"No campaigns match", "line.3.horizontal.decrease.circle",
+          "1 campaigns are hidden by the filters or the search.", "Reset filters"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EmptyRows::text(c.kind, c.total), c.text) << c.text.title;
+}
+
+class DrillRowsTest : public FilterBarFixture {};
+
+TEST_F(DrillRowsTest, ResetFiltersShowsEveryStatusAndCountryAndClearsTheSearch) {
+    model().setFilters(DrillFilters(StatusFilter::paused, {"US", "DE"}));
+    session().setCampaignSearch("shoes");
+    EmptyRows empty(model(), session(), TableKind::keywords(false), 5);
+    ASSERT_NE(empty.view()->actionButton(), nullptr);
+    empty.view()->actionButton()->click();
+    // All, not the filter bar's default of Running.
+    EXPECT_EQ(model().filters(), DrillFilters(StatusFilter::all, {}));
+    EXPECT_NE(model().filters(), CampaignsModel::defaultFilters());
+    EXPECT_EQ(session().campaignSearch(), "");
+}
+
+TEST_F(DrillRowsTest, AnEmptyLevelOffersNoReset) {
+    EmptyRows empty(model(), session(), TableKind::adGroups(), 0);
+    EXPECT_EQ(empty.view()->actionButton(), nullptr);
+    EXPECT_EQ(empty.view()->titleLabel()->text(), "No ad groups");
+}
+
+TEST_F(DrillRowsTest, LoadingBarWorksForStatusAndRangeOnly) {
+    LoadingFilterBar bar(model());
+    EXPECT_TRUE(bar.statusButton()->isEnabled());
+    EXPECT_TRUE(bar.dateButton()->isEnabled());
+    for (QToolButton* idle : {bar.countriesButton(), bar.columnsButton(), bar.exportButton()})
+        EXPECT_FALSE(idle->isEnabled()) << idle->text().toStdString();
+    EXPECT_EQ(bar.countriesButton()->text(), "Countries");
+    EXPECT_EQ(bar.columnsButton()->text(), "Columns");
+    EXPECT_EQ(bar.exportButton()->text(), "Export CSV");
+
+    EXPECT_EQ(bar.statusButton()->text(), "Status: Running");
+    QAction* paused = rowsMenuAction(bar.statusButton()->menu(), "Paused");
+    ASSERT_NE(paused, nullptr);
+    paused->trigger();
+    EXPECT_EQ(model().filters().status(), StatusFilter::paused);
+    EXPECT_EQ(bar.statusButton()->text(), "Status: Paused");
+
+    for (QAction* action : bar.dateButton()->presetActions()) {
+        if (action->text() == "Last 30 days") action->trigger();
+    }
+    EXPECT_EQ(model().rangeSpec().preset, ReportPreset::last30);
+}
+
+TEST_F(DrillRowsTest, SkeletonHasEightAlternatingRowsUnderTheMessage) {
+    PlaceholderRows rows("Loading campaigns");
+    EXPECT_EQ(rows.messageLabel()->text(), "Loading campaigns");
+    EXPECT_EQ(rows.accessibleName(), "Loading campaigns");
+    ASSERT_EQ(rows.rows().size(), 8u);
+    for (int row = 0; row < 8; ++row) {
+        const auto labels = rows.rows()[static_cast<std::size_t>(row)]->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 4) << row;
+        EXPECT_EQ(labels[0]->text().toStdString(),
+                  row % 2 == 0 ? "Placeholder campaign name here" : "Another placeholder name");
+        EXPECT_EQ(labels[1]->text(), "$1,234.56");
+        EXPECT_EQ(labels[2]->text(), "1,234");
+        EXPECT_EQ(labels[3]->text(), "$1.23");
+    }
+}
+
+}  // namespace
+}  // namespace zentor::test
