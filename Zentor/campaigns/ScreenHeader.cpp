@@ -63,8 +63,8 @@ std::string ScreenHeader::crumbTitle(const CampaignsModel& model, const DrillRou
 }
 
 std::string ScreenHeader::rangeTitle(const CampaignsModel& model) {
-    // The current key is the spec resolved for today, so its last day resolves the spec the
-    // same way (a custom range never ends after today).
+    // The current key is the chosen report range resolved for today, so its last day resolves
+    // the range the same way (a custom range never ends after today).
     const std::optional<TimePoint> end = Days::parse(model.currentKey().end);
     return model.rangeSpec().title(end.value_or(TimePoint{}));
 }

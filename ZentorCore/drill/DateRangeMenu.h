@@ -24,7 +24,7 @@ struct Item {
 inline constexpr const char* customTitle = "Custom range\u2026";
 inline constexpr const char* popoverTitle = "Custom range";
 
-// The twelve presets in menu order; the one the spec holds is checked.
+// The twelve presets in menu order; the chosen range's preset is checked.
 std::vector<Item> presets(const ReportRangeSpec& spec);
 bool customChecked(const ReportRangeSpec& spec);
 
