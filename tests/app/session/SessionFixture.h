@@ -120,12 +120,11 @@ private:
 
     template <typename Value, typename Pick>
     Value waitFor(std::unique_lock<std::mutex>& lock, std::stop_token stop, Pick pick) {
-        std::stop_callback wake(stop, [this] {
-            std::lock_guard inner(mutex_);
-            changed_.notify_all();
-        });
-        bool settled = changed_.wait_for(lock, std::chrono::seconds(20),
-                                         [&] { return pick().outcome.has_value() || (!ignoreStops_ && stop.stop_requested()); });
+        // The stop-aware wait wakes on a stop request without a callback of its own: one that
+        // took the mutex would deadlock when the stop was requested before the wait began.
+        const auto answered = [&] { return pick().outcome.has_value(); };
+        const bool settled = ignoreStops_ ? changed_.wait_for(lock, std::chrono::seconds(20), answered)
+                                          : changed_.wait_for(lock, stop, std::chrono::seconds(20), answered);
         if (!settled || !pick().outcome) {
             pick().cancelled = true;
             throw CancelledError();
@@ -136,7 +135,7 @@ private:
     }
 
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable_any changed_;
     std::vector<CheckCall> checks_;
     std::vector<DailyCall> dailies_;
     bool ignoreStops_ = false;
@@ -207,6 +206,7 @@ protected:
         deps.bidHistory = histories.history(key.adamId);
         deps.calendar = ZonedCalendar{"UTC"};
         deps.noteDuration = noteDuration;
+        deps.campaignsLoader = campaignsLoader;
         return deps;
     }
 
@@ -248,6 +248,8 @@ protected:
     std::shared_ptr<HandFakeRankService> service = std::make_shared<HandFakeRankService>();
     BidHistoryRegistry histories{BidHistoryStore(folder / "bid-history")};
     std::chrono::milliseconds noteDuration{4000};
+    // What the sessions' campaigns load from; null: the live loader over `client()`.
+    std::shared_ptr<DrillLoader> campaignsLoader;
     AppKey key{7, "123456"};
     std::vector<std::unique_ptr<AppSession>> sessions;
 };
