@@ -52,7 +52,7 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
     campaigns.mask = deps_.mask;
     campaigns.adamId = key_.adamId;
     campaigns.adAccountId = client_.adAccountId();
-    campaigns.loader = DrillLoader::live(client_, deps_.pool);
+    campaigns.loader = deps_.campaignsLoader ? deps_.campaignsLoader : DrillLoader::live(client_, deps_.pool);
     campaigns.pool = deps_.pool;
     campaigns.cacheDirectory = deps_.cacheDirectory;
     campaigns.clock = deps_.clock;

@@ -13,6 +13,7 @@ class QThreadPool;
 
 namespace zentor {
 
+class DrillLoader;
 class NameMask;
 class NotesModel;
 class SharedBidHistory;
@@ -39,6 +40,8 @@ struct SessionDependencies {
     ZonedCalendar calendar = ZonedCalendar::current();
     // How long a status note stays.
     std::chrono::milliseconds noteDuration{4000};
+    // What the campaigns area loads from; null: Apple through the session's client.
+    std::shared_ptr<DrillLoader> campaignsLoader;
 };
 
 }  // namespace zentor

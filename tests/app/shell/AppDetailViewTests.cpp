@@ -12,6 +12,8 @@
 #include "Zentor/shell/AppDetailStates.h"
 #include "Zentor/shell/AppDetailView.h"
 #include "Zentor/shell/DetailStatusControls.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "app/campaigns/model/FakeDrillLoader.h"
 #include "tests/app/session/SessionFixture.h"
 #include <QToolButton>
 #include <QMenu>
@@ -55,6 +57,78 @@ protected:
     int tablesMade = 0;
     std::unique_ptr<AppDetailView> view_;
 };
+
+// The campaigns area over a loader the test answers.
+class AppDetailCampaignsTest : public AppDetailViewTest {
+protected:
+    AppDetailCampaignsTest() { campaignsLoader = loader; }
+
+    // Answers the last overview with one active campaign and its children.
+    void answerLast() {
+        ASSERT_FALSE(loader->overviews.empty());
+        Campaign campaign;
+        campaign.id = 1;
+        campaign.name = "Summer";
+        campaign.status = "ENABLED";
+        DrillOverview overview;
+        overview.campaigns = {campaign};
+        overview.range = loader->overviews.back().range;
+        const std::size_t before = loader->childLoads.size();
+        loader->overviews.back().done(overview);
+        ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() > before; }));
+        loader->childLoads.back().finished();
+        ASSERT_TRUE(waitFor([&] { return !session().campaigns()->loading(); }));
+        settle();
+    }
+
+    std::size_t overviewsAfterSettling() {
+        settle();
+        return loader->overviews.size();
+    }
+
+    std::shared_ptr<FakeDrillLoader> loader = std::make_shared<FakeDrillLoader>();
+};
+
+TEST_F(AppDetailCampaignsTest, TheShownAreaLoadsAndFollowsTheRangeTheRefreshAndStaleness) {
+    session().setMode(DetailMode::campaigns);
+    EXPECT_EQ(overviewsAfterSettling(), 0u) << "nothing loads before the area shows";
+    show();
+    ASSERT_EQ(overviewsAfterSettling(), 1u);
+    answerLast();
+
+    // Shown again with fresh numbers: nothing to read.
+    view().hide();
+    show();
+    EXPECT_EQ(overviewsAfterSettling(), 1u);
+
+    // The refresh command reads Apple again.
+    view().refreshNow();
+    ASSERT_EQ(overviewsAfterSettling(), 2u);
+    answerLast();
+
+    // Another report range loads while the area shows.
+    session().campaigns()->setRangeSpec(ReportRangeSpec{ReportPreset::last30, {}, {}});
+    ASSERT_EQ(overviewsAfterSettling(), 3u);
+    EXPECT_EQ(loader->overviews.back().range.dayCount(), 30);
+    answerLast();
+
+    // Coming to the front reads again only once the numbers are old.
+    view().appDidBecomeActive();
+    EXPECT_EQ(overviewsAfterSettling(), 3u);
+    clock.advance(std::chrono::hours(7));
+    view().appDidBecomeActive();
+    EXPECT_EQ(overviewsAfterSettling(), 4u);
+    answerLast();
+
+    // In the rank mode the campaigns follow nothing. (The rank check it starts waits for
+    // the test, so the pool is not waited for here.)
+    session().setMode(DetailMode::rank);
+    session().campaigns()->setRangeSpec(ReportRangeSpec{ReportPreset::last14, {}, {}});
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(loader->overviews.size(), 4u);
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() >= 1; }));
+    service->failCheck(0, "not needed");
+}
 
 TEST_F(AppDetailViewTest, BidSheetsGetTheClassicLookOutsideAnyLookRoot) {
     // Nothing around the view chose a look: the bid sheets draw their own classic layout

@@ -104,9 +104,10 @@ public:
     }
 
     // Refreshes and waits until the model asked for the overview (after its cache read).
-    void refreshToOverview(bool force = false, bool* done = nullptr) {
+    void refreshToOverview(bool force = false, bool* done = nullptr) { refreshToOverview(model(), force, done); }
+    void refreshToOverview(CampaignsModel& target, bool force = false, bool* done = nullptr) {
         const std::size_t before = loader->overviews.size();
-        model().refresh(force, false, [done] {
+        target.refresh(force, false, [done] {
             if (done) *done = true;
         });
         ASSERT_TRUE(waitFor([&] { return loader->overviews.size() > before; }));
@@ -114,15 +115,26 @@ public:
 
     // A full load of `campaigns`, all active, with every child load answered.
     void fullLoad(const std::vector<Campaign>& campaigns, std::int64_t installs = 0, bool force = false) {
-        refreshToOverview(force);
+        fullLoad(model(), campaigns, installs, force);
+    }
+    // The same for a model of the loader other than the fixture's own, such as a session's.
+    void fullLoad(CampaignsModel& target, const std::vector<Campaign>& campaigns, std::int64_t installs = 0,
+                  bool force = false) {
+        refreshToOverview(target, force);
+        answerLoad(target, campaigns, installs);
+    }
+
+    // Answers the overview the model asked for last with `campaigns`, all active, and every
+    // child load, and waits until the load has ended.
+    void answerLoad(CampaignsModel& target, const std::vector<Campaign>& campaigns, std::int64_t installs = 0) {
         const std::size_t before = loader->childLoads.size();
         loader->overviews.back().done(overviewOf(campaigns));
         ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() > before; }));
         auto& call = loader->childLoads.back();
         for (const Campaign& campaign : call.campaigns) call.onEvent(loaded(campaign, installs));
         call.finished();
-        ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
-        model().waitForCacheWrites();
+        ASSERT_TRUE(waitFor([&] { return !target.loading(); }));
+        target.waitForCacheWrites();
     }
 
     TempDir dir;

@@ -41,6 +41,7 @@ protected:
             deps.rankHistoryDirectory = dir / "history";
             deps.bidHistory = histories.history("123456");
             deps.calendar = ZonedCalendar{"UTC"};
+            deps.campaignsLoader = loader;
             AdsAPIClient client(nullptr, std::make_shared<FakeTokenProvider>(), 7, "http://127.0.0.1:1/v1",
                                 [](double, std::stop_token) {});
             session_ = std::make_unique<AppSession>(AppKey{7, "123456"}, std::move(client), nullptr, std::move(deps));
