@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -124,18 +127,36 @@ DetailHistoryButtons::DetailHistoryButtons(AppSession* session, QWidget* parent)
     connect(forward_, &QToolButton::clicked, this, &DetailHistoryButtons::goForward);
     // The keys work wherever the window has focus while these buttons are shown, as the
     // tooltips say; a sheet is a window of its own and keeps its Esc.
-    auto bind = [this](const QList<QKeySequence>& keys, void (DetailHistoryButtons::*go)()) {
+    auto bind = [this](const QList<QKeySequence>& keys, void (DetailHistoryButtons::*go)(), QList<QShortcut*>& made) {
         for (const QKeySequence& key : keys) {
             auto* shortcut = new QShortcut(key, this);
             shortcut->setContext(Qt::WindowShortcut);
             connect(shortcut, &QShortcut::activated, this, go);
+            made << shortcut;
         }
     };
-    bind(AppKeys::back(), &DetailHistoryButtons::goBack);
-    bind(AppKeys::forward(), &DetailHistoryButtons::goForward);
+    bind(AppKeys::back(), &DetailHistoryButtons::goBack, backKeys_);
+    bind(AppKeys::forward(), &DetailHistoryButtons::goForward, forwardKeys_);
     if (CampaignsModel* campaigns = session_ ? session_->campaigns() : nullptr)
         connect(campaigns, &CampaignsModel::navChanged, this, &DetailHistoryButtons::follow);
+    // A window shortcut would win over the focused field; claiming the key for the field
+    // first keeps a text field's Escape its own.
+    qApp->installEventFilter(this);
     follow();
+}
+
+DetailHistoryButtons::~DetailHistoryButtons() {
+    qApp->removeEventFilter(this);
+}
+
+bool DetailHistoryButtons::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched) != nullptr) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && isVisible() &&
+            static_cast<QWidget*>(watched)->window() == window())
+            event->accept();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DetailHistoryButtons::goBack() {
@@ -150,8 +171,13 @@ void DetailHistoryButtons::goForward() {
 
 void DetailHistoryButtons::follow() {
     const CampaignsModel* campaigns = session_ ? session_->campaigns() : nullptr;
-    back_->setEnabled(campaigns && campaigns->nav().canGoBack());
-    forward_->setEnabled(campaigns && campaigns->nav().canGoForward());
+    const bool back = campaigns && campaigns->nav().canGoBack();
+    const bool forward = campaigns && campaigns->nav().canGoForward();
+    back_->setEnabled(back);
+    forward_->setEnabled(forward);
+    // A disabled key passes on to whoever else wants it.
+    for (QShortcut* shortcut : backKeys_) shortcut->setEnabled(back);
+    for (QShortcut* shortcut : forwardKeys_) shortcut->setEnabled(forward);
 }
 
 }  // namespace zentor

@@ -12,6 +12,7 @@
 #include "ZentorCore/rank/KeywordFilter.h"
 
 class QLabel;
+class QShortcut;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
@@ -62,17 +63,22 @@ private:
 };
 
 // Back and Forward through the campaign screens' drill history, kept by the session's
-// campaigns model; each is disabled while it has nowhere to go.
+// campaigns model; each, with its keys, is disabled while it has nowhere to go. Escape in a
+// text field stays the field's.
 class DetailHistoryButtons : public QWidget {
     Q_OBJECT
 
 public:
     explicit DetailHistoryButtons(AppSession* session, QWidget* parent = nullptr);
+    ~DetailHistoryButtons() override;
 
     QToolButton* backButton() const { return back_; }
     QToolButton* forwardButton() const { return forward_; }
     void goBack();
     void goForward();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void follow();
@@ -80,6 +86,8 @@ private:
     QPointer<AppSession> session_;
     QToolButton* back_ = nullptr;
     QToolButton* forward_ = nullptr;
+    QList<QShortcut*> backKeys_;
+    QList<QShortcut*> forwardKeys_;
 };
 
 }  // namespace zentor

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
 #include "Zentor/campaigns/model/CampaignsModel.h"
 
 #include <QLabel>
@@ -172,6 +176,43 @@ TEST_F(AppDetailStatesTest, TheKeysTheTooltipsNameStepThroughTheHistory) {
     QTest::keySequence(&window, QKeySequence(QStringLiteral("Ctrl+[")));
     EXPECT_EQ(campaigns.nav().path, shallow);
     EXPECT_TRUE(buttons->forwardButton()->isEnabled());
+}
+
+TEST_F(AppDetailStatesTest, EscapeInATextFieldStaysTheFieldsAndIdleKeysPassOn) {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(new DetailHistoryButtons(&session(), &window));
+    auto* field = new QLineEdit(&window);
+    column->addWidget(field);
+    // Counts the keys that reach the window itself.
+    struct KeySink : QObject {
+        int escapes = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+                ++escapes;
+            return false;
+        }
+    } sink;
+    window.installEventFilter(&sink);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    CampaignsModel& campaigns = *session().campaigns();
+    campaigns.open(DrillRoute::toCampaign(1));
+    const std::vector<DrillRoute> shown{DrillRoute::toCampaign(1)};
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(campaigns.nav().path, shown) << "Escape in the field must not go back";
+    EXPECT_EQ(sink.escapes, 1) << "the field passes its unused Escape up";
+
+    window.setFocus();
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_TRUE(campaigns.nav().path.empty());
+    // Nothing to go back to: the key is not taken.
+    const int before = sink.escapes;
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(sink.escapes, before + 1);
 }
 
 TEST_F(AppDetailStatesTest, BackAndForwardStepThroughTheDrillHistory) {
