@@ -8,10 +8,14 @@
 #include "Zentor/campaigns/FilterBar.h"
 #include "Zentor/campaigns/FilterBarStyle.h"
 #include "Zentor/campaigns/RCErrorBanner.h"
+#include "Zentor/campaigns/RevenueCatNote.h"
+#include "Zentor/campaigns/RevenueCatStrip.h"
 #include "Zentor/campaigns/ScreenHeader.h"
 #include "Zentor/campaigns/TotalsHeader.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/look/PlainColors.h"
+#include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/drill/DrillRowSort.h"
@@ -22,10 +26,12 @@ namespace zentor {
 
 namespace {
 
+
 QLabel* stripLabel(const char* name, QWidget* parent) {
     QLabel* label = plainLabel(QString(), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
+    label->setFont(pixelFont(stripCaptionSize));
     return label;
 }
 
@@ -41,13 +47,23 @@ std::optional<std::string> CampaignListScreen::searchNote(const std::string& sea
 CampaignListScreen::CampaignListScreen(CampaignsModel& model, AppSession& session, QWidget* parent)
     : DrillScreenBase(model, session, parent) {
     setObjectName(QStringLiteral("campaignList"));
-    errorLine_ = stripLabel("campaignsErrorLine", this);
+    errorLine_ = new QWidget(this);
+    errorLine_->setObjectName(QStringLiteral("campaignsErrorLine"));
+    auto* errorRow = new QHBoxLayout(errorLine_);
+    errorRow->setSpacing(6);
+    errorIcon_ = new QLabel(errorLine_);
+    errorRow->addWidget(errorIcon_);
+    errorText_ = stripLabel("campaignsErrorText", errorLine_);
+    errorRow->addWidget(errorText_, 1);
     column()->addWidget(errorLine_);
 
     searchNote_ = new QWidget(this);
     searchNote_->setObjectName(QStringLiteral("searchNote"));
+    searchNote_->setAutoFillBackground(true);
     auto* noteRow = new QHBoxLayout(searchNote_);
     noteRow->setSpacing(8);
+    searchNoteIcon_ = new QLabel(searchNote_);
+    noteRow->addWidget(searchNoteIcon_);
     searchNoteLabel_ = stripLabel("searchNoteText", searchNote_);
     noteRow->addWidget(searchNoteLabel_);
     loadRest_ = new QPushButton(searchNote_);
@@ -60,8 +76,13 @@ CampaignListScreen::CampaignListScreen(CampaignsModel& model, AppSession& sessio
     rcError_ = new RCErrorBanner(session_.mask(), this);
     connect(rcError_, &RCErrorBanner::openSettings, this, &CampaignListScreen::openRevenueCatSettings);
     column()->addWidget(rcError_);
-    rcTop_ = stripLabel("revenueCatBanner", this);
-    column()->addWidget(rcTop_);
+    choice_ = new RevenueCatStrip(RevenueCatStrip::Kind::choice, this);
+    setup_ = new RevenueCatStrip(RevenueCatStrip::Kind::setup, this);
+    for (RevenueCatStrip* strip : {choice_, setup_}) {
+        connect(strip, &RevenueCatStrip::settingsRequested, this, &CampaignListScreen::openRevenueCatSettings);
+        connect(strip, &RevenueCatStrip::guideRequested, this, &CampaignListScreen::guideRequested);
+        column()->addWidget(strip);
+    }
 
     totals_ = new TotalsHeader(700, this);
     column()->addWidget(totals_);
@@ -72,7 +93,8 @@ CampaignListScreen::CampaignListScreen(CampaignsModel& model, AppSession& sessio
     divider_ = makeDivider();
     column()->addWidget(divider_);
     // The note under the table goes below the content place, which render fills.
-    rcBottom_ = stripLabel("revenueCatNote", this);
+    rcBottom_ = new RevenueCatNote(this);
+    connect(rcBottom_, &RevenueCatNote::guideRequested, this, &CampaignListScreen::guideRequested);
     renderNow();
 }
 
@@ -83,12 +105,18 @@ std::string CampaignListScreen::scrubbed(const std::string& text) const {
 
 void CampaignListScreen::render() {
     const int padding = filterBarPadding(look());
-    for (QWidget* strip : {static_cast<QWidget*>(errorLine_), searchNote_, static_cast<QWidget*>(rcTop_),
-                           static_cast<QWidget*>(rcBottom_)})
-        strip->setContentsMargins(padding, 4, padding, 4);
+    for (QWidget* strip : {errorLine_, searchNote_}) strip->layout()->setContentsMargins(padding, 4, padding, 4);
+    const QColor warn = look() == AppLook::classic ? PlainColors::orange() : theme().warn.text;
+    Symbols::apply(errorIcon_, "exclamationmark.triangle", stripCaptionSize + 2, warn);
+    setTextColor(errorText_, warn);
+    Symbols::apply(searchNoteIcon_, "info.circle", stripCaptionSize + 2, PlainColors::secondary(this));
+    QPalette notePalette = searchNote_->palette();
+    notePalette.setColor(QPalette::Window, RevenueCatStrip::fill(RevenueCatStrip::Kind::hint, look(), theme(),
+                                                                 palette().color(QPalette::WindowText)));
+    searchNote_->setPalette(notePalette);
 
     errorLine_->setVisible(model_.error().has_value());
-    if (model_.error()) errorLine_->setText(QString::fromStdString(scrubbed(*model_.error())));
+    if (model_.error()) errorText_->setText(QString::fromStdString(scrubbed(*model_.error())));
 
     const std::int64_t total =
         model_.result() ? static_cast<std::int64_t>(model_.result()->campaigns.size()) : 0;
@@ -136,24 +164,17 @@ void CampaignListScreen::renderRevenueCat() {
     rcError_->setVisible(state.kind == Kind::failed);
     if (state.kind == Kind::failed) rcError_->setFailure(state.message, state.details);
 
-    QString top;
-    if (state.kind == Kind::needsChoice) top = QStringLiteral("Choose which RevenueCat project belongs to this app");
-    if (state.kind == Kind::attributionNotSetUp)
-        top = QStringLiteral("RevenueCat has revenue for this app but no Apple Ads campaign names yet.");
-    rcTop_->setText(top);
-    rcTop_->setVisible(!top.isEmpty());
+    choice_->setVisible(state.kind == Kind::needsChoice);
+    setup_->setVisible(state.kind == Kind::attributionNotSetUp);
 
-    QStringList bottom;
+    std::optional<QString> note;
+    bool noAppleAdsData = false;
     if (state.kind == Kind::ready) {
-        if (model_.rcNote())
-            bottom << QStringLiteral("RevenueCat: ") + QString::fromStdString(scrubbed(*model_.rcNote()));
-        if (model_.attribution() && !model_.attribution()->hasAppleAdsData())
-            bottom << QStringLiteral(
-                "RevenueCat shows no Apple Ads installs for this app in this period. Just set up the integration? "
-                "Allow up to 7 days.");
+        if (model_.rcNote()) note = QString::fromStdString(scrubbed(*model_.rcNote()));
+        noAppleAdsData = model_.attribution() && !model_.attribution()->hasAppleAdsData();
     }
-    rcBottom_->setText(bottom.join(QLatin1Char('\n')));
-    rcBottom_->setVisible(!bottom.isEmpty());
+    rcBottom_->setContent(note, noAppleAdsData);
+    rcBottom_->setVisible(!rcBottom_->isEmpty());
 }
 
 }  // namespace zentor

@@ -11,6 +11,8 @@ namespace zentor {
 
 class FilterBar;
 class RCErrorBanner;
+class RevenueCatNote;
+class RevenueCatStrip;
 class TotalsHeader;
 
 // The campaign list: the error line of a failed reload over a shown result, the note that a
@@ -26,19 +28,23 @@ public:
     static std::optional<std::string> searchNote(const std::string& search, std::int64_t total,
                                                  std::int64_t unloaded);
 
-    QLabel* errorLine() const { return errorLine_; }
+    QWidget* errorLine() const { return errorLine_; }
+    QLabel* errorText() const { return errorText_; }
     QWidget* searchNoteStrip() const { return searchNote_; }
     QLabel* searchNoteLabel() const { return searchNoteLabel_; }
     QPushButton* loadRestButton() const { return loadRest_; }
     RCErrorBanner* errorBanner() const { return rcError_; }
-    QLabel* topBanner() const { return rcTop_; }
-    QLabel* bottomNote() const { return rcBottom_; }
+    RevenueCatStrip* choiceBanner() const { return choice_; }
+    RevenueCatStrip* setupBanner() const { return setup_; }
+    RevenueCatNote* bottomNote() const { return rcBottom_; }
     TotalsHeader* totalsHeader() const { return totals_; }
     FilterBar* filterBar() const { return bar_; }
 
 signals:
     // The user asked for the RevenueCat settings.
     void openRevenueCatSettings();
+    // The user asked how to set up the Apple Ads attribution in RevenueCat.
+    void guideRequested();
 
 protected:
     void render() override;
@@ -47,16 +53,20 @@ private:
     void renderRevenueCat();
     std::string scrubbed(const std::string& text) const;
 
-    QLabel* errorLine_ = nullptr;
+    QWidget* errorLine_ = nullptr;
+    QLabel* errorIcon_ = nullptr;
+    QLabel* errorText_ = nullptr;
     QWidget* searchNote_ = nullptr;
+    QLabel* searchNoteIcon_ = nullptr;
     QLabel* searchNoteLabel_ = nullptr;
     QPushButton* loadRest_ = nullptr;
     RCErrorBanner* rcError_ = nullptr;
-    QLabel* rcTop_ = nullptr;
+    RevenueCatStrip* choice_ = nullptr;
+    RevenueCatStrip* setup_ = nullptr;
     TotalsHeader* totals_ = nullptr;
     FilterBar* bar_ = nullptr;
     QWidget* divider_ = nullptr;
-    QLabel* rcBottom_ = nullptr;
+    RevenueCatNote* rcBottom_ = nullptr;
 };
 
 }  // namespace zentor

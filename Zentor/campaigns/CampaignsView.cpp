@@ -1,5 +1,6 @@
 #include "Zentor/campaigns/CampaignsView.h"
 
+#include <QDialog>
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/AdGroupScreen.h"
@@ -7,13 +8,17 @@
 #include "Zentor/campaigns/CampaignScreen.h"
 #include "Zentor/campaigns/LoadingFilterBar.h"
 #include "Zentor/campaigns/PlaceholderRows.h"
+#include "Zentor/campaigns/RevenueCatStrip.h"
 #include "Zentor/campaigns/ScreenHeader.h"
 #include "Zentor/campaigns/TotalsHeader.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/UnavailableView.h"
+#include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/settings/model/AppSettings.h"
+#include "ZentorCore/platform/UserDefaults.h"
 
 namespace zentor {
 
@@ -37,12 +42,34 @@ std::string CampaignsView::identityOf(const CampaignsModel& model) {
     return "c" + std::to_string(last.campaign);
 }
 
-CampaignsView::CampaignsView(AppSession& session, QWidget* parent)
-    : LookWidget(parent), session_(session), model_(*session.campaigns()) {
+CampaignsView::CampaignsView(AppSession& session, RevenueCatModel* revenueCat,
+                             std::shared_ptr<UserDefaults> defaults, QWidget* parent)
+    : LookWidget(parent),
+      session_(session),
+      model_(*session.campaigns()),
+      revenueCat_(revenueCat),
+      defaults_(std::move(defaults)) {
     setObjectName(QStringLiteral("campaignsView"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
+    hint_ = new RevenueCatStrip(RevenueCatStrip::Kind::hint, this);
+    hint_->setObjectName(QStringLiteral("revenueCatHint"));
+    hint_->hide();
+    column_->addWidget(hint_);
+    connect(hint_, &RevenueCatStrip::settingsRequested, this, &CampaignsView::openRevenueCatSettings);
+    connect(hint_, &RevenueCatStrip::dismissed, this, [this] {
+        if (defaults_) defaults_->set(settings_keys::rcHintDismissed, true);
+        followHint();
+    });
+    if (revenueCat_) {
+        for (auto signal : {&RevenueCatModel::keysLoadedChanged, &RevenueCatModel::keychainLockedChanged,
+                            &RevenueCatModel::signedInChanged})
+            connect(revenueCat_, signal, this, &CampaignsView::followHint);
+        connect(revenueCat_, &RevenueCatModel::keysChanged, this, &CampaignsView::followHint);
+        // A key added or removed, a sign-in or sign-out, or a new mapping: new revenue.
+        connect(revenueCat_, &RevenueCatModel::revisionChanged, this, [this](std::int64_t) { model_.reloadRevenue(); });
+    }
     renderTimer_.setSingleShot(true);
     renderTimer_.setInterval(0);
     connect(&renderTimer_, &QTimer::timeout, this, &CampaignsView::renderNow);
@@ -76,6 +103,44 @@ void CampaignsView::renderNow() {
     identity_ = identity;
     content_ = makeContent(identity);
     column_->addWidget(content_, 1);
+    followHint();
+}
+
+void CampaignsView::followHint() {
+    // Only the list and its loading view hint; a campaign or ad group screen stays plain.
+    const bool place = identity_ == "loading" || identity_ == "list";
+    bool dismissed = false;
+    if (defaults_) {
+        const std::optional<nlohmann::json> stored = defaults_->value(settings_keys::rcHintDismissed);
+        dismissed = stored && stored->is_boolean() && stored->get<bool>();
+    }
+    const bool shows = place && revenueCat_ &&
+                       RevenueCatStrip::hintShows(revenueCat_->keysLoaded(), revenueCat_->keychainLocked(),
+                                                  revenueCat_->signedIn(), !revenueCat_->keys().empty(), dismissed);
+    hint_->setVisible(shows);
+}
+
+void CampaignsView::showEvent(QShowEvent* event) {
+    LookWidget::showEvent(event);
+    // The saved keys and sign-in are read once, when the area first shows.
+    if (!loadedSaved_ && revenueCat_) {
+        loadedSaved_ = true;
+        revenueCat_->loadSaved();
+    }
+}
+
+void CampaignsView::openRevenueCatSettings() {
+    if (defaults_) defaults_->set(settings_keys::settingsTab, "revenuecat");
+    emit settingsRequested();
+}
+
+QDialog* CampaignsView::guide() const { return guide_; }
+
+void CampaignsView::showGuide() {
+    if (guide_ || !guideFactory_) return;
+    guide_ = guideFactory_(look(), this);
+    guide_->setAttribute(Qt::WA_DeleteOnClose);
+    guide_->open();
 }
 
 QWidget* CampaignsView::makeContent(const std::string& identity) {
@@ -91,6 +156,7 @@ QWidget* CampaignsView::makeContent(const std::string& identity) {
     if (identity == "list") {
         auto* list = new CampaignListScreen(model_, session_, this);
         connect(list, &CampaignListScreen::openRevenueCatSettings, this, &CampaignsView::openRevenueCatSettings);
+        connect(list, &CampaignListScreen::guideRequested, this, &CampaignsView::showGuide);
         return list;
     }
     const DrillRoute& last = model_.nav().path.back();

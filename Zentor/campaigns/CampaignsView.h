@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include <QPointer>
@@ -7,24 +9,37 @@
 
 #include "Zentor/look/LookWidget.h"
 
+class QDialog;
 class QVBoxLayout;
 
 namespace zentor {
 
 class AppSession;
 class CampaignsModel;
+class RevenueCatModel;
+class RevenueCatStrip;
+class UserDefaults;
 
 // The Campaigns area of one app: by the state of the campaigns model, the loading view, the
 // failure with "Try again", nothing, or the screen at the end of the drill path (the list, a
-// campaign or an ad group), made fresh whenever that screen's identity changes. It starts no
-// load but the forced one of "Try again"; whoever shows it drives the model's refreshes.
+// campaign or an ad group), made fresh whenever that screen's identity changes. Over the list
+// and the loading view it hints at RevenueCat until the user connects it or closes the hint.
+// It starts no campaign load but the forced one of "Try again"; whoever shows it drives the
+// model's refreshes. It reads the saved RevenueCat connection when it first shows and reloads
+// the revenue whenever that connection changes.
 class CampaignsView : public LookWidget {
     Q_OBJECT
 
 public:
     enum class Content { loading, error, clear, screen };
 
-    explicit CampaignsView(AppSession& session, QWidget* parent = nullptr);
+    // Makes the sheet that explains the Apple Ads attribution in RevenueCat.
+    using GuideFactory = std::function<QDialog*(AppLook look, QWidget* parent)>;
+
+    // `revenueCat` may be null (nothing connected then); `defaults` keeps the closed hint and
+    // the settings tab to open.
+    CampaignsView(AppSession& session, RevenueCatModel* revenueCat, std::shared_ptr<UserDefaults> defaults,
+                  QWidget* parent = nullptr);
 
     // Loading beats an older error, and both show only while no result is shown.
     static Content contentOf(bool hasResult, bool loading, bool hasError);
@@ -33,22 +48,40 @@ public:
 
     const std::string& identity() const { return identity_; }
     QWidget* content() const { return content_; }
+    RevenueCatStrip* hint() const { return hint_; }
     void renderNow();
+
+    void setGuideFactory(GuideFactory factory) { guideFactory_ = std::move(factory); }
+    // Presents the attribution guide unless it is open already.
+    void showGuide();
+    QDialog* guide() const;
+    // Stores the RevenueCat tab as the settings tab to show, then asks for the settings.
+    void openRevenueCatSettings();
 
     // Back and Forward through the drill path.
     void goBack();
     void goForward();
 
 signals:
-    // The user asked for the RevenueCat settings.
-    void openRevenueCatSettings();
+    // The settings window should open; the tab to show is stored already.
+    void settingsRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* makeContent(const std::string& identity);
     QWidget* loadingView();
+    void followHint();
 
     AppSession& session_;
     CampaignsModel& model_;
+    QPointer<RevenueCatModel> revenueCat_;
+    std::shared_ptr<UserDefaults> defaults_;
+    GuideFactory guideFactory_;
+    QPointer<QDialog> guide_;
+    RevenueCatStrip* hint_ = nullptr;
+    bool loadedSaved_ = false;
     QVBoxLayout* column_ = nullptr;
     QPointer<QWidget> content_;
     std::string identity_;

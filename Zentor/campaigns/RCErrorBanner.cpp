@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Zentor/campaigns/FilterBarStyle.h"
 #include "Zentor/campaigns/LinkButton.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/PlainToolTip.h"
@@ -15,12 +16,6 @@
 #include "Zentor/look/ViewParts.h"
 
 namespace zentor {
-
-namespace {
-
-constexpr int captionSize = 10;
-
-}  // namespace
 
 RCErrorBanner::Content RCErrorBanner::content(const std::string& message, const std::optional<std::string>& details,
                                               const Mask& mask) {
@@ -47,17 +42,17 @@ RCErrorBanner::RCErrorBanner(NameMask* mask, QWidget* parent) : LookWidget(paren
     line->addWidget(icon_);
     messageLabel_ = plainLabel(QString(), this);
     messageLabel_->setObjectName(QStringLiteral("bannerMessage"));
-    messageLabel_->setFont(pixelFont(captionSize));
+    messageLabel_->setFont(pixelFont(stripCaptionSize));
     line->addWidget(messageLabel_);
 
     settings_ = new QPushButton(QStringLiteral("Open RevenueCat settings"), this);
-    settings_->setFont(pixelFont(captionSize));
+    settings_->setFont(pixelFont(stripCaptionSize));
     connect(settings_, &QPushButton::clicked, this, &RCErrorBanner::openSettings);
     line->addWidget(settings_);
 
     detailsButton_ = makeLinkButton(QStringLiteral("Details"), this);
     detailsButton_->setObjectName(QStringLiteral("detailsButton"));
-    detailsButton_->setFont(pixelFont(captionSize));
+    detailsButton_->setFont(pixelFont(stripCaptionSize));
     connect(detailsButton_, &QToolButton::clicked, this, &RCErrorBanner::toggleDetails);
     line->addWidget(detailsButton_);
     line->addStretch(1);
@@ -66,7 +61,7 @@ RCErrorBanner::RCErrorBanner(NameMask* mask, QWidget* parent) : LookWidget(paren
     detailsText_ = plainLabel(QString(), this);
     detailsText_->setObjectName(QStringLiteral("bannerDetails"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPixelSize(captionSize);
+    mono.setPixelSize(stripCaptionSize);
     detailsText_->setFont(mono);
     detailsText_->setWordWrap(true);
     detailsText_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -92,7 +87,7 @@ void RCErrorBanner::lookChangedEvent() {
     const int horizontal = classic ? 14 : 20;
     layout()->setContentsMargins(horizontal, 4, horizontal, 4);
     const QColor warn = classic ? PlainColors::orange() : theme().warn.text;
-    Symbols::apply(icon_, "exclamationmark.triangle", captionSize + 2, warn);
+    Symbols::apply(icon_, "exclamationmark.triangle", stripCaptionSize + 2, warn);
     setTextColor(messageLabel_, warn);
     setTextColor(detailsText_, theme().text2);
 }

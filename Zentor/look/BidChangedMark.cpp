@@ -5,6 +5,7 @@
 
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/MoneyFormat.h"
+#include "Zentor/look/PlainColors.h"
 #include "Zentor/look/Symbols.h"
 #include "ZentorCore/bids/BidMarkText.h"
 
@@ -33,7 +34,7 @@ QString BidChangedMark::title(const BidChangeEntry& entry) {
 }
 
 QColor BidChangedMark::tint(const BidChangeEntry& entry) {
-    return entry.isTest ? QColor(255, 149, 0) : QColor(0, 122, 255);
+    return entry.isTest ? PlainColors::orange() : PlainColors::blue();
 }
 
 QString BidChangedMark::help(const BidChangeEntry& entry) {

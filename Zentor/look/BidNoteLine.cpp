@@ -53,7 +53,7 @@ BidNoteShort::BidNoteShort(const BidNote& note, const std::optional<BidChangeEnt
 
 QColor BidNoteShort::color(const BidNote& note, bool pending, const QPalette& palette) {
     if (note.isTest) return PlainColors::orange();
-    if (pending) return QColor(0, 122, 255);
+    if (pending) return PlainColors::blue();
     return palette.color(QPalette::PlaceholderText);
 }
 

@@ -12,6 +12,7 @@ namespace PlainColors {
 QColor red();
 QColor orange();
 QColor green();
+QColor blue();
 QColor secondary(const QWidget* widget);
 }  // namespace PlainColors
 

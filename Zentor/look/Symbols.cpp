@@ -72,6 +72,9 @@ const std::map<std::string, QString>& table() {
         {"exclamationmark.octagon.fill", QStringLiteral("dialog-error-symbolic")},
         {"line.3.horizontal.decrease.circle", QStringLiteral("view-sort-descending-symbolic")},
         {"tray", QStringLiteral("document-open-symbolic")},
+        {"arrow.triangle.branch", QStringLiteral("go-jump-symbolic")},
+        {"link.badge.plus", QStringLiteral("insert-link-symbolic")},
+        {"xmark", QStringLiteral("window-close-symbolic")},
     };
     return names;
 }

@@ -13,7 +13,7 @@
 #include "Zentor/campaigns/CampaignsView.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/creation/CreateMenuButton.h"
-#include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "Zentor/revenuecat/AppleAdsAttributionGuide.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/shell/AppDetailSheets.h"
@@ -53,7 +53,12 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     rankColumn_->setSpacing(0);
     modes_->addWidget(rankArea_);
     if (session && session->campaigns()) {
-        campaignsArea_ = new CampaignsView(*session, modes_);
+        auto* campaigns = new CampaignsView(*session, model ? model->revenueCat() : nullptr,
+                                            model ? model->defaults() : nullptr, modes_);
+        campaigns->setGuideFactory(
+            [](AppLook look, QWidget* parent) { return new AppleAdsAttributionGuide(look, parent); });
+        connect(campaigns, &CampaignsView::settingsRequested, this, &AppDetailView::settingsRequested);
+        campaignsArea_ = campaigns;
     } else {
         campaignsArea_ = detailPlaceholder("campaignsArea", "Campaigns", modes_);
     }
@@ -106,11 +111,6 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     if (CampaignsModel* campaigns = session ? session->campaigns() : nullptr) {
         // A new report range is loaded while the campaigns show.
         connect(campaigns, &CampaignsModel::rangeSpecChanged, this, &AppDetailView::refreshCampaignsIfShown);
-        AppModel* app = session->model();
-        if (RevenueCatModel* revenueCat = app ? app->revenueCat() : nullptr) {
-            connect(revenueCat, &RevenueCatModel::revisionChanged, campaigns,
-                    [campaigns](std::int64_t) { campaigns->reloadRevenue(); });
-        }
     }
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) appDidBecomeActive();

@@ -77,6 +77,10 @@ public:
     // The application came to the front: the current mode's staleness rule.
     void appDidBecomeActive();
 
+signals:
+    // The settings window should open at the tab stored for it.
+    void settingsRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -81,6 +81,7 @@ MainWindow::MainWindow(AppModel* model, NameMask* mask, LookChoice* look, Update
     buildMenus();
     connect(root_, &RootView::titleChanged, this, &MainWindow::followTitle);
     connect(root_, &RootView::refreshActionChanged, this, &MainWindow::followRefresh);
+    connect(root_, &RootView::settingsRequested, this, &MainWindow::showSettings);
     if (look_) connect(look_, &LookChoice::lookChanged, this, &MainWindow::followLook);
     if (updates_) {
         connect(updates_, &UpdateController::canCheckForUpdatesChanged, checkUpdates_, &QAction::setEnabled);
@@ -221,6 +222,8 @@ void MainWindow::showSettings() {
     if (!settingsView_) {
         settingsView_ = new SettingsView(model_, look_, support_, this);
     }
+    // Already open: a screen may have stored another tab to show.
+    settingsView_->selectStoredTab();
     settingsView_->show();
     settingsView_->raise();
     settingsView_->activateWindow();

@@ -196,6 +196,7 @@ void RootView::followSelection() {
             detail_->setRankTopFactory(
                 [](AppSession& rankSession, QWidget* parent) -> QWidget* { return new RankLookTop(rankSession, parent); });
             detail_->setLookPieces(new RankLookHeader(*session, model_, mask_), new RankLookTabPicker(*session));
+            connect(detail_, &AppDetailView::settingsRequested, this, &RootView::settingsRequested);
             detailStack_->addWidget(detail_);
         }
         detailStack_->setCurrentWidget(detail_ ? static_cast<QWidget*>(detail_) : placeholder_);

@@ -67,6 +67,8 @@ public:
 signals:
     void titleChanged();
     void refreshActionChanged();
+    // A screen asked for the settings window, at the tab it stored.
+    void settingsRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

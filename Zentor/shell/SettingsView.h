@@ -36,13 +36,13 @@ public:
     RevenueCatSettingsView* revenueCat() const { return revenueCat_; }
     // The tag of the selected tab.
     std::string tab() const;
+    // Shows the tab stored under "settingsTab".
+    void selectStoredTab();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void selectStoredTab();
-
     QPointer<LookChoice> look_;
     std::shared_ptr<ObservableDefaults> defaults_;
     LookRoot* root_ = nullptr;

@@ -32,6 +32,8 @@ inline constexpr const char* minPopularity = "rules.minPopularity";
 inline constexpr const char* stepPercent = "raise.stepPercent";
 inline constexpr const char* maxIncreasePercent = "raise.maxIncreasePercent";
 inline constexpr const char* settingsTab = "settingsTab";
+// The user closed the hint to add RevenueCat over the campaign list.
+inline constexpr const char* rcHintDismissed = "rcHintDismissed";
 }  // namespace settings_keys
 
 }  // namespace zentor

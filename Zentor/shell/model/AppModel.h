@@ -165,6 +165,7 @@ public:
     void setDryRun(bool on);
 
     RevenueCatModel* revenueCat() const { return revenueCat_; }
+    const std::shared_ptr<UserDefaults>& defaults() const { return deps_.defaults; }
     NameMask& nameMask() const { return *mask_; }
     NotesModel* notes() const { return deps_.notes; }
     AppIconLoader* iconLoader() const { return deps_.icons; }

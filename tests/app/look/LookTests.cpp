@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
+
 #include <map>
 
 #include <QAction>
@@ -157,6 +159,11 @@ TEST_F(LookWindowTest, MenusSitWhereLinuxUsersLookAndFollowTheirModels) {
     window.settingsAction()->trigger();
     ASSERT_NE(window.settingsView(), nullptr);
     EXPECT_TRUE(window.settingsView()->isVisible());
+    // Asked again while open, after a screen stored the tab to show: that tab.
+    window.settingsView()->tabs()->setCurrentIndex(0);
+    lookDefaults->set("settingsTab", "revenuecat");
+    window.settingsAction()->trigger();
+    EXPECT_EQ(window.settingsView()->tab(), "revenuecat");
 }
 
 }  // namespace

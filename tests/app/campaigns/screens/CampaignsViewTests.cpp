@@ -1,8 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QVBoxLayout>
+
 #include "Zentor/campaigns/CampaignListScreen.h"
 #include "Zentor/campaigns/CampaignScreen.h"
 #include "Zentor/campaigns/CampaignsView.h"
+#include "Zentor/campaigns/RCErrorBanner.h"
+#include "Zentor/campaigns/RevenueCatNote.h"
+#include "Zentor/campaigns/RevenueCatStrip.h"
+#include "Zentor/campaigns/TotalsHeader.h"
+#include "Zentor/settings/model/AppSettings.h"
+#include "ZentorCore/platform/Error.h"
+#include "ZentorCore/revenuecat/RevenueCatError.h"
+#include "app/revenuecat/RevenueCatModelFixture.h"
 #include "tests/app/campaigns/screens/FilterBarFixture.h"
 
 namespace zentor::test {
@@ -32,7 +47,171 @@ TEST(CampaignsViewContentTest, SearchNoteNeedsTextAndUnloadedCampaigns) {
     EXPECT_EQ(CampaignListScreen::searchNote("shoes", 5, 0), std::nullopt);
 }
 
-class CampaignsViewTest : public FilterBarFixture {};
+TEST(RevenueCatHintTest, ShowsOnlyOnceTheKeysAreReadAndNothingIsConnected) {
+    struct Case {
+        const char* label;
+        bool keysLoaded, locked, signedIn, hasKeys, dismissed, shows;
+    };
+    const Case cases[] = {
+        {"nothing connected", true, false, false, false, false, true},
+        {"keys not read yet", false, false, false, false, false, false},
+        {"keyring locked", true, true, false, false, false, false},
+        {"signed in without keys", true, false, true, false, false, false},
+        {"a key saved", true, false, false, true, false, false},
+        {"closed by the user", true, false, false, false, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RevenueCatStrip::hintShows(c.keysLoaded, c.locked, c.signedIn, c.hasKeys, c.dismissed), c.shows)
+            << c.label;
+}
+
+class CampaignsViewTest : public FilterBarFixture {
+protected:
+    std::unique_ptr<CampaignsView> makeView(RevenueCatModel* revenue) {
+        auto view = std::make_unique<CampaignsView>(session(), revenue, viewDefaults);
+        view->setGuideFactory([this](AppLook, QWidget* parent) {
+            ++guidesMade;
+            return new QDialog(parent);
+        });
+        return view;
+    }
+
+    bool hintShown(const CampaignsView& view) const { return view.hint()->isVisibleTo(&view); }
+
+    std::shared_ptr<InMemoryDefaults> viewDefaults = std::make_shared<InMemoryDefaults>();
+    RevenueCatModelFixture rc;
+    int guidesMade = 0;
+};
+
+TEST_F(CampaignsViewTest, HintShowsOverTheListAndItsLoadingViewUntilClosed) {
+    RevenueCatModel& revenue = rc.make();
+    CampaignsModel& shown = *session().campaigns();
+    auto view = makeView(&revenue);
+    EXPECT_FALSE(hintShown(*view)) << "nothing is known before the saved keys are read";
+
+    // Showing the area reads the saved keys; none are saved.
+    view->show();
+    ASSERT_TRUE(waitFor([&] { return revenue.keysLoaded(); }));
+    view->renderNow();
+    EXPECT_EQ(view->identity(), "clear");
+    EXPECT_FALSE(hintShown(*view));
+
+    refreshToOverview(shown);
+    view->renderNow();
+    EXPECT_EQ(view->identity(), "loading");
+    EXPECT_TRUE(hintShown(*view));
+
+    answerLoad(shown, {summer, winter});
+    view->renderNow();
+    EXPECT_EQ(view->identity(), "list");
+    EXPECT_TRUE(hintShown(*view));
+
+    shown.open(DrillRoute::toCampaign(summer.id));
+    view->renderNow();
+    EXPECT_FALSE(hintShown(*view)) << "a campaign screen stays plain";
+    view->goBack();
+    view->renderNow();
+    EXPECT_TRUE(hintShown(*view));
+
+    view->hint()->closeButton()->click();
+    EXPECT_FALSE(hintShown(*view));
+    EXPECT_EQ(viewDefaults->value(settings_keys::rcHintDismissed), nlohmann::json(true));
+    // Closed for good: a new view over the same defaults does not hint either.
+    auto later = makeView(&revenue);
+    later->renderNow();
+    EXPECT_EQ(later->identity(), "list");
+    EXPECT_FALSE(hintShown(*later));
+}
+
+TEST_F(CampaignsViewTest, RevenueCatActionsOpenTheTabAndTheGuide) {
+    fullLoad(*session().campaigns(), {summer});
+    auto view = makeView(nullptr);
+    EXPECT_FALSE(hintShown(*view)) << "no RevenueCat model: nothing to hint at";
+    QSignalSpy settings(view.get(), &CampaignsView::settingsRequested);
+
+    view->hint()->settingsButton()->click();
+    EXPECT_EQ(viewDefaults->value(settings_keys::settingsTab), nlohmann::json("revenuecat"));
+    EXPECT_EQ(settings.count(), 1);
+
+    auto* list = qobject_cast<CampaignListScreen*>(view->content());
+    ASSERT_NE(list, nullptr);
+    list->choiceBanner()->settingsButton()->click();
+    list->errorBanner()->findChild<QPushButton*>()->click();
+    EXPECT_EQ(settings.count(), 3);
+
+    list->setupBanner()->guideButton()->click();
+    ASSERT_NE(view->guide(), nullptr);
+    // While it is open, asking again keeps the one sheet.
+    list->bottomNote()->guideButton()->click();
+    EXPECT_EQ(guidesMade, 1);
+    view->guide()->reject();
+    drain();
+    EXPECT_EQ(view->guide(), nullptr);
+    list->setupBanner()->guideButton()->click();
+    EXPECT_EQ(guidesMade, 2);
+}
+
+// The campaign list over a model that joins RevenueCat through the fake connection.
+class CampaignListBannersTest : public FilterBarFixture {};
+
+TEST_F(CampaignListBannersTest, EachRevenueCatStateHasItsBannerAboveOrBelowTheList) {
+    using Kind = CampaignsModel::RCState::Kind;
+    struct Case {
+        const char* label;
+        std::function<void(FakeRevenueCatConnection&)> setUp;
+        Kind kind;
+        bool choice, setup, failed;
+        QString note;          // empty: no note line
+        bool reminder = false;
+    };
+    const std::vector<Case> cases{
+        {"ready", [](FakeRevenueCatConnection&) {}, Kind::ready, false, false, false, "RevenueCat: first note"},
+        {"ready without Apple Ads installs", [](FakeRevenueCatConnection& c) { c.answer.byCampaign.clear(); },
+         Kind::ready, false, false, false, "RevenueCat: first note", true},
+        {"ready without a note", [](FakeRevenueCatConnection& c) { c.answer.notes.clear(); }, Kind::ready, false,
+         false, false, ""},
+        {"two apps fit", [](FakeRevenueCatConnection& c) { c.addTwin(); }, Kind::needsChoice, true, false, false, ""},
+        {"attribution not set up",
+         [](FakeRevenueCatConnection& c) {
+             c.attributionError = std::make_exception_ptr(RevenueCatError::attributionNotSetUp());
+         },
+         Kind::attributionNotSetUp, false, true, false, ""},
+        {"failed", [](FakeRevenueCatConnection& c) { c.attributionError = std::make_exception_ptr(Error("boom")); },
+         Kind::failed, false, false, true, ""},
+        {"not connected", [](FakeRevenueCatConnection& c) { c.isConnected = false; }, Kind::off, false, false, false,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        revenueCat = std::make_shared<FakeRevenueCatConnection>();
+        c.setUp(*revenueCat);
+        useRevenueModel();
+        model().loadRevenue(range(), false);
+        ASSERT_TRUE(waitFor([&] {
+            return model().rcState().kind == c.kind && (c.kind == Kind::off || !model().revenueStamp().empty());
+        }));
+        drain();
+
+        CampaignListScreen list(model(), session());
+        list.renderNow();
+        EXPECT_EQ(list.choiceBanner()->isVisibleTo(&list), c.choice);
+        EXPECT_EQ(list.setupBanner()->isVisibleTo(&list), c.setup);
+        EXPECT_EQ(list.errorBanner()->isVisibleTo(&list), c.failed);
+        const bool noteShown = !c.note.isEmpty() || c.reminder;
+        EXPECT_EQ(list.bottomNote()->isVisibleTo(&list), noteShown);
+        if (!c.note.isEmpty()) EXPECT_EQ(list.bottomNote()->noteLabel()->text(), c.note);
+        EXPECT_EQ(list.bottomNote()->reminder()->isVisibleTo(list.bottomNote()), c.reminder);
+
+        // The banners sit above the totals, the note under the table.
+        QLayout* column = list.layout();
+        const int totals = column->indexOf(list.totalsHeader());
+        for (QWidget* top : {static_cast<QWidget*>(list.choiceBanner()), static_cast<QWidget*>(list.setupBanner()),
+                             static_cast<QWidget*>(list.errorBanner())})
+            EXPECT_LT(column->indexOf(top), totals);
+        EXPECT_EQ(column->indexOf(list.bottomNote()), column->count() - 1);
+        EXPECT_LT(column->indexOf(list.content()), column->indexOf(list.bottomNote()));
+    }
+}
 
 TEST_F(CampaignsViewTest, ShowsTheScreenOfTheLastRouteUnderItsIdentity) {
     EXPECT_EQ(CampaignsView::identityOf(model()), "clear");
@@ -44,7 +223,7 @@ TEST_F(CampaignsViewTest, ShowsTheScreenOfTheLastRouteUnderItsIdentity) {
     fullLoad({summer, winter});
     // `session()` makes the campaigns model of its own; the view reads the session's.
     CampaignsModel& shown = *session().campaigns();
-    CampaignsView view(session());
+    CampaignsView view(session(), nullptr, viewDefaults);
     EXPECT_EQ(view.identity(), CampaignsView::identityOf(shown));
 
     EXPECT_EQ(CampaignsView::identityOf(model()), "list");

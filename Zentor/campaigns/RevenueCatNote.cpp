@@ -1,0 +1,60 @@
+#include "Zentor/campaigns/RevenueCatNote.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Zentor/campaigns/FilterBarStyle.h"
+#include "Zentor/campaigns/LinkButton.h"
+#include "Zentor/look/PlainColors.h"
+#include "Zentor/look/ViewParts.h"
+
+namespace zentor {
+
+RevenueCatNote::RevenueCatNote(QWidget* parent) : LookWidget(parent) {
+    setObjectName(QStringLiteral("revenueCatNote"));
+    column_ = new QVBoxLayout(this);
+    column_->setSpacing(2);
+    note_ = plainLabel(QString(), this);
+    note_->setObjectName(QStringLiteral("revenueCatNoteText"));
+    note_->setWordWrap(true);
+    note_->setFont(pixelFont(stripCaptionSize));
+    column_->addWidget(note_);
+
+    reminder_ = new QWidget(this);
+    auto* row = new QHBoxLayout(reminder_);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    reminderText_ = plainLabel(QString::fromUtf8(noAppleAdsText), reminder_);
+    reminderText_->setWordWrap(true);
+    reminderText_->setFont(pixelFont(stripCaptionSize));
+    row->addWidget(reminderText_, 1);
+    guide_ = makeLinkButton(QStringLiteral("How to set it up…"), reminder_);
+    guide_->setObjectName(QStringLiteral("howToSetUp"));
+    guide_->setFont(pixelFont(stripCaptionSize));
+    connect(guide_, &QToolButton::clicked, this, &RevenueCatNote::guideRequested);
+    row->addWidget(guide_);
+    column_->addWidget(reminder_);
+    setContent(std::nullopt, false);
+    lookChangedEvent();
+}
+
+void RevenueCatNote::setContent(const std::optional<QString>& note, bool noAppleAdsData) {
+    note_->setText(note ? QStringLiteral("RevenueCat: ") + *note : QString());
+    note_->setVisible(note.has_value());
+    reminder_->setVisible(noAppleAdsData);
+}
+
+bool RevenueCatNote::isEmpty() const {
+    return note_->isHidden() && reminder_->isHidden();
+}
+
+void RevenueCatNote::lookChangedEvent() {
+    const int horizontal = filterBarPadding(look());
+    column_->setContentsMargins(horizontal, 4, horizontal, 4);
+    setTextColor(note_, PlainColors::secondary(this));
+    setTextColor(reminderText_, PlainColors::secondary(this));
+}
+
+}  // namespace zentor
