@@ -17,12 +17,6 @@
 
 namespace zentor {
 
-void AddListSheet::addCampaignRow(CreateCard* card, std::function<void(std::optional<std::int64_t>)> chosen) {
-    campaigns_ = new CreateCampaignPicker(mask_, card);
-    connect(campaigns_, &CreateCampaignPicker::campaignChosen, this, std::move(chosen));
-    card->column()->addWidget(new CreateRow(QStringLiteral("Campaign"), campaigns_));
-}
-
 void AddListSheet::addAdGroupRows(CreateCard* card, CreateSheetModel* model, KeywordMatchType match,
                                   std::function<void(std::optional<std::int64_t>)> adGroupChosen,
                                   std::function<void(KeywordMatchType)> matchChosen) {

@@ -14,7 +14,6 @@ class QComboBox;
 
 namespace zentor {
 
-class CreateCampaignPicker;
 class CreateCard;
 class CreatePasteBox;
 class CreateRow;
@@ -43,7 +42,8 @@ protected:
     // The "Campaign" row, into `card`; picking one goes to the model's chooseCampaign.
     template <class Model>
     void addCampaignRow(CreateCard* card, Model* model) {
-        addCampaignRow(card, [model](std::optional<std::int64_t> id) { model->chooseCampaign(id); });
+        campaigns_ =
+            CreateSheet::addCampaignRow(card, [model](std::optional<std::int64_t> id) { model->chooseCampaign(id); });
     }
     // The "Ad group" row, its picker over the failure of the campaign's load, then the
     // "Match type" row, into `card`; they write the state's `adGroupId` and `defaultMatch`.
@@ -86,7 +86,6 @@ private:
         LoadFailure failure;
     };
 
-    void addCampaignRow(CreateCard* card, std::function<void(std::optional<std::int64_t>)> chosen);
     void addAdGroupRows(CreateCard* card, CreateSheetModel* model, KeywordMatchType match,
                         std::function<void(std::optional<std::int64_t>)> adGroupChosen,
                         std::function<void(KeywordMatchType)> matchChosen);

@@ -5,10 +5,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Zentor/creation/CreateCampaignPicker.h"
 #include "Zentor/creation/CreateCard.h"
 #include "Zentor/creation/CreateKeywordPreview.h"
 #include "Zentor/creation/CreateListStats.h"
 #include "Zentor/creation/CreatePasteBox.h"
+#include "Zentor/creation/CreateRow.h"
 #include "Zentor/creation/CreateShell.h"
 #include "Zentor/creation/model/CreateFlow.h"
 #include "Zentor/creation/model/CreateSheetModel.h"
@@ -70,6 +72,14 @@ CreateSheet::LoadFailure CreateSheet::makeLoadFailure(QWidget* parent) {
     row->addWidget(failure.retry);
     failure.row->hide();
     return failure;
+}
+
+CreateCampaignPicker* CreateSheet::addCampaignRow(CreateCard* card,
+                                                  std::function<void(std::optional<std::int64_t>)> chosen) {
+    auto* picker = new CreateCampaignPicker(mask_, card);
+    connect(picker, &CreateCampaignPicker::campaignChosen, this, std::move(chosen));
+    card->column()->addWidget(new CreateRow(QStringLiteral("Campaign"), picker));
+    return picker;
 }
 
 QVBoxLayout* CreateSheet::listColumn(QWidget* holder, CreatePasteBox* box, CreateListStats* stats) {

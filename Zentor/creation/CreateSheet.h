@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -10,6 +14,7 @@ class QVBoxLayout;
 namespace zentor {
 
 class AppSession;
+class CreateCampaignPicker;
 class CreateCard;
 class CreateFlow;
 class CreateKeywordPreview;
@@ -52,6 +57,10 @@ protected:
         QPushButton* retry = nullptr;
     };
     LoadFailure makeLoadFailure(QWidget* parent);
+
+    // The "Campaign" row of the sheets that add to an existing campaign, into `card`; a pick
+    // goes to `chosen`.
+    CreateCampaignPicker* addCampaignRow(CreateCard* card, std::function<void(std::optional<std::int64_t>)> chosen);
 
     // A pasted list's column: the box, then its statistics.
     static QVBoxLayout* listColumn(QWidget* holder, CreatePasteBox* box, CreateListStats* stats);
