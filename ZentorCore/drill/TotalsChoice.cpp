@@ -10,7 +10,8 @@ namespace {
 
 // True when the text holds something besides Unicode space separators and tabs.
 bool hasNonSpace(std::string_view text) {
-    return !allCodePoints(text, [](UChar32 c) { return c == '\t' || (c >= 0 && (U_GET_GC_MASK(c) & U_GC_ZS_MASK) != 0); });
+    return !allCodePoints(text,
+                          [](UChar32 c) { return c == '\t' || (c >= 0 && (U_GET_GC_MASK(c) & U_GC_ZS_MASK) != 0); });
 }
 
 }  // namespace
