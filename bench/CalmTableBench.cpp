@@ -25,7 +25,6 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QThreadPool>
-#include <QVBoxLayout>
 
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/rank/RankCalmTable.h"
@@ -36,11 +35,14 @@
 #include "ZentorCore/bids/SharedBidHistory.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/rank/CalmColumn.h"
+#include "TableBenchHost.h"
 
 namespace {
 
 using namespace zentor;
-using BenchClock = std::chrono::steady_clock;
+using bench::BenchClock;
+using bench::keywordWords;
+using bench::millisecondsSince;
 
 constexpr int benchRows = 20000;
 constexpr int benchSelected = 1000;
@@ -65,21 +67,15 @@ public:
 
 CheckResult benchResult() {
     static const char* const countries[] = {"US", "GB", "DE", "FR", "JP", "CA", "AU", "IT", "ES", "NL"};
-    static const char* const words[] = {"photo", "editor", "camera", "filter", "collage", "video", "maker",
-                                        "retouch", "selfie", "beauty", "frame", "sticker", "art", "sketch"};
     CheckResult result;
     result.range = DayRange(*Days::parse("2025-06-01"), *Days::parse("2025-06-07"));
     result.pausedCampaignIds = std::vector<std::int64_t>{};
-    unsigned seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) & 0xffffff;
-    };
+    bench::SeededSequence next;
     result.statuses.reserve(benchRows);
     for (int i = 0; i < benchRows; ++i) {
         KeywordRankStatus s;
         s.keywordId = 100000 + i / 2;
-        s.text = std::string(words[next() % 14]) + " " + words[next() % 14] + " " + std::to_string(i / 2);
+        s.text = std::string(keywordWords[next() % 14]) + " " + keywordWords[next() % 14] + " " + std::to_string(i / 2);
         s.matchType = next() % 3 ? "EXACT" : "BROAD";
         s.country = countries[(i + (i / 2)) % 10];
         s.campaignId = 1000 + i % 40;
@@ -109,18 +105,13 @@ CheckResult benchResult() {
     return result;
 }
 
-double millisecondsSince(BenchClock::time_point start) {
-    return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::offscreenByDefault();
     QApplication app(argc, argv);
 
-    const auto folder = std::filesystem::temp_directory_path() / ("calm-table-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const auto folder = bench::runFolder("calm-table-bench");
 
     auto defaults = std::make_shared<InMemoryDefaults>();
     NameMask mask(std::make_shared<InMemoryDefaults>(), LaunchOptions{});
@@ -141,13 +132,9 @@ int main(int argc, char** argv) {
                                [](double, std::stop_token) {});
     auto session = std::make_unique<AppSession>(AppKey{7, "123456"}, client, nullptr, deps);
 
-    QWidget window;
-    window.resize(1440, 900);
-    auto* column = new QVBoxLayout(&window);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* table = new RankCalmTable(*session, &mask, &window);
-    column->addWidget(table);
-    window.show();
+    bench::TableWindow host;
+    auto* table = new RankCalmTable(*session, &mask, &host.window);
+    host.show(table);
 
     // Every verdict shown, so that all 20,000 rows are in the table.
     session->setFilter(KeywordFilter(std::set<VerdictKind>(allVerdictKinds().begin(), allVerdictKinds().end()),
@@ -162,7 +149,7 @@ int main(int argc, char** argv) {
 
     // The table rebuilds on the session's batch signal; this later connection runs after it.
     bool rebuilt = false;
-    QObject::connect(session.get(), &AppSession::rowsChanged, &window, [&rebuilt] { rebuilt = true; });
+    QObject::connect(session.get(), &AppSession::rowsChanged, &host.window, [&rebuilt] { rebuilt = true; });
 
     struct Change {
         std::string name;
@@ -170,15 +157,11 @@ int main(int argc, char** argv) {
         double frameMs;  // of which the frame
     };
     std::vector<Change> changes;
-    QImage frame(table->size() * table->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
-    frame.setDevicePixelRatio(table->devicePixelRatio());
+    QImage frame = bench::frameFor(table);
     // The frame is the table painted into an image once the change is in. The window's own
     // scheduled repaint of the same change is let through between the timed changes, so that
     // no change pays for a frame twice or for the one before.
-    auto settle = [&] {
-        const auto until = BenchClock::now() + std::chrono::milliseconds(40);
-        while (BenchClock::now() < until) app.processEvents(QEventLoop::AllEvents, 5);
-    };
+    auto settle = [] { bench::settle(std::chrono::milliseconds(40)); };
     // Every change runs once untimed first: the first paint of each kind fills caches (the
     // first re-sort's frame takes about 0.4 s once per process), which the timed pass should
     // not count again and again.

@@ -24,33 +24,29 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "Zentor/campaigns/DrillCell.h"
 #include "Zentor/campaigns/DrillTable.h"
 #include "Zentor/campaigns/DrillTableModel.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/NameMask.h"
+#include "TableBenchHost.h"
 
 namespace {
 
 using namespace zentor;
-using BenchClock = std::chrono::steady_clock;
+using bench::BenchClock;
+using bench::keywordWords;
+using bench::millisecondsSince;
 
 constexpr int benchRows = 20000;
 constexpr int benchAdGroups = 500;
 constexpr int benchSelected = 1000;
 
 std::vector<DrillRow> benchRowsMade() {
-    static const char* const words[] = {"photo", "editor", "camera", "filter", "collage", "video", "maker",
-                                        "retouch", "selfie", "beauty", "frame", "sticker", "art", "sketch"};
     static const char* const days[] = {"2025-06-04", "2025-06-05", "2025-06-06", "2025-06-07", "2025-06-08",
                                        "2025-06-09", "2025-06-10"};
-    unsigned seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) & 0xffffff;
-    };
+    bench::SeededSequence next;
     std::vector<DrillRow> rows;
     rows.reserve(benchRows);
     for (int i = 0; i < benchRows; ++i) {
@@ -58,7 +54,7 @@ std::vector<DrillRow> benchRowsMade() {
         row.entityId = 100000 + i;
         row.id = "k" + std::to_string(row.entityId);
         row.level = DrillRow::Level::keyword;
-        row.name = std::string(words[next() % 14]) + " " + words[next() % 14] + " " + std::to_string(i);
+        row.name = std::string(keywordWords[next() % 14]) + " " + keywordWords[next() % 14] + " " + std::to_string(i);
         row.status = next() % 10 ? "ACTIVE" : "PAUSED";
         row.isPaused = row.status == "PAUSED";
         row.metrics.spend = *Decimal::parse(std::to_string(next() % 900) + "." + std::to_string(10 + next() % 90));
@@ -92,18 +88,13 @@ std::vector<DrillRow> benchRowsMade() {
     return rows;
 }
 
-double millisecondsSince(BenchClock::time_point start) {
-    return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    bench::offscreenByDefault();
     QApplication app(argc, argv);
 
-    const auto folder = std::filesystem::temp_directory_path() / ("drill-table-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const auto folder = bench::runFolder("drill-table-bench");
     NameMask mask(std::make_shared<InMemoryDefaults>(), LaunchOptions{});
     CampaignsDependencies deps;
     deps.defaults = std::make_shared<InMemoryDefaults>();
@@ -116,11 +107,8 @@ int main(int argc, char** argv) {
     for (DrillColumn column : ColumnLayout::columns(DrillScreenKind::keywords, true))
         campaigns.setColumn(column, true, DrillScreenKind::keywords, true);
 
-    QWidget window;
-    window.resize(1440, 900);
-    auto* column = new QVBoxLayout(&window);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* table = new DrillTable(campaigns, nullptr, nullptr, &mask, kind, "keywords", &window);
+    bench::TableWindow host;
+    auto* table = new DrillTable(campaigns, nullptr, nullptr, &mask, kind, "keywords", &host.window);
     table->setLook(AppLook::calm);
     table->setOpen([](std::int64_t) {});
     DrillTable::RankFacts rank;
@@ -128,8 +116,7 @@ int main(int argc, char** argv) {
     rank.source = RankSource::thisWeek;
     rank.dailyNewestDay = "2025-06-10";
     table->setRankFacts(rank);
-    column->addWidget(table);
-    window.show();
+    host.show(table);
 
     const std::vector<DrillRow> all = benchRowsMade();
     std::set<std::string> selected;
@@ -141,12 +128,8 @@ int main(int argc, char** argv) {
     std::printf("rows: %d, selected: %d, columns shown: %zu\n", table->tableModel().rowCount(),
                 int(table->view()->selectionModel()->selectedRows().size()), table->layout().shown.size());
 
-    QImage frame(table->size() * table->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
-    frame.setDevicePixelRatio(table->devicePixelRatio());
-    auto settle = [&] {
-        const auto until = BenchClock::now() + std::chrono::milliseconds(30);
-        while (BenchClock::now() < until) app.processEvents(QEventLoop::AllEvents, 5);
-    };
+    QImage frame = bench::frameFor(table);
+    auto settle = [] { bench::settle(std::chrono::milliseconds(30)); };
     struct Change {
         std::string name;
         double ms;

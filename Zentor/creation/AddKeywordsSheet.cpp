@@ -1,28 +1,19 @@
 #include "Zentor/creation/AddKeywordsSheet.h"
 
-#include <QComboBox>
-#include <QLabel>
-#include <QVBoxLayout>
 
-#include "Zentor/creation/AdGroupChoices.h"
-#include "Zentor/creation/CreateCampaignPicker.h"
 #include "Zentor/creation/CreateCard.h"
 #include "Zentor/creation/CreateCurrencyField.h"
-#include "Zentor/creation/CreateKeywordPreview.h"
-#include "Zentor/creation/CreateListStats.h"
-#include "Zentor/creation/CreatePasteBox.h"
 #include "Zentor/creation/CreateRow.h"
 #include "Zentor/creation/CreateSheetLists.h"
 #include "Zentor/creation/CreateSheetParts.h"
 #include "Zentor/creation/CreateTextField.h"
 #include "Zentor/creation/model/AddKeywordsSheetModel.h"
-#include "ZentorCore/creation/CreateSheetChoice.h"
 
 namespace zentor {
 
 AddKeywordsSheet::AddKeywordsSheet(const CreateRequest& request, AppSession* session, NameMask* mask,
                                    QWidget* parent)
-    : CreateSheet(session, mask, parent), model_(new AddKeywordsSheetModel(request, session, this)) {
+    : AddListSheet(session, mask, parent), model_(new AddKeywordsSheetModel(request, session, this)) {
     setObjectName(QStringLiteral("addKeywordsSheet"));
     QWidget* form = buildForm();
     attach(model_, QStringLiteral("Add keywords"),
@@ -34,23 +25,8 @@ AddKeywordsSheet::AddKeywordsSheet(const CreateRequest& request, AppSession* ses
 QWidget* AddKeywordsSheet::buildForm() {
     const AddKeywordsState& state = model_->state();
     auto* card = new CreateCard({}, 12, this);
-    campaigns_ = new CreateCampaignPicker(mask_, card);
-    connect(campaigns_, &CreateCampaignPicker::campaignChosen, this,
-            [this](std::optional<std::int64_t> id) { model_->chooseCampaign(id); });
-    card->column()->addWidget(new CreateRow(QStringLiteral("Campaign"), campaigns_));
-
-    adGroup_ = makeAdGroupField(card, model_, [this](std::optional<std::int64_t> id) {
-        model_->edit([&](auto& s) { s.adGroupId = id; });
-    });
-    card->column()->addWidget(adGroup_.row);
-
-    card->column()->addWidget(new CreateRow(
-        QStringLiteral("Match type"),
-        CreateSheetParts::matchPicker(state.defaultMatch, card,
-                                      [this](KeywordMatchType match) {
-                                          model_->edit([&](auto& s) { s.defaultMatch = match; });
-                                      }),
-        QStringLiteral("Used for lines that do not say exact or broad.")));
+    addCampaignRow(card, model_);
+    addAdGroupRows(card, model_);
 
     bid_ = CreateSheetParts::textField(QStringLiteral("ad group default"), 130, state.bidText, card,
                                        [this](std::string text) { model_->edit([&](auto& s) { s.bidText = text; }); });
@@ -61,32 +37,20 @@ QWidget* AddKeywordsSheet::buildForm() {
                                             QStringLiteral("Leave empty to use the ad group's default bid.")));
 
     auto* keywordColumn = new QWidget(card);
-    keywords_ = CreateSheetParts::pasteBox(170, state.text, keywordColumn,
-                                           [this](std::string text) { model_->edit([&](auto& s) { s.text = text; }); });
-    formStats_ = new CreateListStats(mask_, keywordColumn);
-    listColumn(keywordColumn, keywords_, formStats_);
+    makeList(keywordColumn, model_);
     card->column()->addWidget(new CreateRow(
         QStringLiteral("Keywords"), keywordColumn, QString::fromUtf8(CreateSheetParts::keywordListHint)));
     return card;
 }
 
 void AddKeywordsSheet::refill() {
-    const AddKeywordsTarget& target = model_->target();
     const AddKeywordsDerived& derived = model_->derived();
     const KeywordParseResult& parsed = model_->parsed();
-    const auto& campaigns = model_->campaigns();
-    campaigns_->setCampaigns(campaigns, target.effectiveCampaignId);
-    const CampaignNode* campaign = CreateSheetChoice::campaign(campaigns, target.effectiveCampaignId);
-    refillChoices(adGroup_.picker, adGroupChoices(campaign, mask_, true), target.effectiveAdGroupId);
-    showAdGroupState(adGroup_, derived.adGroupHint, derived.loadFailed);
+    refillTarget(*model_, true);
     bid_->setInvalid(derived.bidInvalid);
-    currency_->setKnown(CreateSheetParts::known(target.knownCurrency));
-
-    const CreateListStats::Input stats = CreateSheetLists::addKeywordsStats(parsed);
-    formStats_->setInput(stats);
-    review_.preview->setRows(CreateSheetLists::keywordRows(parsed.keywords), CreateSheetLists::previewLimit);
-    review_.statsCard->setVisible(derived.statsInReview);
-    if (derived.statsInReview) review_.stats->setInput(stats);
+    currency_->setKnown(CreateSheetParts::known(model_->target().knownCurrency));
+    refillList(CreateSheetLists::addKeywordsStats(parsed), CreateSheetLists::keywordRows(parsed.keywords),
+               derived.statsInReview);
 }
 
 }  // namespace zentor

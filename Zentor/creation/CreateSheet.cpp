@@ -1,12 +1,11 @@
 #include "Zentor/creation/CreateSheet.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Zentor/creation/AdGroupChoices.h"
+#include "Zentor/creation/CreateCampaignPicker.h"
 #include "Zentor/creation/CreateCard.h"
 #include "Zentor/creation/CreateKeywordPreview.h"
 #include "Zentor/creation/CreateListStats.h"
@@ -75,34 +74,12 @@ CreateSheet::LoadFailure CreateSheet::makeLoadFailure(QWidget* parent) {
     return failure;
 }
 
-void CreateSheet::showLoadFailure(const LoadFailure& failure, const std::optional<std::string>& text) {
-    if (text) failure.text->setText(QString::fromStdString(*text));
-    failure.row->setVisible(text.has_value());
-}
-
-CreateSheet::AdGroupField CreateSheet::makeAdGroupField(QWidget* parent, CreateSheetModel* model,
-                                                        std::function<void(std::optional<std::int64_t>)> chosen) {
-    AdGroupField field;
-    auto* column = new QWidget(parent);
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    field.picker = new QComboBox(column);
-    field.picker->setAccessibleName(QStringLiteral("Ad group"));
-    field.picker->setMaximumWidth(360);
-    connect(field.picker, &QComboBox::currentIndexChanged, this,
-            [picker = field.picker, chosen = std::move(chosen)] { chosen(chosenId(picker)); });
-    layout->addWidget(field.picker, 0, Qt::AlignLeft);
-    field.failure = makeLoadFailure(column);
-    connect(field.failure.retry, &QPushButton::clicked, model, &CreateSheetModel::retryChildren);
-    layout->addWidget(field.failure.row);
-    field.row = new CreateRow(QStringLiteral("Ad group"), column);
-    return field;
-}
-
-void CreateSheet::showAdGroupState(const AdGroupField& field, const std::optional<std::string>& hint, bool failed) {
-    field.row->setHint(hint && !failed ? QString::fromStdString(*hint) : QString());
-    showLoadFailure(field.failure, failed ? hint : std::nullopt);
+CreateCampaignPicker* CreateSheet::addCampaignRow(CreateCard* card,
+                                                  std::function<void(std::optional<std::int64_t>)> chosen) {
+    auto* picker = new CreateCampaignPicker(mask_, card);
+    connect(picker, &CreateCampaignPicker::campaignChosen, this, std::move(chosen));
+    card->column()->addWidget(new CreateRow(QStringLiteral("Campaign"), picker));
+    return picker;
 }
 
 QVBoxLayout* CreateSheet::listColumn(QWidget* holder, CreatePasteBox* box, CreateListStats* stats) {

@@ -3,12 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 
 #include <QPointer>
 #include <QWidget>
 
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -16,12 +14,12 @@ class QVBoxLayout;
 namespace zentor {
 
 class AppSession;
+class CreateCampaignPicker;
 class CreateCard;
 class CreateFlow;
 class CreateKeywordPreview;
 class CreateListStats;
 class CreatePasteBox;
-class CreateRow;
 class CreateSheetModel;
 class CreateShell;
 class NameMask;
@@ -59,19 +57,10 @@ protected:
         QPushButton* retry = nullptr;
     };
     LoadFailure makeLoadFailure(QWidget* parent);
-    static void showLoadFailure(const LoadFailure& failure, const std::optional<std::string>& text);
 
-    // The "Ad group" row of the sheets that add to an existing ad group: its picker (writing
-    // the chosen id through `chosen`) and, under it, the failure of the campaign's load.
-    struct AdGroupField {
-        CreateRow* row = nullptr;
-        QComboBox* picker = nullptr;
-        LoadFailure failure;
-    };
-    AdGroupField makeAdGroupField(QWidget* parent, CreateSheetModel* model,
-                                  std::function<void(std::optional<std::int64_t>)> chosen);
-    // Shows the hint of a load under way, or the failure of one.
-    static void showAdGroupState(const AdGroupField& field, const std::optional<std::string>& hint, bool failed);
+    // The "Campaign" row of the sheets that add to an existing campaign, into `card`; a pick
+    // goes to `chosen`.
+    CreateCampaignPicker* addCampaignRow(CreateCard* card, std::function<void(std::optional<std::int64_t>)> chosen);
 
     // A pasted list's column: the box, then its statistics.
     static QVBoxLayout* listColumn(QWidget* holder, CreatePasteBox* box, CreateListStats* stats);

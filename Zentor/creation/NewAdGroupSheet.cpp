@@ -26,10 +26,8 @@ NewAdGroupSheet::NewAdGroupSheet(const CreateRequest& request, AppSession* sessi
 QWidget* NewAdGroupSheet::buildForm() {
     const NewAdGroupState& state = model_->state();
     auto* card = new CreateCard({}, 12, this);
-    campaigns_ = new CreateCampaignPicker(mask_, card);
-    connect(campaigns_, &CreateCampaignPicker::campaignChosen, this,
-            [this](std::optional<std::int64_t> id) { model_->edit([&](auto& s) { s.campaignId = id; }); });
-    card->column()->addWidget(new CreateRow(QStringLiteral("Campaign"), campaigns_));
+    campaigns_ = addCampaignRow(
+        card, [this](std::optional<std::int64_t> id) { model_->edit([&](auto& s) { s.campaignId = id; }); });
 
     name_ = CreateSheetParts::textField(QStringLiteral("Core keywords"), 320, state.name, card,
                                         [this](std::string text) { model_->edit([&](auto& s) { s.name = text; }); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Zentor/rank/LineStack.h"
 #include "ZentorCore/rank/ChipFlow.h"
 
 namespace zentor {
@@ -39,31 +40,10 @@ int ChipFlowLayout::arrange(const QRect& rect, bool apply) const {
     std::vector<int> widths;
     for (const QLayoutItem* item : items) widths.push_back(item->sizeHint().width());
     const std::vector<ChipFlow::Place> places = ChipFlow::place(widths, gap_, area.width());
-
-    const int lines = ChipFlow::lineCount(places);
-    std::vector<int> lineHeights(static_cast<std::size_t>(lines), 0);
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        int& line = lineHeights[static_cast<std::size_t>(places[i].line)];
-        line = std::max(line, items[i]->sizeHint().height());
-    }
-    const int lineGap = gap_ / 2;
-    std::vector<int> lineTops;
-    int y = area.y();
-    for (int height : lineHeights) {
-        lineTops.push_back(y);
-        y += height + lineGap;
-    }
-    const int used = lines == 0 ? 0 : y - lineGap - area.y();
-
-    if (apply) {
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const auto line = static_cast<std::size_t>(places[i].line);
-            const int height = items[i]->sizeHint().height();
-            items[i]->setGeometry(QRect(area.x() + places[i].x, lineTops[line] + (lineHeights[line] - height) / 2,
-                                        places[i].width, height));
-        }
-    }
-    return used + margins.top() + margins.bottom();
+    std::vector<LineStack::Placed> placed;
+    for (std::size_t i = 0; i < items.size(); ++i) placed.push_back({items[i], places[i]});
+    return LineStack::stack(placed, ChipFlow::lineCount(places), area, gap_ / 2, apply, false) + margins.top() +
+           margins.bottom();
 }
 
 }  // namespace zentor

@@ -4,16 +4,12 @@
 
 #include <QWidgetItem>
 
+#include "Zentor/rank/LineStack.h"
 #include "ZentorCore/rank/ChipFlow.h"
 
 namespace zentor {
 
 namespace {
-
-struct PlacedItem {
-    QLayoutItem* item;
-    ChipFlow::Place place;
-};
 
 int lineWidthOf(const std::vector<QLayoutItem*>& items, int spacing) {
     int width = 0;
@@ -81,7 +77,7 @@ int SplitRowLayout::arrange(const QRect& rect, bool apply) const {
     std::vector<QLayoutItem*> trailing;
     for (QLayoutItem* item : shownItems()) (trails(item) ? trailing : leading).push_back(item);
 
-    std::vector<PlacedItem> placed;
+    std::vector<LineStack::Placed> placed;
     int lines = 0;
     if (oneLineWidth() <= rect.width()) {
         int x = 0;
@@ -115,30 +111,7 @@ int SplitRowLayout::arrange(const QRect& rect, bool apply) const {
         lines += static_cast<int>(lineEnds.size());
     }
 
-    std::vector<int> lineHeights(static_cast<std::size_t>(lines), 0);
-    for (const PlacedItem& one : placed) {
-        int& line = lineHeights[static_cast<std::size_t>(one.place.line)];
-        line = std::max(line, one.item->sizeHint().height());
-    }
-    std::vector<int> lineTops;
-    int y = area.y();
-    for (int height : lineHeights) {
-        lineTops.push_back(y);
-        y += height + spacing_;
-    }
-    const int used = lines == 0 ? 0 : y - spacing_ - area.y();
-
-    if (apply) {
-        for (const PlacedItem& one : placed) {
-            const auto line = static_cast<std::size_t>(one.place.line);
-            // As a box layout does: an item that may grow takes the line's height, others
-            // keep theirs and sit centred.
-            const int height = std::min(lineHeights[line], one.item->maximumSize().height());
-            one.item->setGeometry(QRect(area.x() + one.place.x, lineTops[line] + (lineHeights[line] - height) / 2,
-                                        one.place.width, height));
-        }
-    }
-    return used + margins.top() + margins.bottom();
+    return LineStack::stack(placed, lines, area, spacing_, apply, true) + margins.top() + margins.bottom();
 }
 
 }  // namespace zentor

@@ -229,9 +229,6 @@ Credentials JSONFileCredentialStore::load() {
 }
 
 void JSONFileCredentialStore::save(const Credentials& credentials) {
-    fs::path folder = url.parent_path();
-    createPrivateFolders(folder);
-
     if (itemExists(url)) {
         bool readable = false;
         try {
@@ -241,8 +238,9 @@ void JSONFileCredentialStore::save(const Credentials& credentials) {
         }
         if (!readable) moveAside(url);
     }
-    // The file holds a private key: it is created with 0600, never widened and narrowed later.
-    writeFileAtomically(url, encodeCredentialsPayload(credentials), AtomicWriteOptions{0600, false});
+    // The file holds a private key: it is created with 0600, never widened and narrowed later,
+    // in private folders made as needed.
+    writeFileAtomically(url, encodeCredentialsPayload(credentials), AtomicWriteOptions{0600});
 }
 
 void JSONFileCredentialStore::remove() {

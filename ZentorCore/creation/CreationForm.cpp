@@ -4,10 +4,10 @@
 #include <unordered_set>
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include "ZentorCore/creation/KeywordListParser.h"
 #include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/CodePoints.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor::CreationForm {
@@ -23,18 +23,13 @@ std::string_view withoutLeadingCurrencySign(std::string_view text) {
 
 // Numeric characters (any Unicode number), "." and "-" only, with at least one number.
 bool hasAmountCharactersOnly(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t offset = 0;
     bool sawNumeric = false;
-    while (offset < length) {
-        UChar32 c;
-        U8_NEXT(bytes, offset, length, c);
-        if (c == '.' || c == '-') continue;
-        if (c < 0 || (U_GET_GC_MASK(c) & U_GC_N_MASK) == 0) return false;
-        sawNumeric = true;
-    }
-    return sawNumeric;
+    return allCodePoints(text, [&](UChar32 c) {
+               if (c == '.' || c == '-') return true;
+               sawNumeric = true;
+               return c >= 0 && (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0;
+           }) &&
+           sawNumeric;
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <unordered_set>
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include "ZentorCore/creation/KeywordKeyTable.h"
 #include "ZentorCore/creation/KeywordListParser.h"
 #include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/CodePoints.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/creation/CreationWording.h"
 
@@ -22,17 +22,10 @@ void append(Problems& problems, Problems more) {
     for (auto& problem : more) problems.push_back(std::move(problem));
 }
 
+// Well-formed text whose every code point `accept` takes.
 template <typename Accept>
 bool everyCodePoint(std::string_view text, Accept accept) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t offset = 0;
-    while (offset < length) {
-        UChar32 c;
-        U8_NEXT(bytes, offset, length, c);
-        if (c < 0 || !accept(c)) return false;
-    }
-    return true;
+    return allCodePoints(text, [&](UChar32 c) { return c >= 0 && accept(c); });
 }
 
 std::size_t codePointCount(std::string_view text) {

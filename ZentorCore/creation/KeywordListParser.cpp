@@ -8,6 +8,7 @@
 
 #include "ZentorCore/creation/KeywordKeyTable.h"
 #include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/CodePoints.h"
 #include "ZentorCore/platform/Decimal.h"
 #include "ZentorCore/platform/ICUText.h"
 #include "ZentorCore/platform/Unicode.h"
@@ -40,15 +41,7 @@ bool isControlCharacter(UChar32 c) {
 }
 
 bool containsControlCharacter(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t offset = 0;
-    while (offset < length) {
-        UChar32 c;
-        U8_NEXT(bytes, offset, length, c);
-        if (isControlCharacter(c)) return true;
-    }
-    return false;
+    return !allCodePoints(text, [](UChar32 c) { return !isControlCharacter(c); });
 }
 
 // The match type a piece names ("exact" or "broad" in any letter case), if any.
@@ -251,18 +244,13 @@ bool looksLikeAmount(std::string_view piece) {
     std::string_view rest = withoutCurrencySign(piece);
     if (rest.starts_with('-')) rest.remove_prefix(1);
     if (rest.empty()) return false;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(rest.data());
-    const auto length = static_cast<int32_t>(rest.size());
-    int32_t offset = 0;
     bool sawNumeric = false;
-    while (offset < length) {
-        UChar32 c;
-        U8_NEXT(bytes, offset, length, c);
-        if (c == '.') continue;
-        if (!isNumericCharacter(c)) return false;
-        sawNumeric = true;
-    }
-    return sawNumeric;
+    return allCodePoints(rest, [&](UChar32 c) {
+               if (c == '.') return true;
+               sawNumeric = true;
+               return isNumericCharacter(c);
+           }) &&
+           sawNumeric;
 }
 
 std::variant<Money, std::string> parseBid(std::string_view piece, const std::string& currency) {

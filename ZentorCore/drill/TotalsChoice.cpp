@@ -1,7 +1,8 @@
 #include "ZentorCore/drill/TotalsChoice.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
+
+#include "ZentorCore/platform/CodePoints.h"
 
 namespace zentor {
 
@@ -9,17 +10,8 @@ namespace {
 
 // True when the text holds something besides Unicode space separators and tabs.
 bool hasNonSpace(std::string_view text) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t offset = 0;
-    while (offset < length) {
-        UChar32 c = 0;
-        U8_NEXT(bytes, offset, length, c);
-        if (c == '\t') continue;
-        if (c >= 0 && (U_GET_GC_MASK(c) & U_GC_ZS_MASK) != 0) continue;
-        return true;
-    }
-    return false;
+    return !allCodePoints(text,
+                          [](UChar32 c) { return c == '\t' || (c >= 0 && (U_GET_GC_MASK(c) & U_GC_ZS_MASK) != 0); });
 }
 
 }  // namespace

@@ -10,21 +10,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "ZentorCore/platform/CodePoints.h"
 #include "ZentorCore/platform/ICUText.h"
 #include "ZentorCore/platform/Text.h"
 
 namespace zentor {
 
 bool isValidUTF8(std::string_view text) {
-    int32_t offset = 0;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    while (offset < length) {
-        UChar32 c;
-        U8_NEXT(bytes, offset, length, c);
-        if (c < 0) return false;
-    }
-    return true;
+    return allCodePoints(text, [](UChar32 c) { return c >= 0; });
 }
 
 bool isAsciiText(std::string_view text) {

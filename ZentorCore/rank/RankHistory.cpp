@@ -100,7 +100,6 @@ std::filesystem::path RankHistoryStore::save(const RankSnapshot& snapshot) const
     if (!isDayText(snapshot.date)) {
         throw RankHistoryError("The rank history was not saved because \"" + snapshot.date + "\" is not a day.");
     }
-    createPrivateFolders(directory_);
     const auto file = directory_ / fileNameOf(snapshot);
 
     // Replacing the day's snapshot is expected; replacing a file we cannot read is not, so

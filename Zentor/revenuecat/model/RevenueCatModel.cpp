@@ -1,5 +1,6 @@
 // The RevenueCat model's state, the reading of the saved connection, the directory and the
 // mapping. The operations that change the connection are in RevenueCatModelActions.cpp.
+#include "Zentor/foundation/GivenOrOwnPool.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 
 #include <QThreadPool>
@@ -97,13 +98,7 @@ RevenueCatModel::RevenueCatModel(RevenueCatModelDependencies dependencies, QObje
     if (!deps_.defaults) deps_.defaults = std::make_shared<InMemoryDefaults>();
     if (deps_.baseURL.empty()) deps_.baseURL = RevenueCatClient::defaultBaseURL();
     if (deps_.tokenURL.empty()) deps_.tokenURL = RevenueCatOAuth::tokenURL();
-    if (deps_.pool != nullptr) {
-        pool_ = deps_.pool;
-    } else {
-        ownPool_ = std::make_unique<QThreadPool>();
-        ownPool_->setMaxThreadCount(ownPoolThreads);
-        pool_ = ownPool_.get();
-    }
+    pool_ = givenOrOwnPool(deps_.pool, ownPool_, ownPoolThreads);
     if (deps_.signIn) {
         signInRunner_ = deps_.signIn;
     } else {

@@ -1,5 +1,6 @@
 #include "Zentor/shell/model/AppModel.h"
 
+#include "Zentor/foundation/GivenOrOwnPool.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
 
 #include <algorithm>
@@ -143,13 +144,7 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject* parent)
     }
     if (deps_.mask == nullptr) ownMask_ = std::make_unique<NameMask>(deps_.defaults, launch_);
     mask_ = deps_.mask != nullptr ? deps_.mask : ownMask_.get();
-    if (deps_.pool != nullptr) {
-        pool_ = deps_.pool;
-    } else {
-        ownPool_ = std::make_unique<QThreadPool>();
-        ownPool_->setMaxThreadCount(ownPoolThreads);
-        pool_ = ownPool_.get();
-    }
+    pool_ = givenOrOwnPool(deps_.pool, ownPool_, ownPoolThreads);
     bidHistories_ = std::make_unique<BidHistoryRegistry>(deps_.bidHistoryDirectory.empty()
                                                              ? BidHistoryStore()
                                                              : BidHistoryStore(deps_.bidHistoryDirectory));

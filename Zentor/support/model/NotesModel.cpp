@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include "Zentor/foundation/GivenOrOwnPool.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/SystemLog.h"
@@ -20,13 +21,7 @@ NotesModelDependencies NotesModelDependencies::live() {
 NotesModel::NotesModel(NotesModelDependencies dependencies, QObject* parent)
     : QObject(parent), deps_(std::move(dependencies)) {
     if (!deps_.clock) deps_.clock = systemClock();
-    if (deps_.pool != nullptr) {
-        pool_ = deps_.pool;
-    } else {
-        ownPool_ = std::make_unique<QThreadPool>();
-        ownPool_->setMaxThreadCount(1);
-        pool_ = ownPool_.get();
-    }
+    pool_ = givenOrOwnPool(deps_.pool, ownPool_, 1);
     startLoad();
 }
 

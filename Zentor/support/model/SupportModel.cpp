@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include "Zentor/foundation/GivenOrOwnPool.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/support/model/SupportMailLink.h"
@@ -86,13 +87,7 @@ SupportModel::SupportModel(SupportModelDependencies dependencies, QObject* paren
     if (!deps_.openURL) {
         deps_.openURL = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     }
-    if (deps_.pool != nullptr) {
-        pool_ = deps_.pool;
-    } else {
-        ownPool_ = std::make_unique<QThreadPool>();
-        ownPool_->setMaxThreadCount(supportPoolThreads);
-        pool_ = ownPool_.get();
-    }
+    pool_ = givenOrOwnPool(deps_.pool, ownPool_, supportPoolThreads);
     // Nothing is left waiting or talking to the network once the application quits.
     QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
         stopWork();

@@ -1,0 +1,83 @@
+#pragma once
+
+// What the table benchmarks share: the offscreen start, a folder for the run's files, the
+// window that holds the table, the image its frames are rendered into, the clock, and the
+// fixed pseudo-random sequence their keyword rows are made from.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace bench {
+
+using BenchClock = std::chrono::steady_clock;
+
+inline double millisecondsSince(BenchClock::time_point start) {
+    return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
+}
+
+// Offscreen unless QT_QPA_PLATFORM names a platform; before the QApplication is made.
+inline void offscreenByDefault() {
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+// A new folder `name`-<pid> below the temporary folder, for the run's files.
+inline std::filesystem::path runFolder(const std::string& name) {
+    const auto folder = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+// A window of the main window's size, 1440 by 900, whose column the table fills.
+struct TableWindow {
+    QWidget window;
+    QVBoxLayout* column = new QVBoxLayout(&window);
+
+    TableWindow() {
+        window.resize(1440, 900);
+        column->setContentsMargins(0, 0, 0, 0);
+    }
+
+    void show(QWidget* table) {
+        column->addWidget(table);
+        window.show();
+    }
+};
+
+// An image of the table's size and pixel ratio for its frames to be rendered into.
+inline QImage frameFor(const QWidget* table) {
+    QImage frame(table->size() * table->devicePixelRatio(), QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(table->devicePixelRatio());
+    return frame;
+}
+
+// Lets posted events and scheduled repaints run for `time`, so that a timed change pays for
+// none left over from the one before.
+inline void settle(std::chrono::milliseconds time) {
+    const auto until = BenchClock::now() + time;
+    while (BenchClock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The words the benchmarks' keyword texts are made of.
+inline constexpr const char* keywordWords[] = {"photo",   "editor", "camera", "filter", "collage",
+                                               "video",   "maker",  "retouch", "selfie", "beauty",
+                                               "frame",   "sticker", "art",   "sketch"};
+
+// The same pseudo-random sequence every run, so that every run times the same rows.
+struct SeededSequence {
+    unsigned seed = 12345;
+    unsigned operator()() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) & 0xffffff;
+    }
+};
+
+}  // namespace bench
