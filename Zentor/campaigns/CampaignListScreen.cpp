@@ -28,10 +28,8 @@ namespace {
 
 
 QLabel* stripLabel(const char* name, QWidget* parent) {
-    QLabel* label = plainLabel(QString(), parent);
+    QLabel* label = stripText(QString(), stripCaptionSize, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    label->setFont(pixelFont(stripCaptionSize));
     return label;
 }
 
@@ -54,7 +52,8 @@ CampaignListScreen::CampaignListScreen(CampaignsModel& model, AppSession& sessio
     errorIcon_ = new QLabel(errorLine_);
     errorRow->addWidget(errorIcon_);
     errorText_ = stripLabel("campaignsErrorText", errorLine_);
-    errorRow->addWidget(errorText_, 1);
+    errorRow->addWidget(errorText_);
+    errorRow->addStretch(1);
     column()->addWidget(errorLine_);
 
     searchNote_ = new QWidget(this);

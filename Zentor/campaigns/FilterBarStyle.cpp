@@ -1,6 +1,18 @@
 #include "Zentor/campaigns/FilterBarStyle.h"
 
+#include "Zentor/look/LineLimitedLabel.h"
+#include "Zentor/look/ViewParts.h"
+
 namespace zentor {
+
+QLabel* stripText(const QString& text, int pixelSize, QWidget* parent) {
+    auto* label = new LineLimitedLabel(0, Qt::ElideRight, parent);
+    // Its own width and no more, so the buttons beside it stay next to the text.
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    label->setFont(pixelFont(pixelSize));
+    label->setText(text);
+    return label;
+}
 
 int filterBarPadding(AppLook look) { return look == AppLook::classic ? 14 : 20; }
 

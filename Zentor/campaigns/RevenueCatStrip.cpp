@@ -66,10 +66,8 @@ RevenueCatStrip::RevenueCatStrip(Kind kind, QWidget* parent) : LookWidget(parent
     icon_ = new QLabel(this);
     icon_->setObjectName(QStringLiteral("stripIcon"));
     row_->addWidget(icon_);
-    text_ = plainLabel(textOf(kind), this);
+    text_ = stripText(textOf(kind), stripCalloutSize, this);
     text_->setObjectName(QStringLiteral("stripText"));
-    text_->setWordWrap(true);
-    text_->setFont(pixelFont(stripCalloutSize));
     row_->addWidget(text_, 0);
 
     const auto button = [this](const QString& title, const char* name) {
