@@ -73,6 +73,8 @@ CampaignsView::CampaignsView(AppSession& session, RevenueCatModel* revenueCat,
     renderTimer_.setSingleShot(true);
     renderTimer_.setInterval(0);
     connect(&renderTimer_, &QTimer::timeout, this, &CampaignsView::renderNow);
+    if (NameMask* mask = session_.mask())
+        connect(mask, &NameMask::enabledChanged, &renderTimer_, qOverload<>(&QTimer::start));
     for (auto signal : {&CampaignsModel::resultChanged, &CampaignsModel::loadingChanged,
                         &CampaignsModel::errorChanged, &CampaignsModel::navChanged,
                         &CampaignsModel::progressChanged}) {
@@ -83,7 +85,10 @@ CampaignsView::CampaignsView(AppSession& session, RevenueCatModel* revenueCat,
 
 void CampaignsView::renderNow() {
     renderTimer_.stop();
-    const std::string identity = identityOf(model_);
+    std::string identity = identityOf(model_);
+    // The failure's sentence is masked when it is made: Hide Names makes it anew.
+    NameMask* mask = session_.mask();
+    if (identity.rfind("error|", 0) == 0 && mask && mask->enabled()) identity = "masked " + identity;
     if (content_ && identity == identity_) {
         // The loading view follows the progress message without being made anew.
         if (identity == "loading") {
@@ -146,8 +151,8 @@ void CampaignsView::showGuide() {
 QWidget* CampaignsView::makeContent(const std::string& identity) {
     if (identity == "loading") return loadingView();
     if (identity == "clear") return new QWidget(this);
-    if (identity.rfind("error|", 0) == 0) {
-        std::string message = identity.substr(6);
+    if (contentOf(model_.result().has_value(), model_.loading(), model_.error().has_value()) == Content::error) {
+        std::string message = *model_.error();
         NameMask* mask = session_.mask();
         if (mask && mask->enabled() && !message.empty()) message = mask->scrub(message);
         return new UnavailableView({"Could not load the campaigns", "exclamationmark.triangle", message, "Try again"},

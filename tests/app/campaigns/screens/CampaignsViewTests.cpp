@@ -14,6 +14,7 @@
 #include "Zentor/campaigns/RevenueCatNote.h"
 #include "Zentor/campaigns/RevenueCatStrip.h"
 #include "Zentor/campaigns/TotalsHeader.h"
+#include "Zentor/look/UnavailableView.h"
 #include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
@@ -121,6 +122,49 @@ TEST_F(CampaignsViewTest, HintShowsOverTheListAndItsLoadingViewUntilClosed) {
     later->renderNow();
     EXPECT_EQ(later->identity(), "list");
     EXPECT_FALSE(hintShown(*later));
+}
+
+TEST_F(CampaignsViewTest, AFailedFirstLoadShowsItsSentenceAndTryAgainForcesAReload) {
+    CampaignsModel& shown = *session().campaigns();
+    auto view = makeView(nullptr);
+    refreshToOverview(shown);
+    const std::string name = mask.campaign(5, "Secret Sale");
+    loader->overviews.back().failed(std::make_exception_ptr(Error("Secret Sale could not be read.")));
+    ASSERT_TRUE(waitFor([&] { return !shown.loading(); }));
+    view->renderNow();
+    auto* failure = qobject_cast<UnavailableView*>(view->content());
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->text().title, "Could not load the campaigns");
+    EXPECT_EQ(failure->text().description, "Secret Sale could not be read.");
+
+    // Hiding names while the failure shows hides them in its sentence too.
+    mask.setEnabled(true);
+    view->renderNow();
+    failure = qobject_cast<UnavailableView*>(view->content());
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(failure->text().description, name + " could not be read.");
+    EXPECT_FALSE(hintShown(*view));
+
+    const std::size_t asked = loader->overviews.size();
+    failure->actionButton()->click();
+    ASSERT_TRUE(waitFor([&] { return loader->overviews.size() > asked; }));
+    view->renderNow();
+    EXPECT_EQ(view->identity(), "loading") << "loading beats the older error";
+    answerLoad(shown, {summer});
+    view->renderNow();
+    EXPECT_EQ(view->identity(), "list");
+
+    // A failed reload keeps the list and tells its sentence above it.
+    refreshToOverview(shown, true);
+    loader->overviews.back().failed(std::make_exception_ptr(Error("Secret Sale could not be read.")));
+    ASSERT_TRUE(waitFor([&] { return !shown.loading(); }));
+    view->renderNow();
+    EXPECT_EQ(view->identity(), "list");
+    auto* list = qobject_cast<CampaignListScreen*>(view->content());
+    ASSERT_NE(list, nullptr);
+    list->renderNow();
+    EXPECT_TRUE(list->errorLine()->isVisibleTo(list));
+    EXPECT_EQ(list->errorText()->text().toStdString(), name + " could not be read.");
 }
 
 TEST_F(CampaignsViewTest, RevenueCatActionsOpenTheTabAndTheGuide) {
