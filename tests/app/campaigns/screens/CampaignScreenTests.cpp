@@ -142,5 +142,47 @@ TEST_F(CampaignScreenTest, RowsAreBuiltOncePerBatchOfChanges) {
     EXPECT_TRUE(screen.header()->input().filtered);
 }
 
+// A campaign screen over a model that joins RevenueCat.
+class CampaignRevenueScreenTest : public FilterBarFixture {
+protected:
+    void SetUp() override {
+        useRevenueModel();
+        fullLoad({summer, winter}, 5);
+        model().loadRevenue(range(), false);
+        ASSERT_TRUE(waitFor([&] { return model().rcState().kind == CampaignsModel::RCState::Kind::ready; }));
+    }
+};
+
+TEST_F(CampaignRevenueScreenTest, KeywordRevenueLoadsForTheKeywordsSegmentAndAgainForANewState) {
+    CampaignScreen screen(model(), session(), summer.id);
+    drain();
+    screen.renderNow();
+    drain();
+    EXPECT_EQ(revenueCat->keywordCalls, 0) << "the ad groups segment needs no keyword revenue";
+
+    screen.segmentButton(Segment::keywords)->click();
+    drain();
+    screen.renderNow();
+    ASSERT_TRUE(waitFor([&] { return revenueCat->keywordCalls == 1; }));
+
+    // Rendering again with the same state starts nothing.
+    session().setCampaignSearch("Group");
+    drain();
+    screen.renderNow();
+    drain();
+    EXPECT_EQ(revenueCat->keywordCalls, 1);
+
+    // New RevenueCat numbers: the stamp passes through loading back to ready, and the
+    // keywords' revenue is read again.
+    using Kind = CampaignsModel::RCState::Kind;
+    bool sawLoading = false;
+    QObject::connect(&model(), &CampaignsModel::rcStateChanged, [&] {
+        if (model().rcState().kind == Kind::loading) sawLoading = true;
+    });
+    model().reloadRevenue();
+    ASSERT_TRUE(waitFor([&] { return sawLoading && model().rcState().kind == Kind::ready; }));
+    ASSERT_TRUE(waitFor([&] { return revenueCat->keywordCalls == 2; }));
+}
+
 }  // namespace
 }  // namespace zentor::test
