@@ -203,11 +203,12 @@ protected:
     }
 
     // Opens a row as a double click on its name does.
-    static void openRow(DrillTable& shown, std::int64_t entityId) {
-        const std::vector<DrillRow>& rows = shown.rows();
+    static void openRow(DrillTable* shown, std::int64_t entityId) {
+        ASSERT_NE(shown, nullptr) << "no table to open a row of";
+        const std::vector<DrillRow>& rows = shown->rows();
         auto found = std::find_if(rows.begin(), rows.end(), [&](const DrillRow& row) { return row.entityId == entityId; });
         ASSERT_NE(found, rows.end()) << "row " << entityId << " is not shown";
-        QTableView* view = shown.view();
+        QTableView* view = shown->view();
         const QModelIndex index = view->model()->index(static_cast<int>(found - rows.begin()), 0);
         view->scrollTo(index);
         const QPoint where = view->visualRect(index).center();
@@ -348,7 +349,7 @@ protected:
 };
 
 TEST_F(CampaignScreensE2ETest, TheListShowsTheSimulatorsCampaignsAndOpensACampaignAndAnAdGroup) {
-    openCampaignList();
+    ASSERT_NO_FATAL_FAILURE(openCampaignList());
     const DayRange week = lastSevenDays();
 
     // The list: the running campaigns with their numbers, and their totals above them.
@@ -378,7 +379,7 @@ TEST_F(CampaignScreensE2ETest, TheListShowsTheSimulatorsCampaignsAndOpensACampai
     ASSERT_TRUE(campaign && adGroup);
 
     // Opening it from the list shows its ad groups under its own totals.
-    openRow(*table<CampaignListScreen>(), campaign->id);
+    ASSERT_NO_FATAL_FAILURE(openRow(table<CampaignListScreen>(), campaign->id));
     EXPECT_EQ(waitForRows<CampaignScreen>(runningAdGroups(campaign->id, week)), "");
     CampaignScreen* campaignScreen = screen<CampaignScreen>();
     ASSERT_NE(campaignScreen, nullptr);
@@ -387,7 +388,7 @@ TEST_F(CampaignScreensE2ETest, TheListShowsTheSimulatorsCampaignsAndOpensACampai
     expectTotals(campaignScreen->header()->input().totals, campaign->metrics);
 
     // Opening the ad group shows its keywords with their bids.
-    openRow(*table<CampaignScreen>(), adGroup->id);
+    ASSERT_NO_FATAL_FAILURE(openRow(table<CampaignScreen>(), adGroup->id));
     const std::vector<SimRow> keywords = runningKeywords(campaign->id, adGroup->id, week);
     EXPECT_EQ(waitForRows<AdGroupScreen>(keywords), "");
     AdGroupScreen* adGroupScreen = screen<AdGroupScreen>();
@@ -410,7 +411,7 @@ TEST_F(CampaignScreensE2ETest, TheListShowsTheSimulatorsCampaignsAndOpensACampai
 }
 
 TEST_F(CampaignScreensE2ETest, CountryAndRangeFiltersShowTheSimulatorsNumbersForThem) {
-    openCampaignList();
+    ASSERT_NO_FATAL_FAILURE(openCampaignList());
     const DayRange week = lastSevenDays();
 
     // A country that some running campaigns target and others do not.
@@ -418,7 +419,7 @@ TEST_F(CampaignScreensE2ETest, CountryAndRangeFiltersShowTheSimulatorsNumbersFor
     ASSERT_TRUE(country) << "the simulator's campaigns target different countries";
 
     FilterBar* bar = screen<CampaignListScreen>()->filterBar();
-    chooseCountry(*bar, *country);
+    ASSERT_NO_FATAL_FAILURE(chooseCountry(*bar, *country));
     const std::vector<SimRow> inCountry = runningCampaigns(week, country);
     EXPECT_EQ(waitForRows<CampaignListScreen>(inCountry), "");
     expectTotals(screen<CampaignListScreen>()->totalsHeader()->input().totals, sumOf(inCountry));
@@ -429,7 +430,7 @@ TEST_F(CampaignScreensE2ETest, CountryAndRangeFiltersShowTheSimulatorsNumbersFor
     const sys_days from = sim.account().firstDay + days{3};
     const sys_days to = sim.account().firstDay + days{16};
     const DayRange other(from, to);
-    chooseRange(*screen<CampaignListScreen>()->filterBar(), from, to);
+    ASSERT_NO_FATAL_FAILURE(chooseRange(*screen<CampaignListScreen>()->filterBar(), from, to));
     ASSERT_TRUE(waitFor([&] {
         return campaigns().result() && campaigns().result()->range == other && !campaigns().loading();
     }, 30000)) << campaigns().error().value_or("the range did not load");
@@ -449,13 +450,13 @@ TEST_F(CampaignScreensE2ETest, CountryAndRangeFiltersShowTheSimulatorsNumbersFor
 }
 
 TEST_F(CampaignScreensE2ETest, ExportWritesTheRowsShownAndDefusesAFormulaName) {
-    openCampaignList();
+    ASSERT_NO_FATAL_FAILURE(openCampaignList());
     const DayRange week = lastSevenDays();
 
     // Only some campaigns show: those of one country.
     const std::optional<std::string> country = narrowingCountry(week, 2);
     ASSERT_TRUE(country) << "some country is targeted by two running campaigns but not by all";
-    chooseCountry(*screen<CampaignListScreen>()->filterBar(), *country);
+    ASSERT_NO_FATAL_FAILURE(chooseCountry(*screen<CampaignListScreen>()->filterBar(), *country));
     const std::vector<SimRow> shownRows = runningCampaigns(week, country);
     ASSERT_EQ(waitForRows<CampaignListScreen>(shownRows), "");
 
