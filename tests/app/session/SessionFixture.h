@@ -8,7 +8,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -118,14 +120,12 @@ private:
         changed_.notify_all();
     }
 
+    // The wait itself wakes on a stop request: a callback of our own that took the mutex would
+    // run at once, on this thread and with the mutex held, when the stop came before the call.
     template <typename Value, typename Pick>
     Value waitFor(std::unique_lock<std::mutex>& lock, std::stop_token stop, Pick pick) {
-        std::stop_callback wake(stop, [this] {
-            std::lock_guard inner(mutex_);
-            changed_.notify_all();
-        });
-        bool settled = changed_.wait_for(lock, std::chrono::seconds(20),
-                                         [&] { return pick().outcome.has_value() || (!ignoreStops_ && stop.stop_requested()); });
+        const bool settled = changed_.wait_for(lock, ignoreStops_ ? std::stop_token() : stop, std::chrono::seconds(20),
+                                               [&] { return pick().outcome.has_value(); });
         if (!settled || !pick().outcome) {
             pick().cancelled = true;
             throw CancelledError();
@@ -136,7 +136,7 @@ private:
     }
 
     mutable std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable_any changed_;
     std::vector<CheckCall> checks_;
     std::vector<DailyCall> dailies_;
     bool ignoreStops_ = false;
