@@ -109,6 +109,7 @@ struct SimRow {
     sim::SimMetrics metrics;
     std::int64_t dailyBudgetCents = 0;  // campaigns
     std::int64_t bidCents = 0;          // keywords: their own bid or their ad group's
+    std::string matchType;              // keywords: "EXACT" or "BROAD"
 };
 
 // The first difference between the rows a table shows and the simulator's rows (names and
@@ -149,6 +150,35 @@ sim::SimMetrics sumOf(const std::vector<SimRow>& rows) {
     sim::SimMetrics sum;
     for (const SimRow& row : rows) sum += row.metrics;
     return sum;
+}
+
+// One exported record by column name, with the simulator's row of the table row it stands for.
+struct ExportedRow {
+    std::map<std::string, std::string> cells;
+    const SimRow* sim = nullptr;
+};
+
+// The records after the header, paired in order with the rows the table shows.
+std::vector<ExportedRow> exportedRows(const Records& records, const std::vector<DrillRow>& shown,
+                                      const std::vector<SimRow>& simRows) {
+    std::vector<ExportedRow> rows;
+    if (records.size() != shown.size() + 1) {
+        ADD_FAILURE() << records.size() << " records for " << shown.size() << " rows and the header";
+        return rows;
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const std::vector<std::string>& record = records[i + 1];
+        auto sim = std::find_if(simRows.begin(), simRows.end(),
+                                [&](const SimRow& row) { return row.id == shown[i].entityId; });
+        if (record.size() != records.front().size() || sim == simRows.end()) {
+            ADD_FAILURE() << "record " << i + 1 << " does not fit the header or stands for no expected row";
+            return {};
+        }
+        ExportedRow row{{}, &*sim};
+        for (std::size_t c = 0; c < record.size(); ++c) row.cells[records.front()[c]] = record[c];
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 // The campaign screens in the main window against the simulator, on the day after its last
@@ -266,7 +296,7 @@ protected:
             const sim::SimKeyword& keyword = account.keywords[index];
             if (keyword.adGroupId != adGroupId || keyword.deleted || keyword.status != "ENABLED") continue;
             rows.push_back(SimRow{keyword.id, keyword.text, keywordNumbers(account, keyword, range), 0,
-                                  keyword.bidCents.value_or(group ? group->defaultBidCents : 0)});
+                                  keyword.bidCents.value_or(group ? group->defaultBidCents : 0), keyword.matchType});
         }
         return rows;
     }
@@ -387,7 +417,7 @@ TEST_F(CampaignScreensE2ETest, TheListShowsTheSimulatorsCampaignsAndOpensACampai
     EXPECT_EQ(campaignScreen->header()->input().node, campaign->name);
     expectTotals(campaignScreen->header()->input().totals, campaign->metrics);
 
-    // Opening the ad group shows its keywords with their bids.
+    // Opening the ad group shows its keywords.
     ASSERT_NO_FATAL_FAILURE(openRow(table<CampaignScreen>(), adGroup->id));
     const std::vector<SimRow> keywords = runningKeywords(campaign->id, adGroup->id, week);
     EXPECT_EQ(waitForRows<AdGroupScreen>(keywords), "");
@@ -395,12 +425,21 @@ TEST_F(CampaignScreensE2ETest, TheListShowsTheSimulatorsCampaignsAndOpensACampai
     ASSERT_NE(adGroupScreen, nullptr);
     EXPECT_EQ(adGroupScreen->header()->input().node, adGroup->name);
     expectTotals(adGroupScreen->header()->input().totals, adGroup->metrics);
+
+    // Exported, the keywords keep their match types and bids (the ad group's where a keyword
+    // has none) beside their numbers.
+    const Records keywordFile = exportCSV(*adGroupScreen->filterBar(), home.path() / "keywords.csv");
     ASSERT_NE(table<AdGroupScreen>(), nullptr);
-    for (const DrillRow& row : table<AdGroupScreen>()->rows()) {
-        auto want = std::find_if(keywords.begin(), keywords.end(), [&](const SimRow& k) { return k.id == row.entityId; });
-        ASSERT_NE(want, keywords.end());
-        ASSERT_TRUE(row.bid.has_value()) << row.name;
-        EXPECT_EQ(Decimal::parse(row.bid->amount), Decimal::parse(sim::centsText(want->bidCents))) << row.name;
+    const std::vector<ExportedRow> keywordRows = exportedRows(keywordFile, table<AdGroupScreen>()->rows(), keywords);
+    ASSERT_EQ(keywordRows.size(), keywords.size());
+    for (const ExportedRow& row : keywordRows) {
+        SCOPED_TRACE(row.sim->name);
+        EXPECT_EQ(row.cells.at("Name"), row.sim->name);
+        EXPECT_EQ(row.cells.at("Status"), "Enabled");
+        EXPECT_EQ(row.cells.at("Match type"), row.sim->matchType == "EXACT" ? "Exact" : "Broad");
+        EXPECT_EQ(row.cells.at("Bid"), sim::centsText(row.sim->bidCents));
+        EXPECT_EQ(row.cells.at("Spend"), sim::centsText(row.sim->metrics.spendCents));
+        EXPECT_EQ(row.cells.at("Installs"), std::to_string(row.sim->metrics.installs));
     }
 
     // Back twice returns to the list.
@@ -472,29 +511,22 @@ TEST_F(CampaignScreensE2ETest, ExportWritesTheRowsShownAndDefusesAFormulaName) {
         "Profit",     "ROAS",     "Proceeds",     "Apple & tax", "Net profit", "Net ROAS",  "Currency",
         "Revenue currency"};
     ASSERT_EQ(exported.front(), header);
-    auto column = [&](const char* name) {
-        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
-    };
 
     // One record per row shown, in the table's order, holding the simulator's values.
     const std::vector<DrillRow>& tableRows = table<CampaignListScreen>()->rows();
-    ASSERT_EQ(exported.size(), tableRows.size() + 1);
-    for (std::size_t i = 0; i < tableRows.size(); ++i) {
-        const std::vector<std::string>& record = exported[i + 1];
-        SCOPED_TRACE(tableRows[i].name);
-        ASSERT_EQ(record.size(), header.size());
-        const auto want = std::find_if(shownRows.begin(), shownRows.end(),
-                                       [&](const SimRow& row) { return row.id == tableRows[i].entityId; });
-        ASSERT_NE(want, shownRows.end());
-        EXPECT_EQ(record[column("Name")], want->name);
-        EXPECT_EQ(record[column("Status")], "Running");
-        EXPECT_EQ(record[column("Daily budget")], sim::centsText(want->dailyBudgetCents));
-        EXPECT_EQ(record[column("Spend")], sim::centsText(want->metrics.spendCents));
-        EXPECT_EQ(record[column("Impressions")], std::to_string(want->metrics.impressions));
-        EXPECT_EQ(record[column("Taps")], std::to_string(want->metrics.taps));
-        EXPECT_EQ(record[column("Installs")], std::to_string(want->metrics.installs));
-        EXPECT_EQ(record[column("Currency")], currency());
-        EXPECT_EQ(record[column("Revenue")], "") << "RevenueCat is not connected";
+    const std::vector<ExportedRow> rows = exportedRows(exported, tableRows, shownRows);
+    ASSERT_EQ(rows.size(), shownRows.size());
+    for (const ExportedRow& row : rows) {
+        SCOPED_TRACE(row.sim->name);
+        EXPECT_EQ(row.cells.at("Name"), row.sim->name);
+        EXPECT_EQ(row.cells.at("Status"), "Running");
+        EXPECT_EQ(row.cells.at("Daily budget"), sim::centsText(row.sim->dailyBudgetCents));
+        EXPECT_EQ(row.cells.at("Spend"), sim::centsText(row.sim->metrics.spendCents));
+        EXPECT_EQ(row.cells.at("Impressions"), std::to_string(row.sim->metrics.impressions));
+        EXPECT_EQ(row.cells.at("Taps"), std::to_string(row.sim->metrics.taps));
+        EXPECT_EQ(row.cells.at("Installs"), std::to_string(row.sim->metrics.installs));
+        EXPECT_EQ(row.cells.at("Currency"), currency());
+        EXPECT_EQ(row.cells.at("Revenue"), "") << "RevenueCat is not connected";
     }
 
     // A campaign renamed in the account to a spreadsheet formula comes back, after a reload,
