@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QDateEdit>
@@ -260,7 +261,10 @@ protected:
             if (country && std::find(campaign.countries.begin(), campaign.countries.end(), *country) ==
                                campaign.countries.end())
                 continue;
-            SimRow row{campaign.id, campaign.name, {}, campaign.dailyBudgetCents, 0};
+            SimRow row;
+            row.id = campaign.id;
+            row.name = campaign.name;
+            row.dailyBudgetCents = campaign.dailyBudgetCents;
             for (std::size_t index : account.keywordsOfCampaign(campaign.id))
                 row.metrics += keywordNumbers(account, account.keywords[index], range);
             rows.push_back(row);
@@ -276,7 +280,9 @@ protected:
         for (std::size_t groupIndex : account.adGroupsOfCampaign(campaignId)) {
             const sim::SimAdGroup& group = account.adGroups[groupIndex];
             if (group.deleted || group.status != "ENABLED") continue;
-            SimRow row{group.id, group.name, {}, 0, 0};
+            SimRow row;
+            row.id = group.id;
+            row.name = group.name;
             for (std::size_t index : account.keywordsOfCampaign(campaignId)) {
                 const sim::SimKeyword& keyword = account.keywords[index];
                 if (keyword.adGroupId == group.id) row.metrics += keywordNumbers(account, keyword, range);
@@ -295,8 +301,13 @@ protected:
         for (std::size_t index : account.keywordsOfCampaign(campaignId)) {
             const sim::SimKeyword& keyword = account.keywords[index];
             if (keyword.adGroupId != adGroupId || keyword.deleted || keyword.status != "ENABLED") continue;
-            rows.push_back(SimRow{keyword.id, keyword.text, keywordNumbers(account, keyword, range), 0,
-                                  keyword.bidCents.value_or(group ? group->defaultBidCents : 0), keyword.matchType});
+            SimRow row;
+            row.id = keyword.id;
+            row.name = keyword.text;
+            row.metrics = keywordNumbers(account, keyword, range);
+            row.bidCents = keyword.bidCents.value_or(group ? group->defaultBidCents : 0);
+            row.matchType = keyword.matchType;
+            rows.push_back(row);
         }
         return rows;
     }
@@ -442,11 +453,18 @@ TEST_F(CampaignScreensE2ETest, TheListShowsTheSimulatorsCampaignsAndOpensACampai
         EXPECT_EQ(row.cells.at("Installs"), std::to_string(row.sim->metrics.installs));
     }
 
-    // Back twice returns to the list.
-    campaignsView()->goBack();
-    ASSERT_TRUE(waitFor([&] { return screen<CampaignScreen>() != nullptr; }));
-    campaignsView()->goBack();
+    // The window's keys walk the path: Escape and Ctrl+[ back to the list, Ctrl+] forward.
+    QApplication::setActiveWindow(window.get());
+    auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), static_cast<Qt::Key>(key), modifiers);
+    };
+    press(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_EQ(waitForRows<CampaignScreen>(runningAdGroups(campaign->id, week)), "");
+    press(Qt::Key_BracketLeft, Qt::ControlModifier);
     EXPECT_EQ(waitForRows<CampaignListScreen>(listed), "");
+    press(Qt::Key_BracketRight, Qt::ControlModifier);
+    EXPECT_EQ(waitForRows<CampaignScreen>(runningAdGroups(campaign->id, week)), "");
 }
 
 TEST_F(CampaignScreensE2ETest, CountryAndRangeFiltersShowTheSimulatorsNumbersForThem) {
