@@ -8,7 +8,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -118,13 +120,12 @@ private:
         changed_.notify_all();
     }
 
+    // The wait itself wakes on a stop request: a callback of our own that took the mutex would
+    // run at once, on this thread and with the mutex held, when the stop came before the call.
     template <typename Value, typename Pick>
     Value waitFor(std::unique_lock<std::mutex>& lock, std::stop_token stop, Pick pick) {
-        // The stop-aware wait wakes on a stop request without a callback of its own: one that
-        // took the mutex would deadlock when the stop was requested before the wait began.
-        const auto answered = [&] { return pick().outcome.has_value(); };
-        const bool settled = ignoreStops_ ? changed_.wait_for(lock, std::chrono::seconds(20), answered)
-                                          : changed_.wait_for(lock, stop, std::chrono::seconds(20), answered);
+        const bool settled = changed_.wait_for(lock, ignoreStops_ ? std::stop_token() : stop, std::chrono::seconds(20),
+                                               [&] { return pick().outcome.has_value(); });
         if (!settled || !pick().outcome) {
             pick().cancelled = true;
             throw CancelledError();

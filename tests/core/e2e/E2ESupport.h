@@ -37,7 +37,7 @@ inline const TimePoint checkDay = std::chrono::sys_days{lastDay + std::chrono::d
 inline const sim::SimSizes smallAccount{
     .accounts = 1, .apps = 2, .campaigns = 6, .adGroups = 2, .keywords = 9, .searchTerms = 12, .days = 40};
 
-// Passes every request on and remembers its address, so tests can count token requests.
+// Passes every request on and remembers its address, so tests can count the requests made.
 class RecordingTransport : public HTTPTransport {
 public:
     explicit RecordingTransport(std::shared_ptr<HTTPTransport> inner) : inner_(std::move(inner)) {}
@@ -54,6 +54,12 @@ public:
     int sentTo(const std::string& url) const {
         std::lock_guard lock(mutex_);
         return static_cast<int>(std::count(urls_.begin(), urls_.end(), url));
+    }
+    // How many requests went to an address holding `part`.
+    int containing(const std::string& part) const {
+        std::lock_guard lock(mutex_);
+        return static_cast<int>(std::count_if(urls_.begin(), urls_.end(),
+                                              [&](const std::string& url) { return url.find(part) != std::string::npos; }));
     }
 
 private:
