@@ -14,6 +14,7 @@
 #include "Zentor/campaigns/CountryFilterButton.h"
 #include "Zentor/campaigns/DateRangeButton.h"
 #include "Zentor/campaigns/FilterBarStyle.h"
+#include "Zentor/look/NoticeBox.h"
 #include "Zentor/campaigns/StatusFilterButton.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/MainThreadHop.h"
@@ -323,16 +324,7 @@ void FilterBar::saveTo(const QString& path) {
 
 void FilterBar::showWriteError(const QString& sentence) {
     if (errorBox_) errorBox_->close();
-    auto* box = new QMessageBox(window());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(QString::fromLatin1(FilterBarMenu::exportTitle));
-    box->setTextFormat(Qt::PlainText);
-    box->setText(sentence);
-    box->setStandardButtons(QMessageBox::Ok);
-    errorBox_ = box;
-    box->open();
+    errorBox_ = openNotice(window(), QString::fromLatin1(FilterBarMenu::exportTitle), sentence, true);
 }
 
 void FilterBar::lookChangedEvent() { restyle(); }

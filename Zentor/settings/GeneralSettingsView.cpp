@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -17,6 +16,8 @@
 #include <QVBoxLayout>
 
 #include "Zentor/look/LookHairline.h"
+#include "Zentor/look/NoticeBox.h"
+#include "Zentor/support/model/SupportMailLink.h"
 #include "Zentor/look/CalmSection.h"
 #include "Zentor/look/CalmStyles.h"
 #include "Zentor/look/ViewParts.h"
@@ -208,8 +209,12 @@ QWidget* GeneralSettingsView::buildContent(const LookTheme& theme) {
     supportLink_->setText(QStringLiteral("<a href=\"mailto:%1\">%1</a>").arg(email.toHtmlEscaped()));
     supportLink_->setFont(pixelFont(12));
     supportLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(supportLink_, &QLabel::linkActivated, this,
-            [email] { QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + email)); });
+    connect(supportLink_, &QLabel::linkActivated, this, [this] {
+        // No mail application took the link: say where to write instead of doing nothing.
+        if (support_ && support_->emailSupport(std::string())) return;
+        openNotice(this, QStringLiteral("Email Support"), QString::fromStdString(SupportMailLink::notOpenedSentence()))
+            ->setObjectName(QStringLiteral("mailNotOpened"));
+    });
     feedbackRow->addWidget(supportLink_, 0, Qt::AlignVCenter);
     support->addLayout(feedbackRow);
     support->addWidget(new LookHairline(drawn, content));

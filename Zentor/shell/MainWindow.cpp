@@ -24,6 +24,7 @@
 #include "Zentor/shell/AppWideShortcut.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
+#include "Zentor/look/NoticeBox.h"
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SettingsView.h"
 #include "Zentor/shell/SidebarView.h"
@@ -289,14 +290,8 @@ void MainWindow::emailSupport() {
     const FeedbackSheetDependencies deps = feedbackDependencies_();
     if (deps.emailSupport && deps.emailSupport(std::string())) return;
     // No mail application is set up: the user still learns where to write.
-    auto* box = new QMessageBox(this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("mailNotOpened"));
-    box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(QStringLiteral("Email Support"));
-    box->setText(QString::fromStdString(SupportMailLink::notOpenedSentence()));
-    box->setStandardButtons(QMessageBox::Ok);
-    box->open();
+    openNotice(this, QStringLiteral("Email Support"), QString::fromStdString(SupportMailLink::notOpenedSentence()))
+        ->setObjectName(QStringLiteral("mailNotOpened"));
 }
 
 FeedbackSheet* MainWindow::feedbackSheet() const { return feedback_; }

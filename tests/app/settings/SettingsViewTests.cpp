@@ -14,6 +14,7 @@
 #include "Zentor/settings/GeneralSettingsView.h"
 #include "Zentor/settings/SettingsStepper.h"
 #include "Zentor/shell/SettingsView.h"
+#include "Zentor/support/model/SupportMailLink.h"
 #include "app/shell/ShellFixture.h"
 #include "support/ScopedICULocale.h"
 
@@ -113,6 +114,33 @@ TEST_F(SettingsViewTest, TheLookPickerShowsCalmForAnythingButBold) {
     EXPECT_EQ(stored(AppLooks::choiceKey), nlohmann::json("bold"));
     EXPECT_EQ(look->look(), AppLook::bold);
     ASSERT_TRUE(waitFor([&] { return general().look() == AppLook::bold && general().boldButton()->isChecked(); }));
+}
+
+TEST_F(SettingsViewTest, TheSupportAddressSaysWhereToWriteWhenNoMailAppTakesIt) {
+    std::vector<QUrl> opened;
+    bool taken = false;
+    SupportModelDependencies deps;
+    deps.openURL = [&](const QUrl& url) {
+        opened.push_back(url);
+        return taken;
+    };
+    support = std::make_unique<SupportModel>(std::move(deps));
+    openSettings();
+    auto* link = general().findChild<QLabel*>(QStringLiteral("supportEmail"));
+    ASSERT_NE(link, nullptr);
+
+    emit link->linkActivated(QStringLiteral("mailto:"));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].scheme(), "mailto");
+    auto* box = general().findChild<QMessageBox*>(QStringLiteral("mailNotOpened"));
+    ASSERT_NE(box, nullptr) << "a link no mail application took must not pass for opened";
+    EXPECT_EQ(box->text().toStdString(), SupportMailLink::notOpenedSentence());
+    delete box;
+
+    taken = true;
+    emit link->linkActivated(QStringLiteral("mailto:"));
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_EQ(general().findChild<QMessageBox*>(QStringLiteral("mailNotOpened")), nullptr);
 }
 
 TEST_F(SettingsViewTest, OpensOnTheStoredTabAndStoresTheChosenOne) {
