@@ -1,6 +1,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QTimer>
 
 #include "Zentor/shell/model/AppModel.h"
 #include "Zentor/look/AppIconLoader.h"
@@ -78,6 +79,10 @@ int main(int argc, char* argv[]) {
     QObject::connect(&instance, &SingleInstance::showRequested, &window, &MainWindow::bringToFront);
     window.show();
     updates.startAutomaticChecks();
+    // The platform and style plugins load as the window first shows, image and icon plugins
+    // when first needed: a report should name them too.
+    QTimer::singleShot(0, [] { CrashHandler::noteLoadedModules(); });
+    QTimer::singleShot(std::chrono::seconds(10), [] { CrashHandler::noteLoadedModules(); });
     const int status = QApplication::exec();
     // The settings are written in the background; what is still pending is written now.
     defaults->flush();

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -29,11 +30,20 @@ struct Prepared {
     char fileStem[128] = {};       // the process name made safe for a file name
     char processLine[512] = {};     // "Process: Vantiro ["
     char identifierLine[512] = {};  // "]\nIdentifier: app.vantiro.Vantiro\n"
-    char modules[32768] = {};       // "\nBinary Images:\n" and a line per loaded module
-    std::size_t modulesSize = 0;
+};
+
+// "\nBinary Images:\n" and a line per loaded module. Two of them, so that a new list is
+// written beside the one a crash may be reading and then put in its place at once.
+struct ModuleList {
+    char text[32768] = {};
+    std::size_t size = 0;
 };
 
 Prepared prepared;
+ModuleList moduleLists[2];
+std::atomic<int> shownModules{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+std::mutex refreshing;
 std::atomic<bool> installed{false};
 // The thread id of the first thread that crashed; 0 while none has.
 std::atomic<pid_t> crashingThread{0};
@@ -180,7 +190,8 @@ void writeReport(int signal) {
     void* frames[128];
     const int count = ::backtrace(frames, 128);
     ::backtrace_symbols_fd(frames, count, fd);
-    writeAll(fd, prepared.modules, prepared.modulesSize);
+    const ModuleList& modules = moduleLists[shownModules.load(std::memory_order_acquire)];
+    writeAll(fd, modules.text, modules.size);
 
     ::fsync(fd);
     ::close(fd);
@@ -222,12 +233,16 @@ bool copyInto(char (&target)[N], const std::string& text) {
     return true;
 }
 
-// The binary-images section, cut after the last whole line that fits.
+// The binary-images section, cut after the last whole line that fits, written into the list
+// not shown and then shown.
 void prepareModules() {
+    const std::lock_guard lock(refreshing);
+    ModuleList& next = moduleLists[1 - shownModules.load()];
     std::string text = "\nBinary Images:\n" + LoadedModules::describe();
-    if (text.size() > sizeof prepared.modules) text.resize(text.rfind('\n', sizeof prepared.modules - 1) + 1);
-    std::memcpy(prepared.modules, text.data(), text.size());
-    prepared.modulesSize = text.size();
+    if (text.size() > sizeof next.text) text.resize(text.rfind('\n', sizeof next.text - 1) + 1);
+    std::memcpy(next.text, text.data(), text.size());
+    next.size = text.size();
+    shownModules.store(static_cast<int>(&next - moduleLists), std::memory_order_release);
 }
 
 // Letters, digits, ".", "_" and "-" stay; anything else in a file name becomes "_".
@@ -282,6 +297,10 @@ bool install(const std::filesystem::path& folder, const std::string& processName
 
     installed.store(true);
     return true;
+}
+
+void noteLoadedModules() {
+    if (installed.load()) prepareModules();
 }
 
 }  // namespace zentor::CrashHandler

@@ -21,7 +21,7 @@ namespace zentor {
 //     <one line per module: load address, build id, path; see LoadedModules>
 //
 // It never holds a message text or memory contents. The modules are those loaded when the
-// handler is installed. The handler runs on an alternate stack (the installing thread's here;
+// handler is installed or when noteLoadedModules() last ran. The handler runs on an alternate stack (the installing thread's here;
 // every other thread takes its own through useAlternateSignalStack, so that a stack overflow
 // is reported there too), and everything it needs is prepared here: it neither allocates nor
 // uses stdio. Only the first thread that crashes writes;
@@ -32,6 +32,10 @@ namespace CrashHandler {
 // before any thread starts. Returns false, installing nothing, when the folder cannot be made
 // or the paths are too long. A second call does nothing and returns true.
 bool install(const std::filesystem::path& folder, const std::string& processName, const std::string& bundleId);
+
+// Reads the loaded modules again, for a report to name the libraries and plugins loaded since
+// the handler was installed. Does nothing before install().
+void noteLoadedModules();
 
 }  // namespace CrashHandler
 

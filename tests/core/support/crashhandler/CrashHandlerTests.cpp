@@ -162,6 +162,43 @@ TEST(CrashHandlerReports, EachCrashEndsByItsSignalAndLeavesOneReport) {
     }
 }
 
+// Runs in the forked child: installs the handler, loads a library, notes the modules again
+// when asked, and crashes.
+void crashAfterLoading(const std::filesystem::path& folder, const char* library, bool note) {
+    const rlimit noCoreFile{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCoreFile);
+    if (!CrashHandler::install(folder, "Vantiro", "app.vantiro.Vantiro")) std::_Exit(3);
+    if (::dlopen(library, RTLD_NOW) == nullptr) std::_Exit(5);
+    if (note) CrashHandler::noteLoadedModules();
+    faultOnNull();
+    std::_Exit(4);
+}
+
+TEST(CrashHandlerReports, NamesTheLibrariesLoadedSinceItWasInstalledOnceNoted) {
+    const char* library = "libexpat.so.1";
+    if (::dlopen(library, RTLD_NOW | RTLD_NOLOAD) != nullptr) GTEST_SKIP() << library << " is loaded already";
+    if (void* probe = ::dlopen(library, RTLD_LAZY | RTLD_LOCAL); probe == nullptr) {
+        GTEST_SKIP() << library << " is not installed";
+    } else {
+        ::dlclose(probe);
+    }
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const bool note : {false, true}) {
+        SCOPED_TRACE(note ? "noted" : "not noted");
+        TempDir dir;
+        const auto folder = dir / "DiagnosticReports";
+        EXPECT_EXIT(crashAfterLoading(folder, library, note), testing::KilledBySignal(SIGSEGV), "");
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+        ASSERT_EQ(files.size(), 1u);
+        const std::string text = crashHandlerFileText(files[0]);
+        const auto images = text.find("\n\nBinary Images:\n");
+        ASSERT_NE(images, std::string::npos) << text;
+        EXPECT_EQ(text.find("/libexpat.so", images) != std::string::npos, note) << text;
+        EXPECT_NE(text.find("\n" + executableImageLine(), images), std::string::npos) << text;
+    }
+}
+
 TEST(CrashHandlerReports, RefusesAFolderItCannotMake) {
     TempDir dir;
     std::ofstream(dir / "file") << "x";
