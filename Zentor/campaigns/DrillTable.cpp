@@ -23,6 +23,7 @@
 #include "Zentor/campaigns/LookTableStyle.h"
 #include "Zentor/campaigns/MouseDragMonitor.h"
 #include "Zentor/campaigns/NoHorizontalScroll.h"
+#include "Zentor/campaigns/SortArrowHeader.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/Pasteboard.h"
@@ -196,6 +197,7 @@ DrillTable::DrillTable(CampaignsModel& model, AppSession* session, NotesModel* n
     card_ = new Card(*this);
     view_ = new View(*this);
     view_->setParent(card_);
+    view_->setHorizontalHeader(new SortArrowHeader(view_));
     auto* cardLayout = new QVBoxLayout(card_);
     cardLayout->addWidget(view_);
     view_->setModel(model_);
