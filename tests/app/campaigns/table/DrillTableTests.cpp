@@ -215,6 +215,44 @@ TEST_F(DrillTableTest, TheSortArrowPointsDownWhileDescendingAndUpWhileAscendingI
     }
 }
 
+// The sections' sizes added up, in display order.
+int sectionsWidth(const QHeaderView& header) {
+    int sum = 0;
+    for (int logical = 0; logical < header.count(); ++logical)
+        if (!header.isSectionHidden(logical)) sum += header.sectionSize(logical);
+    return sum;
+}
+
+TEST_F(DrillTableTest, FittingLooksFillTheViewportExactlyAndClassicKeepsTheLayout) {
+    for (AppLook look : {AppLook::calm, AppLook::bold, AppLook::classic}) {
+        for (int rows : {3, 60}) {
+            make(look);
+            table->setRows(campaignRows(rows), rows);
+            table->show();
+            // Wider and narrower again, so that a grown Name column has to give its room back.
+            for (int width : {900, 1100, 1437, 1800, 1000}) {
+                const std::string where = AppLooks::rawValue(look) + " " + std::to_string(rows) + " rows at " +
+                                          std::to_string(width);
+                table->resize(width, 500);
+                QApplication::processEvents();
+                QTableView& view = *table->view();
+                EXPECT_EQ(view.verticalScrollBar()->isVisible(), rows == 60) << where;
+                const ColumnLayoutResult& layout = table->layout();
+                for (std::size_t i = 0; i < layout.shown.size(); ++i)
+                    EXPECT_EQ(header().sectionSize(int(i) + 1), int(std::lround(layout.width(layout.shown[i]))))
+                        << where << " " << rawValue(layout.shown[i]);
+                if (look == AppLook::classic) {
+                    EXPECT_EQ(header().sectionSize(0), int(std::lround(layout.nameWidth))) << where;
+                    continue;
+                }
+                EXPECT_EQ(sectionsWidth(header()), view.viewport()->width()) << where;
+                EXPECT_GT(header().sectionSize(0), int(std::lround(layout.nameWidth))) << where;
+                EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0) << where;
+            }
+        }
+    }
+}
+
 TEST_F(DrillTableTest, AUserDragSavesOneWidthAndTheSameChangeTwoSecondsLaterDoesNot) {
     make();
     table->setRows(campaignRows(3), 3);
