@@ -84,6 +84,7 @@ CampaignListScreen::CampaignListScreen(CampaignsModel& model, AppSession& sessio
     }
 
     totals_ = new TotalsHeader(700, this);
+    totals_->setPadded(true);
     column()->addWidget(totals_);
     FilterBar::Options options;
     options.showCountry = true;

@@ -177,6 +177,7 @@ QWidget* CampaignsView::loadingView() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* totals = new TotalsHeader(700, view);
+    totals->setPadded(true);
     TotalsViewInput input;
     input.placeholder = true;
     input.rangeTitle = ScreenHeader::rangeTitle(model_);

@@ -23,6 +23,7 @@
 #include "Zentor/campaigns/LookTableStyle.h"
 #include "Zentor/campaigns/MouseDragMonitor.h"
 #include "Zentor/campaigns/NoHorizontalScroll.h"
+#include "Zentor/campaigns/SortArrowHeader.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/Pasteboard.h"
@@ -196,6 +197,7 @@ DrillTable::DrillTable(CampaignsModel& model, AppSession* session, NotesModel* n
     card_ = new Card(*this);
     view_ = new View(*this);
     view_->setParent(card_);
+    view_->setHorizontalHeader(new SortArrowHeader(view_));
     auto* cardLayout = new QVBoxLayout(card_);
     cardLayout->addWidget(view_);
     view_->setModel(model_);
@@ -393,6 +395,10 @@ void DrillTable::rebuildColumns() {
 void DrillTable::applyWidths(bool keepUserWidths) {
     QHeaderView* header = view_->horizontalHeader();
     adjusting_ = true;
+    // The fit waits until every column has its laid-out width: fitting after each one would
+    // squeeze the columns still to come into what the first one took.
+    const bool fitting = fitter_->isActive();
+    fitter_->setActive(false);
     auto place = [header](int logical, double width) {
         const int points = int(std::lround(width));
         if (header->sectionSize(logical) != points) header->resizeSection(logical, points);
@@ -410,7 +416,7 @@ void DrillTable::applyWidths(bool keepUserWidths) {
     }
     if (open_) place(model_->openColumn(), openWidth);
     adjusting_ = false;
-    fitter_->fit();
+    fitter_->setActive(fitting);
 }
 
 void DrillTable::refreshFacts() {
@@ -612,6 +618,9 @@ void DrillTable::applyLook() {
     view_->grid = shown == AppLook::classic ? std::nullopt : std::optional(theme.hairline);
     LookTableGrid::apply(*view_, view_->grid);
     applyRowHeight();
+    // The layout keeps room for gaps between the columns and around the table that Qt's header
+    // does not draw; the first column, Name, takes it up so that the columns end at the edge.
+    fitter_->setFill(shown != AppLook::classic);
     fitter_->setActive(shown != AppLook::classic);
     auto* column = static_cast<QVBoxLayout*>(QWidget::layout());
     const int padding = shown == AppLook::bold ? 20 : 0;

@@ -1,5 +1,6 @@
 #include "Zentor/campaigns/FitTableColumns.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -26,6 +27,11 @@ void FitTableColumns::setActive(bool active) {
     fit();
 }
 
+void FitTableColumns::setFill(bool fill) {
+    fill_ = fill;
+    fit();
+}
+
 bool FitTableColumns::eventFilter(QObject* watched, QEvent* event) {
     // The viewport's resize follows the view's and a scroll bar coming or going, so its width
     // is the visible one by then.
@@ -46,13 +52,21 @@ void FitTableColumns::fit() {
         sections.push_back(logical);
         columns.push_back({double(header->sectionSize(logical)), minimumWidth_(logical)});
     }
-    const double overflow = header->length() - view_->viewport()->width();
-    const std::vector<double> widths = ColumnShrink::shrink(columns, overflow);
+    const int visible = view_->viewport()->width();
+    const std::vector<double> shrunk = ColumnShrink::shrink(columns, header->length() - visible);
+    std::vector<int> widths;
+    for (double width : shrunk) widths.push_back(int(std::lround(width)));
+    if (fill_ && !widths.empty()) {
+        // The rest, rounding included, is the first column's; only its minimum stops it.
+        int others = 0;
+        for (std::size_t i = 1; i < widths.size(); ++i) others += widths[i];
+        widths[0] = std::max(int(std::ceil(columns[0].minWidth)), visible - others);
+    }
 
     fitting_ = true;
     bool changed = false;
     for (std::size_t i = 0; i < sections.size(); ++i) {
-        const int width = int(std::lround(widths[i]));
+        const int width = widths[i];
         if (width == header->sectionSize(sections[i])) continue;
         header->resizeSection(sections[i], width);
         changed = true;

@@ -21,6 +21,25 @@ TotalsHeader::TotalsHeader(double narrowBelow, QWidget* parent) : LookWidget(par
     rebuild();
 }
 
+QMargins TotalsHeader::padding(AppLook look) {
+    const int horizontal = look == AppLook::classic ? 16 : 20;
+    const int vertical = look == AppLook::classic ? 10 : 12;
+    return {horizontal, vertical, horizontal, vertical};
+}
+
+void TotalsHeader::setPadded(bool padded) {
+    padded_ = padded;
+    applyPadding();
+}
+
+void TotalsHeader::applyPadding() {
+    const QMargins margins = padded_ ? padding(look()) : QMargins();
+    if (contentsMargins() == margins) return;
+    setContentsMargins(margins);
+    // A shown header has been measured; the room inside it changed with the padding.
+    if (isVisible()) measure(contentsRect().width());
+}
+
 void TotalsHeader::setInput(const TotalsViewInput& input) {
     if (input == input_ && built_) return;
     input_ = input;
@@ -44,10 +63,11 @@ void TotalsHeader::measure(double width) {
 
 void TotalsHeader::resizeEvent(QResizeEvent* event) {
     LookWidget::resizeEvent(event);
-    measure(event->size().width());
+    measure(contentsRect().width());
 }
 
 void TotalsHeader::lookChangedEvent() {
+    applyPadding();
     rebuild();
 }
 

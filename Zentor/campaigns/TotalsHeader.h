@@ -20,10 +20,17 @@ public:
 
     explicit TotalsHeader(double narrowBelow = 700, QWidget* parent = nullptr);
 
+    // The room a header standing alone keeps around its tiles or cards in a look, so that they
+    // line up with the bars and the table below.
+    static QMargins padding(AppLook look);
+    // Whether the header keeps that room itself; off where the header sits inside a padded
+    // stack of its own (the screen header).
+    void setPadded(bool padded);
+
     void setInput(const TotalsViewInput& input);
     const TotalsViewInput& input() const { return input_; }
 
-    // The classic layout's measured width: 900 until the first layout pass.
+    // The classic layout's measured width, inside the padding: 900 until the first layout pass.
     double measuredWidth() const { return width_; }
     bool isNarrow() const { return ClassicTotalsLayout::isNarrow(width_, narrowBelow_); }
     bool isFunnelOpen() const { return funnelOpen_; }
@@ -40,6 +47,7 @@ protected:
 
 private:
     void rebuild();
+    void applyPadding();
     QWidget* makeClassic();
     // The calm and bold looks' totals view (LookTotalsView) made from `input_`.
     QWidget* makeLookTotals();
@@ -48,6 +56,7 @@ private:
     TotalsViewInput input_;
     double width_ = 900;
     bool funnelOpen_ = false;
+    bool padded_ = false;
     QWidget* content_ = nullptr;
     bool built_ = false;
 };

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/CampaignListScreen.h"
 #include "Zentor/campaigns/CampaignScreen.h"
 #include "Zentor/campaigns/CampaignsView.h"
+#include "Zentor/campaigns/DrillTable.h"
 #include "Zentor/campaigns/RCErrorBanner.h"
 #include "Zentor/campaigns/RevenueCatNote.h"
 #include "Zentor/campaigns/RevenueCatStrip.h"
@@ -18,6 +21,7 @@
 #include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
+#include "app/creation/CreateLooks.h"
 #include "app/revenuecat/RevenueCatModelFixture.h"
 #include "tests/app/campaigns/screens/FilterBarFixture.h"
 
@@ -277,6 +281,69 @@ TEST_F(CampaignsViewTest, ShowsTheScreenOfTheLastRouteUnderItsIdentity) {
     EXPECT_EQ(CampaignsView::identityOf(model()), "a10");
     model().changeNav([](NavHistory<DrillRoute>& nav) { nav.goBack(); });
     EXPECT_EQ(CampaignsView::identityOf(model()), "c1");
+}
+
+// Where a widget lies inside `outer`.
+QRect placeIn(const QWidget& widget, const QWidget& outer) {
+    return QRect(widget.mapTo(&outer, QPoint(0, 0)), widget.size());
+}
+
+// The header's padding around its content, as shown inside `outer`: left, top, right, bottom.
+QMargins totalsRoom(const TotalsHeader& header, const QWidget& outer) {
+    // The classic tiles or the calm and bold cards.
+    const QWidget* shown = header.findChild<QWidget*>(
+        header.look() == AppLook::classic ? QStringLiteral("classicTotals") : QStringLiteral("lookTotals"));
+    if (!shown) return {-1, -1, -1, -1};
+    const QRect content = placeIn(*shown, outer);
+    const QRect whole = placeIn(header, outer);
+    return {content.left() - whole.left(), content.top() - whole.top(), whole.right() - content.right(),
+            whole.bottom() - content.bottom()};
+}
+
+struct LookPadding {
+    AppLook look;
+    QMargins totals;
+};
+
+const std::vector<LookPadding> lookPaddings{
+    {AppLook::classic, {16, 10, 16, 10}},
+    {AppLook::calm, {20, 12, 20, 12}},
+    {AppLook::bold, {20, 12, 20, 12}},
+};
+
+TEST_F(CampaignsViewTest, TheListsTotalsKeepTheirPaddingOnBothSidesInEveryLook) {
+    fullLoad({summer, winter}, 5);
+    for (const LookPadding& c : lookPaddings) {
+        for (int width : {1000, 1300}) {
+            const std::string where = AppLooks::rawValue(c.look) + " " + std::to_string(width);
+            LookedColumn column(c.look);
+            column.content()->layout()->setContentsMargins(0, 0, 0, 0);
+            auto* screen = column.add(new CampaignListScreen(model(), session(), column.content()));
+            drain();
+            screen->renderNow();
+            column.window()->resize(width, 800);
+            column.show();
+            QCoreApplication::processEvents();
+
+            EXPECT_EQ(totalsRoom(*screen->totalsHeader(), *screen), c.totals) << where;
+            const QRect header = placeIn(*screen->totalsHeader(), *screen);
+            EXPECT_EQ(header.left(), 0) << where;
+            EXPECT_EQ(header.right(), screen->width() - 1) << where;
+            if (c.look != AppLook::bold) continue;
+            // The bold cards line up with the table's card on both sides.
+            const QWidget* moneyCard = screen->findChild<QWidget*>("boldMoneyCard");
+            const QWidget* funnelCard = screen->findChild<QWidget*>("boldFunnelCard");
+            ASSERT_TRUE(moneyCard && funnelCard) << where;
+            const QRect money = placeIn(*moneyCard, *screen);
+            const QRect funnel = placeIn(*funnelCard, *screen);
+            auto* table = qobject_cast<DrillTable*>(screen->content());
+            ASSERT_NE(table, nullptr) << where;
+            const QRect card = placeIn(*table->view()->parentWidget(), *screen);
+            EXPECT_EQ(money.left(), card.left()) << where;
+            EXPECT_EQ(funnel.right(), card.right()) << where;
+            EXPECT_EQ(screen->width() - 1 - funnel.right(), money.left()) << where;
+        }
+    }
 }
 
 }  // namespace

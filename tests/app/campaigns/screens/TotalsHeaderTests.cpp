@@ -172,5 +172,44 @@ TEST(TotalsHeaderTest, CalmAndBoldHandOverToTheLookTotalsView) {
     EXPECT_EQ(header.findChild<LookTotalsView*>(), nullptr);
 }
 
+TEST(TotalsHeaderTest, APaddedHeaderKeepsItsLooksRoomAndMeasuresInsideIt) {
+    struct Case {
+        AppLook look;
+        bool padded;
+        QMargins room;
+    };
+    const std::vector<Case> cases{
+        {AppLook::classic, true, {16, 10, 16, 10}}, {AppLook::calm, true, {20, 12, 20, 12}},
+        {AppLook::bold, true, {20, 12, 20, 12}},    {AppLook::bold, false, {}},
+    };
+    for (const Case& c : cases) {
+        const std::string where = AppLooks::rawValue(c.look) + (c.padded ? " padded" : "");
+        TotalsHeader header(700);
+        header.setLook(c.look);
+        header.setPadded(c.padded);
+        header.setInput(totalsWithFunnel());
+        header.resize(1000, 300);
+        header.show();
+        QApplication::processEvents();
+        const QWidget* content =
+            c.look == AppLook::classic ? header.findChild<QWidget*>(QStringLiteral("classicTotals")) : header.findChild<LookTotalsView*>();
+        ASSERT_NE(content, nullptr) << where;
+        EXPECT_EQ(content->geometry(), header.rect().marginsRemoved(c.room)) << where;
+    }
+
+    // The classic tiles fold the funnel by the width inside the padding.
+    TotalsHeader header(700);
+    header.setLook(AppLook::classic);
+    header.setPadded(true);
+    header.setInput(totalsWithFunnel());
+    header.resize(730, 200);
+    header.show();
+    QApplication::processEvents();
+    EXPECT_EQ(header.measuredWidth(), 698);
+    EXPECT_TRUE(header.isNarrow());
+    header.setLook(AppLook::calm);
+    EXPECT_EQ(header.measuredWidth(), 690) << "the calm look keeps more room";
+}
+
 }  // namespace
 }  // namespace zentor

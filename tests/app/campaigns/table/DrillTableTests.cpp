@@ -16,6 +16,7 @@
 #include "Zentor/campaigns/DrillTableTexts.h"
 #include "Zentor/campaigns/FitTableColumns.h"
 #include "Zentor/campaigns/MouseDragMonitor.h"
+#include "Zentor/campaigns/SortArrowHeader.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/PlainToolTip.h"
 #include "Zentor/support/model/NotesModel.h"
@@ -59,6 +60,31 @@ bool pressKey(QWidget& target, int key, Qt::KeyboardModifiers modifiers = Qt::No
     QKeyEvent event(QEvent::KeyPress, key, modifiers);
     QApplication::sendEvent(&target, &event);
     return event.isAccepted();
+}
+
+// Which way the sort arrow drawn in a header section points, told from the pixels the arrow
+// adds: an arrow pointing up is wider at its foot, one pointing down at its top.
+Qt::ArrowType paintedArrow(QHeaderView& header, int logical) {
+    const QRect section(header.sectionViewportPosition(logical), 0, header.sectionSize(logical), header.height());
+    const QImage with = header.grab(section).toImage();
+    header.setSortIndicatorShown(false);
+    const QImage without = header.grab(section).toImage();
+    header.setSortIndicatorShown(true);
+    std::vector<int> added;
+    for (int y = 0; y < with.height(); ++y) {
+        int count = 0;
+        for (int x = 0; x < with.width(); ++x) count += with.pixel(x, y) != without.pixel(x, y);
+        if (count > 0 || !added.empty()) added.push_back(count);
+    }
+    while (!added.empty() && added.back() == 0) added.pop_back();
+    if (added.size() < 2) return Qt::NoArrow;
+    const std::size_t half = added.size() / 2;
+    int top = 0;
+    int foot = 0;
+    for (std::size_t i = 0; i < half; ++i) top += added[i];
+    for (std::size_t i = added.size() - half; i < added.size(); ++i) foot += added[i];
+    if (top == foot) return Qt::NoArrow;
+    return foot > top ? Qt::UpArrow : Qt::DownArrow;
 }
 
 class DrillTableTest : public test::CampaignsFixture {
@@ -152,6 +178,79 @@ TEST_F(DrillTableTest, TheBoldLookLaysOutTwentyFourPointsNarrower) {
     EXPECT_TRUE(table->view()->showGrid());
     EXPECT_FALSE(table->fitter()->isActive());
     EXPECT_EQ(table->view()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(DrillTableTest, TheSortArrowPointsDownWhileDescendingAndUpWhileAscendingInEveryLook) {
+    for (AppLook look : {AppLook::classic, AppLook::calm, AppLook::bold}) {
+        make(look);
+        table->setRows(campaignRows(3), 3);
+        table->show();
+        auto* arrows = dynamic_cast<SortArrowHeader*>(&header());
+        ASSERT_NE(arrows, nullptr);
+        const auto& shown = table->layout().shown;
+        const int spend = 1 + int(std::find(shown.begin(), shown.end(), DrillColumn::spend) - shown.begin());
+        ASSERT_LT(spend, header().count());
+        struct Case {
+            DrillSortKey key;
+            int section;
+            Qt::SortOrder order;
+            Qt::ArrowType arrow;
+        };
+        const std::vector<Case> cases{
+            {{DrillColumn::spend, false}, spend, Qt::DescendingOrder, Qt::DownArrow},
+            {{DrillColumn::spend, true}, spend, Qt::AscendingOrder, Qt::UpArrow},
+            {{std::nullopt, true}, 0, Qt::AscendingOrder, Qt::UpArrow},
+            {{std::nullopt, false}, 0, Qt::DescendingOrder, Qt::DownArrow},
+        };
+        for (const Case& c : cases) {
+            const std::string where = AppLooks::rawValue(look) + (c.key.column ? " spend" : " name") +
+                                      (c.key.ascending ? " ascending" : " descending");
+            table->setSort({c.key});
+            EXPECT_EQ(header().sortIndicatorSection(), c.section) << where;
+            EXPECT_EQ(header().sortIndicatorOrder(), c.order) << where;
+            EXPECT_EQ(arrows->arrow(c.section), c.arrow) << where;
+            EXPECT_EQ(arrows->arrow(c.section == 0 ? spend : 0), Qt::NoArrow) << where;
+            EXPECT_EQ(paintedArrow(header(), c.section), c.arrow) << where;
+        }
+    }
+}
+
+// The sections' sizes added up, in display order.
+int sectionsWidth(const QHeaderView& header) {
+    int sum = 0;
+    for (int logical = 0; logical < header.count(); ++logical)
+        if (!header.isSectionHidden(logical)) sum += header.sectionSize(logical);
+    return sum;
+}
+
+TEST_F(DrillTableTest, FittingLooksFillTheViewportExactlyAndClassicKeepsTheLayout) {
+    for (AppLook look : {AppLook::calm, AppLook::bold, AppLook::classic}) {
+        for (int rows : {3, 60}) {
+            make(look);
+            table->setRows(campaignRows(rows), rows);
+            table->show();
+            // Wider and narrower again, so that a grown Name column has to give its room back.
+            for (int width : {900, 1100, 1437, 1800, 1000}) {
+                const std::string where = AppLooks::rawValue(look) + " " + std::to_string(rows) + " rows at " +
+                                          std::to_string(width);
+                table->resize(width, 500);
+                QApplication::processEvents();
+                QTableView& view = *table->view();
+                EXPECT_EQ(view.verticalScrollBar()->isVisible(), rows == 60) << where;
+                const ColumnLayoutResult& layout = table->layout();
+                for (std::size_t i = 0; i < layout.shown.size(); ++i)
+                    EXPECT_EQ(header().sectionSize(int(i) + 1), int(std::lround(layout.width(layout.shown[i]))))
+                        << where << " " << rawValue(layout.shown[i]);
+                if (look == AppLook::classic) {
+                    EXPECT_EQ(header().sectionSize(0), int(std::lround(layout.nameWidth))) << where;
+                    continue;
+                }
+                EXPECT_EQ(sectionsWidth(header()), view.viewport()->width()) << where;
+                EXPECT_GT(header().sectionSize(0), int(std::lround(layout.nameWidth))) << where;
+                EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0) << where;
+            }
+        }
+    }
 }
 
 TEST_F(DrillTableTest, AUserDragSavesOneWidthAndTheSameChangeTwoSecondsLaterDoesNot) {

@@ -121,5 +121,32 @@ TEST(FitTableColumnsWidget, AHiddenOrInactiveTableIsLeftAloneUntilShownOrActive)
     EXPECT_EQ(table.widths(), (Widths{340, 120, 100, 24}));  // 11 over, 11 of inner slack
 }
 
+TEST(FitTableColumnsWidget, FillingLetsTheFirstColumnTakeUpTheRestDownToItsMinimum) {
+    struct Case {
+        int viewport;
+        Widths widths;
+    };
+    const std::vector<Case> cases{
+        {600, {316, 150, 110, 24}},  // 16 to spare
+        {583, {299, 150, 110, 24}},  // one point over: too little to shrink, the first gives it
+        {554, {299, 128, 103, 24}},  // shrunk to 127.5 and 102.5; the rounding comes off the first
+        {400, {220, 120, 100, 24}},  // every column at its minimum, still 64 too wide
+    };
+    for (const Case& c : cases) {
+        FittedTable table;
+        EXPECT_FALSE(table.fitter->fills());
+        table.fitter->setFill(true);
+        table.showAt(c.viewport);
+        EXPECT_EQ(table.widths(), c.widths) << c.viewport;
+    }
+
+    // A section the user narrows leaves its room to the first column.
+    FittedTable table;
+    table.fitter->setFill(true);
+    table.showAt(584);
+    table.view.horizontalHeader()->resizeSection(2, 104);
+    EXPECT_EQ(table.widths(), (Widths{306, 150, 104, 24}));
+}
+
 }  // namespace
 }  // namespace zentor
