@@ -1,5 +1,7 @@
 #include "Zentor/campaigns/AdGroupScreen.h"
 
+#include <QVBoxLayout>
+
 #include "Zentor/campaigns/DrillRankFacts.h"
 #include "Zentor/campaigns/EmptyRows.h"
 #include "Zentor/campaigns/FilterBar.h"

@@ -1,6 +1,7 @@
 #include "Zentor/campaigns/CampaignsView.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/AdGroupScreen.h"

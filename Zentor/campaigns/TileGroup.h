@@ -7,6 +7,8 @@
 
 #include "ZentorCore/drill/TotalsTile.h"
 
+class QLabel;
+
 namespace zentor {
 
 class Tile;
@@ -23,7 +25,7 @@ public:
     std::vector<Tile*> tiles() const;
 
 private:
-    class QLabel* title_;
+    QLabel* title_;
 };
 
 }  // namespace zentor

@@ -1,5 +1,6 @@
 #include "Zentor/creation/AddKeywordsSheet.h"
 
+#include <QVBoxLayout>
 
 #include "Zentor/creation/CreateCard.h"
 #include "Zentor/creation/CreateCurrencyField.h"

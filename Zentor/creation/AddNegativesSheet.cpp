@@ -1,5 +1,6 @@
 #include "Zentor/creation/AddNegativesSheet.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 

@@ -5,6 +5,7 @@
 #include "Zentor/look/LookWidget.h"
 
 class QLabel;
+class QVBoxLayout;
 
 namespace zentor {
 
@@ -29,7 +30,7 @@ private:
     QLabel* label_;
     QLabel* hint_ = nullptr;
     QWidget* content_;
-    class QVBoxLayout* column_;
+    QVBoxLayout* column_;
 };
 
 }  // namespace zentor

@@ -1,5 +1,7 @@
 #include "ZentorCore/revenuecat/RevenueCatKeyStore.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ZentorCore/api/LenientJSON.h"
 
 namespace zentor {

@@ -1,5 +1,7 @@
 #include "Zentor/revenuecat/model/RevenueCatProviderGate.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/Error.h"
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include <QLabel>
 #include <QPushButton>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMetaObject>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "Zentor/campaigns/AdGroupScreen.h"
 #include "Zentor/campaigns/CampaignScreen.h"
