@@ -202,11 +202,22 @@ std::string NameMasker::title(MaskKind kind, std::int64_t n) {
 }
 
 std::string NameMasker::label(MaskKind kind, std::string_view key, std::optional<std::string_view> name) {
+    LabelMemos& memos = labelMemos_[static_cast<std::size_t>(kind)];
+    auto memo = memos.find(key);
+    if (memo != memos.end() && memo->second.name == name &&
+        (!memo->second.remembers || memo->second.relabels == relabels_))
+        return memo->second.label;
+
     std::string result = title(kind, number(kind, key));
+    bool remembers = false;
     if (name) {
         std::string_view trimmed = trimmedUnicodeWhitespace(*name);
-        if (graphemeCount(trimmed) >= 3) remember(std::string(trimmed), result);
+        remembers = graphemeCount(trimmed) >= 3;
+        if (remembers) remember(std::string(trimmed), result);
     }
+    LabelMemo fresh{name ? std::optional<std::string>(*name) : std::nullopt, result, remembers, relabels_};
+    if (memo != memos.end()) memo->second = std::move(fresh);
+    else memos.emplace(std::string(key), std::move(fresh));
     return result;
 }
 
@@ -305,8 +316,15 @@ bool NameMasker::operator==(const NameMasker& other) const {
 }
 
 void NameMasker::remember(const std::string& name, const std::string& label) {
-    auto [entry, inserted] = known_.insert_or_assign(name, label);
-    if (!inserted) return;  // same name, so the index already holds it
+    auto [entry, inserted] = known_.try_emplace(name, label);
+    if (!inserted) {
+        // Same name, so the index already holds it.
+        if (entry->second != label) {
+            entry->second = label;
+            ++relabels_;
+        }
+        return;
+    }
     std::string folded = foldedText(name).folded;
     if (folded.empty()) return;
     std::vector<ScrubName>& bucket = scrubIndex_[folded.front()];
