@@ -99,8 +99,11 @@ std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<st
                                   const std::optional<DrillAliases>& aliases) {
     const bool useDaily = sources.daily != nullptr;
     const auto statuses = indexStatuses(sources.statuses, useDaily);
+    const std::vector<KeywordHitRef> hits = DrillSearch::keywordRefs(campaign, adGroupId, search, aliases);
     std::vector<DrillRow> rows;
-    for (const KeywordHitRef& hit : DrillSearch::keywordRefs(campaign, adGroupId, search, aliases)) {
+    // A row is large: growing the vector would move every row built so far again.
+    rows.reserve(hits.size());
+    for (const KeywordHitRef& hit : hits) {
         const KeywordNode& keyword = *hit.keyword;
         DrillRow row;
         row.id = "k" + std::to_string(keyword.id);
