@@ -138,7 +138,7 @@ public:
 
     // ----- The drill-down -----
 
-    const std::optional<DrillDownResult>& result() const { return result_; }
+    const std::optional<DrillDownResult>& result() const { return *published_; }
     const std::optional<Key>& resultKey() const { return resultKey_; }
     const std::optional<TimePoint>& fetchedAt() const { return fetchedAt_; }
     const std::optional<TimePoint>& cachedAt() const { return cachedAt_; }
@@ -428,7 +428,10 @@ private:
     // One thread, so that cache writes land one after another in the order asked for.
     std::unique_ptr<QThreadPool> cacheWriter_;
 
-    std::optional<DrillDownResult> result_;
+    // The shown result, replaced by every publication and never changed in place, so that a
+    // cache write can read the tree it was asked for while the screens go on with a newer one.
+    std::shared_ptr<const std::optional<DrillDownResult>> published_ =
+        std::make_shared<std::optional<DrillDownResult>>();
     std::optional<Key> resultKey_;
     std::optional<TimePoint> fetchedAt_;
     std::optional<TimePoint> cachedAt_;

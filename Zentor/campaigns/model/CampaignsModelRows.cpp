@@ -47,8 +47,8 @@ std::optional<DrillAliases> CampaignsModel::maskAliases() const {
 }
 
 std::optional<CampaignNode> CampaignsModel::campaign(std::int64_t campaignId) const {
-    if (!result_) return std::nullopt;
-    const CampaignNode* found = findCampaign(result_->campaigns, campaignId);
+    if (!result()) return std::nullopt;
+    const CampaignNode* found = findCampaign(result()->campaigns, campaignId);
     if (!found) return std::nullopt;
     // Without RevenueCat figures nothing is joined, and the other campaigns need no copy. With
     // them, the join of one campaign depends on the names in all of them.
@@ -59,8 +59,8 @@ std::optional<CampaignNode> CampaignsModel::campaign(std::int64_t campaignId) co
 
 const CampaignNode* CampaignsModel::shownCampaign(std::int64_t campaignId,
                                                  std::optional<CampaignNode>& holder) const {
-    if (!result_) return nullptr;
-    const CampaignNode* found = findCampaign(result_->campaigns, campaignId);
+    if (!result()) return nullptr;
+    const CampaignNode* found = findCampaign(result()->campaigns, campaignId);
     if (!found) return nullptr;
     if (!attribution_ && filters_.status() == StatusFilter::all) return found;
     holder = campaign(campaignId);
@@ -117,10 +117,10 @@ std::vector<DrillRow> CampaignsModel::keywordRows(std::int64_t campaignId, std::
 
 std::int64_t CampaignsModel::totalCount(DrillScreenKind kind, std::optional<std::int64_t> campaignId,
                                         std::optional<std::int64_t> adGroupId) const {
-    if (!result_) return 0;
-    if (kind == DrillScreenKind::campaigns) return static_cast<std::int64_t>(result_->campaigns.size());
+    if (!result()) return 0;
+    if (kind == DrillScreenKind::campaigns) return static_cast<std::int64_t>(result()->campaigns.size());
     if (!campaignId) return 0;
-    const CampaignNode* found = findCampaign(result_->campaigns, *campaignId);
+    const CampaignNode* found = findCampaign(result()->campaigns, *campaignId);
     if (!found) return 0;
     if (kind == DrillScreenKind::adGroups) return static_cast<std::int64_t>(found->adGroups.size());
     std::int64_t count = 0;
