@@ -167,7 +167,9 @@ void CampaignsModel::publishResult() {
 }
 
 void CampaignsModel::setFilters(const DrillFilters& filters) {
-    if (assignIfChanged(filters_, filters)) emit filtersChanged();
+    if (!assignIfChanged(filters_, filters)) return;
+    maskKeysRegistered_.clear();
+    emit filtersChanged();
 }
 
 const DrillFilters& CampaignsModel::defaultFilters() {

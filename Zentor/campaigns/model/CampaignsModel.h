@@ -403,6 +403,11 @@ private:
     // joined or filtered out, else the joined, filtered copy kept in `holder`.
     const CampaignNode* shownCampaign(std::int64_t campaignId, std::optional<CampaignNode>& holder) const;
     std::optional<DrillAliases> maskAliases() const;
+    // Numbers the key list `keys()` makes in the name mask, unless the list of that kind and
+    // scope (0 for the campaigns, else the campaign id) was numbered since the result or the
+    // filters last changed: a number once given stays, so the same list again numbers nothing.
+    template <typename Keys>
+    void registerMaskKeysOnce(MaskKind kind, std::int64_t scope, Keys keys) const;
     // Why RevenueCat columns are empty, by the state of the join.
     std::string revenueReason() const;
     std::string rangeStamp(const DayRange& range) const;
@@ -486,6 +491,8 @@ private:
     QTimer* flushTimer_ = nullptr;
     QTimer* noteTimer_ = nullptr;
     DrillFilters filters_ = defaultFilters();
+    // The key lists numbered in the name mask since the result or the filters last changed.
+    mutable std::set<std::pair<MaskKind, std::int64_t>> maskKeysRegistered_;
     DrillSortOrder campaignSort_ = defaultDrillSortOrder();
     DrillSortOrder adGroupSort_ = defaultDrillSortOrder();
     DrillSortOrder keywordSort_ = defaultDrillSortOrder();

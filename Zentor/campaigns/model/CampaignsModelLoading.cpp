@@ -426,6 +426,7 @@ void CampaignsModel::behindOverviewFailed(std::uint64_t generation, std::excepti
 void CampaignsModel::setResult(std::optional<DrillDownResult> result) {
     // A drill-down has no equality: every assignment tells.
     published_ = std::make_shared<std::optional<DrillDownResult>>(std::move(result));
+    maskKeysRegistered_.clear();
     emit resultChanged();
 }
 
