@@ -235,8 +235,26 @@ std::string NameMasker::bundleLabel(std::string_view key) {
 }
 
 std::string NameMasker::sortKey(std::string_view text) {
-    const std::string lowered = unicodeLowercased(text);
     constexpr std::size_t width = 8;
+    if (isAsciiText(text)) {
+        // Every table sort by name makes one key a row: ASCII is lower-cased and padded in
+        // one pass, without a lower-cased copy first.
+        std::string out;
+        out.reserve(text.size() + width);
+        for (std::size_t i = 0; i < text.size();) {
+            if (text[i] < '0' || text[i] > '9') {
+                out += asciiLower(text[i++]);
+                continue;
+            }
+            std::size_t end = i;
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+            if (end - i < width) out.append(width - (end - i), '0');
+            out.append(text.substr(i, end - i));
+            i = end;
+        }
+        return out;
+    }
+    const std::string lowered = unicodeLowercased(text);
     std::string out;
     out.reserve(lowered.size() + width);
     std::string run;
@@ -257,16 +275,10 @@ std::string NameMasker::sortKey(std::string_view text) {
             out += character;
         }
     };
-    if (isAsciiText(lowered)) {
-        for (std::size_t i = 0; i < lowered.size(); ++i) {
-            take(std::string_view(lowered).substr(i, 1), lowered[i] >= '0' && lowered[i] <= '9');
-        }
-    } else {
-        forEachGrapheme(lowered, [&](std::size_t start, std::size_t end) {
-            std::string_view character = std::string_view(lowered).substr(start, end - start);
-            take(character, isNumberCharacter(character));
-        });
-    }
+    forEachGrapheme(lowered, [&](std::size_t start, std::size_t end) {
+        std::string_view character = std::string_view(lowered).substr(start, end - start);
+        take(character, isNumberCharacter(character));
+    });
     flush();
     return out;
 }
