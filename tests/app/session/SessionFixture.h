@@ -120,10 +120,14 @@ private:
 
     template <typename Value, typename Pick>
     Value waitFor(std::unique_lock<std::mutex>& lock, std::stop_token stop, Pick pick) {
+        // Registered without the lock: for a stop requested already, the callback runs at once
+        // on this thread, and it takes the lock.
+        lock.unlock();
         std::stop_callback wake(stop, [this] {
             std::lock_guard inner(mutex_);
             changed_.notify_all();
         });
+        lock.lock();
         bool settled = changed_.wait_for(lock, std::chrono::seconds(20),
                                          [&] { return pick().outcome.has_value() || (!ignoreStops_ && stop.stop_requested()); });
         if (!settled || !pick().outcome) {

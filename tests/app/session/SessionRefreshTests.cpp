@@ -51,6 +51,16 @@ protected:
     }
 };
 
+// A refresh can be stopped before the service call begins to wait; the call then ends at once.
+TEST_F(SessionRefreshTest, TheHandServiceEndsACallStoppedBeforeItWaits) {
+    std::stop_source stopped;
+    stopped.request_stop();
+    EXPECT_THROW(service->check(client(), CheckRequest{}, {}, stopped.get_token()), CancelledError);
+    EXPECT_THROW(service->dailyReport(client(), "1", DayRange{}, ImpressionShareReportType::firstSlot,
+                                      stopped.get_token()),
+                 CancelledError);
+}
+
 TEST_F(SessionRefreshTest, DecisionTableCountedOnTheService) {
     struct Case {
         const char* name;
