@@ -425,9 +425,12 @@ void CampaignsModel::behindOverviewFailed(std::uint64_t generation, std::excepti
 
 void CampaignsModel::setResult(std::optional<DrillDownResult> result) {
     // A drill-down has no equality: every assignment tells.
-    published_ = std::make_shared<std::optional<DrillDownResult>>(std::move(result));
+    auto replaced = std::exchange(published_, std::make_shared<std::optional<DrillDownResult>>(std::move(result)));
     maskKeysRegistered_.clear();
     emit resultChanged();
+    // Freeing a large tree takes milliseconds; the writer's thread lets go of the replaced one
+    // (after any write still reading it).
+    if (*replaced) cacheWriter_->start([replaced = std::move(replaced)] {});
 }
 
 void CampaignsModel::setResultKey(std::optional<Key> key) {
