@@ -60,17 +60,28 @@ void sortDrillRows(std::vector<DrillRow>& rows, const DrillSortOrder& order, con
     std::iota(index.begin(), index.end(), std::size_t{0});
     std::stable_sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
         for (std::size_t k = 0; k < keyCount; ++k) {
-            const SortValue& left = values[a * keyCount + k];
-            const SortValue& right = values[b * keyCount + k];
-            if (left == right) continue;
-            return order[k].ascending ? left < right : right < left;
+            // One comparison a key: names would otherwise be compared twice.
+            const auto ordering = values[a * keyCount + k] <=> values[b * keyCount + k];
+            if (ordering == 0) continue;
+            return order[k].ascending ? ordering < 0 : ordering > 0;
         }
         return false;
     });
-    std::vector<DrillRow> sorted;
-    sorted.reserve(rows.size());
-    for (std::size_t i : index) sorted.push_back(std::move(rows[i]));
-    rows = std::move(sorted);
+    // Position i takes the row at index[i]. Rows are large: each is moved once, along the
+    // cycles of that permutation, rather than into a second vector.
+    std::vector<bool> placed(rows.size(), false);
+    for (std::size_t start = 0; start < rows.size(); ++start) {
+        if (placed[start] || index[start] == start) continue;
+        DrillRow held = std::move(rows[start]);
+        std::size_t at = start;
+        while (index[at] != start) {
+            rows[at] = std::move(rows[index[at]]);
+            placed[at] = true;
+            at = index[at];
+        }
+        rows[at] = std::move(held);
+        placed[at] = true;
+    }
 }
 
 }  // namespace zentor

@@ -99,10 +99,14 @@ std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<st
                                   const std::optional<DrillAliases>& aliases) {
     const bool useDaily = sources.daily != nullptr;
     const auto statuses = indexStatuses(sources.statuses, useDaily);
+    const std::vector<KeywordHitRef> hits = DrillSearch::keywordRefs(campaign, adGroupId, search, aliases);
     std::vector<DrillRow> rows;
-    for (const KeywordHitRef& hit : DrillSearch::keywordRefs(campaign, adGroupId, search, aliases)) {
+    // A row is large: each is built in place, and growing the vector would move every row
+    // built so far again.
+    rows.reserve(hits.size());
+    for (const KeywordHitRef& hit : hits) {
         const KeywordNode& keyword = *hit.keyword;
-        DrillRow row;
+        DrillRow& row = rows.emplace_back();
         row.id = "k" + std::to_string(keyword.id);
         row.level = DrillRow::Level::keyword;
         row.name = keyword.text;
@@ -132,7 +136,6 @@ std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<st
             row.rank = status.rank;
             row.share = status.rank ? ShareFormat::text(status.lowShare, status.highShare) : noShare;
         }
-        rows.push_back(std::move(row));
     }
     return rows;
 }

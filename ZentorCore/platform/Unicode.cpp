@@ -72,6 +72,14 @@ std::size_t graphemeCount(std::string_view utf8) {
 }
 
 std::string graphemePrefix(std::string_view utf8, std::size_t count) {
+    if (isAsciiText(utf8)) {
+        // As in graphemeCount: a cluster a character, but CR directly followed by LF is one.
+        std::size_t end = 0;
+        for (std::size_t seen = 0; seen < count && end < utf8.size(); ++seen) {
+            end += utf8[end] == '\r' && end + 1 < utf8.size() && utf8[end + 1] == '\n' ? 2 : 1;
+        }
+        return std::string(utf8.substr(0, end));
+    }
     icu::UnicodeString text = toUnicode(utf8);
     if (count == 0) return {};
     std::size_t seen = 0;

@@ -112,24 +112,29 @@ DailyShareIndex::DailyShareIndex(const std::vector<ImpressionShareRow>& rows) {
 std::optional<DailyKeywordShare> DailyShareIndex::pick(const KeywordRankStatus& status) const {
     if (!status.country || entries_.empty()) return std::nullopt;
     const std::string country = unicodeUppercased(*status.country);
-    const std::string ownTerm = RankAnalyzer::normalize(status.text);
+    std::string ownTerm = RankAnalyzer::normalize(status.text);
+    // One key buffer for every look-up: the table of a large campaign asks for thousands.
+    std::string key;
+    auto series = [&](const std::string& term) -> const std::vector<DailyShareEntry>* {
+        key.assign(term).append("|").append(country);
+        auto found = entries_.find(key);
+        return found != entries_.end() && !found->second.empty() ? &found->second : nullptr;
+    };
 
-    std::vector<std::string> candidates;
-    if (unicodeUppercased(status.matchType) == "EXACT") {
-        candidates.push_back(ownTerm);
-    } else {
-        auto add = [&candidates](const std::string& term) {
-            if (std::find(candidates.begin(), candidates.end(), term) == candidates.end()) candidates.push_back(term);
-        };
-        if (status.rankedTerm) add(*status.rankedTerm);
-        for (const auto& matched : status.matchedTerms) add(matched.term);
-        add(ownTerm);
+    if (equalUppercased(status.matchType, "EXACT")) {
+        const std::vector<DailyShareEntry>* days = series(ownTerm);
+        if (!days) return std::nullopt;
+        return DailyKeywordShare{std::move(ownTerm), country, *days};
     }
+    std::vector<std::string> candidates;
+    auto add = [&candidates](const std::string& term) {
+        if (std::find(candidates.begin(), candidates.end(), term) == candidates.end()) candidates.push_back(term);
+    };
+    if (status.rankedTerm) add(*status.rankedTerm);
+    for (const auto& matched : status.matchedTerms) add(matched.term);
+    add(ownTerm);
     for (const auto& term : candidates) {
-        auto found = entries_.find(term + "|" + country);
-        if (found != entries_.end() && !found->second.empty()) {
-            return DailyKeywordShare{term, country, found->second};
-        }
+        if (const std::vector<DailyShareEntry>* days = series(term)) return DailyKeywordShare{term, country, *days};
     }
     return std::nullopt;
 }

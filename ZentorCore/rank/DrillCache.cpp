@@ -14,11 +14,14 @@ std::string DrillCacheKey::fileName() const {
            start + "_" + end + ".json";
 }
 
-Json DrillCacheEntry::toJson() const {
+Json DrillCacheEntry::toJson() const { return toJson(savedAt, range(), campaigns, warnings); }
+
+Json DrillCacheEntry::toJson(TimePoint savedAt, const DayRange& range, const std::vector<CampaignNode>& campaigns,
+                             const std::vector<std::string>& warnings) {
     Json json = Json::object();
     json["savedAt"] = CacheFolder::referenceSeconds(savedAt);
-    json["rangeStart"] = CacheFolder::referenceSeconds(rangeStart);
-    json["rangeEnd"] = CacheFolder::referenceSeconds(rangeEnd);
+    json["rangeStart"] = CacheFolder::referenceSeconds(range.start);
+    json["rangeEnd"] = CacheFolder::referenceSeconds(range.end);
     json["campaigns"] = campaignsToJson(campaigns);
     Json warningList = Json::array();
     for (const auto& warning : warnings) warningList.push_back(warning);
@@ -40,7 +43,12 @@ DrillCacheEntry DrillCacheEntry::fromJson(const Json& json) {
 DrillCache DrillCache::standard(const std::string& bundleId) { return DrillCache(CacheFolder::standard(bundleId)); }
 
 void DrillCache::save(const DrillCacheEntry& entry, const DrillCacheKey& key) const {
-    CacheFolder::save(directory_, key.fileName(), entry.toJson());
+    save(entry.savedAt, entry.range(), entry.campaigns, entry.warnings, key);
+}
+
+void DrillCache::save(TimePoint savedAt, const DayRange& range, const std::vector<CampaignNode>& campaigns,
+                      const std::vector<std::string>& warnings, const DrillCacheKey& key) const {
+    CacheFolder::save(directory_, key.fileName(), DrillCacheEntry::toJson(savedAt, range, campaigns, warnings));
     prune();
 }
 

@@ -48,6 +48,9 @@ struct DrillCacheEntry {
 
     // All five keys required; dates as seconds since 2001-01-01 UTC.
     Json toJson() const;
+    // The same for a tree held elsewhere, without copying it into an entry.
+    static Json toJson(TimePoint savedAt, const DayRange& range, const std::vector<CampaignNode>& campaigns,
+                       const std::vector<std::string>& warnings);
     static DrillCacheEntry fromJson(const Json& json);
 };
 
@@ -66,6 +69,10 @@ public:
     // Writes the entry atomically, then prunes old drill files. Throws FileError; when the
     // write fails nothing is pruned and the key's earlier file stays intact.
     void save(const DrillCacheEntry& entry, const DrillCacheKey& key) const;
+    // The same file for a tree held elsewhere (a published one, shared with the screens),
+    // without copying it into an entry.
+    void save(TimePoint savedAt, const DayRange& range, const std::vector<CampaignNode>& campaigns,
+              const std::vector<std::string>& warnings, const DrillCacheKey& key) const;
 
     // The key's entry, or nothing; never throws. Undecodable files and entries saved more
     // than 30 days before `now` are deleted.

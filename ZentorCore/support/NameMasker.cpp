@@ -202,11 +202,22 @@ std::string NameMasker::title(MaskKind kind, std::int64_t n) {
 }
 
 std::string NameMasker::label(MaskKind kind, std::string_view key, std::optional<std::string_view> name) {
+    LabelMemos& memos = labelMemos_[static_cast<std::size_t>(kind)];
+    auto memo = memos.find(key);
+    if (memo != memos.end() && memo->second.name == name &&
+        (!memo->second.remembers || memo->second.relabels == relabels_))
+        return memo->second.label;
+
     std::string result = title(kind, number(kind, key));
+    bool remembers = false;
     if (name) {
         std::string_view trimmed = trimmedUnicodeWhitespace(*name);
-        if (graphemeCount(trimmed) >= 3) remember(std::string(trimmed), result);
+        remembers = graphemeCount(trimmed) >= 3;
+        if (remembers) remember(std::string(trimmed), result);
     }
+    LabelMemo fresh{name ? std::optional<std::string>(*name) : std::nullopt, result, remembers, relabels_};
+    if (memo != memos.end()) memo->second = std::move(fresh);
+    else memos.emplace(std::string(key), std::move(fresh));
     return result;
 }
 
@@ -224,8 +235,26 @@ std::string NameMasker::bundleLabel(std::string_view key) {
 }
 
 std::string NameMasker::sortKey(std::string_view text) {
-    const std::string lowered = unicodeLowercased(text);
     constexpr std::size_t width = 8;
+    if (isAsciiText(text)) {
+        // Every table sort by name makes one key a row: ASCII is lower-cased and padded in
+        // one pass, without a lower-cased copy first.
+        std::string out;
+        out.reserve(text.size() + width);
+        for (std::size_t i = 0; i < text.size();) {
+            if (text[i] < '0' || text[i] > '9') {
+                out += asciiLower(text[i++]);
+                continue;
+            }
+            std::size_t end = i;
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+            if (end - i < width) out.append(width - (end - i), '0');
+            out.append(text.substr(i, end - i));
+            i = end;
+        }
+        return out;
+    }
+    const std::string lowered = unicodeLowercased(text);
     std::string out;
     out.reserve(lowered.size() + width);
     std::string run;
@@ -246,16 +275,10 @@ std::string NameMasker::sortKey(std::string_view text) {
             out += character;
         }
     };
-    if (isAsciiText(lowered)) {
-        for (std::size_t i = 0; i < lowered.size(); ++i) {
-            take(std::string_view(lowered).substr(i, 1), lowered[i] >= '0' && lowered[i] <= '9');
-        }
-    } else {
-        forEachGrapheme(lowered, [&](std::size_t start, std::size_t end) {
-            std::string_view character = std::string_view(lowered).substr(start, end - start);
-            take(character, isNumberCharacter(character));
-        });
-    }
+    forEachGrapheme(lowered, [&](std::size_t start, std::size_t end) {
+        std::string_view character = std::string_view(lowered).substr(start, end - start);
+        take(character, isNumberCharacter(character));
+    });
     flush();
     return out;
 }
@@ -305,8 +328,15 @@ bool NameMasker::operator==(const NameMasker& other) const {
 }
 
 void NameMasker::remember(const std::string& name, const std::string& label) {
-    auto [entry, inserted] = known_.insert_or_assign(name, label);
-    if (!inserted) return;  // same name, so the index already holds it
+    auto [entry, inserted] = known_.try_emplace(name, label);
+    if (!inserted) {
+        // Same name, so the index already holds it.
+        if (entry->second != label) {
+            entry->second = label;
+            ++relabels_;
+        }
+        return;
+    }
     std::string folded = foldedText(name).folded;
     if (folded.empty()) return;
     std::vector<ScrubName>& bucket = scrubIndex_[folded.front()];

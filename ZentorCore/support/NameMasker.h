@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -78,6 +80,20 @@ public:
     bool operator==(const NameMasker& other) const;
 
 private:
+    // A label handed out before, so that asking again (every table pass asks for every row)
+    // needs neither the key's preparation nor the ordered lookup of known_.
+    struct LabelMemo {
+        std::optional<std::string> name;  // as passed
+        std::string label;
+        bool remembers = false;         // whether the name went into known_
+        std::uint64_t relabels = 0;     // relabels_ when known_ last held this label
+    };
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using LabelMemos = std::unordered_map<std::string, LabelMemo, TextHash, std::equal_to<>>;
+
     struct ScrubName {
         std::string folded;  // case-folded, composed form used for matching
         std::string name;    // key into known_
@@ -89,6 +105,10 @@ private:
     std::map<MaskKind, std::int64_t> next_;
     std::map<std::string, std::string> known_;
     std::unordered_map<std::string, std::int64_t> memo_;
+    // By kind and key as passed to label(). A remembered name's memo holds while no name of
+    // known_ has been given another label since: adding names leaves every memo valid.
+    std::array<LabelMemos, allMaskKinds.size()> labelMemos_;
+    std::uint64_t relabels_ = 0;
     // Derived from known_: remembered names by the first byte of their folded form, longest
     // first, so that scrubbing tries only the names that can start at a position.
     std::unordered_map<char, std::vector<ScrubName>> scrubIndex_;

@@ -86,14 +86,14 @@ void CampaignsModel::setRangeSpec(const ReportRangeSpec& spec) {
 }
 
 std::vector<std::string> CampaignsModel::countries() const {
-    if (!result_) return {};
-    return CountryFormat::sorted(DrillFilters::countriesOf(result_->campaigns), "");
+    if (!result()) return {};
+    return CountryFormat::sorted(DrillFilters::countriesOf(result()->campaigns), "");
 }
 
 std::int64_t CampaignsModel::unloadedCount() const {
-    if (!result_) return 0;
+    if (!result()) return 0;
     std::int64_t count = 0;
-    for (const CampaignNode& campaign : result_->campaigns) count += campaign.childrenLoaded ? 0 : 1;
+    for (const CampaignNode& campaign : result()->campaigns) count += campaign.childrenLoaded ? 0 : 1;
     return count;
 }
 
@@ -167,7 +167,9 @@ void CampaignsModel::publishResult() {
 }
 
 void CampaignsModel::setFilters(const DrillFilters& filters) {
-    if (assignIfChanged(filters_, filters)) emit filtersChanged();
+    if (!assignIfChanged(filters_, filters)) return;
+    maskKeysRegistered_.clear();
+    emit filtersChanged();
 }
 
 const DrillFilters& CampaignsModel::defaultFilters() {

@@ -138,7 +138,7 @@ public:
 
     // ----- The drill-down -----
 
-    const std::optional<DrillDownResult>& result() const { return result_; }
+    const std::optional<DrillDownResult>& result() const { return *published_; }
     const std::optional<Key>& resultKey() const { return resultKey_; }
     const std::optional<TimePoint>& fetchedAt() const { return fetchedAt_; }
     const std::optional<TimePoint>& cachedAt() const { return cachedAt_; }
@@ -403,6 +403,11 @@ private:
     // joined or filtered out, else the joined, filtered copy kept in `holder`.
     const CampaignNode* shownCampaign(std::int64_t campaignId, std::optional<CampaignNode>& holder) const;
     std::optional<DrillAliases> maskAliases() const;
+    // Numbers the key list `keys()` makes in the name mask, unless the list of that kind and
+    // scope (0 for the campaigns, else the campaign id) was numbered since the result or the
+    // filters last changed: a number once given stays, so the same list again numbers nothing.
+    template <typename Keys>
+    void registerMaskKeysOnce(MaskKind kind, std::int64_t scope, Keys keys) const;
     // Why RevenueCat columns are empty, by the state of the join.
     std::string revenueReason() const;
     std::string rangeStamp(const DayRange& range) const;
@@ -428,7 +433,10 @@ private:
     // One thread, so that cache writes land one after another in the order asked for.
     std::unique_ptr<QThreadPool> cacheWriter_;
 
-    std::optional<DrillDownResult> result_;
+    // The shown result, replaced by every publication and never changed in place, so that a
+    // cache write can read the tree it was asked for while the screens go on with a newer one.
+    std::shared_ptr<const std::optional<DrillDownResult>> published_ =
+        std::make_shared<std::optional<DrillDownResult>>();
     std::optional<Key> resultKey_;
     std::optional<TimePoint> fetchedAt_;
     std::optional<TimePoint> cachedAt_;
@@ -483,6 +491,8 @@ private:
     QTimer* flushTimer_ = nullptr;
     QTimer* noteTimer_ = nullptr;
     DrillFilters filters_ = defaultFilters();
+    // The key lists numbered in the name mask since the result or the filters last changed.
+    mutable std::set<std::pair<MaskKind, std::int64_t>> maskKeysRegistered_;
     DrillSortOrder campaignSort_ = defaultDrillSortOrder();
     DrillSortOrder adGroupSort_ = defaultDrillSortOrder();
     DrillSortOrder keywordSort_ = defaultDrillSortOrder();

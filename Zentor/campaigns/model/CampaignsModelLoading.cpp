@@ -27,6 +27,24 @@ std::map<std::int64_t, CampaignNode> byId(const std::vector<CampaignNode>& campa
     return nodes;
 }
 
+// A test bid is never stored: the next start would show it as the keyword's real bid.
+std::vector<CampaignNode> withRealBids(std::vector<CampaignNode> campaigns,
+                                       const std::map<std::int64_t, std::pair<std::optional<Money>, bool>>& realBids,
+                                       const std::map<std::int64_t, Money>& testBids) {
+    for (CampaignNode& campaign : campaigns) {
+        for (AdGroupNode& adGroup : campaign.adGroups) {
+            for (KeywordNode& keyword : adGroup.keywords) {
+                auto real = realBids.find(keyword.id);
+                auto test = testBids.find(keyword.id);
+                if (real == realBids.end() || test == testBids.end() || keyword.bid != test->second) continue;
+                keyword.bid = real->second.first;
+                keyword.bidInherited = real->second.second;
+            }
+        }
+    }
+    return campaigns;
+}
+
 }  // namespace
 
 // ----- Generations, cache -----
@@ -48,26 +66,19 @@ void CampaignsModel::readCache(const DrillCacheKey& key, std::function<void(std:
 }
 
 void CampaignsModel::saveCache() {
-    if (!currentRange_ || !result_ || !cacheKey_) return;
-    std::vector<CampaignNode> campaigns = result_->campaigns;
-    // A test bid is never stored: the next start would show it as the keyword's real bid.
-    if (!realBids_.empty()) {
-        for (CampaignNode& campaign : campaigns) {
-            for (AdGroupNode& adGroup : campaign.adGroups) {
-                for (KeywordNode& keyword : adGroup.keywords) {
-                    auto real = realBids_.find(keyword.id);
-                    auto test = testBids_.find(keyword.id);
-                    if (real == realBids_.end() || test == testBids_.end() || keyword.bid != test->second) continue;
-                    keyword.bid = real->second.first;
-                    keyword.bidInherited = real->second.second;
-                }
-            }
-        }
-    }
-    DrillCacheEntry entry(deps_.clock(), *currentRange_, std::move(campaigns), warnings_);
-    cacheWriter_->start([cache = cache_, entry = std::move(entry), key = *cacheKey_] {
+    if (!currentRange_ || !result() || !cacheKey_) return;
+    // The writer reads the published tree itself rather than a copy made here: a large tree
+    // takes milliseconds to copy, and the tree is never changed, only replaced. Only keywords
+    // showing a test bid need a changed copy, which the writer makes.
+    cacheWriter_->start([cache = cache_, tree = published_, savedAt = deps_.clock(), range = *currentRange_,
+                         warnings = warnings_, key = *cacheKey_, realBids = realBids_, testBids = testBids_] {
         try {
-            cache.save(entry, key);
+            const std::vector<CampaignNode>& campaigns = (*tree)->campaigns;
+            if (realBids.empty()) {
+                cache.save(savedAt, range, campaigns, warnings, key);
+            } else {
+                cache.save(savedAt, range, withRealBids(campaigns, realBids, testBids), warnings, key);
+            }
         } catch (const std::exception&) {
             // A failed write leaves the earlier file; the tree on screen is unaffected.
         }
@@ -137,7 +148,7 @@ void CampaignsModel::load(const LoadPtr& load) {
     inflight_.clear();
     setLoadingAll(false);
 
-    if (resultKey_ == load->key && result_) {
+    if (resultKey_ == load->key && result()) {
         requestOverview(load, nodes_);
         return;
     }
@@ -414,8 +425,12 @@ void CampaignsModel::behindOverviewFailed(std::uint64_t generation, std::excepti
 
 void CampaignsModel::setResult(std::optional<DrillDownResult> result) {
     // A drill-down has no equality: every assignment tells.
-    result_ = std::move(result);
+    auto replaced = std::exchange(published_, std::make_shared<std::optional<DrillDownResult>>(std::move(result)));
+    maskKeysRegistered_.clear();
     emit resultChanged();
+    // Freeing a large tree takes milliseconds; the writer's thread lets go of the replaced one
+    // (after any write still reading it).
+    if (*replaced) cacheWriter_->start([replaced = std::move(replaced)] {});
 }
 
 void CampaignsModel::setResultKey(std::optional<Key> key) {

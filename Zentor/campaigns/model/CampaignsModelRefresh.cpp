@@ -24,7 +24,7 @@ CampaignsModel::Key CampaignsModel::currentKey() const {
 void CampaignsModel::refresh(bool force, bool automatic, Done done) {
     const Key key = currentKey();
     if (!force) {
-        if (resultKey_ == key && result_) {
+        if (resultKey_ == key && result()) {
             autoRefreshIfStale(deps_.clock(), std::move(done));
             return;
         }
@@ -56,7 +56,7 @@ void CampaignsModel::startLoad(const Key& key, bool force, bool automatic, Done 
     load->key = key;
     load->force = force;
     load->done = std::move(done);
-    if (force && !automatic && resultKey_ == key && result_) load->before = numbersSnapshot();
+    if (force && !automatic && resultKey_ == key && result()) load->before = numbersSnapshot();
 
     autoRun_ = automatic;
     if (!automatic) {
@@ -93,7 +93,7 @@ void CampaignsModel::afterLoad(const LoadPtr& load) {
 
 void CampaignsModel::autoRefreshIfStale(TimePoint now, Done done) {
     const Key key = currentKey();
-    const bool stale = resultKey_ == key && result_ && fetchedAt_ && !loading_ && now - *fetchedAt_ > staleAfter;
+    const bool stale = resultKey_ == key && result() && fetchedAt_ && !loading_ && now - *fetchedAt_ > staleAfter;
     auto last = lastAuto_.find(key);
     if (!stale || (last != lastAuto_.end() && now - last->second < staleAfter)) {
         if (done) done();

@@ -63,11 +63,11 @@ std::string CampaignsModel::revenueReason() const {
 }
 
 std::vector<CampaignNode> CampaignsModel::attributedCampaigns() const {
-    if (!result_) return {};
-    if (!attribution_) return result_->campaigns;
+    if (!result()) return {};
+    if (!attribution_) return result()->campaigns;
     RevenueCatAttribution joined = *attribution_;
     for (const auto& [key, metrics] : scopedKeywords_) joined.byKeyword.insert_or_assign(key, metrics);
-    return joined.apply(result_->campaigns);
+    return joined.apply(result()->campaigns);
 }
 
 void CampaignsModel::dropRevenueOf(const Key& key) {
@@ -233,10 +233,10 @@ void CampaignsModel::endRevenueLoad() {
 }
 
 void CampaignsModel::reloadRevenue() {
-    if (!result_) return;
+    if (!result()) return;
     rcCache_.clear();
     rcTarget_.reset();
-    loadRevenue(result_->range, true);
+    loadRevenue(result()->range, true);
 }
 
 void CampaignsModel::mergeScoped(const std::map<RevenueCatKeywordKey, AttributedMetrics>& rows) {
@@ -250,10 +250,10 @@ void CampaignsModel::loadKeywordRevenue(std::int64_t campaignId, Done done) {
         if (done) done();
     };
     if ((rcState_.kind != RCState::Kind::loading && rcState_.kind != RCState::Kind::ready) || !rcConfigured_ ||
-        !result_ || !rcRange_)
+        !result() || !rcRange_)
         return finishNow();
     const CampaignNode* campaign = nullptr;
-    for (const CampaignNode& candidate : result_->campaigns) {
+    for (const CampaignNode& candidate : result()->campaigns) {
         if (candidate.id == campaignId) campaign = &candidate;
     }
     if (!campaign || !campaign->childrenLoaded) return finishNow();

@@ -47,8 +47,8 @@ std::optional<DrillAliases> CampaignsModel::maskAliases() const {
 }
 
 std::optional<CampaignNode> CampaignsModel::campaign(std::int64_t campaignId) const {
-    if (!result_) return std::nullopt;
-    const CampaignNode* found = findCampaign(result_->campaigns, campaignId);
+    if (!result()) return std::nullopt;
+    const CampaignNode* found = findCampaign(result()->campaigns, campaignId);
     if (!found) return std::nullopt;
     // Without RevenueCat figures nothing is joined, and the other campaigns need no copy. With
     // them, the join of one campaign depends on the names in all of them.
@@ -59,8 +59,8 @@ std::optional<CampaignNode> CampaignsModel::campaign(std::int64_t campaignId) co
 
 const CampaignNode* CampaignsModel::shownCampaign(std::int64_t campaignId,
                                                  std::optional<CampaignNode>& holder) const {
-    if (!result_) return nullptr;
-    const CampaignNode* found = findCampaign(result_->campaigns, campaignId);
+    if (!result()) return nullptr;
+    const CampaignNode* found = findCampaign(result()->campaigns, campaignId);
     if (!found) return nullptr;
     if (!attribution_ && filters_.status() == StatusFilter::all) return found;
     holder = campaign(campaignId);
@@ -76,10 +76,16 @@ std::optional<AdGroupNode> CampaignsModel::adGroup(std::int64_t campaignId, std:
     return std::nullopt;
 }
 
+template <typename Keys>
+void CampaignsModel::registerMaskKeysOnce(MaskKind kind, std::int64_t scope, Keys keys) const {
+    if (!masking() || !maskKeysRegistered_.insert({kind, scope}).second) return;
+    mask_->registerKeys(kind, keys());
+}
+
 std::vector<DrillRow> CampaignsModel::campaignRows(const std::string& search) const {
     const std::vector<CampaignNode> campaigns = attributedCampaigns();
     // Placeholders follow ascending ids, whichever screen numbers first.
-    if (masking()) mask_->registerKeys(MaskKind::campaign, idsAscending(campaigns));
+    registerMaskKeysOnce(MaskKind::campaign, 0, [&] { return idsAscending(campaigns); });
     return DrillRows::campaignRows(campaigns, filters_, search, maskAliases());
 }
 
@@ -87,7 +93,7 @@ std::vector<DrillRow> CampaignsModel::adGroupRows(std::int64_t campaignId, const
     std::optional<CampaignNode> holder;
     const CampaignNode* shown = shownCampaign(campaignId, holder);
     if (!shown) return {};
-    if (masking()) mask_->registerKeys(MaskKind::adGroup, idsAscending(shown->adGroups));
+    registerMaskKeysOnce(MaskKind::adGroup, campaignId, [&] { return idsAscending(shown->adGroups); });
     return DrillRows::adGroupRows(*shown, search, maskAliases());
 }
 
@@ -98,8 +104,8 @@ std::vector<DrillRow> CampaignsModel::keywordRows(std::int64_t campaignId, std::
     std::optional<CampaignNode> holder;
     const CampaignNode* shown = shownCampaign(campaignId, holder);
     if (!shown) return {};
-    if (masking()) {
-        mask_->registerKeys(MaskKind::adGroup, idsAscending(shown->adGroups));
+    registerMaskKeysOnce(MaskKind::adGroup, campaignId, [&] { return idsAscending(shown->adGroups); });
+    registerMaskKeysOnce(MaskKind::keyword, campaignId, [&] {
         std::vector<const KeywordNode*> keywords;
         for (const AdGroupNode& adGroup : shown->adGroups) {
             for (const KeywordNode& keyword : adGroup.keywords) keywords.push_back(&keyword);
@@ -109,18 +115,18 @@ std::vector<DrillRow> CampaignsModel::keywordRows(std::int64_t campaignId, std::
         std::vector<std::string> texts;
         texts.reserve(keywords.size());
         for (const KeywordNode* keyword : keywords) texts.push_back(keyword->text);
-        mask_->registerKeys(MaskKind::keyword, texts);
-    }
+        return texts;
+    });
     const DrillRows::KeywordRowSources sources{statuses, daily, testBids_};
     return DrillRows::keywordRows(*shown, adGroupId, search, sources, maskAliases());
 }
 
 std::int64_t CampaignsModel::totalCount(DrillScreenKind kind, std::optional<std::int64_t> campaignId,
                                         std::optional<std::int64_t> adGroupId) const {
-    if (!result_) return 0;
-    if (kind == DrillScreenKind::campaigns) return static_cast<std::int64_t>(result_->campaigns.size());
+    if (!result()) return 0;
+    if (kind == DrillScreenKind::campaigns) return static_cast<std::int64_t>(result()->campaigns.size());
     if (!campaignId) return 0;
-    const CampaignNode* found = findCampaign(result_->campaigns, *campaignId);
+    const CampaignNode* found = findCampaign(result()->campaigns, *campaignId);
     if (!found) return 0;
     if (kind == DrillScreenKind::adGroups) return static_cast<std::int64_t>(found->adGroups.size());
     std::int64_t count = 0;

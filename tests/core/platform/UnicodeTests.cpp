@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,29 @@ TEST(Unicode, GraphemesAreUserPerceivedCharacters) {
     EXPECT_EQ(graphemePrefix(decomposed + flag + "x", 2), decomposed + flag);
     EXPECT_EQ(graphemePrefix("ab", 5), "ab");
     EXPECT_EQ(graphemePrefix("ab", 0), "");
+}
+
+TEST(Unicode, AsciiGraphemePrefixKeepsCarriageReturnWithItsLineFeed) {
+    struct Case {
+        const char* text;
+        std::size_t count;
+        const char* prefix;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"abc", 1, "a"},
+             {"abc", 3, "abc"},
+             {"", 2, ""},
+             {"\r\nx", 1, "\r\n"},
+             {"a\r\nb", 2, "a\r\n"},
+             {"a\r\nb", 3, "a\r\nb"},
+             {"\n\rx", 2, "\n\r"},
+             {"x\r", 2, "x\r"},
+             {"\r\r\n", 2, "\r\r\n"},
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(graphemePrefix(c.text, c.count), c.prefix);
+        EXPECT_EQ(graphemeCount(graphemePrefix(c.text, c.count)), std::min(c.count, graphemeCount(c.text)));
+    }
 }
 
 TEST(Unicode, CaseMappingWithoutLocale) {

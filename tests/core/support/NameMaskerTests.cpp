@@ -33,6 +33,20 @@ std::string run(NameMasker& masker, const Step& step) {
     return {};
 }
 
+// Takes a fresh masker through the steps; each result and each change to the remembered
+// names must come out exactly as listed.
+void expectSequence(const std::vector<Step>& steps) {
+    NameMasker masker;
+    std::map<std::string, std::string> expectedKnown;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        const Step& step = steps[i];
+        EXPECT_EQ(run(masker, step), step.expected);
+        if (step.remembered) expectedKnown[step.remembered->first] = step.remembered->second;
+        EXPECT_EQ(masker.known(), expectedKnown);
+    }
+}
+
 }  // namespace
 
 // A fresh masker taken through a sequence of calls; each result and each change to the
@@ -51,15 +65,26 @@ TEST(NameMasker, WorkedSequenceFromAFreshMasker) {
         {Call::scrub, MaskKind::campaign, "Brand and summer sale us beat Photo Studio", std::nullopt,
          "Campaign 2 and Campaign 1 beat App A", std::nullopt},
     };
-    NameMasker masker;
-    std::map<std::string, std::string> expectedKnown;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        SCOPED_TRACE("step " + std::to_string(i + 1));
-        const Step& step = steps[i];
-        EXPECT_EQ(run(masker, step), step.expected);
-        if (step.remembered) expectedKnown[step.remembered->first] = step.remembered->second;
-        EXPECT_EQ(masker.known(), expectedKnown);
-    }
+    expectSequence(steps);
+}
+
+// Asking again for a label gives the same placeholder, and a name labelled under another kind
+// meanwhile is taken back by the label asked for last, as the first time.
+TEST(NameMasker, RepeatedLabelsRememberTheLatestLabelOfEachName) {
+    const std::vector<Step> steps = {
+        {Call::label, MaskKind::keyword, "brand shoes", "brand shoes", "Keyword 1", {{"brand shoes", "Keyword 1"}}},
+        {Call::label, MaskKind::campaign, "7", "brand shoes", "Campaign 1", {{"brand shoes", "Campaign 1"}}},
+        {Call::label, MaskKind::keyword, "brand shoes", "brand shoes", "Keyword 1", {{"brand shoes", "Keyword 1"}}},
+        {Call::scrub, MaskKind::campaign, "brand shoes", std::nullopt, "Keyword 1", std::nullopt},
+        {Call::label, MaskKind::campaign, "7", "brand shoes", "Campaign 1", {{"brand shoes", "Campaign 1"}}},
+        {Call::label, MaskKind::campaign, "7", "Renamed Sale", "Campaign 1", {{"Renamed Sale", "Campaign 1"}}},
+        {Call::label, MaskKind::keyword, "other words", "other words", "Keyword 2", {{"other words", "Keyword 2"}}},
+        {Call::label, MaskKind::campaign, "7", "Renamed Sale", "Campaign 1", std::nullopt},
+        {Call::label, MaskKind::keyword, "brand shoes", std::nullopt, "Keyword 1", std::nullopt},
+        {Call::scrub, MaskKind::campaign, "Renamed Sale and brand shoes", std::nullopt, "Campaign 1 and Campaign 1",
+         std::nullopt},
+    };
+    expectSequence(steps);
 }
 
 namespace {

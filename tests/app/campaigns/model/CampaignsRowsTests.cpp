@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "Zentor/foundation/NameMask.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "ZentorCore/support/NameMasker.h"
@@ -56,6 +58,46 @@ TEST_F(CampaignsRowsTest, HideNamesNumbersCampaignsByIdAndFindsPlaceholders) {
     EXPECT_EQ(byName[0].entityId, 2);
     ASSERT_TRUE(model().rowMask());
     EXPECT_EQ(rows[0].idText(model().rowMask()), rows[0].idText(model().rowMask()));
+}
+
+// The keyword placeholders of a campaign follow ascending ids however often its rows are
+// built: each new tree, and each filter that lets other keywords through, numbers the
+// keywords it brings in id order before anything asks for one of them.
+TEST_F(CampaignsRowsTest, HideNamesNumbersTheKeywordsOfEachShownTreeByIdOrder) {
+    auto maskDefaults = std::make_shared<InMemoryDefaults>();
+    NameMask mask(maskDefaults, LaunchOptions{true, false}, std::chrono::milliseconds(20));
+    mask.setEnabled(true);
+    model_ = makeModel([&](CampaignsDependencies& deps) { deps.mask = &mask; });
+    model().setFilters(DrillFilters(StatusFilter::running, {}));
+    fullLoad({summer});
+    ASSERT_EQ(model().keywordRows(1, std::nullopt, "", {}, nullptr).size(), 1u);
+    EXPECT_EQ(mask.keyword("keyword 1"), NameMasker::title(MaskKind::keyword, 1));
+
+    // A reload brings keywords listed against their id order, two of them paused.
+    CampaignNode node = loadedNode(summer);
+    for (auto [id, text, status] : std::vector<std::tuple<std::int64_t, std::string, std::string>>{
+             {300, "zeta", "ACTIVE"}, {200, "alpha", "ACTIVE"}, {160, "paused z", "PAUSED"}, {150, "paused a", "PAUSED"}}) {
+        KeywordNode keyword;
+        keyword.id = id;
+        keyword.text = text;
+        keyword.status = status;
+        node.adGroups[0].keywords.push_back(keyword);
+    }
+    refreshToOverview(true);
+    loader->overviews.back().done(overviewOf({summer}));
+    ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 2; }));
+    loader->childLoads.back().onEvent(LoadedCampaign{summer, {}, node});
+    loader->childLoads.back().finished();
+    ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
+
+    ASSERT_EQ(model().keywordRows(1, std::nullopt, "", {}, nullptr).size(), 3u);
+    EXPECT_EQ(mask.keyword("zeta"), NameMasker::title(MaskKind::keyword, 3)) << "asked first, numbered after alpha";
+    EXPECT_EQ(mask.keyword("alpha"), NameMasker::title(MaskKind::keyword, 2));
+
+    model().setFilters(DrillFilters(StatusFilter::all, {}));
+    ASSERT_EQ(model().keywordRows(1, std::nullopt, "", {}, nullptr).size(), 5u);
+    EXPECT_EQ(mask.keyword("paused z"), NameMasker::title(MaskKind::keyword, 5));
+    EXPECT_EQ(mask.keyword("paused a"), NameMasker::title(MaskKind::keyword, 4));
 }
 
 TEST_F(CampaignsRowsTest, TestBidsShowInTheRowsButNeverReachTheCache) {

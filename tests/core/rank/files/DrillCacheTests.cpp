@@ -93,6 +93,16 @@ TEST_F(DrillCacheTest, SaveCreatesTheFolderAndLoadGivesTheEntryBack) {
     EXPECT_EQ(loaded->campaigns[0].metrics.spend.toString(), "0.3");
 }
 
+TEST_F(DrillCacheTest, ATreeHeldElsewhereIsSavedAsItsEntryWouldBe) {
+    const auto entry = sampleEntry(fixedNow() + 250ms);
+    cache.save(entry, key);
+    const std::string fromEntry = readText(folder / key.fileName());
+    fs::remove(folder / key.fileName());
+
+    cache.save(entry.savedAt, entry.range(), entry.campaigns, entry.warnings, key);
+    EXPECT_EQ(readText(folder / key.fileName()), fromEntry);
+}
+
 TEST_F(DrillCacheTest, AnEntryWithAnUnreadableTreeIsDeleted) {
     Json badCampaign = sampleEntry(fixedNow()).toJson();
     badCampaign["campaigns"][0].erase("childrenLoaded");
