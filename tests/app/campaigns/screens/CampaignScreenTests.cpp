@@ -173,15 +173,15 @@ TEST_F(CampaignRevenueScreenTest, KeywordRevenueLoadsForTheKeywordsSegmentAndAga
     drain();
     EXPECT_EQ(revenueCat->keywordCalls, 1);
 
-    // New RevenueCat numbers: the stamp passes through loading back to ready, and the
-    // keywords' revenue is read again.
+    // New RevenueCat numbers: the stamp passes through loading (the screen renders it) back
+    // to ready, and the keywords' revenue is read again.
     using Kind = CampaignsModel::RCState::Kind;
-    bool sawLoading = false;
-    QObject::connect(&model(), &CampaignsModel::rcStateChanged, [&] {
-        if (model().rcState().kind == Kind::loading) sawLoading = true;
-    });
     model().reloadRevenue();
-    ASSERT_TRUE(waitFor([&] { return sawLoading && model().rcState().kind == Kind::ready; }));
+    ASSERT_EQ(model().rcState().kind, Kind::loading);
+    screen.renderNow();
+    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    drain();
+    screen.renderNow();
     ASSERT_TRUE(waitFor([&] { return revenueCat->keywordCalls == 2; }));
 }
 
