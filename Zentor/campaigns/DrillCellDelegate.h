@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 
 #include "Zentor/look/AppLook.h"
+#include "Zentor/look/TextLineCache.h"
 
 namespace zentor {
 
@@ -52,6 +53,8 @@ private:
     LookTheme theme_;
     int angle_ = 0;
     QImage appIcon_;
+    // Painting is const to Qt; the laid-out texts it keeps are not what it paints.
+    mutable TextLineCache text_;
 };
 
 }  // namespace zentor
