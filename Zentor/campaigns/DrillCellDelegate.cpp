@@ -136,11 +136,23 @@ QColor DrillCellDelegate::colorOf(int role, const QPalette& palette, bool select
     return palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
 }
 
+QStyleOptionViewItem DrillCellDelegate::backgroundOption(const QStyleOptionViewItem& option,
+                                                       const QModelIndex& index) const {
+    // What initStyleOption makes of the model's answers, without asking it for every role of
+    // every cell: the model gives a display text to every cell but the Open column's and no
+    // font, alignment, colours, check state, decoration or background. The text itself is
+    // never drawn with the background.
+    QStyleOptionViewItem background = option;
+    background.index = index;
+    if (index.column() != model_.openColumn()) background.features |= QStyleOptionViewItem::HasDisplay;
+    background.backgroundBrush = QBrush();
+    background.styleObject = nullptr;
+    return background;
+}
+
 void DrillCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     // The selection background as the style draws it, without any text.
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    LookPainting::drawItemBackground(*painter, background);
+    LookPainting::drawItemBackground(*painter, backgroundOption(option, index));
 
     const bool selected = option.state & QStyle::State_Selected;
     painter->save();
