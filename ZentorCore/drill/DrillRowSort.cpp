@@ -67,10 +67,21 @@ void sortDrillRows(std::vector<DrillRow>& rows, const DrillSortOrder& order, con
         }
         return false;
     });
-    std::vector<DrillRow> sorted;
-    sorted.reserve(rows.size());
-    for (std::size_t i : index) sorted.push_back(std::move(rows[i]));
-    rows = std::move(sorted);
+    // The rows put in order where they are, a cycle of places at a time: each row is moved
+    // once, with no second table of rows to allocate and free.
+    std::vector<bool> done(rows.size(), false);
+    for (std::size_t start = 0; start < rows.size(); ++start) {
+        if (done[start] || index[start] == start) continue;
+        DrillRow first = std::move(rows[start]);
+        std::size_t place = start;
+        for (std::size_t from = index[place]; from != start; from = index[place]) {
+            rows[place] = std::move(rows[from]);
+            done[place] = true;
+            place = from;
+        }
+        rows[place] = std::move(first);
+        done[place] = true;
+    }
 }
 
 }  // namespace zentor
