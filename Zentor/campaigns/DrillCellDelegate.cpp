@@ -22,6 +22,7 @@
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/ReturnMeter.h"
 #include "Zentor/look/Symbols.h"
+#include "Zentor/look/TextLineCache.h"
 #include "ZentorCore/drill/StatusLabel.h"
 
 namespace zentor {
@@ -35,21 +36,24 @@ QFont weighted(QFont font, DrillCellWeight weight) {
 }
 
 // One line of text in `rect`: shrunk down to 80% of its size when it does not fit, then cut.
-void drawLine(QPainter& painter, const QRect& rect, const QString& text, QFont font, const QColor& color,
-              Qt::Alignment alignment, bool shrinks, Qt::TextElideMode elide = Qt::ElideRight) {
-    QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(text);
+void drawLine(TextLineCache& lines, QPainter& painter, const QRect& rect, const QString& text, QFont font,
+              const QColor& color, Qt::Alignment alignment, bool shrinks, Qt::TextElideMode elide = Qt::ElideRight) {
+    const double width = lines.advance(painter, font, text);
     const bool fits = width <= rect.width();
     if (shrinks && !fits && width > 0) {
         const double scale = std::max(0.8, rect.width() / width);
         font.setPixelSize(std::max(1, int(std::floor(QFontInfo(font).pixelSize() * scale))));
-        metrics = QFontMetricsF(font);
     }
     painter.setFont(font);
     painter.setPen(color);
     // Eliding lays the text out again; text that fits, as most does, is drawn as it is.
-    painter.drawText(rect, int(alignment | Qt::AlignVCenter | Qt::TextSingleLine),
-                     fits ? text : metrics.elidedText(text, elide, rect.width()));
+    lines.draw(painter, rect, int(alignment | Qt::AlignVCenter | Qt::TextSingleLine),
+               fits ? text : QFontMetricsF(font).elidedText(text, elide, rect.width()));
+}
+
+// QFontMetrics(font).horizontalAdvance(text): the exact width rounded to whole points.
+int wholeAdvance(TextLineCache& lines, const QPainter& painter, const QFont& font, const QString& text) {
+    return qRound(lines.advance(painter, font, text));
 }
 
 QColor barLevelColor(std::optional<ReturnMetrics::Level> level) {
@@ -60,13 +64,13 @@ QColor barLevelColor(std::optional<ReturnMetrics::Level> level) {
 
 // The classic Return bar: an 8-point capsule across the room the text leaves, filled to the
 // share that came back, or outlined in red when nothing came back.
-void paintReturnBar(QPainter& painter, const QRect& rect, const DrillCell& cell, const QColor& secondary,
-                    const QFont& font) {
+void paintReturnBar(TextLineCache& lines, QPainter& painter, const QRect& rect, const DrillCell& cell,
+                    const QColor& secondary, const QFont& font) {
     const QColor red = LookPainting::withOpacity(PlainColors::red(), 0.75);
     QFont label = font;
     label.setPixelSize(cell.zero ? 10 : 11);
     label.setWeight(cell.zero ? QFont::DemiBold : QFont::Bold);
-    const int textWidth = cell.text.empty() ? 0 : QFontMetrics(label).horizontalAdvance(QString::fromStdString(cell.text));
+    const int textWidth = cell.text.empty() ? 0 : wholeAdvance(lines, painter, label, QString::fromStdString(cell.text));
     const int gap = textWidth > 0 ? 4 : 0;
     const QRectF bar(rect.left(), rect.center().y() - 3.5, std::max(0, rect.width() - textWidth - gap), 8);
     painter.save();
@@ -85,7 +89,7 @@ void paintReturnBar(QPainter& painter, const QRect& rect, const DrillCell& cell,
     painter.restore();
     if (textWidth > 0) {
         const QRect text(int(bar.right()) + gap, rect.top(), textWidth + 1, rect.height());
-        drawLine(painter, text, QString::fromStdString(cell.text), label, cell.zero ? red : PlainColors::green(),
+        drawLine(lines, painter, text, QString::fromStdString(cell.text), label, cell.zero ? red : PlainColors::green(),
                  Qt::AlignLeft, false);
     }
 }
@@ -132,11 +136,23 @@ QColor DrillCellDelegate::colorOf(int role, const QPalette& palette, bool select
     return palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
 }
 
+QStyleOptionViewItem DrillCellDelegate::backgroundOption(const QStyleOptionViewItem& option,
+                                                       const QModelIndex& index) const {
+    // What initStyleOption makes of the model's answers, without asking it for every role of
+    // every cell: the model gives a display text to every cell but the Open column's and no
+    // font, alignment, colours, check state, decoration or background. The text itself is
+    // never drawn with the background.
+    QStyleOptionViewItem background = option;
+    background.index = index;
+    if (index.column() != model_.openColumn()) background.features |= QStyleOptionViewItem::HasDisplay;
+    background.backgroundBrush = QBrush();
+    background.styleObject = nullptr;
+    return background;
+}
+
 void DrillCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     // The selection background as the style draws it, without any text.
-    QStyleOptionViewItem background = option;
-    initStyleOption(&background, index);
-    LookPainting::drawItemBackground(*painter, background);
+    LookPainting::drawItemBackground(*painter, backgroundOption(option, index));
 
     const bool selected = option.state & QStyle::State_Selected;
     painter->save();
@@ -174,13 +190,13 @@ void DrillCellDelegate::paintCell(QPainter& painter, const QRect& rect, const Dr
     painter.setOpacity(painter.opacity() * cell.opacity);
     switch (cell.kind) {
     case DrillCellKind::text:
-        drawLine(painter, rect, text, weighted(font, cell.weight), color, alignment, cell.shrinks,
+        drawLine(text_, painter, rect, text, weighted(font, cell.weight), color, alignment, cell.shrinks,
                  cell.elideMiddle ? Qt::ElideMiddle : Qt::ElideRight);
         break;
     case DrillCellKind::spend: {
         const QFont semibold = weighted(font, cell.weight);
         if (look_ != AppLook::classic && cell.capsuleWidth > 0) {
-            const int textWidth = QFontMetrics(semibold).horizontalAdvance(text);
+            const int textWidth = wholeAdvance(text_, painter, semibold, text);
             const double room = std::max(0, rect.width() - textWidth - 8);
             const double width = std::min(cell.capsuleWidth, room);
             const QRectF capsule(rect.right() - textWidth - 8 - width, rect.center().y() - 1.5, width, 4);
@@ -189,14 +205,14 @@ void DrillCellDelegate::paintCell(QPainter& painter, const QRect& rect, const Dr
             LookPainting::fillCapsule(painter, capsule, LookPainting::withOpacity(theme_.accent, 0.45));
             painter.restore();
         }
-        drawLine(painter, rect, text, semibold, color, Qt::AlignRight, cell.shrinks);
+        drawLine(text_, painter, rect, text, semibold, color, Qt::AlignRight, cell.shrinks);
         break;
     }
     case DrillCellKind::profitPill: {
         QFont pill = weighted(font, DrillCellWeight::bold);
         pill.setPixelSize(12);
         const VerdictTone& tone = cell.color == DrillCellColor::bad ? theme_.bad : theme_.good;
-        const int width = std::min(QFontMetrics(pill).horizontalAdvance(text) + 18, rect.width());
+        const int width = std::min(wholeAdvance(text_, painter, pill, text) + 18, rect.width());
         const QRectF box(rect.right() - width + 1, rect.center().y() - 9.5, width, 19);
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
@@ -204,7 +220,7 @@ void DrillCellDelegate::paintCell(QPainter& painter, const QRect& rect, const Dr
         painter.setBrush(tone.soft);
         painter.drawRoundedRect(box, 8, 8);
         painter.restore();
-        drawLine(painter, box.toRect().adjusted(9, 0, -9, 0), text, pill, tone.text, Qt::AlignRight, true);
+        drawLine(text_, painter, box.toRect().adjusted(9, 0, -9, 0), text, pill, tone.text, Qt::AlignRight, true);
         break;
     }
     case DrillCellKind::loading: {
@@ -217,13 +233,13 @@ void DrillCellDelegate::paintCell(QPainter& painter, const QRect& rect, const Dr
                           StatusChip::colors(look_, cell.state, theme_));
         break;
     case DrillCellKind::returnBar:
-        paintReturnBar(painter, rect, cell, palette.color(QPalette::PlaceholderText), font);
+        paintReturnBar(text_, painter, rect, cell, palette.color(QPalette::PlaceholderText), font);
         break;
     case DrillCellKind::returnMeter: ReturnMeter::paint(painter, rect, cell.ratio, look_, theme_); break;
     case DrillCellKind::bid: {
         const int markWidth = bidMarkWidth(cell, rect.width(), font);
         if (cell.bidNote) {
-            drawLine(painter, QRect(rect.left(), rect.top(), markWidth, rect.height()),
+            drawLine(text_, painter, QRect(rect.left(), rect.top(), markWidth, rect.height()),
                      QString::fromStdString(cell.bidNote->shortText), captionOf(font),
                      BidNoteShort::color(*cell.bidNote, cell.pending.has_value(), palette), Qt::AlignLeft, false);
         } else if (cell.pending) {
@@ -231,7 +247,7 @@ void DrillCellDelegate::paintCell(QPainter& painter, const QRect& rect, const Dr
             Symbols::paint(painter, "pencil.circle.fill", mark, BidChangedMark::tint(*cell.pending));
         }
         const int gap = markWidth > 0 ? markWidth + 5 : 0;
-        drawLine(painter, rect.adjusted(gap, 0, 0, 0), text, font, color, Qt::AlignRight, true);
+        drawLine(text_, painter, rect.adjusted(gap, 0, 0, 0), text, font, color, Qt::AlignRight, true);
         break;
     }
     }
@@ -277,18 +293,17 @@ void DrillCellDelegate::paintName(QPainter& painter, const QRect& rect, const Dr
     QFont semibold = font;
     semibold.setWeight(QFont::DemiBold);
     const QString name = QString::fromStdString(cell.name);
-    const QFontMetrics metrics(semibold);
-    const QString shown = metrics.elidedText(name, Qt::ElideMiddle, nameRect.width());
+    const QString shown = text_.elided(painter, semibold, name, Qt::ElideMiddle, nameRect.width());
     painter.setFont(semibold);
     painter.setPen(nameColor);
-    painter.drawText(nameRect, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+    text_.draw(painter, nameRect, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), shown);
     if (cell.noteHelp) {
-        const int nameWidth = std::min(metrics.horizontalAdvance(shown), nameRect.width());
+        const int nameWidth = std::min(wholeAdvance(text_, painter, semibold, shown), nameRect.width());
         Symbols::paint(painter, "note.text", QRectF(x + nameWidth + 6, line.center().y() - 6, noteMark, noteMark), secondary);
     }
     if (cell.searchNote) {
         const QColor accent = look_ == AppLook::classic ? QColor(0, 122, 255) : theme_.accent;
-        drawLine(painter, QRect(rect.left() + 24, line.bottom() + 1, std::max(0, rect.width() - 24), captionHeight),
+        drawLine(text_, painter, QRect(rect.left() + 24, line.bottom() + 1, std::max(0, rect.width() - 24), captionHeight),
                  QString::fromStdString(*cell.searchNote), caption, selected ? nameColor : accent, Qt::AlignLeft, false);
     }
 }

@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 
 #include "Zentor/look/AppLook.h"
+#include "Zentor/look/TextLineCache.h"
 
 namespace zentor {
 
@@ -33,6 +34,10 @@ public:
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
+    // The option the style draws a cell's background from: what initStyleOption gives for
+    // this table's model, made without asking the model.
+    QStyleOptionViewItem backgroundOption(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
     // The help of the bid-history mark when `x` falls on it in a bid cell drawn in `rect`; empty
     // elsewhere.
     QString bidMarkHelp(const DrillCell& cell, const QRect& rect, const QFont& font, int x) const;
@@ -52,6 +57,8 @@ private:
     LookTheme theme_;
     int angle_ = 0;
     QImage appIcon_;
+    // Painting is const to Qt; the laid-out texts it keeps are not what it paints.
+    mutable TextLineCache text_;
 };
 
 }  // namespace zentor

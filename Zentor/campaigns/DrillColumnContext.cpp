@@ -1,6 +1,7 @@
 #include "Zentor/campaigns/DrillColumnContext.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zentor {
 
@@ -8,11 +9,23 @@ DrillColumnContext DrillColumnContext::make(const std::vector<DrillRow>& rows, R
                                             const std::optional<std::string>& dailyNewestDay,
                                             const std::string& rankPeriod, bool loadingMoney) {
     DrillColumnContext context;
+    // Summed in whole 2^-64ths, where addition does not depend on the order, so that the same
+    // rows in another order give the same context and the cells made for them still hold. That
+    // holds every spend of a cent or more exactly. A spend past 2^40 (none is) would take the
+    // plain sum; below it, 2^23 rows fit in 128 bits.
+    constexpr int fractionBits = 64;
+    constexpr double largest = 0x1p40;
+    __int128 fixed = 0;
+    double plain = 0;
+    bool exact = true;
     for (const DrillRow& row : rows) {
         const double spend = row.spendValue();
-        context.totalSpend += spend;
+        plain += spend;
+        if (!(std::abs(spend) < largest)) exact = false;
+        else fixed += static_cast<__int128>(std::ldexp(spend, fractionBits));
         context.maxSpend = std::max(context.maxSpend, spend);
     }
+    context.totalSpend = exact ? std::ldexp(static_cast<double>(fixed), -fractionBits) : plain;
     context.thisWeek = source == RankSource::thisWeek;
     if (context.thisWeek) {
         context.rankHeader = DailyShare::headerLabel("Rank", dailyNewestDay);

@@ -1,6 +1,8 @@
 #include "Zentor/campaigns/DrillTable.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 
 #include <QCursor>
 #include <QEvent>
@@ -457,19 +459,20 @@ void DrillTable::refreshFooter() {
 }
 
 void DrillTable::applySelection() {
-    const std::set<std::string> ids = campaigns_.selection(screen_);
-    const std::vector<DrillRow>& rows = model_->rows();
+    markSelected(campaigns_.selection(screen_));
     selecting_ = true;
-    KeywordListSelection::apply(*view_, int(rows.size()), model_->columnCount() - 1,
-                                [&](int row) { return ids.count(rows[std::size_t(row)].id) > 0; });
+    KeywordListSelection::apply(*view_, int(rowSelected_.size()), model_->columnCount() - 1,
+                                [&](int row) { return bool(rowSelected_[std::size_t(row)]); });
     selecting_ = false;
-    markSelected(ids);
 }
 
 void DrillTable::markSelected(const std::set<std::string>& ids) {
     const std::vector<DrillRow>& rows = model_->rows();
     rowSelected_.assign(rows.size(), false);
-    for (std::size_t row = 0; row < rows.size(); ++row) rowSelected_[row] = ids.count(rows[row].id) > 0;
+    if (ids.empty()) return;
+    // One hashed look-up a row; a table holds tens of thousands.
+    const std::unordered_set<std::string_view> chosen(ids.begin(), ids.end());
+    for (std::size_t row = 0; row < rows.size(); ++row) rowSelected_[row] = chosen.contains(rows[row].id);
 }
 
 void DrillTable::selectionFromView() {

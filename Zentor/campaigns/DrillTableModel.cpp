@@ -1,16 +1,27 @@
 #include "Zentor/campaigns/DrillTableModel.h"
 
+#include <algorithm>
+
 #include "Zentor/foundation/PlainToolTip.h"
 
 namespace zentor {
 
 DrillTableModel::DrillTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+namespace {
+
+// Rows kept beyond this many are let go with the next new rows.
+constexpr std::size_t keptRows = 4096;
+
+}  // namespace
+
 void DrillTableModel::setRows(std::vector<DrillRow> rows) {
     beginResetModel();
     rows_ = std::move(rows);
-    cells_.clear();
-    names_.clear();
+    if (made_.size() > keptRows) made_.clear();
+    atRow_.assign(rows_.size(), nullptr);
+    sharedIds_.clear();
+    ++rowsGeneration_;
     rowIndex_.clear();
     endResetModel();
 }
@@ -20,14 +31,30 @@ void DrillTableModel::setColumns(std::vector<DrillColumn> shown, bool hasOpen) {
     beginResetModel();
     shown_ = std::move(shown);
     hasOpen_ = hasOpen;
-    cells_.clear();
+    forgetMade();
     endResetModel();
 }
 
 void DrillTableModel::setContext(DrillColumnContext context) {
     if (context == context_) return;
+    // The screen's spend is read by the spend cells alone; a filter changes little else.
+    DrillColumnContext spendAside = context;
+    spendAside.totalSpend = context_.totalSpend;
+    spendAside.maxSpend = context_.maxSpend;
+    const bool spendOnly = spendAside == context_;
     context_ = std::move(context);
-    cellsChanged();
+    if (!spendOnly) {
+        cellsChanged();
+        return;
+    }
+    const auto spend = std::find(shown_.begin(), shown_.end(), DrillColumn::spend);
+    if (spend == shown_.end()) return;
+    const std::size_t column = std::size_t(spend - shown_.begin()) + 1;
+    for (auto& [id, made] : made_)
+        if (column < made.cells.size()) made.cells[column].reset();
+    for (auto& [row, made] : sharedIds_)
+        if (column < made.cells.size()) made.cells[column].reset();
+    if (!rows_.empty()) emit dataChanged(index(0, int(column)), index(rowCount() - 1, int(column)));
 }
 
 void DrillTableModel::setFacts(DrillCellFacts facts) {
@@ -42,9 +69,14 @@ void DrillTableModel::setNotes(NoteLookup notes) {
 
 void DrillTableModel::forgetCells() { cellsChanged(); }
 
+void DrillTableModel::forgetMade() {
+    made_.clear();
+    sharedIds_.clear();
+    std::fill(atRow_.begin(), atRow_.end(), nullptr);
+}
+
 void DrillTableModel::cellsChanged() {
-    cells_.clear();
-    names_.clear();
+    forgetMade();
     if (!rows_.empty() && columnCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
@@ -63,28 +95,51 @@ int DrillTableModel::rowOf(const std::string& id) const {
     return found == rowIndex_.end() ? -1 : found->second;
 }
 
+DrillTableModel::RowCells& DrillTableModel::rowCells(int row) const {
+    RowCells*& at = atRow_[std::size_t(row)];
+    if (!at) {
+        const DrillRow& drillRow = rows_[std::size_t(row)];
+        auto [found, added] = made_.try_emplace(drillRow.id);
+        RowCells* made = &found->second;
+        if (!added && made->rowsGeneration == rowsGeneration_ && made->position != row) {
+            // Another row of these has this id.
+            made = &sharedIds_[row];
+            added = true;
+        }
+        if (added || !(made->row == drillRow)) {
+            made->row = drillRow;
+            made->name.reset();
+            made->cells.clear();
+        }
+        made->rowsGeneration = rowsGeneration_;
+        made->position = row;
+        made->cells.resize(std::size_t(columnCount()));
+        at = made;
+    }
+    return *at;
+}
+
 const DrillCell& DrillTableModel::cell(int row, int column) const {
-    const std::uint64_t key = (std::uint64_t(std::uint32_t(row)) << 8) | std::uint64_t(std::uint8_t(column));
-    auto found = cells_.find(key);
-    if (found == cells_.end()) {
-        static const DrillCell empty;
-        const std::optional<DrillColumn> drillColumn = columnAt(column);
-        if (!drillColumn || row < 0 || row >= int(rows_.size())) return empty;
-        found = cells_.emplace(key, DrillCells::cell(*drillColumn, rows_[std::size_t(row)], context_, facts_)).first;
+    static const DrillCell empty;
+    const std::optional<DrillColumn> drillColumn = columnAt(column);
+    if (!drillColumn || row < 0 || row >= int(rows_.size())) return empty;
+    std::optional<DrillCell>& made = rowCells(row).cells[std::size_t(column)];
+    if (!made) {
+        made = DrillCells::cell(*drillColumn, rows_[std::size_t(row)], context_, facts_);
         ++madeCells_;
     }
-    return found->second;
+    return *made;
 }
 
 const DrillNameCell& DrillTableModel::nameCell(int row) const {
-    auto found = names_.find(row);
-    if (found == names_.end()) {
-        const DrillRow& drillRow = rows_.at(std::size_t(row));
+    const DrillRow& drillRow = rows_.at(std::size_t(row));
+    std::optional<DrillNameCell>& made = rowCells(row).name;
+    if (!made) {
         const std::optional<std::string> note = notes_ ? notes_(drillRow) : std::nullopt;
-        found = names_.emplace(row, DrillCells::nameCell(drillRow, facts_.kind, facts_.look, facts_.mask, note)).first;
+        made = DrillCells::nameCell(drillRow, facts_.kind, facts_.look, facts_.mask, note);
         ++madeCells_;
     }
-    return found->second;
+    return *made;
 }
 
 int DrillTableModel::rowCount(const QModelIndex& parent) const {

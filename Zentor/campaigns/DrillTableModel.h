@@ -17,8 +17,9 @@ namespace zentor {
 
 // The rows of one drill table as Qt's table sees them: the Name column, the shown data columns
 // and, when rows can be opened, the Open column. What a cell shows is made on the first ask and
-// kept until the rows, the column context, the look or Hide Names change, so scrolling formats
-// each shown cell once and a new order of the rows formats only what comes into view.
+// kept by the row's id while the row's values stay as they were, until the columns, the column
+// context, the look, Hide Names or the notes change: scrolling formats each shown cell once, and
+// a new order or a filter of the same rows formats only rows not shown before.
 class DrillTableModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -65,7 +66,19 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // The cells made for one row, and the row's values they were made from.
+    struct RowCells {
+        DrillRow row;
+        // The rows it was last found for, and at which position.
+        std::uint64_t rowsGeneration = 0;
+        int position = -1;
+        std::optional<DrillNameCell> name;
+        std::vector<std::optional<DrillCell>> cells;  // by model column
+    };
+
+    RowCells& rowCells(int row) const;
     void cellsChanged();
+    void forgetMade();
 
     std::vector<DrillRow> rows_;
     std::vector<DrillColumn> shown_;
@@ -73,8 +86,13 @@ private:
     DrillColumnContext context_;
     DrillCellFacts facts_;
     NoteLookup notes_;
-    mutable std::unordered_map<std::uint64_t, DrillCell> cells_;
-    mutable std::unordered_map<int, DrillNameCell> names_;
+    // By row id; the node of an entry stays where it is while others come and go.
+    mutable std::unordered_map<std::string, RowCells> made_;
+    // Each row's entry, found on the first ask after new rows; a row whose id an earlier row
+    // has already taken keeps its cells beside the others, by position.
+    mutable std::vector<RowCells*> atRow_;
+    mutable std::unordered_map<int, RowCells> sharedIds_;
+    std::uint64_t rowsGeneration_ = 0;
     mutable std::unordered_map<std::string, int> rowIndex_;
     mutable std::int64_t madeCells_ = 0;
 };

@@ -461,6 +461,15 @@ std::optional<Decimal> Decimal::fromDouble(double value) {
 }
 
 double Decimal::toDouble() const {
+    // A coefficient below 2^53 and a power of ten up to 22 are both exact doubles, so one
+    // multiplication or division rounds once, correctly, to what reading the text gives.
+    constexpr Int128 exactCoefficient = Int128{1} << 53;
+    static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (coefficient_ > -exactCoefficient && coefficient_ < exactCoefficient && exponent_ >= -22 && exponent_ <= 22) {
+        const double coefficient = double(std::int64_t(coefficient_));
+        return exponent_ < 0 ? coefficient / powers[-exponent_] : coefficient * powers[exponent_];
+    }
     const std::string text = toString();
     double value = 0.0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);

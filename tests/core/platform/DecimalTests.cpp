@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -475,6 +476,30 @@ TEST(DecimalDouble, ToDoubleRoundTrips) {
     EXPECT_EQ(dec("-2.5").toDouble(), -2.5);
     EXPECT_EQ((Decimal(1) / Decimal(3)).toDouble(), 1.0 / 3.0);
     EXPECT_EQ(Decimal{}.toDouble(), 0.0);
+}
+
+TEST(DecimalDouble, ToDoubleIsTheNearestDoubleToTheExactValue) {
+    // Small coefficients and powers take a shorter way than reading the text; both must agree
+    // with the correctly rounded reading, at and around the edges of that way.
+    const std::vector<std::string> texts = {
+        "123.45", "-0.07", "9007199254740991", "9007199254740993", "-9007199254740991", "0.9007199254740991",
+        "4.35", "0.3", "8.675309", "1234567.8901234", "0.0000000000000000000001",
+        "0.00000000000000000000001", "12345678901234567890123", "1" + std::string(22, '0'),
+        "1" + std::string(23, '0'), "0." + std::string(21, '0') + "9", "0." + std::string(22, '0') + "9"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const std::optional<Decimal> decimal = Decimal::parse(text);
+        ASSERT_TRUE(decimal.has_value());
+        EXPECT_EQ(decimal->toDouble(), std::strtod(text.c_str(), nullptr));
+    }
+    // Cents and other short fractions, as spend and bids are.
+    for (std::int64_t cents = -100000; cents <= 100000; cents += 7) {
+        for (const int places : {1, 2, 3, 6, 9}) {
+            const std::string text = Decimal(cents).toFixed(0) + "e-" + std::to_string(places);
+            const Decimal value = Decimal(cents) / Decimal(std::int64_t(std::pow(10, places)));
+            ASSERT_EQ(value.toDouble(), std::strtod(text.c_str(), nullptr)) << text;
+        }
+    }
 }
 
 TEST(DecimalDouble, ToDoubleBeyondDoubleRange) {

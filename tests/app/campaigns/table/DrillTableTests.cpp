@@ -8,9 +8,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QTableView>
 
+#include "Zentor/campaigns/DrillCellDelegate.h"
 #include "Zentor/campaigns/DrillTable.h"
 #include "Zentor/campaigns/DrillTableModel.h"
 #include "Zentor/campaigns/DrillTableTexts.h"
@@ -19,6 +22,7 @@
 #include "Zentor/campaigns/SortArrowHeader.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/PlainToolTip.h"
+#include "Zentor/look/LookPainting.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/model/FakeRevenueCatConnection.h"
@@ -491,6 +495,59 @@ TEST_F(DrillTableTest, EachShownCellIsFormattedOnceUntilSomethingItShowsChanges)
     table->setRows(rows, 2000);
     table->view()->grab();
     EXPECT_LE(table->tableModel().madeCells(), 2 * firstPaint);
+}
+
+// The style's view of a cell, as a delegate that asks the model for every role sees it.
+struct AskingDelegate : QStyledItemDelegate {
+    using QStyledItemDelegate::initStyleOption;
+};
+
+TEST_F(DrillTableTest, CellBackgroundsAreDrawnAsFromEveryRoleOfTheModel) {
+    make(AppLook::calm, TableKind::keywords(false));
+    std::vector<DrillRow> rows = campaignRows(2);
+    rows[1].attributed.reset();
+    table->setRows(rows, 2);
+    QTableView* view = table->view();
+    auto* delegate = qobject_cast<DrillCellDelegate*>(view->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    AskingDelegate asking;
+    const DrillTableModel& model = table->tableModel();
+    ASSERT_GE(model.openColumn(), 2);
+    for (const QStyle::State state : {QStyle::State(QStyle::State_Enabled), QStyle::State_Enabled | QStyle::State_Selected,
+                                      QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_Selected,
+                                      QStyle::State_Enabled | QStyle::State_MouseOver}) {
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < model.columnCount(); ++column) {
+                SCOPED_TRACE("state " + std::to_string(int(state)) + ", row " + std::to_string(row) + ", column " +
+                             std::to_string(column));
+                QStyleOptionViewItem option;
+                option.initFrom(view->viewport());
+                option.widget = view;
+                option.rect = QRect(0, 0, 120, 34);
+                option.state = state;
+                const QModelIndex index = model.index(row, column);
+                QStyleOptionViewItem asked = option;
+                asking.initStyleOption(&asked, index);
+                const QStyleOptionViewItem made = delegate->backgroundOption(option, index);
+                EXPECT_EQ(made.features, asked.features);
+                EXPECT_EQ(made.backgroundBrush, asked.backgroundBrush);
+                EXPECT_EQ(made.index, asked.index);
+                EXPECT_EQ(made.styleObject, asked.styleObject);
+                EXPECT_EQ(made.font, asked.font);
+                EXPECT_EQ(made.palette, asked.palette);
+                EXPECT_EQ(made.displayAlignment, asked.displayAlignment);
+                EXPECT_TRUE(made.icon.isNull());
+                auto painted = [&](const QStyleOptionViewItem& from) {
+                    QImage image(120, 34, QImage::Format_ARGB32_Premultiplied);
+                    image.fill(Qt::white);
+                    QPainter painter(&image);
+                    LookPainting::drawItemBackground(painter, from);
+                    return image;
+                };
+                EXPECT_EQ(painted(made), painted(asked));
+            }
+        }
+    }
 }
 
 TEST_F(DrillTableTest, TheSpinnersTurnOnlyWhileAShownRowWaitsForRevenueCat) {

@@ -40,6 +40,21 @@ TEST(DrillColumnContextTest, SpendPeriodAndLoading) {
     EXPECT_TRUE(context.loadingMoney);
 }
 
+TEST(DrillColumnContextTest, TheSameRowsInAnyOrderGiveTheSameContext) {
+    // Added one after another as doubles, these give 0.6000000000000001 in one order and 0.6
+    // in the other; the cells made for a context would not outlive a sort.
+    const std::vector<DrillRow> rows = {rowSpending("0.1"), rowSpending("0.2"), rowSpending("0.3")};
+    const std::vector<DrillRow> reversed(rows.rbegin(), rows.rend());
+    const DrillColumnContext forward = DrillColumnContext::make(rows, RankSource::lastWeek, {}, "", false);
+    EXPECT_EQ(forward, DrillColumnContext::make(reversed, RankSource::lastWeek, {}, "", false));
+    EXPECT_DOUBLE_EQ(forward.totalSpend, 0.6);
+    // Past what the exact sum holds, the plain sum still counts.
+    const std::string hugeSpend = "1" + std::string(300, '0');
+    const DrillColumnContext huge = DrillColumnContext::make({rowSpending(hugeSpend.c_str()), rowSpending("1")},
+                                                             RankSource::lastWeek, {}, "", false);
+    EXPECT_DOUBLE_EQ(huge.totalSpend, 1e300);
+}
+
 TEST(DrillColumnContextTest, ThisWeekUsesDailyHeadersAndFindsStaleSeries) {
     DrillColumnContext context = DrillColumnContext::make({}, RankSource::thisWeek, "2026-03-10", "", false);
     EXPECT_TRUE(context.thisWeek);

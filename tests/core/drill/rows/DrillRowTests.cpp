@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -144,6 +145,29 @@ TEST(DrillRowSortTest, SortsByEachKeyInTurnAndStably) {
 
     sortDrillRows(rows, {{DrillColumn::spend, true}, {std::nullopt, true}}, nullptr);
     EXPECT_EQ(ids(rows), (std::vector<std::string>{"c2", "c4", "c1", "c3"})) << "then name, lower-cased";
+}
+
+TEST(DrillRowSortTest, EveryRowArrivesWholeAtItsPlace) {
+    // Many rows in many cycles of places, each row unlike the others in more than its key.
+    std::vector<DrillRow> rows;
+    unsigned seed = 7;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        DrillRow row = campaignRow(i, ("row " + std::to_string(i)).c_str(), std::to_string((seed >> 8) % 50).c_str());
+        row.countries = {"US", std::to_string(i)};
+        row.note = "note " + std::to_string(i);
+        rows.push_back(std::move(row));
+    }
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        std::vector<DrillRow> expected = rows;
+        std::stable_sort(expected.begin(), expected.end(), [ascending](const DrillRow& a, const DrillRow& b) {
+            return ascending ? a.spendValue() < b.spendValue() : b.spendValue() < a.spendValue();
+        });
+        std::vector<DrillRow> sorted = rows;
+        sortDrillRows(sorted, {{DrillColumn::spend, ascending}}, nullptr);
+        EXPECT_EQ(sorted, expected);
+    }
 }
 
 TEST(DrillRowSortTest, MaskedNamesSortByPlaceholderNumberAndAreComputedOncePerRow) {

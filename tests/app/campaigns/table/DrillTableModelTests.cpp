@@ -1,0 +1,170 @@
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "Zentor/campaigns/DrillColumnContext.h"
+#include "Zentor/campaigns/DrillTableModel.h"
+#include "support/ScopedICULocale.h"
+
+namespace zentor {
+namespace {
+
+DrillRow keywordRow(int id, const char* spend, std::int64_t installs = 4) {
+    DrillRow row;
+    row.id = "k" + std::to_string(id);
+    row.entityId = id;
+    row.level = DrillRow::Level::keyword;
+    row.name = "keyword " + std::to_string(id);
+    row.status = "ACTIVE";
+    row.metrics.spend = *Decimal::parse(spend);
+    row.metrics.currency = "USD";
+    row.metrics.installs = installs;
+    return row;
+}
+
+std::vector<DrillRow> keywordRows() {
+    return {keywordRow(1, "10"), keywordRow(2, "20"), keywordRow(3, "30"), keywordRow(4, "40")};
+}
+
+constexpr int spendColumn = 1;
+constexpr int installsColumn = 2;
+
+// A keyword table's model showing spend and installs, as the table drives it: new rows, then
+// the column context made from them.
+class DrillTableModelTest : public ::testing::Test {
+protected:
+    ScopedICULocale locale{"en_US"};
+    DrillTableModel model;
+
+    void SetUp() override {
+        model.setColumns({DrillColumn::spend, DrillColumn::installs}, true);
+        setFacts(AppLook::classic, nullptr);
+    }
+
+    void setFacts(AppLook look, const DrillRowMask* mask) {
+        DrillCellFacts facts;
+        facts.look = look;
+        facts.kind = TableKind::keywords(false);
+        facts.mask = mask;
+        model.setFacts(std::move(facts));
+    }
+
+    void show(std::vector<DrillRow> rows) {
+        model.setRows(std::move(rows));
+        model.setContext(DrillColumnContext::make(model.rows(), RankSource::lastWeek, {}, "", false));
+    }
+
+    // Every shown cell asked for, as a paint of the whole table asks.
+    void paintAll() {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            model.nameCell(row);
+            for (int column = 1; column < model.columnCount(); ++column) model.cell(row, column);
+        }
+    }
+
+    std::string name(int row) { return model.nameCell(row).name; }
+    std::string text(int row, int column) { return model.cell(row, column).text; }
+};
+
+TEST_F(DrillTableModelTest, ANewOrderOfTheSameRowsFormatsNothingAnew) {
+    show(keywordRows());
+    paintAll();
+    const std::int64_t made = model.madeCells();
+    const std::string firstSpend = text(0, spendColumn);
+
+    std::vector<DrillRow> reversed = keywordRows();
+    std::reverse(reversed.begin(), reversed.end());
+    show(reversed);
+    paintAll();
+    EXPECT_EQ(model.madeCells(), made);
+    // Each cell follows its row to its new place.
+    EXPECT_EQ(text(3, spendColumn), firstSpend);
+    EXPECT_EQ(model.nameCell(3), DrillCells::nameCell(reversed[3], TableKind::keywords(false), AppLook::classic,
+                                                       nullptr, std::nullopt));
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(model.cell(row, installsColumn),
+                  DrillCells::cell(DrillColumn::installs, reversed[std::size_t(row)], model.context(), model.facts()));
+}
+
+TEST_F(DrillTableModelTest, ARowWhoseValuesChangedIsFormattedAnew) {
+    show(keywordRows());
+    paintAll();
+    EXPECT_EQ(text(1, installsColumn), "4");
+
+    std::vector<DrillRow> changed = keywordRows();
+    changed[1].metrics.installs = 9;
+    changed[1].name = "renamed";
+    show(changed);
+    EXPECT_EQ(text(1, installsColumn), "9");
+    EXPECT_NE(name(1).find("renamed"), std::string::npos);
+    EXPECT_EQ(text(0, installsColumn), "4");
+}
+
+TEST_F(DrillTableModelTest, RowsThatShareAnIdKeepTheirOwnCells) {
+    std::vector<DrillRow> rows = {keywordRow(1, "10", 4), keywordRow(1, "10", 7), keywordRow(1, "10", 4)};
+    show(rows);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(text(0, installsColumn), "4");
+        EXPECT_EQ(text(1, installsColumn), "7");
+        EXPECT_EQ(text(2, installsColumn), "4");
+    }
+}
+
+TEST_F(DrillTableModelTest, AFilterFormatsOnlyTheSpendAnewForRowsShownBefore) {
+    show(keywordRows());
+    paintAll();
+    EXPECT_NE(model.cell(3, spendColumn).help.find("40%"), std::string::npos);
+    const std::int64_t made = model.madeCells();
+
+    // Half the rows: each spend is now a larger share of the screen's.
+    show({keywordRow(3, "30"), keywordRow(4, "40")});
+    paintAll();
+    EXPECT_EQ(model.madeCells(), made + 2) << "the two spend cells, nothing else";
+    EXPECT_NE(model.cell(1, spendColumn).help.find("57"), std::string::npos) << model.cell(1, spendColumn).help;
+    EXPECT_EQ(model.cell(1, spendColumn),
+              DrillCells::cell(DrillColumn::spend, keywordRow(4, "40"), model.context(), model.facts()));
+}
+
+TEST_F(DrillTableModelTest, LookHideNamesNotesAndColumnsFormatEveryCellAnew) {
+    DrillRowMask mask;
+    mask.keyword = [](const std::string&) { return std::string("Keyword hidden"); };
+    struct Change {
+        const char* what;
+        std::function<void(DrillTableModel&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"look", [this](DrillTableModel&) { setFacts(AppLook::calm, nullptr); }},
+        {"Hide Names", [&](DrillTableModel&) { setFacts(AppLook::classic, &mask); }},
+        {"notes", [](DrillTableModel& m) { m.setNotes([](const DrillRow&) { return std::string("A note"); }); }},
+        {"columns", [](DrillTableModel& m) { m.setColumns({DrillColumn::installs, DrillColumn::spend}, true); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        model.setColumns({DrillColumn::spend, DrillColumn::installs}, true);
+        model.setNotes({});
+        setFacts(AppLook::classic, nullptr);
+        show(keywordRows());
+        paintAll();
+        const std::int64_t made = model.madeCells();
+        change.apply(model);
+        show(keywordRows());
+        paintAll();
+        EXPECT_EQ(model.madeCells(), made + 4 * 3);
+        for (int row = 0; row < 4; ++row) {
+            const DrillRow& drillRow = model.rows()[std::size_t(row)];
+            for (int column = 1; column <= 2; ++column)
+                EXPECT_EQ(model.cell(row, column),
+                          DrillCells::cell(*model.columnAt(column), drillRow, model.context(), model.facts()));
+        }
+    }
+    model.setNotes([](const DrillRow&) { return std::string("A note"); });
+    EXPECT_EQ(name(0), DrillCells::nameCell(model.rows()[0], TableKind::keywords(false), AppLook::classic, nullptr,
+                                            std::string("A note"))
+                           .name);
+    setFacts(AppLook::classic, &mask);
+    EXPECT_EQ(model.nameCell(0).help, "Keyword hidden");
+    EXPECT_EQ(model.nameCell(0).noteHelp, "Note (hidden)");
+}
+
+}  // namespace
+}  // namespace zentor
