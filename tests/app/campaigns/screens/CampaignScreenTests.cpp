@@ -164,7 +164,7 @@ TEST_F(CampaignRevenueScreenTest, KeywordRevenueLoadsForTheKeywordsSegmentAndAga
     screen.segmentButton(Segment::keywords)->click();
     drain();
     screen.renderNow();
-    ASSERT_TRUE(waitFor([&] { return revenueCat->keywordCalls == 1; }));
+    ASSERT_TRUE(waitFor([&] { return revenueCat->keywordCalls == 1 && model().kwLoading() == 0; }));
 
     // Rendering again with the same state starts nothing.
     session().setCampaignSearch("Group");
@@ -173,8 +173,9 @@ TEST_F(CampaignRevenueScreenTest, KeywordRevenueLoadsForTheKeywordsSegmentAndAga
     drain();
     EXPECT_EQ(revenueCat->keywordCalls, 1);
 
-    // New RevenueCat numbers: the stamp passes through loading (the screen renders it) back
-    // to ready, and the keywords' revenue is read again.
+    // New RevenueCat numbers: the stamp passes through loading (the screen renders it, and
+    // its load then cannot ask RevenueCat yet) back to ready, and the keywords' revenue is
+    // read again, even while that first load still runs.
     using Kind = CampaignsModel::RCState::Kind;
     model().reloadRevenue();
     ASSERT_EQ(model().rcState().kind, Kind::loading);
