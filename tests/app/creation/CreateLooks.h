@@ -3,7 +3,6 @@
 #include <memory>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QImage>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -13,6 +12,7 @@
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
 #include "ZentorCore/platform/UserDefaults.h"
+#include "app/support/GrabOutput.h"
 
 namespace zentor::test {
 
@@ -49,10 +49,7 @@ public:
     bool saveGrab(const QString& name) const {
         // Widgets added to a shown parent show once the queued show has run.
         QCoreApplication::processEvents();
-        QDir folder(QDir::current());
-        folder.mkpath(QStringLiteral("create-grabs"));
-        const QImage image = root_->grab().toImage();
-        return !image.isNull() && image.save(folder.filePath(QStringLiteral("create-grabs/") + name + QStringLiteral(".png")));
+        return keepGrabIn(QStringLiteral("create-grabs"), root_->grab().toImage(), name);
     }
 
 private:

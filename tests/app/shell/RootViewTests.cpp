@@ -27,6 +27,7 @@
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "app/shell/ShellFixture.h"
+#include "app/support/GrabOutput.h"
 
 namespace zentor::test {
 namespace {
@@ -177,7 +178,7 @@ TEST_F(RootViewTest, SidebarListsAccountsWithTheirStatesAndOnlyAppsSelect) {
     // One look at the window as the user sees it.
     const QPixmap shot = window->grab();
     EXPECT_FALSE(shot.isNull());
-    shot.save(QStringLiteral("/tmp/vantiro-window.png"));
+    keepGrabIn(QStringLiteral("shell-grabs"), shot.toImage(), QStringLiteral("window"));
 }
 
 TEST_F(RootViewTest, SelectionSetsTitleSubtitleAndAFreshDetailThatFollowMaskAndLook) {

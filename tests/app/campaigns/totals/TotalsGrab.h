@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
-#include <QDir>
 #include <QImage>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "Zentor/look/AppLook.h"
 #include "app/look/LookGrab.h"
+#include "app/support/GrabOutput.h"
 
 namespace zentor::test {
 
@@ -34,10 +34,9 @@ inline const std::vector<LookScheme>& everyLookScheme() {
     return all;
 }
 
-// Keeps a grab beside the test output (grabs/<name>.png under the working folder) to look at.
+// Keeps a grab to look at, under "grabs".
 inline void keepGrab(const QImage& image, const std::string& name) {
-    QDir().mkpath(QStringLiteral("grabs"));
-    image.save(QStringLiteral("grabs/%1.png").arg(QString::fromStdString(name)));
+    keepGrabIn(QStringLiteral("grabs"), image, QString::fromStdString(name));
 }
 
 // A widget in a window of a width and scheme, laid out at the height its width needs.
