@@ -5,13 +5,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QThreadPool>
 
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/support/NoteSheet.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "tests/app/support/QtWait.h"
 #include "tests/support/TempDir.h"
+#include "tests/app/notes/LoadedNotes.h"
 
 namespace zentor::test {
 namespace {
@@ -20,18 +20,7 @@ class NoteSheetTest : public ::testing::Test {
 protected:
     NoteSheetTest()
         : clock(TimePoint(std::chrono::seconds(1740821400))),
-          mask(std::make_shared<InMemoryDefaults>(), LaunchOptions{}) {
-        NotesModelDependencies deps;
-        deps.file = folder / "notes.json";
-        deps.clock = clock.clock();
-        deps.pool = &pool;
-        notes = std::make_unique<NotesModel>(std::move(deps));
-        EXPECT_TRUE(waitFor([&] { return notes->loaded(); }));
-    }
-    ~NoteSheetTest() override {
-        notes.reset();
-        pool.waitForDone();
-    }
+          mask(std::make_shared<InMemoryDefaults>(), LaunchOptions{}) {}
 
     std::unique_ptr<NoteSheet> sheet(NoteKey key = {7, "345", NoteKind::keyword, 17},
                                      std::string name = "running shoes") {
@@ -45,9 +34,8 @@ protected:
 
     TempDir folder;
     ManualClock clock;
-    QThreadPool pool;
     NameMask mask;
-    std::unique_ptr<NotesModel> notes;
+    LoadedNotes notes{folder / "notes.json", clock.clock()};
     const NoteKey key{7, "345", NoteKind::keyword, 17};
 };
 

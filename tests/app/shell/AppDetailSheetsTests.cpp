@@ -37,6 +37,24 @@ protected:
     AppDetailSheets* sheets = nullptr;
 };
 
+// Sheets of a host inside a window's look root, following the look as the root view
+// forwards it.
+struct RootedSheets {
+    explicit RootedSheets(AppSession& session, NameMask& mask)
+        : choice(std::make_shared<ObservableDefaults>(std::make_shared<InMemoryDefaults>())),
+          content(new QWidget),
+          root(&choice, content),
+          sheets(&session, &mask, content, [host = content] { return LookRoot::lookOf(host); }) {
+        root.show();
+        QObject::connect(&choice, &LookChoice::lookChanged, &sheets, &AppDetailSheets::followLook);
+    }
+
+    LookChoice choice;
+    QWidget* content;
+    LookRoot root;
+    AppDetailSheets sheets;
+};
+
 TEST_F(AppDetailSheetsTest, EachSheetOpensClosesAndClearsItsField) {
     struct Case {
         const char* name;
@@ -87,14 +105,9 @@ TEST_F(AppDetailSheetsTest, AnotherIdentityReplacesTheSheetAndClearingTheFieldCl
 }
 
 TEST_F(AppDetailSheetsTest, BidSheetsOpenForTheirRequestAndFollowTheWindowsLook) {
-    auto defaults = std::make_shared<ObservableDefaults>(std::make_shared<InMemoryDefaults>());
-    LookChoice choice(defaults);
-    auto* content = new QWidget;
-    LookRoot root(&choice, content);
-    root.show();
-    AppDetailSheets rooted(&session(), &mask, content, [content] { return LookRoot::lookOf(content); });
-    // As the root view forwards the window's look.
-    QObject::connect(&choice, &LookChoice::lookChanged, &rooted, &AppDetailSheets::followLook);
+    RootedSheets window(session(), mask);
+    AppDetailSheets& rooted = window.sheets;
+    LookChoice& choice = window.choice;
 
     const std::vector<KeywordRankStatus> statuses{sessionStatus(5, "alpha", RankVerdict::behind(3))};
     session().setChangeBidRequest(ChangeBidRequest(statuses));
@@ -137,13 +150,9 @@ TEST_F(AppDetailSheetsTest, DailyRankRequestOpensTheDailySheetForItsKeyword) {
 
 
 TEST_F(AppDetailSheetsTest, CreateRequestsOpenTheHostOfTheirKindInTheWindowsLook) {
-    auto defaults = std::make_shared<ObservableDefaults>(std::make_shared<InMemoryDefaults>());
-    LookChoice choice(defaults);
-    auto* content = new QWidget;
-    LookRoot root(&choice, content);
-    root.show();
-    AppDetailSheets rooted(&session(), &mask, content, [content] { return LookRoot::lookOf(content); });
-    QObject::connect(&choice, &LookChoice::lookChanged, &rooted, &AppDetailSheets::followLook);
+    RootedSheets window(session(), mask);
+    AppDetailSheets& rooted = window.sheets;
+    LookChoice& choice = window.choice;
 
     const std::pair<CreateKind, const char*> kinds[] = {{CreateKind::campaign, "newCampaignSheet"},
                                                         {CreateKind::adGroup, "newAdGroupSheet"},

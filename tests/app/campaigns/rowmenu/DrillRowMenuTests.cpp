@@ -16,6 +16,7 @@
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/drill/MetricFormat.h"
 #include "tests/app/session/SessionFixture.h"
+#include "tests/app/notes/LoadedNotes.h"
 
 namespace zentor::test {
 namespace {
@@ -77,19 +78,6 @@ const DrillMenuItem* findItem(const std::vector<DrillMenuItem>& items, const std
 
 class DrillRowMenuTest : public SessionFixture {
 protected:
-    DrillRowMenuTest() {
-        NotesModelDependencies deps;
-        deps.file = folder / "notes.json";
-        deps.clock = clock.clock();
-        deps.pool = &pool;
-        notes = std::make_unique<NotesModel>(std::move(deps));
-        EXPECT_TRUE(waitFor([&] { return notes->loaded(); }));
-    }
-    ~DrillRowMenuTest() override {
-        notes.reset();
-        pool.waitForDone();
-    }
-
     DrillRowMenuContext context(TableKind kind, bool withOpen = false) {
         DrillRowMenuContext made{&session(), *notes, mask, kind, {}};
         if (withOpen) made.open = [this](std::int64_t id) { opened.push_back(id); };
@@ -112,7 +100,7 @@ protected:
         settle();
     }
 
-    std::unique_ptr<NotesModel> notes;
+    LoadedNotes notes{folder / "notes.json", clock.clock()};
     std::vector<std::int64_t> opened;
 };
 
