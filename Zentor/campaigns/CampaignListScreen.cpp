@@ -95,6 +95,7 @@ CampaignListScreen::CampaignListScreen(CampaignsModel& model, AppSession& sessio
     // The note under the table goes below the content place, which render fills.
     rcBottom_ = new RevenueCatNote(this);
     connect(rcBottom_, &RevenueCatNote::guideRequested, this, &CampaignListScreen::guideRequested);
+    restyle();
     renderNow();
 }
 
@@ -103,7 +104,12 @@ std::string CampaignListScreen::scrubbed(const std::string& text) const {
     return mask && mask->enabled() && !text.empty() ? mask->scrub(text) : text;
 }
 
-void CampaignListScreen::render() {
+void CampaignListScreen::lookChangedEvent() {
+    restyle();
+    DrillScreenBase::lookChangedEvent();
+}
+
+void CampaignListScreen::restyle() {
     const int padding = filterBarPadding(look());
     for (QWidget* strip : {errorLine_, searchNote_}) strip->layout()->setContentsMargins(padding, 4, padding, 4);
     const QColor warn = look() == AppLook::classic ? PlainColors::orange() : theme().warn.text;
@@ -114,7 +120,9 @@ void CampaignListScreen::render() {
     notePalette.setColor(QPalette::Window, RevenueCatStrip::fill(RevenueCatStrip::Kind::hint, look(), theme(),
                                                                  palette().color(QPalette::WindowText)));
     searchNote_->setPalette(notePalette);
+}
 
+void CampaignListScreen::render() {
     errorLine_->setVisible(model_.error().has_value());
     if (model_.error()) errorText_->setText(QString::fromStdString(scrubbed(*model_.error())));
 

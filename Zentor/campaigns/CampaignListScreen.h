@@ -48,8 +48,11 @@ signals:
 
 protected:
     void render() override;
+    void lookChangedEvent() override;
 
 private:
+    // The strips' paddings and colours of the look.
+    void restyle();
     void renderRevenueCat();
     std::string scrubbed(const std::string& text) const;
 
