@@ -1,5 +1,6 @@
 #include "Zentor/look/UnavailableView.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,7 +29,13 @@ UnavailableView::UnavailableView(const UnavailableText& text, std::function<void
     description_->setAlignment(Qt::AlignHCenter);
     description_->setMaximumWidth(460);
     setTextColor(description_, palette().color(QPalette::PlaceholderText));
-    column->addWidget(description_, 0, Qt::AlignHCenter);
+    // Centred by stretches rather than by the item's alignment: an aligned item gets its size
+    // hint, whose height is one line's, so a wrapped second line was cut off.
+    auto* descriptionRow = new QHBoxLayout;
+    descriptionRow->addStretch(1);
+    descriptionRow->addWidget(description_, 1000);
+    descriptionRow->addStretch(1);
+    column->addLayout(descriptionRow);
     if (!text.action.empty()) {
         button_ = new QPushButton(QString::fromStdString(text.action), this);
         button_->setObjectName(QStringLiteral("unavailableAction"));

@@ -110,6 +110,25 @@ TEST_F(AppDetailStatesTest, UnavailableViewShowsPlainTextAndRunsItsAction) {
     EXPECT_EQ(quiet.actionButton(), nullptr);
 }
 
+TEST_F(AppDetailStatesTest, UnavailableViewShowsEveryLineOfALongDescriptionCentred) {
+    const std::string sentence(12, 'x');
+    std::string description;
+    for (int i = 0; i < 12; ++i) description += sentence + " ";
+    for (int width : {300, 600, 1000}) {
+        SCOPED_TRACE(width);
+        UnavailableView view({"Could not load this app", "exclamationmark.triangle", description, ""}, {});
+        view.resize(width, 500);
+        view.show();
+        QApplication::processEvents();
+        QLabel* label = view.descriptionLabel();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "a wrapped line would be cut off";
+        EXPECT_LE(label->width(), 460);
+        const int left = label->x();
+        const int right = width - label->x() - label->width();
+        EXPECT_LE(std::abs(left - right), 1) << "centred";
+    }
+}
+
 TEST_F(AppDetailStatesTest, LoadingViewFollowsProgressWithZeroTotalAsEmptyBar) {
     session().setMode(DetailMode::rank);
     RankLoadingView view(&session());
