@@ -23,6 +23,7 @@
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 #include "app/creation/CreateLooks.h"
 #include "app/revenuecat/RevenueCatModelFixture.h"
+#include "app/support/GrabOutput.h"
 #include "tests/app/campaigns/screens/FilterBarFixture.h"
 
 namespace zentor::test {
@@ -258,6 +259,8 @@ TEST_F(CampaignListBannersTest, EachRevenueCatStateHasItsBannerAboveOrBelowTheLi
             EXPECT_LT(column->indexOf(top), totals);
         EXPECT_EQ(column->indexOf(list.bottomNote()), column->count() - 1);
         EXPECT_LT(column->indexOf(list.content()), column->indexOf(list.bottomNote()));
+        list.resize(900, 420);
+        keepGrabIn(QStringLiteral("campaign-list-grabs"), list.grab().toImage(), QString::fromLatin1(c.label));
     }
 }
 
