@@ -68,8 +68,14 @@ std::string keyPlaceholder() {
 }
 
 std::string extraKeyPlaceholder() {
-    return std::string("Paste another key (") + RevenueCatConfig::developerKeyPrefix + " or " +
-           RevenueCatConfig::projectKeyPrefix + ")";
+    return extraKeyPlaceholder(RevenueCatConfig::developerKeyPrefix, RevenueCatConfig::projectKeyPrefix);
+}
+
+std::string extraKeyPlaceholder(const std::string& developerPrefix, const std::string& projectPrefix) {
+    // Both kinds of key begin alike today; "(sk_ or sk_)" would read as a typo.
+    const std::string prefixes =
+        developerPrefix == projectPrefix ? developerPrefix : developerPrefix + " or " + projectPrefix;
+    return "Paste another key (" + prefixes + ")";
 }
 
 std::vector<FailureEntry> failureEntries(const RevenueCatDirectory& directory, NameMask& mask) {

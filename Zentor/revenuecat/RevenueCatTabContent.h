@@ -64,6 +64,8 @@ bool keyButtonEnabled(const std::string& text, bool checking);
 std::vector<std::string> keySteps();
 std::string keyPlaceholder();
 std::string extraKeyPlaceholder();
+// The same with the two prefixes given; one prefix is named once when both are the same.
+std::string extraKeyPlaceholder(const std::string& developerPrefix, const std::string& projectPrefix);
 
 // One unreadable project as the failures group lists it.
 struct FailureEntry {

@@ -90,8 +90,13 @@ TEST(RevenueCatTabContent, KeyStepsAndPlaceholdersNameTheKeyPrefixes) {
               std::string::npos);
     EXPECT_EQ(steps[8], "Help: RevenueCat API keys");
     EXPECT_EQ(keyPlaceholder(), std::string("Paste the key here (") + RevenueCatConfig::developerKeyPrefix + "\u2026)");
-    EXPECT_EQ(extraKeyPlaceholder(), std::string("Paste another key (") + RevenueCatConfig::developerKeyPrefix +
-                                         " or " + RevenueCatConfig::projectKeyPrefix + ")");
+    EXPECT_EQ(extraKeyPlaceholder(), extraKeyPlaceholder(RevenueCatConfig::developerKeyPrefix,
+                                                         RevenueCatConfig::projectKeyPrefix));
+}
+
+TEST(RevenueCatTabContent, ExtraKeyPlaceholderNamesAPrefixOnce) {
+    EXPECT_EQ(extraKeyPlaceholder("sk_", "sk_"), "Paste another key (sk_)");
+    EXPECT_EQ(extraKeyPlaceholder("sk_", "pk_"), "Paste another key (sk_ or pk_)");
 }
 
 TEST(RevenueCatTabContent, FailuresAreTitledByNameOrIdAndMaskedWhileHidden) {
