@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 const std::string& CredentialError::setupInstructions() {
     static const std::string text =
-        "Zentor needs Apple Ads API credentials. Create two files in ~/.config/zentor/ :\n"
+        "Vantiro needs Apple Ads API credentials. Create two files in ~/.config/zentor/ :\n"
         "\n"
         "  credentials.json   {\"clientId\": \"SEARCHADS.\xE2\x80\xA6\", \"teamId\": \"SEARCHADS.\xE2\x80\xA6\", "
         "\"keyId\": \"\xE2\x80\xA6\", \"adAccountId\": 123456789}\n"

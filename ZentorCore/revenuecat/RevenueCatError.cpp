@@ -42,7 +42,7 @@ std::string RevenueCatError::sentence(Kind kind, int status, const std::string& 
     switch (kind) {
         case Kind::config: return text;
         case Kind::unauthorized:
-            return "RevenueCat refused Zentor's access. The key or sign-in is wrong or lacks permission (it needs "
+            return "RevenueCat refused Vantiro's access. The key or sign-in is wrong or lacks permission (it needs "
                    "Charts metrics: Read and Project configuration: Read, i.e. charts_metrics:charts:read). "
                    "Reconnect in Settings > RevenueCat.";
         case Kind::api:
@@ -50,7 +50,7 @@ std::string RevenueCatError::sentence(Kind kind, int status, const std::string& 
             if (status == 400) return "RevenueCat does not offer this Apple Ads breakdown for this project right now.";
             if (status >= 500) return "RevenueCat is having problems right now. Try again in a few minutes.";
             return "RevenueCat could not provide this data right now.";
-        case Kind::decoding: return "RevenueCat sent an answer Zentor could not read. Try again later.";
+        case Kind::decoding: return "RevenueCat sent an answer Vantiro could not read. Try again later.";
         case Kind::appNotFound: return "No RevenueCat project has an App Store app with bundle id " + text + ".";
         case Kind::segmentUnavailable: return "RevenueCat does not offer this breakdown: " + text;
         case Kind::noKey: return noKeySentence();

@@ -73,7 +73,7 @@ TEST(CredentialError, SetupInstructionsAreElevenAlignedLines) {
     const std::vector<std::string> lines = linesOf(CredentialError::setupInstructions());
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_NE(CredentialError::setupInstructions().back(), '\n');
-    EXPECT_EQ(lines[0], "Zentor needs Apple Ads API credentials. Create two files in ~/.config/zentor/ :");
+    EXPECT_EQ(lines[0], "Vantiro needs Apple Ads API credentials. Create two files in ~/.config/zentor/ :");
     EXPECT_TRUE(lines[1].empty());
     EXPECT_TRUE(lines[5].empty());
     // The file names start at column 2, the texts behind them at column 21.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -72,10 +73,25 @@ TEST(RevenueCatConfigFile, LoadsFromTheConfigurationFolder) {
     EXPECT_EQ(RevenueCatConfig::load(RevenueCatConfig::defaultURL()).apiKeys, std::vector<std::string>{"sk_file"});
 }
 
+TEST(RevenueCatErrorTexts, NameTheApplicationNotItsCodeName) {
+    const std::vector<RevenueCatError> errors = {
+        RevenueCatError::config("x"),          RevenueCatError::unauthorized(403, "Forbidden"),
+        RevenueCatError::api(500, "x"),        RevenueCatError::decoding("x"),
+        RevenueCatError::appNotFound("com.x"), RevenueCatError::segmentUnavailable("x"),
+        RevenueCatError::noKey(),              RevenueCatError::rateLimited(),
+        RevenueCatError::attributionNotSetUp(),
+    };
+    for (const RevenueCatError& error : errors) {
+        EXPECT_EQ(error.description().find("Zentor"), std::string::npos) << error.description();
+    }
+    EXPECT_EQ(RevenueCatError::decoding("x").description(),
+              "RevenueCat sent an answer Vantiro could not read. Try again later.");
+}
+
 TEST(RevenueCatErrorTexts, SentencesAndDetails) {
     const auto forbidden = RevenueCatError::unauthorized(403, "Forbidden");
     EXPECT_EQ(forbidden.technicalDetails(), "HTTP 403: Forbidden");
-    EXPECT_NE(forbidden.description().find("RevenueCat refused Zentor's access."), std::string::npos);
+    EXPECT_NE(forbidden.description().find("RevenueCat refused Vantiro's access."), std::string::npos);
     EXPECT_EQ(RevenueCatError::unauthorized(401, std::nullopt).technicalDetails(), "HTTP 401");
     EXPECT_EQ(RevenueCatError::api(404, std::nullopt).description(),
               "RevenueCat could not find this project or app. Check the mapping in Settings > RevenueCat.");
