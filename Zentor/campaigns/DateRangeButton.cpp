@@ -14,6 +14,7 @@
 #include "Zentor/foundation/PopoverPlacement.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/foundation/LiteralTitle.h"
 #include "ZentorCore/drill/DateRangeMenu.h"
 
 namespace zentor {
@@ -58,7 +59,7 @@ DateRangeButton::DateRangeButton(CampaignsModel& model, QWidget* parent) : QTool
     menu_ = new QMenu(this);
     menu_->setToolTipsVisible(true);
     for (const DateRangeMenu::Item& item : DateRangeMenu::presets(model_.rangeSpec())) {
-        QAction* action = menu_->addAction(QString::fromStdString(item.title));
+        QAction* action = menu_->addAction(literalTitle(item.title));
         presetActions_.push_back(action);
         const ReportPreset preset = item.preset;
         connect(action, &QAction::triggered, this, [this, preset] { model_.setRangeSpec(ReportRangeSpec{preset, {}, {}}); });
@@ -85,7 +86,7 @@ bool DateRangeButton::event(QEvent* event) {
 void DateRangeButton::follow() {
     const ReportRangeSpec& spec = model_.rangeSpec();
     const TimePoint today = model_.today();
-    setText(QString::fromStdString(DateRangeMenu::label(spec, today)));
+    setText(literalTitle(DateRangeMenu::label(spec, today)));
     setToolTip(QString::fromStdString(DateRangeMenu::tooltip(spec, today)));
     const std::vector<DateRangeMenu::Item> items = DateRangeMenu::presets(spec);
     for (std::size_t i = 0; i < items.size() && i < presetActions_.size(); ++i) markChecked(presetActions_[i], items[i].checked);

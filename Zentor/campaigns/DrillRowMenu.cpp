@@ -13,6 +13,7 @@
 #include "Zentor/foundation/Pasteboard.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/model/NotesModel.h"
+#include "Zentor/foundation/LiteralTitle.h"
 #include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/rank/RowCopy.h"
@@ -218,14 +219,14 @@ void fill(QMenu& menu, const std::vector<DrillMenuItem>& items) {
         switch (item.kind) {
         case DrillMenuItem::Kind::divider: menu.addSeparator(); break;
         case DrillMenuItem::Kind::submenu: {
-            QMenu* sub = menu.addMenu(QString::fromStdString(item.title));
+            QMenu* sub = menu.addMenu(literalTitle(item.title));
             sub->setObjectName(QString::fromStdString(item.name));
             sub->menuAction()->setObjectName(QString::fromStdString(item.name));
             fill(*sub, item.items);
             break;
         }
         case DrillMenuItem::Kind::action: {
-            QAction* made = menu.addAction(QString::fromStdString(item.title));
+            QAction* made = menu.addAction(literalTitle(item.title));
             made->setObjectName(QString::fromStdString(item.name));
             made->setEnabled(item.enabled);
             if (!item.help.empty()) made->setToolTip(QString::fromStdString(item.help));

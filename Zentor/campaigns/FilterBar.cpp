@@ -23,6 +23,7 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/model/AppModel.h"
+#include "Zentor/foundation/LiteralTitle.h"
 #include "ZentorCore/drill/CSV.h"
 #include "ZentorCore/drill/CSVFile.h"
 #include "ZentorCore/drill/FilterBarMenu.h"
@@ -218,7 +219,7 @@ void FilterBar::rebuildColumnsMenu() {
     const std::set<DrillColumn> chosen = FilterBarMenu::chosenColumns(model_.chosenColumns(kind_.screenKind()), kind_);
     for (const FilterBarMenu::ColumnToggle& toggle :
          FilterBarMenu::columnToggles(kind_, model_.savedOrder(kind_.screenKind()), availability(), chosen)) {
-        QAction* action = menu->addAction(QString::fromStdString(toggle.title));
+        QAction* action = menu->addAction(literalTitle(toggle.title));
         action->setCheckable(true);
         action->setChecked(toggle.on);
         action->setEnabled(toggle.enabled);

@@ -1,4 +1,5 @@
 #include "Zentor/campaigns/LinkButton.h"
+#include "Zentor/foundation/LiteralTitle.h"
 
 #include <QPalette>
 #include <QToolButton>
@@ -7,9 +8,7 @@ namespace zentor {
 
 QToolButton* makeLinkButton(const QString& title, QWidget* parent, const QColor& color) {
     auto* button = new QToolButton(parent);
-    // A tool button shows its text as it is; "&" stays a character rather than a mnemonic.
-    QString shown = title;
-    button->setText(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    button->setText(literalTitle(title));
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -8,6 +8,7 @@
 #include "Zentor/creation/CreateLook.h"
 #include "Zentor/creation/model/CreateShellText.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/foundation/LiteralTitle.h"
 
 namespace zentor {
 
@@ -33,7 +34,7 @@ CreateSkipList::CreateSkipList(NameMask* mask, QWidget* parent)
 }
 
 void CreateSkipList::setItems(const QString& title, const std::vector<SkippedLine>& items) {
-    toggle_->setText(title);
+    toggle_->setText(literalTitle(title));
     items_ = items;
     rebuild();
 }

@@ -20,6 +20,7 @@
 #include "Zentor/creation/model/CreateSupport.h"
 #include "Zentor/creation/model/NewCampaignSheetModel.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/foundation/LiteralTitle.h"
 #include "ZentorCore/creation/CreateSheetChoice.h"
 #include "ZentorCore/drill/CountryFormat.h"
 
@@ -147,7 +148,7 @@ void NewCampaignSheet::fillCountryMenu() {
     countryMenu_->clear();
     if (!session_) return;
     for (const std::string& code : knownCountries(*session_)) {
-        QAction* action = countryMenu_->addAction(QString::fromStdString(CountryFormat::label(code, "")));
+        QAction* action = countryMenu_->addAction(literalTitle(CountryFormat::label(code, "")));
         connect(action, &QAction::triggered, this, [this, code] {
             model_->addCountry(code);
             countries_->setText(QString::fromStdString(model_->state().countries));

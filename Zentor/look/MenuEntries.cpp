@@ -1,4 +1,5 @@
 #include "Zentor/look/MenuEntries.h"
+#include "Zentor/foundation/LiteralTitle.h"
 
 #include <QAction>
 #include <QMenu>
@@ -11,7 +12,7 @@ void addMenuEntries(QMenu* menu, const std::vector<MenuEntry>& entries) {
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(entry.title);
+        QAction* action = menu->addAction(literalTitle(entry.title));
         action->setEnabled(entry.enabled);
         if (entry.choose) QObject::connect(action, &QAction::triggered, menu, entry.choose);
     }

@@ -7,6 +7,7 @@
 
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/foundation/LiteralTitle.h"
 
 namespace zentor {
 
@@ -37,7 +38,7 @@ UnavailableView::UnavailableView(const UnavailableText& text, std::function<void
     descriptionRow->addStretch(1);
     column->addLayout(descriptionRow);
     if (!text.action.empty()) {
-        button_ = new QPushButton(QString::fromStdString(text.action), this);
+        button_ = new QPushButton(literalTitle(text.action), this);
         button_->setObjectName(QStringLiteral("unavailableAction"));
         connect(button_, &QPushButton::clicked, this, [action = std::move(action)] {
             if (action) action();

@@ -16,6 +16,7 @@
 #include "Zentor/rank/RaiseAllBehind.h"
 #include "Zentor/rank/SplitRowLayout.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/foundation/LiteralTitle.h"
 #include "ZentorCore/rank/BoldCardText.h"
 #include "ZentorCore/rank/FilterBarNote.h"
 #include "ZentorCore/rank/RankSortMenu.h"
@@ -111,7 +112,7 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
     Symbols::apply(sort_, "arrow.up.arrow.down");
     auto* menu = new QMenu(sort_);
     for (KeywordSortKey key : RankSortMenu::items()) {
-        QAction* item = menu->addAction(QString::fromStdString(title(key)));
+        QAction* item = menu->addAction(literalTitle(title(key)));
         item->setData(static_cast<int>(key));
         connect(item, &QAction::triggered, this, [this, key] {
             session_.setSortOrder(RankSortMenu::pickSort(key, session_.sortOrder()));

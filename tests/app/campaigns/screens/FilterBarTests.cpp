@@ -230,6 +230,18 @@ TEST_F(FilterBarTest, ColumnsMenuTogglesTheModelsColumns) {
     EXPECT_TRUE(actionTitled(menu, "Spend")->isChecked());
 }
 
+TEST_F(FilterBarTest, ColumnTitlesShowAnAmpersandAsItIs) {
+    makeBar(TableKind::campaigns(), "campaigns");
+    QMenu* menu = bar().columnsButton()->menu();
+    emit menu->aboutToShow();
+    QAction* appleCut = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->data().toString() == "appleCut") appleCut = action;
+    ASSERT_NE(appleCut, nullptr);
+    // The shown text is the title with mnemonics stripped: a lone "&" would vanish there.
+    EXPECT_TRUE(appleCut->iconText().startsWith("Apple & tax")) << appleCut->iconText().toStdString();
+}
+
 TEST_F(FilterBarTest, ExportBuildsTheFileAndProposesItsName) {
     makeBar(TableKind::campaigns(), "campaigns");
     EXPECT_FALSE(bar().exportButton()->isEnabled());
