@@ -11,6 +11,7 @@
 
 #include "Zentor/creation/model/ExistingNegativesReader.h"
 #include "app/support/QtWait.h"
+#include "app/support/TestPool.h"
 
 namespace zentor::test::existing_negatives_reader_tests {
 
@@ -71,7 +72,7 @@ protected:
         reads.answer(813, std::vector<ExistingKeywordRef>{});
         pool.waitForDone();
     }
-    QThreadPool pool;
+    test::TestPool pool;
     GatedReads reads;
 };
 

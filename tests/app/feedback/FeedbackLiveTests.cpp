@@ -15,6 +15,7 @@
 #include "ZentorCore/support/SupportClient.h"
 #include "tests/app/support/QtWait.h"
 #include "tools/support-sim/SupportSimServer.h"
+#include "app/support/TestPool.h"
 
 namespace zentor::test {
 namespace {
@@ -56,7 +57,7 @@ protected:
     }
 
     std::shared_ptr<InMemoryDefaults> defaults = std::make_shared<InMemoryDefaults>();
-    QThreadPool pool;
+    test::TestPool pool;
     std::unique_ptr<supportsim::SupportSimServer> service;
     std::unique_ptr<SupportModel> model;
     std::unique_ptr<FeedbackSheet> sheet;

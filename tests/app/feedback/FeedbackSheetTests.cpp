@@ -27,6 +27,7 @@
 #include "tests/app/support/AppFakes.h"
 #include "tests/app/support/QtWait.h"
 #include "tests/app/support/UrlCatcher.h"
+#include "app/support/TestPool.h"
 
 namespace zentor::test {
 namespace {
@@ -38,7 +39,7 @@ struct ScriptedFeedbackSender {
     std::optional<std::string> failure;
     std::mutex mutex;
     std::vector<std::pair<std::string, std::string>> calls;
-    QThreadPool pool;
+    test::TestPool pool;
 
     decltype(FeedbackSheetDependencies::send) send() {
         return [this](const std::string& message, const std::string& email, SupportModel::FeedbackCompletion done) {

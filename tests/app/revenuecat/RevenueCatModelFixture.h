@@ -20,6 +20,7 @@
 #include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/revenuecat/OAuthTokens.h"
 #include "app/support/QtWait.h"
+#include "app/support/TestPool.h"
 #include "support/InMemoryKeychain.h"
 #include "support/ScriptedTransport.h"
 
@@ -167,28 +168,30 @@ struct RevenueCatModelFixture {
     }
 
     // Each operation run to its completion.
+    // The completions write into shared state: one that comes after a failed wait must not
+    // write into this frame once it has returned.
     void loadSaved() {
-        bool done = false;
-        model->loadSaved([&] { done = true; });
-        ASSERT_TRUE(waitFor([&] { return done; }));
+        auto done = std::make_shared<bool>(false);
+        model->loadSaved([done] { *done = true; });
+        ASSERT_TRUE(waitFor([done] { return *done; }));
     }
     void reload() {
-        bool done = false;
-        model->reload([&] { done = true; });
-        ASSERT_TRUE(waitFor([&] { return done; }));
+        auto done = std::make_shared<bool>(false);
+        model->reload([done] { *done = true; });
+        ASSERT_TRUE(waitFor([done] { return *done; }));
     }
     RevenueCatModel::DirectoryResult loadDirectory() {
-        std::optional<RevenueCatModel::DirectoryResult> result;
-        model->loadDirectory([&](const RevenueCatModel::DirectoryResult& r) { result = r; });
-        EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
-        return result.value_or(RevenueCatModel::DirectoryResult{});
+        auto result = std::make_shared<std::optional<RevenueCatModel::DirectoryResult>>();
+        model->loadDirectory([result](const RevenueCatModel::DirectoryResult& r) { *result = r; });
+        EXPECT_TRUE(waitFor([result] { return result->has_value(); }));
+        return result->value_or(RevenueCatModel::DirectoryResult{});
     }
     template <typename Operation>
     std::optional<std::string> problemOf(Operation operation) {
-        std::optional<std::optional<std::string>> problem;
-        operation([&](const std::optional<std::string>& p) { problem = p; });
-        EXPECT_TRUE(waitFor([&] { return problem.has_value(); }));
-        return problem.value_or(std::string("(never finished)"));
+        auto problem = std::make_shared<std::optional<std::optional<std::string>>>();
+        operation([problem](const std::optional<std::string>& p) { *problem = p; });
+        EXPECT_TRUE(waitFor([problem] { return problem->has_value(); }));
+        return problem->value_or(std::string("(never finished)"));
     }
     std::optional<std::string> connect(const std::string& key, bool adding) {
         return problemOf([&](auto done) { model->connect(key, adding, done); });
@@ -214,7 +217,7 @@ struct RevenueCatModelFixture {
     RecordingSleeper sleeper;
     std::shared_ptr<InMemoryDefaults> defaults = std::make_shared<InMemoryDefaults>();
     std::shared_ptr<FakeSignIn> signIn = std::make_shared<FakeSignIn>();
-    QThreadPool pool;
+    TestPool pool;
     std::unique_ptr<RevenueCatModel> model;
 };
 

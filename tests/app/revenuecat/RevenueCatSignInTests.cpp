@@ -11,6 +11,7 @@
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
 #include "app/support/QtWait.h"
 #include "support/ScriptedTransport.h"
+#include "app/support/TestPool.h"
 
 namespace zentor {
 namespace {
@@ -96,7 +97,7 @@ struct SignInFixture {
     bool browserFails = false;
     std::vector<RevenueCatSignInOutcome> outcomes;
     std::shared_ptr<test::ScriptedTransport> transport = std::make_shared<test::ScriptedTransport>();
-    QThreadPool pool;
+    test::TestPool pool;
     std::unique_ptr<RevenueCatSignIn> signIn;
 };
 

@@ -22,6 +22,7 @@
 #include "app/support/QtWait.h"
 #include "support/TempDir.h"
 #include "tools/support-sim/SupportSimServer.h"
+#include "app/support/TestPool.h"
 
 namespace zentor {
 namespace {
@@ -68,7 +69,7 @@ private:
     std::string baseURL_;
     std::string homePath_;
     RecordingSleeper sleeper_;
-    QThreadPool pool_;
+    test::TestPool pool_;
 };
 
 TEST(SupportCrashEndToEnd, AReportOfTheCrashHandlerIsSentScrubbedAtTheNextLaunchThenNotAgain) {

@@ -25,6 +25,7 @@
 #include "app/support/QtWait.h"
 #include "support/AlternateSignalStack.h"
 #include "support/TempDir.h"
+#include "app/support/TestPool.h"
 
 namespace zentor {
 namespace {
@@ -165,7 +166,7 @@ protected:
     std::shared_ptr<ScriptedSupportSender> sender = std::make_shared<ScriptedSupportSender>();
     ManualClock clock{supportNow};
     RecordingSleeper sleeper;
-    QThreadPool pool;
+    test::TestPool pool;
     std::vector<QUrl> opened;
     // Whether a mail application takes the links opened.
     bool mailApplication = true;

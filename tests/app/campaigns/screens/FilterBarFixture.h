@@ -14,6 +14,7 @@
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/model/FakeRevenueCatConnection.h"
 #include "tests/app/session/SessionFixture.h"
+#include "app/support/TestPool.h"
 
 namespace zentor::test {
 
@@ -80,7 +81,7 @@ protected:
     std::vector<DrillRow> rows() const { return model_->campaignRows(""); }
 
     NameMask mask;
-    QThreadPool pool;
+    test::TestPool pool;
     BidHistoryRegistry histories{BidHistoryStore(dir / "bid-history")};
     std::unique_ptr<AppSession> session_;
     std::shared_ptr<FakeRevenueCatConnection> revenueCat = std::make_shared<FakeRevenueCatConnection>();

@@ -18,6 +18,7 @@
 #include "app/revenuecat/e2e/RcSimSession.h"
 #include "support/TempDir.h"
 #include "tools/rc-sim/RcSimServer.h"
+#include "app/support/TestPool.h"
 
 // The RevenueCat model against rc-sim and the private keyring: a browser that follows
 // RevenueCat's redirects to the loopback listener, the directory, the campaigns' revenue and
@@ -88,7 +89,7 @@ protected:
     std::shared_ptr<InMemoryDefaults> defaults = std::make_shared<InMemoryDefaults>();
     RecordingSleeper sleeper;
     TempDir cache;
-    QThreadPool pool;
+    test::TestPool pool;
     std::unique_ptr<RevenueCatModel> model;
     std::unique_ptr<CampaignsModel> campaigns;
 };
