@@ -75,6 +75,7 @@ RevenueCatTab::State RevenueCatSettingsView::state() const {
     RevenueCatTab::State state;
     if (!revenueCat_) return state;
     state.keychainLocked = revenueCat_->keychainLocked();
+    state.keychainMissing = revenueCat_->keychainMissing();
     state.signedIn = revenueCat_->signedIn();
     state.signInExpired = revenueCat_->signInExpired();
     state.signingIn = revenueCat_->signingIn();
@@ -169,7 +170,7 @@ QWidget* RevenueCatSettingsView::buildContent() {
 QWidget* RevenueCatSettingsView::connectionSection(const RevenueCatTab::State& state, QWidget* parent) {
     const AppLook drawn = look_ == AppLook::bold ? AppLook::bold : AppLook::calm;
     switch (RevenueCatTab::connection(state)) {
-        case RevenueCatTab::Connection::keychainLocked: return lockedNotice(parent);
+        case RevenueCatTab::Connection::keychainLocked: return lockedNotice(RevenueCatTab::keyringNotice(state), parent);
         case RevenueCatTab::Connection::signedIn: {
             auto* section = new CalmSection("RevenueCat", std::nullopt, theme_, drawn, parent);
             section->setObjectName(QStringLiteral("rcSignedIn"));
@@ -184,7 +185,7 @@ QWidget* RevenueCatSettingsView::connectionSection(const RevenueCatTab::State& s
     return section;
 }
 
-QWidget* RevenueCatSettingsView::lockedNotice(QWidget* parent) {
+QWidget* RevenueCatSettingsView::lockedNotice(const RevenueCatTab::KeyringNotice& notice, QWidget* parent) {
     const AppLook drawn = look_ == AppLook::bold ? AppLook::bold : AppLook::calm;
     auto* card = new CalmCard(theme_, 10, 14, drawn, parent);
     card->setObjectName(QStringLiteral("rcLockedNotice"));
@@ -193,17 +194,13 @@ QWidget* RevenueCatSettingsView::lockedNotice(QWidget* parent) {
     titleLine->setSpacing(6);
     auto* lock = new QLabel(title);
     Symbols::apply(lock, "lock.fill", 14, theme_.warn.text);
-    QLabel* text = textLabel(QStringLiteral("Keyring locked"), 13.5, QFont::DemiBold, title);
+    QLabel* text = textLabel(QString::fromStdString(notice.title), 13.5, QFont::DemiBold, title);
     setTextColor(text, theme_.warn.text);
     titleLine->addWidget(lock);
     titleLine->addWidget(text);
     titleLine->addStretch(1);
     card->column()->addWidget(title);
-    card->column()->addWidget(noteLabel(
-        "This computer's keyring is locked, so Vantiro can't read your saved RevenueCat connection. Unlock it "
-        "(restart or log out and back in; if you changed your login password, update the keyring password in your "
-        "password manager), then click Try again. Your app mappings are kept.",
-        12.5, theme_.text2, card));
+    card->column()->addWidget(noteLabel(notice.body, 12.5, theme_.text2, card));
     QPushButton* retry = tabButton(QStringLiteral("Try again"), "rcTryAgain", card);
     connect(retry, &QPushButton::clicked, this, [this] {
         if (revenueCat_) revenueCat_->loadSaved();

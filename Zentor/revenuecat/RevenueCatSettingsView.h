@@ -77,7 +77,7 @@ private:
     QWidget* connectionSection(const RevenueCatTab::State& state, QWidget* parent);
     QWidget* signInContent(const RevenueCatTab::State& state, QWidget* parent);
     QWidget* signedInContent(const RevenueCatTab::State& state, QWidget* parent);
-    QWidget* lockedNotice(QWidget* parent);
+    QWidget* lockedNotice(const RevenueCatTab::KeyringNotice& notice, QWidget* parent);
     QWidget* appList(QWidget* parent);
     QWidget* keyCard(const RevenueCatTab::State& state, QWidget* parent);
     QWidget* keySteps(QWidget* parent);

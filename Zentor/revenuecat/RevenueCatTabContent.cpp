@@ -3,6 +3,7 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/revenuecat/PromotedApp.h"
+#include "ZentorCore/api/SafeKeychain.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/revenuecat/RevenueCatConfig.h"
 #include "ZentorCore/revenuecat/RevenueCatDirectory.h"
@@ -61,6 +62,14 @@ std::vector<std::string> keySteps() {
             ", **Project settings** \u203a **API keys**, V2, Charts & metrics: Read) works too.",
         "Help: RevenueCat API keys",
     };
+}
+
+KeyringNotice keyringNotice(const State& state) {
+    if (state.keychainMissing) return {"No keyring", KeychainLockedError::noServiceMessage()};
+    return {"Keyring locked",
+            "This computer's keyring is locked, so Vantiro can't read your saved RevenueCat connection. Unlock it "
+            "(restart or log out and back in; if you changed your login password, update the keyring password in "
+            "your password manager), then click Try again. Your app mappings are kept."};
 }
 
 std::string keyPlaceholder() {

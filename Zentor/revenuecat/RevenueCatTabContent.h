@@ -25,6 +25,7 @@ inline constexpr const char* attributionGuideURL =
 // The connection's state as the tab reads it.
 struct State {
     bool keychainLocked = false;
+    bool keychainMissing = false;  // with keychainLocked: no keyring service runs at all
     bool signedIn = false;
     bool signInExpired = false;
     bool signingIn = false;
@@ -37,6 +38,14 @@ struct State {
 
 enum class Connection { keychainLocked, signedIn, signIn };
 Connection connection(const State& state);
+
+// The notice shown instead of the connection when the keyring can't be read: a locked keyring
+// and a missing one need different remedies.
+struct KeyringNotice {
+    std::string title;
+    std::string body;
+};
+KeyringNotice keyringNotice(const State& state);
 // "Your apps" shows when the keyring could be read and there is a sign-in or a saved key.
 bool showsYourApps(const State& state);
 // The API-key card's body: the saved key with the other key's field, or the steps to make one.

@@ -47,6 +47,7 @@ struct SavedReading {
     std::vector<std::string> keys;
     Outcome tokensOutcome = Outcome::failed;
     std::optional<OAuthTokens> tokens;
+    bool noService = false;  // "locked" because no Secret Service answered at all
 };
 
 SavedReading readSaved(const RevenueCatKeyStore& keyStore, const RevenueCatOAuthStore& oauthStore) {
@@ -59,8 +60,9 @@ SavedReading readSaved(const RevenueCatKeyStore& keyStore, const RevenueCatOAuth
                 // Unreadable keys count as none.
             }
         }
-    } catch (const KeychainLockedError&) {
+    } catch (const KeychainLockedError& error) {
         reading.keysOutcome = SavedReading::Outcome::locked;
+        reading.noService = error.status == KeychainStatus::notAvailable;
     } catch (const std::exception&) {
         reading.keysOutcome = SavedReading::Outcome::failed;
     }
@@ -73,8 +75,9 @@ SavedReading readSaved(const RevenueCatKeyStore& keyStore, const RevenueCatOAuth
                 // Tokens that do not decode are no sign-in.
             }
         }
-    } catch (const KeychainLockedError&) {
+    } catch (const KeychainLockedError& error) {
         reading.tokensOutcome = SavedReading::Outcome::locked;
+        reading.noService = reading.noService || error.status == KeychainStatus::notAvailable;
     } catch (const std::exception&) {
         reading.tokensOutcome = SavedReading::Outcome::failed;
     }
@@ -225,6 +228,8 @@ void RevenueCatModel::loadSaved(Done done) {
                         } else if (reading.tokensOutcome == SavedReading::Outcome::locked) {
                             locked = true;
                         }
+                        // Set first: the tab reads it when the locked state changes.
+                        keychainMissing_ = locked && reading.noService;
                         if (locked) setKeychainLocked(true);
                         // A locked keyring is read again on the next call ("Try again").
                         if (locked) setLoaded(false);

@@ -131,6 +131,8 @@ public:
     bool keysLoaded() const { return keysLoaded_; }
     // The last reading met a locked keyring.
     bool keychainLocked() const { return keychainLocked_; }
+    // ... because no keyring service answered at all, rather than a locked one.
+    bool keychainMissing() const { return keychainMissing_; }
     // A sign-in's tokens are in use.
     bool signedIn() const { return signedIn_; }
     // The sign-in stopped working; the user must sign in again.
@@ -254,6 +256,7 @@ private:
     bool loaded_ = false;
     bool keysLoaded_ = false;
     bool keychainLocked_ = false;
+    bool keychainMissing_ = false;
     bool signedIn_ = false;
     bool signInExpired_ = false;
     bool signingIn_ = false;

@@ -31,14 +31,16 @@ inline const std::string rcTokenURL = "https://rc.test/oauth2/token";
 inline const char* rcService = "app.test.Vantiro";
 inline const char* oneRcApp = R"([{"id":"a1","name":"Sky","type":"app_store","app_store":{"bundle_id":"com.sky"}}])";
 
-// An in-memory keyring that can be locked: every read then answers the locked status.
+// An in-memory keyring that can be locked: every read then answers `lockedStatus` (a locked
+// keyring, or with notAvailable no keyring service at all).
 class LockableKeychain : public InMemoryKeychain {
 public:
     KeychainCopyResult copy(const std::string& service, const std::string& account) override {
-        if (locked) return {KeychainStatus::interactionNotAllowed, std::nullopt};
+        if (locked) return {lockedStatus, std::nullopt};
         return InMemoryKeychain::copy(service, account);
     }
     std::atomic<bool> locked{false};
+    std::atomic<std::int32_t> lockedStatus{KeychainStatus::interactionNotAllowed};
 };
 
 // RevenueCat's API as the model meets it: the projects and apps each credential lists (the

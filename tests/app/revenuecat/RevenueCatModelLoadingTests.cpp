@@ -36,6 +36,7 @@ TEST(RevenueCatModelLoading, LockedKeyringIsReadAgainOnTheNextCall) {
     auto& model = f.make();
     f.loadSaved();
     EXPECT_TRUE(model.keychainLocked());
+    EXPECT_FALSE(model.keychainMissing());
     EXPECT_FALSE(model.loaded());
     EXPECT_TRUE(model.keysLoaded());
     EXPECT_TRUE(model.keys().empty());
@@ -46,6 +47,22 @@ TEST(RevenueCatModelLoading, LockedKeyringIsReadAgainOnTheNextCall) {
     EXPECT_FALSE(model.keychainLocked());
     EXPECT_TRUE(model.loaded());
     EXPECT_EQ(model.keys(), std::vector<std::string>{"k1"});
+}
+
+TEST(RevenueCatModelLoading, NoKeyringServiceIsToldApartFromALockedKeyring) {
+    RevenueCatModelFixture f;
+    f.storeKeys({"k1"});
+    f.keychain->locked = true;
+    f.keychain->lockedStatus = KeychainStatus::notAvailable;
+    auto& model = f.make();
+    f.loadSaved();
+    EXPECT_TRUE(model.keychainLocked());
+    EXPECT_TRUE(model.keychainMissing());
+
+    f.keychain->lockedStatus = KeychainStatus::interactionNotAllowed;
+    f.loadSaved();
+    EXPECT_TRUE(model.keychainLocked());
+    EXPECT_FALSE(model.keychainMissing());
 }
 
 TEST(RevenueCatModelLoading, UnreadableItemsAreNoKeysAndNoSignInWithoutANote) {

@@ -60,6 +60,17 @@ TEST_F(RevenueCatSettingsViewTest, WithAClientIdTheCardStaysClosedUntilClicked) 
     EXPECT_TRUE(view.button("rcKeysDisclosure")->property("expanded").toBool());
 }
 
+TEST_F(RevenueCatSettingsViewTest, NoKeyringServiceShowsTheNoKeyringSentence) {
+    saveKeys({"sk_one"});
+    keychain->locked = true;
+    keychain->lockedStatus = KeychainStatus::notAvailable;
+    openTab("client-1");
+    EXPECT_NE(find("rcLockedNotice"), nullptr);
+    EXPECT_TRUE(showsText("No password manager is running"));
+    EXPECT_FALSE(showsText("keyring is locked"));
+    EXPECT_FALSE(showsText("Keyring locked"));
+}
+
 TEST_F(RevenueCatSettingsViewTest, ALockedKeyringShowsTheNoticeUntilTryAgainReadsIt) {
     saveKeys({"sk_one"});
     oneProject("sk_one");
