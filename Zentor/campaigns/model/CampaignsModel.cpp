@@ -6,6 +6,7 @@
 
 #include "Zentor/campaigns/model/DrillRowNames.h"
 #include "Zentor/foundation/AssignIfChanged.h"
+#include "Zentor/foundation/GivenOrOwnPool.h"
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/drill/ColumnLayout.h"
 #include "ZentorCore/drill/CountryFormat.h"
@@ -16,6 +17,11 @@
 #include <QTimer>
 
 namespace zentor {
+
+namespace {
+// Cache reads and RevenueCat loads of one app.
+constexpr int campaignsPoolThreads = 4;
+}  // namespace
 
 DayRange CampaignsModel::Key::range(TimePoint now) const {
     return DayRange(Days::parse(start).value_or(now), Days::parse(end).value_or(now));
@@ -34,10 +40,9 @@ CampaignsModel::CampaignsModel(CampaignsDependencies dependencies, QObject* pare
     : QObject(parent), deps_(std::move(dependencies)),
       defaults_(deps_.defaults ? deps_.defaults : std::make_shared<InMemoryDefaults>()), mask_(deps_.mask),
       cache_(deps_.cacheDirectory, deps_.clock) {
-    if (!deps_.pool) {
-        ownPool_ = std::make_unique<QThreadPool>();
-        deps_.pool = ownPool_.get();
-    }
+    // A fixed size, not one thread a CPU: on a one-CPU machine a slow revenue load would
+    // otherwise hold every cache read queued behind it.
+    deps_.pool = givenOrOwnPool(deps_.pool, ownPool_, campaignsPoolThreads);
     cacheWriter_ = std::make_unique<QThreadPool>();
     cacheWriter_->setMaxThreadCount(1);
     flushTimer_ = new QTimer(this);
