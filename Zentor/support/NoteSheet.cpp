@@ -82,6 +82,8 @@ NoteSheet::NoteSheet(NoteEdit edit, NotesModel* notes, NameMask* mask, AppLook l
         editor_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     }
     editor_->setPlainText(existing ? QString::fromStdString(existing->text) : QString());
+    // Tab moves on to the buttons, as in every other field; a note has no use for tab stops.
+    editor_->setTabChangesFocus(true);
     areaLayout->addWidget(editor_);
     hidden_ = plainLabel(QStringLiteral("The note text is hidden while Hide Names is on."), area_);
     hidden_->setObjectName(QStringLiteral("noteHidden"));
@@ -119,6 +121,8 @@ NoteSheet::NoteSheet(NoteEdit edit, NotesModel* notes, NameMask* mask, AppLook l
     save_->setAutoDefault(false);
     // Return types a line break in the note; Ctrl+Return saves.
     save_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    save_->setToolTip(QStringLiteral("Save the note (") + save_->shortcut().toString(QKeySequence::NativeText) +
+                      QStringLiteral(")"));
     if (theme.capsuleControls)
         save_->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 11px; padding: 4px 14px; }")
                                  .arg(theme.cardBorder.name(QColor::HexArgb)));

@@ -52,6 +52,16 @@ TEST_F(NoteSheetTest, RowWithoutNoteOffersToAddOne) {
     EXPECT_EQ(s->windowModality(), Qt::WindowModal);
 }
 
+TEST_F(NoteSheetTest, TabLeavesTheEditorAndSaveTellsItsShortcut) {
+    auto s = sheet();
+    s->editor()->setFocus();
+    QTest::keyClicks(s->editor(), "note");
+    QTest::keyClick(s->editor(), Qt::Key_Tab);
+    EXPECT_EQ(s->editor()->toPlainText(), "note");
+    EXPECT_FALSE(s->editor()->hasFocus());
+    EXPECT_TRUE(s->saveButton()->toolTip().contains("Ctrl+Return")) << s->saveButton()->toolTip().toStdString();
+}
+
 TEST_F(NoteSheetTest, CtrlReturnSavesTheTrimmedTextAndCloses) {
     auto s = sheet();
     QTest::keyClicks(s->editor(), "  first line");
