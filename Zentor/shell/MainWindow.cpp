@@ -182,9 +182,7 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::followTitle() {
-    const QString title = QString::fromStdString(root_->title());
-    const QString subtitle = QString::fromStdString(root_->subtitle());
-    setWindowTitle(subtitle.isEmpty() ? title : title + QStringLiteral(" — ") + subtitle);
+    setWindowTitle(QString::fromStdString(root_->caption()));
 }
 
 void MainWindow::followRefresh() {

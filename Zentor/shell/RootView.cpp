@@ -37,6 +37,12 @@ std::string subtitle(AppLook look, const AppModel& model, NameMask& mask) {
     return mask.appId(model.selection()->adamId);
 }
 
+std::string caption(const AppModel& model, NameMask& mask) {
+    const std::string name = title(AppLook::calm, model);
+    const std::string id = subtitle(AppLook::calm, model, mask);
+    return id.empty() ? name : name + " \u2014 " + id;
+}
+
 std::string placeholderDescription(const AppModel& model) {
     return model.hasCredentials() ? pickDescription : connectDescription;
 }
@@ -125,6 +131,12 @@ std::string RootView::title() const {
 
 std::string RootView::subtitle() const {
     return model_ && mask_ != nullptr ? RootTitles::subtitle(look(), *model_, *mask_) : std::string();
+}
+
+std::string RootView::caption() const {
+    if (!model_) return appDisplayName();
+    if (!mask_) return title();
+    return RootTitles::caption(*model_, *mask_);
 }
 
 RefreshAction RootView::refreshAction() const {

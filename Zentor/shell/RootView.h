@@ -36,6 +36,10 @@ inline constexpr const char* connectDescription = "Connect your Apple Ads accoun
 std::string title(AppLook look, const AppModel& model);
 // Empty in the bold look or without a selection; else "App " and the id (or its label).
 std::string subtitle(AppLook look, const AppModel& model, NameMask& mask);
+// The window's title in every look: the title and subtitle as the calm look shows them,
+// joined by " — ". The bold look draws its own header, but the desktop's title bar and
+// task switcher still need to name the app.
+std::string caption(const AppModel& model, NameMask& mask);
 std::string placeholderDescription(const AppModel& model);
 
 }  // namespace RootTitles
@@ -52,6 +56,7 @@ public:
 
     std::string title() const;
     std::string subtitle() const;
+    std::string caption() const;
     // The refresh of the detail shown; empty while none is shown.
     RefreshAction refreshAction() const;
 

@@ -208,6 +208,7 @@ TEST_F(RootViewTest, SelectionSetsTitleSubtitleAndAFreshDetailThatFollowMaskAndL
     look->choose(AppLook::bold);
     EXPECT_EQ(root().title(), "");
     EXPECT_EQ(root().subtitle(), "");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Rocket Notes — App 900100")) << "the title bar still names the app";
     EXPECT_TRUE(root().detailArea()->autoFillBackground()) << "the bold canvas fills the detail area";
     look->choose(AppLook::calm);
     EXPECT_FALSE(root().detailArea()->autoFillBackground());
