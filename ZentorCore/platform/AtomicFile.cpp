@@ -158,7 +158,10 @@ std::optional<std::string> readFileIfExists(const fs::path& path) {
     return buffer.str();
 }
 
-fs::path moveAside(const fs::path& path) {
+namespace {
+
+// "<name>.unreadable-<unix seconds>", with "-<n>" added when that name is taken.
+fs::path freeAsideName(const fs::path& path) {
     auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                        std::chrono::system_clock::now().time_since_epoch())
                        .count();
@@ -168,9 +171,44 @@ fs::path moveAside(const fs::path& path) {
         target = path;
         target += ".unreadable-" + formatInt(seconds) + "-" + formatInt(n);
     }
+    return target;
+}
+
+// A file already set aside for `path` that holds exactly `contents`.
+std::optional<fs::path> keptCopyOf(const fs::path& path, std::string_view contents) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string prefix = path.filename().string() + ".unreadable-";
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const fs::path& item = it->path();
+        if (!item.filename().string().starts_with(prefix)) continue;
+        std::error_code itemError;
+        if (!fs::is_regular_file(fs::symlink_status(item, itemError))) continue;
+        if (fs::file_size(item, itemError) != contents.size() || itemError) continue;
+        try {
+            if (readFileIfExists(item) == contents) return item;
+        } catch (const FileError&) {
+            // An unreadable copy is no copy; another is made.
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+fs::path moveAside(const fs::path& path) {
+    const fs::path target = freeAsideName(path);
     std::error_code ec;
     fs::rename(path, target, ec);
     if (ec) throw FileError("Could not move " + path.string() + " aside: " + ec.message());
+    return target;
+}
+
+fs::path copyAside(const fs::path& path, std::string_view contents) {
+    if (auto kept = keptCopyOf(path, contents)) return *kept;
+    const fs::path target = freeAsideName(path);
+    writeFileAtomically(target, contents, AtomicWriteOptions{.createParents = false});
     return target;
 }
 

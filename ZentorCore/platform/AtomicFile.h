@@ -56,4 +56,11 @@ std::optional<std::string> readFileIfExists(const std::filesystem::path& path);
 // overwrites what might still be recovered. Returns the new path.
 std::filesystem::path moveAside(const std::filesystem::path& path);
 
+// Keeps `contents`, the bytes just read from `path`, beside it under the name moveAside would
+// give, for a file that stays in use although part of it could not be read: the next save
+// leaves that part out, and the copy keeps it for a person to recover. A copy of the same bytes
+// already kept serves again, so a file that is read on every start is copied once. Returns the
+// copy's path. Throws FileError.
+std::filesystem::path copyAside(const std::filesystem::path& path, std::string_view contents);
+
 }  // namespace zentor

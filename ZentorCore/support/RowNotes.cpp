@@ -95,22 +95,31 @@ std::filesystem::path NotesFile::standardURL(const std::string& bundleId) {
     return applicationSupportFolder(bundleId) / "notes.json";
 }
 
+namespace {
+
+std::optional<RowNote> decodeNote(const Json& value) {
+    const auto text = decodePlainString(value, "text");
+    const auto savedAtText = decodePlainString(value, "savedAt");
+    const auto savedAt = savedAtText ? parseIsoSeconds(*savedAtText) : std::nullopt;
+    if (!text || !savedAt) return std::nullopt;
+    return RowNote{*text, *savedAt};
+}
+
+}  // namespace
+
 NotesFile::Loaded NotesFile::load(const std::filesystem::path& file) {
     Loaded loaded;
+    std::optional<std::string> contents;
     try {
-        const auto contents = readFileIfExists(file);
+        contents = readFileIfExists(file);
         if (!contents) return loaded;
         const Json document = parseJSON(*contents);
         const Json* notes = member(document, "notes");
         if (notes == nullptr || !notes->is_object()) throw JSONDecodingError("\"notes\" is not an object");
         for (const auto& [key, value] : notes->items()) {
-            const auto text = decodePlainString(value, "text");
-            const auto savedAtText = decodePlainString(value, "savedAt");
-            const auto savedAt = savedAtText ? parseIsoSeconds(*savedAtText) : std::nullopt;
-            if (!text || !savedAt) throw JSONDecodingError("a note lacks its text or date");
-            loaded.file.notes[key] = RowNote{*text, *savedAt};
+            if (auto note = decodeNote(value)) loaded.file.notes[key] = std::move(*note);
+            else ++loaded.unreadableNotes;
         }
-        return loaded;
     } catch (const Error&) {
         loaded.file = NotesFile();
         try {
@@ -120,6 +129,16 @@ NotesFile::Loaded NotesFile::load(const std::filesystem::path& file) {
         }
         return loaded;
     }
+    // The readable notes stay in use. The next save leaves the others out, so the file as it
+    // was is kept beside it first; without that copy nothing may be saved over it.
+    if (loaded.unreadableNotes > 0) {
+        try {
+            loaded.keptCopy = copyAside(file, *contents);
+        } catch (const Error&) {
+            loaded.writable = false;
+        }
+    }
+    return loaded;
 }
 
 void NotesFile::save(const std::filesystem::path& file) const { writeFileAtomically(file, encoded()); }

@@ -55,9 +55,11 @@ struct NotesFile {
     static std::filesystem::path standardURL(const std::string& bundleId);
 
     // The notes in `file`. A missing file is empty. A file that exists but cannot be read or
-    // decoded (or holds one bad note) is moved aside first, so that no later save replaces what
-    // might still be recovered; when it cannot be moved, `writable` comes back false and the
-    // caller must not save over it.
+    // decoded is moved aside first, so that no later save replaces what might still be
+    // recovered. A note that cannot be decoded (no text, a date that is not one) is left out,
+    // and the others load: a copy of the file as it was is kept beside it, since the next save
+    // writes only what loaded. When the file can be neither moved nor copied, `writable` comes
+    // back false and the caller must not save over it.
     struct Loaded;
     static Loaded load(const std::filesystem::path& file);
 
@@ -70,6 +72,10 @@ struct NotesFile {
 struct NotesFile::Loaded {
     NotesFile file;
     bool writable = true;
+    // Notes of the file that could not be decoded and are not in `file`.
+    std::size_t unreadableNotes = 0;
+    // Where the file as it was is kept when some of its notes could not be decoded.
+    std::optional<std::filesystem::path> keptCopy;
 };
 
 }  // namespace zentor

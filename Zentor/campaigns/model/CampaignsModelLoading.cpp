@@ -70,8 +70,9 @@ void CampaignsModel::saveCache() {
     // The writer reads the published tree itself rather than a copy made here: a large tree
     // takes milliseconds to copy, and the tree is never changed, only replaced. Only keywords
     // showing a test bid need a changed copy, which the writer makes.
-    cacheWriter_->start([cache = cache_, tree = published_, savedAt = deps_.clock(), range = *currentRange_,
-                         warnings = warnings_, key = *cacheKey_, realBids = realBids_, testBids = testBids_] {
+    startOnPool(cacheWriter_.get(), [cache = cache_, tree = published_, savedAt = deps_.clock(),
+                                     range = *currentRange_, warnings = warnings_, key = *cacheKey_,
+                                     realBids = realBids_, testBids = testBids_] {
         try {
             const std::vector<CampaignNode>& campaigns = (*tree)->campaigns;
             if (realBids.empty()) {
@@ -430,7 +431,7 @@ void CampaignsModel::setResult(std::optional<DrillDownResult> result) {
     emit resultChanged();
     // Freeing a large tree takes milliseconds; the writer's thread lets go of the replaced one
     // (after any write still reading it).
-    if (*replaced) cacheWriter_->start([replaced = std::move(replaced)] {});
+    if (*replaced) startOnPool(cacheWriter_.get(), [replaced = std::move(replaced)] {});
 }
 
 void CampaignsModel::setResultKey(std::optional<Key> key) {

@@ -2,7 +2,7 @@
 
 #include <QThreadPool>
 
-#include "ZentorCore/platform/ThreadSignalStack.h"
+#include "Zentor/foundation/MainThreadHop.h"
 #include "ZentorCore/rank/ZentorService.h"
 
 namespace zentor {
@@ -15,8 +15,8 @@ public:
 
     void overview(const std::string& adamId, const DayRange& range, std::stop_token stop, OverviewDone done,
                   Failed failed) override {
-        pool_->start([service = service_, adamId, range, stop, done = std::move(done), failed = std::move(failed)] {
-            useAlternateSignalStack();
+        startOnPool(pool_, [service = service_, adamId, range, stop, done = std::move(done),
+                            failed = std::move(failed)] {
             DrillOverview answer;
             try {
                 answer = service.drillOverview(adamId, range, stop);
@@ -30,9 +30,8 @@ public:
 
     void children(std::vector<Campaign> campaigns, DrillOverview overview, std::stop_token stop,
                   EventHandler onEvent, std::function<void()> finished) override {
-        pool_->start([service = service_, campaigns = std::move(campaigns), overview = std::move(overview), stop,
-                      onEvent = std::move(onEvent), finished = std::move(finished)] {
-            useAlternateSignalStack();
+        startOnPool(pool_, [service = service_, campaigns = std::move(campaigns), overview = std::move(overview),
+                            stop, onEvent = std::move(onEvent), finished = std::move(finished)] {
             service.loadDrillChildren(campaigns, overview, ZentorService::drillConcurrency, onEvent, stop);
             finished();
         });

@@ -1,11 +1,14 @@
 #include "Zentor/revenuecat/model/RevenueCatSignInAttempt.h"
 
+#include <unistd.h>
+
 #include <QHostAddress>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 
+#include "Zentor/revenuecat/model/LoopbackConnection.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/revenuecat/LoopbackRequestHead.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuth.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
 
@@ -17,7 +20,18 @@ namespace {
 constexpr const char* requestProperty = "zentorRequest";
 constexpr const char* answeredProperty = "zentorAnswered";
 
-const QByteArray headEnd = QByteArrayLiteral("\r\n\r\n");
+// Hands each accepted connection's descriptor on instead of wrapping it in a QTcpSocket.
+class DescriptorServer : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+    std::function<void(qintptr)> onConnection;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        if (onConnection) onConnection(descriptor);
+        else ::close(static_cast<int>(descriptor));
+    }
+};
 
 std::string page(const std::string& body) {
     return "<!doctype html><meta charset=utf-8><title>Vantiro</title><body style=\"font-family:-apple-system,"
@@ -36,14 +50,14 @@ void RevenueCatSignInAttempt::run(MakeState makeState, Open open, std::function<
     open_ = std::move(open);
     done_ = std::move(done);
 
-    server_ = new QTcpServer(this);
-    server_->setMaxPendingConnections(maxConnections + 1);
+    auto* server = new DescriptorServer(this);
+    server->onConnection = [this](qintptr descriptor) { accept(descriptor); };
+    server_ = server;
     if (!server_->listen(QHostAddress::LocalHost, 0)) {
         finish(std::make_exception_ptr(RevenueCatOAuthError::invalidCallback(
             "could not start the local listener: " + server_->errorString().toStdString())));
         return;
     }
-    connect(server_, &QTcpServer::newConnection, this, &RevenueCatSignInAttempt::accept);
     connect(server_, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
         if (finished_ || !server_) return;
         finish(std::make_exception_ptr(
@@ -76,52 +90,51 @@ void RevenueCatSignInAttempt::listenerReady() {
     }
 }
 
-void RevenueCatSignInAttempt::accept() {
-    while (server_ && server_->hasPendingConnections()) {
-        QTcpSocket* socket = server_->nextPendingConnection();
-        if (finished_ || connections_.size() >= maxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        // Held by the attempt, not the listener, so that closing the listener leaves a
-        // final answer time to leave.
-        socket->setParent(this);
-        connections_.append(socket);
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket, false); });
-        connect(socket, &QTcpSocket::readChannelFinished, this, [this, socket] { read(socket, true); });
-        QTimer::singleShot(timing_.connectionLimit, socket, [this, socket] { drop(socket); });
-        if (socket->bytesAvailable() > 0) read(socket, false);
-    }
-}
-
-void RevenueCatSignInAttempt::read(QTcpSocket* socket, bool peerClosed) {
-    if (socket->property(answeredProperty).toBool()) {
-        socket->readAll();
+void RevenueCatSignInAttempt::accept(qintptr descriptor) {
+    if (finished_ || connections_.size() >= maxConnections) {
+        ::close(static_cast<int>(descriptor));
         return;
     }
-    QByteArray request = socket->property(requestProperty).toByteArray();
-    request += socket->read(maxRequestBytes - request.size());
-    socket->setProperty(requestProperty, request);
-    // The request is whole at the end of its head, at the size limit, or when the peer
-    // stopped sending; it is answered once, from what came.
-    if (!request.contains(headEnd) && request.size() < maxRequestBytes && !peerClosed) return;
-    socket->setProperty(answeredProperty, true);
-    handleRequest(request, socket);
+    // Held by the attempt, not the listener, so that closing the listener leaves a final
+    // answer time to leave.
+    auto* connection = new LoopbackConnection(descriptor, this);
+    connections_.append(connection);
+    connect(connection, &LoopbackConnection::closed, connection, &QObject::deleteLater);
+    connect(connection, &LoopbackConnection::received, this,
+            [this, connection](const QByteArray& bytes, bool ended) { read(connection, bytes, ended); });
+    QTimer::singleShot(timing_.connectionLimit, connection, [this, connection] { drop(connection); });
 }
 
-void RevenueCatSignInAttempt::handleRequest(const QByteArray& bytes, QTcpSocket* socket) {
+void RevenueCatSignInAttempt::read(LoopbackConnection* connection, const QByteArray& bytes, bool ended) {
+    if (connection->property(answeredProperty).toBool()) return;
+    QByteArray request = connection->property(requestProperty).toByteArray();
+    request += bytes.left(maxRequestBytes - request.size());
+    connection->setProperty(requestProperty, request);
+    // The request is whole at the end of its head or at the size limit, and is answered once,
+    // from what came. A head that can no longer become a valid one (bytes no head holds, line
+    // ends other than CR LF, or the peer's end of input before the blank line) is refused at
+    // once rather than held to the connection limit.
+    const RequestHeadProgress progress =
+        requestHeadProgress(std::string_view(request.constData(), static_cast<std::size_t>(request.size())));
+    const bool incomplete = progress == RequestHeadProgress::incomplete;
+    if (incomplete && request.size() < maxRequestBytes && !ended) return;
+    connection->setProperty(answeredProperty, true);
     // After the outcome the attempt takes nothing more; the teardown closes the connection.
     if (finished_) return;
+    if (progress == RequestHeadProgress::malformed || (incomplete && ended))
+        return reply(connection, "400 Bad Request", "<p>Bad request.</p>", false);
+    handleRequest(request, connection);
+}
+
+void RevenueCatSignInAttempt::handleRequest(const QByteArray& bytes, LoopbackConnection* connection) {
     const std::string text = QString::fromUtf8(bytes).toStdString();
     if (!RevenueCatOAuth::isHostAllowed(text, port_))
-        return reply(socket, "400 Bad Request", "<p>Bad request.</p>", false);
+        return reply(connection, "400 Bad Request", "<p>Bad request.</p>", false);
     const std::string requestLine = text.substr(0, text.find("\r\n"));
     const std::optional<std::string> url = RevenueCatOAuth::callbackURL(requestLine, port_);
-    if (!url) return reply(socket, "404 Not Found", "<p>Not found.</p>", false);
+    if (!url) return reply(connection, "404 Not Found", "<p>Not found.</p>", false);
     if (RevenueCatOAuth::decideCallback(*url, expectedState_) != RevenueCatOAuth::CallbackDecision::accept)
-        return reply(socket, "400 Bad Request", "<p>Bad request.</p>", false);
+        return reply(connection, "400 Bad Request", "<p>Bad request.</p>", false);
 
     bool signedIn = true;
     try {
@@ -130,32 +143,33 @@ void RevenueCatSignInAttempt::handleRequest(const QByteArray& bytes, QTcpSocket*
         signedIn = false;
     }
     if (signedIn)
-        reply(socket, "200 OK", "<h3>Signed in.</h3><p>You can close this tab and go back to Vantiro.</p>", true);
+        reply(connection, "200 OK", "<h3>Signed in.</h3><p>You can close this tab and go back to Vantiro.</p>", true);
     else
-        reply(socket, "400 Bad Request", "<h3>Sign-in did not finish.</h3><p>Go back to Vantiro and try again.</p>",
+        reply(connection, "400 Bad Request", "<h3>Sign-in did not finish.</h3><p>Go back to Vantiro and try again.</p>",
               true);
     complete({Callback{*url, port_, expectedState_}, nullptr});
 }
 
-void RevenueCatSignInAttempt::reply(QTcpSocket* socket, const char* status, const std::string& body, bool final) {
+void RevenueCatSignInAttempt::reply(LoopbackConnection* connection, const char* status, const std::string& body,
+                                    bool final) {
     const std::string content = page(body);
     std::string answer = std::string("HTTP/1.1 ") + status + "\r\n";
     for (const std::string& header : RevenueCatOAuth::resultPageHeaders()) answer += header + "\r\n";
     answer += "Content-Length: " + formatInt(static_cast<std::int64_t>(content.size())) + "\r\n";
     answer += "Connection: close\r\n\r\n";
     answer += content;
-    socket->write(answer.data(), static_cast<qint64>(answer.size()));
+    connection->send(QByteArray::fromStdString(answer));
     // A final answer only closes its connection (once written); any other also lets go of it.
     if (final)
-        socket->disconnectFromHost();
+        connection->closeWhenSent();
     else
-        drop(socket);
+        drop(connection);
 }
 
-void RevenueCatSignInAttempt::drop(QTcpSocket* socket) {
-    connections_.removeAll(QPointer<QTcpSocket>(socket));
+void RevenueCatSignInAttempt::drop(LoopbackConnection* connection) {
+    connections_.removeAll(QPointer<LoopbackConnection>(connection));
     // Pending bytes still leave before the connection closes.
-    socket->disconnectFromHost();
+    connection->closeWhenSent();
 }
 
 void RevenueCatSignInAttempt::finish(std::exception_ptr error) { complete({std::nullopt, std::move(error)}); }
@@ -172,10 +186,10 @@ void RevenueCatSignInAttempt::complete(Outcome outcome) {
     }
     makeState_ = nullptr;
     open_ = nullptr;
-    const QList<QPointer<QTcpSocket>> held = std::exchange(connections_, {});
+    const QList<QPointer<LoopbackConnection>> held = std::exchange(connections_, {});
     QTimer::singleShot(timing_.teardownDelay, this, [this, held] {
-        for (const QPointer<QTcpSocket>& socket : held) {
-            if (socket) socket->abort();
+        for (const QPointer<LoopbackConnection>& connection : held) {
+            if (connection) connection->abort();
         }
         deleteLater();
     });

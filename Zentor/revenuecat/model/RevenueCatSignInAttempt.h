@@ -13,17 +13,20 @@
 #include <QPointer>
 
 class QTcpServer;
-class QTcpSocket;
 class QTimer;
 
 namespace zentor {
+
+class LoopbackConnection;
 
 // One browser sign-in's loopback listener: it listens on 127.0.0.1 at a port the system
 // picks, opens the browser once it is ready, and waits for the one request that is a GET of
 // the callback path with a single Host header naming the listener and this attempt's state.
 // Every other request gets an error page and the attempt waits on. Each connection is read
 // to the end of its request head, 16,384 bytes or the peer's close, answered once, and held
-// at most `connectionLimit`; at most eight are held at once. The first outcome (the accepted
+// at most `connectionLimit`; at most eight are held at once. Bytes that no request head can
+// hold (TLS, line ends other than CR LF) and input that ends before the head does are
+// answered "400 Bad Request" at once. The first outcome (the accepted
 // callback, the time limit, a failure or finish() from outside) ends the attempt: the
 // listener closes at once and takes nothing more, the held connections close
 // `teardownDelay` later, and the attempt then deletes itself.
@@ -72,17 +75,17 @@ public:
     void listenerReady();
 
 private:
-    void accept();
-    void read(QTcpSocket* socket, bool peerClosed);
-    void handleRequest(const QByteArray& bytes, QTcpSocket* socket);
-    void reply(QTcpSocket* socket, const char* status, const std::string& body, bool final);
-    void drop(QTcpSocket* socket);
+    void accept(qintptr descriptor);
+    void read(LoopbackConnection* connection, const QByteArray& bytes, bool ended);
+    void handleRequest(const QByteArray& bytes, LoopbackConnection* connection);
+    void reply(LoopbackConnection* connection, const char* status, const std::string& body, bool final);
+    void drop(LoopbackConnection* connection);
     void complete(Outcome outcome);
 
     const Timing timing_;
     QTcpServer* server_ = nullptr;
     QTimer* timeout_ = nullptr;
-    QList<QPointer<QTcpSocket>> connections_;
+    QList<QPointer<LoopbackConnection>> connections_;
     std::function<void(Outcome)> done_;
     MakeState makeState_;
     Open open_;

@@ -8,6 +8,7 @@
 #include "Zentor/foundation/GivenOrOwnPool.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "ZentorCore/platform/BundleInfo.h"
+#include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/SystemLog.h"
 
 namespace zentor {
@@ -59,7 +60,15 @@ void NotesModel::applyLoaded(NotesFile::Loaded loaded) {
         // Names the file, never a note.
         writeSystemLog(LogLevel::error, "data",
                        "notes file " + deps_.file.string() +
-                           " could not be read or moved aside; notes are kept in memory only");
+                           " could not be read or kept aside; notes are kept in memory only");
+    }
+    if (loaded.keptCopy) {
+        // The notes that did load show; the log says where the others can be found.
+        const std::string count = formatInt(static_cast<std::int64_t>(loaded.unreadableNotes));
+        writeSystemLog(LogLevel::error, "data",
+                       "notes file " + deps_.file.string() + ": " + count +
+                           " note(s) could not be read and are left out; the file as it was is kept as " +
+                           loaded.keptCopy->string());
     }
 
     if (!(file == file_)) {

@@ -108,17 +108,12 @@ TEST_F(NotesModelTest, LoadsWhatAnEarlierRunSaved) {
     EXPECT_TRUE(notesModelAside(file.parent_path()).empty());
 }
 
-// A file that cannot be read, or holds one bad note, is kept aside untouched; the first save
-// writes only the notes of this run.
-TEST_F(NotesModelTest, UnreadableOrHalfBadFileIsKeptAsideAndNotOverwritten) {
+// A file that cannot be read is kept aside untouched; the first save writes only the notes
+// of this run.
+TEST_F(NotesModelTest, UnreadableFileIsKeptAsideAndNotOverwritten) {
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"not JSON", "{\"notes\" : {\"none|1|campaign|2\" : "},
         {"notes not an object", "{\"notes\" : [1, 2]}"},
-        {"one note without savedAt",
-         "{\"notes\" : {\"none|1|campaign|2\" : {\"savedAt\" : \"2025-01-01T00:00:00Z\", \"text\" : \"good\"},"
-         " \"none|1|campaign|3\" : {\"text\" : \"no date\"}}}"},
-        {"a date that is not ISO 8601",
-         "{\"notes\" : {\"none|1|campaign|2\" : {\"savedAt\" : \"yesterday\", \"text\" : \"good\"}}}"},
     };
     for (const auto& [name, bytes] : cases) {
         SCOPED_TRACE(name);
@@ -138,6 +133,35 @@ TEST_F(NotesModelTest, UnreadableOrHalfBadFileIsKeptAsideAndNotOverwritten) {
         EXPECT_EQ(written.find("none|1|campaign|2"), std::string::npos);
         EXPECT_EQ(notesModelRead(aside.front()), bytes);
     }
+}
+
+// One bad note hides none of the others: they show and survive the next save, and the file as
+// it was is copied aside for the bad one.
+TEST_F(NotesModelTest, OneBadNoteLeavesTheOthersShownAndSaved) {
+    const std::string bytes =
+        "{\"notes\" : {\"none|1|campaign|2\" : {\"savedAt\" : \"2025-01-01T00:00:00Z\", \"text\" : \"good\"},"
+        " \"none|1|campaign|3\" : {\"savedAt\" : \"2300-01-01T00:00:00Z\", \"text\" : \"out of range\"}}}";
+    notesModelWrite(file, bytes);
+    const NoteKey goodKey{std::nullopt, "1", NoteKind::campaign, 2};
+
+    auto model = loadedModel(dependencies());
+    ASSERT_NE(model->note(goodKey), nullptr);
+    EXPECT_EQ(model->note(goodKey)->text, "good");
+    EXPECT_EQ(model->file().notes.size(), 1u);
+    const auto aside = notesModelAside(file.parent_path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(notesModelRead(aside.front()), bytes);
+
+    model->set("New this run", keywordKey);
+    ASSERT_TRUE(model->flush());
+    model.reset();
+    auto next = loadedModel(dependencies());
+    ASSERT_NE(next->note(goodKey), nullptr);
+    EXPECT_EQ(next->note(goodKey)->text, "good");
+    ASSERT_NE(next->note(keywordKey), nullptr);
+    EXPECT_EQ(next->file().notes.size(), 2u);
+    EXPECT_EQ(notesModelRead(aside.front()), bytes);
+    EXPECT_EQ(notesModelAside(file.parent_path()).size(), 1u);
 }
 
 // Notes written while the file is still being read are not lost to the read, and nothing is

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QThreadPool>
@@ -25,9 +27,10 @@ struct Exchange {
     bool closed = false;
 };
 
-// Connects to the listener, sends `pieces` (the event loop runs a little between them) and
-// waits until the listener closes the connection.
-Exchange talk(std::uint16_t port, const std::vector<QByteArray>& pieces) {
+// Connects to the listener, sends `pieces` (the event loop runs a little between them), with
+// `halfClose` then ends its sending while still reading, and waits until the listener closes
+// the connection.
+Exchange talk(std::uint16_t port, const std::vector<QByteArray>& pieces, bool halfClose = false) {
     QTcpSocket socket;
     Exchange exchange;
     QObject::connect(&socket, &QTcpSocket::readyRead, [&] { exchange.answer += socket.readAll(); });
@@ -40,6 +43,10 @@ Exchange talk(std::uint16_t port, const std::vector<QByteArray>& pieces) {
         if (i > 0) test::runEventsFor(30);
         socket.write(pieces[i]);
         socket.flush();
+    }
+    if (halfClose) {
+        test::runEventsFor(30);
+        ::shutdown(static_cast<int>(socket.socketDescriptor()), SHUT_WR);
     }
     exchange.closed = waitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
     exchange.answer += socket.readAll();
@@ -189,6 +196,41 @@ TEST(RevenueCatSignInListener, AHeadSentInPiecesIsReadToItsEnd) {
     const qsizetype split = request.indexOf("Host:");
     const Exchange exchange = talk(port, {request.left(split), request.mid(split)});
     EXPECT_TRUE(exchange.answer.startsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_TRUE(f.waitForOutcome().tokens);
+}
+
+TEST(RevenueCatSignInListener, AHeadThatCannotBeValidIsRefusedAtOnce) {
+    SignInFixture f;
+    f.settings.connectionLimit = std::chrono::hours(1);  // no answer may wait for it
+    f.start();
+    const std::uint16_t port = f.signIn->port();
+    const QByteArray good = get(f.callback("code=c1&state=" + f.state()), port);
+    struct Case {
+        const char* name;
+        std::vector<QByteArray> pieces;
+        bool halfClose;
+    };
+    const std::vector<Case> cases{
+        {"a TLS client hello", {QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11)}, false},
+        {"UTF-8 in the request line", {QByteArray("GET /revenuecat/caf\xc3\xa9 HTTP/1.1\r\n")}, false},
+        {"line ends of LF alone", {QByteArray(good).replace("\r\n", "\n")}, false},
+        {"a bare LF after a good first piece", {good.left(20), "\nHost: x\n"}, false},
+        {"half-closed after the request line", {good.left(good.indexOf("\r\n") + 2)}, true},
+        {"half-closed before the blank line", {good.left(good.size() - 2)}, true},
+        {"half-closed without sending", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Exchange exchange = talk(port, c.pieces, c.halfClose);
+        EXPECT_TRUE(exchange.closed);
+        EXPECT_TRUE(exchange.answer.startsWith("HTTP/1.1 400 Bad Request\r\n"));
+        EXPECT_TRUE(exchange.answer.endsWith("<p>Bad request.</p></body>"));
+        EXPECT_EQ(exchange.answer.count("HTTP/1.1 "), 1) << "answered once";
+    }
+    EXPECT_TRUE(f.outcomes.empty());
+
+    // The attempt still takes the right callback.
+    EXPECT_TRUE(talk(port, {good}).answer.startsWith("HTTP/1.1 200 OK\r\n"));
     EXPECT_TRUE(f.waitForOutcome().tokens);
 }
 

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
+#include <QThread>
+
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "ZentorCore/platform/Error.h"
+#include "support/AlternateSignalStack.h"
 
 namespace zentor::test {
 namespace {
@@ -273,6 +278,27 @@ TEST_F(CampaignsLoadingTest, AFullLoadOfTheShownRangeKeepsChildrenUntilItEnds) {
     loader->childLoads[1].finished();
     ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
     EXPECT_EQ(model().unloadedCount(), 1) << "winter was not loaded again";
+}
+
+TEST_F(CampaignsLoadingTest, TheCacheWriterThreadHasAnAlternateSignalStack) {
+    // A cache save prunes the folder by the model's clock, on the writer's own thread; the
+    // clock notes whether each thread that reads it could still report a stack overflow.
+    std::atomic<int> workerReads{0};
+    std::atomic<int> workerReadsWithoutStack{0};
+    model_ = makeModel([&](CampaignsDependencies& deps) {
+        deps.clock = [&, base = clock.clock()] {
+            if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+                ++workerReads;
+                if (!hasAlternateSignalStack()) ++workerReadsWithoutStack;
+            }
+            return base();
+        };
+    });
+    fullLoad({summer});
+    ASSERT_TRUE(cache().load(cacheKey(), clock.now()));
+    EXPECT_GT(workerReads.load(), 0);
+    EXPECT_EQ(workerReadsWithoutStack.load(), 0);
+    model_.reset();  // before the counters its clock writes go
 }
 
 }  // namespace

@@ -89,18 +89,21 @@ TEST(RowNotesDocument, MissingFileIsEmptyAndWritable) {
     EXPECT_EQ(filesIn(folder.path()), 0);
 }
 
+// Files beside notes.json under the moved-aside name.
+std::vector<std::filesystem::path> keptAside(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("notes.json.unreadable-")) found.push_back(entry.path());
+    return found;
+}
+
 TEST(RowNotesDocument, UnreadableFileIsKeptAsideBeforeAnySave) {
     const std::vector<std::string> bad = {
         "",
         "{}",
         "not json",
         R"({"notes": []})",
-        R"({"notes": {"1|2|keyword|3": {"text": "kept", "savedAt": "2025-03-01T09:30:00Z"},)"
-        R"( "1|2|keyword|4": {"text": "no date"}}})",
-        R"({"notes": {"1|2|keyword|3": {"text": "x", "savedAt": "yesterday"}}})",
-        // Years the clock cannot hold would come back as other dates.
-        R"({"notes": {"1|2|keyword|3": {"text": "x", "savedAt": "1013-03-01T09:30:00Z"}}})",
-        R"({"notes": {"1|2|keyword|3": {"text": "x", "savedAt": "2300-03-01T09:30:00Z"}}})",
+        R"({"notes": "none"})",
     };
     for (const auto& contents : bad) {
         TempDir folder;
@@ -116,11 +119,62 @@ TEST(RowNotesDocument, UnreadableFileIsKeptAsideBeforeAnySave) {
         next.save(path);
         EXPECT_EQ(NotesFile::load(path).file, next);
         // The old bytes survive beside the new file.
-        bool keptAside = false;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            if (entry.path().filename().string().starts_with("notes.json.unreadable-"))
-                keptAside = readAll(entry.path()) == contents;
-        EXPECT_TRUE(keptAside) << contents;
+        const auto aside = keptAside(folder.path());
+        ASSERT_EQ(aside.size(), 1u) << contents;
+        EXPECT_EQ(readAll(aside.front()), contents);
+    }
+}
+
+TEST(RowNotesDocument, OneBadNoteLeavesTheOthersAndACopyOfTheFile) {
+    const std::string good = R"("1|2|keyword|3": {"text": "kept", "savedAt": "2025-03-01T09:30:00Z"},)"
+                             R"( "none|2|campaign|4": {"savedAt": "2025-03-02T10:00:00Z", "text": "also kept"})";
+    const std::vector<std::pair<const char*, std::string>> badNotes = {
+        // Years the clock cannot hold would come back as other dates.
+        {"a year after the clock's range", R"({"text": "x", "savedAt": "2300-03-01T09:30:00Z"})"},
+        {"a year before the clock's range", R"({"text": "x", "savedAt": "1013-03-01T09:30:00Z"})"},
+        {"a day that does not exist", R"({"text": "x", "savedAt": "2025-02-30T09:30:00Z"})"},
+        {"a date that is not one", R"({"text": "x", "savedAt": "yesterday"})"},
+        {"no date", R"({"text": "no date"})"},
+        {"no text", R"({"savedAt": "2025-03-01T09:30:00Z"})"},
+        {"not an object", R"("just text")"},
+    };
+    const NoteKey added{1, "2", NoteKind::keyword, 9};
+    for (const auto& [name, badNote] : badNotes) {
+        SCOPED_TRACE(name);
+        TempDir folder;
+        const auto path = folder / "notes.json";
+        const std::string contents = R"({"notes": {)" + good + R"(, "1|2|adGroup|5": )" + badNote + "}}";
+        std::ofstream(path) << contents;
+
+        const auto loaded = NotesFile::load(path);
+        EXPECT_TRUE(loaded.writable);
+        EXPECT_EQ(loaded.unreadableNotes, 1u);
+        ASSERT_EQ(loaded.file.notes.size(), 2u);
+        EXPECT_EQ(loaded.file.notes.at("1|2|keyword|3"), (RowNote{"kept", march1}));
+        EXPECT_EQ(loaded.file.notes.at("none|2|campaign|4").text, "also kept");
+        // The file stays in use as it was, and a byte-identical copy lies beside it.
+        EXPECT_EQ(readAll(path), contents);
+        const auto aside = keptAside(folder.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(loaded.keptCopy, aside.front());
+        EXPECT_EQ(readAll(aside.front()), contents);
+
+        // Read again before any save, as on the next start: the copy already kept serves.
+        const auto again = NotesFile::load(path);
+        EXPECT_EQ(again.file, loaded.file);
+        EXPECT_EQ(again.keptCopy, aside.front());
+        EXPECT_EQ(keptAside(folder.path()).size(), 1u);
+
+        // A save keeps the readable notes and writes nothing in place of the bad one.
+        NotesFile next = loaded.file;
+        next.set("new", added, march1);
+        next.save(path);
+        const auto saved = NotesFile::load(path);
+        EXPECT_EQ(saved.file, next);
+        EXPECT_EQ(saved.unreadableNotes, 0u);
+        EXPECT_EQ(readAll(path).find("1|2|adGroup|5"), std::string::npos);
+        EXPECT_EQ(readAll(aside.front()), contents);
+        EXPECT_EQ(keptAside(folder.path()).size(), 1u);
     }
 }
 
