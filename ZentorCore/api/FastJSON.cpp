@@ -61,6 +61,13 @@ PooledParser::~PooledParser() {
     if (parser_) ParserPool::shared().giveBack(std::move(parser_));
 }
 
+std::optional<element> parse(simdjson::dom::parser& parser, const Bytes& body) {
+    if (body.empty()) return std::nullopt;
+    element document;
+    if (parser.parse(body.data(), body.size()).get(document) != simdjson::SUCCESS) return std::nullopt;
+    return document;
+}
+
 JSONScalar scalarOf(element value) {
     JSONScalar scalar;
     switch (value.type()) {

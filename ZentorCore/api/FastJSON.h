@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "ZentorCore/api/LenientRules.h"
+#include "ZentorCore/platform/HTTP.h"
 
 namespace zentor::fastjson {
 
@@ -32,6 +33,11 @@ public:
 private:
     std::unique_ptr<simdjson::dom::parser> parser_;
 };
+
+// The document of `body`, copied into the parser's padded buffer that its elements point into;
+// nothing when simdjson refuses the body. An empty body is no document, and the data pointer of
+// an empty buffer may be null, which the copy must never read from.
+std::optional<element> parse(simdjson::dom::parser& parser, const Bytes& body);
 
 // The value's kind and, for a scalar, its content (text points into the parser's buffer).
 JSONScalar scalarOf(element value);

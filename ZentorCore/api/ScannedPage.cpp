@@ -234,9 +234,9 @@ ScannedPage::~ScannedPage() = default;
 
 std::optional<ScannedPage> ScannedPage::scan(const Bytes& body, PageShape shape) {
     auto state = std::make_unique<State>();
-    element root;
-    // The parser copies the body into its own padded buffer, which the rows point into.
-    if (state->parser->parse(body.data(), body.size()).get(root) != simdjson::SUCCESS) return std::nullopt;
+    const std::optional<element> parsed = fastjson::parse(*state->parser, body);
+    if (!parsed) return std::nullopt;
+    const element root = *parsed;
 
     // The envelope, in the order the DOM reader checks it.
     requireObject(root);

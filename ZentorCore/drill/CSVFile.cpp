@@ -126,7 +126,7 @@ CSVFile CSVFile::build(const std::vector<DrillRow>& rows, TableKind kind, const 
 
 void CSVFile::write(const std::filesystem::path& path) const {
     AtomicWriteOptions options;
-    options.mode = 0644;
+    options.mode = 0666;
     // The folder was chosen in the save dialog; a missing one is an error, not a folder to make.
     options.createParents = false;
     writeFileAtomically(path, data, options);

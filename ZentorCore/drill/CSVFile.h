@@ -27,7 +27,8 @@ struct CSVFile {
     static CSVFile build(const std::vector<DrillRow>& rows, TableKind kind, const DrillRowMask* mask,
                          std::string_view localeId);
 
-    // Replaces the file at `path` atomically, readable by others as a saved document is.
+    // Replaces the file at `path` atomically, with the mode any program gives a new document:
+    // 0666 less the user's umask.
     // Throws FileError with a sentence naming the file; a file already there stays untouched.
     void write(const std::filesystem::path& path) const;
 };

@@ -110,8 +110,9 @@ void writeFileAtomically(const fs::path& path, std::string_view contents, const 
     fs::path temporary = temporaryPathFor(folder, path);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(options.mode));
     if (fd < 0) throw FileError("Could not write " + path.string() + ": " + errnoText(errno));
-    // The umask may have taken bits away from a wider mode; a private mode stays private either way.
-    ::fchmod(fd, static_cast<mode_t>(options.mode));
+    // open() gave the mode less the umask. A private mode is kept whole even under a umask that
+    // takes the owner's bits; a wider one keeps only what the user's umask allows.
+    if ((options.mode & 077) == 0) ::fchmod(fd, static_cast<mode_t>(options.mode));
     try {
         writeAll(fd, contents, path);
         if (::fsync(fd) != 0) throw FileError("Could not write " + path.string() + ": " + errnoText(errno));

@@ -18,7 +18,9 @@ public:
 struct AtomicWriteOptions {
     // Mode of the new file from its creation on. Everything the application keeps (notes, bid
     // and rank history, caches, settings, keys) is the user's alone, so the file is never
-    // readable by others, not even between creation and rename.
+    // readable by others, not even between creation and rename: a mode without bits for group
+    // and others is the file's mode whatever the umask. A wider mode is for a document the user
+    // saves for others (0666): like any program's new file, it loses what the umask takes.
     unsigned mode = 0600;
     // Create missing parent folders (see createPrivateFolders).
     bool createParents = true;

@@ -45,9 +45,9 @@ struct FastView {
 
 std::optional<RCChartResult> parseChartWithFastReader(const Bytes& body, const std::optional<std::string>& measureHint) {
     fastjson::PooledParser parser;
-    element document;
-    if (parser->parse(body.data(), body.size()).get(document) != simdjson::SUCCESS) return std::nullopt;
-    return chartreading::ChartReader<FastView>::read(document, measureHint);
+    const std::optional<element> document = fastjson::parse(*parser, body);
+    if (!document) return std::nullopt;
+    return chartreading::ChartReader<FastView>::read(*document, measureHint);
 }
 
 }  // namespace zentor

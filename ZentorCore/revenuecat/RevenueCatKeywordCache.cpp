@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/rank/CacheFolder.h"
 
@@ -18,34 +19,50 @@ struct CachedEntry {
     std::vector<AttributedMetrics> metrics;
 };
 
-// The whole file, or nothing when a required member is missing or mistyped anywhere.
+// One campaign's entry; throws when a member is missing or of the wrong type anywhere in it,
+// or its date lies beyond the clock's range.
+CachedEntry readEntry(const json& value) {
+    CachedEntry entry;
+    const json& savedAt = value.at("savedAt");
+    if (!savedAt.is_number()) throw JSONDecodingError("savedAt");
+    entry.savedAt = CacheFolder::fromReferenceSeconds(savedAt.get<double>());
+    entry.splitAdGroups = value.at("splitAdGroups").get<std::vector<std::string>>();
+    const json& rows = value.at("rows");
+    // A loop over an object would walk its values: an entry damaged so would read as one with
+    // no rows, or with rows it never held, and show no revenue until it expires.
+    if (!rows.is_array()) throw JSONDecodingError("rows");
+    for (const auto& row : rows) {
+        std::optional<std::string> adGroup;
+        if (auto found = row.find("adGroup"); found != row.end()) adGroup = found->get<std::string>();
+        entry.keys.emplace_back(adGroup, row.at("keyword").get<std::string>());
+        entry.metrics.push_back(AttributedMetrics::fromJson(row.at("metrics")));
+    }
+    return entry;
+}
+
+// The file's readable entries, or nothing when the file has no readable list of campaigns. An
+// entry that cannot be read is left out: it costs only its own campaign, which is asked again,
+// and the next save drops it while keeping the others.
 std::optional<std::map<std::string, CachedEntry>> readCacheFile(const std::filesystem::path& file) {
+    json document;
     try {
         const auto text = readFileIfExists(file);
         if (!text) return std::nullopt;
-        const json document = parseJSON(*text);
-        const json& campaigns = document.at("campaigns");
-        if (!campaigns.is_object()) return std::nullopt;
-        std::map<std::string, CachedEntry> entries;
-        for (const auto& [campaign, value] : campaigns.items()) {
-            CachedEntry entry;
-            const json& savedAt = value.at("savedAt");
-            if (!savedAt.is_number()) return std::nullopt;
-            // A date beyond the clock's range throws here, so the file is unreadable as a whole.
-            entry.savedAt = CacheFolder::fromReferenceSeconds(savedAt.get<double>());
-            entry.splitAdGroups = value.at("splitAdGroups").get<std::vector<std::string>>();
-            for (const auto& row : value.at("rows")) {
-                std::optional<std::string> adGroup;
-                if (auto found = row.find("adGroup"); found != row.end()) adGroup = found->get<std::string>();
-                entry.keys.emplace_back(adGroup, row.at("keyword").get<std::string>());
-                entry.metrics.push_back(AttributedMetrics::fromJson(row.at("metrics")));
-            }
-            entries.emplace(campaign, std::move(entry));
-        }
-        return entries;
+        document = parseJSON(*text);
     } catch (...) {
         return std::nullopt;
     }
+    const auto campaigns = document.find("campaigns");
+    if (!document.is_object() || campaigns == document.end() || !campaigns->is_object()) return std::nullopt;
+    std::map<std::string, CachedEntry> entries;
+    for (const auto& [campaign, value] : campaigns->items()) {
+        try {
+            entries.emplace(campaign, readEntry(value));
+        } catch (...) {
+            // Damaged: a miss for this campaign.
+        }
+    }
+    return entries;
 }
 
 json entryJson(const CachedEntry& entry) {

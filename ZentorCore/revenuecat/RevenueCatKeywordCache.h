@@ -14,7 +14,8 @@ namespace zentor {
 // One campaign's RevenueCat keyword rows kept on disk for 30 days, so that opening the
 // campaign again for the same app and range asks RevenueCat nothing. One file per app and
 // range ("rckw2-<app id>-<start>_<end>.json"), one entry per campaign inside it. Every file
-// error is silent: a file that cannot be read or decoded is a miss.
+// error is silent: a file that cannot be read or decoded is a miss, and so is an entry with a
+// member missing or mistyped, which costs the file's other entries nothing.
 struct RevenueCatKeywordCache {
     std::filesystem::path directory;
 

@@ -116,14 +116,21 @@ void removeCredentials(Scrubbing& scrubbing) {
     // "apiKey": "..." in JSON.
     scrubbing.replaceAll("(\"[^\"\\\\]*?" + secretName + R"([^"\\]*+"\s*+:\s*+"))" + R"((?:[^"\\]++|\\[\s\S])*+")",
                          "$1<removed>\"");
+    // An authorization header, whatever its scheme: Basic, Digest and signed schemes spread
+    // the credential over quoted parameters and "name=value" pairs, so the whole rest of the
+    // line goes.
+    scrubbing.replaceAll(R"(((?<![A-Za-z0-9_:-])[A-Za-z0-9_-]*?(?i:authorization)[ \t]*+:(?!:)[ \t]*+)(?!<removed>).++)",
+                         "$1<removed>");
     // "X-Api-Key: ..." and "password = ..."; a C++ scope ("Keychain::load") is not a header. The
     // value runs over the words after it ("correct horse battery") to the end of the line, a
-    // quotation mark, a separator of parameters, or the next word that names a value itself.
+    // quotation mark, a separator of parameters, or the next word that names a value itself, so
+    // that the other pairs of "a=1 token=x b=2" stay. A word that only ends in "=", or in "==",
+    // names nothing: that is base64's padding ("YWxpY2U6aHVudGVyMg==").
     const std::string nameAndSeparator = R"([A-Za-z0-9_-]++[ \t]*+(?:=|:(?!:)))";
+    const std::string nextName = R"([A-Za-z0-9_-]++(?:[ \t]*+:(?!:)|[ \t]++=|=(?=[^=\s])))";
     const std::string word = R"([^\s"',;&]++)";
     scrubbing.replaceAll("((?<![A-Za-z0-9_:-])(?=[A-Za-z0-9_-]*?" + secretName + ")" + nameAndSeparator +
-                             R"([ \t]*+)(?!<removed>))" + word + R"((?:[ \t]++(?!)" + nameAndSeparator + ")" + word +
-                             ")*+",
+                             R"([ \t]*+)(?!<removed>))" + word + R"((?:[ \t]++(?!)" + nextName + ")" + word + ")*+",
                          "$1<removed>");
     scrubbing.replaceAll(R"((?i:bearer)[ \t]++(?!<removed>)[A-Za-z0-9._~+/=-]++)", "Bearer <removed>");
 

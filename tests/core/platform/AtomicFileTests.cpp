@@ -42,6 +42,12 @@ TEST(AtomicFile, PrivateFilesArePrivateFromTheStart) {
     ::umask(previous);
     EXPECT_EQ(modeOf(file), 0600u);
     EXPECT_EQ(modeOf(file.parent_path()), 0700u);
+
+    // A umask that takes the owner's own bits leaves a private file as private and usable.
+    previous = ::umask(0377);
+    writeFileAtomically(file, "secret", {.mode = 0600});
+    ::umask(previous);
+    EXPECT_EQ(modeOf(file), 0600u);
 }
 
 TEST(AtomicFile, FilesAndTheFoldersMadeForThemAreTheUsersAlone) {

@@ -250,6 +250,8 @@ TEST_F(PageReadersTest, TheFastReaderTakesPlainPagesAndDeclinesWhatItCannotRead)
     std::string row = fillOddValue(oddRowShapeOf<Keyword>().templates.back(), "\"7\"");
     EXPECT_TRUE(ScannedPage::scan(toBytes(R"({"result": [)" + row + "]}"), PageShape::list));
     EXPECT_FALSE(ScannedPage::scan(toBytes(R"({"result": [)" + row), PageShape::list));
+    EXPECT_FALSE(ScannedPage::scan(Bytes{}, PageShape::list));  // holds no buffer at all
+    EXPECT_FALSE(ScannedPage::scan(toBytes(" \n"), PageShape::reportRows));
     EXPECT_FALSE(ScannedPage::scan(toBytes(R"({"result": [], "x": )" + std::string(3000, '[') +
                                            std::string(3000, ']') + "}"),
                                    PageShape::list));

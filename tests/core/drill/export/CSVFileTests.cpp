@@ -266,9 +266,6 @@ TEST(CSVFileTest, WriteReplacesTheFileAndFailsWithASentence) {
     CSVFile{"old"}.write(path);
     CSVFile{"new"}.write(path);
     EXPECT_EQ(readAll(path), "new");
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0644u) << "a saved document is readable like any other";
 
     // A folder that is a file cannot take the file, even for a privileged user.
     const std::filesystem::path blocked = dir / "blocked";
@@ -283,6 +280,27 @@ TEST(CSVFileTest, WriteReplacesTheFileAndFailsWithASentence) {
     // A missing folder is not made.
     EXPECT_THROW(CSVFile{"data"}.write(dir / "missing" / "out.csv"), FileError);
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+// A saved document gets the mode every other program the user runs would give it: 0666 less
+// the umask, so a user who keeps files private (077) gets a private export.
+TEST(CSVFileTest, WriteFollowsTheUsersUmask) {
+    struct Case {
+        mode_t umask;
+        unsigned mode;
+    };
+    for (const Case c : {Case{077, 0600}, Case{022, 0644}, Case{027, 0640}, Case{002, 0664}}) {
+        SCOPED_TRACE(::testing::Message() << "umask " << std::oct << c.umask);
+        TempDir dir;
+        const std::filesystem::path path = dir / "Vantiro.csv";
+        const mode_t previous = ::umask(c.umask);
+        CSVFile{"old"}.write(path);
+        CSVFile{"new"}.write(path);  // a replaced file is a new file too
+        ::umask(previous);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, c.mode) << std::oct << "mode " << (info.st_mode & 0777);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "support/TempDir.h"
+#include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/revenuecat/RevenueCatKeywordCache.h"
 
@@ -74,34 +80,76 @@ TEST(KeywordCacheEntries, SavingKeepsOtherFreshCampaignsOnly) {
     EXPECT_TRUE(f.load("New", cacheNow));
 }
 
-TEST(KeywordCacheFiles, AFileMissingAMemberIsUnreadableAsAWhole) {
-    KeywordCacheFixture f;
-    f.save("Camp", cacheNow);
-    std::filesystem::create_directories(f.cache.directory);
-    writeFileAtomically(f.file(), R"({"campaigns":{"Camp":{"savedAt":1,"rows":[]},"B":{"savedAt":1,"splitAdGroups":[],"rows":[]}}})");
-    EXPECT_FALSE(f.load("B", cacheNow));
-    f.save("New", cacheNow);
-    EXPECT_TRUE(f.load("New", cacheNow));
-    EXPECT_FALSE(f.load("B", cacheNow));
-    writeFileAtomically(f.file(), "not json");
-    EXPECT_FALSE(f.load("New", cacheNow));
+// How an entry may be damaged: a member missing or of the wrong type anywhere in it, or a
+// date beyond the calendar. Each damages a copy of a fresh, readable entry.
+struct EntryDamage {
+    const char* name;
+    std::function<void(Json& entry)> apply;
+};
+
+std::vector<EntryDamage> entryDamages() {
+    auto date = [](double seconds) { return [seconds](Json& entry) { entry["savedAt"] = seconds; }; };
+    return {
+        {"rows as an object", [](Json& entry) { entry["rows"] = Json{{"r", entry["rows"][0]}}; }},
+        {"rows as an empty object", [](Json& entry) { entry["rows"] = Json::object(); }},
+        {"rows as a text", [](Json& entry) { entry["rows"] = "none"; }},
+        {"a row that is no object", [](Json& entry) { entry["rows"][0] = Json::array({"kw"}); }},
+        {"a row without its keyword", [](Json& entry) { entry["rows"][0].erase("keyword"); }},
+        {"a keyword that is no text", [](Json& entry) { entry["rows"][0]["keyword"] = 5; }},
+        {"an ad group that is no text", [](Json& entry) { entry["rows"][0]["adGroup"] = nullptr; }},
+        {"metrics that are no object", [](Json& entry) { entry["rows"][0]["metrics"] = Json::array(); }},
+        {"a count that is text", [](Json& entry) { entry["rows"][0]["metrics"]["trials"] = "2"; }},
+        {"no split list", [](Json& entry) { entry.erase("splitAdGroups"); }},
+        {"a split list as an object", [](Json& entry) { entry["splitAdGroups"] = Json::object(); }},
+        {"a split list of numbers", [](Json& entry) { entry["splitAdGroups"] = Json::array({1}); }},
+        {"no date", [](Json& entry) { entry.erase("savedAt"); }},
+        {"a date as text", [](Json& entry) { entry["savedAt"] = "1"; }},
+        {"a date far beyond the calendar", date(1e300)},
+        {"a date far before the calendar", date(-1e300)},
+        {"a date just beyond the calendar", date(9.3e9)},
+        {"a date just before the calendar", date(-9.3e9)},
+        {"an entry that is no object", [](Json& entry) { entry = Json::array(); }},
+    };
 }
 
-TEST(KeywordCacheFiles, ASavedAtBeyondTheCalendarIsUnreadableAsAWhole) {
-    for (const char* savedAt : {"1e300", "-1e300", "9.3e9", "-9.3e9"}) {
-        SCOPED_TRACE(savedAt);
+// A damaged entry is a miss, so its campaign is asked again; it costs no other campaign its
+// entry, neither when reading nor when the next save rewrites the file.
+TEST(KeywordCacheFiles, ADamagedEntryCostsOnlyItself) {
+    for (const EntryDamage& damage : entryDamages()) {
+        SCOPED_TRACE(damage.name);
         KeywordCacheFixture f;
         f.save("Camp", cacheNow);
-        const auto freshSavedAt = std::chrono::duration_cast<std::chrono::seconds>(cacheNow.time_since_epoch()).count() -
-                                  978'307'200;
-        writeFileAtomically(f.file(), R"({"campaigns":{"Camp":{"savedAt":)" + std::to_string(freshSavedAt) +
-                                          R"(,"splitAdGroups":[],"rows":[]},"Far":{"savedAt":)" + savedAt +
-                                          R"(,"splitAdGroups":[],"rows":[]}}})");
-        EXPECT_FALSE(f.load("Camp", cacheNow));
-        EXPECT_FALSE(f.load("Far", cacheNow));
-        f.save("New", cacheNow);  // starts a new file over the unreadable one
+        Json file = parseJSON(*readFileIfExists(f.file()));
+        Json damaged = file["campaigns"]["Camp"];
+        damage.apply(damaged);
+        file["campaigns"]["Damaged"] = std::move(damaged);
+        writeFileAtomically(f.file(), file.dump());
+
+        EXPECT_FALSE(f.load("Damaged", cacheNow));
+        const auto good = f.load("Camp", cacheNow);
+        ASSERT_TRUE(good);
+        EXPECT_EQ(good->rows, f.rows);
+
+        f.save("New", cacheNow);
         EXPECT_TRUE(f.load("New", cacheNow));
-        EXPECT_FALSE(f.load("Far", cacheNow));
+        EXPECT_TRUE(f.load("Camp", cacheNow));
+        EXPECT_FALSE(f.load("Damaged", cacheNow));
+        EXPECT_FALSE(parseJSON(*readFileIfExists(f.file()))["campaigns"].contains("Damaged"));
+    }
+}
+
+// Without a readable list of campaigns nothing in the file can be trusted; the next save
+// starts a new file.
+TEST(KeywordCacheFiles, AFileWithoutItsCampaignsIsUnreadableAsAWhole) {
+    for (const char* damaged : {"not json", "[]", R"({"entries":{}})", R"({"campaigns":[]})"}) {
+        SCOPED_TRACE(damaged);
+        KeywordCacheFixture f;
+        f.save("Camp", cacheNow);
+        writeFileAtomically(f.file(), damaged);
+        EXPECT_FALSE(f.load("Camp", cacheNow));
+        f.save("New", cacheNow);
+        EXPECT_TRUE(f.load("New", cacheNow));
+        EXPECT_FALSE(f.load("Camp", cacheNow));
     }
 }
 

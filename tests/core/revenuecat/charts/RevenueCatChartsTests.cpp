@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "support/ScriptedTransport.h"
 #include "ZentorCore/revenuecat/RevenueCatClient.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
@@ -80,6 +83,28 @@ TEST(RevenueCatChartFallbacks, PassesTheLast400OnWhenNothingIsLeftToTry) {
         EXPECT_EQ(error.kind(), RevenueCatError::Kind::unauthorized);
     }
     EXPECT_EQ(f.transport->requestCount(), 2u);
+}
+
+// A body that holds no JSON document is a decoding error of the call, with no fallback tried.
+TEST(RevenueCatChartAnswers, AnEmptyOrBrokenBodyIsNotJSON) {
+    for (const char* body : {"", " \n", R"({"segments":[{"id":"A"}],"values":[)", "<html>"}) {
+        SCOPED_TRACE(body);
+        ChartsFixture f;
+        f.transport->respond(200, body).respond(200, body);
+        // A chart with a soft filter to drop, and the chart's options.
+        const std::vector<std::function<void()>> calls{[&] { f.keywordChart({}, {{"country", {"US"}}}); },
+                                                       [&] { f.client.options("proj", "revenue"); }};
+        for (const auto& call : calls) {
+            try {
+                call();
+                ADD_FAILURE() << "no error";
+            } catch (const RevenueCatError& error) {
+                EXPECT_EQ(error.kind(), RevenueCatError::Kind::decoding);
+                EXPECT_EQ(error.text(), "not JSON");
+            }
+        }
+        EXPECT_EQ(f.transport->requestCount(), 2u);
+    }
 }
 
 TEST(RevenueCatChartLimiter, EveryRequestWaitsForASlot) {

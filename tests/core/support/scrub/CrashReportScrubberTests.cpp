@@ -99,6 +99,18 @@ TEST(CrashReportScrubberPrivateData, EachCaseGoesWhileTheBacktraceStays) {
         {"password = correct horse battery", "password = <removed>"},
         {"password: correct horse battery\nnext line", "password: <removed>\nnext line"},
         {"access_token: ya29", "access_token: <removed>"},
+        // Padded base64 ends in "=" without being a name: the value still runs to the line's end.
+        {"token: abc123 def456=", "token: <removed>"},
+        {"token: abc123 def456= ghi789==", "token: <removed>"},
+        {"api_key=abc123= next=1", "api_key=<removed> next=1"},
+        {"secret = abc next = 1 key=def== and=2", "secret = <removed> next = 1 key=<removed> and=2"},
+        // An authorization header goes whole, whatever its scheme and however its value reads.
+        {"Authorization: Basic YWxpY2U6aHVudGVyMg==", "Authorization: <removed>"},
+        {R"(Proxy-Authorization: Digest username="alice", realm="x@example.org", nonce="dcd98b", response="6629fa")",
+         "Proxy-Authorization: <removed>"},
+        {"authorization: AWS4-HMAC-SHA256 Credential=AKIDEXAMPLE/20150830/us-east-1/iam/aws4_request, "
+         "SignedHeaders=host, Signature=5d672d79",
+         "authorization: <removed>"},
         {"id 4f1c2b9e8d7a6f5e4d3c2b1a0f9e8d7c here", "id <removed> here"},
         {"blob QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3== here", "blob <removed> here"},
         // Standard base64 holds "/": the key goes whole, not as pieces too short to judge.
