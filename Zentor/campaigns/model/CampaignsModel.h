@@ -163,8 +163,6 @@ public:
     void addTestBids(const std::map<std::int64_t, Money>& bids);
     // Apple returned these keywords' bids: they are no longer test bids.
     void removeTestBids(const std::set<std::int64_t>& keywordIds);
-    // A fresh rank check replaced the test-mode state: no bid is a test bid any more.
-    void clearTestBids();
 
     // Writes each bid into the matching loaded keywords as their own bid; publishes nothing.
     void applyBids(const std::map<std::int64_t, Money>& bids);
@@ -395,6 +393,18 @@ private:
     void setError(std::optional<std::string> error);
     void setRefreshNote(std::optional<std::string> note);
     void setFailedIds(std::set<std::int64_t> ids);
+
+    // Each test-bid keyword's own bid and inherited flag from before its test bid.
+    using RealBids = std::map<std::int64_t, std::pair<std::optional<Money>, bool>>;
+    // Every keyword of the campaign still showing its test bid shows its own bid again; true
+    // when one did.
+    static bool putBackRealBids(CampaignNode& campaign, const RealBids& realBids,
+                                const std::map<std::int64_t, Money>& testBids);
+    // A campaign just read from Apple Ads: its keywords with a test bid show that bid, and
+    // the bid Apple holds is what the cache keeps for them.
+    void showTestBids(CampaignNode& campaign);
+    // The tree is replaced: no bid is a test bid any more, and no keyword left on screen
+    // keeps an amount Apple never had.
     void forgetTestBids();
 
     void readColumnPreferences();
@@ -448,8 +458,7 @@ private:
     std::optional<std::string> refreshNote_;
     std::set<std::int64_t> failedIds_;
     std::map<std::int64_t, Money> testBids_;
-    // Each test-bid keyword's own bid and inherited flag from before its first test bid.
-    std::map<std::int64_t, std::pair<std::optional<Money>, bool>> realBids_;
+    RealBids realBids_;
 
     std::uint64_t generation_ = 0;
     std::stop_source generationStop_;

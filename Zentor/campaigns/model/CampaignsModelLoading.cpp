@@ -27,24 +27,6 @@ std::map<std::int64_t, CampaignNode> byId(const std::vector<CampaignNode>& campa
     return nodes;
 }
 
-// A test bid is never stored: the next start would show it as the keyword's real bid.
-std::vector<CampaignNode> withRealBids(std::vector<CampaignNode> campaigns,
-                                       const std::map<std::int64_t, std::pair<std::optional<Money>, bool>>& realBids,
-                                       const std::map<std::int64_t, Money>& testBids) {
-    for (CampaignNode& campaign : campaigns) {
-        for (AdGroupNode& adGroup : campaign.adGroups) {
-            for (KeywordNode& keyword : adGroup.keywords) {
-                auto real = realBids.find(keyword.id);
-                auto test = testBids.find(keyword.id);
-                if (real == realBids.end() || test == testBids.end() || keyword.bid != test->second) continue;
-                keyword.bid = real->second.first;
-                keyword.bidInherited = real->second.second;
-            }
-        }
-    }
-    return campaigns;
-}
-
 }  // namespace
 
 // ----- Generations, cache -----
@@ -77,7 +59,10 @@ void CampaignsModel::saveCache() {
             if (realBids.empty()) {
                 cache.save(savedAt, range, campaigns, warnings, key);
             } else {
-                cache.save(savedAt, range, withRealBids(campaigns, realBids, testBids), warnings, key);
+                // A test bid is never stored: the next start would show it as the keyword's own.
+                std::vector<CampaignNode> real = campaigns;
+                for (CampaignNode& campaign : real) putBackRealBids(campaign, realBids, testBids);
+                cache.save(savedAt, range, real, warnings, key);
             }
         } catch (const std::exception&) {
             // A failed write leaves the earlier file; the tree on screen is unaffected.
@@ -108,6 +93,7 @@ void CampaignsModel::showEntry(const Key& key, const DrillCacheKey& cacheKey, Dr
     overviewRunning_ = false;
     bumpGeneration();
     cancelFlush();
+    forgetTestBids();
     cacheKey_ = cacheKey;
     overview_.reset();
     nodes_ = byId(entry.campaigns);
@@ -207,6 +193,9 @@ void CampaignsModel::applyOverview(const LoadPtr& load, DrillOverview overview,
         if (earlier != previous.end() && earlier->second.childrenLoaded) {
             node.adGroups = std::move(earlier->second.adGroups);
             node.childrenLoaded = true;
+            // The carried children are Apple's (test bids were put back when this load
+            // began); a test bid set since then shows on them too.
+            showTestBids(node);
         }
         nodes_.emplace(node.id, std::move(node));
     }
@@ -286,7 +275,8 @@ void CampaignsModel::handle(const DrillLoadEvent& event, std::uint64_t generatio
                             ": " + failure->description);
     } else {
         const auto& loaded = std::get<LoadedCampaign>(event);
-        nodes_[loaded.node.id] = loaded.node;
+        CampaignNode& node = nodes_[loaded.node.id] = loaded.node;
+        showTestBids(node);
         freshIds_.insert(loaded.node.id);
         inflight_.erase(loaded.node.id);
     }
