@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/session/BidTruth.h"
+#include "Zentor/session/SessionBidSink.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/model/FakeDrillLoader.h"
 #include "tests/app/session/SessionFixture.h"
@@ -168,6 +170,40 @@ TEST_F(SessionCampaignBidsTest, TestBidsKeepTheirMarkAndNeverReachTheCacheInAnyO
         EXPECT_EQ(campaigns().testBids().count(100), c.testBidShownAtEnd ? 1u : 0u);
         EXPECT_TRUE(session().testBidIds().empty()) << "the rank check cleared the rank screens' marks";
     }
+}
+
+TEST_F(SessionCampaignBidsTest, ALiveChangeIsSavedForTheNextStart) {
+    session().setResult(checkResult({sessionStatus(100, "summer", RankVerdict::behind(2))}));
+    refreshCampaigns(false);
+    setTestBid();
+
+    // Apple took the new bid; the read-back writes it into the campaigns.
+    BidChange change;
+    change.keywordId = 100;
+    change.campaignId = summer.id;
+    change.text = "keyword 1";
+    change.matchType = "EXACT";
+    change.oldBid = Money("1.00", "USD");
+    change.newBid = Money("1.40", "USD");
+    BidChangeResult result;
+    result.change = change;
+    result.success = true;
+    BidTruth::ReadBack read;
+    read.seen = {100};
+    read.fresh = {{100, change.newBid}};
+    SessionBidSink sink(&session());
+    BidTruth::finish({change}, {result}, read, sink);
+    campaigns().waitForCacheWrites();
+    EXPECT_TRUE(campaigns().testBids().empty());
+
+    // A restart: a new session, and with it a new campaigns model, over the same folders.
+    sessions.clear();
+    settle();
+    restore();
+    const std::vector<DrillRow> rows = keywordRows(campaigns(), summer.id);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].bid, Money("1.40", "USD")) << "the bid Apple holds now";
+    EXPECT_FALSE(rows[0].bidIsTest);
 }
 
 }  // namespace
