@@ -353,6 +353,10 @@ private:
     };
     using LoadPtr = std::shared_ptr<FullLoad>;
 
+    // How a restore ended: its entry shown, no entry, or a restore or load asked for after
+    // it overtook it (it then changes nothing).
+    enum class Restored { shown, missing, overtaken };
+    void restore(const Key& key, std::function<void(Restored)> done);
     void startLoad(const Key& key, bool force, bool automatic, Done done);
     void afterLoad(const LoadPtr& load);
     void load(const LoadPtr& load);
@@ -462,6 +466,9 @@ private:
 
     std::uint64_t generation_ = 0;
     std::stop_source generationStop_;
+    // Restores and loads asked for so far: a restore shows its entry only when it is the
+    // newest, whatever order the cache reads come back in.
+    std::uint64_t treeRequests_ = 0;
     LoadPtr currentLoad_;
     std::optional<Key> loadingKey_;
     bool autoRun_ = false;

@@ -43,7 +43,10 @@ DrillCacheKey CampaignsModel::cacheKeyOf(const Key& key) const {
 
 void CampaignsModel::readCache(const DrillCacheKey& key, std::function<void(std::optional<DrillCacheEntry>)> apply) {
     runThenApplyOnMainThread(
-        deps_.pool, this, [cache = cache_, key, now = deps_.clock()] { return cache.load(key, now); },
+        deps_.pool, this,
+        [cache = cache_, read = deps_.readCache, key, now = deps_.clock()] {
+            return read ? read(cache, key, now) : cache.load(key, now);
+        },
         std::move(apply));
 }
 
@@ -75,16 +78,22 @@ void CampaignsModel::waitForCacheWrites() { cacheWriter_->waitForDone(); }
 // ----- Restore -----
 
 void CampaignsModel::restoreFromCache(const Key& key, std::function<void(bool found)> done) {
+    restore(key, [done = std::move(done)](Restored outcome) {
+        // Like a restore whose caller has gone, one overtaken by a newer request counts as
+        // found: nothing is to be loaded in its place.
+        if (done) done(outcome != Restored::missing);
+    });
+}
+
+void CampaignsModel::restore(const Key& key, std::function<void(Restored)> done) {
     const DrillCacheKey cacheKey = cacheKeyOf(key);
-    const std::uint64_t startedAt = generation_;
-    readCache(cacheKey, [this, key, cacheKey, startedAt, done = std::move(done)](std::optional<DrillCacheEntry> entry) mutable {
-        if (!entry) {
-            if (done) done(false);
-            return;
-        }
-        // A load or restore that began meanwhile is newer than this entry.
-        if (generation_ == startedAt) showEntry(key, cacheKey, std::move(*entry));
-        if (done) done(true);
+    const std::uint64_t request = ++treeRequests_;
+    readCache(cacheKey, [this, key, cacheKey, request, done = std::move(done)](std::optional<DrillCacheEntry> entry) {
+        // Only the newest request decides the tree; reads may come back in any order.
+        if (request != treeRequests_) return done(Restored::overtaken);
+        if (!entry) return done(Restored::missing);
+        showEntry(key, cacheKey, std::move(*entry));
+        done(Restored::shown);
     });
 }
 
