@@ -372,6 +372,9 @@ private:
     void applyBehindOverview(std::uint64_t generation, DrillOverview overview);
     void behindOverviewFailed(std::uint64_t generation, std::exception_ptr error);
     void finishLoadAll(std::uint64_t generation);
+    // Whatever replaced the tree: the campaign of the open campaign or ad group screen gets
+    // its children when it has none and they are neither loading nor failed.
+    void askForOpenCampaign();
     void handle(const DrillLoadEvent& event, std::uint64_t generation, bool countsActive);
     void updateProgress();
     void scheduleFlush();

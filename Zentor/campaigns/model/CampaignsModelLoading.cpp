@@ -125,6 +125,7 @@ void CampaignsModel::showEntry(const Key& key, const DrillCacheKey& cacheKey, Dr
     setCachedAt(entry.savedAt);
     setFetchedAt(entry.savedAt);
     loadRevenue(entry.range(), false);
+    askForOpenCampaign();
 }
 
 // ----- Full load -----
@@ -225,6 +226,7 @@ void CampaignsModel::applyOverview(const LoadPtr& load, DrillOverview overview,
     requestChildren(active, generation, true, [guard, load] {
         if (guard) guard->finishChildren(load);
     });
+    askForOpenCampaign();
 }
 
 void CampaignsModel::finishChildren(const LoadPtr& load) {
@@ -254,6 +256,8 @@ void CampaignsModel::finish(std::uint64_t generation) {
     loadingKey_.reset();
     LoadPtr ended = std::move(currentLoad_);
     currentLoad_.reset();
+    // Done or failed, the load has dropped any campaign load it overtook.
+    askForOpenCampaign();
     if (ended && ended->generation == generation) afterLoad(ended);
 }
 
@@ -330,6 +334,15 @@ void CampaignsModel::loadChildren(std::int64_t campaignId) {
     }
     wanted_.insert(campaignId);
     if (!loading_) startOverview();
+}
+
+void CampaignsModel::askForOpenCampaign() {
+    // The open screen asks for its children when it appears and when they go; a load of an
+    // older generation it was waiting for brings nothing, so the model asks again for it.
+    if (nav_.path.empty()) return;
+    const std::int64_t campaignId = nav_.path.back().campaign;
+    auto node = nodes_.find(campaignId);
+    if (node != nodes_.end() && !node->second.childrenLoaded) loadChildren(campaignId);
 }
 
 void CampaignsModel::retry(std::int64_t campaignId) {
