@@ -290,19 +290,9 @@ TEST_F(CampaignsLoadingTest, AnOpenScreenWhoseCampaignLoadWasOvertakenGetsItsChi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        model_.reset();
-        loader->overviews.clear();
-        loader->childLoads.clear();
-        std::filesystem::remove_all(dir.path());
-        std::filesystem::create_directories(dir.path());
-
-        // Only summer is active: winter's children come only when its screen asks.
-        refreshToOverview();
-        loader->overviews[0].done(overviewOf({summer, winter}, {1}, true));
-        ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
-        loader->childLoads[0].onEvent(loaded(summer));
-        loader->childLoads[0].finished();
-        ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
+        startOver();
+        // Winter's children come only when its screen asks.
+        loadOnlySummerActive();
 
         model().open(DrillRoute::toCampaign(2));
         if (c.open.kind == DrillRoute::Kind::adGroup) model().open(c.open);

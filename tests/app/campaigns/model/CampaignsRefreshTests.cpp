@@ -93,11 +93,7 @@ TEST_F(CampaignsRefreshTest, ManualRefreshTellsWhetherTheNumbersChanged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        model_.reset();
-        loader->overviews.clear();
-        loader->childLoads.clear();
-        std::filesystem::remove_all(dir.path());
-        std::filesystem::create_directories(dir.path());
+        startOver();
         fullLoad({summer}, 5);
         EXPECT_EQ(model().refreshNote(), std::nullopt) << "a load without earlier numbers tells nothing";
         fullLoad({summer}, c.installsAfter, true);
@@ -154,8 +150,7 @@ TEST_F(CampaignsRefreshTest, TheNewestOfTwoQuickRangeChangesEndsOnScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        std::filesystem::remove_all(dir.path());
-        std::filesystem::create_directories(dir.path());
+        startOver();
         QThreadPool pool;
         pool.setMaxThreadCount(2);
         GatedCacheReads reads;
