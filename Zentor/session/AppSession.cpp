@@ -259,8 +259,9 @@ void AppSession::loadForKeywordScreens(Done done) {
 // ----- Bids -----
 
 void AppSession::dropTestBids() {
+    // Only the rank screens' marks go: the campaign tables keep theirs with the test amounts
+    // they show until the campaigns' own refresh replaces that tree.
     bids_->clearTestBids();
-    campaigns_->clearTestBids();
     bids_->dropTestAndOldEntries();
     if (result()->appName && model_) model_->rememberAppName(*result()->appName, key_.adamId);
 }

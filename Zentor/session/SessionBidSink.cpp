@@ -13,6 +13,8 @@ void SessionBidSink::applyToCampaigns(const std::map<std::int64_t, Money>& bids)
     campaigns->removeTestBids(ids);
     campaigns->applyBids(bids);
     campaigns->publishResult();
+    // A restore, in this run or the next, shows the bids Apple now holds.
+    campaigns->saveCache();
 }
 
 void SessionBidSink::applyVerifiedBids(const std::map<std::int64_t, Money>& bids) {

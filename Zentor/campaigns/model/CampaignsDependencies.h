@@ -10,6 +10,7 @@
 
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/Days.h"
+#include "ZentorCore/rank/DrillCache.h"
 
 class QThreadPool;
 
@@ -35,6 +36,9 @@ struct CampaignsDependencies {
     QThreadPool* pool = nullptr;
     // The folder of the drill cache.
     std::filesystem::path cacheDirectory;
+    // Reads one entry of that cache, on a worker thread; null: the cache's own read.
+    std::function<std::optional<DrillCacheEntry>(const DrillCache& cache, const DrillCacheKey& key, TimePoint now)>
+        readCache;
     Clock clock = systemClock();
     ZonedCalendar calendar = ZonedCalendar::current();
     // Loaded children are published at most this often.

@@ -102,41 +102,6 @@ std::int64_t CampaignsModel::unloadedCount() const {
     return count;
 }
 
-void CampaignsModel::addTestBids(const std::map<std::int64_t, Money>& bids) {
-    if (bids.empty()) return;
-    // The keyword's own bid before its first test bid is what the cache keeps.
-    for (auto& [campaignId, campaign] : nodes_) {
-        for (const AdGroupNode& adGroup : campaign.adGroups) {
-            for (const KeywordNode& keyword : adGroup.keywords) {
-                if (bids.count(keyword.id) && !testBids_.count(keyword.id))
-                    realBids_.insert_or_assign(keyword.id, std::pair{keyword.bid, keyword.bidInherited});
-            }
-        }
-    }
-    for (const auto& [id, bid] : bids) testBids_.insert_or_assign(id, bid);
-    applyBids(bids);
-    publishResult();
-    emit testBidsChanged();
-}
-
-void CampaignsModel::removeTestBids(const std::set<std::int64_t>& keywordIds) {
-    bool changed = false;
-    for (std::int64_t id : keywordIds) {
-        changed = testBids_.erase(id) > 0 || changed;
-        realBids_.erase(id);
-    }
-    if (changed) emit testBidsChanged();
-}
-
-void CampaignsModel::clearTestBids() {
-    realBids_.clear();
-    if (testBids_.empty()) return;
-    testBids_.clear();
-    emit testBidsChanged();
-}
-
-void CampaignsModel::forgetTestBids() { clearTestBids(); }
-
 void CampaignsModel::applyBids(const std::map<std::int64_t, Money>& bids) {
     for (auto& [campaignId, campaign] : nodes_) {
         for (AdGroupNode& adGroup : campaign.adGroups) {

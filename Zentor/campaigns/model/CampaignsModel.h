@@ -163,8 +163,6 @@ public:
     void addTestBids(const std::map<std::int64_t, Money>& bids);
     // Apple returned these keywords' bids: they are no longer test bids.
     void removeTestBids(const std::set<std::int64_t>& keywordIds);
-    // A fresh rank check replaced the test-mode state: no bid is a test bid any more.
-    void clearTestBids();
 
     // Writes each bid into the matching loaded keywords as their own bid; publishes nothing.
     void applyBids(const std::map<std::int64_t, Money>& bids);
@@ -355,6 +353,10 @@ private:
     };
     using LoadPtr = std::shared_ptr<FullLoad>;
 
+    // How a restore ended: its entry shown, no entry, or a restore or load asked for after
+    // it overtook it (it then changes nothing).
+    enum class Restored { shown, missing, overtaken };
+    void restore(const Key& key, std::function<void(Restored)> done);
     void startLoad(const Key& key, bool force, bool automatic, Done done);
     void afterLoad(const LoadPtr& load);
     void load(const LoadPtr& load);
@@ -370,6 +372,9 @@ private:
     void applyBehindOverview(std::uint64_t generation, DrillOverview overview);
     void behindOverviewFailed(std::uint64_t generation, std::exception_ptr error);
     void finishLoadAll(std::uint64_t generation);
+    // Whatever replaced the tree: the campaign of the open campaign or ad group screen gets
+    // its children when it has none and they are neither loading nor failed.
+    void askForOpenCampaign();
     void handle(const DrillLoadEvent& event, std::uint64_t generation, bool countsActive);
     void updateProgress();
     void scheduleFlush();
@@ -395,6 +400,18 @@ private:
     void setError(std::optional<std::string> error);
     void setRefreshNote(std::optional<std::string> note);
     void setFailedIds(std::set<std::int64_t> ids);
+
+    // Each test-bid keyword's own bid and inherited flag from before its test bid.
+    using RealBids = std::map<std::int64_t, std::pair<std::optional<Money>, bool>>;
+    // Every keyword of the campaign still showing its test bid shows its own bid again; true
+    // when one did.
+    static bool putBackRealBids(CampaignNode& campaign, const RealBids& realBids,
+                                const std::map<std::int64_t, Money>& testBids);
+    // A campaign just read from Apple Ads: its keywords with a test bid show that bid, and
+    // the bid Apple holds is what the cache keeps for them.
+    void showTestBids(CampaignNode& campaign);
+    // The tree is replaced: no bid is a test bid any more, and no keyword left on screen
+    // keeps an amount Apple never had.
     void forgetTestBids();
 
     void readColumnPreferences();
@@ -448,11 +465,13 @@ private:
     std::optional<std::string> refreshNote_;
     std::set<std::int64_t> failedIds_;
     std::map<std::int64_t, Money> testBids_;
-    // Each test-bid keyword's own bid and inherited flag from before its first test bid.
-    std::map<std::int64_t, std::pair<std::optional<Money>, bool>> realBids_;
+    RealBids realBids_;
 
     std::uint64_t generation_ = 0;
     std::stop_source generationStop_;
+    // Restores and loads asked for so far: a restore shows its entry only when it is the
+    // newest, whatever order the cache reads come back in.
+    std::uint64_t treeRequests_ = 0;
     LoadPtr currentLoad_;
     std::optional<Key> loadingKey_;
     bool autoRun_ = false;

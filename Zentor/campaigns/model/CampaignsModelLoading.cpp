@@ -27,24 +27,6 @@ std::map<std::int64_t, CampaignNode> byId(const std::vector<CampaignNode>& campa
     return nodes;
 }
 
-// A test bid is never stored: the next start would show it as the keyword's real bid.
-std::vector<CampaignNode> withRealBids(std::vector<CampaignNode> campaigns,
-                                       const std::map<std::int64_t, std::pair<std::optional<Money>, bool>>& realBids,
-                                       const std::map<std::int64_t, Money>& testBids) {
-    for (CampaignNode& campaign : campaigns) {
-        for (AdGroupNode& adGroup : campaign.adGroups) {
-            for (KeywordNode& keyword : adGroup.keywords) {
-                auto real = realBids.find(keyword.id);
-                auto test = testBids.find(keyword.id);
-                if (real == realBids.end() || test == testBids.end() || keyword.bid != test->second) continue;
-                keyword.bid = real->second.first;
-                keyword.bidInherited = real->second.second;
-            }
-        }
-    }
-    return campaigns;
-}
-
 }  // namespace
 
 // ----- Generations, cache -----
@@ -61,7 +43,10 @@ DrillCacheKey CampaignsModel::cacheKeyOf(const Key& key) const {
 
 void CampaignsModel::readCache(const DrillCacheKey& key, std::function<void(std::optional<DrillCacheEntry>)> apply) {
     runThenApplyOnMainThread(
-        deps_.pool, this, [cache = cache_, key, now = deps_.clock()] { return cache.load(key, now); },
+        deps_.pool, this,
+        [cache = cache_, read = deps_.readCache, key, now = deps_.clock()] {
+            return read ? read(cache, key, now) : cache.load(key, now);
+        },
         std::move(apply));
 }
 
@@ -78,7 +63,10 @@ void CampaignsModel::saveCache() {
             if (realBids.empty()) {
                 cache.save(savedAt, range, campaigns, warnings, key);
             } else {
-                cache.save(savedAt, range, withRealBids(campaigns, realBids, testBids), warnings, key);
+                // A test bid is never stored: the next start would show it as the keyword's own.
+                std::vector<CampaignNode> real = campaigns;
+                for (CampaignNode& campaign : real) putBackRealBids(campaign, realBids, testBids);
+                cache.save(savedAt, range, real, warnings, key);
             }
         } catch (const std::exception&) {
             // A failed write leaves the earlier file; the tree on screen is unaffected.
@@ -91,16 +79,22 @@ void CampaignsModel::waitForCacheWrites() { cacheWriter_->waitForDone(); }
 // ----- Restore -----
 
 void CampaignsModel::restoreFromCache(const Key& key, std::function<void(bool found)> done) {
+    restore(key, [done = std::move(done)](Restored outcome) {
+        // Like a restore whose caller has gone, one overtaken by a newer request counts as
+        // found: nothing is to be loaded in its place.
+        if (done) done(outcome != Restored::missing);
+    });
+}
+
+void CampaignsModel::restore(const Key& key, std::function<void(Restored)> done) {
     const DrillCacheKey cacheKey = cacheKeyOf(key);
-    const std::uint64_t startedAt = generation_;
-    readCache(cacheKey, [this, key, cacheKey, startedAt, done = std::move(done)](std::optional<DrillCacheEntry> entry) mutable {
-        if (!entry) {
-            if (done) done(false);
-            return;
-        }
-        // A load or restore that began meanwhile is newer than this entry.
-        if (generation_ == startedAt) showEntry(key, cacheKey, std::move(*entry));
-        if (done) done(true);
+    const std::uint64_t request = ++treeRequests_;
+    readCache(cacheKey, [this, key, cacheKey, request, done = std::move(done)](std::optional<DrillCacheEntry> entry) {
+        // Only the newest request decides the tree; reads may come back in any order.
+        if (request != treeRequests_) return done(Restored::overtaken);
+        if (!entry) return done(Restored::missing);
+        showEntry(key, cacheKey, std::move(*entry));
+        done(Restored::shown);
     });
 }
 
@@ -109,6 +103,7 @@ void CampaignsModel::showEntry(const Key& key, const DrillCacheKey& cacheKey, Dr
     overviewRunning_ = false;
     bumpGeneration();
     cancelFlush();
+    forgetTestBids();
     cacheKey_ = cacheKey;
     overview_.reset();
     nodes_ = byId(entry.campaigns);
@@ -131,6 +126,7 @@ void CampaignsModel::showEntry(const Key& key, const DrillCacheKey& cacheKey, Dr
     setCachedAt(entry.savedAt);
     setFetchedAt(entry.savedAt);
     loadRevenue(entry.range(), false);
+    askForOpenCampaign();
 }
 
 // ----- Full load -----
@@ -208,6 +204,9 @@ void CampaignsModel::applyOverview(const LoadPtr& load, DrillOverview overview,
         if (earlier != previous.end() && earlier->second.childrenLoaded) {
             node.adGroups = std::move(earlier->second.adGroups);
             node.childrenLoaded = true;
+            // The carried children are Apple's (test bids were put back when this load
+            // began); a test bid set since then shows on them too.
+            showTestBids(node);
         }
         nodes_.emplace(node.id, std::move(node));
     }
@@ -228,6 +227,7 @@ void CampaignsModel::applyOverview(const LoadPtr& load, DrillOverview overview,
     requestChildren(active, generation, true, [guard, load] {
         if (guard) guard->finishChildren(load);
     });
+    askForOpenCampaign();
 }
 
 void CampaignsModel::finishChildren(const LoadPtr& load) {
@@ -257,6 +257,8 @@ void CampaignsModel::finish(std::uint64_t generation) {
     loadingKey_.reset();
     LoadPtr ended = std::move(currentLoad_);
     currentLoad_.reset();
+    // Done or failed, the load has dropped any campaign load it overtook.
+    askForOpenCampaign();
     if (ended && ended->generation == generation) afterLoad(ended);
 }
 
@@ -287,7 +289,8 @@ void CampaignsModel::handle(const DrillLoadEvent& event, std::uint64_t generatio
                             ": " + failure->description);
     } else {
         const auto& loaded = std::get<LoadedCampaign>(event);
-        nodes_[loaded.node.id] = loaded.node;
+        CampaignNode& node = nodes_[loaded.node.id] = loaded.node;
+        showTestBids(node);
         freshIds_.insert(loaded.node.id);
         inflight_.erase(loaded.node.id);
     }
@@ -332,6 +335,15 @@ void CampaignsModel::loadChildren(std::int64_t campaignId) {
     }
     wanted_.insert(campaignId);
     if (!loading_) startOverview();
+}
+
+void CampaignsModel::askForOpenCampaign() {
+    // The open screen asks for its children when it appears and when they go; a load of an
+    // older generation it was waiting for brings nothing, so the model asks again for it.
+    if (nav_.path.empty()) return;
+    const std::int64_t campaignId = nav_.path.back().campaign;
+    auto node = nodes_.find(campaignId);
+    if (node != nodes_.end() && !node->second.childrenLoaded) loadChildren(campaignId);
 }
 
 void CampaignsModel::retry(std::int64_t campaignId) {

@@ -32,12 +32,14 @@ void CampaignsModel::refresh(bool force, bool automatic, Done done) {
             if (done) done();
             return;
         }
-        restoreFromCache(key, [this, key, done = std::move(done)](bool found) mutable {
-            if (found) {
-                autoRefreshIfStale(deps_.clock(), std::move(done));
-                return;
+        restore(key, [this, key, done = std::move(done)](Restored outcome) mutable {
+            switch (outcome) {
+            case Restored::shown: autoRefreshIfStale(deps_.clock(), std::move(done)); return;
+            case Restored::missing: startLoad(key, false, false, std::move(done)); return;
+            case Restored::overtaken: break;
             }
-            startLoad(key, false, false, std::move(done));
+            // A newer restore or load serves the range chosen since.
+            if (done) done();
         });
         return;
     }
@@ -65,6 +67,7 @@ void CampaignsModel::startLoad(const Key& key, bool force, bool automatic, Done 
     }
     setLoading(true);
     loadingKey_ = key;
+    ++treeRequests_;
     load->generation = bumpGeneration();
     currentLoad_ = load;
     forgetTestBids();

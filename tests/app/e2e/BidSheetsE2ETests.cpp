@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <shared_mutex>
@@ -10,10 +11,12 @@
 
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
+#include "Zentor/campaigns/DrillRowMenu.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "app/support/QtWait.h"
 #include "core/e2e/E2ESupport.h"
 #include "support/ScopedICULocale.h"
+#include "tests/app/notes/LoadedNotes.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
@@ -193,6 +196,147 @@ TEST_F(BidSheetsE2ETest, RaiseLiveChangesApplesBidsAndRecordsThemVerified) {
     EXPECT_TRUE(bidsWereWritten());
     live().flushBidHistory();
     expectAppliedAndVerified(changes, sheet.verdicts());
+}
+
+// The bids of the campaign tables: a test-mode raise from a keyword row's menu, a rank check,
+// "Load the rest", then a live change and a new campaigns model over the same cache.
+class CampaignBidsE2ETest : public BidSheetsE2ETest {
+protected:
+    CampaignsModel& campaigns() { return *live().campaigns(); }
+
+    void loadCampaigns() {
+        bool loaded = false;
+        campaigns().refresh(true, false, [&loaded] { loaded = true; });
+        ASSERT_TRUE(waitFor([&] { return loaded; }, 60000));
+        ASSERT_TRUE(campaigns().result()) << campaigns().error().value_or("no result");
+    }
+
+    // The keyword rows with their own bid of every campaign whose children are loaded.
+    std::vector<DrillRow> ownBidRows(CampaignsModel& model) {
+        std::vector<DrillRow> rows;
+        if (!model.result()) return rows;
+        for (const CampaignNode& campaign : model.result()->campaigns) {
+            for (DrillRow& row : model.keywordRows(campaign.id, std::nullopt, "", {}, nullptr)) {
+                if (row.bid && !row.bidInherited) rows.push_back(std::move(row));
+            }
+        }
+        return rows;
+    }
+
+    std::optional<DrillRow> rowOf(CampaignsModel& model, std::int64_t keywordId) {
+        for (DrillRow& row : ownBidRows(model)) {
+            if (row.entityId == keywordId) return row;
+        }
+        return std::nullopt;
+    }
+
+    // "Change Bid…" of the row's menu, as a click on it hands the request to the session.
+    void chooseChangeBid(const DrillRow& row) {
+        DrillRowMenuContext context{&live(), *notes, mask, TableKind::keywords(true), {}};
+        const std::vector<DrillMenuItem> items = DrillRowMenu::items(context, {row}, {}, {"Name"});
+        auto item = std::find_if(items.begin(), items.end(), [](const DrillMenuItem& i) { return i.name == "changeBid"; });
+        ASSERT_NE(item, items.end());
+        ASSERT_TRUE(item->enabled);
+        item->trigger();
+        ASSERT_TRUE(live().changeBidRequest());
+    }
+
+    // Raises the row's bid by `amount` through the sheet the request opens; the change made.
+    BidChange raise(const DrillRow& row, const char* amount, bool testMode) {
+        chooseChangeBid(row);
+        ChangeBidSheet sheet(*live().changeBidRequest(), &live(), &mask, AppLook::calm, nullptr,
+                             [testMode] { return testMode; });
+        sheet.setMode(BidEditMode::amount);
+        sheet.setValueText(QString::fromUtf8(amount));
+        const std::vector<BidChange> changes = sheet.plan().changes();
+        EXPECT_EQ(changes.size(), 1u);
+        if (changes.size() != 1) return {};
+        sheet.apply(sheet.plan());
+        EXPECT_TRUE(waitFor([&] { return sheet.results() && !sheet.applying(); }, 60000));
+        EXPECT_FALSE(sheet.failure());
+        return changes.front();
+    }
+
+    // The keyword as the simulator holds it; the row's change names no campaign, the tree does.
+    std::optional<Keyword> applesKeywordOf(const BidChange& change) {
+        BidChange located = change;
+        for (const CampaignNode& campaign : campaigns().result()->campaigns) {
+            for (const AdGroupNode& adGroup : campaign.adGroups) {
+                for (const KeywordNode& keyword : adGroup.keywords) {
+                    if (keyword.id == change.keywordId) located.campaignId = campaign.id;
+                }
+            }
+        }
+        if (!located.campaignId) return std::nullopt;
+        return applesKeyword(located);
+    }
+
+    // The row shows the test amount with its mark.
+    void expectTestBidShown(const BidChange& change) {
+        const std::optional<DrillRow> row = rowOf(campaigns(), change.keywordId);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->bid, change.newBid);
+        EXPECT_TRUE(row->bidIsTest);
+    }
+
+    LoadedNotes notes{folder / "notes.json", clock.clock()};
+};
+
+TEST_F(CampaignBidsE2ETest, TestRaiseStaysMarkedAndOnlyAppleBidsReachTheCache) {
+    loadCampaigns();
+    std::vector<DrillRow> rows = ownBidRows(campaigns());
+    ASSERT_GE(rows.size(), 2u);
+
+    const std::size_t before = loggedRequests();
+    const BidChange test = raise(rows[0], "+0.25", true);
+    EXPECT_FALSE(bidsWereWritten());
+    EXPECT_EQ(loggedRequests(), before) << "nothing is sent in test mode";
+    const std::optional<Keyword> untouched = applesKeywordOf(test);
+    ASSERT_TRUE(untouched && untouched->bid);
+    EXPECT_EQ(untouched->bid->value(), test.oldBid.value()) << "Apple's bid is untouched";
+    expectTestBidShown(test);
+
+    bool checked = false;
+    live().refresh(true, true, false, false, [&checked] { checked = true; });
+    ASSERT_TRUE(waitFor([&] { return checked; }, 60000));
+    ASSERT_TRUE(live().result());
+    EXPECT_TRUE(live().testBidIds().empty()) << "the rank screens start afresh";
+    expectTestBidShown(test);
+
+    // "Load the rest" saves the tree: with Apple's bid, not the test amount.
+    campaigns().loadAll();
+    ASSERT_TRUE(waitFor([&] { return !campaigns().loadingAll(); }, 60000));
+    campaigns().waitForCacheWrites();
+    expectTestBidShown(test);
+
+    // A live raise of another keyword: Apple takes it, and the cache keeps it.
+    const BidChange real = raise(rows[1], "+0.15", false);
+    EXPECT_TRUE(bidsWereWritten());
+    const std::optional<Keyword> held = applesKeywordOf(real);
+    ASSERT_TRUE(held && held->bid);
+    EXPECT_EQ(held->bid->value(), real.newBid.value());
+    campaigns().waitForCacheWrites();
+
+    // The next start: a new campaigns model over the same cache folder.
+    CampaignsDependencies deps;
+    deps.adamId = appKey.adamId;
+    deps.adAccountId = stack.client->adAccountId();
+    deps.cacheDirectory = folder / "cache";
+    deps.clock = clock.clock();
+    deps.calendar = ZonedCalendar{"UTC"};
+    deps.pool = &pool;
+    CampaignsModel next(deps);
+    bool found = false;
+    next.restoreFromCache(next.currentKey(), [&found](bool f) { found = f; });
+    ASSERT_TRUE(waitFor([&] { return found; }));
+    const std::optional<DrillRow> changed = rowOf(next, real.keywordId);
+    ASSERT_TRUE(changed);
+    ASSERT_TRUE(changed->bid);
+    EXPECT_EQ(changed->bid->value(), real.newBid.value()) << "Apple's new bid";
+    const std::optional<DrillRow> tested = rowOf(next, test.keywordId);
+    ASSERT_TRUE(tested && tested->bid);
+    EXPECT_EQ(tested->bid->value(), test.oldBid.value()) << "the test amount never reached the cache";
+    EXPECT_FALSE(tested->bidIsTest);
 }
 
 }  // namespace

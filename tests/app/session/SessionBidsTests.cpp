@@ -159,8 +159,8 @@ TEST_F(SessionBidsTest, SuccessfulRefreshDropsTestBidsAndTestEntries) {
     service->completeCheck(0, checkResult({sessionStatus(1, "a", RankVerdict::behind(2))}));
     ASSERT_TRUE(waitFor([&] { return *done; }));
     EXPECT_TRUE(s.testBidIds().empty());
-    EXPECT_TRUE(s.campaigns()->testBids().empty()) << "the campaign tables no longer mark test bids";
-    EXPECT_EQ(campaignTestBids.count(), 1);
+    EXPECT_EQ(s.campaigns()->testBids().count(1), 1u) << "the campaign tables keep theirs until their own refresh";
+    EXPECT_EQ(campaignTestBids.count(), 0);
     ASSERT_EQ(s.bidHistory().entries.size(), 1u);
     EXPECT_EQ(s.bidHistory().entries[0].keywordId, 3);
 }

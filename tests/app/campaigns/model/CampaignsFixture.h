@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,6 +99,19 @@ public:
         return LoadedCampaign{campaign, {}, loadedNode(campaign, installs)};
     }
 
+    // A new model over an empty cache folder and a loader that has been asked nothing.
+    void startOver() {
+        model_.reset();
+        loader->overviews.clear();
+        loader->childLoads.clear();
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+    }
+
+    // A full load of summer and winter in which only summer is active: winter's children come
+    // only when asked for.
+    void loadOnlySummerActive();
+
     // Lets everything posted to the main thread so far happen.
     static void drain() {
         for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
@@ -148,5 +162,14 @@ public:
 inline const Campaign summer = CampaignsFixture::apiCampaign(1, "Summer Sale");
 inline const Campaign winter = CampaignsFixture::apiCampaign(2, "Winter");
 inline const Campaign spring = CampaignsFixture::apiCampaign(3, "Spring");
+
+inline void CampaignsFixture::loadOnlySummerActive() {
+    refreshToOverview();
+    loader->overviews.back().done(overviewOf({summer, winter}, {1}, true));
+    ASSERT_TRUE(waitFor([&] { return !loader->childLoads.empty(); }));
+    loader->childLoads.back().onEvent(loaded(summer));
+    loader->childLoads.back().finished();
+    ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
+}
 
 }  // namespace zentor::test

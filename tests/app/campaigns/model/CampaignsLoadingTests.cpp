@@ -301,5 +301,72 @@ TEST_F(CampaignsLoadingTest, TheCacheWriterThreadHasAnAlternateSignalStack) {
     model_.reset();  // before the counters its clock writes go
 }
 
+TEST_F(CampaignsLoadingTest, AnOpenScreenWhoseCampaignLoadWasOvertakenGetsItsChildren) {
+    enum class Overtaken { forcedRefresh, automaticRefresh, failedRefresh };
+    struct Case {
+        const char* label;
+        DrillRoute open;
+        Overtaken by;
+    };
+    const Case cases[] = {
+        {"campaign screen, forced refresh", DrillRoute::toCampaign(2), Overtaken::forcedRefresh},
+        {"campaign screen, automatic refresh", DrillRoute::toCampaign(2), Overtaken::automaticRefresh},
+        {"ad group screen, forced refresh", DrillRoute::toAdGroup(2, 20), Overtaken::forcedRefresh},
+        {"campaign screen, refresh that fails", DrillRoute::toCampaign(2), Overtaken::failedRefresh},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        startOver();
+        // Winter's children come only when its screen asks.
+        loadOnlySummerActive();
+
+        model().open(DrillRoute::toCampaign(2));
+        if (c.open.kind == DrillRoute::Kind::adGroup) model().open(c.open);
+        model().loadChildren(2);  // what the campaign screen asks when it appears
+        ASSERT_EQ(loader->childLoads.size(), 2u);
+        auto overtaken = loader->childLoads[1];
+
+        if (c.by == Overtaken::automaticRefresh) {
+            model().autoRefreshIfStale(clock.now() + std::chrono::hours(7));
+            ASSERT_EQ(loader->overviews.size(), 2u);
+        } else {
+            refreshToOverview(true);
+        }
+        EXPECT_TRUE(overtaken.stop.stop_requested());
+        // Its answer comes anyway, too late to count.
+        overtaken.onEvent(loaded(winter));
+        overtaken.finished();
+        drain();
+
+        if (c.by == Overtaken::failedRefresh) {
+            loader->overviews[1].failed(std::make_exception_ptr(Error("Timed out")));
+        } else {
+            loader->overviews[1].done(overviewOf({summer, winter}, {1}, true));
+        }
+        // Winter is asked for again, beside or after the full load.
+        FakeDrillLoader::ChildrenCall* again = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            for (std::size_t i = 2; i < loader->childLoads.size() && !again; ++i) {
+                if (loader->childLoads[i].ids() == std::vector<std::int64_t>{2}) again = &loader->childLoads[i];
+            }
+            return again != nullptr;
+        }));
+        again->onEvent(loaded(winter));
+        again->finished();
+        for (std::size_t i = 2; i < loader->childLoads.size(); ++i) {
+            auto& call = loader->childLoads[i];
+            if (call.ids() != std::vector<std::int64_t>{1}) continue;
+            call.onEvent(loaded(summer));
+            call.finished();
+        }
+        ASSERT_TRUE(waitFor([&] {
+            const auto node = model().campaign(2);
+            return !model().loading() && node && node->childrenLoaded;
+        }));
+        EXPECT_EQ(model().adGroupRows(2, "").size(), 1u);
+        EXPECT_EQ(model().keywordRows(2, 20, "", {}, nullptr).size(), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace zentor::test

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
+#include <QThreadPool>
+
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "ZentorCore/platform/Error.h"
 
@@ -8,6 +13,40 @@ namespace {
 
 using CampaignsRefreshTest = CampaignsFixture;
 using std::chrono::seconds;
+
+// Drill-cache reads that each wait, on a worker of their own, until the test lets the read
+// of their first day go; so the test decides the order in which they come back. Going away
+// lets every read go.
+class GatedCacheReads {
+public:
+    ~GatedCacheReads() { openAll(); }
+
+    void open(const std::string& start) {
+        std::lock_guard lock(mutex_);
+        opened_.insert(start);
+        changed_.notify_all();
+    }
+    void openAll() {
+        std::lock_guard lock(mutex_);
+        all_ = true;
+        changed_.notify_all();
+    }
+
+    std::optional<DrillCacheEntry> read(const DrillCache& cache, const DrillCacheKey& key, TimePoint now) {
+        {
+            std::unique_lock lock(mutex_);
+            // The limit only keeps a broken test from hanging.
+            changed_.wait_for(lock, std::chrono::seconds(20), [&] { return all_ || opened_.count(key.start) > 0; });
+        }
+        return cache.load(key, now);
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::set<std::string> opened_;
+    bool all_ = false;
+};
 
 
 TEST_F(CampaignsRefreshTest, ShownDataStayWithoutForceAndNeitherCacheNorAppleIsRead) {
@@ -54,11 +93,7 @@ TEST_F(CampaignsRefreshTest, ManualRefreshTellsWhetherTheNumbersChanged) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        model_.reset();
-        loader->overviews.clear();
-        loader->childLoads.clear();
-        std::filesystem::remove_all(dir.path());
-        std::filesystem::create_directories(dir.path());
+        startOver();
         fullLoad({summer}, 5);
         EXPECT_EQ(model().refreshNote(), std::nullopt) << "a load without earlier numbers tells nothing";
         fullLoad({summer}, c.installsAfter, true);
@@ -97,6 +132,76 @@ TEST_F(CampaignsRefreshTest, ANewLoadDropsTestBids) {
     ASSERT_FALSE(model().testBids().empty());
     refreshToOverview(true);
     EXPECT_TRUE(model().testBids().empty());
+}
+
+TEST_F(CampaignsRefreshTest, TheNewestOfTwoQuickRangeChangesEndsOnScreen) {
+    const ReportRangeSpec earlier{ReportPreset::last14, {}, {}};
+    const ReportRangeSpec newest{ReportPreset::last30, {}, {}};
+    struct Case {
+        const char* label;
+        bool newestReadFirst;
+        bool earlierCached;
+    };
+    const Case cases[] = {
+        {"earlier read back first", false, true},
+        {"newest read back first", true, true},
+        {"earlier read back first, not cached", false, false},
+        {"newest read back first, earlier not cached", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        startOver();
+        QThreadPool pool;
+        pool.setMaxThreadCount(2);
+        GatedCacheReads reads;
+        std::unique_ptr<CampaignsModel> m = makeModel([&](CampaignsDependencies& deps) {
+            deps.pool = &pool;
+            deps.readCache = [&reads](const DrillCache& cache, const DrillCacheKey& key, TimePoint now) {
+                return reads.read(cache, key, now);
+            };
+        });
+        const auto keyOf = [&](const ReportRangeSpec& spec) {
+            m->setRangeSpec(spec);
+            return m->currentKey();
+        };
+        const CampaignsModel::Key earlierKey = keyOf(earlier);
+        const CampaignsModel::Key newestKey = keyOf(newest);
+        const auto save = [&](const CampaignsModel::Key& key, const Campaign& campaign) {
+            cache().save(DrillCacheEntry(clock.now() - std::chrono::hours(1), key.range(clock.now()),
+                                         {loadedNode(campaign)}, {}),
+                         DrillCacheKey(77, adamId, key.start, key.end));
+        };
+        if (c.earlierCached) save(earlierKey, summer);
+        save(newestKey, winter);
+
+        // The user picks one range, then at once another.
+        bool earlierDone = false, newestDone = false;
+        m->setRangeSpec(earlier);
+        m->refresh(false, false, [&] { earlierDone = true; });
+        m->setRangeSpec(newest);
+        m->refresh(false, false, [&] { newestDone = true; });
+
+        const auto let = [&](const CampaignsModel::Key& key, const bool& done) {
+            reads.open(key.start);
+            ASSERT_TRUE(waitFor([&] { return done; }));
+        };
+        if (c.newestReadFirst) {
+            let(newestKey, newestDone);
+            let(earlierKey, earlierDone);
+        } else {
+            let(earlierKey, earlierDone);
+            let(newestKey, newestDone);
+        }
+        drain();
+
+        EXPECT_EQ(m->resultKey(), newestKey);
+        ASSERT_TRUE(m->result());
+        EXPECT_EQ(m->result()->range, newestKey.range(clock.now()));
+        ASSERT_EQ(m->result()->campaigns.size(), 1u);
+        EXPECT_EQ(m->result()->campaigns[0].id, winter.id) << "the newest range's tree";
+        EXPECT_FALSE(m->loading()) << "the earlier range is not loaded in its place";
+        EXPECT_TRUE(loader->overviews.empty());
+    }
 }
 
 }  // namespace

@@ -101,13 +101,8 @@ TEST_F(CampaignsRowsTest, HideNamesNumbersTheKeywordsOfEachShownTreeByIdOrder) {
 }
 
 TEST_F(CampaignsRowsTest, TestBidsShowInTheRowsButNeverReachTheCache) {
-    // Only summer is active: winter comes with "Load the rest".
-    refreshToOverview();
-    loader->overviews[0].done(overviewOf({summer, winter}, {1}, true));
-    ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
-    loader->childLoads[0].onEvent(loaded(summer));
-    loader->childLoads[0].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
+    // Winter comes with "Load the rest".
+    loadOnlySummerActive();
 
     model().addTestBids({{100, Money("2.50", "USD")}});
     auto rows = model().keywordRows(1, std::nullopt, "", {}, nullptr);
