@@ -183,7 +183,10 @@ RefreshAction AppDetailView::refreshAction() {
 void AppDetailView::refreshNow() {
     if (!session_) return;
     if (session_->mode() == DetailMode::campaigns) {
-        if (CampaignsModel* campaigns = session_->campaigns()) campaigns->refresh(true, false);
+        CampaignsModel* campaigns = session_->campaigns();
+        // A forced load would give up the running one and start over, again on every press.
+        if (!campaigns || campaigns->loading()) return;
+        campaigns->refresh(true, false);
         return;
     }
     if (session_->loading()) return;

@@ -65,19 +65,7 @@ protected:
 
     // Answers the last overview with one active campaign and its children.
     void answerLast() {
-        ASSERT_FALSE(loader->overviews.empty());
-        Campaign campaign;
-        campaign.id = 1;
-        campaign.name = "Summer";
-        campaign.status = "ENABLED";
-        DrillOverview overview;
-        overview.campaigns = {campaign};
-        overview.range = loader->overviews.back().range;
-        const std::size_t before = loader->childLoads.size();
-        loader->overviews.back().done(overview);
-        ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() > before; }));
-        loader->childLoads.back().finished();
-        ASSERT_TRUE(waitFor([&] { return !session().campaigns()->loading(); }));
+        ASSERT_TRUE(loader->answerWithOneCampaign(*session().campaigns()));
         settle();
     }
 
@@ -128,6 +116,24 @@ TEST_F(AppDetailCampaignsTest, TheShownAreaLoadsAndFollowsTheRangeTheRefreshAndS
     EXPECT_EQ(loader->overviews.size(), 4u);
     ASSERT_TRUE(waitFor([&] { return service->checkCount() >= 1; }));
     service->failCheck(0, "not needed");
+}
+
+TEST_F(AppDetailCampaignsTest, RefreshWhileTheCampaignsLoadStartsNothing) {
+    session().setMode(DetailMode::campaigns);
+    show();
+    ASSERT_EQ(overviewsAfterSettling(), 1u);
+    // Pressed again and again while the first load runs: that load goes on, no other starts.
+    for (int i = 0; i < 10; ++i) view().refreshNow();
+    view().statusControls()->status()->refreshButton()->click();
+    EXPECT_EQ(overviewsAfterSettling(), 1u);
+    EXPECT_FALSE(loader->overviews.back().stop.stop_requested());
+    EXPECT_TRUE(view().statusControls()->status()->state().busy);
+    EXPECT_FALSE(view().statusControls()->status()->refreshButton()->isEnabled());
+    answerLast();
+
+    view().statusControls()->status()->refreshButton()->click();
+    EXPECT_EQ(overviewsAfterSettling(), 2u) << "once it is over, the button reloads";
+    answerLast();
 }
 
 TEST_F(AppDetailViewTest, BidSheetsGetTheClassicLookOutsideAnyLookRoot) {
