@@ -24,6 +24,12 @@ void BidSheet::setLook(AppLook look) {
 
 bool BidSheet::testMode() const { return BidSheetChrome::testMode(dryRun_, session_); }
 
+bool BidSheet::shownTestMode() const {
+    return applyState_.applying || applyState_.results ? appliedInTestMode_ : testMode();
+}
+
+AppModel* BidSheet::switchedModel() const { return dryRun_ || !session_ ? nullptr : session_->model(); }
+
 QMessageBox* BidSheet::confirmation() const { return confirmation_.data(); }
 
 void BidSheet::startApply(std::vector<BidChange> changes, BidApplyFlow::Options options) {

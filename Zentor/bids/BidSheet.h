@@ -18,12 +18,14 @@
 #include "ZentorCore/bids/BidChangeResult.h"
 #include "ZentorCore/bids/BidVerdict.h"
 
+class QCheckBox;
 class QLabel;
 class QMessageBox;
 class QPushButton;
 
 namespace zentor {
 
+class AppModel;
 class AppSession;
 class NameMask;
 
@@ -41,6 +43,9 @@ public:
 
     // Whether an apply sends nothing: the given flag, else the root model's.
     bool testMode() const;
+    // What the test-mode labels say: the mode of the apply once one has started, which keeps
+    // it to its end; before that the flag as it is now.
+    bool shownTestMode() const;
 
     bool applying() const { return applyState_.applying; }
     const std::optional<std::vector<BidChangeResult>>& results() const { return applyState_.results; }
@@ -49,6 +54,9 @@ public:
     QMessageBox* confirmation() const;
 
     // What the tests and the keyboard reach in every sheet.
+    // The footer's switch of the root model's test mode; none when the sheet was given a flag
+    // of its own or has no model.
+    QCheckBox* testModeSwitch() const { return buttons_.testMode; }
     QPushButton* cancelButton() const { return buttons_.cancel; }
     QPushButton* doneButton() const { return buttons_.done; }
     QLabel* failureLabel() const { return failureLabel_; }
@@ -58,6 +66,10 @@ protected:
     // The derived sheet calls `build` at the end of its own constructor.
     BidSheet(AppSession* session, NameMask* mask, AppLook look, QWidget* parent, std::function<bool()> dryRun,
              const QString& objectName, QSize minimum);
+
+    // The root model whose flag the footer's switch shows and sets: none when the sheet was
+    // given a test-mode flag of its own.
+    AppModel* switchedModel() const;
 
     virtual void build() = 0;
     virtual void refresh() = 0;

@@ -22,6 +22,7 @@
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/LookCard.h"
+#include "Zentor/look/TestModeSwitch.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/model/AppModel.h"
@@ -125,9 +126,14 @@ void showFailure(QLabel* failure, const BidApplyState& state, NameMask* mask) {
     failure->setText(state.failure ? scrubbed(*state.failure, mask) : QString());
 }
 
-BidSheetButtons addButtons(QDialog* sheet, QHBoxLayout* row, AppLook look) {
+BidSheetButtons addButtons(QDialog* sheet, QHBoxLayout* row, AppLook look, AppModel* model) {
     QWidget* owner = row->parentWidget();
     BidSheetButtons buttons;
+    buttons.testMode = TestModeSwitch::make(model, owner);
+    if (buttons.testMode) {
+        row->addWidget(buttons.testMode);
+        row->addSpacing(6);
+    }
     buttons.cancel = new QPushButton(QStringLiteral("Cancel"), owner);
     buttons.primary = new QPushButton(owner);
     buttons.done = new QPushButton(QStringLiteral("Done"), owner);
@@ -148,6 +154,11 @@ BidSheetButtons addButtons(QDialog* sheet, QHBoxLayout* row, AppLook look) {
 void showButtons(const BidSheetButtons& buttons, const BidApplyState& state, std::size_t count,
                  const QString& primaryLabel) {
     const bool finished = state.results.has_value();
+    if (buttons.testMode) {
+        // A run keeps the mode it started with; the switch is for the next one.
+        buttons.testMode->setVisible(!finished);
+        buttons.testMode->setEnabled(!state.applying);
+    }
     buttons.cancel->setVisible(!finished);
     buttons.primary->setVisible(!finished);
     buttons.done->setVisible(finished);

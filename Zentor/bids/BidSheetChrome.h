@@ -18,6 +18,7 @@
 
 class QAbstractButton;
 class QBoxLayout;
+class QCheckBox;
 class QDialog;
 class QHBoxLayout;
 class QLabel;
@@ -28,6 +29,7 @@ class QVBoxLayout;
 
 namespace zentor {
 
+class AppModel;
 class AppSession;
 class BidApplyFlow;
 class NameMask;
@@ -59,9 +61,11 @@ private:
     QVBoxLayout* column_;
 };
 
-// A sheet's footer buttons: "Cancel", the primary button (its text follows the sheet's
-// state) and "Done"; the busy spinner sits on the primary button.
+// A sheet's footer buttons: the test-mode switch (when the sheet sends as the root model
+// says), "Cancel", the primary button (its text follows the sheet's state) and "Done"; the
+// busy spinner sits on the primary button.
 struct BidSheetButtons {
+    QCheckBox* testMode = nullptr;
     QPushButton* cancel = nullptr;
     QPushButton* primary = nullptr;
     QPushButton* done = nullptr;
@@ -96,11 +100,13 @@ void setFooterText(QLabel* label, const QString& text, AppLook look, const QWidg
 // The failure of the whole apply, if any, scrubbed of hidden names.
 void showFailure(QLabel* failure, const BidApplyState& state, NameMask* mask);
 
-// Adds "Cancel", the primary button and "Done" to `row`, styled for `look`: Cancel rejects
-// `sheet`, Done accepts it; the caller connects the primary button.
-BidSheetButtons addButtons(QDialog* sheet, QHBoxLayout* row, AppLook look);
-// Before results Cancel and the primary button show, the primary one labelled `primaryLabel`
-// and enabled while there are `count` changes and nothing runs; after them only Done.
+// Adds the test-mode switch of `model` (none without one), "Cancel", the primary button and
+// "Done" to `row`, styled for `look`: Cancel rejects `sheet`, Done accepts it; the caller
+// connects the primary button.
+BidSheetButtons addButtons(QDialog* sheet, QHBoxLayout* row, AppLook look, AppModel* model);
+// Before results the switch, Cancel and the primary button show, the primary one labelled
+// `primaryLabel` and enabled while there are `count` changes and nothing runs, the switch
+// while nothing runs; after them only Done.
 void showButtons(const BidSheetButtons& buttons, const BidApplyState& state, std::size_t count,
                  const QString& primaryLabel);
 

@@ -107,7 +107,7 @@ void ChangeBidSheet::build() {
 
     const QString title = changeSheetText(ChangeBidText::title(request_.targets.size()));
     const QString sentence = changeSheetText(BidEdit::sentence(mode_, BidEdit::parse(valueText_.toStdString()), currency()));
-    header_ = BidSheetChrome::makeHeader(title, sentence, testMode(), look_, page);
+    header_ = BidSheetChrome::makeHeader(title, sentence, shownTestMode(), look_, page);
     column->addWidget(header_);
     body_ = new QVBoxLayout;
     body_->setSpacing(14);
@@ -123,7 +123,7 @@ void ChangeBidSheet::build() {
     auto* buttonRow = new QHBoxLayout(buttons);
     buttonRow->setContentsMargins(0, 0, 0, 0);
     buttonRow->setSpacing(10);
-    buttons_ = BidSheetChrome::addButtons(this, buttonRow, look_);
+    buttons_ = BidSheetChrome::addButtons(this, buttonRow, look_, switchedModel());
     connect(buttons_.primary, &QPushButton::clicked, this, &ChangeBidSheet::confirm);
 
     if (themed) {
@@ -249,7 +249,7 @@ void ChangeBidSheet::refresh() {
     const std::size_t count = current.changes().size();
     const std::optional<Decimal> value = BidEdit::parse(valueText_.toStdString());
     const QString sentence = changeSheetText(BidEdit::sentence(mode_, value, currency()));
-    BidSheetChrome::updateHeader(header_, sentence, testMode());
+    BidSheetChrome::updateHeader(header_, sentence, shownTestMode());
 
     if (applyState_.results && editor_) {
         editor_->hide();

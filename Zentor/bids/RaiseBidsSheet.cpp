@@ -250,7 +250,7 @@ void RaiseBidsSheet::build() {
         auto* column = new QVBoxLayout(page);
         column->setContentsMargins(20, 20, 20, 20);
         column->setSpacing(14);
-        header_ = BidSheetChrome::makeHeader(title, sentence, testMode(), look_, page);
+        header_ = BidSheetChrome::makeHeader(title, sentence, shownTestMode(), look_, page);
         column->addWidget(header_);
         resultsColumn_ = column;
         if (!applyState_.results) {
@@ -668,7 +668,7 @@ QWidget* RaiseBidsSheet::buildButtons(QWidget* parent) {
     row->addWidget(exact_);
     if (look_ == AppLook::bold) row->addStretch();
     BidSheetChrome::styleButton(exact_, look_, false);
-    buttons_ = BidSheetChrome::addButtons(this, row, look_);
+    buttons_ = BidSheetChrome::addButtons(this, row, look_, switchedModel());
     buttons_.primary->setObjectName(QStringLiteral("primary"));
     connect(exact_, &QPushButton::clicked, this, &RaiseBidsSheet::switchToExactBids);
     connect(buttons_.primary, &QPushButton::clicked, this, &RaiseBidsSheet::confirm);
@@ -683,9 +683,9 @@ void RaiseBidsSheet::refresh() {
     const bool themed = look_ != AppLook::classic;
     const LookTheme theme = AppLooks::theme(themed ? look_ : AppLook::calm, colorSchemeOf(palette()));
     const QString sentence = raiseSheetText(RaiseExplain::sentence(current.policy, current.currency));
-    BidSheetChrome::updateHeader(header_, sentence, testMode());
+    BidSheetChrome::updateHeader(header_, sentence, shownTestMode());
     if (sentence_) sentence_->setText(sentence);
-    if (testModeLabel_) testModeLabel_->setVisible(testMode());
+    if (testModeLabel_) testModeLabel_->setVisible(shownTestMode());
 
     if (applyState_.results && editor_ && look_ != AppLook::bold) {
         editor_->hide();
@@ -920,8 +920,8 @@ void RaiseBidsSheet::confirm() {
     if (count == 0 || applyState_.applying || (confirmation_ && confirmation_->isVisible())) return;
     QAbstractButton* update = nullptr;
     confirmation_ = BidSheetChrome::confirmation(this, RaiseText::alertTitle(count),
-                                                 RaiseText::alertMessage(current.changes), RaiseText::alertButton(count),
-                                                 &update);
+                                                 RaiseText::alertMessage(current.changes, testMode()),
+                                                 RaiseText::alertButton(count), &update);
     // The preview follows the history and the clock, which can move while the question is
     // open: the changes the user confirmed are the ones applied.
     connect(update, &QAbstractButton::clicked, this, [this, confirmed = current.changes] { apply(confirmed); });

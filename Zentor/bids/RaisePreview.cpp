@@ -75,7 +75,7 @@ std::string alertTitle(std::size_t count) {
 
 std::string alertButton(std::size_t count) { return "Update " + formatInt(static_cast<std::int64_t>(count)) + " bids"; }
 
-std::string alertMessage(const std::vector<BidChange>& changes) {
+std::string alertMessage(const std::vector<BidChange>& changes, bool testMode) {
     const std::size_t count = changes.size();
     std::string message = "This changes " + formatInt(static_cast<std::int64_t>(count)) + " live keyword bid" +
                           (count == 1 ? "" : "s") + " in your Apple Ads account.\n";
@@ -86,6 +86,7 @@ std::string alertMessage(const std::vector<BidChange>& changes) {
         first = false;
     }
     message += "\nBids are set per keyword; the totals add up the current and new bids.";
+    if (testMode) message += "\nTest mode: nothing is really sent.";
     return message;
 }
 

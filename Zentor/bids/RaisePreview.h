@@ -82,8 +82,9 @@ std::string primaryLabel(std::size_t count);
 std::string alertTitle(std::size_t count);
 // "Update 2 bids", " bids" for every count.
 std::string alertButton(std::size_t count);
-// The live-bid sentence, the totals per currency and the note on how they add up.
-std::string alertMessage(const std::vector<BidChange>& changes);
+// The live-bid sentence, the totals per currency and the note on how they add up; in test
+// mode then the line that nothing is sent, as the change-bid question has it.
+std::string alertMessage(const std::vector<BidChange>& changes, bool testMode);
 // "3 of 3 bids updated (dry run)" in test mode.
 std::optional<std::string> testModeText(const std::vector<BidChangeResult>& results, bool testMode);
 

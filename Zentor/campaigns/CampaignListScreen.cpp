@@ -68,6 +68,8 @@ CampaignListScreen::CampaignListScreen(CampaignsModel& model, AppSession& sessio
     loadRest_ = new QPushButton(searchNote_);
     loadRest_->setObjectName(QStringLiteral("loadTheRest"));
     connect(loadRest_, &QPushButton::clicked, this, [this] { model_.loadAll(); });
+    // At once, not with the next render: a second press must not find the button ready.
+    connect(&model_, &CampaignsModel::loadingAllChanged, this, &CampaignListScreen::followLoadingAll);
     noteRow->addWidget(loadRest_);
     noteRow->addStretch(1);
     column()->addWidget(searchNote_);
@@ -131,8 +133,7 @@ void CampaignListScreen::render() {
     const std::optional<std::string> note = searchNote(session_.campaignSearch(), total, model_.unloadedCount());
     searchNote_->setVisible(note.has_value());
     if (note) searchNoteLabel_->setText(QString::fromStdString(*note));
-    loadRest_->setText(model_.loadingAll() ? QStringLiteral("Loading…") : QStringLiteral("Load the rest"));
-    loadRest_->setEnabled(!model_.loadingAll());
+    followLoadingAll();
 
     renderRevenueCat();
 
@@ -164,6 +165,11 @@ void CampaignListScreen::render() {
     // The bottom note stays under whatever content shows.
     column()->removeWidget(rcBottom_);
     column()->addWidget(rcBottom_);
+}
+
+void CampaignListScreen::followLoadingAll() {
+    loadRest_->setText(model_.loadingAll() ? QStringLiteral("Loading…") : QStringLiteral("Load the rest"));
+    loadRest_->setEnabled(!model_.loadingAll());
 }
 
 void CampaignListScreen::renderRevenueCat() {

@@ -54,6 +54,8 @@ private:
     // The strips' paddings and colours of the look.
     void restyle();
     void renderRevenueCat();
+    // "Load the rest" reads "Loading…" and waits while the rest loads.
+    void followLoadingAll();
     std::string scrubbed(const std::string& text) const;
 
     QWidget* errorLine_ = nullptr;

@@ -23,6 +23,7 @@
 #include "Zentor/look/LookSheetParts.h"
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/Symbols.h"
+#include "Zentor/look/TestModeSwitch.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/model/AppModel.h"
@@ -119,9 +120,10 @@ CreateShell::CreateShell(AppSession* session, CreateFlow* flow, NameMask* mask, 
     }
     if (mask_) connect(mask_, &NameMask::enabledChanged, this, &CreateShell::rebuildReview);
     if (session_ && session_->model()) {
-        connect(session_->model(), &AppModel::dryRunChanged, this, [this] { testMode_->setVisible(testMode()); });
+        connect(session_->model(), &AppModel::dryRunChanged, this,
+                [this] { testMode_->setVisible(shownTestMode()); });
     }
-    testMode_->setVisible(testMode());
+    testMode_->setVisible(shownTestMode());
     rebuildReview();
     showStep();
     lookChangedEvent();
@@ -171,6 +173,11 @@ void CreateShell::buildFooter() {
     auto* row = new QHBoxLayout(buttons_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
+    testSwitch_ = TestModeSwitch::make(session_ ? session_->model() : nullptr, buttons_);
+    if (testSwitch_) {
+        row->addWidget(testSwitch_);
+        row->addSpacing(6);
+    }
     cancel_ = new QPushButton(QStringLiteral("Cancel"), buttons_);
     review_ = new QPushButton(QStringLiteral("Review\u2026"), buttons_);
     back_ = new QPushButton(QStringLiteral("Back"), buttons_);
@@ -285,6 +292,11 @@ bool CreateShell::escapeCancels() const { return !flow_ || flow_->step() == Step
 bool CreateShell::testMode() const {
     AppModel* model = session_ ? session_->model() : nullptr;
     return model && model->dryRun();
+}
+
+bool CreateShell::shownTestMode() const {
+    if (flow_ && flow_->runDryRun()) return *flow_->runDryRun();
+    return testMode();
 }
 
 void CreateShell::create() {
@@ -409,6 +421,12 @@ void CreateShell::updateFooter() {
     const bool styled = CreateLook::styled(*this);
     setTextColor(status_, status.bad ? (styled ? theme().bad.text : PlainColors::red()) : CreateLook::text2(*this));
 
+    testMode_->setVisible(shownTestMode());
+    if (testSwitch_) {
+        // The run keeps the mode it started with; the switch is for what is not sent yet.
+        testSwitch_->setVisible(step != Step::result);
+        testSwitch_->setEnabled(!running);
+    }
     cancel_->setVisible(step == Step::form);
     review_->setVisible(step == Step::form);
     back_->setVisible(step == Step::review);

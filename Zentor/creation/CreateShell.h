@@ -12,6 +12,7 @@
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/creation/CreationPlan.h"
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -63,6 +64,8 @@ public:
     // What shows, for tests and grabs.
     QLabel* titleLabel() const { return title_; }
     CreateSymbolLabel* testModeLabel() const { return testMode_; }
+    // The footer's switch of the root model's test mode; none without a model.
+    QCheckBox* testModeSwitch() const { return testSwitch_; }
     QStringList chipTexts() const;
     QLabel* statusLabel() const { return status_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -96,6 +99,8 @@ private:
     void updateFooter();
     void styleButtons();
     bool testMode() const;
+    // The mode of the run once one has started (it keeps it), before that the flag as it is.
+    bool shownTestMode() const;
 
     QPointer<AppSession> session_;
     QPointer<CreateFlow> flow_;
@@ -108,6 +113,7 @@ private:
     QLabel* title_ = nullptr;
     QLabel* sentence_ = nullptr;
     CreateSymbolLabel* testMode_ = nullptr;
+    QCheckBox* testSwitch_ = nullptr;
     std::vector<QLabel*> chips_;
     QScrollArea* scroll_ = nullptr;
     QWidget* formPage_ = nullptr;

@@ -111,6 +111,8 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     if (CampaignsModel* campaigns = session ? session->campaigns() : nullptr) {
         // A new report range is loaded while the campaigns show.
         connect(campaigns, &CampaignsModel::rangeSpecChanged, this, &AppDetailView::refreshCampaignsIfShown);
+        // The prompt names what the open drill screen can find.
+        connect(campaigns, &CampaignsModel::navChanged, this, &AppDetailView::followSearch);
     }
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) appDidBecomeActive();
@@ -180,10 +182,27 @@ RefreshAction AppDetailView::refreshAction() {
     };
 }
 
+bool AppDetailView::showsCampaignKeywords(const CampaignsModel& campaigns) {
+    const std::vector<DrillRoute>& path = campaigns.nav().path;
+    if (path.empty()) return false;
+    const DrillRoute& last = path.back();
+    return last.kind == DrillRoute::Kind::adGroup ||
+           campaigns.segment(last.campaign) == CampaignsModel::Segment::keywords;
+}
+
 void AppDetailView::refreshNow() {
     if (!session_) return;
     if (session_->mode() == DetailMode::campaigns) {
-        if (CampaignsModel* campaigns = session_->campaigns()) campaigns->refresh(true, false);
+        CampaignsModel* campaigns = session_->campaigns();
+        if (!campaigns) return;
+        // This week's numbers beside the shown keywords come again too, whatever the campaigns do.
+        if (session_->rankSource() == RankSource::thisWeek && showsCampaignKeywords(*campaigns) &&
+            !session_->dailyLoading()) {
+            session_->loadDaily(true);
+        }
+        // A forced load would give up the running one and start over, again on every press.
+        if (campaigns->loading()) return;
+        campaigns->refresh(true, false);
         return;
     }
     if (session_->loading()) return;
@@ -206,7 +225,14 @@ void AppDetailView::appDidBecomeActive() {
     if (session_->mode() == DetailMode::rank) {
         session_->autoRefreshIfStale(clock_());
     } else if (CampaignsModel* campaigns = session_->campaigns()) {
-        campaigns->autoRefreshIfStale(clock_());
+        // Runs to its end whatever becomes of the view; the session and its campaigns may not.
+        QPointer<AppSession> session(session_);
+        campaigns->autoRefreshIfStale(clock_(), [session] {
+            CampaignsModel* shown = session ? session->campaigns() : nullptr;
+            if (shown && session->rankSource() == RankSource::thisWeek && showsCampaignKeywords(*shown)) {
+                session->loadDaily(false);
+            }
+        });
     }
 }
 
@@ -247,9 +273,15 @@ void AppDetailView::followSearch() {
     const bool rank = session_->mode() == DetailMode::rank;
     const QString text = QString::fromStdString(rank ? session_->filter().search : session_->campaignSearch());
     if (search_->text() != text) search_->setText(text);
-    // The campaign screens keep no drill path yet, so their prompt is the campaign list's.
-    search_->setPlaceholderText(rank ? QStringLiteral("Search keywords, campaigns, ad groups")
-                                     : QStringLiteral("Search campaigns, ad groups, keywords"));
+    search_->setPlaceholderText(QString::fromLatin1(searchPrompt(*session_)));
+}
+
+const char* AppDetailView::searchPrompt(const AppSession& session) {
+    if (session.mode() == DetailMode::rank) return "Search keywords, campaigns, ad groups";
+    const CampaignsModel* campaigns = session.campaigns();
+    // Inside a campaign or an ad group there are no campaigns left to find.
+    if (campaigns && !campaigns->nav().path.empty()) return "Search ad groups, keywords";
+    return "Search campaigns, ad groups, keywords";
 }
 
 void AppDetailView::searchEdited(const QString& text) {

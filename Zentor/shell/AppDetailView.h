@@ -24,6 +24,7 @@ namespace zentor {
 class AppDetailSheets;
 class AppModel;
 class AppSession;
+class CampaignsModel;
 class DetailHistoryButtons;
 class DetailStatusControls;
 class NameMask;
@@ -51,8 +52,15 @@ public:
     void setRankTableFactory(RankContentFactory factory);
     void setRankTopFactory(RankContentFactory factory);
 
-    // A forced reload of the current mode unless that mode is already loading.
+    // A forced reload of the current mode unless that mode is already loading; in the
+    // campaigns mode also this week's daily numbers when the open screen shows keywords with
+    // them and they are not loading.
     void refreshNow();
+    // Whether the open campaign screen lists keywords: an ad group, or a campaign showing its
+    // keywords segment.
+    static bool showsCampaignKeywords(const CampaignsModel& campaigns);
+    // The search field's prompt for the current mode and, in the campaigns mode, drill screen.
+    static const char* searchPrompt(const AppSession& session);
     RefreshAction refreshAction();
 
     // The entries the window's toolbar shows while this view is shown: Back and Forward (in
@@ -74,7 +82,8 @@ public:
 
     void retryLoad();
     void clearSearch();
-    // The application came to the front: the current mode's staleness rule.
+    // The application came to the front: the current mode's staleness rule, and in the
+    // campaigns mode then this week's daily numbers when the open screen shows them.
     void appDidBecomeActive();
 
 signals:

@@ -2,23 +2,35 @@
 
 #include <QHBoxLayout>
 
+#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/AppSession.h"
 
 namespace zentor {
 
-UpdatedStatusState rankStatusState(const AppSession& session) {
+namespace {
+
+// Both models tell their load alike: the same five fields make the item.
+template <typename Model>
+UpdatedStatusState statusStateOf(const Model& model) {
     UpdatedStatusState state;
-    state.busy = session.loading();
-    if (session.progress()) state.progressText = session.progress()->message;
-    state.updated = session.fetchedAt();
-    if (session.result()) state.range = session.result()->range;
-    state.note = session.refreshNote();
+    state.busy = model.loading();
+    if (model.progress()) state.progressText = model.progress()->message;
+    state.updated = model.fetchedAt();
+    if (model.result()) state.range = model.result()->range;
+    state.note = model.refreshNote();
     return state;
 }
 
+}  // namespace
+
+UpdatedStatusState rankStatusState(const AppSession& session) { return statusStateOf(session); }
+
+UpdatedStatusState campaignsStatusState(const CampaignsModel& campaigns) { return statusStateOf(campaigns); }
+
 UpdatedStatusState detailStatusState(const AppSession& session) {
     if (session.mode() == DetailMode::rank) return rankStatusState(session);
-    return UpdatedStatusState{};
+    const CampaignsModel* campaigns = session.campaigns();
+    return campaigns ? campaignsStatusState(*campaigns) : UpdatedStatusState{};
 }
 
 DetailStatusControls::DetailStatusControls(AppSession* session, RefreshAction refresh, Clock clock, QWidget* parent)
@@ -32,6 +44,14 @@ DetailStatusControls::DetailStatusControls(AppSession* session, RefreshAction re
         for (auto signal : {&AppSession::loadingChanged, &AppSession::progressChanged, &AppSession::fetchedAtChanged,
                             &AppSession::resultChanged, &AppSession::refreshNoteChanged, &AppSession::modeChanged}) {
             connect(session_, signal, this, &DetailStatusControls::follow);
+        }
+        // Followed in both modes, so that a switch finds the item already up to date.
+        if (CampaignsModel* campaigns = session_->campaigns()) {
+            for (auto signal : {&CampaignsModel::loadingChanged, &CampaignsModel::progressChanged,
+                                &CampaignsModel::fetchedAtChanged, &CampaignsModel::resultChanged,
+                                &CampaignsModel::refreshNoteChanged}) {
+                connect(campaigns, signal, this, &DetailStatusControls::follow);
+            }
         }
     }
     follow();

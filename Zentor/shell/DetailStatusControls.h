@@ -8,12 +8,15 @@
 namespace zentor {
 
 class AppSession;
+class CampaignsModel;
 
 // The status state of the rank check: busy while it loads, its progress message, when it was
 // fetched, the days of the shown result and the note of the last refresh.
 UpdatedStatusState rankStatusState(const AppSession& session);
-// The state of the session's current mode. The campaign screens have no load state of their
-// own yet, so the campaigns mode shows an idle, empty status.
+// The same for the campaign screens' drill-down.
+UpdatedStatusState campaignsStatusState(const CampaignsModel& campaigns);
+// The state of the session's current mode: the rank check in the rank mode, the campaigns
+// model in the campaigns mode.
 UpdatedStatusState detailStatusState(const AppSession& session);
 
 // The status item at the end of the detail screen's toolbar: one UpdatedStatus that follows

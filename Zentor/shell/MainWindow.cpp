@@ -25,6 +25,7 @@
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/look/NoticeBox.h"
+#include "Zentor/look/TestModeSwitch.h"
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SettingsView.h"
 #include "Zentor/shell/SidebarView.h"
@@ -111,6 +112,16 @@ void MainWindow::buildMenus() {
     connect(quit_, &QAction::triggered, this, &quitApplication);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    // Bid changes and creations are tried out without sending anything while it is on. Not
+    // stored: every launch starts as its launch options say.
+    testMode_ = edit->addAction(TestModeSwitch::menuTitle());
+    testMode_->setObjectName(QStringLiteral("testModeAction"));
+    if (model_) {
+        TestModeSwitch::bind(testMode_, model_.data());
+    } else {
+        testMode_->setEnabled(false);
+    }
+    edit->addSeparator();
     settings_ = edit->addAction(QStringLiteral("Settings…"));
     settings_->setShortcut(QKeySequence(QStringLiteral("Ctrl+,")));
     settings_->setMenuRole(QAction::PreferencesRole);

@@ -45,6 +45,8 @@ public:
     QAction* calmAction() const { return calm_; }
     QAction* boldAction() const { return bold_; }
     QAction* settingsAction() const { return settings_; }
+    // Edit > Test Mode: the root model's test-mode flag.
+    QAction* testModeAction() const { return testMode_; }
     QAction* checkForUpdatesAction() const { return checkUpdates_; }
     QAction* sendFeedbackAction() const { return sendFeedback_; }
     QAction* emailSupportAction() const { return emailSupport_; }
@@ -83,6 +85,7 @@ private:
     QAction* quit_ = nullptr;
     HideNamesToolbar* hideNamesToolbar_ = nullptr;
     QAction* settings_ = nullptr;
+    QAction* testMode_ = nullptr;
     QAction* sidebar_ = nullptr;
     QAction* refresh_ = nullptr;
     QAction* hideNames_ = nullptr;

@@ -202,7 +202,11 @@ void RootView::followSelection() {
         }
         if (session != nullptr) {
             // A new view for each app: nothing of the previous app's screen carries over.
-            detail_ = new AppDetailView(session, model_, mask_, systemClock(), detailStack_);
+            // The age the status item tells and the staleness rules run on the session's clock,
+            // the one its data were stamped with.
+            QPointer<AppSession> clockOwner(session);
+            const Clock clock = [clockOwner] { return clockOwner ? clockOwner->now() : systemClock()(); };
+            detail_ = new AppDetailView(session, model_, mask_, clock, detailStack_);
             detail_->setRankTableFactory(
                 [](AppSession& rankSession, QWidget* parent) -> QWidget* { return new RankArea(rankSession, parent); });
             detail_->setRankTopFactory(

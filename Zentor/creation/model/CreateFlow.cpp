@@ -44,9 +44,10 @@ void CreateFlow::setRunning(bool on) {
 void CreateFlow::run(const CreationPlan& plan, AppSession* session, AppModel* model,
                      std::optional<std::string> accountCurrency) {
     if (step_ != Step::review || running_ || !session) return;
+    const bool dryRun = model && model->dryRun();
+    runDryRun_ = dryRun;
     setRunning(true);
     session_ = session;
-    const bool dryRun = model && model->dryRun();
     std::shared_ptr<CampaignCreating> live = creatorFactory_
                                                  ? std::shared_ptr<CampaignCreating>(creatorFactory_(session->client()))
                                                  : std::make_shared<LiveCampaignCreator>(session->client());

@@ -46,6 +46,9 @@ public:
     void setStep(Step step);
     bool running() const { return running_; }
     const std::optional<CreationReport>& report() const { return report_; }
+    // Whether the run that started sends nothing: taken once, when it starts, and kept
+    // whatever the flag does meanwhile. None before a run.
+    const std::optional<bool>& runDryRun() const { return runDryRun_; }
 
     // Starts the run of the plan unless the flow is not on the review step or already runs
     // (then nothing changes). Test mode is read from `model` once, now (no model: live).
@@ -72,6 +75,7 @@ private:
     bool running_ = false;
     bool released_ = false;
     std::optional<CreationReport> report_;
+    std::optional<bool> runDryRun_;
     QPointer<AppSession> session_;
     CreatorFactory creatorFactory_;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "app/support/LabelFit.h"
 #include "app/support/QtWait.h"
 #include "support/ScopedICULocale.h"
+#include "tests/app/creation/CreateFixture.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
@@ -319,6 +321,105 @@ TEST_F(ChangeBidSheetTest, HiddenNamesMaskTheKeywords) {
     s.valueField()->setText(QStringLiteral("2"));
     EXPECT_NE(s.previewTexts()[0][0], QStringLiteral("secret words"));
     EXPECT_EQ(s.previewTexts()[0][0], QString::fromStdString(mask.keyword("secret words")));
+}
+
+// A change sheet that sends as the root model's flag says, to an Apple Ads whose requests
+// wait at a gate and then fail.
+class BidSheetTestModeTest : public CreateFixture {
+protected:
+    ~BidSheetTestModeTest() override {
+        sheet.reset();
+        settle();
+    }
+
+    ChangeBidSheet& open(AppLook look) {
+        session().setResult(checkResult({changeStatus(1, "alpha", "1.00")}));
+        sheet = std::make_unique<ChangeBidSheet>(ChangeBidRequest(session().result()->statuses), &session(), &mask,
+                                                 look, nullptr);
+        sheet->show();
+        return *sheet;
+    }
+
+    // Sets every bid to 1.50 and says yes to the question.
+    static void apply(ChangeBidSheet& s) {
+        s.valueField()->setText(QStringLiteral("1.50"));
+        s.applyButton()->click();
+        ASSERT_NE(s.confirmation(), nullptr);
+        for (QAbstractButton* button : s.confirmation()->buttons()) {
+            if (s.confirmation()->buttonRole(button) == QMessageBox::DestructiveRole) button->click();
+        }
+        ASSERT_TRUE(s.applying());
+    }
+
+    static bool showsTestMode(const ChangeBidSheet& s) {
+        for (const QLabel* label : s.findChildren<QLabel*>()) {
+            if (label->isVisibleTo(&s) && label->text() == LookTestModeLabel::text()) return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<ChangeBidSheet> sheet;
+};
+
+TEST_F(BidSheetTestModeTest, TheFooterSwitchShowsAndSetsTheRootModelsFlagInEveryLook) {
+    for (AppLook look : AppLooks::allCases()) {
+        SCOPED_TRACE(AppLooks::rawValue(look));
+        appModel().setDryRun(false);
+        ChangeBidSheet& s = open(look);
+        QCheckBox* box = s.testModeSwitch();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Test mode (send nothing)");
+        EXPECT_TRUE(box->isVisibleTo(&s));
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_FALSE(showsTestMode(s));
+
+        box->click();
+        EXPECT_TRUE(appModel().dryRun());
+        EXPECT_TRUE(showsTestMode(s)) << "the header's label follows at once";
+        appModel().setDryRun(false);
+        EXPECT_FALSE(box->isChecked()) << "a change made elsewhere shows here";
+        EXPECT_FALSE(showsTestMode(s));
+        sheet.reset();
+    }
+}
+
+TEST_F(BidSheetTestModeTest, ALiveApplyStaysLiveWhenTestModeIsTurnedOnMidway) {
+    reloadGate.close();
+    appModel().setDryRun(false);
+    ChangeBidSheet& s = open(AppLook::calm);
+    apply(s);
+    ASSERT_TRUE(waitFor([&] { return reloadGate.someoneWaits(); })) << "the live update is on its way to Apple";
+    EXPECT_FALSE(s.testModeSwitch()->isEnabled()) << "the switch is for the next apply";
+
+    appModel().setDryRun(true);
+    EXPECT_TRUE(s.testModeSwitch()->isChecked());
+    EXPECT_FALSE(showsTestMode(s)) << "the running apply is live";
+    reloadGate.open();
+    // A live apply checks the rank again afterwards.
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
+    service->failCheck(0, "not needed");
+    ASSERT_TRUE(waitFor([&] { return !s.applying(); }));
+    ASSERT_TRUE(s.results());
+    EXPECT_FALSE(showsTestMode(s));
+    EXPECT_FALSE(s.testModeSwitch()->isVisibleTo(&s)) << "nothing is left to send";
+    EXPECT_TRUE(session().campaigns()->testBids().empty()) << "no test bids from a live apply";
+    EXPECT_GE(reloads(), 1u);
+}
+
+TEST_F(BidSheetTestModeTest, ATestApplyStaysATestWhenTestModeIsTurnedOffMidway) {
+    appModel().setDryRun(true);
+    ChangeBidSheet& s = open(AppLook::classic);
+    apply(s);
+    // Before its results come back to the sheet.
+    appModel().setDryRun(false);
+    EXPECT_TRUE(showsTestMode(s));
+    ASSERT_TRUE(waitFor([&] { return !s.applying(); }));
+    ASSERT_TRUE(s.results());
+    EXPECT_TRUE(showsTestMode(s));
+    EXPECT_EQ(session().campaigns()->testBids(), (std::map<std::int64_t, Money>{{1, Money("1.50", "USD")}}));
+    settle();
+    EXPECT_EQ(reloads(), 0u) << "nothing went to Apple";
+    EXPECT_EQ(service->checkCount(), 0u);
 }
 
 }  // namespace

@@ -54,9 +54,11 @@ TEST(RaiseTextTest, CountedTextsForNoneOneAndTwo) {
         EXPECT_EQ(RaiseText::alertTitle(c.n), c.title);
         EXPECT_EQ(RaiseText::alertButton(c.n), c.button);
     }
-    EXPECT_EQ(RaiseText::alertMessage({raiseChange(1, "1.10")}),
-              "This changes 1 live keyword bid in your Apple Ads account.\nUSD 1.00 → 1.10 (+0.10)\n"
-              "Bids are set per keyword; the totals add up the current and new bids.");
+    const std::string live =
+        "This changes 1 live keyword bid in your Apple Ads account.\nUSD 1.00 → 1.10 (+0.10)\n"
+        "Bids are set per keyword; the totals add up the current and new bids.";
+    EXPECT_EQ(RaiseText::alertMessage({raiseChange(1, "1.10")}, false), live);
+    EXPECT_EQ(RaiseText::alertMessage({raiseChange(1, "1.10")}, true), live + "\nTest mode: nothing is really sent.");
     BidChangeResult ok{raiseChange(1, "1.10"), true, std::nullopt, false};
     BidChangeResult refused{raiseChange(2, "1.10"), false, "No", false};
     EXPECT_EQ(RaiseText::testModeText({ok, ok, refused}, true), "2 of 3 bids updated (dry run)");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QLabel>
@@ -252,6 +253,54 @@ TEST_F(CreateShellTest, GrabsOfEveryStepInEveryLook) {
         EXPECT_TRUE(host.saveGrab(QStringLiteral("shell-review-") + lookName(look)));
         stepFlow->release();
     }
+}
+
+// Holds the run at its first call until the gate opens.
+class GatedCreator : public FailingCreator {
+public:
+    explicit GatedCreator(WorkerGate& gate) : gate_(gate) {}
+    CreatedEntity createCampaign(const CampaignDraft& draft, std::stop_token stop) override {
+        gate_.pass();
+        return FailingCreator::createCampaign(draft, stop);
+    }
+
+private:
+    WorkerGate& gate_;
+};
+
+TEST_F(CreateShellTest, TheFooterSwitchSetsTestModeAndARunKeepsTheModeItStartedWith) {
+    WorkerGate creatorGate(false);
+    flow->setCreatorFactory([&](const AdsAPIClient&) { return std::make_unique<GatedCreator>(creatorGate); });
+    dialog->show();
+    QCheckBox* box = shell->testModeSwitch();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), "Test mode (send nothing)");
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isChecked());
+    box->click();
+    EXPECT_TRUE(appModel().dryRun());
+    EXPECT_TRUE(shell->testModeLabel()->isVisible());
+    appModel().setDryRun(false);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_FALSE(shell->testModeLabel()->isVisible());
+
+    // A live run, and test mode turned on while it runs.
+    shell->setPlan(campaignPlan());
+    shell->reviewButton()->click();
+    EXPECT_TRUE(box->isVisible()) << "on the review step too";
+    shell->createButton()->click();
+    ASSERT_TRUE(waitFor([&] { return creatorGate.someoneWaits(); }));
+    EXPECT_FALSE(box->isEnabled()) << "the switch is for what is not sent yet";
+    appModel().setDryRun(true);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_FALSE(shell->testModeLabel()->isVisible()) << "the run is live";
+    creatorGate.open();
+    ASSERT_TRUE(waitFor([&] { return !flow->running(); }));
+    settle();
+    ASSERT_TRUE(flow->report());
+    EXPECT_FALSE(flow->report()->dryRun);
+    EXPECT_FALSE(shell->testModeLabel()->isVisible());
+    EXPECT_FALSE(box->isVisible()) << "nothing is left to send";
 }
 
 }  // namespace

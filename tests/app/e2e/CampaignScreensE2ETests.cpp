@@ -34,6 +34,7 @@
 #include "Zentor/campaigns/ScreenHeader.h"
 #include "Zentor/campaigns/TotalsHeader.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/shell/DetailStatusControls.h"
 #include "tests/app/e2e/MainWindowE2EFixture.h"
 #include "tools/ads-sim/SimAccount.h"
 
@@ -555,6 +556,8 @@ TEST_F(CampaignScreensE2ETest, ExportWritesTheRowsShownAndDefusesAFormulaName) {
         std::unique_lock lock(sim.server->dataMutex());
         sim.server->account().campaign(renamed)->name = formula;
     }
+    // The refresh starts nothing while the first load still brings children.
+    ASSERT_TRUE(waitFor([&] { return !campaigns().loading(); }, 30000));
     detail().refreshNow();
     ASSERT_TRUE(waitFor([&] {
         DrillTable* shown = table<CampaignListScreen>();
@@ -574,6 +577,45 @@ TEST_F(CampaignScreensE2ETest, ExportWritesTheRowsShownAndDefusesAFormulaName) {
     Records sortedAgain = again;
     std::sort(sortedAgain.begin() + 1, sortedAgain.end());
     EXPECT_EQ(sortedAgain, expected);
+}
+
+TEST_F(CampaignScreensE2ETest, CtrlRShowsTheCampaignsLoadInTheStatusItemAndStartsItOnce) {
+    ASSERT_NO_FATAL_FAILURE(openCampaignList());
+    ASSERT_TRUE(waitFor([&] { return !campaigns().loading(); }, 30000));
+    UpdatedStatus& status = *detail().statusControls()->status();
+    const QString week = QString::fromStdString("Data: " + lastSevenDays().startString() + " to " +
+                                                lastSevenDays().endString());
+    EXPECT_EQ(status.statusLabel()->text(), QStringLiteral("Updated just now"));
+
+    const std::uint64_t generation = campaigns().generation();
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    auto pressCtrlR = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : window.get(), Qt::Key_R, Qt::ControlModifier);
+    };
+    pressCtrlR();
+    ASSERT_TRUE(campaigns().loading()) << "Ctrl+R reads the campaigns again";
+    EXPECT_EQ(status.statusLabel()->text(), QStringLiteral("Updating…"));
+    EXPECT_FALSE(status.refreshButton()->isEnabled());
+    const std::uint64_t started = campaigns().generation();
+    EXPECT_GT(started, generation);
+    // Pressed again while it loads: the load goes on rather than starting over.
+    for (int i = 0; i < 5; ++i) pressCtrlR();
+    EXPECT_EQ(campaigns().generation(), started);
+
+    ASSERT_TRUE(waitFor([&] { return !campaigns().loading(); }, 30000)) << campaigns().error().value_or("");
+    EXPECT_FALSE(campaigns().error()) << *campaigns().error();
+    EXPECT_EQ(campaigns().generation(), started);
+    ASSERT_TRUE(waitFor([&] { return campaigns().refreshNote().has_value(); }, 30000));
+    EXPECT_EQ(status.statusLabel()->text(), QStringLiteral("Refreshed · no changes"));
+    // The note goes after its few seconds; the age and the days stay.
+    ASSERT_TRUE(waitFor([&] { return status.statusLabel()->text() == QStringLiteral("Updated just now"); }, 15000))
+        << status.statusLabel()->text().toStdString();
+    EXPECT_TRUE(status.refreshButton()->isEnabled());
+    bool rangeShown = false;
+    for (QWidget* part : status.findChildren<QWidget*>()) rangeShown = rangeShown || part->toolTip().contains(week);
+    EXPECT_TRUE(rangeShown) << "the item's help names the days of the data";
 }
 
 }  // namespace

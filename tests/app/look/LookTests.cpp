@@ -139,7 +139,7 @@ TEST_F(LookWindowTest, MenusSitWhereLinuxUsersLookAndFollowTheirModels) {
             if (!item->isSeparator()) menus[top->text().remove(QLatin1Char('&'))].append(item->text());
         }
     }
-    EXPECT_EQ(menus["Edit"], QStringList{QStringLiteral("Settings…")});
+    EXPECT_EQ(menus["Edit"], (QStringList{QStringLiteral("Test Mode"), QStringLiteral("Settings…")}));
     EXPECT_TRUE(menus["View"].contains(QStringLiteral("Refresh")));
     EXPECT_TRUE(menus["View"].contains(QStringLiteral("Hide Names")));
     EXPECT_EQ(menus["Help"], (QStringList{QStringLiteral("Send Feedback…"), QStringLiteral("Email Support…"),

@@ -65,19 +65,7 @@ protected:
 
     // Answers the last overview with one active campaign and its children.
     void answerLast() {
-        ASSERT_FALSE(loader->overviews.empty());
-        Campaign campaign;
-        campaign.id = 1;
-        campaign.name = "Summer";
-        campaign.status = "ENABLED";
-        DrillOverview overview;
-        overview.campaigns = {campaign};
-        overview.range = loader->overviews.back().range;
-        const std::size_t before = loader->childLoads.size();
-        loader->overviews.back().done(overview);
-        ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() > before; }));
-        loader->childLoads.back().finished();
-        ASSERT_TRUE(waitFor([&] { return !session().campaigns()->loading(); }));
+        ASSERT_TRUE(loader->answerWithOneCampaign(*session().campaigns()));
         settle();
     }
 
@@ -128,6 +116,114 @@ TEST_F(AppDetailCampaignsTest, TheShownAreaLoadsAndFollowsTheRangeTheRefreshAndS
     EXPECT_EQ(loader->overviews.size(), 4u);
     ASSERT_TRUE(waitFor([&] { return service->checkCount() >= 1; }));
     service->failCheck(0, "not needed");
+}
+
+TEST_F(AppDetailCampaignsTest, RefreshWhileTheCampaignsLoadStartsNothing) {
+    session().setMode(DetailMode::campaigns);
+    show();
+    ASSERT_EQ(overviewsAfterSettling(), 1u);
+    // Pressed again and again while the first load runs: that load goes on, no other starts.
+    for (int i = 0; i < 10; ++i) view().refreshNow();
+    view().statusControls()->status()->refreshButton()->click();
+    EXPECT_EQ(overviewsAfterSettling(), 1u);
+    EXPECT_FALSE(loader->overviews.back().stop.stop_requested());
+    EXPECT_TRUE(view().statusControls()->status()->state().busy);
+    EXPECT_FALSE(view().statusControls()->status()->refreshButton()->isEnabled());
+    answerLast();
+
+    view().statusControls()->status()->refreshButton()->click();
+    EXPECT_EQ(overviewsAfterSettling(), 2u) << "once it is over, the button reloads";
+    answerLast();
+}
+
+// Makes the first daily fetch of this week, which switching to "This week" starts, and
+// answers it, so that the daily numbers are loaded and idle.
+void loadDailyNumbers(HandFakeRankService& service, AppSession& session) {
+    session.setRankSource(RankSource::thisWeek);
+    ASSERT_TRUE(waitFor([&] { return service.dailyCount() == 1; }));
+    service.completeDaily(0, {});
+    ASSERT_TRUE(waitFor([&] { return !session.dailyLoading(); }));
+}
+
+TEST_F(AppDetailCampaignsTest, RefreshForcesTheDailyNumbersBesideShownKeywordsOfThisWeek) {
+    using Kind = DrillRoute::Kind;
+    struct Case {
+        const char* label;
+        RankSource source;
+        std::vector<DrillRoute> path;
+        CampaignsModel::Segment segment;  // of campaign 1
+        bool dailyRunning;
+        bool fetches;
+    };
+    const DrillRoute campaign = DrillRoute::toCampaign(1);
+    const DrillRoute adGroup = DrillRoute::toAdGroup(1, 2);
+    const Case cases[] = {
+        {"campaign list", RankSource::thisWeek, {}, CampaignsModel::Segment::keywords, false, false},
+        {"a campaign's ad groups", RankSource::thisWeek, {campaign}, CampaignsModel::Segment::adGroups, false, false},
+        {"a campaign's keywords", RankSource::thisWeek, {campaign}, CampaignsModel::Segment::keywords, false, true},
+        {"an ad group's keywords", RankSource::thisWeek, {campaign, adGroup}, CampaignsModel::Segment::adGroups,
+         false, true},
+        {"last week's numbers", RankSource::lastWeek, {campaign, adGroup}, CampaignsModel::Segment::keywords, false,
+         false},
+        {"daily numbers already loading", RankSource::thisWeek, {adGroup}, CampaignsModel::Segment::keywords, true,
+         false},
+    };
+    session().setMode(DetailMode::campaigns);
+    loadDailyNumbers(*service, session());
+    CampaignsModel& campaigns = *session().campaigns();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        session().setRankSource(c.source);
+        campaigns.setSegment(1, c.segment);
+        campaigns.changeNav([&](NavHistory<DrillRoute>& nav) { nav.path = c.path; });
+        EXPECT_EQ(AppDetailView::showsCampaignKeywords(campaigns),
+                  !c.path.empty() && (c.path.back().kind == Kind::adGroup ||
+                                      c.segment == CampaignsModel::Segment::keywords));
+        std::size_t dailies = service->dailyCount();
+        if (c.dailyRunning) {
+            session().loadDaily(true);
+            ASSERT_TRUE(waitFor([&] { return service->dailyCount() == dailies + 1; }));
+            ++dailies;
+        }
+        // The first refresh starts a campaigns load that the later ones find running: the
+        // daily numbers are not held back by it.
+        view().refreshNow();
+        if (c.fetches) {
+            ASSERT_TRUE(waitFor([&] { return service->dailyCount() == dailies + 1; }));
+            ++dailies;
+        } else {
+            for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(service->dailyCount(), dailies);
+        if (session().dailyLoading()) {
+            service->completeDaily(dailies - 1, {});
+            ASSERT_TRUE(waitFor([&] { return !session().dailyLoading(); }));
+        }
+    }
+    EXPECT_EQ(loader->overviews.size(), 1u) << "one campaigns load, not one per press";
+    campaigns.changeNav([](NavHistory<DrillRoute>& nav) { nav.path.clear(); });
+    answerLast();
+}
+
+TEST_F(AppDetailCampaignsTest, ComingToTheFrontLoadsTheDailyNumbersBesideShownKeywords) {
+    session().setMode(DetailMode::campaigns);
+    loadDailyNumbers(*service, session());
+    CampaignsModel& campaigns = *session().campaigns();
+    // Old enough for the daily numbers' own staleness rule.
+    clock.advance(std::chrono::hours(7));
+
+    view().appDidBecomeActive();
+    settle();
+    EXPECT_EQ(service->dailyCount(), 1u) << "the campaign list shows no keywords";
+
+    campaigns.open(DrillRoute::toCampaign(1));
+    campaigns.open(DrillRoute::toAdGroup(1, 2));
+    view().appDidBecomeActive();
+    ASSERT_TRUE(waitFor([&] { return service->dailyCount() == 2; }));
+    service->completeDaily(1, {});
+    ASSERT_TRUE(waitFor([&] { return !session().dailyLoading(); }));
+    campaigns.changeNav([](NavHistory<DrillRoute>& nav) { nav.path.clear(); });
+    settle();
 }
 
 TEST_F(AppDetailViewTest, BidSheetsGetTheClassicLookOutsideAnyLookRoot) {
@@ -244,6 +340,19 @@ TEST_F(AppDetailViewTest, SearchTextAndPromptFollowTheMode) {
 
     session().setMode(DetailMode::campaigns);
     EXPECT_EQ(search->text(), "brand");
+
+    // Inside a campaign or an ad group there are no campaigns to find.
+    CampaignsModel& campaigns = *session().campaigns();
+    campaigns.open(DrillRoute::toCampaign(1));
+    EXPECT_EQ(search->placeholderText(), "Search ad groups, keywords");
+    campaigns.open(DrillRoute::toAdGroup(1, 2));
+    EXPECT_EQ(search->placeholderText(), "Search ad groups, keywords");
+    session().setMode(DetailMode::rank);
+    EXPECT_EQ(search->placeholderText(), "Search keywords, campaigns, ad groups");
+    session().setMode(DetailMode::campaigns);
+    campaigns.changeNav([](NavHistory<DrillRoute>& nav) { nav.path.clear(); });
+    EXPECT_EQ(search->placeholderText(), "Search campaigns, ad groups, keywords");
+    EXPECT_EQ(search->text(), "brand") << "the text stays with the mode, whatever screen is open";
 }
 
 TEST_F(AppDetailViewTest, CtrlFFocusesTheSearchFieldFromAnywhere) {

@@ -1,16 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QLabel>
 #include <QToolButton>
 
+#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/shell/DetailStatusControls.h"
+#include "app/campaigns/model/FakeDrillLoader.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
 namespace {
 
+// The item over a session whose rank check and campaigns the test answers by hand.
 class DetailStatusControlsTest : public SessionFixture {
 protected:
+    DetailStatusControlsTest() { campaignsLoader = loader; }
+
     DetailStatusControls& controls() {
         if (!controls_) {
             controls_ = std::make_unique<DetailStatusControls>(&session(), [this] { ++refreshes; }, clock.clock());
@@ -18,53 +25,117 @@ protected:
         return *controls_;
     }
 
+    CampaignsModel& campaigns() { return *session().campaigns(); }
+
+    // Starts a campaigns refresh and waits until it asks for the overview.
+    void refreshCampaigns(bool force) {
+        const std::size_t before = loader->overviews.size();
+        campaigns().refresh(force, false);
+        ASSERT_TRUE(waitFor([&] { return loader->overviews.size() > before; }));
+    }
+
+    // Answers the last overview with one active campaign over 1 to 7 June, then its children.
+    void answerCampaigns() {
+        ASSERT_TRUE(loader->answerWithOneCampaign(
+            campaigns(), DayRange(*Days::parse("2025-06-01"), *Days::parse("2025-06-07"))));
+        // Not settle(): a rank check may be waiting for the test on the pool.
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    }
+
+    static std::optional<std::string> rangeText(const std::optional<DayRange>& range) {
+        if (!range) return std::nullopt;
+        return range->startString() + " to " + range->endString();
+    }
+
     int refreshes = 0;
+    std::shared_ptr<FakeDrillLoader> loader = std::make_shared<FakeDrillLoader>();
     std::unique_ptr<DetailStatusControls> controls_;
 };
 
-TEST_F(DetailStatusControlsTest, FirstCheckIsBusyWithItsProgressAndNoTimeOrRange) {
+TEST_F(DetailStatusControlsTest, TheItemShowsTheLoadStateOfTheCurrentModesModel) {
+    struct Case {
+        const char* label;
+        DetailMode mode;
+        std::function<void()> reach;  // brings that mode's model there, from the case before
+        bool busy;
+        std::optional<std::string> progress;
+        bool updated;  // the model's fetch time
+        std::optional<std::string> range;
+        std::optional<std::string> note;
+        std::string text;
+    };
+    const std::string week = "2025-06-01 to 2025-06-07";
+    const std::string noChanges = "Refreshed \u00B7 no changes";
+    const CheckResult result = checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))});
+    const Case cases[] = {
+        {"campaigns, first load", DetailMode::campaigns, [&] { refreshCampaigns(false); }, true,
+         "Loading campaigns", false, std::nullopt, std::nullopt, "Updating…"},
+        {"campaigns, loaded", DetailMode::campaigns, [&] { answerCampaigns(); }, false, std::nullopt, true, week,
+         std::nullopt, "Updated just now"},
+        {"campaigns, forced reload over the shown tree", DetailMode::campaigns,
+         [&] { refreshCampaigns(true); }, true, "Loading campaigns", true, week, std::nullopt, "Updating…"},
+        {"campaigns, reloaded without changes", DetailMode::campaigns, [&] { answerCampaigns(); }, false,
+         std::nullopt, true, week, noChanges, noChanges},
+        {"rank, first check", DetailMode::rank,
+         [&] {
+             session().refresh(false, true, false, false);
+             ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1 && session().progress(); }));
+         },
+         true, "Starting", false, std::nullopt, std::nullopt, "Updating…"},
+        {"rank, checked", DetailMode::rank,
+         [&] {
+             service->completeCheck(0, result);
+             ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+             settle();
+         },
+         false, std::nullopt, true, week, std::nullopt, "Updated just now"},
+    };
+    controls();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        session().setMode(c.mode);
+        c.reach();
+        const UpdatedStatusState& state = controls().status()->state();
+        EXPECT_EQ(state.busy, c.busy);
+        EXPECT_EQ(state.progressText, c.progress);
+        EXPECT_EQ(state.updated.has_value(), c.updated);
+        EXPECT_EQ(state.updated, c.mode == DetailMode::rank ? session().fetchedAt() : campaigns().fetchedAt());
+        EXPECT_EQ(rangeText(state.range), c.range);
+        EXPECT_EQ(state.note, c.note);
+        EXPECT_EQ(controls().status()->statusLabel()->text().toStdString(), c.text);
+        EXPECT_EQ(controls().status()->refreshButton()->isEnabled(), !c.busy) << "nothing to press while it loads";
+    }
+}
+
+TEST_F(DetailStatusControlsTest, SwitchingTheModeSwitchesTheSourceAtOnce) {
     session().setMode(DetailMode::rank);
     controls();
     session().refresh(false, true, false, false);
-    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1 && session().progress(); }));
-    const UpdatedStatusState& state = controls().status()->state();
-    EXPECT_TRUE(state.busy);
-    EXPECT_EQ(state.progressText, std::optional<std::string>("Starting"));
-    EXPECT_FALSE(state.updated);
-    EXPECT_FALSE(state.range);
-    EXPECT_FALSE(controls().status()->refreshButton()->isEnabled());
-    service->completeCheck(0, checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}));
-    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
-    controls_.reset();
-}
-
-TEST_F(DetailStatusControlsTest, ForcedRefreshShowsTimeRangeAndNoteThenCampaignsSwitchesSource) {
-    session().setMode(DetailMode::rank);
-    const CheckResult result = checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))});
-    session().refresh(false, true, false, false);
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
-    service->completeCheck(0, result);
-    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
-    session().refresh(true, true, false, false);
-    ASSERT_TRUE(waitFor([&] { return service->checkCount() == 2; }));
-    service->completeCheck(1, result);
-    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
-    settle();
-
-    const UpdatedStatusState& state = controls().status()->state();
-    EXPECT_FALSE(state.busy);
-    EXPECT_EQ(state.updated, session().fetchedAt());
-    ASSERT_TRUE(state.range);
-    EXPECT_EQ(state.range->startString(), "2025-06-01");
-    EXPECT_EQ(state.range->endString(), "2025-06-07");
-    EXPECT_EQ(state.note, std::optional<std::string>("Refreshed \u00B7 no changes"));
-    EXPECT_EQ(controls().status()->statusLabel()->text().toStdString(), "Refreshed \u00B7 no changes");
-
+    // The rank check runs on while the campaigns show: the item tells the campaigns' state.
     session().setMode(DetailMode::campaigns);
-    EXPECT_FALSE(controls().status()->state().range);
-    EXPECT_FALSE(controls().status()->state().note);
+    refreshCampaigns(false);
+    answerCampaigns();
+    EXPECT_FALSE(controls().status()->state().busy);
+    EXPECT_EQ(controls().status()->state().updated, campaigns().fetchedAt());
+
     session().setMode(DetailMode::rank);
-    EXPECT_EQ(controls().status()->state().range, state.range);
+    EXPECT_TRUE(controls().status()->state().busy);
+    EXPECT_EQ(controls().status()->state().progressText, std::optional<std::string>("Starting"));
+    EXPECT_EQ(controls().status()->statusLabel()->text().toStdString(), "Updating…");
+
+    // A campaigns reload while the rank area shows leaves the item alone until the switch.
+    service->completeCheck(0, checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}, "2025-05-01",
+                                          "2025-05-07"));
+    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+    refreshCampaigns(true);
+    EXPECT_FALSE(controls().status()->state().busy);
+    EXPECT_EQ(rangeText(controls().status()->state().range), std::optional<std::string>("2025-05-01 to 2025-05-07"));
+    session().setMode(DetailMode::campaigns);
+    EXPECT_TRUE(controls().status()->state().busy);
+    EXPECT_EQ(rangeText(controls().status()->state().range), std::optional<std::string>("2025-06-01 to 2025-06-07"));
+    answerCampaigns();
+    EXPECT_EQ(controls().status()->state().note, std::optional<std::string>("Refreshed \u00B7 no changes"));
 }
 
 TEST_F(DetailStatusControlsTest, RefreshButtonRunsTheWindowsAction) {

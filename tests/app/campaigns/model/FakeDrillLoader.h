@@ -1,12 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/DrillLoader.h"
+#include "app/support/QtWait.h"
 
 namespace zentor::test {
 
@@ -41,6 +44,25 @@ public:
     void children(std::vector<Campaign> campaigns, DrillOverview, std::stop_token stop, EventHandler onEvent,
                   std::function<void()> finished) override {
         childLoads.push_back({std::move(campaigns), std::move(stop), std::move(onEvent), std::move(finished)});
+    }
+
+    // Answers the last overview with one active campaign ("Summer", id 1) over `range` (the
+    // range asked for when none), ends its child load without children and waits until
+    // `model` has stopped loading. False when there was no overview or the wait ran out.
+    bool answerWithOneCampaign(const CampaignsModel& model, std::optional<DayRange> range = std::nullopt) {
+        if (overviews.empty()) return false;
+        Campaign campaign;
+        campaign.id = 1;
+        campaign.name = "Summer";
+        campaign.status = "ENABLED";
+        DrillOverview overview;
+        overview.campaigns = {campaign};
+        overview.range = range.value_or(overviews.back().range);
+        const std::size_t before = childLoads.size();
+        overviews.back().done(overview);
+        if (!waitFor([&] { return childLoads.size() > before; })) return false;
+        childLoads.back().finished();
+        return waitFor([&] { return !model.loading(); });
     }
 
     std::vector<OverviewCall> overviews;

@@ -286,6 +286,38 @@ TEST_F(CampaignsViewTest, ShowsTheScreenOfTheLastRouteUnderItsIdentity) {
     EXPECT_EQ(CampaignsView::identityOf(model()), "c1");
 }
 
+TEST_F(CampaignsViewTest, LoadTheRestReadsLoadingAndWaitsWhileTheRestLoads) {
+    // A load that brought the children of the one active campaign only.
+    refreshToOverview();
+    loader->overviews.at(0).done(overviewOf({summer, winter}, {summer.id}, true));
+    ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
+    loader->childLoads[0].onEvent(loaded(summer));
+    loader->childLoads[0].finished();
+    ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
+    ASSERT_EQ(model().unloadedCount(), 1);
+    session().setCampaignSearch("shoes");
+
+    CampaignListScreen list(model(), session());
+    list.renderNow();
+    ASSERT_TRUE(list.searchNoteStrip()->isVisibleTo(&list));
+    QPushButton* button = list.loadRestButton();
+    EXPECT_EQ(button->text(), "Load the rest");
+    EXPECT_TRUE(button->isEnabled());
+
+    // Followed as it happens, before any render comes round.
+    button->click();
+    ASSERT_TRUE(model().loadingAll());
+    EXPECT_EQ(button->text(), QStringLiteral("Loading\u2026"));
+    EXPECT_FALSE(button->isEnabled());
+
+    ASSERT_EQ(loader->childLoads.size(), 2u);
+    loader->childLoads[1].onEvent(loaded(winter));
+    loader->childLoads[1].finished();
+    ASSERT_TRUE(waitFor([&] { return !model().loadingAll(); }));
+    EXPECT_EQ(button->text(), "Load the rest");
+    EXPECT_TRUE(button->isEnabled());
+}
+
 // Where a widget lies inside `outer`.
 QRect placeIn(const QWidget& widget, const QWidget& outer) {
     return QRect(widget.mapTo(&outer, QPoint(0, 0)), widget.size());
