@@ -1,11 +1,15 @@
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
+#include <QStringList>
 #include <QTimer>
 
 #include "Zentor/shell/model/AppModel.h"
 #include "Zentor/look/AppIconLoader.h"
 #include "Zentor/look/AppLook.h"
+#include "Zentor/shell/CommandLine.h"
 #include "Zentor/shell/DataMigrations.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/shell/MainWindow.h"
@@ -22,11 +26,33 @@
 #include "ZentorCore/support/CrashHandler.h"
 #include "ZentorCore/support/CrashReportScanner.h"
 
+namespace {
+
+// --help, --version and a mistyped option are answered here, before the application object
+// exists: that one needs a display, and these must work on a plain terminal. Nothing is read
+// or written, and no window opens.
+std::optional<int> answerCommandLine(int argc, char* argv[], const zentor::BundleInfo& bundle) {
+    using zentor::CommandLineRequest;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLineRequest request = zentor::CommandLine::read(arguments, bundle);
+    if (request.action == CommandLineRequest::Action::run) return std::nullopt;
+    std::FILE* stream = request.action == CommandLineRequest::Action::fail ? stderr : stdout;
+    std::fputs(request.text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+    return request.exitCode;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     using namespace zentor;
 
-    // First of all, so that a crash anywhere after this leaves a report for the next launch.
     const BundleInfo bundle = BundleInfo::current();
+    if (const std::optional<int> status = answerCommandLine(argc, argv, bundle)) return *status;
+
+    // Before anything else is set up, so that a crash anywhere after this leaves a report for
+    // the next launch.
     CrashHandler::install(CrashReportScanner::defaultDirectory(), bundle.displayName, bundle.identifier);
 
     // libcurl must be set up once before any thread can use it.

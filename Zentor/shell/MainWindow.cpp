@@ -22,6 +22,7 @@
 #include "Zentor/shell/AppDetailView.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "Zentor/shell/AppWideShortcut.h"
+#include "Zentor/shell/CommandLine.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/look/NoticeBox.h"
@@ -246,7 +247,7 @@ void MainWindow::showAbout() {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(QStringLiteral("About ") + QString::fromStdString(appDisplayName()));
     box->setTextFormat(Qt::PlainText);
-    box->setText(QString::fromStdString(appDisplayName() + " " + bundle.version + " (" + bundle.build + ")"));
+    box->setText(QString::fromStdString(CommandLine::versionLine(bundle)));
     box->setStandardButtons(QMessageBox::Ok);
     // A message box is as narrow as its text, and this text is short: the window manager then
     // cuts the title to a few letters between its buttons. Room for the title and the buttons.
