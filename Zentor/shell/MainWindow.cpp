@@ -121,7 +121,8 @@ void MainWindow::buildMenus() {
     sidebar_ = view->addAction(QStringLiteral("Show Sidebar"));
     sidebar_->setCheckable(true);
     sidebar_->setChecked(true);
-    sidebar_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+    // F9 as file managers have it; Ctrl+Shift+S is Save As everywhere else on the desktop.
+    sidebar_->setShortcut(QKeySequence(Qt::Key_F9));
     connect(sidebar_, &QAction::toggled, this, [this](bool shown) { root_->sidebar()->setVisible(shown); });
     view->addSeparator();
 
