@@ -184,12 +184,18 @@ void MainWindow::buildMenus() {
     connect(emailSupport_, &QAction::triggered, this, &MainWindow::emailSupport);
     help->addSeparator();
     checkUpdates_ = help->addAction(QStringLiteral("Check for Updates…"));
-    checkUpdates_->setEnabled(updates_ && updates_->canCheckForUpdates());
     connect(checkUpdates_, &QAction::triggered, this, [this] {
         if (updates_) updates_->checkForUpdates();
     });
-    // The feed address is a setting; it may have been set since the menu was last opened.
-    connect(help, &QMenu::aboutToShow, this, [this] { checkUpdates_->setEnabled(updates_ && updates_->canCheckForUpdates()); });
+    // Only with an update feed: without one the system's package manager updates the
+    // application. The feed address is a setting; it may have been set since the menu was
+    // last opened.
+    auto followUpdates = [this] {
+        checkUpdates_->setVisible(updates_ && updates_->feedAddress().has_value());
+        checkUpdates_->setEnabled(updates_ && updates_->canCheckForUpdates());
+    };
+    followUpdates();
+    connect(help, &QMenu::aboutToShow, this, followUpdates);
     help->addSeparator();
     QAction* about = help->addAction(QStringLiteral("About ") + QString::fromStdString(appDisplayName()));
     about->setMenuRole(QAction::AboutRole);

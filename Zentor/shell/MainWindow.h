@@ -32,7 +32,7 @@ struct UpdateCheckResult;
 
 // The main window: the root view inside the look, the toolbar with the Hide Names switch and
 // the menus (File: Quit; Edit: Settings…; View: sidebar, Refresh, Hide Names, Look; Help:
-// Send Feedback…, Email Support…, Check for Updates…, About).
+// Send Feedback…, Email Support…, Check for Updates… (only with an update feed set), About).
 // Closing it ends the application, as closing the last window does. It opens where and as the
 // last one closed.
 // It presents the feedback sheet while the support model's `showFeedback` is set.
