@@ -9,6 +9,7 @@
 #include "Zentor/shell/model/AppModel.h"
 #include "Zentor/look/AppIconLoader.h"
 #include "Zentor/look/AppLook.h"
+#include "Zentor/shell/AppIdentity.h"
 #include "Zentor/shell/CommandLine.h"
 #include "Zentor/shell/DataMigrations.h"
 #include "Zentor/look/LookChoice.h"
@@ -59,10 +60,7 @@ int main(int argc, char* argv[]) {
     curlGlobalInit();
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromStdString(bundle.displayName));
-    QApplication::setApplicationDisplayName(QString::fromStdString(bundle.displayName));
-    QApplication::setApplicationVersion(QString::fromStdString(bundle.version));
-    QApplication::setOrganizationDomain(QStringLiteral("vantiro.app"));
+    AppIdentity::apply(bundle);
 
     // A second copy would write the same settings file as the running one: this launch brings
     // that one's window to the front instead, before it reads or writes anything.
