@@ -21,7 +21,7 @@
 #include "Zentor/creation/model/NewCampaignSheetModel.h"
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/creation/CreateSheetChoice.h"
-#include "ZentorCore/drill/CountryFormat.h"
+#include "Zentor/look/CountryFlag.h"
 
 namespace zentor {
 
@@ -147,7 +147,7 @@ void NewCampaignSheet::fillCountryMenu() {
     countryMenu_->clear();
     if (!session_) return;
     for (const std::string& code : knownCountries(*session_)) {
-        QAction* action = countryMenu_->addAction(QString::fromStdString(CountryFormat::label(code, "")));
+        QAction* action = countryMenu_->addAction(CountryFlag::label(code, "", countryMenu_->font()));
         connect(action, &QAction::triggered, this, [this, code] {
             model_->addCountry(code);
             countries_->setText(QString::fromStdString(model_->state().countries));
