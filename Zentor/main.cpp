@@ -12,6 +12,7 @@
 #include "Zentor/shell/AppIdentity.h"
 #include "Zentor/shell/CommandLine.h"
 #include "Zentor/shell/DataMigrations.h"
+#include "Zentor/shell/DemoReport.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/foundation/ObservableDefaults.h"
@@ -98,6 +99,10 @@ int main(int argc, char* argv[]) {
     // 6. The scan for this application's own crash reports; it returns at once and waits,
     //    reads and sends on the support model's workers.
     support->scanCrashReports();
+
+    // A run of scripts/demo: shows the first app and announces what it loads.
+    std::unique_ptr<DemoReport> demo;
+    if (DemoReport::requested(processEnvironment())) demo = std::make_unique<DemoReport>(&model);
 
     MainWindow window(&model, mask, &look, &updates, support);
     QObject::connect(&instance, &SingleInstance::showRequested, &window, &MainWindow::bringToFront);
