@@ -11,20 +11,13 @@
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SidebarView.h"
-#include "app/shell/ShellFixture.h"
+#include "app/shell/MainWindowFixture.h"
 
 namespace zentor::test {
 namespace {
 
 // The keys of the window's commands.
-class MainWindowKeysTest : public ShellTest {
-protected:
-    MainWindowKeysTest() { makeModel(); }
-
-    std::unique_ptr<MainWindow> makeWindow() {
-        return std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr, support.get());
-    }
-};
+class MainWindowKeysTest : public MainWindowTest {};
 
 TEST_F(MainWindowKeysTest, KeysFollowTheDesktopsConventions) {
     auto window = makeWindow();

@@ -13,7 +13,7 @@
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SidebarView.h"
 #include "Zentor/shell/WindowState.h"
-#include "app/shell/ShellFixture.h"
+#include "app/shell/MainWindowFixture.h"
 
 namespace zentor::test {
 namespace {
@@ -80,14 +80,7 @@ TEST(WindowStateRecord, ReadsOnlyAUsableRecord) {
 
 // ----- The main window -----
 
-class MainWindowStateTest : public ShellTest {
-protected:
-    MainWindowStateTest() { makeModel(); }
-
-    std::unique_ptr<MainWindow> makeWindow() {
-        return std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr, support.get());
-    }
-};
+class MainWindowStateTest : public MainWindowTest {};
 
 TEST_F(MainWindowStateTest, GeometryAndSidebarComeBackAtTheNextLaunch) {
     const QRect screen = WindowPlacement::currentScreens().value(0);
