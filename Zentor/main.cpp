@@ -1,12 +1,18 @@
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
+#include <QStringList>
 #include <QTimer>
 
 #include "Zentor/shell/model/AppModel.h"
 #include "Zentor/look/AppIconLoader.h"
 #include "Zentor/look/AppLook.h"
+#include "Zentor/shell/AppIdentity.h"
+#include "Zentor/shell/CommandLine.h"
 #include "Zentor/shell/DataMigrations.h"
+#include "Zentor/shell/DemoReport.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/foundation/ObservableDefaults.h"
@@ -22,21 +28,40 @@
 #include "ZentorCore/support/CrashHandler.h"
 #include "ZentorCore/support/CrashReportScanner.h"
 
+namespace {
+
+// --help, --version and a mistyped option are answered here, before the application object
+// exists: that one needs a display, and these must work on a plain terminal. Nothing is read
+// or written, and no window opens.
+std::optional<int> answerCommandLine(int argc, char* argv[], const zentor::BundleInfo& bundle) {
+    using zentor::CommandLineRequest;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLineRequest request = zentor::CommandLine::read(arguments, bundle);
+    if (request.action == CommandLineRequest::Action::run) return std::nullopt;
+    std::FILE* stream = request.action == CommandLineRequest::Action::fail ? stderr : stdout;
+    std::fputs(request.text.toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+    return request.exitCode;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     using namespace zentor;
 
-    // First of all, so that a crash anywhere after this leaves a report for the next launch.
     const BundleInfo bundle = BundleInfo::current();
+    if (const std::optional<int> status = answerCommandLine(argc, argv, bundle)) return *status;
+
+    // Before anything else is set up, so that a crash anywhere after this leaves a report for
+    // the next launch.
     CrashHandler::install(CrashReportScanner::defaultDirectory(), bundle.displayName, bundle.identifier);
 
     // libcurl must be set up once before any thread can use it.
     curlGlobalInit();
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromStdString(bundle.displayName));
-    QApplication::setApplicationDisplayName(QString::fromStdString(bundle.displayName));
-    QApplication::setApplicationVersion(QString::fromStdString(bundle.version));
-    QApplication::setOrganizationDomain(QStringLiteral("vantiro.app"));
+    AppIdentity::apply(bundle);
 
     // A second copy would write the same settings file as the running one: this launch brings
     // that one's window to the front instead, before it reads or writes anything.
@@ -74,6 +99,10 @@ int main(int argc, char* argv[]) {
     // 6. The scan for this application's own crash reports; it returns at once and waits,
     //    reads and sends on the support model's workers.
     support->scanCrashReports();
+
+    // A run of scripts/demo: shows the first app and announces what it loads.
+    std::unique_ptr<DemoReport> demo;
+    if (DemoReport::requested(processEnvironment())) demo = std::make_unique<DemoReport>(&model);
 
     MainWindow window(&model, mask, &look, &updates, support);
     QObject::connect(&instance, &SingleInstance::showRequested, &window, &MainWindow::bringToFront);

@@ -3,6 +3,8 @@ set(ZENTOR_BUNDLE_ID "app.vantiro.Vantiro")
 set(ZENTOR_DISPLAY_NAME "Vantiro")
 set(ZENTOR_VERSION "${PROJECT_VERSION}")
 set(ZENTOR_BUILD_NUMBER "1")
+# The day this version was released, as the AppStream metadata names it (yyyy-MM-dd).
+set(ZENTOR_RELEASE_DATE "2026-12-17")
 # The maker's page that RevenueCat's sign-in redirects to; it hands the answer on to the
 # application's loopback listener.
 set(ZENTOR_REVENUECAT_REDIRECT_URL "https://vantiro.app/oauth/callback.html" CACHE STRING

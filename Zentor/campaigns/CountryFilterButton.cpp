@@ -12,6 +12,7 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/PlainToolTip.h"
 #include "Zentor/foundation/PopoverPlacement.h"
+#include "Zentor/look/CountryFlag.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/drill/CountryFilterMenu.h"
@@ -187,7 +188,7 @@ void CountryFilterButton::rebuildList() {
         shownCountries_ = std::move(shown);
         QWidget* inner = list_->parentWidget();
         for (const std::string& code : shownCountries_) {
-            auto* box = new QCheckBox(QString::fromStdString(CountryFormat::label(code, localeId_)), inner);
+            auto* box = new QCheckBox(CountryFlag::label(code, localeId_, inner->font()), inner);
             box->setProperty("countryCode", QString::fromStdString(code));
             connect(box, &QCheckBox::toggled, this, [this, code](bool on) {
                 std::set<std::string> selected = model_.filters().countries();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Zentor/campaigns/DrillColumnContext.h"
+#include "Zentor/look/CountryFlag.h"
 #include "Zentor/look/MoneyFormat.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/drill/BidiText.h"
@@ -69,8 +70,7 @@ DrillCell countriesCell(const DrillRow& row) {
     std::string text;
     for (const std::string& code : row.countries) {
         if (!text.empty()) text += " ";
-        const std::string flag = CountryFormat::flag(code);
-        text += flag.empty() ? code : flag;
+        text += CountryFlag::text(code).toStdString();
     }
     if (text.empty()) text = dash;
     return leadingText(std::move(text), DrillCellColor::primary, CountryFormat::names(row.countries, ""), row);

@@ -17,6 +17,7 @@
 #include "Zentor/look/NoticeBox.h"
 #include "Zentor/campaigns/StatusFilterButton.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/foundation/ExportFolder.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/Symbols.h"
@@ -298,6 +299,7 @@ void FilterBar::beginExport() {
     dialog->setNameFilter(QStringLiteral("CSV (*.csv)"));
     // The dialog adds the suffix back to whatever name the user keeps or types.
     dialog->setDefaultSuffix(QStringLiteral("csv"));
+    dialog->setDirectory(ExportFolder::start(session_.defaults().get()));
     dialog->selectFile(QString::fromStdString(FilterBarMenu::proposedName(fileName_)));
     connect(dialog, &QFileDialog::fileSelected, this, &FilterBar::saveTo);
     dialog_ = dialog;
@@ -317,8 +319,9 @@ void FilterBar::saveTo(const QString& path) {
                 return std::string(error.what());
             }
         },
-        [this](std::optional<std::string> error) {
+        [this, path](std::optional<std::string> error) {
             if (error) showWriteError(QString::fromStdString(*error));
+            else ExportFolder::remember(session_.defaults().get(), path);
             emit exportWritten(!error);
         });
 }

@@ -38,7 +38,8 @@ class StatusFilterButton;
 // An export asked for while RevenueCat revenue still loads waits for it, at most
 // `revenueWait`; a bar that starts serving another table drops the wait. The file is written
 // atomically off the main thread to the place the save dialog gives; a failed write says why
-// and leaves any earlier file there as it was.
+// and leaves any earlier file there as it was. The dialog opens where the last export went
+// (ExportFolder).
 class FilterBar : public LookWidget {
     Q_OBJECT
 

@@ -22,7 +22,7 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/foundation/LiteralTitle.h"
 #include "ZentorCore/creation/CreateSheetChoice.h"
-#include "ZentorCore/drill/CountryFormat.h"
+#include "Zentor/look/CountryFlag.h"
 
 namespace zentor {
 
@@ -148,7 +148,7 @@ void NewCampaignSheet::fillCountryMenu() {
     countryMenu_->clear();
     if (!session_) return;
     for (const std::string& code : knownCountries(*session_)) {
-        QAction* action = countryMenu_->addAction(literalTitle(CountryFormat::label(code, "")));
+        QAction* action = countryMenu_->addAction(literalTitle(CountryFlag::label(code, "", countryMenu_->font())));
         connect(action, &QAction::triggered, this, [this, code] {
             model_->addCountry(code);
             countries_->setText(QString::fromStdString(model_->state().countries));

@@ -74,6 +74,8 @@ public:
     CampaignsModel* campaigns() const { return campaigns_; }
     // Where the session's network and file work runs.
     QThreadPool* workerPool() const { return deps_.pool; }
+    // The settings the session and its screens keep their choices in.
+    const std::shared_ptr<UserDefaults>& defaults() const { return deps_.defaults; }
     // The session's clock and the user's calendar, for the times rows and sheets tell
     // ("raised 3 days ago").
     TimePoint now() const { return deps_.clock(); }

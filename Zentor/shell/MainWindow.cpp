@@ -1,8 +1,11 @@
 #include "Zentor/shell/MainWindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFontMetrics>
@@ -12,6 +15,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
 #include <QThread>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -22,6 +27,7 @@
 #include "Zentor/shell/AppDetailView.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "Zentor/shell/AppWideShortcut.h"
+#include "Zentor/shell/CommandLine.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/look/NoticeBox.h"
@@ -90,6 +96,9 @@ MainWindow::MainWindow(AppModel* model, NameMask* mask, LookChoice* look, Update
         connect(updates_, &UpdateController::checkFinished, this, &MainWindow::showUpdateResult);
     }
     if (support_) connect(support_, &SupportModel::showFeedbackChanged, this, &MainWindow::followFeedback);
+    // Quit ends the event loop without closing the window first.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &MainWindow::saveState);
+    restoreState();
     followTitle();
     followRefresh();
     followLook();
@@ -131,8 +140,14 @@ void MainWindow::buildMenus() {
     sidebar_ = view->addAction(QStringLiteral("Show Sidebar"));
     sidebar_->setCheckable(true);
     sidebar_->setChecked(true);
-    sidebar_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
-    connect(sidebar_, &QAction::toggled, this, [this](bool shown) { root_->sidebar()->setVisible(shown); });
+    // F9 as file managers have it; Ctrl+Shift+S is Save As everywhere else on the desktop.
+    sidebar_->setShortcut(QKeySequence(Qt::Key_F9));
+    connect(sidebar_, &QAction::toggled, this, [this](bool shown) {
+        // A hidden sidebar has no width: the one it had is what it comes back with.
+        if (!shown) sidebarWidth_ = sidebarWidth();
+        root_->sidebar()->setVisible(shown);
+        if (shown) applySidebarWidth();
+    });
     view->addSeparator();
 
     refresh_ = view->addAction(QStringLiteral("Refresh"));
@@ -180,12 +195,18 @@ void MainWindow::buildMenus() {
     connect(emailSupport_, &QAction::triggered, this, &MainWindow::emailSupport);
     help->addSeparator();
     checkUpdates_ = help->addAction(QStringLiteral("Check for Updates…"));
-    checkUpdates_->setEnabled(updates_ && updates_->canCheckForUpdates());
     connect(checkUpdates_, &QAction::triggered, this, [this] {
         if (updates_) updates_->checkForUpdates();
     });
-    // The feed address is a setting; it may have been set since the menu was last opened.
-    connect(help, &QMenu::aboutToShow, this, [this] { checkUpdates_->setEnabled(updates_ && updates_->canCheckForUpdates()); });
+    // Only with an update feed: without one the system's package manager updates the
+    // application. The feed address is a setting; it may have been set since the menu was
+    // last opened.
+    auto followUpdates = [this] {
+        checkUpdates_->setVisible(updates_ && updates_->feedAddress().has_value());
+        checkUpdates_->setEnabled(updates_ && updates_->canCheckForUpdates());
+    };
+    followUpdates();
+    connect(help, &QMenu::aboutToShow, this, followUpdates);
     help->addSeparator();
     QAction* about = help->addAction(QStringLiteral("About ") + QString::fromStdString(appDisplayName()));
     about->setMenuRole(QAction::AboutRole);
@@ -249,13 +270,75 @@ void MainWindow::bringToFront() {
     activateWindow();
 }
 
+WindowState MainWindow::currentState() const {
+    WindowState state;
+    state.maximized = isMaximized();
+    // While maximised (or full screen) the size to come back to is the normal one.
+    const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
+    state.geometry = normal.isValid() ? normal : restoredGeometry_;
+    if (!state.geometry.isValid()) state.geometry = geometry();
+    state.sidebarShown = sidebar_->isChecked();
+    state.sidebarWidth = sidebarWidth();
+    return state;
+}
+
+int MainWindow::sidebarWidth() const {
+    // The splitter has its real sizes only once shown, and none for a hidden sidebar.
+    const QList<int> sizes = root_->splitter()->sizes();
+    const bool laidOut = root_->splitter()->isVisible() && !root_->sidebar()->isHidden() && !sizes.isEmpty() &&
+                         sizes.front() > 0;
+    return laidOut ? sizes.front() : sidebarWidth_;
+}
+
+void MainWindow::saveState() const {
+    if (!model_ || !model_->defaults()) return;
+    currentState().save(*model_->defaults());
+}
+
+void MainWindow::restoreState() {
+    if (!model_ || !model_->defaults()) return;
+    const std::optional<WindowState> state = WindowState::load(*model_->defaults());
+    if (!state) return;
+    // The screens may have changed since: a window is never restored off every screen.
+    restoredGeometry_ = WindowPlacement::fitted(state->geometry, WindowPlacement::currentScreens(), minimumSize());
+    setGeometry(restoredGeometry_);
+    if (state->maximized) setWindowState(windowState() | Qt::WindowMaximized);
+    SidebarView* sidebar = root_->sidebar();
+    sidebarWidth_ = std::clamp(state->sidebarWidth, sidebar->minimumWidth(), sidebar->maximumWidth());
+    sidebar_->setChecked(state->sidebarShown);
+}
+
+// The splitter shares out what it is given by proportion until it has its real width: the
+// width is set once it has one, or it would drift a little at every launch.
+void MainWindow::applySidebarWidth() {
+    QSplitter* splitter = root_->splitter();
+    if (!splitter->isVisible()) return;
+    // A sidebar just shown is taken into the splitter's layout by a posted request; that
+    // request is handled first, or it would share the width out again after this.
+    QCoreApplication::sendPostedEvents(splitter, QEvent::LayoutRequest);
+    splitter->setSizes({sidebarWidth_, std::max(0, splitter->width() - splitter->handleWidth() - sidebarWidth_)});
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownBefore_ && !event->spontaneous()) {
+        shownBefore_ = true;
+        if (sidebar_->isChecked()) applySidebarWidth();
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    saveState();
+    QMainWindow::closeEvent(event);
+}
+
 void MainWindow::showAbout() {
     const BundleInfo bundle = BundleInfo::current();
     auto* box = new QMessageBox(this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(QStringLiteral("About ") + QString::fromStdString(appDisplayName()));
     box->setTextFormat(Qt::PlainText);
-    box->setText(QString::fromStdString(appDisplayName() + " " + bundle.version + " (" + bundle.build + ")"));
+    box->setText(QString::fromStdString(CommandLine::versionLine(bundle)));
     box->setStandardButtons(QMessageBox::Ok);
     // A message box is as narrow as its text, and this text is short: the window manager then
     // cuts the title to a few letters between its buttons. Room for the title and the buttons.

@@ -4,9 +4,14 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
+
+#include "Zentor/shell/WindowState.h"
 
 class QAction;
 class QActionGroup;
+class QCloseEvent;
+class QShowEvent;
 class QDialog;
 class QToolBar;
 
@@ -27,7 +32,9 @@ struct UpdateCheckResult;
 
 // The main window: the root view inside the look, the toolbar with the Hide Names switch and
 // the menus (File: Quit; Edit: Settings…; View: sidebar, Refresh, Hide Names, Look; Help:
-// Send Feedback…, Email Support…, Check for Updates…, About). Closing it ends the application, as closing the last window does.
+// Send Feedback…, Email Support…, Check for Updates… (only with an update feed set), About).
+// Closing it ends the application, as closing the last window does. It opens where and as the
+// last one closed.
 // It presents the feedback sheet while the support model's `showFeedback` is set.
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -62,7 +69,19 @@ public:
     // second launch of the application asks of this one.
     void bringToFront();
 
+    // Where the window stands and how its sidebar is; kept in the settings when the window
+    // closes or the application quits, and given back to the next window made.
+    WindowState currentState() const;
+    void saveState() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void restoreState();
+    void applySidebarWidth();
+    int sidebarWidth() const;
     void buildMenus();
     void followTitle();
     void followRefresh();
@@ -102,6 +121,11 @@ private:
     QPointer<SupportModel> support_;
     QPointer<FeedbackSheet> feedback_;
     std::function<FeedbackSheetDependencies()> feedbackDependencies_;
+    // The normal geometry given at start; what a window that opened maximised and was never
+    // shown at another size keeps.
+    QRect restoredGeometry_;
+    int sidebarWidth_ = 260;
+    bool shownBefore_ = false;
 };
 
 }  // namespace zentor

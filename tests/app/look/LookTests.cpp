@@ -136,20 +136,26 @@ TEST_F(LookWindowTest, MenusSitWhereLinuxUsersLookAndFollowTheirModels) {
     std::map<QString, QStringList> menus;
     for (QAction* top : window.menuBar()->actions()) {
         for (QAction* item : top->menu()->actions()) {
-            if (!item->isSeparator()) menus[top->text().remove(QLatin1Char('&'))].append(item->text());
+            if (!item->isSeparator() && item->isVisible()) menus[top->text().remove(QLatin1Char('&'))].append(item->text());
         }
     }
     EXPECT_EQ(menus["Edit"], (QStringList{QStringLiteral("Test Mode"), QStringLiteral("Settings…")}));
     EXPECT_TRUE(menus["View"].contains(QStringLiteral("Refresh")));
     EXPECT_TRUE(menus["View"].contains(QStringLiteral("Hide Names")));
+    // Without an update feed the package manager updates the application: no item for it.
     EXPECT_EQ(menus["Help"], (QStringList{QStringLiteral("Send Feedback…"), QStringLiteral("Email Support…"),
-                                          QStringLiteral("Check for Updates…"), QStringLiteral("About Vantiro")}));
+                                          QStringLiteral("About Vantiro")}));
     EXPECT_EQ(window.settingsAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+,")));
 
-    EXPECT_FALSE(window.checkForUpdatesAction()->isEnabled()) << "no feed address, no check";
+    EXPECT_FALSE(window.checkForUpdatesAction()->isVisible());
     defaults->set(UpdateCheck::feedKey, "https://updates.example/feed.json");
     window.menuBar()->actions().back()->menu()->aboutToShow();
+    EXPECT_TRUE(window.checkForUpdatesAction()->isVisible());
     EXPECT_TRUE(window.checkForUpdatesAction()->isEnabled());
+    // A feed that is not https is no feed.
+    defaults->set(UpdateCheck::feedKey, "http://updates.example/feed.json");
+    window.menuBar()->actions().back()->menu()->aboutToShow();
+    EXPECT_FALSE(window.checkForUpdatesAction()->isVisible());
 
     window.hideNamesAction()->trigger();
     EXPECT_TRUE(mask->enabled());

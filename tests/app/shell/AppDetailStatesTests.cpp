@@ -167,10 +167,10 @@ TEST_F(AppDetailStatesTest, FailedReloadKeepsTheShownResult) {
 TEST_F(AppDetailStatesTest, HistoryButtonsNameTheirStepsAndStayOffWithoutAPath) {
     DetailHistoryButtons buttons(&session());
     EXPECT_EQ(buttons.backButton()->text(), "Back");
-    EXPECT_EQ(buttons.backButton()->toolTip(), "Back (Esc or Ctrl+[)");
+    EXPECT_EQ(buttons.backButton()->toolTip(), "Back (Esc, Ctrl+[ or Alt+Left)");
     EXPECT_EQ(buttons.backButton()->property(Symbols::property).toString(), "chevron.left");
     EXPECT_EQ(buttons.forwardButton()->text(), "Forward");
-    EXPECT_EQ(buttons.forwardButton()->toolTip(), "Forward (Ctrl+])");
+    EXPECT_EQ(buttons.forwardButton()->toolTip(), "Forward (Ctrl+] or Alt+Right)");
     EXPECT_EQ(buttons.forwardButton()->property(Symbols::property).toString(), "chevron.right");
     EXPECT_FALSE(buttons.backButton()->isEnabled());
     EXPECT_FALSE(buttons.forwardButton()->isEnabled());
@@ -195,6 +195,11 @@ TEST_F(AppDetailStatesTest, TheKeysTheTooltipsNameStepThroughTheHistory) {
     QTest::keySequence(&window, QKeySequence(QStringLiteral("Ctrl+[")));
     EXPECT_EQ(campaigns.nav().path, shallow);
     EXPECT_TRUE(buttons->forwardButton()->isEnabled());
+    // A browser's keys too.
+    QTest::keyClick(&window, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(campaigns.nav().path, deep);
+    QTest::keyClick(&window, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(campaigns.nav().path, shallow);
 }
 
 TEST_F(AppDetailStatesTest, EscapeInATextFieldStaysTheFieldsAndIdleKeysPassOn) {

@@ -47,7 +47,7 @@ TEST_F(ScreenHeaderTest, CampaignScreenReadsCampaignsThenTheNodeAndItsChip) {
     EXPECT_EQ(header.statusChip()->label(), "Paused");
     const auto* back = header.findChild<QToolButton*>(QStringLiteral("back"));
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->toolTip(), "Back (Esc or Ctrl+[)");
+    EXPECT_EQ(back->toolTip(), "Back (Esc, Ctrl+[ or Alt+Left)");
     EXPECT_EQ(back->property(Symbols::property).toString(), "chevron.left");
     EXPECT_EQ(header.findChildren<QLabel*>(QStringLiteral("crumbChevron")).size(), 1);
 }

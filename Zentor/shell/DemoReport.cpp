@@ -1,0 +1,96 @@
+#include "Zentor/shell/DemoReport.h"
+
+#include <cstdio>
+
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/shell/model/AppModel.h"
+#include "ZentorCore/platform/NumberText.h"
+
+namespace zentor {
+
+namespace {
+
+void writeToStandardOutput(const std::string& line) {
+    std::fputs((line + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+std::string counted(std::size_t count, const char* one, const char* many) {
+    return formatInt(static_cast<std::int64_t>(count)) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+bool DemoReport::requested(const EnvironmentLookup& environment) {
+    const std::optional<std::string> value = environment(variable);
+    return value && *value == "1";
+}
+
+DemoReport::DemoReport(AppModel* model, Writer write, QObject* parent)
+    : QObject(parent), model_(model), write_(write ? std::move(write) : Writer(writeToStandardOutput)) {
+    if (!model_) return;
+    // The first load ends a start; later ones (a reconnect) end on their own.
+    connect(model_, &AppModel::startFinished, this, &DemoReport::followAccounts);
+    connect(model_, &AppModel::accountsLoadFinished, this, &DemoReport::followAccounts);
+    connect(model_, &AppModel::selectionChanged, this, &DemoReport::followSelection);
+}
+
+void DemoReport::followAccounts() {
+    if (model_->accounts().empty()) return;
+    std::size_t apps = 0;
+    std::optional<AppKey> first;
+    for (const AccountItem& account : model_->accounts()) {
+        if (account.state.kind() != AccountItem::State::Kind::ready) continue;
+        for (const AppEntry& entry : account.state.entries()) {
+            ++apps;
+            if (!first) first = AppKey{account.id, entry.adamId};
+        }
+    }
+    say("demo: accounts loaded: " + counted(model_->accounts().size(), "account", "accounts") + ", " +
+        counted(apps, "app", "apps"));
+    if (model_->dryRun()) say("demo: test mode on");
+    if (first && !model_->selection()) model_->setSelection(first);
+}
+
+void DemoReport::followSelection() {
+    AppSession* session = model_->selection() ? model_->session(*model_->selection()) : nullptr;
+    if (!session || session == followed_) return;
+    followed_ = session;
+    connect(session, &AppSession::resultChanged, this, [this, session] { followRank(session); });
+    connect(session, &AppSession::loadingChanged, this, [this, session] { followRank(session); });
+    if (CampaignsModel* campaigns = session->campaigns()) {
+        connect(campaigns, &CampaignsModel::resultChanged, this, [this, session] { followCampaigns(session); });
+        connect(campaigns, &CampaignsModel::loadingChanged, this, [this, session] { followCampaigns(session); });
+        connect(campaigns, &CampaignsModel::attributionChanged, this, [this, session] { followCampaigns(session); });
+    }
+    followRank(session);
+    followCampaigns(session);
+    // The area on screen loads itself; the other one is loaded too, so that both are ready.
+    if (session->mode() == DetailMode::rank) {
+        if (CampaignsModel* campaigns = session->campaigns()) campaigns->refresh(false, false);
+    } else {
+        session->refresh(false, true, false, false);
+    }
+}
+
+void DemoReport::followRank(AppSession* session) {
+    if (session->loading() || !session->result()) return;
+    say("demo: rank check loaded: " + counted(session->result()->statuses.size(), "keyword", "keywords") + ", " +
+        formatInt(session->verdictCounts().behind) + " behind");
+}
+
+void DemoReport::followCampaigns(AppSession* session) {
+    const CampaignsModel* campaigns = session->campaigns();
+    if (!campaigns || campaigns->loading() || !campaigns->result()) return;
+    say("demo: campaigns loaded: " + counted(campaigns->result()->campaigns.size(), "campaign", "campaigns"));
+    if (campaigns->attribution()) say("demo: revenue loaded");
+    else if (campaigns->rcState().kind != CampaignsModel::RCState::Kind::loading) say("demo: revenue " + campaigns->rcState().word());
+}
+
+void DemoReport::say(const std::string& line) {
+    if (!said_.insert(line).second) return;
+    write_(line);
+}
+
+}  // namespace zentor
