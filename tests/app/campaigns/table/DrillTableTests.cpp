@@ -227,14 +227,14 @@ int sectionsWidth(const QHeaderView& header) {
     return sum;
 }
 
-TEST_F(DrillTableTest, FittingLooksFillTheViewportExactlyAndClassicKeepsTheLayout) {
+TEST_F(DrillTableTest, FittingLooksFillTheViewportAndNameNeverPassesItsMaximumInAnyLook) {
     for (AppLook look : {AppLook::calm, AppLook::bold, AppLook::classic}) {
         for (int rows : {3, 60}) {
             make(look);
             table->setRows(campaignRows(rows), rows);
             table->show();
-            // Wider and narrower again, so that a grown Name column has to give its room back.
-            for (int width : {900, 1100, 1437, 1800, 1000}) {
+            // Wider and narrower again, so that grown columns have to give their room back.
+            for (int width : {900, 1100, 1437, 1800, 2400, 1000}) {
                 const std::string where = AppLooks::rawValue(look) + " " + std::to_string(rows) + " rows at " +
                                           std::to_string(width);
                 table->resize(width, 500);
@@ -242,15 +242,32 @@ TEST_F(DrillTableTest, FittingLooksFillTheViewportExactlyAndClassicKeepsTheLayou
                 QTableView& view = *table->view();
                 EXPECT_EQ(view.verticalScrollBar()->isVisible(), rows == 60) << where;
                 const ColumnLayoutResult& layout = table->layout();
-                for (std::size_t i = 0; i < layout.shown.size(); ++i)
-                    EXPECT_EQ(header().sectionSize(int(i) + 1), int(std::lround(layout.width(layout.shown[i]))))
-                        << where << " " << rawValue(layout.shown[i]);
+                const int name = header().sectionSize(0);
+                EXPECT_GE(name, 220) << where;
+                EXPECT_LE(name, 444) << where;
+                for (std::size_t i = 0; i < layout.shown.size(); ++i) {
+                    const int laidOut = int(std::lround(layout.width(layout.shown[i])));
+                    const int shown = header().sectionSize(int(i) + 1);
+                    // Room goes to Name first; only what Name cannot take widens the others.
+                    if (look == AppLook::classic || name < 444) EXPECT_EQ(shown, laidOut) << where << " " << rawValue(layout.shown[i]);
+                    else EXPECT_GE(shown, laidOut) << where << " " << rawValue(layout.shown[i]);
+                }
                 if (look == AppLook::classic) {
-                    EXPECT_EQ(header().sectionSize(0), int(std::lround(layout.nameWidth))) << where;
+                    EXPECT_EQ(name, int(std::lround(std::min(layout.nameWidth, 444.0)))) << where;
                     continue;
                 }
-                EXPECT_EQ(sectionsWidth(header()), view.viewport()->width()) << where;
-                EXPECT_GT(header().sectionSize(0), int(std::lround(layout.nameWidth))) << where;
+                // The columns end at the edge, unless every one is at its maximum: then the
+                // rest stays as a margin.
+                const int filled = sectionsWidth(header());
+                EXPECT_LE(filled, view.viewport()->width()) << where;
+                if (filled < view.viewport()->width()) {
+                    EXPECT_EQ(name, 444) << where;
+                    for (std::size_t i = 0; i < layout.shown.size(); ++i)
+                        EXPECT_GE(header().sectionSize(int(i) + 1),
+                                  int(std::max(ColumnLayout::maxWidth(layout.shown[i]), layout.width(layout.shown[i]))))
+                            << where << " " << rawValue(layout.shown[i]);
+                }
+                EXPECT_GE(name, int(std::lround(std::min(layout.nameWidth, 444.0)))) << where;
                 EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0) << where;
             }
         }
