@@ -137,11 +137,18 @@ DrillCell spendCell(const DrillRow& row, const DrillColumnContext& context, AppL
         cell.kind = DrillCellKind::spend;
         cell.weight = DrillCellWeight::semibold;
         cell.shrinks = false;
-        cell.capsuleWidth = context.maxSpend > 0 ? 44 * std::min(spend / context.maxSpend, 1.0) : 0;
+        cell.capsuleWidth = context.maxSpend > 0 ? capsuleFullWidth * std::min(spend / context.maxSpend, 1.0) : 0;
+        cell.capsuleRoomText = context.maxSpendText;
         break;
     case AppLook::bold: cell.weight = DrillCellWeight::bold; break;
     }
     return cell;
+}
+
+double capsuleLength(double capsuleWidth, double cellWidth, double widestText) {
+    // 8 points between the capsule and the text.
+    const double room = std::clamp(cellWidth - widestText - 8, 0.0, capsuleFullWidth);
+    return capsuleWidth * room / capsuleFullWidth;
 }
 
 DrillCell profitCell(std::string text, const std::optional<Decimal>& value, const DrillRow& row, bool loadingMoney,

@@ -236,6 +236,13 @@ TEST_F(DrillCellsTest, SpendBarsAndCapsulesByLook) {
     EXPECT_DOUBLE_EQ(cell.capsuleWidth, 22);
     EXPECT_FALSE(cell.shrinks);
     EXPECT_DOUBLE_EQ(cellOf(DrillColumn::spend, spendRow("50"), AppLook::calm, four).capsuleWidth, 44);
+    EXPECT_EQ(cell.capsuleRoomText, "$50.00") << "the widest spend the column shows";
+    // In a narrow cell every capsule shrinks by the same share: that of the room beside the
+    // widest text.
+    EXPECT_DOUBLE_EQ(DrillCells::capsuleLength(22, 200, 60), 22);
+    EXPECT_DOUBLE_EQ(DrillCells::capsuleLength(22, 90, 60), 11);
+    EXPECT_DOUBLE_EQ(DrillCells::capsuleLength(44, 90, 60), 22);
+    EXPECT_DOUBLE_EQ(DrillCells::capsuleLength(44, 60, 60), 0);
 
     cell = cellOf(DrillColumn::spend, row, AppLook::bold, four);
     EXPECT_EQ(cell.kind, DrillCellKind::text);

@@ -274,6 +274,50 @@ TEST_F(DrillTableTest, FittingLooksFillTheViewportAndNameNeverPassesItsMaximumIn
     }
 }
 
+// How many points of the calm spend capsule a spend cell paints, counted along its middle.
+int paintedCapsule(DrillTable& table, int row, int section) {
+    const int width = table.view()->horizontalHeader()->sectionSize(section) - 2 * DrillCellDelegate::padding;
+    QImage image(width, 34, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(table.view()->font());
+    auto* delegate = static_cast<DrillCellDelegate*>(table.view()->itemDelegate());
+    delegate->paintCell(painter, image.rect(), table.tableModel().cell(row, section), table.palette(), false);
+    painter.end();
+    int tinted = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, 17);
+        if (pixel != Qt::white && pixel.saturation() > 20) ++tinted;
+    }
+    return tinted;
+}
+
+TEST_F(DrillTableTest, CalmSpendCapsulesFollowTheSpendWhateverColumnsShow) {
+    const std::vector<DrillRow> rows{campaignRow(1, "Small", "850.50"), campaignRow(2, "Large", "2687.66")};
+    // At 1100 the Status column leaves the spend column room for barely a capsule beside its
+    // widest text; at 1300 for most of one.
+    for (int width : {1100, 1300}) {
+        for (bool status : {false, true}) {
+            const std::string where = std::to_string(width) + (status ? " with Status" : " without Status");
+            make(AppLook::calm, TableKind::campaigns(), width);
+            campaigns->resetColumns(DrillScreenKind::campaigns);
+            campaigns->setColumn(DrillColumn::status, status, DrillScreenKind::campaigns, false);
+            table->setRows(rows, 2);
+            table->show();
+            QApplication::processEvents();
+            const auto& shown = table->layout().shown;
+            ASSERT_EQ(std::find(shown.begin(), shown.end(), DrillColumn::status) != shown.end(), status) << where;
+            const int section = 1 + int(std::find(shown.begin(), shown.end(), DrillColumn::spend) - shown.begin());
+            const int small = paintedCapsule(*table, 0, section);
+            const int large = paintedCapsule(*table, 1, section);
+            EXPECT_GT(small, 0) << where;
+            EXPECT_GT(large, small) << where;
+            // Each bar is its row's spend over the largest shown, to the point.
+            EXPECT_NEAR(small, large * 850.50 / 2687.66, 1.5) << where;
+        }
+    }
+}
+
 TEST_F(DrillTableTest, AUserDragSavesOneWidthAndTheSameChangeTwoSecondsLaterDoesNot) {
     make();
     table->setRows(campaignRows(3), 3);
