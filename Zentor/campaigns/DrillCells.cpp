@@ -265,7 +265,10 @@ DrillCell shareCell(const DrillRow& row, const DrillColumnContext& context, cons
     return cell;
 }
 
-DrillCell cell(DrillColumn column, const DrillRow& row, const DrillColumnContext& context, const DrillCellFacts& facts) {
+namespace {
+
+DrillCell columnCell(DrillColumn column, const DrillRow& row, const DrillColumnContext& context,
+                     const DrillCellFacts& facts) {
     const ReturnMetrics returns = row.returnMetrics();
     const bool loading = context.loadingMoney;
     auto rc = [&](std::string text, DrillCellColor color, std::string help) {
@@ -334,6 +337,17 @@ DrillCell cell(DrillColumn column, const DrillRow& row, const DrillColumnContext
     case DrillColumn::share: return shareCell(row, context, facts);
     }
     return {};
+}
+
+}  // namespace
+
+DrillCell cell(DrillColumn column, const DrillRow& row, const DrillColumnContext& context, const DrillCellFacts& facts) {
+    DrillCell made = columnCell(column, row, context, facts);
+    // A dash under a shared ad group name says why, rather than that RevenueCat had nothing.
+    if (row.revenueNameShared && !row.attributed && DrillColumns::needsRevenueCat(column) &&
+        made.kind != DrillCellKind::loading)
+        made.help = sharedAdGroupNameReason;
+    return made;
 }
 
 DrillSortKey sortComparator(std::optional<DrillColumn> column) { return DrillSortKey{column, true}; }

@@ -173,6 +173,23 @@ TEST_F(DrillCellsTest, RevenueColoursAndTheGoodColourOfAZeroProfit) {
     EXPECT_EQ(cellOf(DrillColumn::profit, row, AppLook::classic).weight, DrillCellWeight::regular);
 }
 
+TEST_F(DrillCellsTest, AnAdGroupWhoseNameRepeatsSaysSoInEveryRevenueCatColumn) {
+    DrillRow shared = spendRow("10", "a11");
+    shared.level = DrillRow::Level::adGroup;
+    shared.revenueNameShared = true;
+    for (DrillColumn column : allDrillColumns()) {
+        if (!DrillColumns::needsRevenueCat(column)) continue;
+        SCOPED_TRACE(rawValue(column));
+        EXPECT_EQ(cellOf(column, shared).help, sharedAdGroupNameReason);
+        EXPECT_NE(cellOf(column, spendRow("10", "a12")).help, sharedAdGroupNameReason);
+    }
+    EXPECT_EQ(cellOf(DrillColumn::spend, shared).help, "Spend");
+    // While RevenueCat loads the cell spins as any other.
+    DrillColumnContext loading;
+    loading.loadingMoney = true;
+    EXPECT_EQ(cellOf(DrillColumn::revenue, shared, AppLook::calm, loading).kind, DrillCellKind::loading);
+}
+
 TEST_F(DrillCellsTest, RoasColoursFollowTheLevel) {
     struct Case {
         const char* revenue;
