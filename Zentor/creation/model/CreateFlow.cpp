@@ -61,6 +61,9 @@ void CreateFlow::run(const CreationPlan& plan, AppSession* session, AppModel* mo
 
 void CreateFlow::finishRun(CreationReport report, bool dryRun) {
     const bool reload = !dryRun && mayHaveCreatedAtApple(report);
+    // What Apple said of the keywords just created marks them as the application's own, so
+    // their modification time never reads as an edit made elsewhere.
+    if (!dryRun && session_) session_->noteCreatedKeywords(report.createdKeywordStamps());
     report_ = std::move(report);
     emit reportChanged();
     setStep(Step::result);
