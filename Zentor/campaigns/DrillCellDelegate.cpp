@@ -326,7 +326,7 @@ bool DrillCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
         const QRect rect = option.rect.adjusted(padding, 0, -padding, 0);
         const QString help = bidMarkHelp(model_.cell(index.row(), index.column()), rect, option.font, event->pos().x());
         if (!help.isEmpty()) {
-            QToolTip::showText(event->globalPos(), plainToolTip(help), view);
+            QToolTip::showText(event->globalPos(), wrappedToolTip(help), view);
             return true;
         }
     }

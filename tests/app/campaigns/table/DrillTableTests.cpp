@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QTableView>
+#include <QToolTip>
 
 #include "Zentor/campaigns/DrillCellDelegate.h"
 #include "Zentor/campaigns/DrillTable.h"
@@ -518,6 +519,56 @@ TEST_F(DrillTableTest, NamesAreOutsideTextInTooltips) {
     const QString hidden = table->tableModel().data(table->tableModel().index(0, 0), Qt::ToolTipRole).toString();
     EXPECT_FALSE(hidden.contains("<b>1"));
     EXPECT_EQ(hidden, plainToolTip(QString::fromStdString(mask.campaign(1, "Campaign <b>1</b>"))));
+}
+
+TEST_F(DrillTableTest, TheBidNoteHelpWrapsInsteadOfRunningAcrossTheScreen) {
+    // A keyword Apple reports as edited outside: its note's help is three long sentences.
+    DrillRow keyword;
+    keyword.id = "k5";
+    keyword.level = DrillRow::Level::keyword;
+    keyword.entityId = 5;
+    keyword.name = "photo editor";
+    keyword.bid = Money("1.00", "USD");
+    keyword.createdAt = "2026-01-01T10:00:00.000";
+    keyword.modifiedAt = "2026-03-09T10:00:00.000";
+    const BidHistory noChanges;
+    DrillCellFacts facts;
+    facts.kind = TableKind::keywords(false);
+    facts.bidHistory = &noChanges;
+    facts.now = *parseIsoSeconds("2026-03-10T10:00:00Z");
+    facts.calendar = ZonedCalendar{"UTC"};
+
+    DrillTableModel model;
+    model.setColumns({DrillColumn::bid}, false);
+    model.setRows({keyword});
+    model.setFacts(facts);
+    DrillCellDelegate delegate(model);
+    QTableView view;
+    view.setModel(&model);
+    view.setItemDelegate(&delegate);
+    view.horizontalHeader()->resizeSection(1, 160);
+    view.resize(600, 200);
+    view.show();
+    const DrillCell& cell = model.cell(0, 1);
+    ASSERT_TRUE(cell.bidNote);
+    ASSERT_EQ(cell.bidNote->kind, BidNote::Kind::external);
+
+    const QRect rect = view.visualRect(model.index(0, 1));
+    const QPoint at(rect.left() + DrillCellDelegate::padding + 2, rect.center().y());
+    QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    // Rich text, which Qt wraps whatever the screen's width; plain text it wraps only past three
+    // quarters of the screen.
+    EXPECT_EQ(QToolTip::text().toStdString(), wrappedToolTip(QString::fromStdString(cell.bidNote->help)).toStdString());
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible()) tip = widget;
+    ASSERT_NE(tip, nullptr);
+    const int line = tip->fontMetrics().height();
+    EXPECT_LT(tip->width(), 700) << "a line of about eighty characters at most";
+    EXPECT_GT(tip->height(), 3 * line) << "the sentences run over several lines";
+    QToolTip::hideText();
 }
 
 TEST_F(DrillTableTest, HidingNamesResettingColumnsAndCalmWidthStepsRenewTheIdentity) {
