@@ -7,6 +7,7 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/creation/CreationReload.h"
+#include "ZentorCore/creation/CreationReveal.h"
 #include "ZentorCore/creation/CreationRunner.h"
 #include "ZentorCore/creation/LiveCampaignCreator.h"
 
@@ -74,10 +75,22 @@ void CreateFlow::finishRun(CreationReport report, bool dryRun) {
         if (self->released_) self->deleteLater();
     };
     if (reload && session_ && session_->campaigns()) {
-        session_->campaigns()->refresh(true, false, end);
+        QPointer<CampaignsModel> campaigns = session_->campaigns();
+        campaigns->refresh(true, false, [self, campaigns, end] {
+            if (self && campaigns && self->report_) showCreated(*campaigns, *self->report_);
+            end();
+        });
     } else {
         end();
     }
+}
+
+void CreateFlow::showCreated(CampaignsModel& campaigns, const CreationReport& report) {
+    const DrillFilters& filters = campaigns.filters();
+    static const std::vector<CampaignNode> none;
+    const std::vector<CampaignNode>& reloaded = campaigns.result() ? campaigns.result()->campaigns : none;
+    const StatusFilter status = statusFilterAfterCreation(filters.status(), report, reloaded);
+    if (status != filters.status()) campaigns.setFilters(DrillFilters(status, filters.countries()));
 }
 
 void CreateFlow::release() {

@@ -27,6 +27,7 @@ public:
         bool keywordsFail = false;
         bool negativesFailWhole = false;
         WorkerGate* gate = nullptr;
+        const char* createdStatus = "PAUSED";  // of the campaign and the ad group, as Apple spells it
     };
     // The modification time Apple's answer gives every created keyword.
     static constexpr const char* keywordStamp = "2026-03-10T09:00:00.000";
@@ -35,11 +36,11 @@ public:
     CreatedEntity createCampaign(const CampaignDraft& draft, std::stop_token) override {
         count();
         if (script_.campaignFails) throw std::runtime_error("Apple said no");
-        return CreatedEntity{901, draft.name, "PAUSED", {}};
+        return CreatedEntity{901, draft.name, script_.createdStatus, {}};
     }
     CreatedEntity createAdGroup(const AdGroupDraft& draft, std::stop_token) override {
         count();
-        return CreatedEntity{902, draft.name, "PAUSED", {}};
+        return CreatedEntity{902, draft.name, script_.createdStatus, {}};
     }
     std::vector<CreateItemResult> addKeywords(std::int64_t, const std::vector<KeywordDraft>& keywords,
                                               std::stop_token) override {
@@ -305,6 +306,34 @@ TEST_F(CreateFlowTest, KeywordsCreatedLiveNeverReadAsEditedOutside) {
     // The stamps reach the app's history file, which every session of the app shares.
     session().flushBidHistory();
     EXPECT_EQ(histories.history(session().key().adamId)->snapshot().createdStamp(5), FakeCreator::keywordStamp);
+}
+
+TEST_F(CreateFlowTest, AStatusFilterThatWouldHideTheCreatedCampaignOpensToAll) {
+    struct Case {
+        const char* name;
+        StatusFilter before;
+        const char* created;
+        bool testMode;
+        StatusFilter after;
+    };
+    const std::vector<Case> cases{
+        {"paused campaign while Running shows", StatusFilter::running, "PAUSED", false, StatusFilter::all},
+        {"paused campaign while Paused shows", StatusFilter::paused, "PAUSED", false, StatusFilter::paused},
+        {"running campaign while Running shows", StatusFilter::running, "ENABLED", false, StatusFilter::running},
+        {"running campaign while On hold shows", StatusFilter::onHold, "ENABLED", false, StatusFilter::all},
+        {"a test run creates nothing to show", StatusFilter::running, "PAUSED", true, StatusFilter::running},
+    };
+    for (const Case& c : cases) {
+        CampaignsModel& campaigns = *session().campaigns();
+        campaigns.setFilters(DrillFilters(c.before, {"US"}));
+        FakeCreator::Script script;
+        script.createdStatus = c.created;
+        CreateFlow* flow = reviewFlow(script);
+        runToEnd(flow, newCampaignPlan(), c.testMode);
+        EXPECT_EQ(campaigns.filters().status(), c.after) << c.name;
+        EXPECT_EQ(campaigns.filters().countries(), std::set<std::string>{"US"}) << c.name;
+        flow->release();
+    }
 }
 
 TEST_F(CreateFlowTest, IdleFlowGoesWhenReleased) {
