@@ -54,9 +54,11 @@ struct DrillCell {
     bool shrinks = true;
 
     // Spend: the classic bar's share of the cell's width (never dimmed) and the calm capsule's
-    // width in points.
+    // width in points when the cell has room for a full one. A narrower cell draws every row's
+    // capsule at one smaller scale: that of the room left beside the widest spend text shown.
     double spendFraction = 0;
     double capsuleWidth = 0;
+    std::string capsuleRoomText;
 
     // Return: the classic bar's fill (0…1), its level, the "+" of a row that earned more than it
     // spent, the empty bar of one that earned nothing; the meter's unclamped ratio.
@@ -100,6 +102,10 @@ inline constexpr const char* dash = "\u2013";
 DrillCell cell(DrillColumn column, const DrillRow& row, const DrillColumnContext& context, const DrillCellFacts& facts);
 
 DrillCell spendCell(const DrillRow& row, const DrillColumnContext& context, AppLook look);
+// The calm capsule's full width, and its drawn width in a cell `cellWidth` wide when the
+// widest spend text shown is `widestText` wide: the same share of the room for every row.
+inline constexpr double capsuleFullWidth = 44;
+double capsuleLength(double capsuleWidth, double cellWidth, double widestText);
 // A RevenueCat number: the spinner while the row waits for RevenueCat, else the number text.
 DrillCell revenueCell(std::string text, const DrillRow& row, bool loadingMoney, DrillCellColor color);
 // Profit and net profit: `value` is the signed amount, none when it cannot be computed.

@@ -197,8 +197,13 @@ void DrillCellDelegate::paintCell(QPainter& painter, const QRect& rect, const Dr
         const QFont semibold = weighted(font, cell.weight);
         if (look_ != AppLook::classic && cell.capsuleWidth > 0) {
             const int textWidth = wholeAdvance(text_, painter, semibold, text);
-            const double room = std::max(0, rect.width() - textWidth - 8);
-            const double width = std::min(cell.capsuleWidth, room);
+            // Scaled by the room beside the widest spend shown, the same for every row, so the
+            // capsules compare whatever width the column has.
+            const int widest = cell.capsuleRoomText.empty()
+                                   ? textWidth
+                                   : std::max(textWidth, wholeAdvance(text_, painter, semibold,
+                                                                      QString::fromStdString(cell.capsuleRoomText)));
+            const double width = DrillCells::capsuleLength(cell.capsuleWidth, rect.width(), widest);
             const QRectF capsule(rect.right() - textWidth - 8 - width, rect.center().y() - 1.5, width, 4);
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
@@ -321,7 +326,7 @@ bool DrillCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
         const QRect rect = option.rect.adjusted(padding, 0, -padding, 0);
         const QString help = bidMarkHelp(model_.cell(index.row(), index.column()), rect, option.font, event->pos().x());
         if (!help.isEmpty()) {
-            QToolTip::showText(event->globalPos(), plainToolTip(help), view);
+            QToolTip::showText(event->globalPos(), wrappedToolTip(help), view);
             return true;
         }
     }

@@ -137,11 +137,18 @@ DrillCell spendCell(const DrillRow& row, const DrillColumnContext& context, AppL
         cell.kind = DrillCellKind::spend;
         cell.weight = DrillCellWeight::semibold;
         cell.shrinks = false;
-        cell.capsuleWidth = context.maxSpend > 0 ? 44 * std::min(spend / context.maxSpend, 1.0) : 0;
+        cell.capsuleWidth = context.maxSpend > 0 ? capsuleFullWidth * std::min(spend / context.maxSpend, 1.0) : 0;
+        cell.capsuleRoomText = context.maxSpendText;
         break;
     case AppLook::bold: cell.weight = DrillCellWeight::bold; break;
     }
     return cell;
+}
+
+double capsuleLength(double capsuleWidth, double cellWidth, double widestText) {
+    // 8 points between the capsule and the text.
+    const double room = std::clamp(cellWidth - widestText - 8, 0.0, capsuleFullWidth);
+    return capsuleWidth * room / capsuleFullWidth;
 }
 
 DrillCell profitCell(std::string text, const std::optional<Decimal>& value, const DrillRow& row, bool loadingMoney,
@@ -258,7 +265,10 @@ DrillCell shareCell(const DrillRow& row, const DrillColumnContext& context, cons
     return cell;
 }
 
-DrillCell cell(DrillColumn column, const DrillRow& row, const DrillColumnContext& context, const DrillCellFacts& facts) {
+namespace {
+
+DrillCell columnCell(DrillColumn column, const DrillRow& row, const DrillColumnContext& context,
+                     const DrillCellFacts& facts) {
     const ReturnMetrics returns = row.returnMetrics();
     const bool loading = context.loadingMoney;
     auto rc = [&](std::string text, DrillCellColor color, std::string help) {
@@ -327,6 +337,17 @@ DrillCell cell(DrillColumn column, const DrillRow& row, const DrillColumnContext
     case DrillColumn::share: return shareCell(row, context, facts);
     }
     return {};
+}
+
+}  // namespace
+
+DrillCell cell(DrillColumn column, const DrillRow& row, const DrillColumnContext& context, const DrillCellFacts& facts) {
+    DrillCell made = columnCell(column, row, context, facts);
+    // A dash under a shared ad group name says why, rather than that RevenueCat had nothing.
+    if (row.revenueNameShared && !row.attributed && DrillColumns::needsRevenueCat(column) &&
+        made.kind != DrillCellKind::loading)
+        made.help = sharedAdGroupNameReason;
+    return made;
 }
 
 DrillSortKey sortComparator(std::optional<DrillColumn> column) { return DrillSortKey{column, true}; }

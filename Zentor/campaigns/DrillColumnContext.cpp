@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ZentorCore/drill/MetricFormat.h"
+
 namespace zentor {
 
 DrillColumnContext DrillColumnContext::make(const std::vector<DrillRow>& rows, RankSource source,
@@ -18,14 +20,18 @@ DrillColumnContext DrillColumnContext::make(const std::vector<DrillRow>& rows, R
     __int128 fixed = 0;
     double plain = 0;
     bool exact = true;
+    const DrillRow* largestSpender = nullptr;
     for (const DrillRow& row : rows) {
         const double spend = row.spendValue();
         plain += spend;
         if (!(std::abs(spend) < largest)) exact = false;
         else fixed += static_cast<__int128>(std::ldexp(spend, fractionBits));
+        if (!largestSpender || spend > context.maxSpend) largestSpender = &row;
         context.maxSpend = std::max(context.maxSpend, spend);
     }
     context.totalSpend = exact ? std::ldexp(static_cast<double>(fixed), -fractionBits) : plain;
+    if (largestSpender)
+        context.maxSpendText = MetricFormat::money(largestSpender->metrics.spend, largestSpender->metrics.currency);
     context.thisWeek = source == RankSource::thisWeek;
     if (context.thisWeek) {
         context.rankHeader = DailyShare::headerLabel("Rank", dailyNewestDay);

@@ -16,6 +16,9 @@ namespace zentor {
 struct DrillColumnContext {
     double totalSpend = 0;
     double maxSpend = 0;  // 0 without rows
+    // The spend text of the row with the largest spend: the widest the spend column shows, so
+    // the room it leaves sets one scale for every row's calm capsule. Empty without rows.
+    std::string maxSpendText;
     std::string rankHeader = "Rank (last wk)";
     std::string shareHeader = "Share (last wk)";
     // Ends with a space, so that a sentence can follow it.

@@ -221,7 +221,9 @@ DrillTable::DrillTable(CampaignsModel& model, AppSession* session, NotesModel* n
     header->setMinimumSectionSize(openWidth);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     NoHorizontalScroll::apply(*view_);
-    fitter_ = new FitTableColumns(view_, [this](int logical) { return minimumWidth(logical); });
+    fitter_ = new FitTableColumns(
+        view_, [this](int logical) { return minimumWidth(logical); },
+        [this](int logical) { return maximumWidth(logical); });
 
     connect(header, &QHeaderView::sectionResized, this, &DrillTable::headerResized);
     connect(header, &QHeaderView::sectionMoved, this, [this] { headerMoved(); });
@@ -352,6 +354,16 @@ double DrillTable::minimumWidth(int logical) const {
     return column ? ColumnLayout::minWidth(*column) : openWidth;
 }
 
+// Name never passes its maximum, however wide the table; a data column may grow to the larger
+// of its own maximum and its laid-out width, as the user may drag it.
+double DrillTable::maximumWidth(int logical) const {
+    if (logical == 0) return nameMaxWidth;
+    if (logical == model_->openColumn()) return openWidth;
+    const std::optional<DrillColumn> column = model_->columnAt(logical);
+    if (!column) return openWidth;
+    return std::max(ColumnLayout::maxWidth(*column), layout_.width(*column));
+}
+
 void DrillTable::relayout() {
     const DrillScreenKind screenKind = kind_.screenKind();
     const auto& hiddenByKind = campaigns_.columnHidden();
@@ -413,8 +425,7 @@ void DrillTable::applyWidths(bool keepUserWidths) {
         const double ideal = layout_.width(column);
         place(int(i) + 1, keepUserWidths && own != customization_.widths.end()
                               ? own->second
-                              : std::clamp(ideal, ColumnLayout::minWidth(column),
-                                           std::max(ColumnLayout::maxWidth(column), ideal)));
+                              : std::clamp(ideal, ColumnLayout::minWidth(column), maximumWidth(int(i) + 1)));
     }
     if (open_) place(model_->openColumn(), openWidth);
     adjusting_ = false;

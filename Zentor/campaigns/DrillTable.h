@@ -148,6 +148,7 @@ private:
     void applyRowHeight();
     std::vector<DrillRow> selectedRows() const;
     double minimumWidth(int logical) const;
+    double maximumWidth(int logical) const;
 
     CampaignsModel& campaigns_;
     QPointer<AppSession> session_;

@@ -41,6 +41,7 @@ void DrillTableModel::setContext(DrillColumnContext context) {
     DrillColumnContext spendAside = context;
     spendAside.totalSpend = context_.totalSpend;
     spendAside.maxSpend = context_.maxSpend;
+    spendAside.maxSpendText = context_.maxSpendText;
     const bool spendOnly = spendAside == context_;
     context_ = std::move(context);
     if (!spendOnly) {

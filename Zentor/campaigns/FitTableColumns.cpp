@@ -1,7 +1,7 @@
 #include "Zentor/campaigns/FitTableColumns.h"
 
-#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <QEvent>
@@ -12,10 +12,11 @@
 
 namespace zentor {
 
-FitTableColumns::FitTableColumns(QTableView* view, MinimumWidth minimumWidth)
-    : QObject(view), view_(view), minimumWidth_(std::move(minimumWidth)) {
+FitTableColumns::FitTableColumns(QTableView* view, ColumnBound minimumWidth, ColumnBound maximumWidth)
+    : QObject(view), view_(view), minimumWidth_(std::move(minimumWidth)), maximumWidth_(std::move(maximumWidth)) {
     QHeaderView* header = view->horizontalHeader();
     if (!minimumWidth_) minimumWidth_ = [header](int) { return double(header->minimumSectionSize()); };
+    if (!maximumWidth_) maximumWidth_ = [](int) { return std::numeric_limits<double>::infinity(); };
     view->installEventFilter(this);
     view->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionResized, this, [this] { fit(); });
@@ -50,17 +51,15 @@ void FitTableColumns::fit() {
         const int logical = header->logicalIndex(visual);
         if (header->isSectionHidden(logical)) continue;
         sections.push_back(logical);
-        columns.push_back({double(header->sectionSize(logical)), minimumWidth_(logical)});
+        columns.push_back({double(header->sectionSize(logical)), minimumWidth_(logical), maximumWidth_(logical)});
     }
     const int visible = view_->viewport()->width();
-    const std::vector<double> shrunk = ColumnShrink::shrink(columns, header->length() - visible);
     std::vector<int> widths;
-    for (double width : shrunk) widths.push_back(int(std::lround(width)));
-    if (fill_ && !widths.empty()) {
-        // The rest, rounding included, is the first column's; only its minimum stops it.
-        int others = 0;
-        for (std::size_t i = 1; i < widths.size(); ++i) others += widths[i];
-        widths[0] = std::max(int(std::ceil(columns[0].minWidth)), visible - others);
+    if (fill_) {
+        widths = ColumnShrink::fill(columns, visible);
+    } else {
+        for (double width : ColumnShrink::shrink(columns, header->length() - visible))
+            widths.push_back(int(std::lround(width)));
     }
 
     fitting_ = true;

@@ -202,7 +202,7 @@ QString BoldCardDelegate::help(Part part, const BoldCardDisplay& card) {
         case Part::bidMark: return card.row->pending ? plainToolTip(card.row->pendingHelp) : QString();
         case Part::bid: return card.row->bidHelp;
         case Part::suggested: return QStringLiteral("Bid Apple suggests for this keyword");
-        case Part::bidNote: return card.row->bidNote ? plainToolTip(QString::fromStdString(card.row->bidNote->help)) : QString();
+        case Part::bidNote: return card.row->bidNote ? wrappedToolTip(QString::fromStdString(card.row->bidNote->help)) : QString();
         case Part::raise: return QStringLiteral("Open the bid raise preview for this keyword");
         case Part::none: return {};
     }

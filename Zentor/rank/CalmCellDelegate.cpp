@@ -50,7 +50,7 @@ bool CalmCellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, con
     // The lower line of a bid cell is the note of the last change, with a help of its own.
     if (event && row && row->bidNote && model_.columnAt(index.column()) == CalmColumn::bid &&
         event->type() == QEvent::ToolTip && event->pos().y() > option.rect.center().y()) {
-        QToolTip::showText(event->globalPos(), plainToolTip(row->bidNoteHelp), view);
+        QToolTip::showText(event->globalPos(), wrappedToolTip(row->bidNoteHelp), view);
         return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);

@@ -210,6 +210,8 @@ public:
     void noteAppleStamps(const std::map<std::int64_t, std::string>& stamps, const std::set<std::int64_t>& writtenIds) {
         bids_->noteAppleStamps(stamps, writtenIds);
     }
+    // Keywords just created at Apple with the modification stamps the creation brought back.
+    void noteCreatedKeywords(const std::map<std::int64_t, std::string>& stamps) { bids_->noteCreated(stamps); }
     // Bids read back from Apple replace the shown ones (and are no longer test bids).
     void applyVerifiedBids(const std::map<std::int64_t, Money>& bids);
     // Bids set in test mode replace the shown ones and are marked as test bids.

@@ -60,6 +60,7 @@ const BidHistory& SessionBids::historyOf(std::int64_t keywordId) {
     if (!indexValid_) {
         byKeyword_.clear();
         for (const auto& entry : history_.entries) byKeyword_[entry.keywordId].entries.push_back(entry);
+        for (const auto& [id, keyword] : history_.created) byKeyword_[id].created.emplace(id, keyword);
         indexValid_ = true;
     }
     static const BidHistory noChanges;
@@ -112,6 +113,13 @@ void SessionBids::noteAppleStamps(const std::map<std::int64_t, std::string>& sta
                                   const std::set<std::int64_t>& writtenIds) {
     change([&](BidHistory& history) { history.noteAppleStamps(stamps, writtenIds); },
            [stamps, writtenIds](SharedBidHistory& shared) { shared.noteAppleStamps(stamps, writtenIds); });
+}
+
+void SessionBids::noteCreated(const std::map<std::int64_t, std::string>& stamps) {
+    if (stamps.empty()) return;
+    const std::string day = Days::string(deps_.clock());
+    change([&](BidHistory& history) { history.noteCreated(stamps, day); },
+           [stamps, day](SharedBidHistory& shared) { shared.noteCreated(stamps, day); });
 }
 
 void SessionBids::dropTestAndOldEntries() {

@@ -51,6 +51,9 @@ public:
                         const std::map<std::int64_t, std::string>& stamps, const std::set<std::int64_t>& writtenIds);
     // Apple's modification stamps of the keywords just written.
     void noteAppleStamps(const std::map<std::int64_t, std::string>& stamps, const std::set<std::int64_t>& writtenIds);
+    // Keywords just created at Apple, with the modification stamps the creation brought back,
+    // so that the application's own creations never read as edits made elsewhere.
+    void noteCreated(const std::map<std::int64_t, std::string>& stamps);
     // Drops the test entries and the entries too old to keep, as of today.
     void dropTestAndOldEntries();
     // Waits until every history write asked for so far has reached the file.

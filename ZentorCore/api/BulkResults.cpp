@@ -38,6 +38,7 @@ BulkItem BulkItem::fromJson(const Json& json) {
         item.hasResult = true;
         if (!item.keywordId) item.keywordId = decodeLenientInt(*body, "id");
         if (!item.resultBid) item.resultBid = decodeTolerant(*body, "bid", Money::fromJson);
+        if (!item.resultStamp) item.resultStamp = decodePlainString(*body, "modificationTime");
     }
     return item;
 }

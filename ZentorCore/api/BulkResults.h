@@ -38,6 +38,7 @@ struct BulkItem {
     std::optional<std::vector<APIErrorDetail>> errors{};
     std::optional<std::int64_t> keywordId{};  // "id" inside "result", else inside "data"
     std::optional<Money> resultBid{};         // "bid" inside "result", else inside "data"
+    std::optional<std::string> resultStamp{};  // "modificationTime" inside "result", else "data"
     bool hasResult = false;                 // the item has a "result" or a "data" object
 
     // Every message of the item (the error's, its details', then the errors'), joined with

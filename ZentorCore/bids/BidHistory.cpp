@@ -117,10 +117,12 @@ std::optional<BidChangeEntry> BidHistory::pending(std::int64_t keywordId, const 
 void BidHistory::prune(const std::string& today) {
     const auto todayDay = Days::parse(today);
     if (!todayDay) return;
-    std::erase_if(entries, [&](const BidHistoryEntry& entry) {
-        const auto day = Days::parse(entry.changedOn);
+    auto tooOld = [&](const std::string& text) {
+        const auto day = Days::parse(text);
         return day && Days::daysBetween(*day, *todayDay) > keepDays;
-    });
+    };
+    std::erase_if(entries, [&](const BidHistoryEntry& entry) { return tooOld(entry.changedOn); });
+    std::erase_if(created, [&](const auto& keyword) { return tooOld(keyword.second.createdOn); });
 }
 
 void BidHistory::removeTestEntries() {
@@ -155,6 +157,15 @@ void BidHistory::noteAppleStamps(const std::map<std::int64_t, std::string>& stam
     }
 }
 
+void BidHistory::noteCreated(const std::map<std::int64_t, std::string>& stamps, const std::string& day) {
+    for (const auto& [id, stamp] : stamps) created.insert_or_assign(id, CreatedKeyword{id, stamp, day});
+}
+
+std::optional<std::string> BidHistory::createdStamp(std::int64_t keywordId) const {
+    const auto found = created.find(keywordId);
+    return found == created.end() ? std::nullopt : std::optional(found->second.appleStamp);
+}
+
 std::string BidHistory::dayString(TimePoint date, const ZonedCalendar& calendar) {
     return Days::string(Days::day(date, calendar));
 }
@@ -166,10 +177,27 @@ std::optional<int> BidHistory::daysAgo(const std::string& day, TimePoint now, co
     return Days::daysBetween(*then, *today);
 }
 
+Json CreatedKeyword::toJson() const {
+    return Json{{"appleStamp", appleStamp}, {"createdOn", createdOn}, {"keywordId", keywordId}};
+}
+
+CreatedKeyword CreatedKeyword::fromJson(const Json& json) {
+    namespace SJ = StrictJSON;
+    SJ::object(json, "created keyword");
+    return CreatedKeyword{SJ::requiredInt(json, "keywordId"), SJ::requiredString(json, "appleStamp"),
+                          SJ::requiredString(json, "createdOn")};
+}
+
 Json BidHistory::toJson() const {
     Json list = Json::array();
     for (const BidHistoryEntry& entry : entries) list.push_back(entry.toJson());
-    return Json{{"entries", list}, {"version", version}};
+    Json out{{"entries", list}, {"version", version}};
+    if (!created.empty()) {
+        Json keywords = Json::array();
+        for (const auto& [id, keyword] : created) keywords.push_back(keyword.toJson());
+        out["created"] = std::move(keywords);
+    }
+    return out;
 }
 
 BidHistory BidHistory::fromJson(const Json& json) {
@@ -179,6 +207,12 @@ BidHistory BidHistory::fromJson(const Json& json) {
     history.version = SJ::requiredInt(json, "version");
     for (const Json& entry : SJ::requiredArray(json, "entries")) {
         history.entries.push_back(BidHistoryEntry::fromJson(entry));
+    }
+    if (const Json* created = SJ::optionalMember(json, "created")) {
+        for (const Json& json : SJ::array(*created, "created")) {
+            CreatedKeyword keyword = CreatedKeyword::fromJson(json);
+            history.created.insert_or_assign(keyword.keywordId, std::move(keyword));
+        }
     }
     return history;
 }

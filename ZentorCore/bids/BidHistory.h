@@ -53,13 +53,28 @@ struct BidHistoryEntry {
     static BidHistoryEntry fromJson(const Json& json);
 };
 
-// The bid changes of one app over the last 90 days, oldest first.
+// A keyword this application created, with Apple's modification time as the creation's answer
+// gave it: a later modification time means the keyword was edited since, elsewhere.
+struct CreatedKeyword {
+    std::int64_t keywordId = 0;
+    std::string appleStamp;
+    std::string createdOn;  // "yyyy-MM-dd"
+
+    friend bool operator==(const CreatedKeyword&, const CreatedKeyword&) = default;
+
+    Json toJson() const;
+    static CreatedKeyword fromJson(const Json& json);
+};
+
+// The bid changes of one app over the last 90 days, oldest first, and the keywords the
+// application created over the same days.
 struct BidHistory {
     static constexpr int keepDays = 90;
     static constexpr int recentRaiseDays = 7;
 
     std::int64_t version = 1;
     std::vector<BidHistoryEntry> entries;
+    std::map<std::int64_t, CreatedKeyword> created;  // by keyword id
 
     BidHistory() = default;
     explicit BidHistory(std::vector<BidHistoryEntry> entries) : entries(std::move(entries)) {}
@@ -80,6 +95,7 @@ struct BidHistory {
                                           const std::string& reportEnd) const;
     std::optional<BidChangeEntry> pending(std::int64_t keywordId, const std::string& reportEnd) const;
 
+    // Drops entries and created keywords more than `keepDays` days before today.
     void prune(const std::string& today);
     void removeTestEntries();
     BidHistory persisted() const;
@@ -89,6 +105,11 @@ struct BidHistory {
     std::optional<BidHistoryEntry> recentRaise(std::int64_t keywordId, TimePoint now, const ZonedCalendar& calendar,
                                                int days) const;
     void noteAppleStamps(const std::map<std::int64_t, std::string>& stamps, const std::set<std::int64_t>& writtenIds);
+    // Keywords just created here, by id with Apple's stamp of each (a live creation only: a
+    // test run creates nothing at Apple). A keyword noted again keeps the later stamp.
+    void noteCreated(const std::map<std::int64_t, std::string>& stamps, const std::string& day);
+    // Apple's stamp of a keyword created here, when it is one.
+    std::optional<std::string> createdStamp(std::int64_t keywordId) const;
 
     static std::string dayString(TimePoint date, const ZonedCalendar& calendar);
     static std::optional<int> daysAgo(const std::string& day, TimePoint now, const ZonedCalendar& calendar);

@@ -66,7 +66,7 @@ std::optional<BidNote> note(const BidHistory& history, std::int64_t keywordId, c
     // Changes Apple refused or did not confirm are listed but decide nothing.
     const std::optional<BidHistoryEntry> lastOwn = history.latest(keywordId, std::nullopt);
 
-    if (const auto edited = ExternalEdit::date(modifiedAt, createdAt, lastOwn, now)) {
+    if (const auto edited = ExternalEdit::date(modifiedAt, createdAt, lastOwn, now, history.createdStamp(keywordId))) {
         BidNote result;
         result.kind = BidNote::Kind::external;
         result.line = "Apple Ads edit · " + ago(*edited, now, calendar);

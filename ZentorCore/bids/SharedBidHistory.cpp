@@ -59,6 +59,10 @@ void SharedBidHistory::recordVerified(const std::vector<BidChangeResult>& result
     });
 }
 
+void SharedBidHistory::noteCreated(const std::map<std::int64_t, std::string>& stamps, const std::string& day) {
+    update([&](BidHistory& history) { history.noteCreated(stamps, day); });
+}
+
 void SharedBidHistory::removeTestEntries() {
     update([](BidHistory& history) { history.removeTestEntries(); });
 }

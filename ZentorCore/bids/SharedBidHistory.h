@@ -36,6 +36,7 @@ public:
     void recordVerified(const std::vector<BidChangeResult>& results, TimePoint at, const std::string& day,
                         const std::map<std::int64_t, EntryVerification>& verifications,
                         const std::map<std::int64_t, std::string>& stamps, const std::set<std::int64_t>& writtenIds);
+    void noteCreated(const std::map<std::int64_t, std::string>& stamps, const std::string& day);
     void removeTestEntries();
     void prune(const std::string& today);
 

@@ -115,6 +115,8 @@ struct CreateItemResult {
     std::optional<std::string> errorMessage{};
     bool unknown = false;  // it may or may not have been created
     bool notSent = false;  // never sent because an earlier batch failed
+    // A created keyword's modification time as Apple's answer gave it, kept as text.
+    std::optional<std::string> appleStamp{};
 
     friend bool operator==(const CreateItemResult&, const CreateItemResult&) = default;
 };

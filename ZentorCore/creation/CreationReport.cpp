@@ -141,4 +141,14 @@ std::size_t CreationReport::failedItemCount() const {
     return count;
 }
 
+std::map<std::int64_t, std::string> CreationReport::createdKeywordStamps() const {
+    std::map<std::int64_t, std::string> stamps;
+    for (const AdGroupOutcome& group : adGroups) {
+        for (const CreateItemResult& result : group.keywordResults) {
+            if (result.success && result.createdId && result.appleStamp) stamps.emplace(*result.createdId, *result.appleStamp);
+        }
+    }
+    return stamps;
+}
+
 }  // namespace zentor

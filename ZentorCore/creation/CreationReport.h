@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,6 +73,9 @@ struct CreationReport {
     // Failed items one per line ("text, exact"), for pasting again later.
     std::string failedLinesText() const;
     std::size_t failedItemCount() const;
+    // The keywords created in the ad groups, by id, with the modification stamp Apple's answer
+    // gave each; a keyword without an id or a stamp is left out.
+    std::map<std::int64_t, std::string> createdKeywordStamps() const;
 
     friend bool operator==(const CreationReport&, const CreationReport&) = default;
 };

@@ -41,10 +41,11 @@ CreateItemResult failedLabel(const Label& label, std::string message, bool unkno
     return result;
 }
 
-CreateItemResult createdLabel(const Label& label, std::optional<std::int64_t> id) {
+CreateItemResult createdLabel(const Label& label, const BulkItem& item) {
     CreateItemResult result = labelResult(label);
     result.success = true;
-    result.createdId = id;
+    result.createdId = item.keywordId;
+    result.appleStamp = item.resultStamp;
     return result;
 }
 
@@ -66,11 +67,11 @@ std::vector<CreateItemResult> chunkResults(const std::vector<Label>& labels, std
         if (item == nullptr) {
             results.push_back(failedLabel(label, noVerdictText, true));
         } else if (item->success == true) {
-            results.push_back(createdLabel(label, item->keywordId));
+            results.push_back(createdLabel(label, *item));
         } else if (item->success == false || item->error || (item->errors && !item->errors->empty())) {
             results.push_back(failedLabel(label, item->errorText().value_or(refusedWithoutMessageText)));
         } else if (item->hasResult) {
-            results.push_back(createdLabel(label, item->keywordId));
+            results.push_back(createdLabel(label, *item));
         } else {
             results.push_back(failedLabel(label, noVerdictText, true));
         }

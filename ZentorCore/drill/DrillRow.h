@@ -24,6 +24,10 @@ struct DrillRowMask {
     std::function<std::optional<std::string>(MaskKind kind, const std::string& key)> idLabel;
 };
 
+// Why an ad group has no RevenueCat numbers while RevenueCat reports some under its name.
+inline constexpr const char* sharedAdGroupNameReason =
+    "Ad group names repeat across campaigns, so their revenue can't be told apart";
+
 // One row of the campaign, ad group or keyword table, as the drill table and the CSV export
 // read it. The sort values below are computed from the row when asked; a row without the
 // number sorts with fixed fallbacks so that such rows stay together.
@@ -46,6 +50,7 @@ struct DrillRow {
     std::optional<std::string> createdAt;
     std::optional<DailyKeywordShare> daily;
     std::optional<AttributedMetrics> attributed;
+    bool revenueNameShared = false;  // ad groups: see AdGroupNode::revenueNameShared
     std::optional<Money> dailyBudget;
     std::vector<std::string> countries;
     std::int64_t entityId = 0;

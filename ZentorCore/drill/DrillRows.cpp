@@ -89,8 +89,10 @@ std::vector<DrillRow> campaignRows(const std::vector<CampaignNode>& campaigns, c
 std::vector<DrillRow> adGroupRows(const CampaignNode& campaign, std::string_view search,
                                   const std::optional<DrillAliases>& aliases) {
     std::vector<DrillRow> rows;
-    for (const AdGroupSearchResult& found : DrillSearch::adGroups(campaign, search, aliases))
-        rows.push_back(nodeRow(found.adGroup, "a", DrillRow::Level::adGroup, found.note()));
+    for (const AdGroupSearchResult& found : DrillSearch::adGroups(campaign, search, aliases)) {
+        DrillRow& row = rows.emplace_back(nodeRow(found.adGroup, "a", DrillRow::Level::adGroup, found.note()));
+        row.revenueNameShared = found.adGroup.revenueNameShared;
+    }
     return rows;
 }
 
@@ -142,9 +144,10 @@ std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<st
 
 ColumnAvailability availability(const std::vector<DrillRow>& rows, bool rankLoaded, std::string revenueReason,
                                 bool revenueLoading) {
-    bool revenue = false, proceeds = false, trials = false, purchases = false;
+    bool revenue = false, proceeds = false, trials = false, purchases = false, nameShared = false;
     bool rank = rankLoaded, share = rankLoaded;
     for (const DrillRow& row : rows) {
+        nameShared = nameShared || row.revenueNameShared;
         if (row.attributed) {
             revenue = revenue || row.attributed->revenue.has_value();
             proceeds = proceeds || row.attributed->proceeds.has_value();
@@ -154,6 +157,9 @@ ColumnAvailability availability(const std::vector<DrillRow>& rows, bool rankLoad
         rank = rank || row.rank.has_value();
         share = share || row.share != noShare;
     }
+    // RevenueCat did report numbers for these rows, under names they share: that is the reason,
+    // not an empty period.
+    if (!revenue && nameShared) revenueReason = sharedAdGroupNameReason;
     ColumnAvailability availability(revenue, trials, purchases, rank, share, std::move(revenueReason),
                                     "Run the Rank check", proceeds);
     availability.revenueLoading = revenueLoading;

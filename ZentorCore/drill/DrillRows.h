@@ -48,7 +48,9 @@ std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<st
                                   const std::optional<DrillAliases>& aliases);
 
 // Which data-dependent columns the rows can fill: RevenueCat ones when some row has the
-// figure, rank and share when the rank check is loaded or some row has them.
+// figure, rank and share when the rank check is loaded or some row has them. Without revenue
+// in any row, rows whose numbers RevenueCat reported under a shared ad group name make that
+// the RevenueCat columns' reason.
 ColumnAvailability availability(const std::vector<DrillRow>& rows, bool rankLoaded, std::string revenueReason,
                                 bool revenueLoading);
 

@@ -96,6 +96,10 @@ struct AdGroupNode {
     DrillMetrics metrics;
     std::vector<KeywordNode> keywords;  // display order
     std::optional<AttributedMetrics> attributed;
+    // Set by the RevenueCat join and never stored: RevenueCat reported numbers under this ad
+    // group's name without its campaign, and several loaded ad groups have that name, so none
+    // of them can take the numbers.
+    bool revenueNameShared = false;
 
     RowState state() const { return rowStateOf(status, isPaused); }
 

@@ -7,7 +7,8 @@
 namespace zentor::ExternalEdit {
 
 std::optional<TimePoint> date(const std::optional<std::string>& modifiedAt, const std::optional<std::string>& createdAt,
-                              const std::optional<BidHistoryEntry>& lastOwn, TimePoint now) {
+                              const std::optional<BidHistoryEntry>& lastOwn, TimePoint now,
+                              const std::optional<std::string>& createdStamp) {
     using namespace std::chrono;
     const auto modified = AppleTime::parse(modifiedAt);
     if (!modified) return std::nullopt;
@@ -17,7 +18,10 @@ std::optional<TimePoint> date(const std::optional<std::string>& modifiedAt, cons
         if (apart <= seconds(60)) return std::nullopt;
     }
     // A change Apple refused or did not confirm is not the app's own last change.
-    if (!lastOwn || !lastOwn->countsAsApplied()) return modified;
+    if (!lastOwn || !lastOwn->countsAsApplied()) {
+        if (createdStamp) return *createdStamp < *modifiedAt ? modified : std::nullopt;
+        return modified;
+    }
     if (!lastOwn->isTest && lastOwn->appleStamp) {
         return *lastOwn->appleStamp < *modifiedAt ? modified : std::nullopt;
     }

@@ -107,8 +107,12 @@ std::vector<CampaignNode> RevenueCatAttribution::apply(const std::vector<Campaig
         for (auto& adGroup : campaign.adGroups) {
             const std::string gn = joinName(adGroup.name);
             adGroup.attributed = found(byAdGroupName, adGroupKey(cn, gn));
-            if (!adGroup.attributed && adGroupCount[gn] == 1)
-                adGroup.attributed = found(byAdGroupName, adGroupKey(std::nullopt, gn));
+            adGroup.revenueNameShared = false;
+            if (!adGroup.attributed) {
+                const std::optional<AttributedMetrics> byNameAlone = found(byAdGroupName, adGroupKey(std::nullopt, gn));
+                if (adGroupCount[gn] == 1) adGroup.attributed = byNameAlone;
+                else adGroup.revenueNameShared = byNameAlone.has_value();
+            }
             for (auto& keyword : adGroup.keywords) {
                 const std::string kn = joinName(keyword.text);
                 keyword.attributed = found(byKeywordName, keywordKey(cn, gn, kn));

@@ -7,6 +7,7 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/creation/CreationReload.h"
+#include "ZentorCore/creation/CreationReveal.h"
 #include "ZentorCore/creation/CreationRunner.h"
 #include "ZentorCore/creation/LiveCampaignCreator.h"
 
@@ -62,6 +63,9 @@ void CreateFlow::run(const CreationPlan& plan, AppSession* session, AppModel* mo
 
 void CreateFlow::finishRun(CreationReport report, bool dryRun) {
     const bool reload = !dryRun && mayHaveCreatedAtApple(report);
+    // What Apple said of the keywords just created marks them as the application's own, so
+    // their modification time never reads as an edit made elsewhere.
+    if (!dryRun && session_) session_->noteCreatedKeywords(report.createdKeywordStamps());
     report_ = std::move(report);
     emit reportChanged();
     setStep(Step::result);
@@ -72,10 +76,22 @@ void CreateFlow::finishRun(CreationReport report, bool dryRun) {
         if (self->released_) self->deleteLater();
     };
     if (reload && session_ && session_->campaigns()) {
-        session_->campaigns()->refresh(true, false, end);
+        QPointer<CampaignsModel> campaigns = session_->campaigns();
+        campaigns->refresh(true, false, [self, campaigns, end] {
+            if (self && campaigns && self->report_) showCreated(*campaigns, *self->report_);
+            end();
+        });
     } else {
         end();
     }
+}
+
+void CreateFlow::showCreated(CampaignsModel& campaigns, const CreationReport& report) {
+    const DrillFilters& filters = campaigns.filters();
+    static const std::vector<CampaignNode> none;
+    const std::vector<CampaignNode>& reloaded = campaigns.result() ? campaigns.result()->campaigns : none;
+    const StatusFilter status = statusFilterAfterCreation(filters.status(), report, reloaded);
+    if (status != filters.status()) campaigns.setFilters(DrillFilters(status, filters.countries()));
 }
 
 void CreateFlow::release() {

@@ -17,11 +17,13 @@ class AdsAPIClient;
 class AppModel;
 class AppSession;
 class CampaignCreating;
+class CampaignsModel;
 
 // The steps of a create sheet and its one run: the plan goes through the creation runner on
 // the session's worker pool (through the dry-run creator in test mode), the report comes back
 // on the main thread, the result step shows, and when Apple may hold something new after a
-// live run the campaigns are read again. `running` holds until that reload has ended.
+// live run the campaigns are read again. `running` holds until that reload has ended; then a
+// status filter that would hide the created campaign or ad groups opens to All.
 //
 // Main thread only. A sheet makes its flow with the session as parent and calls release()
 // when it closes: an idle flow goes at once, a running one once its run and reload have
@@ -69,6 +71,8 @@ signals:
 
 private:
     void finishRun(CreationReport report, bool dryRun);
+    // After the reload: a status filter that would hide what was just created opens to All.
+    static void showCreated(CampaignsModel& campaigns, const CreationReport& report);
     void setRunning(bool on);
 
     Step step_ = Step::form;

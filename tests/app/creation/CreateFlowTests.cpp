@@ -12,6 +12,7 @@
 #include "Zentor/creation/model/CreateFlow.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/model/AppModel.h"
+#include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/creation/CampaignCreating.h"
 #include "tests/app/creation/CreateFixture.h"
 
@@ -26,17 +27,20 @@ public:
         bool keywordsFail = false;
         bool negativesFailWhole = false;
         WorkerGate* gate = nullptr;
+        const char* createdStatus = "PAUSED";  // of the campaign and the ad group, as Apple spells it
     };
+    // The modification time Apple's answer gives every created keyword.
+    static constexpr const char* keywordStamp = "2026-03-10T09:00:00.000";
     explicit FakeCreator(Script script, int* calls) : script_(script), calls_(calls) {}
 
     CreatedEntity createCampaign(const CampaignDraft& draft, std::stop_token) override {
         count();
         if (script_.campaignFails) throw std::runtime_error("Apple said no");
-        return CreatedEntity{901, draft.name, "PAUSED", {}};
+        return CreatedEntity{901, draft.name, script_.createdStatus, {}};
     }
     CreatedEntity createAdGroup(const AdGroupDraft& draft, std::stop_token) override {
         count();
-        return CreatedEntity{902, draft.name, "PAUSED", {}};
+        return CreatedEntity{902, draft.name, script_.createdStatus, {}};
     }
     std::vector<CreateItemResult> addKeywords(std::int64_t, const std::vector<KeywordDraft>& keywords,
                                               std::stop_token) override {
@@ -46,7 +50,10 @@ public:
             CreateItemResult result{keyword.text, keyword.matchType};
             result.success = !script_.keywordsFail;
             if (script_.keywordsFail) result.errorMessage = "bad keyword";
-            else result.createdId = 5;
+            else {
+                result.createdId = 5;
+                result.appleStamp = keywordStamp;
+            }
             results.push_back(result);
         }
         return results;
@@ -275,6 +282,58 @@ TEST_F(CreateFlowTest, ClosedSheetStillGetsItsReportAndReload) {
     EXPECT_EQ(reports.count(), 1);
     EXPECT_EQ(creatorCalls, 3);
     EXPECT_GE(reloads(), 1u) << "the campaigns were read again";
+}
+
+TEST_F(CreateFlowTest, KeywordsCreatedLiveNeverReadAsEditedOutside) {
+    // Apple's creation time lies weeks before the modification time its answer carries.
+    const std::optional<std::string> createdAt = std::string("2026-01-20T08:00:00.000");
+    const TimePoint now = *parseIsoSeconds("2026-03-10T10:00:00Z");
+    auto note = [&](const std::string& modifiedAt) {
+        return BidHistoryText::note(session().bidHistory(), 5, modifiedAt, createdAt, now, ZonedCalendar{"UTC"},
+                                    [](const Money& bid) { return bid.amount; });
+    };
+
+    runToEnd(reviewFlow(), keywordsPlan(), true);
+    EXPECT_TRUE(session().bidHistory().created.empty()) << "a test run created nothing at Apple";
+
+    runToEnd(reviewFlow(), keywordsPlan(), false);
+    EXPECT_EQ(session().bidHistory().createdStamp(5), FakeCreator::keywordStamp);
+    EXPECT_FALSE(note(FakeCreator::keywordStamp).has_value());
+    const auto later = note("2026-03-10T09:30:00.000");
+    ASSERT_TRUE(later.has_value()) << "an edit after the creation still shows";
+    EXPECT_EQ(later->kind, BidNote::Kind::external);
+
+    // The stamps reach the app's history file, which every session of the app shares.
+    session().flushBidHistory();
+    EXPECT_EQ(histories.history(session().key().adamId)->snapshot().createdStamp(5), FakeCreator::keywordStamp);
+}
+
+TEST_F(CreateFlowTest, AStatusFilterThatWouldHideTheCreatedCampaignOpensToAll) {
+    struct Case {
+        const char* name;
+        StatusFilter before;
+        const char* created;
+        bool testMode;
+        StatusFilter after;
+    };
+    const std::vector<Case> cases{
+        {"paused campaign while Running shows", StatusFilter::running, "PAUSED", false, StatusFilter::all},
+        {"paused campaign while Paused shows", StatusFilter::paused, "PAUSED", false, StatusFilter::paused},
+        {"running campaign while Running shows", StatusFilter::running, "ENABLED", false, StatusFilter::running},
+        {"running campaign while On hold shows", StatusFilter::onHold, "ENABLED", false, StatusFilter::all},
+        {"a test run creates nothing to show", StatusFilter::running, "PAUSED", true, StatusFilter::running},
+    };
+    for (const Case& c : cases) {
+        CampaignsModel& campaigns = *session().campaigns();
+        campaigns.setFilters(DrillFilters(c.before, {"US"}));
+        FakeCreator::Script script;
+        script.createdStatus = c.created;
+        CreateFlow* flow = reviewFlow(script);
+        runToEnd(flow, newCampaignPlan(), c.testMode);
+        EXPECT_EQ(campaigns.filters().status(), c.after) << c.name;
+        EXPECT_EQ(campaigns.filters().countries(), std::set<std::string>{"US"}) << c.name;
+        flow->release();
+    }
 }
 
 TEST_F(CreateFlowTest, IdleFlowGoesWhenReleased) {

@@ -53,6 +53,38 @@ TEST_F(CampaignsRevenueTest, OneLoadPerRangeAndTheJoinShowsIt) {
     EXPECT_TRUE(reasons.revenue);
 }
 
+TEST_F(CampaignsRevenueTest, AdGroupNamesRepeatedAcrossCampaignsAreWhyTheirRevenueIsMissing) {
+    useRevenueModel();
+    AttributedMetrics byName;
+    byName.revenue = *Decimal::parse("12");
+    byName.currency = "USD";
+    revenueCat->answer.byAdGroup[RevenueCatAdGroupKey{std::nullopt, "Main"}] = byName;
+    refreshToOverview();
+    const std::size_t before = loader->childLoads.size();
+    loader->overviews.back().done(overviewOf({summer, winter}));
+    ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() > before; }));
+    auto& call = loader->childLoads.back();
+    for (const Campaign& campaign : call.campaigns) {
+        CampaignNode node = loadedNode(campaign);
+        node.adGroups[0].name = "Main";
+        call.onEvent(LoadedCampaign{campaign, {}, node});
+    }
+    call.finished();
+    ASSERT_TRUE(waitFor([&] { return !model().loading() && model().rcState().kind == Kind::ready; }));
+
+    // The campaign shows its revenue while its ad group cannot be given the name's numbers.
+    EXPECT_TRUE(model().columnAvailability(model().campaignRows(""), false, false).revenue);
+    const std::vector<DrillRow> adGroups = model().adGroupRows(summer.id, "");
+    ASSERT_EQ(adGroups.size(), 1u);
+    EXPECT_TRUE(adGroups[0].revenueNameShared);
+    EXPECT_FALSE(adGroups[0].attributed);
+    const ColumnAvailability availability = model().columnAvailability(adGroups, false, false);
+    EXPECT_FALSE(availability.revenue);
+    EXPECT_EQ(availability.reason(DrillColumn::revenue), sharedAdGroupNameReason);
+    EXPECT_EQ(model().columnAvailability({}, false, false).revenueReason, "No RevenueCat data in this period")
+        << "other tables keep the state's reason";
+}
+
 TEST_F(CampaignsRevenueTest, ASecondVisitOfARangeIsAnsweredFromMemory) {
     useRevenueModel();
     fullLoad({summer});

@@ -206,6 +206,21 @@ TEST_F(FilterBarTest, RankSourceShowsWithRankDataAndPicksTheWeek) {
     EXPECT_TRUE(bar().rankSource()->isHidden());
 }
 
+TEST_F(FilterBarTest, TheColumnsMenuSaysWhenAdGroupNamesRepeat) {
+    makeBar(TableKind::adGroups(), "ad-groups");
+    DrillRow shared;
+    shared.id = "a10";
+    shared.level = DrillRow::Level::adGroup;
+    shared.revenueNameShared = true;
+    bar().setTable({shared}, TableKind::adGroups(), "ad-groups");
+    QMenu* menu = bar().columnsButton()->menu();
+    emit menu->aboutToShow();
+    QAction* revenue = actionTitled(menu, QString::fromStdString(std::string("Revenue \u2014 ") + sharedAdGroupNameReason));
+    ASSERT_NE(revenue, nullptr);
+    EXPECT_FALSE(revenue->isEnabled());
+    EXPECT_EQ(actionTitled(menu, "Revenue \u2014 No RevenueCat data in this period"), nullptr);
+}
+
 TEST_F(FilterBarTest, ColumnsMenuTogglesTheModelsColumns) {
     makeBar(TableKind::campaigns(), "campaigns");
     QMenu* menu = bar().columnsButton()->menu();

@@ -173,6 +173,23 @@ TEST_F(DrillCellsTest, RevenueColoursAndTheGoodColourOfAZeroProfit) {
     EXPECT_EQ(cellOf(DrillColumn::profit, row, AppLook::classic).weight, DrillCellWeight::regular);
 }
 
+TEST_F(DrillCellsTest, AnAdGroupWhoseNameRepeatsSaysSoInEveryRevenueCatColumn) {
+    DrillRow shared = spendRow("10", "a11");
+    shared.level = DrillRow::Level::adGroup;
+    shared.revenueNameShared = true;
+    for (DrillColumn column : allDrillColumns()) {
+        if (!DrillColumns::needsRevenueCat(column)) continue;
+        SCOPED_TRACE(rawValue(column));
+        EXPECT_EQ(cellOf(column, shared).help, sharedAdGroupNameReason);
+        EXPECT_NE(cellOf(column, spendRow("10", "a12")).help, sharedAdGroupNameReason);
+    }
+    EXPECT_EQ(cellOf(DrillColumn::spend, shared).help, "Spend");
+    // While RevenueCat loads the cell spins as any other.
+    DrillColumnContext loading;
+    loading.loadingMoney = true;
+    EXPECT_EQ(cellOf(DrillColumn::revenue, shared, AppLook::calm, loading).kind, DrillCellKind::loading);
+}
+
 TEST_F(DrillCellsTest, RoasColoursFollowTheLevel) {
     struct Case {
         const char* revenue;
@@ -236,6 +253,13 @@ TEST_F(DrillCellsTest, SpendBarsAndCapsulesByLook) {
     EXPECT_DOUBLE_EQ(cell.capsuleWidth, 22);
     EXPECT_FALSE(cell.shrinks);
     EXPECT_DOUBLE_EQ(cellOf(DrillColumn::spend, spendRow("50"), AppLook::calm, four).capsuleWidth, 44);
+    EXPECT_EQ(cell.capsuleRoomText, "$50.00") << "the widest spend the column shows";
+    // In a narrow cell every capsule shrinks by the same share: that of the room beside the
+    // widest text.
+    EXPECT_DOUBLE_EQ(DrillCells::capsuleLength(22, 200, 60), 22);
+    EXPECT_DOUBLE_EQ(DrillCells::capsuleLength(22, 90, 60), 11);
+    EXPECT_DOUBLE_EQ(DrillCells::capsuleLength(44, 90, 60), 22);
+    EXPECT_DOUBLE_EQ(DrillCells::capsuleLength(44, 60, 60), 0);
 
     cell = cellOf(DrillColumn::spend, row, AppLook::bold, four);
     EXPECT_EQ(cell.kind, DrillCellKind::text);

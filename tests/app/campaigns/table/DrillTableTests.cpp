@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <QScrollBar>
 #include <QTableView>
+#include <QToolTip>
 
 #include "Zentor/campaigns/DrillCellDelegate.h"
 #include "Zentor/campaigns/DrillTable.h"
@@ -227,14 +228,14 @@ int sectionsWidth(const QHeaderView& header) {
     return sum;
 }
 
-TEST_F(DrillTableTest, FittingLooksFillTheViewportExactlyAndClassicKeepsTheLayout) {
+TEST_F(DrillTableTest, FittingLooksFillTheViewportAndNameNeverPassesItsMaximumInAnyLook) {
     for (AppLook look : {AppLook::calm, AppLook::bold, AppLook::classic}) {
         for (int rows : {3, 60}) {
             make(look);
             table->setRows(campaignRows(rows), rows);
             table->show();
-            // Wider and narrower again, so that a grown Name column has to give its room back.
-            for (int width : {900, 1100, 1437, 1800, 1000}) {
+            // Wider and narrower again, so that grown columns have to give their room back.
+            for (int width : {900, 1100, 1437, 1800, 2400, 1000}) {
                 const std::string where = AppLooks::rawValue(look) + " " + std::to_string(rows) + " rows at " +
                                           std::to_string(width);
                 table->resize(width, 500);
@@ -242,17 +243,78 @@ TEST_F(DrillTableTest, FittingLooksFillTheViewportExactlyAndClassicKeepsTheLayou
                 QTableView& view = *table->view();
                 EXPECT_EQ(view.verticalScrollBar()->isVisible(), rows == 60) << where;
                 const ColumnLayoutResult& layout = table->layout();
-                for (std::size_t i = 0; i < layout.shown.size(); ++i)
-                    EXPECT_EQ(header().sectionSize(int(i) + 1), int(std::lround(layout.width(layout.shown[i]))))
-                        << where << " " << rawValue(layout.shown[i]);
+                const int name = header().sectionSize(0);
+                EXPECT_GE(name, 220) << where;
+                EXPECT_LE(name, 444) << where;
+                for (std::size_t i = 0; i < layout.shown.size(); ++i) {
+                    const int laidOut = int(std::lround(layout.width(layout.shown[i])));
+                    const int shown = header().sectionSize(int(i) + 1);
+                    // Room goes to Name first; only what Name cannot take widens the others.
+                    if (look == AppLook::classic || name < 444) EXPECT_EQ(shown, laidOut) << where << " " << rawValue(layout.shown[i]);
+                    else EXPECT_GE(shown, laidOut) << where << " " << rawValue(layout.shown[i]);
+                }
                 if (look == AppLook::classic) {
-                    EXPECT_EQ(header().sectionSize(0), int(std::lround(layout.nameWidth))) << where;
+                    EXPECT_EQ(name, int(std::lround(std::min(layout.nameWidth, 444.0)))) << where;
                     continue;
                 }
-                EXPECT_EQ(sectionsWidth(header()), view.viewport()->width()) << where;
-                EXPECT_GT(header().sectionSize(0), int(std::lround(layout.nameWidth))) << where;
+                // The columns end at the edge, unless every one is at its maximum: then the
+                // rest stays as a margin.
+                const int filled = sectionsWidth(header());
+                EXPECT_LE(filled, view.viewport()->width()) << where;
+                if (filled < view.viewport()->width()) {
+                    EXPECT_EQ(name, 444) << where;
+                    for (std::size_t i = 0; i < layout.shown.size(); ++i)
+                        EXPECT_GE(header().sectionSize(int(i) + 1),
+                                  int(std::max(ColumnLayout::maxWidth(layout.shown[i]), layout.width(layout.shown[i]))))
+                            << where << " " << rawValue(layout.shown[i]);
+                }
+                EXPECT_GE(name, int(std::lround(std::min(layout.nameWidth, 444.0)))) << where;
                 EXPECT_EQ(view.horizontalScrollBar()->maximum(), 0) << where;
             }
+        }
+    }
+}
+
+// How many points of the calm spend capsule a spend cell paints, counted along its middle.
+int paintedCapsule(DrillTable& table, int row, int section) {
+    const int width = table.view()->horizontalHeader()->sectionSize(section) - 2 * DrillCellDelegate::padding;
+    QImage image(width, 34, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(table.view()->font());
+    auto* delegate = static_cast<DrillCellDelegate*>(table.view()->itemDelegate());
+    delegate->paintCell(painter, image.rect(), table.tableModel().cell(row, section), table.palette(), false);
+    painter.end();
+    int tinted = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, 17);
+        if (pixel != Qt::white && pixel.saturation() > 20) ++tinted;
+    }
+    return tinted;
+}
+
+TEST_F(DrillTableTest, CalmSpendCapsulesFollowTheSpendWhateverColumnsShow) {
+    const std::vector<DrillRow> rows{campaignRow(1, "Small", "850.50"), campaignRow(2, "Large", "2687.66")};
+    // At 1100 the Status column leaves the spend column room for barely a capsule beside its
+    // widest text; at 1300 for most of one.
+    for (int width : {1100, 1300}) {
+        for (bool status : {false, true}) {
+            const std::string where = std::to_string(width) + (status ? " with Status" : " without Status");
+            make(AppLook::calm, TableKind::campaigns(), width);
+            campaigns->resetColumns(DrillScreenKind::campaigns);
+            campaigns->setColumn(DrillColumn::status, status, DrillScreenKind::campaigns, false);
+            table->setRows(rows, 2);
+            table->show();
+            QApplication::processEvents();
+            const auto& shown = table->layout().shown;
+            ASSERT_EQ(std::find(shown.begin(), shown.end(), DrillColumn::status) != shown.end(), status) << where;
+            const int section = 1 + int(std::find(shown.begin(), shown.end(), DrillColumn::spend) - shown.begin());
+            const int small = paintedCapsule(*table, 0, section);
+            const int large = paintedCapsule(*table, 1, section);
+            EXPECT_GT(small, 0) << where;
+            EXPECT_GT(large, small) << where;
+            // Each bar is its row's spend over the largest shown, to the point.
+            EXPECT_NEAR(small, large * 850.50 / 2687.66, 1.5) << where;
         }
     }
 }
@@ -457,6 +519,56 @@ TEST_F(DrillTableTest, NamesAreOutsideTextInTooltips) {
     const QString hidden = table->tableModel().data(table->tableModel().index(0, 0), Qt::ToolTipRole).toString();
     EXPECT_FALSE(hidden.contains("<b>1"));
     EXPECT_EQ(hidden, plainToolTip(QString::fromStdString(mask.campaign(1, "Campaign <b>1</b>"))));
+}
+
+TEST_F(DrillTableTest, TheBidNoteHelpWrapsInsteadOfRunningAcrossTheScreen) {
+    // A keyword Apple reports as edited outside: its note's help is three long sentences.
+    DrillRow keyword;
+    keyword.id = "k5";
+    keyword.level = DrillRow::Level::keyword;
+    keyword.entityId = 5;
+    keyword.name = "photo editor";
+    keyword.bid = Money("1.00", "USD");
+    keyword.createdAt = "2026-01-01T10:00:00.000";
+    keyword.modifiedAt = "2026-03-09T10:00:00.000";
+    const BidHistory noChanges;
+    DrillCellFacts facts;
+    facts.kind = TableKind::keywords(false);
+    facts.bidHistory = &noChanges;
+    facts.now = *parseIsoSeconds("2026-03-10T10:00:00Z");
+    facts.calendar = ZonedCalendar{"UTC"};
+
+    DrillTableModel model;
+    model.setColumns({DrillColumn::bid}, false);
+    model.setRows({keyword});
+    model.setFacts(facts);
+    DrillCellDelegate delegate(model);
+    QTableView view;
+    view.setModel(&model);
+    view.setItemDelegate(&delegate);
+    view.horizontalHeader()->resizeSection(1, 160);
+    view.resize(600, 200);
+    view.show();
+    const DrillCell& cell = model.cell(0, 1);
+    ASSERT_TRUE(cell.bidNote);
+    ASSERT_EQ(cell.bidNote->kind, BidNote::Kind::external);
+
+    const QRect rect = view.visualRect(model.index(0, 1));
+    const QPoint at(rect.left() + DrillCellDelegate::padding + 2, rect.center().y());
+    QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view.viewport(), &help);
+    ASSERT_TRUE(QToolTip::isVisible());
+    // Rich text, which Qt wraps whatever the screen's width; plain text it wraps only past three
+    // quarters of the screen.
+    EXPECT_EQ(QToolTip::text().toStdString(), wrappedToolTip(QString::fromStdString(cell.bidNote->help)).toStdString());
+    QWidget* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible()) tip = widget;
+    ASSERT_NE(tip, nullptr);
+    const int line = tip->fontMetrics().height();
+    EXPECT_LT(tip->width(), 700) << "a line of about eighty characters at most";
+    EXPECT_GT(tip->height(), 3 * line) << "the sentences run over several lines";
+    QToolTip::hideText();
 }
 
 TEST_F(DrillTableTest, HidingNamesResettingColumnsAndCalmWidthStepsRenewTheIdentity) {

@@ -21,7 +21,8 @@ struct FittedTable {
     QTableView view;
     FitTableColumns* fitter = nullptr;
 
-    FittedTable() {
+    // Without maximums no column has one.
+    explicit FittedTable(std::vector<double> maximums = {}) {
         view.setFrameShape(QFrame::NoFrame);
         view.verticalHeader()->hide();
         view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -31,7 +32,11 @@ struct FittedTable {
         NoHorizontalScroll::apply(view);
         setWidths({300, 150, 110, 24});
         const std::vector<double> minimums = {220, 120, 100, 24};
-        fitter = new FitTableColumns(&view, [minimums](int logical) { return logical < 4 ? minimums[std::size_t(logical)] : 40.0; });
+        FitTableColumns::ColumnBound maximum;
+        if (!maximums.empty())
+            maximum = [maximums](int logical) { return logical < 4 ? maximums[std::size_t(logical)] : 1000.0; };
+        fitter = new FitTableColumns(
+            &view, [minimums](int logical) { return logical < 4 ? minimums[std::size_t(logical)] : 40.0; }, maximum);
     }
 
     void setWidths(const std::vector<int>& widths) {
@@ -146,6 +151,16 @@ TEST(FitTableColumnsWidget, FillingLetsTheFirstColumnTakeUpTheRestDownToItsMinim
     table.showAt(584);
     table.view.horizontalHeader()->resizeSection(2, 104);
     EXPECT_EQ(table.widths(), (Widths{306, 150, 104, 24}));
+}
+
+TEST(FitTableColumnsWidget, FillingStopsTheFirstColumnAtItsMaximumAndWidensTheOthers) {
+    FittedTable table({320, 1000, 1000, 24});
+    table.fitter->setFill(true);
+    table.showAt(700);
+    EXPECT_EQ(table.widths(), (Widths{320, 198, 158, 24}));  // 96 past Name's 320, 48 each
+    // Narrower again: the others give back first, in proportion to their slack.
+    table.view.resize(650, 200);
+    EXPECT_EQ(table.widths(), (Widths{320, 169, 137, 24}));
 }
 
 }  // namespace

@@ -173,6 +173,29 @@ TEST(BidHistoryStoreFiles, WritesSortedKeysWithoutTestEntriesAndReadsBack) {
     EXPECT_TRUE(store.load("../123").history.entries.empty());
 }
 
+TEST(BidHistoryStoreFiles, CreatedKeywordsAreKeptReadBackAndPrunedLikeEntries) {
+    TempDir dir;
+    BidHistoryStore store(dir.path());
+    BidHistory history({historyEntry(1, "2025-03-05T14:07:00Z", "1.00", "1.10")});
+    const std::string withoutCreated = history.toJson().dump();
+    EXPECT_EQ(withoutCreated.find("created"), std::string::npos) << "older files keep their shape";
+
+    history.noteCreated({{7, "2025-01-02T09:00:00.000"}}, "2025-01-02");
+    history.noteCreated({{8, "2025-03-05T14:00:00.000"}, {7, "2025-01-03T09:00:00.000"}}, "2025-03-05");
+    EXPECT_EQ(history.createdStamp(7), "2025-01-03T09:00:00.000") << "noted again, the later stamp counts";
+    EXPECT_EQ(history.createdStamp(8), "2025-03-05T14:00:00.000");
+    EXPECT_FALSE(history.createdStamp(1).has_value());
+
+    store.save(history, "123");
+    EXPECT_NE(readHistoryFile(dir.path() / "123.json").find("\"created\""), std::string::npos);
+    EXPECT_EQ(store.load("123").history, history);
+
+    history.created.at(7).createdOn = "2024-12-01";
+    history.prune("2025-03-20");
+    EXPECT_FALSE(history.createdStamp(7).has_value()) << "more than 90 days old";
+    EXPECT_TRUE(history.createdStamp(8).has_value());
+}
+
 TEST(BidHistoryIsoSeconds, ReadsOnlyDatesTheClockCanHold) {
     // The nanosecond clock spans 1677-09-21T00:12:43.145Z to 2262-04-11T23:47:16.854Z.
     for (const char* text : {"2025-03-05T14:07:00Z", "1677-09-21T00:12:44Z", "2262-04-11T23:47:16Z"}) {

@@ -127,3 +127,28 @@ TEST(BidHistoryTextNote, TheKeywordsNewestEntryDecidesWhateverItsCountry) {
     ASSERT_TRUE(edited.has_value());
     EXPECT_EQ(edited->kind, BidNote::Kind::external);
 }
+
+TEST(BidHistoryTextNote, AKeywordCreatedHereIsNoOutsideEditUntilAppleStampsItAgain) {
+    // Apple's creation time can lie well before the modification time its answer carries; the
+    // stamp of the application's own creation marks that modification as its own.
+    const std::string stamp = "2025-03-20T10:00:01.000";
+    const std::optional<std::string> createdAt = std::string("2025-02-18T08:00:00.000");
+    auto note = [&](const BidHistory& history, std::string modifiedAt) {
+        return BidHistoryText::note(history, 1, modifiedAt, createdAt, noteNow(), noteCalendar, noteMoney);
+    };
+    ASSERT_TRUE(note(BidHistory(), stamp).has_value()) << "unknown to the history, it reads as edited outside";
+
+    BidHistory created;
+    created.noteCreated({{1, stamp}}, "2025-03-20");
+    EXPECT_FALSE(note(created, stamp).has_value());
+    const auto later = note(created, "2025-03-20T10:30:00.000");
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(later->kind, BidNote::Kind::external);
+
+    // An own change after the creation decides as before.
+    BidHistoryEntry raised = noteEntry(noteNow() - 1h, "1.00", "1.20");
+    raised.appleStamp = "2025-03-20T10:05:00.000";
+    created.entries.push_back(raised);
+    EXPECT_EQ(note(created, "2025-03-20T10:05:00.000")->kind, BidNote::Kind::raised);
+    EXPECT_EQ(note(created, "2025-03-20T10:30:00.000")->kind, BidNote::Kind::external);
+}

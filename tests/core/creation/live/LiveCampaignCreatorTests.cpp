@@ -168,7 +168,7 @@ TEST_F(LiveCreatorTest, TooManyItemsSplitsAndASingleRefusalStops) {
 
 TEST_F(LiveCreatorTest, AnswersMatchedByCorrelationOrPosition) {
     transport->respondJSON(200, R"({"result": [
-        {"success": true, "result": {"id": 5}},
+        {"success": true, "result": {"id": 5, "modificationTime": "2026-03-10T09:00:00.000"}},
         {"success": false},
         {"errors": [{"message": "Duplicate keyword"}]},
         {"data": {"id": 6}},
@@ -177,6 +177,8 @@ TEST_F(LiveCreatorTest, AnswersMatchedByCorrelationOrPosition) {
     const auto results = creator.addKeywords(1, manyKeywords(6));
     ASSERT_EQ(results.size(), 6u);
     EXPECT_EQ(results[0].createdId, 5);
+    EXPECT_EQ(results[0].appleStamp, "2026-03-10T09:00:00.000") << "Apple's stamp of the created keyword";
+    EXPECT_FALSE(results[3].appleStamp.has_value());
     EXPECT_EQ(results[1].errorMessage, "update failed");
     EXPECT_EQ(results[2].errorMessage, "Duplicate keyword");
     EXPECT_TRUE(results[3].success);

@@ -120,5 +120,25 @@ TEST(CreationReportResultLines, CampaignFailures) {
     EXPECT_EQ(unknown.failedItemCount(), 0u);
 }
 
+TEST(CreationReportStamps, CreatedKeywordsWithTheirStampsOnly) {
+    auto keyword = [](bool success, std::optional<std::int64_t> id, std::optional<std::string> stamp) {
+        CreateItemResult result{"kw", KeywordMatchType::exact};
+        result.success = success;
+        result.createdId = id;
+        result.appleStamp = std::move(stamp);
+        return result;
+    };
+    CreationReport report;
+    AdGroupOutcome first;
+    first.keywordResults = {keyword(true, 1, "s1"), keyword(false, std::nullopt, std::nullopt), keyword(true, 2, std::nullopt),
+                            keyword(true, std::nullopt, "s3")};
+    first.negativeResults = {keyword(true, 9, "s9")};
+    AdGroupOutcome second;
+    second.keywordResults = {keyword(true, 4, "s4")};
+    report.adGroups = {first, second};
+    report.campaignNegativeResults = {keyword(true, 8, "s8")};
+    EXPECT_EQ(report.createdKeywordStamps(), (std::map<std::int64_t, std::string>{{1, "s1"}, {4, "s4"}}));
+}
+
 }  // namespace
 }  // namespace zentor

@@ -334,5 +334,35 @@ TEST(DrillRowsTest, AvailabilityFollowsTheRows) {
     EXPECT_TRUE(DrillRows::availability({plain}, true, "", false).rank) << "a loaded rank check";
 }
 
+TEST(DrillRowsTest, AdGroupsWhoseNameRepeatsSayWhyTheyHaveNoRevenue) {
+    CampaignNode campaign;
+    campaign.id = 1;
+    campaign.childrenLoaded = true;
+    for (std::int64_t id : {11, 12}) {
+        AdGroupNode group;
+        group.id = id;
+        group.name = "Group";
+        group.revenueNameShared = id == 11;
+        campaign.adGroups.push_back(group);
+    }
+    const std::vector<DrillRow> rows = DrillRows::adGroupRows(campaign, "", std::nullopt);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].revenueNameShared);
+    EXPECT_FALSE(rows[1].revenueNameShared);
+
+    const std::string ready = "No RevenueCat data in this period";
+    const auto shared = DrillRows::availability(rows, false, ready, false);
+    EXPECT_FALSE(shared.revenue);
+    for (DrillColumn column : {DrillColumn::revenue, DrillColumn::profit, DrillColumn::trials})
+        EXPECT_EQ(shared.reason(column), sharedAdGroupNameReason) << rawValue(column);
+    EXPECT_EQ(DrillRows::availability({rows[1]}, false, ready, false).reason(DrillColumn::revenue), ready);
+
+    // Once some row has revenue the columns show, and the cells tell the rest.
+    DrillRow earning = rows[1];
+    earning.attributed = AttributedMetrics{};
+    earning.attributed->revenue = *Decimal::parse("4");
+    EXPECT_TRUE(DrillRows::availability({rows[0], earning}, false, ready, false).revenue);
+}
+
 }  // namespace
 }  // namespace zentor

@@ -70,6 +70,16 @@ TEST(AttributionJoinAdGroups, UnscopedNamesNeedToBeUnique) {
     EXPECT_FALSE(tree[1].adGroups[0].attributed);
     EXPECT_EQ(tree[0].adGroups[2].attributed->trials, 3);
     EXPECT_FALSE(tree[1].adGroups[1].attributed);
+
+    // Only the ad groups whose name RevenueCat reported alone, and that share it, are marked:
+    // they lack numbers because the name repeats, not because RevenueCat had none.
+    EXPECT_TRUE(tree[0].adGroups[1].revenueNameShared);
+    EXPECT_TRUE(tree[1].adGroups[0].revenueNameShared);
+    for (const auto& [c, g] : std::vector<std::pair<std::size_t, std::size_t>>{{0, 0}, {0, 2}, {1, 1}})
+        EXPECT_FALSE(tree[c].adGroups[g].revenueNameShared) << c << " " << g;
+
+    // A join without those numbers clears the mark again.
+    EXPECT_FALSE(RevenueCatAttribution().apply(tree)[0].adGroups[1].revenueNameShared);
 }
 
 TEST(AttributionJoinKeywords, FallsBackToCampaignThenAppWideOnlyWhenUnique) {
