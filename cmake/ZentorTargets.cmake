@@ -15,6 +15,28 @@
 
 option(ZENTOR_FAST_BUILD "Precompiled headers, unity builds, light test flags and a fast linker" ON)
 
+# -DZENTOR_SANITIZE=address builds every target with AddressSanitizer and UndefinedBehaviorSanitizer
+# (a report of either stops the program), =thread with ThreadSanitizer. The flags are public, so
+# an executable that links one of our libraries (the simulators' mains) is instrumented and
+# linked with the runtime too.
+set(ZENTOR_SANITIZE "" CACHE STRING "Sanitizers to build with: empty, address (with undefined) or thread")
+set_property(CACHE ZENTOR_SANITIZE PROPERTY STRINGS "" address thread)
+if(ZENTOR_SANITIZE STREQUAL "address")
+  set(ZENTOR_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
+      -fno-omit-frame-pointer)
+elseif(ZENTOR_SANITIZE STREQUAL "thread")
+  set(ZENTOR_SANITIZE_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+elseif(NOT ZENTOR_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "ZENTOR_SANITIZE is '${ZENTOR_SANITIZE}'; use address or thread")
+endif()
+# The runtime options every test run gets (tests/CMakeLists.txt), put before any the caller's
+# environment already holds so that those win. Our threads keep alternate signal stacks of
+# their own for the crash handler, and a test checks that a new thread has none yet.
+set(ZENTOR_SANITIZE_TEST_ENV
+  "ASAN_OPTIONS=string_prepend:use_sigaltstack=0:detect_leaks=1:"
+  "UBSAN_OPTIONS=string_prepend:print_stacktrace=1:halt_on_error=1:"
+  "TSAN_OPTIONS=string_prepend:halt_on_error=1:second_deadlock_stack=1:")
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # Without this sloppiness ccache refuses to cache any file that uses a precompiled header.
@@ -47,6 +69,10 @@ set(ZENTOR_PCH_QT
 set(ZENTOR_PCH_TEST <gtest/gtest.h> <gmock/gmock.h>)
 
 set(ZENTOR_TEST_FLAGS -O0 -g0)
+if(ZENTOR_SANITIZE)
+  # A sanitizer report is only as good as the lines its stack names.
+  set(ZENTOR_TEST_FLAGS -O0 -g)
+endif()
 
 # zentor_target(<target> <kind> [PCH_FROM <other target>]), kind one of:
 #   core      a library or tool without Qt
@@ -58,6 +84,10 @@ set(ZENTOR_TEST_FLAGS -O0 -g0)
 # flags and definitions, instead of compiling another copy.
 function(zentor_target target kind)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "PCH_FROM" "")
+  if(ZENTOR_SANITIZE_FLAGS)
+    target_compile_options(${target} PUBLIC ${ZENTOR_SANITIZE_FLAGS})
+    target_link_options(${target} PUBLIC ${ZENTOR_SANITIZE_FLAGS})
+  endif()
   if(NOT ZENTOR_FAST_BUILD)
     return()
   endif()

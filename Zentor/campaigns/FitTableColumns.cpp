@@ -35,9 +35,10 @@ void FitTableColumns::setFill(bool fill) {
 
 bool FitTableColumns::eventFilter(QObject* watched, QEvent* event) {
     // The viewport's resize follows the view's and a scroll bar coming or going, so its width
-    // is the visible one by then.
-    if ((watched == view_ && event->type() == QEvent::Show) ||
-        (view_ && watched == view_->viewport() && event->type() == QEvent::Resize))
+    // is the visible one by then. The type is checked first: a table being destroyed still
+    // sends events here, and then it is no longer a QTableView to compare with or ask.
+    if ((event->type() == QEvent::Show && watched == view_) ||
+        (event->type() == QEvent::Resize && view_ && watched == view_->viewport()))
         fit();
     return QObject::eventFilter(watched, event);
 }

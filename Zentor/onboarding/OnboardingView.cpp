@@ -294,7 +294,11 @@ QWidget* OnboardingView::buildKeyDetails() {
         edit->setAccessibleName(text);
         edit->setPlaceholderText(placeholder);
         CalmInputStyle::apply(edit, theme_, drawnLook_);
-        connect(edit, &QLineEdit::textChanged, this, [this, set](const QString& value) { (state_->*set)(value.toStdString()); });
+        // The model, made before the sheet is built, rather than `this`: GCC 12's
+        // -fsanitize=vptr checks a stray address for a `this` captured in a lambda nested in
+        // another one and reports a fault that is not there.
+        connect(edit, &QLineEdit::textChanged, this,
+                [state = state_, set](const QString& value) { (state->*set)(value.toStdString()); });
         row->addWidget(edit, 1);
         rows->addLayout(row);
         rows->addWidget(new LookHairline(drawnLook_, body));

@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QFileDialog>
 #include <QFrame>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -30,6 +31,7 @@
 #include "Zentor/campaigns/CountryFilterButton.h"
 #include "Zentor/campaigns/DateRangeButton.h"
 #include "Zentor/campaigns/DrillTable.h"
+#include "Zentor/campaigns/EmptyRows.h"
 #include "Zentor/campaigns/FilterBar.h"
 #include "Zentor/campaigns/ScreenHeader.h"
 #include "Zentor/campaigns/TotalsHeader.h"
@@ -466,6 +468,77 @@ TEST_F(CampaignScreensE2ETest, TheListShowsTheSimulatorsCampaignsAndOpensACampai
     EXPECT_EQ(waitForRows<CampaignListScreen>(listed), "");
     press(Qt::Key_BracketRight, Qt::ControlModifier);
     EXPECT_EQ(waitForRows<CampaignScreen>(runningAdGroups(campaign->id, week)), "");
+}
+
+// Typing into the search field, one key at a time as a user does, while a campaign's keywords
+// come up: each keystroke renders the screen again, the table giving way to the empty state
+// and coming back, while the rank check and the keywords' loading run on the workers.
+TEST_F(CampaignScreensE2ETest, SearchKeystrokesOnACampaignsKeywordsNarrowAndRestoreTheRows) {
+    ASSERT_NO_FATAL_FAILURE(openCampaignList());
+    const DayRange week = lastSevenDays();
+
+    // A running campaign, its running keywords (the keyword table's rows) and one of them.
+    std::optional<SimRow> campaign;
+    std::vector<SimRow> keywords;
+    for (const SimRow& each : runningCampaigns(week)) {
+        std::vector<SimRow> found;
+        for (const SimRow& group : runningAdGroups(each.id, week)) {
+            for (const SimRow& keyword : runningKeywords(each.id, group.id, week)) found.push_back(keyword);
+        }
+        if (!campaign && found.size() >= 2) {
+            campaign = each;
+            keywords = std::move(found);
+        }
+    }
+    ASSERT_TRUE(campaign) << "a running campaign has two running keywords";
+    const std::string sought = keywords.front().name;
+
+    ASSERT_NO_FATAL_FAILURE(openRow(table<CampaignListScreen>(), campaign->id));
+    EXPECT_EQ(waitForRows<CampaignScreen>(runningAdGroups(campaign->id, week)), "");
+    CampaignScreen* campaignScreen = screen<CampaignScreen>();
+    ASSERT_NE(campaignScreen, nullptr);
+
+    // The keywords, and the typing starts at once, before their rank facts are in.
+    campaignScreen->segmentButton(CampaignsModel::Segment::keywords)->click();
+    QLineEdit* field = detail().searchField();
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::OtherFocusReason);
+    auto type = [&](const QString& text) {
+        for (const QChar key : text) {
+            QTest::keyClicks(field, QString(key));
+            QCoreApplication::processEvents();
+        }
+    };
+    auto erase = [&](qsizetype count) {
+        for (qsizetype i = 0; i < count; ++i) {
+            QTest::keyClick(field, Qt::Key_Backspace);
+            QCoreApplication::processEvents();
+        }
+    };
+    auto showsSought = [&] {
+        DrillTable* shown = table<CampaignScreen>();
+        if (!shown) return false;
+        return std::any_of(shown->rows().begin(), shown->rows().end(),
+                           [&](const DrillRow& row) { return row.entityId == keywords.front().id; });
+    };
+
+    type(QString::fromStdString(sought));
+    EXPECT_EQ(session->campaignSearch(), sought);
+    EXPECT_TRUE(waitFor(showsSought, 30000)) << "the keyword typed in full is found";
+
+    // A tail nothing is named with empties the table; taking it back brings the rows back.
+    const QString tail = QStringLiteral("qxzjqv");
+    type(tail);
+    EXPECT_TRUE(waitFor([&] { return qobject_cast<EmptyRows*>(screen<CampaignScreen>()->content()) != nullptr; },
+                        30000))
+        << "no keyword matches " << session->campaignSearch();
+    erase(tail.size());
+    EXPECT_TRUE(waitFor(showsSought, 30000)) << "the keyword is found again";
+
+    // An empty search shows every keyword again.
+    erase(field->text().size());
+    EXPECT_EQ(session->campaignSearch(), "");
+    EXPECT_EQ(waitForRows<CampaignScreen>(keywords), "");
 }
 
 TEST_F(CampaignScreensE2ETest, CountryAndRangeFiltersShowTheSimulatorsNumbersForThem) {

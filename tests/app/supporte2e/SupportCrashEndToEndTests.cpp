@@ -27,8 +27,9 @@
 namespace zentor {
 namespace {
 
-// Runs in the forked child: the application's crash handler, then a real fault.
-void crashLikeTheApp(const std::filesystem::path& folder) {
+// Runs in the forked child: the application's crash handler, then a real fault (one that
+// -fsanitize=null is told to let happen rather than report).
+__attribute__((no_sanitize("null"))) void crashLikeTheApp(const std::filesystem::path& folder) {
     const rlimit noCoreFile{0, 0};
     ::setrlimit(RLIMIT_CORE, &noCoreFile);
     if (!CrashHandler::install(folder, "Vantiro", "app.vantiro.Vantiro")) std::_Exit(3);

@@ -432,6 +432,11 @@ std::size_t addressSpaceInUse() {
 // Under a memory limit the answer's buffer cannot grow; that ends the request with the
 // transport's error instead of a std::bad_alloc that would end whatever sent it.
 TEST(CurlTransportAnswerSizeDeathTest, RunningOutOfMemoryIsATransportError) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // The sanitizers' shadow memory takes terabytes of address space; a limit on it leaves
+    // their runtime, not the transport, without memory.
+    GTEST_SKIP() << "an address-space limit cannot hold under a sanitizer";
+#endif
     auto receiveUnderAMemoryLimit = [] {
         curlGlobalInit();
         RawSocketServer server([](RawSocketServer::Connection& c) {

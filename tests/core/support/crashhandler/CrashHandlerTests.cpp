@@ -30,7 +30,9 @@ enum class CrashKind { segmentationFault, abort, uncaughtException, severalThrea
 
 constexpr const char* crashSecret = "the secret message 7f3a";
 
-void faultOnNull() {
+// Not checked by -fsanitize=null, which would end the process with its own report before the
+// fault the handler is there for.
+__attribute__((no_sanitize("null"))) void faultOnNull() {
     volatile int* volatile target = nullptr;
     *target = 1;
 }
