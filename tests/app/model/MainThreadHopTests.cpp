@@ -4,8 +4,11 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <string>
+#include <vector>
 
 #include <QCoreApplication>
+#include <QMetaObject>
 #include <QObject>
 #include <QThread>
 #include <QThreadPool>
@@ -44,6 +47,28 @@ TEST_F(MainThreadHopTest, TheWorkRunsOnThePoolAndItsResultOnTheMainThread) {
     EXPECT_EQ(*applied, 42);
     EXPECT_EQ(appliedOn, QCoreApplication::instance()->thread());
     EXPECT_NE(workedOn, appliedOn);
+}
+
+// Results keep the order they were sent in, among themselves and with the rest of the main
+// thread's queued calls (a model's signals queued across threads, a deferred answer).
+TEST_F(MainThreadHopTest, ResultsArriveInTheOrderTheyWereSentAmongOtherQueuedCalls) {
+    QObject owner;
+    std::vector<std::string> seen;
+    const QPointer<QObject> guard(&owner);
+    postToMainThread(guard, [&] { seen.push_back("hop 1"); });
+    QMetaObject::invokeMethod(&owner, [&] { seen.push_back("queued 1"); }, Qt::QueuedConnection);
+    postToMainThread(guard, [&] { seen.push_back("hop 2"); });
+    std::promise<void> sent;
+    startOnPool(&pool, [&] {
+        for (const char* name : {"worker 1", "worker 2", "worker 3"})
+            postToMainThread(guard, [&seen, name] { seen.push_back(name); });
+        sent.set_value();
+    });
+    sent.get_future().wait();
+    QMetaObject::invokeMethod(&owner, [&] { seen.push_back("queued 2"); }, Qt::QueuedConnection);
+    ASSERT_TRUE(waitFor([&] { return seen.size() == 7; }));
+    EXPECT_EQ(seen, (std::vector<std::string>{"hop 1", "queued 1", "hop 2", "worker 1", "worker 2", "worker 3",
+                                              "queued 2"}));
 }
 
 TEST_F(MainThreadHopTest, AResultForAGoneOwnerOrAStoppedTaskIsDroppedWithWhatItHeld) {
