@@ -30,12 +30,21 @@ elseif(NOT ZENTOR_SANITIZE STREQUAL "")
   message(FATAL_ERROR "ZENTOR_SANITIZE is '${ZENTOR_SANITIZE}'; use address or thread")
 endif()
 # The runtime options every test run gets (tests/CMakeLists.txt), put before any the caller's
-# environment already holds so that those win. Our threads keep alternate signal stacks of
-# their own for the crash handler, and a test checks that a new thread has none yet.
+# environment already holds so that those win.
+#  - Our threads keep alternate signal stacks of their own for the crash handler (a test checks
+#    that a new thread has none yet), so ASan adds none.
+#  - Leaks that libraries make on their own are listed in tools/sanitizers/lsan.supp. Allocations
+#    are unwound in full (slower) so that one made inside a library built without frame pointers
+#    still names the calls that led there.
+#  - Qt, GLib, libsecret and cpp-httplib are not built with ThreadSanitizer and lock with futexes
+#    it cannot see, so the memory accesses they make inside intercepted calls (memcpy, free, ...)
+#    are ignored; their pthread and socket synchronisation still counts, and work our code hands
+#    across Qt's queues is marked in Zentor/foundation/MainThreadHop.h.
 set(ZENTOR_SANITIZE_TEST_ENV
-  "ASAN_OPTIONS=string_prepend:use_sigaltstack=0:detect_leaks=1:"
+  "ASAN_OPTIONS=string_prepend:use_sigaltstack=0:detect_leaks=1:fast_unwind_on_malloc=0:"
+  "LSAN_OPTIONS=string_prepend:suppressions=${CMAKE_SOURCE_DIR}/tools/sanitizers/lsan.supp:"
   "UBSAN_OPTIONS=string_prepend:print_stacktrace=1:halt_on_error=1:"
-  "TSAN_OPTIONS=string_prepend:halt_on_error=1:second_deadlock_stack=1:")
+  "TSAN_OPTIONS=string_prepend:ignore_noninstrumented_modules=1:halt_on_error=1:second_deadlock_stack=1:")
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)

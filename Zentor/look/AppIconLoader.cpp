@@ -1,6 +1,5 @@
 #include "Zentor/look/AppIconLoader.h"
 
-#include <QMetaObject>
 #include <QThreadPool>
 
 #include "Zentor/foundation/MainThreadHop.h"
@@ -73,10 +72,9 @@ void AppIconLoader::request(const QUrl& url) {
     startOnPool(pool_.get(), [self, transport, address, stop, url] {
         QImage image = fetchIcon(*transport, address, stop);
         if (stop.stop_requested()) return;
-        QMetaObject::invokeMethod(
-            self.data(),
+        postToMainThread(
+            self,
             [self, url, image = std::move(image)] {
-                if (!self) return;
                 if (image.isNull()) {
                     self->states_[url] = State::failed;
                 } else {
@@ -85,7 +83,7 @@ void AppIconLoader::request(const QUrl& url) {
                 }
                 emit self->iconChanged(url);
             },
-            Qt::QueuedConnection);
+            stop);
     });
 }
 

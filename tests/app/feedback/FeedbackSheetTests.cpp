@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QMetaObject>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -19,6 +18,7 @@
 #include <QUrlQuery>
 #include <nlohmann/json.hpp>
 
+#include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/support/FeedbackSheet.h"
 #include "Zentor/support/model/SupportModel.h"
@@ -43,15 +43,17 @@ struct ScriptedFeedbackSender {
 
     decltype(FeedbackSheetDependencies::send) send() {
         return [this](const std::string& message, const std::string& email, SupportModel::FeedbackCompletion done) {
-            pool.start([this, message, email, done = std::move(done)] {
-                {
-                    std::lock_guard lock(mutex);
-                    calls.emplace_back(message, email);
-                }
-                gate.wait();
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(), [done, outcome = failure] { done(outcome); }, Qt::QueuedConnection);
-            });
+            runThenApplyOnMainThread(
+                &pool, QCoreApplication::instance(),
+                [this, message, email] {
+                    {
+                        std::lock_guard lock(mutex);
+                        calls.emplace_back(message, email);
+                    }
+                    gate.wait();
+                    return failure;
+                },
+                [done](std::optional<std::string> outcome) { done(outcome); });
         };
     }
     std::size_t callCount() {

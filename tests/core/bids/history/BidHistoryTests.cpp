@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -254,7 +255,8 @@ TEST(SharedBidHistoryRegistry, OneHistoryPerAppSavedFromAnyThread) {
     EXPECT_EQ(first, second);
     EXPECT_NE(registry.history("43"), first);
 
-    int notified = 0;
+    // Listeners are told on the recording thread, here two at once.
+    std::atomic<int> notified = 0;
     first->addListener([&](const BidHistory&) { ++notified; });
     const TimePoint at = historyMoment("2025-03-05T14:07:00Z");
     std::thread a([&] { first->record({historyResult(1, "1", "2")}, at, "2025-03-05", false); });
