@@ -2,7 +2,7 @@
 // keywords (the largest campaign 5,000) over about 3 seconds. Every main-thread step is timed
 // (each event the application dispatches): the load with its publications, then a restore of
 // the saved tree in a new model, then the keyword rows of the big campaign with Hide Names
-// on, a search and the daily index, sorted by each column.
+// on, a search and the daily index: the first call, then sorted by each column.
 //
 // It prints the worst step of each phase in milliseconds, the number of publications against
 // the bound duration / 0.4 s + 1, and last "ratio " and the worst step divided by 16 ms (aim
@@ -223,14 +223,14 @@ int main(int argc, char** argv) {
     }
     const DailyShareIndex daily(shares);
     restored->setFilters(DrillFilters(StatusFilter::all, {}));
-    // The first call numbers 5,000 new keyword placeholders in the name mask; it is timed
-    // apart, as the calm table benchmark runs each change once before its timed pass.
+    // The first call numbers 5,000 new keyword placeholders in the name mask. The user meets
+    // it on opening the campaign, so it counts like every other step; it is also printed apart.
     const auto cold = BenchClock::now();
     restored->keywordRows(big.id, std::nullopt, "term", statuses, &daily);
     const double coldMs = msSince(cold);
     std::printf("keyword rows, first call (placeholders numbered): %.2f ms\n", coldMs);
-    double rowsWorst = 0;
-    std::string rowsWorstName;
+    double sortedWorst = 0;
+    std::string sortedWorstName;
     std::vector<std::optional<DrillColumn>> columns{std::nullopt};
     for (DrillColumn column : allDrillColumns()) columns.push_back(column);
     std::size_t rowCount = 0;
@@ -242,13 +242,15 @@ int main(int argc, char** argv) {
         const double ms = msSince(start);
         if (!column) std::printf("  rows built in %.2f ms, sorted by name in %.2f ms\n", buildMs, ms - buildMs);
         rowCount = rows.size();
-        if (ms > rowsWorst) {
-            rowsWorst = ms;
-            rowsWorstName = column ? rawValue(*column) : "name";
+        if (ms > sortedWorst) {
+            sortedWorst = ms;
+            sortedWorstName = column ? rawValue(*column) : "name";
         }
     }
     std::printf("keyword rows (%zu) sorted by each of %zu columns: worst %.2f ms (%s)\n", rowCount, columns.size(),
-                rowsWorst, rowsWorstName.c_str());
+                sortedWorst, sortedWorstName.c_str());
+    const double rowsWorst = std::max(coldMs, sortedWorst);
+    std::printf("keyword rows, the first call included: worst %.2f ms\n", rowsWorst);
 
     const double worst = std::max({loadWorst, restoreWorst, rowsWorst});
     std::printf("tree publications within bound + skeleton: %s\n", treePublications <= bound + 1 ? "yes" : "no");

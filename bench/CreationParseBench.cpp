@@ -4,10 +4,15 @@
 // KeywordListParser::parse and checked by CreationValidator::plan as keywords added to that
 // ad group, against merely cutting the same text into lines at the parser's line breaks; then
 // the same for a list of 100,000 lines of the same make (5,000 naming existing keywords).
-// The two sides take turns; prints their medians, the parse ratio at 10,000 lines (aim 5 or
-// less) and at 100,000, the cost per line at each size, and the per-line cost at 100,000 lines
-// against that at 10,000 (aim 1.3 or less), each ratio as the median of the rounds with its
-// spread.
+//
+// Each size is timed in rounds of its own, the sizes taking turns (10,000, 100,000, 10,000,
+// ...), so that a slower spell of the shared machine reaches both alike. A round first runs
+// its list once untimed, so that it pays nothing for the other size's run before it (the
+// heap that run grew and gave back, caches it filled), then times parsing and cutting in
+// turn; the round's figure is the median of its turns. Prints each size's medians, the parse
+// ratio (parse and validate / cut into lines; aim 5 or less at 10,000 lines), the cost per
+// line, and the per-line cost at 100,000 lines against that at 10,000 in the same pair of
+// rounds (aim 1.3 or less), each ratio as the median of the rounds with its spread.
 
 #include <algorithm>
 #include <cstdint>
@@ -120,38 +125,65 @@ struct ListRun {
         repeats = parsed.duplicates.size();
         already = parsed.alreadyInAdGroup.size();
         plan.adGroups.front().keywords = std::move(parsed.keywords);
+        plan.adGroups.front().keywordKeys = std::move(parsed.keywordKeys);
         problems = CreationValidator::plan(plan, "USD").size();
     }
     void cut() { lines = cutIntoLines(text).size(); }
 };
 
+// The figures of one list's rounds: per round the median seconds of parsing (and validating)
+// and of cutting into lines.
+struct SizeRounds {
+    std::vector<double> parse, cut;
+
+    std::vector<double> ratios() const {
+        std::vector<double> out;
+        for (std::size_t i = 0; i < parse.size(); ++i) out.push_back(parse[i] / cut[i]);
+        return out;
+    }
+};
+
+void timeRound(ListRun& run, int turns, SizeRounds& into) {
+    run.parseAndValidate();
+    run.cut();
+    const bench::SideBySide sides = bench::alternate(turns, [&] { run.parseAndValidate(); }, [&] { run.cut(); });
+    into.parse.push_back(sides.firstMedian());
+    into.cut.push_back(sides.secondMedian());
+}
+
 }  // namespace
 
 int main() {
+    constexpr int rounds = 7;
     ListRun small(smallList);
     ListRun large(largeList);
-    const bench::SideBySide smallSides = bench::alternate(20, [&] { small.parseAndValidate(); }, [&] { small.cut(); });
-    const bench::SideBySide largeSides = bench::alternate(7, [&] { large.parseAndValidate(); }, [&] { large.cut(); });
-    // The per-line cost at 100,000 lines against that at 10,000, round by round.
-    const bench::SideBySide growth =
-        bench::alternate(7, [&] { large.parseAndValidate(); }, [&] { small.parseAndValidate(); });
+    SizeRounds smallRounds, largeRounds;
+    for (int round = 0; round < rounds; ++round) {
+        timeRound(small, 5, smallRounds);
+        timeRound(large, 2, largeRounds);
+    }
+    // The per-line cost at 100,000 lines against that at 10,000, pair of rounds by pair.
     std::vector<double> perLineGrowth;
-    for (double ratio : growth.ratios()) perLineGrowth.push_back(ratio * smallList / largeList);
+    for (int round = 0; round < rounds; ++round) {
+        const auto i = static_cast<std::size_t>(round);
+        perLineGrowth.push_back(largeRounds.parse[i] / largeList / (smallRounds.parse[i] / smallList));
+    }
 
     auto count = [](auto n) { return formatInt(static_cast<std::int64_t>(n)); };
     auto microsecondsPerLine = [](double seconds, int lines) { return formatFixed(seconds * 1e6 / lines, 3); };
     for (const auto* run : {&small, &large}) {
-        const bench::SideBySide& sides = run == &small ? smallSides : largeSides;
+        const SizeRounds& sizeRounds = run == &small ? smallRounds : largeRounds;
         const int lines = run == &small ? smallList : largeList;
         std::cout << "list: " << count(run->lines) << " lines, " << count(run->text.size()) << " bytes; "
                   << count(run->newKeywords) << " keywords, " << count(run->rejected) << " rejected, "
                   << count(run->repeats) << " repeats, " << count(run->already)
                   << " already in the ad group; validator problems: " << count(run->problems) << "\n"
-                  << "  parse and validate: " << bench::medianWithSpread(sides.first, 3, " s") << ", "
-                  << microsecondsPerLine(sides.firstMedian(), lines) << " us per line\n"
-                  << "  cut into lines: " << bench::medianWithSpread(sides.second, 4, " s") << ", "
-                  << microsecondsPerLine(sides.secondMedian(), lines) << " us per line\n"
-                  << "  parse ratio: " << sides.ratioText() << (run == &small ? " (aim <= 5)" : "") << "\n";
+                  << "  parse and validate: " << bench::medianWithSpread(sizeRounds.parse, 4, " s") << ", "
+                  << microsecondsPerLine(bench::median(sizeRounds.parse), lines) << " us per line\n"
+                  << "  cut into lines: " << bench::medianWithSpread(sizeRounds.cut, 4, " s") << ", "
+                  << microsecondsPerLine(bench::median(sizeRounds.cut), lines) << " us per line\n"
+                  << "  parse ratio (parse and validate / cut into lines): "
+                  << bench::medianWithSpread(sizeRounds.ratios()) << (run == &small ? " (aim <= 5)" : "") << "\n";
     }
     std::cout << "per-line cost at " << count(largeList) << " lines / at " << count(smallList)
               << " lines: " << bench::medianWithSpread(perLineGrowth) << " (aim <= 1.3)\n";

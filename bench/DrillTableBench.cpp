@@ -3,8 +3,11 @@
 // offscreen window, 1,000 rows selected.
 //
 // Each change is timed as the main thread sees it, together with its frame (the table rendered
-// into an image): a sort by every sortable column of the keyword table (the rows sorted on
-// their sort values, then handed to the table, which keeps the selection), a filter to a
+// into an image): a sort by every sortable column of the keyword table, asked for as the user
+// does, by a mouse click on the column's header section (the header flips its indicator, the
+// table asks the campaigns model for the new order, and on the model's change the rows are
+// sorted and handed to the table, which keeps the selection, as the campaign screen does), a
+// filter to a
 // quarter of the rows and back, and a full scroll, one page per frame. Every change runs once
 // untimed first. It prints the worst of each kind and last "worst X ms, ratio Y" (the worst
 // divided by 16 ms; aim 1 or less).
@@ -24,6 +27,7 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 
 #include "Zentor/campaigns/DrillCell.h"
 #include "Zentor/campaigns/DrillTable.h"
@@ -146,26 +150,41 @@ int main(int argc, char** argv) {
         if (timing) into.push_back({name, millisecondsSince(start)});
     };
 
-    // The sort the screen runs on a header click, then the new rows handed to the table.
-    DrillSortOrder order = defaultDrillSortOrder();
-    QObject::connect(table, &DrillTable::sortRequested, [&](const DrillSortOrder& asked) {
-        order = asked;
-        sortDrillRows(rows, order, campaigns.rowMask());
-        table->setSort(order);
+    // A header click asks the campaigns model for the new order, as the campaign screen's table
+    // does; on the model's change the rows are sorted and handed back, as the screen's render does.
+    QObject::connect(table, &DrillTable::sortRequested, [&](const DrillSortOrder& asked) { campaigns.setKeywordSort(asked); });
+    QObject::connect(&campaigns, &CampaignsModel::keywordSortChanged, [&] {
+        sortDrillRows(rows, campaigns.keywordSort(), campaigns.rowMask());
+        table->setSort(campaigns.keywordSort());
         table->setRows(rows, benchRows);
     });
+    QHeaderView* header = table->view()->horizontalHeader();
+    // A click in the middle of a column's header section, where the user clicks.
+    auto clickHeader = [&](int section) {
+        const int x = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, header->height() / 2));
+    };
     std::vector<std::optional<DrillColumn>> sortable{std::nullopt};
     for (DrillColumn shown : table->layout().shown) sortable.push_back(shown);
+    // A section the user cannot see cannot be clicked.
+    auto clickable = [&](int section) {
+        return !header->isSectionHidden(section) && header->sectionSize(section) > 0 &&
+               header->sectionViewportPosition(section) >= 0 &&
+               header->sectionViewportPosition(section) + header->sectionSize(section) <= header->viewport()->width();
+    };
+    int sortClicks = 0;
     auto runChanges = [&] {
         for (const std::optional<DrillColumn>& by : sortable) {
             for (const char* way : {"asc", "desc"}) {
                 const std::string name = "sort " + (by ? rawValue(*by) : std::string("name")) + " " + way;
-                timeChange(sorts, name, [&] {
-                    int section = 0;
-                    if (by) section = 1 + int(std::find(table->layout().shown.begin(), table->layout().shown.end(), *by) -
-                                              table->layout().shown.begin());
-                    emit table->view()->horizontalHeader()->sectionClicked(section);
-                });
+                int section = 0;
+                if (by) section = 1 + int(std::find(table->layout().shown.begin(), table->layout().shown.end(), *by) -
+                                          table->layout().shown.begin());
+                if (!clickable(section)) continue;
+                const DrillSortOrder before = campaigns.keywordSort();
+                timeChange(sorts, name, [&] { clickHeader(section); });
+                if (campaigns.keywordSort() != before) ++sortClicks;
+
             }
         }
         timeChange(filters, "filter to a quarter", [&] {
@@ -182,6 +201,7 @@ int main(int argc, char** argv) {
     auto worstOf = [](const std::vector<Change>& changes) {
         return *std::max_element(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.ms < b.ms; });
     };
+    std::printf("header clicks that changed the sort: %d of %zu\n", sortClicks, sorts.size() * 2);
     for (const Change& change : sorts) std::printf("  %-28s %8.2f ms\n", change.name.c_str(), change.ms);
     for (const Change& change : filters) std::printf("  %-28s %8.2f ms\n", change.name.c_str(), change.ms);
     const Change worstSort = worstOf(sorts);

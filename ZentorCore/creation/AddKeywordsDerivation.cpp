@@ -65,6 +65,7 @@ AddKeywordsDerived derive(const AddKeywordsState& state, const std::vector<Campa
     PlannedAdGroup planned;
     planned.draft = Choice::existingAdGroupDraft(campaign->id, group->name, target.bidCurrency);
     planned.keywords = parsed.keywords;
+    planned.keywordKeys = parsed.keywordKeys;
     planned.existingId = group->id;
     planned.existingKeywordCount = static_cast<std::int64_t>(group->keywords.size());
 

@@ -7,6 +7,7 @@
 
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/creation/CreationModel.h"
+#include "ZentorCore/creation/KeywordKeyList.h"
 
 namespace zentor {
 
@@ -26,6 +27,9 @@ struct PlannedAdGroup {
     std::vector<NegativeKeywordDraft> negativeKeywords{};
     std::optional<std::int64_t> existingId{};  // none: a new ad group is created
     std::int64_t existingKeywordCount = 0;
+    // The comparison keys of `keywords` as the keyword parser made them, one each, or none to
+    // have the validator make them. Whoever changes the keywords' texts or match types clears them.
+    KeywordKeyList keywordKeys{};
 
     friend bool operator==(const PlannedAdGroup&, const PlannedAdGroup&) = default;
 };

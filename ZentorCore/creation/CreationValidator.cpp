@@ -18,7 +18,7 @@ namespace {
 
 using Problems = std::vector<std::string>;
 
-void append(Problems& problems, Problems more) {
+void append(Problems& problems, Problems&& more) {
     for (auto& problem : more) problems.push_back(std::move(problem));
 }
 
@@ -73,10 +73,13 @@ class SeenKeys {
 public:
     explicit SeenKeys(std::size_t expected) : keys_(expected) {}
 
-    // False when the same text and match type were seen before.
-    bool insert(std::string_view text, KeywordMatchType matchType) {
-        KeywordListParser::keywordKey(text, rawValue(matchType), key_);
-        return keys_.tryEmplace(key_).second;
+    // False when the key was seen before.
+    bool insert(std::string_view key) { return keys_.tryEmplace(key).second; }
+
+    // False when the same text, already cleaned, and match type were seen before.
+    bool insertCleaned(std::string_view cleaned, KeywordMatchType matchType) {
+        KeywordListParser::keyOfCleanText(cleaned, rawValue(matchType), key_);
+        return insert(key_);
     }
 
 private:
@@ -115,23 +118,26 @@ std::vector<std::optional<Decimal>> bidValues(const std::vector<KeywordDraft>& k
     return values;
 }
 
-Problems keywordItemProblems(const std::vector<KeywordDraft>& keywords, const std::vector<std::optional<Decimal>>& bidValues) {
-    Problems problems;
-    std::string storage;
-    for (std::size_t i = 0; i < keywords.size(); ++i) {
-        const std::string_view text = cleanedText(keywords[i].text, storage);
-        if (text.empty()) {
-            problems.push_back("A keyword is empty.");
-            continue;
-        }
-        if (longerThanKeywordLimit(text)) {
-            problems.push_back(quotedText(text) + " is longer than " + decimalText(CreationLimits::maxKeywordLength) + " characters.");
-        }
-        if (bidValues[i] && *bidValues[i] <= Decimal(0)) {
-            problems.push_back("The bid for " + quotedText(text) + " must be more than zero.");
-        }
+std::string longerThanLimitProblem(std::string_view text) {
+    return quotedText(text) + " is longer than " + decimalText(CreationLimits::maxKeywordLength) + " characters.";
+}
+
+// The problems of one keyword on its own, its text already cleaned.
+void addKeywordItemProblems(std::string_view text, const std::optional<Decimal>& bidValue, Problems& problems) {
+    if (text.empty()) {
+        problems.push_back("A keyword is empty.");
+        return;
     }
-    return problems;
+    if (longerThanKeywordLimit(text)) problems.push_back(longerThanLimitProblem(text));
+    if (bidValue && *bidValue <= Decimal(0)) problems.push_back("The bid for " + quotedText(text) + " must be more than zero.");
+}
+
+void addNegativeItemProblems(std::string_view text, Problems& problems) {
+    if (text.empty()) {
+        problems.push_back("A negative keyword is empty.");
+    } else if (longerThanKeywordLimit(text)) {
+        problems.push_back(longerThanLimitProblem(text));
+    }
 }
 
 }  // namespace
@@ -157,20 +163,17 @@ Problems currencyProblems(std::string_view currency, std::string_view thing, con
 }
 
 Problems keywordItemProblems(const std::vector<KeywordDraft>& keywords) {
-    return keywordItemProblems(keywords, bidValues(keywords));
+    const std::vector<std::optional<Decimal>> values = bidValues(keywords);
+    Problems problems;
+    std::string storage;
+    for (std::size_t i = 0; i < keywords.size(); ++i) addKeywordItemProblems(cleanedText(keywords[i].text, storage), values[i], problems);
+    return problems;
 }
 
 Problems negativeItemProblems(const std::vector<NegativeKeywordDraft>& negatives) {
     Problems problems;
     std::string storage;
-    for (const auto& negative : negatives) {
-        const std::string_view text = cleanedText(negative.text, storage);
-        if (text.empty()) {
-            problems.push_back("A negative keyword is empty.");
-        } else if (longerThanKeywordLimit(text)) {
-            problems.push_back(quotedText(text) + " is longer than " + decimalText(CreationLimits::maxKeywordLength) + " characters.");
-        }
-    }
+    for (const auto& negative : negatives) addNegativeItemProblems(cleanedText(negative.text, storage), problems);
     return problems;
 }
 
@@ -204,9 +207,39 @@ Problems adGroup(const AdGroupDraft& draft, const std::optional<Money>& campaign
 
 Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional<Money>& adGroupDefaultBid,
                   const std::optional<Money>& campaignDailyBudget, std::int64_t existingKeywordCount, bool searchMatchOn,
-                  const std::optional<std::string>& accountCurrency) {
+                  const std::optional<std::string>& accountCurrency, const KeywordKeyList& keys) {
     const std::vector<std::optional<Decimal>> values = bidValues(keywords);
-    Problems problems = keywordItemProblems(keywords, values);
+    const std::optional<Decimal> budgetValue = valueOf(campaignDailyBudget);
+    const bool keysGiven = !keys.empty() && keys.size() == keywords.size();
+    // Keys vouched distinct (the parser's) can hold no repeat, so they are not looked up again.
+    const bool repeatsPossible = !(keysGiven && keys.distinct());
+    // One pass over the list: each keyword's own problems are reported first, those against the
+    // rest of the list, the account and the budget after the list's own.
+    Problems problems;
+    Problems againstOthers;
+    SeenKeys seen(repeatsPossible ? keywords.size() : 0);
+    std::string storage;
+    bool someWithoutBid = false;
+    for (std::size_t i = 0; i < keywords.size(); ++i) {
+        const KeywordDraft& keyword = keywords[i];
+        const std::string_view text = cleanedText(keyword.text, storage);
+        addKeywordItemProblems(text, values[i], problems);
+        if (repeatsPossible && !(keysGiven ? seen.insert(keys[i]) : seen.insertCleaned(text, keyword.matchType))) {
+            againstOthers.push_back(quotedText(keyword.text) + " (" + rawValue(keyword.matchType) + ") appears twice.");
+        }
+        if (!keyword.bid) {
+            someWithoutBid = true;
+            continue;
+        }
+        if (hasCurrencyProblem(keyword.bid->currency, accountCurrency)) {
+            append(againstOthers,
+                   currencyProblems(keyword.bid->currency, "bid for " + quotedText(keyword.text), accountCurrency));
+        }
+        if (budgetBelow(campaignDailyBudget, budgetValue, *keyword.bid, *values[i])) {
+            againstOthers.push_back("The bid for " + quotedText(keyword.text) + " (" + keyword.bid->amount +
+                                    ") is higher than the campaign's daily budget (" + campaignDailyBudget->amount + ").");
+        }
+    }
     if (searchMatchOn && !keywords.empty()) {
         problems.push_back(
             "Search Match is on for this ad group; Apple advises using Search Match or your own keywords, not both.");
@@ -215,26 +248,7 @@ Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional
         problems.push_back("That would make more than " + decimalText(CreationLimits::maxKeywordsPerAdGroup) +
                            " keywords in one ad group.");
     }
-    const std::optional<Decimal> budgetValue = valueOf(campaignDailyBudget);
-    SeenKeys seen(keywords.size());
-    bool someWithoutBid = false;
-    for (std::size_t i = 0; i < keywords.size(); ++i) {
-        const KeywordDraft& keyword = keywords[i];
-        if (!seen.insert(keyword.text, keyword.matchType)) {
-            problems.push_back(quotedText(keyword.text) + " (" + rawValue(keyword.matchType) + ") appears twice.");
-        }
-        if (!keyword.bid) {
-            someWithoutBid = true;
-            continue;
-        }
-        if (hasCurrencyProblem(keyword.bid->currency, accountCurrency)) {
-            append(problems, currencyProblems(keyword.bid->currency, "bid for " + quotedText(keyword.text), accountCurrency));
-        }
-        if (budgetBelow(campaignDailyBudget, budgetValue, *keyword.bid, *values[i])) {
-            problems.push_back("The bid for " + quotedText(keyword.text) + " (" + keyword.bid->amount +
-                               ") is higher than the campaign's daily budget (" + campaignDailyBudget->amount + ").");
-        }
-    }
+    append(problems, std::move(againstOthers));
     if (!keywords.empty() && adGroupDefaultBid && someWithoutBid) {
         append(problems, currencyProblems(adGroupDefaultBid->currency, "ad group default bid", accountCurrency));
     }
@@ -242,18 +256,23 @@ Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional
 }
 
 Problems negatives(const std::vector<NegativeKeywordDraft>& negatives, std::int64_t existingCount) {
-    Problems problems = negativeItemProblems(negatives);
+    Problems problems;
+    Problems repeats;
+    SeenKeys seen(negatives.size());
+    std::string storage;
+    for (const auto& negative : negatives) {
+        const std::string_view text = cleanedText(negative.text, storage);
+        addNegativeItemProblems(text, problems);
+        if (!seen.insertCleaned(text, negative.matchType)) {
+            repeats.push_back("Negative keyword " + quotedText(negative.text) + " (" + rawValue(negative.matchType) +
+                              ") appears twice.");
+        }
+    }
     if (existingCount + static_cast<std::int64_t>(negatives.size()) > CreationLimits::maxNegativesPerScope) {
         problems.push_back("That would make more than " + decimalText(CreationLimits::maxNegativesPerScope) +
                            " negative keywords in one place.");
     }
-    SeenKeys seen(negatives.size());
-    for (const auto& negative : negatives) {
-        if (!seen.insert(negative.text, negative.matchType)) {
-            problems.push_back("Negative keyword " + quotedText(negative.text) + " (" + rawValue(negative.matchType) +
-                               ") appears twice.");
-        }
-    }
+    append(problems, std::move(repeats));
     return problems;
 }
 
@@ -285,7 +304,8 @@ Problems plan(const CreationPlan& plan, const std::optional<std::string>& accoun
             }
         }
         append(problems, keywords(group.keywords, isNew ? std::optional<Money>(group.draft.defaultBid) : std::nullopt, budget,
-                                  group.existingKeywordCount, isNew && group.draft.searchMatch, accountCurrency));
+                                  group.existingKeywordCount, isNew && group.draft.searchMatch, accountCurrency,
+                                  group.keywordKeys));
         append(problems, negatives(group.negativeKeywords, 0));
     }
     return problems;

@@ -9,6 +9,7 @@
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/creation/CreationModel.h"
 #include "ZentorCore/creation/CreationPlan.h"
+#include "ZentorCore/creation/KeywordKeyList.h"
 
 namespace zentor {
 
@@ -22,9 +23,12 @@ std::vector<std::string> campaign(const CampaignDraft& draft, const std::optiona
 std::vector<std::string> adGroup(const AdGroupDraft& draft, const std::optional<Money>& campaignDailyBudget,
                                  const std::optional<std::string>& accountCurrency, bool requireCampaignId);
 
+// `keys`: the comparison key of each keyword as the keyword parser made it
+// (KeywordParseResult::keywordKeys), or none to have them made here.
 std::vector<std::string> keywords(const std::vector<KeywordDraft>& keywords, const std::optional<Money>& adGroupDefaultBid,
                                   const std::optional<Money>& campaignDailyBudget, std::int64_t existingKeywordCount,
-                                  bool searchMatchOn, const std::optional<std::string>& accountCurrency);
+                                  bool searchMatchOn, const std::optional<std::string>& accountCurrency,
+                                  const KeywordKeyList& keys = KeywordKeyList());
 
 std::vector<std::string> negatives(const std::vector<NegativeKeywordDraft>& negatives, std::int64_t existingCount);
 

@@ -143,7 +143,8 @@ void forEachGroup(std::span<const std::string_view> pieces, Visit visit) {
     }
 }
 
-// keywordKey of text that clean() gives back unchanged.
+}  // namespace
+
 void keyOfCleanText(std::string_view cleaned, std::string_view matchTypeRaw, std::string& key) {
     key.assign(cleaned);
     // An ASCII key keeps its storage through the lower-casing.
@@ -151,8 +152,6 @@ void keyOfCleanText(std::string_view cleaned, std::string_view matchTypeRaw, std
     key += '|';
     key += matchTypeRaw;
 }
-
-}  // namespace
 
 bool isClean(std::string_view text) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -369,6 +368,8 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
     KeywordParseResult result;
     result.keywords.reserve(lineEstimate);
     result.keywordLines.reserve(lineEstimate);
+    // Keys are about as long as their lines.
+    result.keywordKeys.reserve(lineEstimate, text.size() + 8 * lineEstimate);
 
     // One table answers both questions about a key: does the ad group hold it, and where did
     // its first keyword go (so that a repeat can name the kept text).
@@ -416,6 +417,7 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
         }
         kept.index = result.keywords.size() - 1;
         result.keywordLines.push_back(lineNumber);
+        result.keywordKeys.push_back(key);
     };
     forEachLine(text, [&](std::string_view line) {
         ++lineNumber;
@@ -423,6 +425,8 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
             forEachGroup(entryPieces, take);
         });
     });
+    // A repeat never reaches the keyword list, so its keys are all different.
+    result.keywordKeys.markDistinct();
     return result;
 }
 

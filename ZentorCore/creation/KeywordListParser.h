@@ -56,6 +56,8 @@ std::string cleanedCopy(std::string_view text);
 std::string keywordKey(std::string_view text, std::string_view matchTypeRaw);
 // The same key written into `key`, reusing its storage (for building many keys in a row).
 void keywordKey(std::string_view text, std::string_view matchTypeRaw, std::string& key);
+// keywordKey of a text that isClean() already found clean (or clean() gave), without asking again.
+void keyOfCleanText(std::string_view cleaned, std::string_view matchTypeRaw, std::string& key);
 
 std::vector<Entry> splitEntries(std::string_view line);
 std::vector<Group> groups(const std::vector<std::string>& pieces);

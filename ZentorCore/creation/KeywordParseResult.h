@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ZentorCore/creation/CreationModel.h"
+#include "ZentorCore/creation/KeywordKeyList.h"
 
 namespace zentor {
 
@@ -57,6 +58,9 @@ struct KeywordParseResult {
     std::vector<KeywordDraft> alreadyInAdGroup{};  // match an existing keyword
     std::vector<std::int64_t> keywordLines{};      // line of each of `keywords`
     std::vector<std::int64_t> alreadyLines{};      // line of each of `alreadyInAdGroup`
+    // KeywordListParser::keywordKey of each of `keywords`, made while parsing, so that the
+    // validator need not make them again (see PlannedAdGroup::keywordKeys).
+    KeywordKeyList keywordKeys{};
 
     std::vector<SkippedLine> duplicateSkips() const { return skippedLines(duplicates); }
     std::vector<SkippedLine> alreadySkips() const { return skippedLines(alreadyInAdGroup, alreadyLines); }

@@ -45,6 +45,7 @@ std::optional<CreationPlan> makePlan(const NewCampaignState& state, const std::s
     group.draft.status = state.groupStatus;
     group.draft.targeting = CreateSheetChoice::phoneAndPadTargeting();
     group.keywords = parsed.keywords;
+    group.keywordKeys = parsed.keywordKeys;
     plan.adGroups.push_back(std::move(group));
     return plan;
 }

@@ -92,6 +92,27 @@ TEST(KeywordListParserExamples, RepeatsAndExistingKeywords) {
     EXPECT_EQ(present.keywordLines, (std::vector<std::int64_t>{3}));
 }
 
+// The validator judges repeats by the keys the parse hands on, so each must be the key of its
+// keyword, one per keyword in order, whatever the text's letter case, spacing or composition.
+TEST(KeywordListParserExamples, KeysGoWithTheirKeywords) {
+    const auto parsed = parseKeywordText("Shoes\n  CAFE\u0301   cre\u0300me ,exact\n[\u904B\u52D5\u9774]; boots, 2\n[shoes]\nshoes",
+                                         {{"Boots", "broad"}});
+    ASSERT_EQ(parsed.keywords.size(), 4u);
+    ASSERT_EQ(parsed.keywordKeys.size(), parsed.keywords.size());
+    for (std::size_t i = 0; i < parsed.keywords.size(); ++i) {
+        SCOPED_TRACE(parsed.keywords[i].text);
+        EXPECT_EQ(parsed.keywordKeys[i], KeywordListParser::keywordKey(parsed.keywords[i].text, rawValue(parsed.keywords[i].matchType)));
+    }
+    EXPECT_EQ(parsed.keywordKeys[1], "caf\u00E9 cr\u00E8me|EXACT");
+    // Repeats never reach the list, so the parse vouches its keys distinct; a key added later
+    // withdraws that.
+    EXPECT_TRUE(parsed.keywordKeys.distinct());
+    KeywordKeyList more = parsed.keywordKeys;
+    more.push_back(parsed.keywordKeys[0]);
+    EXPECT_FALSE(more.distinct());
+    EXPECT_EQ(more[4], more[0]);
+}
+
 TEST(KeywordListParserExamples, LengthLimitCountsCharactersAfterCleaning) {
     const std::string eighty(80, 'a');
     EXPECT_EQ(parseKeywordText("  " + eighty + "  ").keywords, (std::vector{broadDraft(eighty)}));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ZentorCore/creation/CreationValidator.h"
+#include "ZentorCore/creation/KeywordListParser.h"
 
 namespace zentor {
 namespace {
@@ -132,12 +133,83 @@ TEST(CreationValidatorKeywords, RepeatedAmountsEachChecked) {
                            "The bid for \"d\" (9.00) is higher than the campaign's daily budget (5)."}));
 }
 
+// Each keyword's own problems come first, in list order, then the list's, then those against
+// the other keywords, the account and the budget, however the checks are run; keys the parser
+// made give the same problems as keys made by the validator.
+TEST(CreationValidatorKeywords, ProblemOrderWithAndWithoutParserKeys) {
+    const std::string tooLong(81, 'k');
+    struct Case {
+        const char* what;
+        std::vector<KeywordDraft> keywords;
+        ProblemList expected;
+    };
+    const std::vector<Case> cases = {
+        {"one keyword failing two of its own checks keeps both, length first",
+         {{tooLong, KeywordMatchType::exact, Money("0", "USD")}},
+         {"\"" + tooLong + "\" is longer than 80 characters.", "The bid for \"" + tooLong + "\" must be more than zero."}},
+        {"an empty keyword gets no other check of its own, but still counts as a repeat",
+         {{" ", KeywordMatchType::exact, Money("0", "USD")}, {"\t", KeywordMatchType::exact, {}}},
+         {"A keyword is empty.", "A keyword is empty.", "\"\t\" (EXACT) appears twice."}},
+        {"a later keyword's own problem comes before an earlier keyword's repeat and currency",
+         {{"Shoes", KeywordMatchType::broad, Money("1", "EUR")},
+          {" shoes ", KeywordMatchType::broad, {}},
+          {"boots", KeywordMatchType::broad, Money("-1", "USD")}},
+         {"The bid for \"boots\" must be more than zero.", "The bid for \"Shoes\" is in EUR but this ad account uses USD.",
+          "\" shoes \" (BROAD) appears twice."}},
+        {"a repeat whose bid is also above the budget gets both, repeat first",
+         {{"café", KeywordMatchType::exact, {}}, {"CAFE\u0301", KeywordMatchType::exact, Money("9", "USD")}},
+         {"\"CAFE\u0301\" (EXACT) appears twice.", "The bid for \"CAFE\u0301\" (9) is higher than the campaign's daily budget (5)."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeywordKeyList keys;
+        for (const KeywordDraft& keyword : c.keywords) keys.push_back(KeywordListParser::keywordKey(keyword.text, rawValue(keyword.matchType)));
+        EXPECT_EQ(CreationValidator::keywords(c.keywords, std::nullopt, Money("5", "USD"), 0, false, std::string("USD")), c.expected);
+        EXPECT_EQ(CreationValidator::keywords(c.keywords, std::nullopt, Money("5", "USD"), 0, false, std::string("USD"), keys),
+                  c.expected);
+    }
+}
+
+// A plan made from a parsed list judges its keywords by the parser's keys; without them the
+// validator makes the same keys and finds the same problems.
+TEST(CreationValidatorPlan, ParsedKeywordsJudgedAlikeWithOrWithoutTheirKeys) {
+    const KeywordParseResult parsed = KeywordListParser::parse(
+        "Café Crème, 1.00\nshoes, 0.01, exact\n[" + std::string(81, 'x') + "]\nrunning   shoes, 9", KeywordMatchType::broad,
+        "USD", {}, 100);
+    ASSERT_EQ(parsed.keywordKeys.size(), parsed.keywords.size());
+    ASSERT_EQ(parsed.keywords.size(), 4u);
+    CreationPlan plan;
+    plan.existingCampaign = ExistingCampaignRef{1, "Old", Money("5", "USD")};
+    PlannedAdGroup group;
+    group.draft.name = "Main";
+    group.existingId = 2;
+    group.keywords = parsed.keywords;
+    group.keywordKeys = parsed.keywordKeys;
+    plan.adGroups.push_back(group);
+    const ProblemList expected = {"\"" + std::string(81, 'x') + "\" is longer than 80 characters.",
+                                  "The bid for \"running shoes\" (9.00) is higher than the campaign's daily budget (5)."};
+    EXPECT_EQ(CreationValidator::plan(plan, std::string("USD")), expected);
+    plan.adGroups.front().keywordKeys.clear();
+    EXPECT_EQ(CreationValidator::plan(plan, std::string("USD")), expected);
+
+    // A keyword added after the parse, with its key, is still checked for repeats.
+    plan.adGroups.front().keywordKeys = parsed.keywordKeys;
+    plan.adGroups.front().keywords.push_back({"SHOES", KeywordMatchType::exact, {}});
+    plan.adGroups.front().keywordKeys.push_back(KeywordListParser::keywordKey("SHOES", "EXACT"));
+    ProblemList withRepeat = expected;
+    withRepeat.push_back("\"SHOES\" (EXACT) appears twice.");
+    EXPECT_EQ(CreationValidator::plan(plan, std::string("USD")), withRepeat);
+}
+
 TEST(CreationValidatorNegatives, LimitsAndRepeats) {
     std::vector<NegativeKeywordDraft> distinct;
     for (int i = 0; i < 10; ++i) distinct.push_back({"n" + std::to_string(i), KeywordMatchType::exact});
     EXPECT_EQ(CreationValidator::negatives(distinct, 4990), ProblemList{});
     EXPECT_EQ(CreationValidator::negatives(distinct, 4991), ProblemList{"That would make more than 5000 negative keywords in one place."});
     EXPECT_EQ(CreationValidator::negatives({{" ", KeywordMatchType::exact}, {"Free", KeywordMatchType::broad}, {"free", KeywordMatchType::broad}}, 0),
+              (ProblemList{"A negative keyword is empty.", "Negative keyword \"free\" (BROAD) appears twice."}));
+    // Each negative's own problems come before the repeats, whatever the order in the list.
+    EXPECT_EQ(CreationValidator::negatives({{"Free", KeywordMatchType::broad}, {"free", KeywordMatchType::broad}, {" ", KeywordMatchType::exact}}, 0),
               (ProblemList{"A negative keyword is empty.", "Negative keyword \"free\" (BROAD) appears twice."}));
 }
 
