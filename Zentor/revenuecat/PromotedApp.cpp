@@ -5,7 +5,7 @@
 
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/shell/model/AccountItem.h"
-#include "ZentorCore/drill/NameCollation.h"
+#include "ZentorCore/platform/NameCollation.h"
 #include "ZentorCore/support/NameMasker.h"
 
 namespace zentor {

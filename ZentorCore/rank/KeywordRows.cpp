@@ -4,7 +4,7 @@
 #include <limits>
 #include <numeric>
 
-#include "ZentorCore/drill/NameCollation.h"
+#include "ZentorCore/platform/NameCollation.h"
 #include "ZentorCore/platform/Decimal.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/support/NameMasker.h"
