@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/StrictJSON.h"
-#include "ZentorCore/rank/CacheFolder.h"
+#include "ZentorCore/platform/CacheFolder.h"
 
 namespace zentor {
 

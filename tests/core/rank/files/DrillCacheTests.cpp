@@ -3,7 +3,7 @@
 
 #include "FilesTestSupport.h"
 #include "support/TempDir.h"
-#include "ZentorCore/rank/CacheFolder.h"
+#include "ZentorCore/platform/CacheFolder.h"
 #include "ZentorCore/rank/DrillCache.h"
 
 using namespace zentor;
