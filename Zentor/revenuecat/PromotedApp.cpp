@@ -6,7 +6,7 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/shell/model/AccountItem.h"
 #include "ZentorCore/platform/NameCollation.h"
-#include "ZentorCore/support/NameMasker.h"
+#include "ZentorCore/text/NameMasker.h"
 
 namespace zentor {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ZentorCore/support/NameMasker.h"
+#include "ZentorCore/text/NameMasker.h"
 
 using namespace zentor;
 
