@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "ZentorCore/text/ShortDayText.h"
-#include "ZentorCore/drill/ExternalEdit.h"
+#include "ZentorCore/bids/ExternalEdit.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::BidHistoryText {
