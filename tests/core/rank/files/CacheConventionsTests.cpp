@@ -14,7 +14,7 @@
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/CacheFolder.h"
 #include "ZentorCore/rank/DailyShareCache.h"
-#include "ZentorCore/rank/DrillCache.h"
+#include "ZentorCore/drill/DrillCache.h"
 #include "ZentorCore/rank/RankCache.h"
 
 using namespace zentor;

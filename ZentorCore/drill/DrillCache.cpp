@@ -1,4 +1,4 @@
-#include "ZentorCore/rank/DrillCache.h"
+#include "ZentorCore/drill/DrillCache.h"
 
 #include <nlohmann/json.hpp>
 
