@@ -34,7 +34,7 @@
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Sleeper.h"
-#include "ZentorCore/rank/ZentorService.h"
+#include "ZentorCore/drill/DrillService.h"
 
 #include "HeapMeter.h"
 #include "SideBySide.h"
@@ -180,7 +180,7 @@ std::int64_t replay(HTTPTransport& transport, const LoadShape& shape) {
     std::int64_t bytes = sendTogether(transport, shape.overview);
     for (const std::vector<CampaignCalls>* campaigns : {&shape.active, &shape.idle}) {
         boundedParallelAsEachFinishes(
-            *campaigns, static_cast<std::size_t>(ZentorService::drillConcurrency),
+            *campaigns, static_cast<std::size_t>(DrillService::drillConcurrency),
             [&](const CampaignCalls& campaign, std::stop_token) { return sendTogether(transport, campaign.calls); },
             [&](std::int64_t campaignBytes) { bytes += campaignBytes; });
     }
@@ -214,7 +214,7 @@ int main() {
 
     // Set-up, not measured: the ad account and its app (this also opens a connection).
     const std::int64_t org = userClient.acls().front().adAccount.id;
-    const ZentorService service(userClient.with(org));
+    const DrillService service(userClient.with(org));
     const std::vector<AppEntry> apps = service.apps();
     if (apps.empty()) return 1;
     const std::string adamId = apps.front().adamId;

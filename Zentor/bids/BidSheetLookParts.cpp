@@ -55,8 +55,6 @@ QString lookSummaryText(const QString& summary, const LookTheme& theme) {
         .arg(first, theme.text2.name(QColor::HexArgb), separator, pieces.join(separator).toHtmlEscaped());
 }
 
-// MARK: LookTestModeLabel
-
 LookTestModeLabel::LookTestModeLabel(double size, QWidget* parent)
     : LookWidget(parent), icon_(new QLabel(this)), label_(plainLabel(text(), this)), size_(size) {
     setObjectName(QStringLiteral("lookTestModeLabel"));
@@ -77,8 +75,6 @@ void LookTestModeLabel::lookChangedEvent() {
     setTextColor(label_, color);
     Symbols::apply(icon_, "testtube.2", static_cast<int>(size_), color);
 }
-
-// MARK: LookBidHeader
 
 LookBidHeader::LookBidHeader(const QString& title, const QString& sentence, bool testMode, QWidget* parent)
     : LookWidget(parent),
@@ -110,8 +106,6 @@ void LookBidHeader::lookChangedEvent() {
     title_->setFont(pixelFont(bold ? 18 : 17, bold ? QFont::Bold : QFont::DemiBold));
     setTextColor(sentence_, theme().text2);
 }
-
-// MARK: LookChangePill
 
 LookChangePill::LookChangePill(std::optional<Money> oldBid, std::optional<Money> newBid,
                                std::optional<std::string> skip, QWidget* parent)
@@ -173,8 +167,6 @@ void LookChangePill::paintEvent(QPaintEvent*) {
     painter.drawText(box, Qt::AlignCenter, text_);
 }
 
-// MARK: LookCapTag
-
 LookCapTag::LookCapTag(const BidCap& cap, const std::string& currency, QWidget* parent)
     : LookWidget(parent), kind_(cap.kind) {
     setObjectName(QStringLiteral("lookCapTag"));
@@ -203,8 +195,6 @@ void LookCapTag::paintEvent(QPaintEvent*) {
     painter.drawText(box, Qt::AlignCenter, text_);
 }
 
-// MARK: LookBidAmounts
-
 LookBidAmounts::LookBidAmounts(const std::optional<Money>& oldBid, const std::optional<Money>& newBid,
                                QWidget* parent)
     : LookWidget(parent),
@@ -231,8 +221,6 @@ void LookBidAmounts::lookChangedEvent() {
     Symbols::apply(arrow_, "arrow.right", 9, palette.text3);
     setTextColor(new_, hasNew_ ? this->palette().color(QPalette::WindowText) : palette.text2);
 }
-
-// MARK: LookStepperField
 
 LookStepperField::LookStepperField(const QString& text, double value, double minimum, double maximum, double step,
                                    int minWidth, QWidget* parent)

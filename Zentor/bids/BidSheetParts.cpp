@@ -13,8 +13,6 @@
 
 namespace zentor {
 
-// MARK: RecentRaiseNote
-
 RecentRaiseNote::RecentRaiseNote(const QString& text, int lines, double size, QWidget* parent)
     : LookWidget(parent), icon_(new QLabel(this)), label_(new LineLimitedLabel(std::max(lines, 1))), size_(size) {
     setObjectName(QStringLiteral("recentRaiseNote"));
@@ -44,8 +42,6 @@ void RecentRaiseNote::lookChangedEvent() {
     const int symbolSize = std::max(1, static_cast<int>(size_ - 1.5));
     Symbols::apply(icon_, "clock.arrow.circlepath", symbolSize, ink);
 }
-
-// MARK: BidSheetHeader
 
 BidSheetHeader::BidSheetHeader(const QString& title, const QString& sentence, bool testMode, QWidget* parent)
     : QWidget(parent), sentence_(plainLabel(sentence, this)), testMode_(new QWidget(this)) {
@@ -81,8 +77,6 @@ void BidSheetHeader::setSentence(const QString& sentence) { sentence_->setText(s
 
 void BidSheetHeader::setTestMode(bool testMode) { testMode_->setVisible(testMode); }
 
-// MARK: BidChangeText
-
 BidChangeText::BidChangeText(const std::optional<Money>& oldBid, const std::optional<Money>& newBid,
                              const std::optional<std::string>& skip, QWidget* parent)
     : QLabel(parent) {
@@ -105,8 +99,6 @@ BidChangeText::BidChangeText(const std::optional<Money>& oldBid, const std::opti
     }
     setTextColor(this, color_);
 }
-
-// MARK: CapTag
 
 CapTag::CapTag(const BidCap& cap, const std::string& currency, QWidget* parent) : QWidget(parent), kind_(cap.kind) {
     setObjectName(QStringLiteral("capTag"));

@@ -13,8 +13,8 @@
 
 #include "ZentorCore/platform/LaunchOptions.h"
 #include "ZentorCore/platform/UserDefaults.h"
-#include "ZentorCore/support/MaskKind.h"
-#include "ZentorCore/support/NameMaskNumbering.h"
+#include "ZentorCore/text/MaskKind.h"
+#include "ZentorCore/text/NameMaskNumbering.h"
 
 namespace zentor {
 

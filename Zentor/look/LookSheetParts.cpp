@@ -20,8 +20,6 @@ void paintLookFieldBox(QPainter& painter, const QRectF& rect, const QColor& fill
     painter.drawRoundedRect(inner, 6, 6);
 }
 
-// MARK: LookTextField
-
 LookTextField::LookTextField(const QString& prompt, int width, Qt::Alignment alignment, QWidget* parent)
     : LookWidget(parent), edit_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("lookTextField"));
@@ -64,8 +62,6 @@ void LookTextField::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paintLookFieldBox(painter, rect(), palette().color(QPalette::Window), outlineColor());
 }
-
-// MARK: LookSheetFooter
 
 LookSheetFooter::LookSheetFooter(QWidget* leading, QWidget* buttons, QWidget* parent) : LookWidget(parent) {
     setObjectName(QStringLiteral("lookSheetFooter"));

@@ -5,8 +5,8 @@
 
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/shell/model/AccountItem.h"
-#include "ZentorCore/drill/NameCollation.h"
-#include "ZentorCore/support/NameMasker.h"
+#include "ZentorCore/platform/NameCollation.h"
+#include "ZentorCore/text/NameMasker.h"
 
 namespace zentor {
 

@@ -10,7 +10,7 @@
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/settings/model/AppSettings.h"
-#include "ZentorCore/bids/BidMarkText.h"
+#include "ZentorCore/rank/NewerWeekNote.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/rank/RefreshRules.h"
 
@@ -250,7 +250,7 @@ void RankRefresh::storeCheck(const RankLoad& load, CheckResult result, const std
         for (std::size_t i = 0; !verdictsMoved && i < result.statuses.size(); ++i) {
             verdictsMoved = previous->statuses[i].verdict != result.statuses[i].verdict;
         }
-        showNote(BidMarkText::newerWeekNote(result.range.startString(), result.range.endString(), verdictsMoved));
+        showNote(newerWeekNote(result.range.startString(), result.range.endString(), verdictsMoved));
     } else {
         showNote(previous->statuses == result.statuses ? "Refreshed \u00B7 no changes" : "Refreshed");
     }

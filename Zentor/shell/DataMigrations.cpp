@@ -2,7 +2,7 @@
 
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/SystemLog.h"
-#include "ZentorCore/rank/CacheFolder.h"
+#include "ZentorCore/platform/CacheFolder.h"
 
 namespace zentor {
 

@@ -16,7 +16,7 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/support/model/SupportMailLink.h"
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/support/SupportConfig.h"

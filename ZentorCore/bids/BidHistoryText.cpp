@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "ZentorCore/bids/BidMarkText.h"
-#include "ZentorCore/drill/ExternalEdit.h"
+#include "ZentorCore/text/ShortDayText.h"
+#include "ZentorCore/bids/ExternalEdit.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::BidHistoryText {
@@ -16,7 +16,7 @@ std::string stamp(TimePoint moment, const ZonedCalendar& calendar) {
     const auto [hour, minute] = Days::hourAndMinute(moment, calendar);
     char time[8];
     std::snprintf(time, sizeof time, "%02d:%02d", hour, minute);
-    return BidMarkText::shortDate(BidHistory::dayString(moment, calendar)) + ", " + time;
+    return shortDayText(BidHistory::dayString(moment, calendar)) + ", " + time;
 }
 
 std::string changeList(const std::vector<BidHistoryEntry>& entries, const ZonedCalendar& calendar,
@@ -40,7 +40,7 @@ std::string changeList(const std::vector<BidHistoryEntry>& entries, const ZonedC
 
 std::string ago(const std::string& day, TimePoint now, const ZonedCalendar& calendar) {
     const auto n = BidHistory::daysAgo(day, now, calendar);
-    if (!n || *n > 13) return "on " + BidMarkText::shortDate(day);
+    if (!n || *n > 13) return "on " + shortDayText(day);
     if (*n < 1) return "today";
     if (*n == 1) return "yesterday";
     return formatInt(*n) + " days ago";
@@ -53,7 +53,7 @@ std::string ago(TimePoint date, TimePoint now, const ZonedCalendar& calendar) {
 std::string shortAgo(TimePoint date, TimePoint now, const ZonedCalendar& calendar) {
     const std::string day = BidHistory::dayString(date, calendar);
     const auto n = BidHistory::daysAgo(day, now, calendar);
-    if (!n) return BidMarkText::shortDate(day);
+    if (!n) return shortDayText(day);
     if (*n < 1) return "today";
     if (*n <= 13) return formatInt(*n) + "d";
     return formatInt(*n / 7) + "w";
@@ -72,7 +72,7 @@ std::optional<BidNote> note(const BidHistory& history, std::int64_t keywordId, c
         result.line = "Apple Ads edit · " + ago(*edited, now, calendar);
         result.shortText = "edit " + shortAgo(*edited, now, calendar);
         result.help = "Apple Ads reports this keyword was last edited on " +
-                      BidMarkText::shortDate(BidHistory::dayString(*edited, calendar)) + ", " +
+                      shortDayText(BidHistory::dayString(*edited, calendar)) + ", " +
                       "outside Vantiro (on Apple's site, in another tool, or in Vantiro before it kept a history). " +
                       "Apple does not say what changed: it may be the bid or the status.";
         if (!entries.empty()) result.help += "\n\n" + changeList(entries, calendar, money);

@@ -3,7 +3,7 @@
 #include "ZentorCore/creation/CreateSheetChoice.h"
 #include "ZentorCore/creation/CreationForm.h"
 #include "ZentorCore/creation/KeywordListParser.h"
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::AddKeywordsDerivation {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ZentorCore/creation/CreationForm.h"
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor::CreateSheetChoice {

@@ -7,7 +7,7 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/ICUText.h"
 
 namespace zentor {

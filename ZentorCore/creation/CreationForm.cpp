@@ -6,7 +6,7 @@
 #include <unicode/uchar.h>
 
 #include "ZentorCore/creation/KeywordListParser.h"
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/CodePoints.h"
 #include "ZentorCore/platform/Unicode.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {

@@ -7,7 +7,7 @@
 
 #include "ZentorCore/creation/KeywordKeyTable.h"
 #include "ZentorCore/creation/KeywordListParser.h"
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/CodePoints.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/creation/CreationWording.h"

@@ -7,7 +7,7 @@
 #include <unicode/utf8.h>
 
 #include "ZentorCore/creation/KeywordKeyTable.h"
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/CodePoints.h"
 #include "ZentorCore/platform/Decimal.h"
 #include "ZentorCore/platform/ICUText.h"

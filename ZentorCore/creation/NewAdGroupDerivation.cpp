@@ -2,7 +2,7 @@
 
 #include "ZentorCore/creation/CreateSheetChoice.h"
 #include "ZentorCore/creation/CreationForm.h"
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 
 namespace zentor::NewAdGroupDerivation {
 

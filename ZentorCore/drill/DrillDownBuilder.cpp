@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "ZentorCore/drill/NameCollation.h"
+#include "ZentorCore/platform/NameCollation.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor::DrillDownBuilder {

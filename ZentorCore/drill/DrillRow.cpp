@@ -7,7 +7,7 @@
 #include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/drill/StatusLabel.h"
 #include "ZentorCore/platform/Unicode.h"
-#include "ZentorCore/support/NameMasker.h"
+#include "ZentorCore/text/NameMasker.h"
 
 namespace zentor {
 

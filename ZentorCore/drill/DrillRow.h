@@ -11,7 +11,7 @@
 #include "ZentorCore/drill/DrillTree.h"
 #include "ZentorCore/drill/ReturnMetrics.h"
 #include "ZentorCore/rank/DailyShareIndex.h"
-#include "ZentorCore/support/MaskKind.h"
+#include "ZentorCore/text/MaskKind.h"
 
 namespace zentor {
 

@@ -31,8 +31,6 @@ RowState rowStateOf(std::string_view status, bool isPaused) {
     return RowState::running;
 }
 
-// MARK: - DrillMetrics
-
 const DrillMetrics& DrillMetrics::zero() {
     static const DrillMetrics value{};
     return value;
@@ -89,8 +87,6 @@ DrillMetrics DrillMetrics::fromJson(const Json& json) {
     return metrics;
 }
 
-// MARK: - AttributedMetrics
-
 Json AttributedMetrics::toJson() const {
     Json json = Json::object();
     putOptional(json, "trials", trials);
@@ -111,8 +107,6 @@ AttributedMetrics AttributedMetrics::fromJson(const Json& json) {
     metrics.currency = SJ::optionalString(json, "currency");
     return metrics;
 }
-
-// MARK: - Nodes
 
 namespace {
 
@@ -254,8 +248,6 @@ std::vector<CampaignNode> campaignsFromJson(const Json& json) {
     for (const auto& item : json) campaigns.push_back(CampaignNode::fromJson(item));
     return campaigns;
 }
-
-// MARK: - DrillTotals
 
 DrillTotals::DrillTotals(DrillMetrics metrics, const std::optional<AttributedMetrics>& attributed,
                          std::int64_t running, std::int64_t total)

@@ -3,8 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/StrictJSON.h"
-#include "ZentorCore/rank/CacheFolder.h"
-#include "ZentorCore/rank/DrillCache.h"
+#include "ZentorCore/platform/CacheFolder.h"
 
 namespace zentor {
 
@@ -30,7 +29,7 @@ DailyShareCacheEntry DailyShareCacheEntry::fromJson(const Json& json) {
 }
 
 DailyShareCache DailyShareCache::standard(const std::string& bundleId) {
-    return DailyShareCache(DrillCache::standard(bundleId).directory());
+    return DailyShareCache(CacheFolder::standard(bundleId));
 }
 
 void DailyShareCache::save(const DailyShareCacheEntry& entry, const DailyShareCacheKey& key) const {

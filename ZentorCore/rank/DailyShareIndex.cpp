@@ -59,8 +59,6 @@ std::int64_t rankOrMax(const DailyKeywordShare& share) {
 
 }  // namespace
 
-// MARK: - Entry
-
 std::string DailyShareEntry::shareText() const {
     if (!rank) return enDash;
     return ShareFormat::text(low, high);
@@ -87,8 +85,6 @@ DailyShareEntry DailyShareEntry::fromJson(const Json& json) {
                            SJ::optionalNumber(json, "low"), SJ::optionalNumber(json, "high"),
                            SJ::optionalInt(json, "popularity")};
 }
-
-// MARK: - Index
 
 DailyShareIndex::DailyShareIndex(const std::vector<ImpressionShareRow>& rows) {
     for (const auto& row : rows) {
@@ -162,8 +158,6 @@ std::optional<DailyKeywordShare> DailyShareIndex::best(const std::vector<const K
     return best;
 }
 
-// MARK: - Texts
-
 namespace DailyShare {
 
 DayRange thisWeekRange(TimePoint today) {
@@ -212,8 +206,6 @@ std::string tooltip(const std::optional<DailyKeywordShare>& share, const std::op
 }
 
 }  // namespace DailyShare
-
-// MARK: - Rank source
 
 std::string rawValue(RankSource source) { return source == RankSource::thisWeek ? "thisWeek" : "lastWeek"; }
 

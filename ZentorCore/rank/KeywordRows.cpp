@@ -4,10 +4,10 @@
 #include <limits>
 #include <numeric>
 
-#include "ZentorCore/drill/NameCollation.h"
+#include "ZentorCore/platform/NameCollation.h"
 #include "ZentorCore/platform/Decimal.h"
 #include "ZentorCore/platform/Unicode.h"
-#include "ZentorCore/support/NameMasker.h"
+#include "ZentorCore/text/NameMasker.h"
 
 namespace zentor {
 

@@ -4,7 +4,7 @@
 
 #include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/rank/CacheFolder.h"
+#include "ZentorCore/platform/CacheFolder.h"
 #include "ZentorCore/api/LenientJSONTemplates.h"
 
 namespace zentor {

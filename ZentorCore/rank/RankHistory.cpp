@@ -15,8 +15,6 @@ namespace zentor {
 
 namespace SJ = StrictJSON;
 
-// MARK: - Snapshot
-
 Json RankSnapshot::Entry::toJson() const {
     Json json = Json::object();
     json["keywordId"] = keywordId;
@@ -69,7 +67,7 @@ std::optional<std::int64_t> RankTrend::change() const {
     return *previous - *current;
 }
 
-// MARK: - Store
+// RankHistoryStore: one file per app and day.
 
 namespace {
 
@@ -178,8 +176,6 @@ RankTrend RankHistoryStore::trend(const std::string& appId, std::int64_t keyword
     }
     return result;
 }
-
-// MARK: - Scope
 
 namespace RankScope {
 

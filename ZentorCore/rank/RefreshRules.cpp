@@ -25,13 +25,6 @@ bool shouldAutoRefresh(TimePoint savedAt, TimePoint now, std::chrono::seconds ma
 
 }  // namespace RefreshPolicy
 
-bool RefreshSnapshot::changed(const RefreshSnapshot& after) const {
-    if (spend != after.spend || installs != after.installs) return true;
-    if (revenue && after.revenue && *revenue != *after.revenue) return true;
-    if (proceeds && after.proceeds && *proceeds != *after.proceeds) return true;
-    return false;
-}
-
 namespace RefreshConfirmation {
 
 std::string text(bool changed) { return changed ? "Refreshed" : "Refreshed \xC2\xB7 no changes"; }

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/Credentials.h"
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "ZentorCore/drill/NameCollation.h"
+#include "ZentorCore/platform/NameCollation.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/revenuecat/RevenueCatClient.h"

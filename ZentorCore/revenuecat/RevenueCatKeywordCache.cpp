@@ -4,7 +4,7 @@
 
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/AtomicFile.h"
-#include "ZentorCore/rank/CacheFolder.h"
+#include "ZentorCore/platform/CacheFolder.h"
 
 namespace zentor {
 

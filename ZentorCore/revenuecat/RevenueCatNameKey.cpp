@@ -1,6 +1,6 @@
 #include "ZentorCore/revenuecat/RevenueCatNameKey.h"
 
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {

@@ -1,6 +1,6 @@
 #include "ZentorCore/revenuecat/RevenueCatOAuthStore.h"
 
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 
 // From the CMake cache variable of the same name; empty in a build that offers no sign-in.
 #ifndef ZENTOR_REVENUECAT_CLIENT_ID

@@ -4,7 +4,7 @@
 
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/bids/BidHistory.h"
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Folders.h"
 #include "ZentorCore/platform/Hex.h"

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/ThreadSignalStack.h"
 #include "ZentorCore/platform/Unicode.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/Unicode.h"
 
 // Both come from CMake cache variables of the same names.

@@ -10,7 +10,7 @@
 
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/Days.h"
-#include "ZentorCore/rank/DrillCache.h"
+#include "ZentorCore/drill/DrillCache.h"
 
 class QThreadPool;
 

@@ -26,7 +26,7 @@
 #include "ZentorCore/platform/Days.h"
 #include "ZentorCore/drill/DrillLoad.h"
 #include "ZentorCore/rank/DailyShareIndex.h"
-#include "ZentorCore/rank/DrillCache.h"
+#include "ZentorCore/drill/DrillCache.h"
 #include "ZentorCore/rank/RankModel.h"
 #include "ZentorCore/rank/ReportRange.h"
 #include "ZentorCore/rank/ZentorService.h"

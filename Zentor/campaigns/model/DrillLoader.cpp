@@ -3,7 +3,7 @@
 #include <QThreadPool>
 
 #include "Zentor/foundation/MainThreadHop.h"
-#include "ZentorCore/rank/ZentorService.h"
+#include "ZentorCore/drill/DrillService.h"
 
 namespace zentor {
 
@@ -32,13 +32,13 @@ public:
                   EventHandler onEvent, std::function<void()> finished) override {
         startOnPool(pool_, [service = service_, campaigns = std::move(campaigns), overview = std::move(overview),
                             stop, onEvent = std::move(onEvent), finished = std::move(finished)] {
-            service.loadDrillChildren(campaigns, overview, ZentorService::drillConcurrency, onEvent, stop);
+            service.loadDrillChildren(campaigns, overview, DrillService::drillConcurrency, onEvent, stop);
             finished();
         });
     }
 
 private:
-    ZentorService service_;
+    DrillService service_;
     QThreadPool* pool_;
 };
 

@@ -5,7 +5,7 @@
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/revenuecat/model/RevenueCatModelWork.h"
 #include "Zentor/revenuecat/model/RevenueCatProviderGate.h"
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
 #include "ZentorCore/revenuecat/RevenueCatTokenProvider.h"
 #include "ZentorCore/platform/UserDefaults.h"

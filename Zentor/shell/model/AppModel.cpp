@@ -26,7 +26,7 @@
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/BundleInfo.h"
-#include "ZentorCore/rank/CacheFolder.h"
+#include "ZentorCore/platform/CacheFolder.h"
 #include "ZentorCore/rank/RankHistory.h"
 #include "ZentorCore/rank/ZentorService.h"
 

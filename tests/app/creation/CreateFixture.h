@@ -9,7 +9,7 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/model/AppModel.h"
-#include "ZentorCore/rank/DrillCache.h"
+#include "ZentorCore/drill/DrillCache.h"
 #include "tests/app/session/SessionFixture.h"
 #include "tests/support/ScriptedTransport.h"
 

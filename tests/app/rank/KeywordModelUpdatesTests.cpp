@@ -15,7 +15,7 @@
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "tests/app/notes/LoadedNotes.h"
-#include "tests/app/rank/CheckedModel.h"
+#include "tests/app/support/CheckedModel.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {

@@ -20,7 +20,7 @@
 #include "Zentor/rank/KeywordTable.h"
 #include "Zentor/rank/RankBoldBoard.h"
 #include "tests/app/look/LookGrab.h"
-#include "tests/app/rank/CheckedModel.h"
+#include "tests/app/support/CheckedModel.h"
 #include "tests/app/rank/BoldGrabOutput.h"
 #include "tests/app/session/SessionFixture.h"
 

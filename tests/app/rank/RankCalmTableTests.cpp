@@ -11,7 +11,7 @@
 #include "Zentor/rank/RankCalmTable.h"
 #include "Zentor/look/Contrast.h"
 #include "app/look/LookGrab.h"
-#include "tests/app/rank/CheckedModel.h"
+#include "tests/app/support/CheckedModel.h"
 #include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {

@@ -6,7 +6,7 @@
 #include "Zentor/shell/model/AccountItem.h"
 #include "app/revenuecat/RevenueCatFixtures.h"
 #include "support/ScopedICULocale.h"
-#include "ZentorCore/support/NameMasker.h"
+#include "ZentorCore/text/NameMasker.h"
 
 namespace zentor::test {
 namespace {

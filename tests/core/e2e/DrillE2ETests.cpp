@@ -5,6 +5,7 @@
 #include <stop_token>
 
 #include "tests/core/e2e/E2ESupport.h"
+#include "ZentorCore/drill/DrillService.h"
 #include "ZentorCore/drill/TotalsItem.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/NumberText.h"
@@ -114,7 +115,7 @@ TEST_F(DrillE2E, TheTreeHoldsTheSimulatorsEntitiesAndItsTotalsAreTheReportsSums)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LiveStack stack(sim);
-        const ZentorService service(*stack.client);
+        const DrillService service(*stack.client);
         std::vector<CheckProgress> progress;
         const DrillDownResult result = service.drillDown(sim.app().adamId, c.range, false,
                                                          [&](const CheckProgress& step) { progress.push_back(step); });
@@ -181,7 +182,7 @@ TEST_F(DrillE2E, TheTreeHoldsTheSimulatorsEntitiesAndItsTotalsAreTheReportsSums)
 TEST_F(DrillE2E, AStopDuringTheLoadCancelsIt) {
     SimInstance sim(42);
     LiveStack stack(sim);
-    const ZentorService service(*stack.client);
+    const DrillService service(*stack.client);
     std::stop_source stop;
     bool reportedAfterStop = false;
     const CheckProgressHandler progress = [&](const CheckProgress& step) {

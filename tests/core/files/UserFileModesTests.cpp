@@ -5,7 +5,7 @@
 
 #include "ZentorCore/bids/BidHistoryStore.h"
 #include "ZentorCore/platform/UserDefaults.h"
-#include "ZentorCore/rank/CacheFolder.h"
+#include "ZentorCore/platform/CacheFolder.h"
 #include "ZentorCore/rank/RankHistory.h"
 #include "ZentorCore/revenuecat/RevenueCatKeywordCache.h"
 #include "ZentorCore/support/RowNotes.h"

@@ -4,7 +4,7 @@
 
 #include "Zentor/foundation/NameMask.h"
 #include "app/campaigns/model/CampaignsFixture.h"
-#include "ZentorCore/support/NameMasker.h"
+#include "ZentorCore/text/NameMasker.h"
 
 namespace zentor::test {
 namespace {

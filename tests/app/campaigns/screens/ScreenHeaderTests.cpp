@@ -9,7 +9,7 @@
 #include "Zentor/campaigns/TotalsHeader.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/Symbols.h"
-#include "ZentorCore/support/NameMasker.h"
+#include "ZentorCore/text/NameMasker.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 
 namespace zentor {

@@ -5,6 +5,7 @@
 #include "Zentor/campaigns/DrillColumnContext.h"
 #include "Zentor/campaigns/DrillTableModel.h"
 #include "support/ScopedICULocale.h"
+#include "tests/app/support/CheckedModel.h"
 
 namespace zentor {
 namespace {
@@ -164,6 +165,35 @@ TEST_F(DrillTableModelTest, LookHideNamesNotesAndColumnsFormatEveryCellAnew) {
     setFacts(AppLook::classic, &mask);
     EXPECT_EQ(model.nameCell(0).help, "Keyword hidden");
     EXPECT_EQ(model.nameCell(0).noteHelp, "Note (hidden)");
+}
+
+// Each kind of change once, to and from an empty table and with and without the Open column,
+// while Qt's model tester checks the counts, indexes and signals around it.
+TEST_F(DrillTableModelTest, EveryKindOfChangeKeepsTheModelContract) {
+    test::CheckedModel checked(&model);
+    show(keywordRows());
+    paintAll();
+    show({});
+    EXPECT_EQ(model.rowCount(), 0);
+    model.setColumns({}, false);
+    EXPECT_EQ(model.columnCount(), 1);
+    show(keywordRows());
+    model.setColumns({DrillColumn::installs}, true);
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.openColumn(), 2);
+    setFacts(AppLook::calm, nullptr);
+    model.setNotes([](const DrillRow&) { return std::string("A note"); });
+    model.forgetCells();
+    show({keywordRow(2, "20"), keywordRow(1, "10")});
+    EXPECT_EQ(model.rowCount(), 2);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        for (int column = 0; column < model.columnCount(); ++column) {
+            const QModelIndex index = model.index(row, column);
+            ASSERT_TRUE(index.isValid());
+            EXPECT_EQ(model.data(index, DrillTableModel::CellRole).isValid(), column != model.openColumn());
+        }
+    }
+    EXPECT_EQ(model.data(model.index(0, model.openColumn()), Qt::ToolTipRole).toString(), QStringLiteral("Open"));
 }
 
 }  // namespace

@@ -72,13 +72,7 @@ TEST(BidChangeLogStored, ReadsObjectOrTextAndIgnoresBadValues) {
     EXPECT_FALSE(BidChangeLog::stored(defaults, "8").has_value());
 }
 
-TEST(BidMarkTexts, DatesRangesAndHelp) {
-    const std::pair<const char*, const char*> dates[] = {
-        {"2025-03-07", "7 Mar"}, {"2025-13-01", "2025-13-01"}, {"yesterday", "yesterday"}, {"2025-03", "2025-03"}};
-    for (const auto& [day, expected] : dates) EXPECT_EQ(BidMarkText::shortDate(day), expected);
-    EXPECT_EQ(BidMarkText::range("2025-03-01", "2025-03-07"), "1 Mar – 7 Mar");
-    EXPECT_EQ(BidMarkText::newerWeekNote("2025-03-01", "2025-03-07", true),
-              "Newer data loaded: 1 Mar – 7 Mar. Some keywords moved between Behind, Leading and Too few impressions.");
+TEST(BidMarkTexts, Help) {
     EXPECT_EQ(BidMarkText::help(changeLogEntry("2025-03-07"), std::string("$1.00"), "$1.20"),
               "Bid changed on 7 Mar: $1.00 → $1.20. Rank and share update with the next weekly report.");
     EXPECT_EQ(BidMarkText::help(changeLogEntry("2025-03-07"), std::nullopt, "$1.20"),

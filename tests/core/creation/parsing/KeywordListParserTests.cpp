@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZentorCore/creation/KeywordListParser.h"
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {

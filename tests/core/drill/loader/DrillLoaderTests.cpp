@@ -15,7 +15,7 @@
 
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/rank/ZentorService.h"
+#include "ZentorCore/drill/DrillService.h"
 #include "support/FakeAdsAPI.h"
 
 using namespace zentor;
@@ -65,7 +65,7 @@ TEST(DrillLoaderTest, BoundedWindowActiveBeforeIdle) {
     giveCampaigns(api, 8, 3);
     api.holdUntilInFlight = 24;
     ProgressRecorder progress;
-    auto result = ZentorService(api.client()).drillDown("123", loaderRange(), false, progress.handler());
+    auto result = DrillService(api.client()).drillDown("123", loaderRange(), false, progress.handler());
 
     EXPECT_EQ(api.maxInFlight(), 24);
     EXPECT_EQ(api.maxCampaignsInFlight(), 6);
@@ -88,7 +88,7 @@ TEST(DrillLoaderTest, ProgressCountsActiveThenAll) {
     FakeAdsAPI api;
     giveCampaigns(api, 3, 4);
     ProgressRecorder progress;
-    ZentorService(api.client()).drillDown("123", loaderRange(), false, progress.handler());
+    DrillService(api.client()).drillDown("123", loaderRange(), false, progress.handler());
     ASSERT_EQ(progress.events.size(), 9u);
     EXPECT_EQ(progress.events[0], (CheckProgress{0, 1, "Loading campaigns"}));
     EXPECT_EQ(progress.events[1], (CheckProgress{0, 7, "Loaded 0 of 3 active campaigns"}));
@@ -99,7 +99,7 @@ TEST(DrillLoaderTest, FailedCampaignReportMakesEveryCampaignActive) {
     FakeAdsAPI api;
     giveCampaigns(api, 2, 2);
     api.failCampaignReport = true;
-    ZentorService service(api.client());
+    DrillService service(api.client());
     auto overview = service.drillOverview("123", loaderRange());
     EXPECT_FALSE(overview.reportOK);
     ASSERT_EQ(overview.warnings.size(), 1u);
@@ -118,7 +118,7 @@ TEST(DrillLoaderTest, OverviewActivityAndAnotherAppsCampaign) {
     FakeAdsAPI api;
     giveCampaigns(api, 1, 1);
     api.campaignRows.push_back(loaderCampaignRow(2, "0.00", 0));
-    auto overview = ZentorService(api.client()).drillOverview("123", loaderRange());
+    auto overview = DrillService(api.client()).drillOverview("123", loaderRange());
     EXPECT_EQ(overview.activeIds, (std::set<std::int64_t>{1, 999}));
     EXPECT_EQ(overview.activeCampaigns().size(), 1u);
     EXPECT_EQ(overview.idleCampaigns().size(), 1u);
@@ -153,7 +153,7 @@ TEST(DrillLoaderTest, AFailedListReportOrCancelledRequestFailsTheCampaignAndKeep
         FakeAdsAPI api;
         giveCampaigns(api, 2, 0);
         c.fail(api);
-        ZentorService service(api.client());
+        DrillService service(api.client());
 
         const DrillOverview overview = service.drillOverview("123", loaderRange());
         std::vector<DrillLoadEvent> events;
@@ -189,7 +189,7 @@ TEST(DrillLoaderTest, ConcurrencyBelowTwoLoadsOneAtATime) {
     for (int concurrency : {0, -1, 1}) {
         FakeAdsAPI api;
         giveCampaigns(api, 4, 0);
-        ZentorService service(api.client());
+        DrillService service(api.client());
         auto overview = service.drillOverview("123", loaderRange());
         std::atomic<int> events{0};
         service.loadDrillChildren(overview.activeCampaigns(), overview, concurrency,
@@ -224,7 +224,7 @@ TEST(DrillLoaderTest, StopMidLoadEndsWithCancelledAndNoLaterEvent) {
             lateMessage = p.message;
         }
     };
-    EXPECT_THROW(ZentorService(api.client()).drillDown("123", loaderRange(), false, progress, stop.get_token()),
+    EXPECT_THROW(DrillService(api.client()).drillDown("123", loaderRange(), false, progress, stop.get_token()),
                  CancelledError);
     EXPECT_TRUE(stopped.load());
     EXPECT_FALSE(eventAfterStop) << lateMessage;

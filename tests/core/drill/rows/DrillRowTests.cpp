@@ -8,7 +8,7 @@
 #include "ZentorCore/drill/DrillRow.h"
 #include "ZentorCore/drill/DrillRowSort.h"
 #include "ZentorCore/drill/DrillRows.h"
-#include "ZentorCore/support/NameMasker.h"
+#include "ZentorCore/text/NameMasker.h"
 
 namespace zentor {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ZentorCore/drill/AppleTime.h"
-#include "ZentorCore/drill/ExternalEdit.h"
+#include "ZentorCore/bids/ExternalEdit.h"
 
 using namespace zentor;
 using namespace std::chrono_literals;

@@ -12,9 +12,9 @@
 #include "FilesTestSupport.h"
 #include "support/TempDir.h"
 #include "ZentorCore/platform/AtomicFile.h"
-#include "ZentorCore/rank/CacheFolder.h"
+#include "ZentorCore/platform/CacheFolder.h"
 #include "ZentorCore/rank/DailyShareCache.h"
-#include "ZentorCore/rank/DrillCache.h"
+#include "ZentorCore/drill/DrillCache.h"
 #include "ZentorCore/rank/RankCache.h"
 
 using namespace zentor;

@@ -3,8 +3,8 @@
 
 #include "FilesTestSupport.h"
 #include "support/TempDir.h"
-#include "ZentorCore/rank/CacheFolder.h"
-#include "ZentorCore/rank/DrillCache.h"
+#include "ZentorCore/platform/CacheFolder.h"
+#include "ZentorCore/drill/DrillCache.h"
 
 using namespace zentor;
 using namespace files_test;

@@ -8,7 +8,7 @@
 
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/rank/KeywordRows.h"
-#include "ZentorCore/support/NameMasker.h"
+#include "ZentorCore/text/NameMasker.h"
 #include "tests/support/ScopedICULocale.h"
 
 namespace zentor {

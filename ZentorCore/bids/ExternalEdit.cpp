@@ -1,4 +1,4 @@
-#include "ZentorCore/drill/ExternalEdit.h"
+#include "ZentorCore/bids/ExternalEdit.h"
 
 #include <chrono>
 

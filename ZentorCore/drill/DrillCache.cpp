@@ -1,9 +1,9 @@
-#include "ZentorCore/rank/DrillCache.h"
+#include "ZentorCore/drill/DrillCache.h"
 
 #include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/StrictJSON.h"
-#include "ZentorCore/rank/CacheFolder.h"
+#include "ZentorCore/platform/CacheFolder.h"
 
 namespace zentor {
 

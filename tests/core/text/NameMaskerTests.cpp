@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ZentorCore/support/NameMasker.h"
+#include "ZentorCore/text/NameMasker.h"
 
 using namespace zentor;
 
@@ -95,7 +95,7 @@ struct Named {
     std::string name;
 };
 
-struct ScrubCase {
+struct MaskScrubCase {
     std::string what;
     std::vector<Named> labelled;  // labelled in this order before scrubbing
     std::string text;
@@ -105,7 +105,7 @@ struct ScrubCase {
 }  // namespace
 
 TEST(NameMasker, ScrubReplacesEachNameOnceInOneLeftToRightPass) {
-    const std::vector<ScrubCase> cases = {
+    const std::vector<MaskScrubCase> cases = {
         // A known name inside an inserted label must not be replaced again.
         {"short name inside an inserted label",
          {{MaskKind::campaign, "1", "Summer Sale"}, {MaskKind::keyword, "camp", "camp"}},
@@ -138,7 +138,7 @@ TEST(NameMasker, ScrubReplacesEachNameOnceInOneLeftToRightPass) {
          {{MaskKind::campaign, "1", "Brand"}, {MaskKind::searchTerm, "brand", "Brand"}},
          "Brand", "Search Term 1"},
     };
-    for (const ScrubCase& c : cases) {
+    for (const MaskScrubCase& c : cases) {
         SCOPED_TRACE(c.what);
         NameMasker masker;
         for (const Named& named : c.labelled) masker.label(named.kind, named.key, named.name);

@@ -1,4 +1,4 @@
-#include "ZentorCore/support/MaskKind.h"
+#include "ZentorCore/text/MaskKind.h"
 
 namespace zentor {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "ZentorCore/platform/UserDefaults.h"
-#include "ZentorCore/support/MaskKind.h"
-#include "ZentorCore/support/NameMasker.h"
+#include "ZentorCore/text/MaskKind.h"
+#include "ZentorCore/text/NameMasker.h"
 
 namespace zentor {
 

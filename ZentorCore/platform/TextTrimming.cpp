@@ -1,4 +1,4 @@
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 
 #include <cstdint>
 

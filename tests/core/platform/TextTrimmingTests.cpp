@@ -2,7 +2,7 @@
 
 #include <unicode/uchar.h>
 
-#include "ZentorCore/creation/TextTrimming.h"
+#include "ZentorCore/platform/TextTrimming.h"
 
 namespace zentor {
 namespace {

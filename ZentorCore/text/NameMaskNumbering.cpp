@@ -1,4 +1,4 @@
-#include "ZentorCore/support/NameMaskNumbering.h"
+#include "ZentorCore/text/NameMaskNumbering.h"
 
 #include <cstdint>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "ZentorCore/support/NameMasker.h"
+#include "ZentorCore/text/NameMasker.h"
 
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ZentorCore/support/MaskKind.h"
+#include "ZentorCore/text/MaskKind.h"
 
 namespace zentor {
 

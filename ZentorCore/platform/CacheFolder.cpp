@@ -1,8 +1,9 @@
-#include "ZentorCore/rank/CacheFolder.h"
+#include "ZentorCore/platform/CacheFolder.h"
 
 #include <cmath>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
@@ -99,10 +100,13 @@ bool isSingleFileName(std::string_view fileName) {
            fileName.find_first_of(std::string_view("/\0", 2)) == std::string_view::npos;
 }
 
-void save(const std::filesystem::path& directory, const std::string& fileName, const Json& json) {
+void save(const std::filesystem::path& directory, const std::string& fileName, const nlohmann::json& json) {
     if (!isSingleFileName(fileName)) throw FileError("The cache file name \"" + fileName + "\" is not a plain file name.");
-    writeFileAtomically(directory / fileName, dumpJSON(json));
+    // Compact, with invalid UTF-8 replaced rather than thrown, as every JSON writer here does.
+    writeFileAtomically(directory / fileName, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
+
+nlohmann::json parseText(std::string_view text) { return nlohmann::json::parse(text.begin(), text.end()); }
 
 void removeQuietly(const std::filesystem::path& file) {
     std::error_code ignored;

@@ -1,4 +1,4 @@
-#include "ZentorCore/drill/NameCollation.h"
+#include "ZentorCore/platform/NameCollation.h"
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>

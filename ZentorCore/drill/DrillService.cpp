@@ -1,5 +1,5 @@
-// The campaign drill-down loader: the operations of ZentorService that fetch one app's
-// campaigns, ad groups, keywords and reports and turn them into campaign nodes.
+#include "ZentorCore/drill/DrillService.h"
+
 #include <future>
 
 #include "ZentorCore/api/DateRangeSplitter.h"
@@ -7,7 +7,6 @@
 #include "ZentorCore/platform/BoundedParallel.h"
 #include "ZentorCore/platform/DrillTiming.h"
 #include "ZentorCore/platform/Error.h"
-#include "ZentorCore/rank/ZentorService.h"
 #include "ZentorCore/platform/ThreadTask.h"
 
 namespace zentor {
@@ -62,7 +61,7 @@ bool isActiveRow(const EntityReportRow& row) {
 
 }  // namespace
 
-DrillOverview ZentorService::drillOverview(const std::string& adamId, const DayRange& range,
+DrillOverview DrillService::drillOverview(const std::string& adamId, const DayRange& range,
                                            std::stop_token stop) const {
     std::stop_source requests;
     std::stop_callback forward(stop, [&] { requests.request_stop(); });
@@ -108,12 +107,12 @@ DrillOverview ZentorService::drillOverview(const std::string& adamId, const DayR
     return overview;
 }
 
-DrillOverview ZentorService::drillOverview(const std::string& adamId, ImpressionShareGranularity granularity, int days,
+DrillOverview DrillService::drillOverview(const std::string& adamId, ImpressionShareGranularity granularity, int days,
                                            TimePoint today, std::stop_token stop) const {
     return drillOverview(adamId, DateRangeSplitter::lookback(days, granularity, today), stop);
 }
 
-CampaignChildren ZentorService::drillChildren(const Campaign& campaign, const DrillOverview& overview,
+CampaignChildren DrillService::drillChildren(const Campaign& campaign, const DrillOverview& overview,
                                               std::stop_token stop) const {
     bool active = overview.isActive(campaign);
     double started = DrillTiming::now();
@@ -160,14 +159,14 @@ CampaignChildren ZentorService::drillChildren(const Campaign& campaign, const Dr
     return children;
 }
 
-LoadedCampaign ZentorService::loadDrillCampaign(const Campaign& campaign, const DrillOverview& overview,
+LoadedCampaign DrillService::loadDrillCampaign(const Campaign& campaign, const DrillOverview& overview,
                                                 std::stop_token stop) const {
     CampaignChildren children = drillChildren(campaign, overview, stop);
     CampaignNode node = overview.node(campaign, children);
     return LoadedCampaign{campaign, std::move(children), std::move(node)};
 }
 
-void ZentorService::loadDrillChildren(const std::vector<Campaign>& campaigns, const DrillOverview& overview,
+void DrillService::loadDrillChildren(const std::vector<Campaign>& campaigns, const DrillOverview& overview,
                                       int concurrency, const std::function<void(const DrillLoadEvent&)>& onEvent,
                                       std::stop_token stop) const {
     std::size_t limit = concurrency >= 2 ? static_cast<std::size_t>(concurrency) : 1;
@@ -191,7 +190,7 @@ void ZentorService::loadDrillChildren(const std::vector<Campaign>& campaigns, co
         stop);
 }
 
-DrillDownResult ZentorService::drillDown(const std::string& adamId, const DayRange& range, bool activeOnly,
+DrillDownResult DrillService::drillDown(const std::string& adamId, const DayRange& range, bool activeOnly,
                                          const CheckProgressHandler& progress, std::stop_token stop) const {
     auto report = [&](std::int64_t completed, std::int64_t total, std::string message) {
         if (progress) progress(CheckProgress{completed, total, std::move(message)});
@@ -231,7 +230,7 @@ DrillDownResult ZentorService::drillDown(const std::string& adamId, const DayRan
                            collector.warnings()};
 }
 
-DrillDownResult ZentorService::drillDown(const std::string& adamId, ImpressionShareGranularity granularity, int days,
+DrillDownResult DrillService::drillDown(const std::string& adamId, ImpressionShareGranularity granularity, int days,
                                          TimePoint today, bool activeOnly, const CheckProgressHandler& progress,
                                          std::stop_token stop) const {
     return drillDown(adamId, DateRangeSplitter::lookback(days, granularity, today), activeOnly, progress, stop);

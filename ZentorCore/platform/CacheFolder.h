@@ -7,7 +7,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "ZentorCore/api/LenientJSON.h"
+#include <nlohmann/json_fwd.hpp>
+
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Clock.h"
 
@@ -52,7 +53,10 @@ bool isSingleFileName(std::string_view fileName);
 
 // Creates the folder with its parents and writes compact JSON atomically. Throws FileError,
 // also for a name that is not a single file name (nothing is created then).
-void save(const std::filesystem::path& directory, const std::string& fileName, const Json& json);
+void save(const std::filesystem::path& directory, const std::string& fileName, const nlohmann::json& json);
+
+// The JSON document of a cache file's text. Throws when the text is not JSON.
+nlohmann::json parseText(std::string_view text);
 
 // Removes a file, ignoring failures.
 void removeQuietly(const std::filesystem::path& file);
@@ -79,7 +83,7 @@ std::optional<Entry> load(const std::filesystem::path& directory, const std::str
     if (!text) return std::nullopt;
     std::optional<Entry> entry;
     try {
-        entry = Entry::fromJson(parseJSON(*text));
+        entry = Entry::fromJson(parseText(*text));
     } catch (...) {
         removeQuietly(file);
         return std::nullopt;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ZentorCore/platform/UserDefaults.h"
-#include "ZentorCore/support/NameMaskNumbering.h"
+#include "ZentorCore/text/NameMaskNumbering.h"
 
 using namespace zentor;
 using nlohmann::json;

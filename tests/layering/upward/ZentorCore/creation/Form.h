@@ -1,0 +1,3 @@
+#pragma once
+#include "ZentorCore/drill/Tree.h"
+#include "ZentorCore/text/Trim.h"

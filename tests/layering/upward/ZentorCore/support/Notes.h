@@ -1,0 +1,3 @@
+#pragma once
+#include "ZentorCore/creation/Form.h"
+#include "ZentorCore/bids/Plan.h"

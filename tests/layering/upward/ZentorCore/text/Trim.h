@@ -1,0 +1,3 @@
+#pragma once
+#include "ZentorCore/platform/Decimal.h"
+#include "ZentorCore/api/Upward.h"
