@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "Zentor/campaigns/CountryFilterButton.h"
 #include "ZentorCore/drill/CountryFilterMenu.h"
@@ -98,6 +99,32 @@ protected:
 
     std::unique_ptr<CountryFilterButton> button_;
 };
+
+// The filter bar reflows as the captions change and the window moves: the open popover goes
+// along, below its button and never over it.
+TEST_F(CountryFilterButtonTest, ThePopoverFollowsItsButton) {
+    showCountries({"US", "GB", "DE"});
+    QWidget host;
+    host.resize(600, 400);
+    button().setParent(&host);
+    const auto unparent = qScopeGuard([&] { button().setParent(nullptr); });
+    button().move(20, 20);
+    host.show();
+    open();
+    QFrame* popover = button().popover();
+    const auto placedBelow = [&] {
+        const QRect anchor(button().mapToGlobal(QPoint(0, 0)), button().size());
+        const QRect shown = popover->geometry();
+        return shown.top() > anchor.bottom() && shown.left() == anchor.left() && !shown.intersects(anchor);
+    };
+    EXPECT_TRUE(placedBelow());
+
+    button().move(240, 160);
+    EXPECT_TRUE(placedBelow()) << "the button moved within its bar";
+
+    host.move(host.pos() + QPoint(30, 40));
+    EXPECT_TRUE(waitFor([&] { return placedBelow(); })) << "the window moved";
+}
 
 TEST_F(CountryFilterButtonTest, DisabledWithoutCountries) {
     EXPECT_FALSE(button().isEnabled());
