@@ -4,7 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include <QAction>
+#include <QApplication>
+#include <QLocale>
 #include <QDateEdit>
 #include <QDialog>
 #include <QKeyEvent>
@@ -13,6 +17,7 @@
 #include <QTest>
 
 #include "Zentor/campaigns/DateRangeButton.h"
+#include "Zentor/foundation/DateFieldFormat.h"
 #include "Zentor/look/Symbols.h"
 #include "ZentorCore/drill/DateRangeMenu.h"
 #include "app/campaigns/model/CampaignsFixture.h"
@@ -66,10 +71,32 @@ TEST(DateRangeMenuTest, LabelAndTooltipNameTheDays) {
     EXPECT_EQ(DateRangeMenu::limitNote(), "Up to 365 days; the end cannot be after today.");
 }
 
+TEST(DateFieldFormatTest, TheYearIsWrittenInFourDigits) {
+    struct Case {
+        QString format, wanted;
+    };
+    for (const Case& c : {Case{"M/d/yy", "M/d/yyyy"}, Case{"dd.MM.yy", "dd.MM.yyyy"}, Case{"yyyy/MM/dd", "yyyy/MM/dd"},
+                          Case{"d.M.y", "d.M.yyyy"}, Case{"d 'yy' MMM yy", "d 'yy' MMM yyyy"}})
+        EXPECT_EQ(fourDigitYearFormat(c.format), c.wanted) << c.format.toStdString();
+
+    for (const char* name : {"en_US", "de_DE", "en_GB", "ja_JP", "fr_FR"}) {
+        const QString format = fourDigitYearFormat(QLocale(QString::fromLatin1(name)));
+        EXPECT_EQ(format.count(QLatin1Char('y')), 4) << name << ": " << format.toStdString();
+        EXPECT_TRUE(format.contains(QStringLiteral("yyyy"))) << name;
+        // A date written that way reads back as the same date.
+        const QDate day(2026, 3, 9);
+        EXPECT_EQ(QLocale(QString::fromLatin1(name)).toDate(QLocale(QString::fromLatin1(name)).toString(day, format), format),
+                  day)
+            << name;
+    }
+}
+
 // Today is 10 March 2026 in UTC; the default range is the last 7 days, 3 to 9 March.
 class DateRangeButtonTest : public CampaignsFixture {
 protected:
     DateRangeButtonTest() {
+        // Dates typed in the user's format: this test's user writes them the American way.
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         model_ = makeModel([this](CampaignsDependencies& deps) { deps.defaults = counting; });
         button = std::make_unique<DateRangeButton>(model());
     }
@@ -90,6 +117,8 @@ protected:
         button->toEdit()->setDate(to);
         button->applyButton()->click();
     }
+
+    ~DateRangeButtonTest() override { QLocale::setDefault(QLocale::system()); }
 
     std::shared_ptr<CountingDefaults> counting = std::make_shared<CountingDefaults>();
     std::unique_ptr<DateRangeButton> button;
@@ -158,6 +187,61 @@ TEST_F(DateRangeButtonTest, ApplyClampsTheDaysItStores) {
         EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::custom, c.start, c.end}));
         EXPECT_EQ(button->text().toStdString(), c.label);
         EXPECT_TRUE(checked(button->customAction()));
+    }
+}
+
+// Types `text` over the whole field, as a user does.
+void typeInto(QDateEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+TEST_F(DateRangeButtonTest, TheFieldsTakeFourDigitYears) {
+    button->customAction()->trigger();
+    for (QDateEdit* edit : {button->fromEdit(), button->toEdit()}) {
+        EXPECT_EQ(edit->displayFormat(), QStringLiteral("M/d/yyyy"));
+        EXPECT_EQ(edit->text(), edit == button->fromEdit() ? QStringLiteral("3/3/2026") : QStringLiteral("3/9/2026"));
+    }
+    typeInto(button->fromEdit(), QStringLiteral("2/14/2026"));
+    EXPECT_EQ(button->fromEdit()->date(), QDate(2026, 2, 14));
+    button->applyButton()->click();
+    EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::custom, "2026-02-14", "2026-03-09"}));
+}
+
+// A typed date that is no date is said so and nothing is applied, however "Apply" is reached;
+// the field never quietly takes another date.
+TEST_F(DateRangeButtonTest, ARefusedTypedDateIsSaidAndAppliesNothing) {
+    const ReportRangeSpec before = model().rangeSpec();
+    struct Case {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const std::vector<Case> cases{
+        {"Return in the field", [&] { QTest::keyClick(button->fromEdit(), Qt::Key_Return); }},
+        {"Apply clicked", [&] { button->applyButton()->click(); }},
+        {"Apply pressed, taking the focus",
+         [&] {
+             QTest::mouseClick(button->applyButton(), Qt::LeftButton);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        button->customAction()->trigger();
+        QDialog* popover = button->customPopover();
+        popover->activateWindow();
+        QApplication::setActiveWindow(popover);
+        EXPECT_FALSE(button->refusedNote()->isVisibleTo(popover));
+        typeInto(button->fromEdit(), QStringLiteral("2/30/2026"));
+        ASSERT_FALSE(button->fromEdit()->hasAcceptableInput());
+        c.apply();
+        EXPECT_EQ(model().rangeSpec(), before);
+        EXPECT_TRUE(popover->isVisible());
+        EXPECT_TRUE(button->refusedNote()->isVisibleTo(popover));
+        EXPECT_EQ(button->refusedNote()->text().toStdString(),
+                  "\u201c2/30/2026\u201d is not a date (M/d/yyyy); From stays 3/3/2026.");
+        EXPECT_EQ(button->fromEdit()->date(), QDate(2026, 3, 3));
+        popover->reject();
     }
 }
 
