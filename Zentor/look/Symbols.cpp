@@ -82,7 +82,11 @@ const std::map<std::string, QString>& table() {
 
 constexpr const char* sizeProperty = "symbolSize";
 
-QColor textColorOf(const QWidget* widget) { return widget->palette().color(widget->foregroundRole()); }
+// The enabled text colour: the icon itself fades a disabled symbol, and a disabled widget's own
+// text colour would fade it twice.
+QColor textColorOf(const QWidget* widget) {
+    return widget->palette().color(QPalette::Active, widget->foregroundRole());
+}
 
 // The theme's symbols come in one fixed grey that all but vanishes on a dark palette: a symbol
 // put on a widget without a colour of its own is drawn in the widget's text colour instead,

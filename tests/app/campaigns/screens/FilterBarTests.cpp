@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include <QAction>
+#include <QApplication>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QButtonGroup>
 #include <QFileDialog>
@@ -176,16 +178,19 @@ TEST_F(FilterBarTest, SidePaddingFollowsTheLook) {
 // Status, globe, calendar, columns and export read on the bar in a dark palette as in the
 // light one: they take the bar's text colour, not the icon theme's fixed grey.
 TEST_F(FilterBarTest, SymbolsStandOutOnTheBarInDarkAndLight) {
-    FilterBar& filterBar = makeBar(TableKind::campaigns(), "campaigns", true);
-    QWidget* globe = nullptr;
-    for (QLabel* label : filterBar.countryButton()->findChildren<QLabel*>()) {
-        if (label->property(Symbols::property).toString() == "globe") globe = label;
-    }
-    ASSERT_NE(globe, nullptr);
-    const std::vector<QWidget*> symbols{filterBar.statusButton(), globe, filterBar.dateButton(),
-                                        filterBar.columnsButton(), filterBar.exportButton()};
-    for (const auto& [scheme, palette] : {std::pair{"dark", darkDesktopPalette()}, std::pair{"light", QPalette()}}) {
-        filterBar.setPalette(palette);
+    const QPalette original = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+    for (const auto& [scheme, palette] : {std::pair{"dark", darkDesktopPalette()}, std::pair{"light", original}}) {
+        // The desktop's palette, as the application starts with it.
+        QApplication::setPalette(palette);
+        FilterBar& filterBar = makeBar(TableKind::campaigns(), "campaigns", true);
+        QWidget* globe = nullptr;
+        for (QLabel* label : filterBar.countryButton()->findChildren<QLabel*>()) {
+            if (label->property(Symbols::property).toString() == "globe") globe = label;
+        }
+        ASSERT_NE(globe, nullptr);
+        const std::vector<QWidget*> symbols{filterBar.statusButton(), globe, filterBar.dateButton(),
+                                            filterBar.columnsButton(), filterBar.exportButton()};
         for (QWidget* symbol : symbols) {
             SCOPED_TRACE(std::string(scheme) + " " + symbol->property(Symbols::property).toString().toStdString());
             const QImage shown = shownSymbol(symbol);
