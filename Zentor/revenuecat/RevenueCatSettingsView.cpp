@@ -216,7 +216,11 @@ void RevenueCatSettingsView::buildSection(unsigned section) {
         default: part = attributionSection(holder); break;
     }
     holder->setVisible(part != nullptr);
-    if (part != nullptr) holder->layout()->addWidget(part);
+    if (part != nullptr) {
+        holder->layout()->addWidget(part);
+        // A child added to a shown widget would only show with the next turn of the loop.
+        part->show();
+    }
 }
 
 QWidget* RevenueCatSettingsView::yourAppsSection(QWidget* parent) {
