@@ -10,7 +10,8 @@ namespace {
 
 TEST(FittedListTest, ShortensByWholeItems) {
     const QFontMetrics metrics(pixelFont(12));
-    const QStringList codes{QStringLiteral("ES"), QStringLiteral("IT"), QStringLiteral("JP")};
+    // The last item is wider than "…", so that two items and "…" fit where all three do not.
+    const QStringList codes{QStringLiteral("ES"), QStringLiteral("IT"), QStringLiteral("WWWW")};
     const QString separator = QStringLiteral(", ");
     const auto width = [&](const char* text) { return metrics.horizontalAdvance(QString::fromUtf8(text)); };
     struct Case {
@@ -20,11 +21,12 @@ TEST(FittedListTest, ShortensByWholeItems) {
         QString shown;
     };
     const std::vector<Case> cases{
-        {"all fit", codes, width("ES, IT, JP"), QStringLiteral("ES, IT, JP")},
-        {"one code too many", codes, width("ES, IT, JP") - 1, QStringLiteral("ES, IT, \u2026")},
+        {"all fit", codes, width("ES, IT, WWWW"), QStringLiteral("ES, IT, WWWW")},
+        {"room for two codes", codes, width("ES, IT, \u2026"), QStringLiteral("ES, IT, \u2026")},
         {"room for one code", codes, width("ES, IT, \u2026") - 1, QStringLiteral("ES, \u2026")},
         {"no room at all keeps the first", codes, 1, QStringLiteral("ES, \u2026")},
         {"a single code is never shortened", {QStringLiteral("JP")}, 1, QStringLiteral("JP")},
+        {"one code too many", codes, width("ES, IT, WWWW") - 1, QStringLiteral("ES, IT, \u2026")},
         {"nothing", {}, 50, QString()},
     };
     for (const Case& c : cases) {
