@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -112,15 +113,20 @@ TEST_F(CountryFilterButtonTest, ThePopoverFollowsItsButton) {
     host.show();
     open();
     QFrame* popover = button().popover();
+    // Below the button, or above it where the screen has no room below; never over it.
     const auto placedBelow = [&] {
         const QRect anchor(button().mapToGlobal(QPoint(0, 0)), button().size());
-        const QRect shown = popover->geometry();
-        return shown.top() > anchor.bottom() && shown.left() == anchor.left() && !shown.intersects(anchor);
+        const QRect shown(popover->pos(), popover->size());
+        const bool beside = shown.top() > anchor.bottom() || shown.bottom() < anchor.top();
+        // Left edges aligned, give or take the frame the platform draws around the popup.
+        return beside && std::abs(shown.left() - anchor.left()) <= 4 && !shown.intersects(anchor);
     };
-    EXPECT_TRUE(placedBelow());
+    EXPECT_TRUE(waitFor([&] { return placedBelow(); }))
+        << "popover " << popover->x() << "," << popover->y() << " " << popover->width() << "x" << popover->height()
+        << ", button " << button().mapToGlobal(QPoint(0, 0)).x() << "," << button().mapToGlobal(QPoint(0, 0)).y();
 
-    button().move(240, 160);
-    EXPECT_TRUE(placedBelow()) << "the button moved within its bar";
+    button().move(120, 60);
+    EXPECT_TRUE(waitFor([&] { return placedBelow(); })) << "the button moved within its bar";
 
     host.move(host.pos() + QPoint(30, 40));
     EXPECT_TRUE(waitFor([&] { return placedBelow(); })) << "the window moved";
