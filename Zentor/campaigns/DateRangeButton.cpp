@@ -44,6 +44,9 @@ QDateEdit* rangeDateEdit(const char* name, QWidget* parent) {
     edit->setObjectName(QString::fromLatin1(name));
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(fourDigitYearFormat(QLocale()));
+    // The date changes when the typing is done (Return, or leaving the field), not with every
+    // key: a half-typed date must not quietly become another one.
+    edit->setKeyboardTracking(false);
     // No lower limit: QDateEdit's own default stops at 1752.
     edit->setMinimumDate(QDate(100, 1, 1));
     return edit;
@@ -201,8 +204,13 @@ bool DateRangeButton::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool DateRangeButton::refuses(QDateEdit* edit) {
-    if (edit->hasAcceptableInput()) return false;
-    const QString typed = edit->findChild<QLineEdit*>() ? edit->findChild<QLineEdit*>()->text() : QString();
+    const QLineEdit* line = edit->findChild<QLineEdit*>();
+    const QString typed = line != nullptr ? line->text() : edit->text();
+    // The field's own parser makes the best of some texts that are no date ("2/30/2026"); a
+    // text is a date when it reads as one in the field's format, within its limits.
+    const QDate read = edit->locale().toDate(typed, edit->displayFormat());
+    const bool isDate = read.isValid() && read >= edit->minimumDate() && read <= edit->maximumDate();
+    if (isDate && edit->hasAcceptableInput()) return false;
     const std::string field = edit == from_ ? "From" : "To";
     // The date the field keeps, written as the field writes it.
     const QString kept = QLocale().toString(edit->date(), edit->displayFormat());
