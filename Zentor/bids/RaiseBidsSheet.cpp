@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStackedLayout>
 #include <QTableWidget>
 #include <QTimer>
@@ -27,6 +29,7 @@
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/bids/LookPreviewList.h"
 #include "Zentor/look/LineLimitedLabel.h"
+#include "Zentor/look/FittedList.h"
 #include "Zentor/look/MoneyFormat.h"
 #include "Zentor/look/PopularityDots.h"
 #include "Zentor/look/Symbols.h"
@@ -47,6 +50,12 @@ QString raiseSheetWhole(double value) { return raiseSheetText(formatInt(static_c
 
 QString raiseSheetMoney(const std::optional<Money>& money) {
     return money ? raiseSheetText(formatMoney(money->amount, money->currency)) : QStringLiteral("\u2013");
+}
+
+// The row's country codes within `width`, shortened by whole codes; the full list is the tooltip.
+QString raiseSheetCountries(const std::string& countries, const QFont& font, int width) {
+    const QStringList codes = raiseSheetText(countries).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    return fittedList(codes, QStringLiteral(", "), QFontMetrics(font), width);
 }
 
 double raiseSheetAmount(const Money& money) { return Decimal::parse(money.amount).value_or(Decimal(0)).toDouble(); }
@@ -780,7 +789,10 @@ void RaiseBidsSheet::fillPreview(const RaisePreview& current) {
             auto* keyword = new QTableWidgetItem(keywordText(row));
             keyword->setForeground(row.skip ? secondary : palette().color(QPalette::Text));
             table_->setItem(index, 0, keyword);
-            auto* country = new QTableWidgetItem(raiseSheetText(row.country));
+            const int margin = table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1;
+            auto* country = new QTableWidgetItem(
+                raiseSheetCountries(row.country, table_->font(), table_->columnWidth(1) - 2 * margin));
+            country->setToolTip(raiseSheetText(row.country));
             country->setForeground(secondary);
             table_->setItem(index, 1, country);
             auto* oldBid = new QTableWidgetItem(raiseSheetMoney(row.oldBid));
@@ -831,7 +843,10 @@ void RaiseBidsSheet::fillPreview(const RaisePreview& current) {
             QWidget* line = shownLine.line;
             shownLine.row->addWidget(LookPreviewList::keywordCell(
                 keywordText(row), 130, row.skip ? theme.text2 : palette().color(QPalette::WindowText)));
-            shownLine.row->addWidget(LookPreviewList::secondaryCell(raiseSheetText(row.country), 50, theme, line));
+            QLabel* country = LookPreviewList::secondaryCell(QString(), 50, theme, line);
+            country->setText(raiseSheetCountries(row.country, country->font(), 50));
+            country->setToolTip(raiseSheetText(row.country));
+            shownLine.row->addWidget(country);
             auto* amounts = new LookBidAmounts(row.oldBid, row.newBid, line);
             amounts->setFixedWidth(150);
             shownLine.row->addWidget(amounts);

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "Zentor/look/AppLook.h"
+#include "ZentorCore/drill/BoldTotals.h"
 
 class QVBoxLayout;
 
@@ -30,5 +31,8 @@ private:
 // A tile's value as the bold cards show it: bold digits of `size` in `color` (the text colour
 // when none), standing in for the loading indicator while the tile is a placeholder.
 QWidget* boldValue(const std::string& value, bool placeholder, double size, const std::optional<QColor>& color);
+
+// The colour of a headline value: good or bad text, or none for the text colour.
+std::optional<QColor> boldTint(BoldTotals::Tint tint, const LookTheme& theme);
 
 }  // namespace zentor

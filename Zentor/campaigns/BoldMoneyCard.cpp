@@ -20,15 +20,6 @@ using BoldTotals::Segment;
 using BoldTotals::Stat;
 using BoldTotals::Tint;
 
-std::optional<QColor> tintColor(Tint tint, const LookTheme& theme) {
-    switch (tint) {
-    case Tint::primary: return std::nullopt;
-    case Tint::good: return theme.good.text;
-    case Tint::bad: return theme.bad.text;
-    }
-    return std::nullopt;
-}
-
 // Label over value, the tile's help as tooltip.
 QWidget* statBlock(const Stat& stat, const LookTheme& theme) {
     auto* block = new QWidget;
@@ -42,7 +33,7 @@ QWidget* statBlock(const Stat& stat, const LookTheme& theme) {
     label->setFont(pixelFont(11));
     setTextColor(label, theme.text2);
     column->addWidget(label);
-    column->addWidget(boldValue(stat.tile.value, stat.tile.isPlaceholder, stat.size, tintColor(stat.tint, theme)), 0,
+    column->addWidget(boldValue(stat.tile.value, stat.tile.isPlaceholder, stat.size, boldTint(stat.tint, theme)), 0,
                       Qt::AlignLeft);
     return block;
 }

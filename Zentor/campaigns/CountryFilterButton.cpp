@@ -61,7 +61,10 @@ CountryFilterButton::CountryFilterButton(CampaignsModel& model, QWidget* parent,
     });
     connect(&model_, &CampaignsModel::resultChanged, this, [this] {
         follow();
-        if (popover_) rebuildContent();
+        if (!popover_) return;
+        rebuildContent();
+        // New countries change its height; it stays below the button as it grows.
+        if (popover_->isVisible()) popover_->adjustSize();
     });
     follow();
 }
@@ -107,6 +110,8 @@ void CountryFilterButton::buildPopover() {
     // The click that closes the popover on its button must not open it again.
     popover_->setAttribute(Qt::WA_NoMouseReplay);
     popover_->setFixedWidth(popoverWidth);
+    // The filter bar reflows as captions change: the popover goes where its button goes.
+    keepPlacedBelow(popover_, this);
     auto* column = new QVBoxLayout(popover_);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(8);

@@ -1,17 +1,25 @@
 #include "Zentor/campaigns/DateRangeButton.h"
 
+#include <utility>
+
 #include <QDate>
 #include <QDateEdit>
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/foundation/DateFieldFormat.h"
 #include "Zentor/foundation/PopoverPlacement.h"
+#include "Zentor/look/PlainColors.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/foundation/LiteralTitle.h"
@@ -35,6 +43,10 @@ QDateEdit* rangeDateEdit(const char* name, QWidget* parent) {
     auto* edit = new QDateEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setCalendarPopup(true);
+    edit->setDisplayFormat(fourDigitYearFormat(QLocale()));
+    // The date changes when the typing is done (Return, or leaving the field), not with every
+    // key: a half-typed date must not quietly become another one.
+    edit->setKeyboardTracking(false);
     // No lower limit: QDateEdit's own default stops at 1752.
     edit->setMinimumDate(QDate(100, 1, 1));
     return edit;
@@ -101,6 +113,7 @@ void DateRangeButton::buildPopover() {
     // The click that closes the popover on its button must not open the menu again.
     popover_->setAttribute(Qt::WA_NoMouseReplay);
     popover_->setFixedWidth(260);
+    keepPlacedBelow(popover_, this);
     auto* column = new QVBoxLayout(popover_);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(10);
@@ -124,6 +137,14 @@ void DateRangeButton::buildPopover() {
     note->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(note);
 
+    refused_ = plainLabel(QString(), popover_);
+    refused_->setObjectName(QStringLiteral("refusedDateNote"));
+    refused_->setWordWrap(true);
+    refused_->setFont(pixelFont(11));
+    setTextColor(refused_, PlainColors::red());
+    refused_->hide();
+    column->addWidget(refused_);
+
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), popover_);
@@ -133,6 +154,13 @@ void DateRangeButton::buildPopover() {
     buttons->addWidget(cancel_);
     buttons->addWidget(apply_);
     column->addLayout(buttons);
+
+    for (QDateEdit* edit : {from_, to_}) {
+        // Keys reach the field's line edit; focus leaves from either.
+        edit->installEventFilter(this);
+        if (auto* line = edit->findChild<QLineEdit*>()) line->installEventFilter(this);
+        connect(edit, &QDateEdit::dateChanged, refused_, &QWidget::hide);
+    }
 
     connect(cancel_, &QPushButton::clicked, popover_, &QDialog::reject);
     connect(apply_, &QPushButton::clicked, this, &DateRangeButton::applyCustom);
@@ -148,13 +176,56 @@ void DateRangeButton::openCustom() {
     to_->setMaximumDate(latest);
     from_->setDate(pickerDate(shown.start));
     to_->setDate(pickerDate(shown.end));
+    refused_->hide();
+    refusedOnLeaving_ = false;
     popover_->adjustSize();
     placeBelow(popover_, this);
     popover_->show();
     popover_->activateWindow();
 }
 
+bool DateRangeButton::eventFilter(QObject* watched, QEvent* event) {
+    QDateEdit* edit = nullptr;
+    for (QDateEdit* each : {from_, to_}) {
+        if (each != nullptr && (watched == each || watched->parent() == each)) edit = each;
+    }
+    if (edit == nullptr) return QToolButton::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // The field would put its last date back and "Apply" would take it: the typed text
+        // stays for the user to correct, and nothing is applied.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && refuses(edit)) return true;
+    } else if (event->type() == QEvent::FocusOut && refuses(edit)) {
+        // Leaving puts the field's last date back; a click on "Apply" that moved the focus
+        // applies nothing, so the date the field went back to is never taken unseen.
+        refusedOnLeaving_ = QApplication::focusWidget() == apply_;
+    }
+    return QToolButton::eventFilter(watched, event);
+}
+
+bool DateRangeButton::refuses(QDateEdit* edit) {
+    const QLineEdit* line = edit->findChild<QLineEdit*>();
+    const QString typed = line != nullptr ? line->text() : edit->text();
+    // The field's own parser makes the best of some texts that are no date ("2/30/2026"); a
+    // text is a date when it reads as one in the field's format, within its limits.
+    const QDate read = edit->locale().toDate(typed, edit->displayFormat());
+    const bool isDate = read.isValid() && read >= edit->minimumDate() && read <= edit->maximumDate();
+    if (isDate && edit->hasAcceptableInput()) return false;
+    const std::string field = edit == from_ ? "From" : "To";
+    // The date the field keeps, written as the field writes it.
+    const QString kept = QLocale().toString(edit->date(), edit->displayFormat());
+    refused_->setText(QString::fromStdString(DateRangeMenu::refusedDate(
+        typed.toStdString(), edit->displayFormat().toStdString(), field, kept.toStdString())));
+    refused_->show();
+    popover_->adjustSize();
+    return true;
+}
+
 void DateRangeButton::applyCustom() {
+    if (std::exchange(refusedOnLeaving_, false)) return;
+    for (QDateEdit* edit : {from_, to_}) {
+        if (refuses(edit)) return;
+    }
     const TimePoint today = model_.today();
     model_.setRangeSpec(ReportRangeSpec::custom(dayOf(from_->date()), dayOf(to_->date()), today));
     popover_->accept();

@@ -8,6 +8,7 @@
 class QAction;
 class QDateEdit;
 class QDialog;
+class QLabel;
 class QMenu;
 class QPushButton;
 
@@ -35,17 +36,22 @@ public:
     QDateEdit* toEdit() const { return to_; }
     QPushButton* applyButton() const { return apply_; }
     QPushButton* cancelButton() const { return cancel_; }
+    // Says which typed date was refused; hidden while nothing is.
+    QLabel* refusedNote() const { return refused_; }
 
     // "Custom range…": the pickers take the shown range, then the popover opens.
     void openCustom();
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void follow();
     void buildPopover();
     void applyCustom();
+    // True when `edit` holds typed text that is no date; then says so under the pickers.
+    bool refuses(QDateEdit* edit);
 
     CampaignsModel& model_;
     QMenu* menu_ = nullptr;
@@ -56,6 +62,10 @@ private:
     QDateEdit* to_ = nullptr;
     QPushButton* apply_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    QLabel* refused_ = nullptr;
+    // A field gave its refused text back as focus left it, on the way to "Apply": that click
+    // applies nothing, so the user sees the message before any range changes.
+    bool refusedOnLeaving_ = false;
 };
 
 }  // namespace zentor

@@ -1,6 +1,12 @@
 #include "Zentor/campaigns/DrillScreenBase.h"
 
+#include <algorithm>
+
+#include <QHeaderView>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include "Zentor/campaigns/LookTotalsView.h"
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/NameMask.h"
@@ -18,6 +24,10 @@ DrillScreenBase::DrillScreenBase(CampaignsModel& model, AppSession& session, QWi
     renderTimer_.setSingleShot(true);
     renderTimer_.setInterval(0);
     connect(&renderTimer_, &QTimer::timeout, this, &DrillScreenBase::renderNow);
+    // After the layout has placed the table at its new height.
+    fitTimer_.setSingleShot(true);
+    fitTimer_.setInterval(0);
+    connect(&fitTimer_, &QTimer::timeout, this, &DrillScreenBase::fitTotalsToRows);
 
     for (auto signal : {&CampaignsModel::resultChanged, &CampaignsModel::filtersChanged,
                         &CampaignsModel::testBidsChanged, &CampaignsModel::attributionChanged,
@@ -46,6 +56,28 @@ void DrillScreenBase::scheduleRender() { renderTimer_.start(); }
 void DrillScreenBase::renderNow() {
     renderTimer_.stop();
     render();
+    fitTimer_.start();
+}
+
+void DrillScreenBase::resizeEvent(QResizeEvent* event) {
+    LookWidget::resizeEvent(event);
+    fitTimer_.start();
+}
+
+void DrillScreenBase::fitTotalsToRows() {
+    auto* totals = findChild<LookTotalsView*>();
+    if (totals == nullptr) return;
+    auto* table = qobject_cast<DrillTable*>(content_);
+    if (table == nullptr || look() != AppLook::bold) {
+        totals->setCompact(false);
+        return;
+    }
+    // The rows the table would show under the full cards: what it shows now, less what the
+    // full cards take beyond the cards shown.
+    const int rowHeight = std::max(1, table->view()->verticalHeader()->defaultSectionSize());
+    const int extra = totals->fullHeight(totals->width()) - totals->height();
+    const int rowsUnderFullCards = (table->view()->viewport()->height() - extra) / rowHeight;
+    totals->setCompact(rowsUnderFullCards < minimumRowsShown);
 }
 
 QWidget* DrillScreenBase::setContent(const std::string& key, const std::function<QWidget*()>& make) {

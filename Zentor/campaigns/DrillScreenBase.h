@@ -48,6 +48,8 @@ public:
     void scheduleRender();
     // Renders now (tests, and the first render).
     void renderNow();
+    // The bold cards go compact where the table under them would show fewer rows than this.
+    static constexpr int minimumRowsShown = 6;
     QWidget* content() const { return content_; }
 
 protected:
@@ -68,12 +70,17 @@ protected:
     QWidget* makeDivider();
     QVBoxLayout* column() const { return column_; }
     void lookChangedEvent() override { scheduleRender(); }
+    void resizeEvent(QResizeEvent* event) override;
 
     CampaignsModel& model_;
     AppSession& session_;
 
 private:
+    // Full or compact bold cards, whichever leaves the table its rows.
+    void fitTotalsToRows();
+
     QTimer renderTimer_;
+    QTimer fitTimer_;
     QVBoxLayout* column_ = nullptr;
     QWidget* content_ = nullptr;
     std::string contentKey_;

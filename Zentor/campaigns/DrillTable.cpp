@@ -463,8 +463,7 @@ void DrillTable::refreshFooter() {
     content.detail = campaigns_.detailText().value_or("");
     if (const auto& result = campaigns_.result()) {
         const TimePoint today = Days::day(std::chrono::system_clock::now(), ZonedCalendar::current());
-        content.range = campaigns_.rangeSpec().title(today) + " \u00b7 " + Days::string(result->range.start) + " to " +
-                        Days::string(result->range.end);
+        content.range = DrillTableTexts::rangeLine(campaigns_.rangeSpec(), today, result->range);
     }
     footer_->setContent(content);
 }

@@ -14,6 +14,12 @@ std::string hiddenColumns(std::int64_t hidden) {
     return "+" + std::to_string(hidden) + (hidden == 1 ? " column" : " columns") + " hidden \u2014 widen the window";
 }
 
+std::string rangeLine(const ReportRangeSpec& spec, TimePoint today, const DayRange& shown) {
+    const std::string days = shown.startString() + " to " + shown.endString();
+    if (spec.preset != ReportPreset::custom) return spec.title(today) + " \u00b7 " + days;
+    return shown.dayCount() == 1 ? shown.startString() : days;
+}
+
 std::string tableIdentity(const std::vector<DrillColumn>& shown, bool namesHidden, std::int64_t widthsGeneration,
                           bool fitsWidth, double width) {
     std::string identity;

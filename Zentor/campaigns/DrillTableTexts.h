@@ -6,6 +6,7 @@
 
 #include "ZentorCore/drill/DrillColumn.h"
 #include "ZentorCore/drill/TableKind.h"
+#include "ZentorCore/rank/ReportRange.h"
 
 namespace zentor {
 
@@ -17,6 +18,11 @@ std::string count(std::int64_t shown, std::int64_t total, const TableKind& kind)
 
 // "+1 column hidden — widen the window", "+2 columns hidden — widen the window"; empty for 0.
 std::string hiddenColumns(std::int64_t hidden);
+
+// The footer's range line: the range's title, " · " and the shown days ("Last 7 days ·
+// 2026-03-03 to 2026-03-09"). A custom range's title already is its days, so it shows the shown
+// days once ("2026-02-01 to 2026-02-10", one day alone).
+std::string rangeLine(const ReportRangeSpec& spec, TimePoint today, const DayRange& shown);
 
 // The identity of the table's columns: the shown ids joined by ",", "|names-hidden" while
 // names are hidden, "|w" and the widths generation, and in the calm and bold looks "|b" and

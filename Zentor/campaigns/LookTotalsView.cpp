@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include "Zentor/campaigns/BoldCompactCard.h"
 #include "Zentor/campaigns/BoldFunnelCard.h"
 #include "Zentor/campaigns/BoldMoneyCard.h"
 #include "Zentor/campaigns/CalmFlow.h"
@@ -36,7 +37,7 @@ void LookTotalsView::lookChangedEvent() {
 
 void LookTotalsView::rebuild() {
     delete content_;
-    pair_ = first_ = second_ = nullptr;
+    pair_ = first_ = second_ = compactPair_ = nullptr;
     caption_ = nullptr;
     builtLook_ = look();
     builtFor_ = theme();
@@ -54,6 +55,15 @@ void LookTotalsView::rebuild() {
         second_ = new BoldFunnelCard(numbers, theme, pair_);
         arrangeBoldCards();
         stack->addWidget(pair_);
+        compactPair_ = new QWidget;
+        compactPair_->setObjectName("boldCompactCards");
+        auto* compactColumn = new QVBoxLayout(compactPair_);
+        compactColumn->setContentsMargins(0, 0, 0, 0);
+        compactColumn->setSpacing(8);
+        compactColumn->addWidget(BoldCompactCard::money(numbers, theme, compactPair_));
+        compactColumn->addWidget(BoldCompactCard::funnel(numbers, theme, compactPair_));
+        stack->addWidget(compactPair_);
+        showCompactOrFull();
     } else {
         first_ = new CalmKPIStrip(numbers, theme);
         second_ = new CalmFlow(numbers, theme);
@@ -84,6 +94,26 @@ void LookTotalsView::arrangeBoldCards() {
         column->addWidget(first_);
         column->addWidget(second_);
     }
+}
+
+void LookTotalsView::setCompact(bool compact) {
+    if (compact == compact_) return;
+    compact_ = compact;
+    showCompactOrFull();
+}
+
+void LookTotalsView::showCompactOrFull() {
+    if (!pair_ || !compactPair_) return;
+    pair_->setVisible(!compact_);
+    compactPair_->setVisible(compact_);
+}
+
+int LookTotalsView::fullHeight(int width) const {
+    if (!pair_ || !pair_->layout()) return sizeHint().height();
+    QLayout* cards = pair_->layout();
+    int height = cards->hasHeightForWidth() ? cards->totalHeightForWidth(width) : cards->totalSizeHint().height();
+    if (caption_) height += spacing + caption_->sizeHint().height();
+    return height;
 }
 
 void LookTotalsView::resizeEvent(QResizeEvent* event) {

@@ -9,4 +9,10 @@ namespace zentor {
 // Call it after the popup has its size.
 void placeBelow(QWidget* popup, const QWidget* anchor);
 
+// Keeps `popup` placed below `anchor` while it shows: again whenever the anchor, one of the
+// widgets around it or the popup itself moves or changes size, so that a layout that shifts
+// under an open popover never leaves it over its own button. Call once; it lasts as long as
+// the popup.
+void keepPlacedBelow(QWidget* popup, QWidget* anchor);
+
 }  // namespace zentor

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -78,6 +79,48 @@ const std::map<std::string, QString>& table() {
     };
     return names;
 }
+
+constexpr const char* sizeProperty = "symbolSize";
+
+// The enabled text colour: the icon itself fades a disabled symbol, and a disabled widget's own
+// text colour would fade it twice.
+QColor textColorOf(const QWidget* widget) {
+    return widget->palette().color(QPalette::Active, widget->foregroundRole());
+}
+
+// The theme's symbols come in one fixed grey that all but vanishes on a dark palette: a symbol
+// put on a widget without a colour of its own is drawn in the widget's text colour instead,
+// and drawn again whenever the palette changes (a dark desktop, a look's tint).
+class PaletteTint : public QObject {
+public:
+    static void follow(QWidget* widget) {
+        if (widget->findChild<PaletteTint*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) new PaletteTint(widget);
+        paint(widget);
+    }
+    static void stop(QWidget* widget) {
+        delete widget->findChild<PaletteTint*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) paint(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    explicit PaletteTint(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+
+    static void paint(QWidget* widget) {
+        const std::string symbol = widget->property(Symbols::property).toString().toStdString();
+        const QIcon icon = tinted(symbol, textColorOf(widget));
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            button->setIcon(icon);
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            const int size = label->property(sizeProperty).toInt();
+            label->setPixmap(icon.pixmap(size, size));
+        }
+    }
+};
 
 }  // namespace
 
@@ -150,21 +193,24 @@ void paint(QPainter& painter, const std::string& symbol, const QRectF& rect, con
 }
 
 void apply(QLabel* label, const std::string& symbol, int size) {
-    label->setPixmap(icon(symbol).pixmap(size, size));
     label->setProperty(property, QString::fromStdString(symbol));
+    label->setProperty(sizeProperty, size);
+    PaletteTint::follow(label);
 }
 
 void apply(QLabel* label, const std::string& symbol, int size, const QColor& color) {
+    PaletteTint::stop(label);
     label->setPixmap(tinted(symbol, color).pixmap(size, size));
     label->setProperty(property, QString::fromStdString(symbol));
 }
 
 void apply(QAbstractButton* button, const std::string& symbol) {
-    button->setIcon(icon(symbol));
     button->setProperty(property, QString::fromStdString(symbol));
+    PaletteTint::follow(button);
 }
 
 void apply(QAbstractButton* button, const std::string& symbol, const QColor& color) {
+    PaletteTint::stop(button);
     button->setIcon(tinted(symbol, color));
     button->setProperty(property, QString::fromStdString(symbol));
 }

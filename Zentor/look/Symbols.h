@@ -33,7 +33,8 @@ QIcon tinted(const std::string& symbol, const QColor& color);
 // Draws the symbol in one colour into `rect`, for views and delegates that paint.
 void paint(QPainter& painter, const std::string& symbol, const QRectF& rect, const QColor& color);
 
-// Puts the symbol on a widget and records its name.
+// Puts the symbol on a widget and records its name. Without a colour the symbol is drawn in
+// the widget's text colour (its foreground role) and follows the widget's palette.
 void apply(QLabel* label, const std::string& symbol, int size);
 void apply(QLabel* label, const std::string& symbol, int size, const QColor& color);
 void apply(QAbstractButton* button, const std::string& symbol);

@@ -44,7 +44,7 @@ QWidget* RevenueCatSettingsView::keyCard(const RevenueCatTab::State& state, QWid
     disclosure->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(disclosure, &QPushButton::clicked, this, [this] {
         keysExpanded_ = !keysExpanded_;
-        scheduleRebuild();
+        scheduleRebuild(keysSection_);
     });
     card->column()->addWidget(disclosure);
     if (!keysExpanded_) return card;

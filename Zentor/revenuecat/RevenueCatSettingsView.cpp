@@ -1,5 +1,7 @@
 #include "Zentor/revenuecat/RevenueCatSettingsView.h"
 
+#include <utility>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Zentor/foundation/NameMask.h"
@@ -44,30 +47,42 @@ RevenueCatSettingsView::RevenueCatSettingsView(AppModel* model, AppLook look, QW
     rebuildTimer_.setInterval(0);
     connect(&rebuildTimer_, &QTimer::timeout, this, &RevenueCatSettingsView::rebuild);
 
+    // Each change lays out again the sections that show it.
+    const auto follow = [this](auto* sender, auto signal, unsigned sections) {
+        connect(sender, signal, this, [this, sections] { scheduleRebuild(sections); });
+    };
+    constexpr unsigned everyState = connectionSection_ | appsSection_ | keysSection_;
     if (revenueCat_) {
-        for (auto signal : {&RevenueCatModel::keysChanged, &RevenueCatModel::directoryChanged,
-                            &RevenueCatModel::statusChanged, &RevenueCatModel::connectErrorChanged,
-                            &RevenueCatModel::choicesChanged}) {
-            connect(revenueCat_, signal, this, &RevenueCatSettingsView::scheduleRebuild);
-        }
-        for (auto signal : {&RevenueCatModel::keychainLockedChanged, &RevenueCatModel::signedInChanged,
-                            &RevenueCatModel::signInExpiredChanged, &RevenueCatModel::signingInChanged}) {
-            connect(revenueCat_, signal, this, &RevenueCatSettingsView::scheduleRebuild);
-        }
+        // Saved keys decide whether "Your apps" shows and where the error goes.
+        follow(revenueCat_.data(), &RevenueCatModel::keysChanged, everyState);
+        // The project count and the unreadable projects, and the mapping lines.
+        follow(revenueCat_.data(), &RevenueCatModel::directoryChanged, everyState);
+        // A check in flight: the spinners and the Refresh buttons.
+        follow(revenueCat_.data(), &RevenueCatModel::statusChanged, connectionSection_ | keysSection_);
+        follow(revenueCat_.data(), &RevenueCatModel::connectErrorChanged, connectionSection_ | keysSection_);
+        follow(revenueCat_.data(), &RevenueCatModel::choicesChanged, appsSection_);
+        follow(revenueCat_.data(), &RevenueCatModel::keychainLockedChanged, everyState);
+        follow(revenueCat_.data(), &RevenueCatModel::signedInChanged, everyState);
+        follow(revenueCat_.data(), &RevenueCatModel::signInExpiredChanged, connectionSection_);
+        follow(revenueCat_.data(), &RevenueCatModel::signingInChanged, connectionSection_);
     }
     if (model_) {
         for (auto signal : {&AppModel::accountsChanged, &AppModel::appNamesChanged, &AppModel::appIconsChanged,
                             &AppModel::appBundleIdsChanged}) {
-            connect(model_, signal, this, &RevenueCatSettingsView::scheduleRebuild);
+            follow(model_.data(), signal, appsSection_);
         }
     }
-    if (mask_) connect(mask_, &NameMask::enabledChanged, this, &RevenueCatSettingsView::scheduleRebuild);
+    // Names show in the apps, the error and the unreadable projects.
+    if (mask_) follow(mask_.data(), &NameMask::enabledChanged, everyState);
+
+    scheduleRebuild(allSections_);
     rebuild();
 }
 
 void RevenueCatSettingsView::setLook(AppLook look) {
     if (look == look_) return;
     look_ = look;
+    scheduleRebuild(allSections_);
     rebuild();
 }
 
@@ -106,17 +121,30 @@ QLineEdit* RevenueCatSettingsView::extraKeyField() const {
 }
 
 void RevenueCatSettingsView::refreshNow() {
-    rebuildTimer_.stop();
+    scheduleRebuild(allSections_);
     rebuild();
 }
 
-void RevenueCatSettingsView::scheduleRebuild() { rebuildTimer_.start(); }
+void RevenueCatSettingsView::scheduleRebuild(unsigned sections) {
+    dirty_ |= sections;
+    rebuildTimer_.start();
+}
 
 void RevenueCatSettingsView::rebuild() {
     rebuildTimer_.stop();
+    const unsigned sections = std::exchange(dirty_, 0u);
+    if (sections == 0) return;
     // The classic look is drawn as calm here.
     const AppLook drawn = look_ == AppLook::bold ? AppLook::bold : AppLook::calm;
     theme_ = AppLooks::theme(drawn, colorSchemeOf(palette()));
+    if (revenueCat_) {
+        // Open "Details" belong to one error; another error starts closed.
+        const auto& note = revenueCat_->connectError();
+        if (!note || !detailsOpenFor_ || detailsOpenFor_->first != note->message ||
+            detailsOpenFor_->second != note->details) {
+            detailsOpenFor_.reset();
+        }
+    }
 
     // A field being typed in keeps the focus and its cursor in the new layout.
     QString focused;
@@ -126,18 +154,11 @@ void RevenueCatSettingsView::rebuild() {
         cursor = field->cursorPosition();
     }
     const int scrolled = scroll_ != nullptr ? scroll_->verticalScrollBar()->value() : 0;
-    if (scroll_ != nullptr) {
-        // A rebuild may come from inside a click of the old layout; it goes later.
-        scroll_->hide();
-        scroll_->deleteLater();
+    // The look and the palette show in the frame itself: a whole new layout gets a new one.
+    if (sections == allSections_) makeFrame();
+    for (unsigned section : {connectionSection_, appsSection_, keysSection_, attributionSection_}) {
+        if ((sections & section) != 0) buildSection(section);
     }
-    scroll_ = verticalScrollArea(this);
-    scroll_->setObjectName(QStringLiteral("revenueCatScroll"));
-    content_ = buildContent();
-    scroll_->setWidget(content_);
-    CalmChrome::apply(scroll_, theme_, drawn);
-    layout()->addWidget(scroll_);
-    scroll_->show();
     scroll_->verticalScrollBar()->setValue(scrolled);
     if (!focused.isEmpty()) {
         if (auto* field = content_->findChild<QLineEdit*>(focused)) {
@@ -147,24 +168,67 @@ void RevenueCatSettingsView::rebuild() {
     }
 }
 
-QWidget* RevenueCatSettingsView::buildContent() {
-    const RevenueCatTab::State current = state();
+void RevenueCatSettingsView::makeFrame() {
     const AppLook drawn = look_ == AppLook::bold ? AppLook::bold : AppLook::calm;
-    auto* content = new QWidget();
-    auto* stack = new QVBoxLayout(content);
+    if (scroll_ != nullptr) {
+        // A rebuild may come from inside a click of the old layout; it goes later.
+        scroll_->hide();
+        scroll_->setParent(nullptr);
+        scroll_->deleteLater();
+    }
+    scroll_ = verticalScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("revenueCatScroll"));
+    content_ = new QWidget();
+    auto* stack = new QVBoxLayout(content_);
     stack->setContentsMargins(20, 20, 20, 20);
     stack->setSpacing(18);
-    stack->addWidget(connectionSection(current, content));
-    if (RevenueCatTab::showsYourApps(current)) {
-        auto* apps = new CalmSection("Your apps", std::nullopt, theme_, drawn, content);
-        apps->setObjectName(QStringLiteral("rcYourApps"));
-        apps->column()->addWidget(appList(apps));
-        stack->addWidget(apps);
+    holders_.clear();
+    for (int i = 0; i < 4; ++i) {
+        auto* holder = new QWidget(content_);
+        auto* column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        holders_.push_back(holder);
+        stack->addWidget(holder);
     }
-    stack->addWidget(keyCard(current, content));
-    stack->addWidget(attributionSection(content));
     stack->addStretch(1);
-    return content;
+    scroll_->setWidget(content_);
+    CalmChrome::apply(scroll_, theme_, drawn);
+    layout()->addWidget(scroll_);
+    scroll_->show();
+}
+
+void RevenueCatSettingsView::buildSection(unsigned section) {
+    const int index = section == connectionSection_ ? 0 : section == appsSection_ ? 1 : section == keysSection_ ? 2 : 3;
+    QWidget* holder = holders_[static_cast<std::size_t>(index)];
+    // The old part may be inside a click that is still running: it leaves the tab now and goes
+    // later.
+    for (QWidget* old : holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
+    const RevenueCatTab::State current = state();
+    QWidget* part = nullptr;
+    switch (section) {
+        case connectionSection_: part = connectionSection(current, holder); break;
+        case appsSection_: part = RevenueCatTab::showsYourApps(current) ? yourAppsSection(holder) : nullptr; break;
+        case keysSection_: part = keyCard(current, holder); break;
+        default: part = attributionSection(holder); break;
+    }
+    holder->setVisible(part != nullptr);
+    if (part != nullptr) {
+        holder->layout()->addWidget(part);
+        // A child added to a shown widget would only show with the next turn of the loop.
+        part->show();
+    }
+}
+
+QWidget* RevenueCatSettingsView::yourAppsSection(QWidget* parent) {
+    const AppLook drawn = look_ == AppLook::bold ? AppLook::bold : AppLook::calm;
+    auto* apps = new CalmSection("Your apps", std::nullopt, theme_, drawn, parent);
+    apps->setObjectName(QStringLiteral("rcYourApps"));
+    apps->column()->addWidget(appList(apps));
+    return apps;
 }
 
 QWidget* RevenueCatSettingsView::connectionSection(const RevenueCatTab::State& state, QWidget* parent) {
@@ -288,7 +352,18 @@ QWidget* RevenueCatSettingsView::connectErrorLabel(QWidget* parent) {
     const RevenueCatModel::ErrorNote& note = *revenueCat_->connectError();
     auto* label = new ErrorLabel(note.message, note.details, mask_.data(), parent);
     label->setLook(look_);
+    if (QToolButton* details = label->detailsButton()) {
+        details->setChecked(detailsOpenFor_.has_value());
+        connect(details, &QToolButton::toggled, this, &RevenueCatSettingsView::rememberDetails);
+    }
     return label;
+}
+
+void RevenueCatSettingsView::rememberDetails(bool open) {
+    detailsOpenFor_.reset();
+    if (open && revenueCat_ && revenueCat_->connectError()) {
+        detailsOpenFor_.emplace(revenueCat_->connectError()->message, revenueCat_->connectError()->details);
+    }
 }
 
 QWidget* RevenueCatSettingsView::attributionSection(QWidget* parent) {
@@ -308,7 +383,7 @@ QWidget* RevenueCatSettingsView::attributionSection(QWidget* parent) {
 void RevenueCatSettingsView::connectKey(bool extra) {
     if (!revenueCat_) return;
     checking_ = true;
-    scheduleRebuild();
+    scheduleRebuild(keysSection_);
     const std::string text = extra ? extraKeyText_ : keyText_;
     QPointer<RevenueCatSettingsView> self(this);
     revenueCat_->connect(text, extra, [self](const std::optional<std::string>& problem) {
@@ -319,7 +394,7 @@ void RevenueCatSettingsView::connectKey(bool extra) {
             self->keyText_.clear();
             self->extraKeyText_.clear();
         }
-        self->scheduleRebuild();
+        self->scheduleRebuild(keysSection_);
     });
 }
 
@@ -341,7 +416,7 @@ void RevenueCatSettingsView::appear() {
         if (!self || self->appearance_ != showing || !self->revenueCat_) return;
         const RevenueCatTab::State current = self->state();
         self->keysExpanded_ = RevenueCatTab::keysExpandedOnAppear(current);
-        self->scheduleRebuild();
+        self->scheduleRebuild(keysSection_);
         if (RevenueCatTab::reloadsOnAppear(current)) self->revenueCat_->reload();
     });
 }

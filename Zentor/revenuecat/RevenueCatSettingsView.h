@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QDialog>
@@ -29,9 +31,11 @@ class RevenueCatModel;
 
 // The settings window's RevenueCat tab: signing in or pasting an API key, how each promoted
 // app maps to a RevenueCat app, removing the key or the sign-in, and the attribution guide.
-// What it shows follows the RevenueCat model, the root model's apps and Hide Names; the tab
-// is laid out anew (once per batch of changes) from them and from its own view state: the
-// two key fields, the key check in flight and whether the API-key card is open.
+// What it shows follows the RevenueCat model, the root model's apps and Hide Names, and its own
+// view state: the two key fields, the key check in flight and whether the API-key card is
+// open. Each change lays out again only the sections that show it (once per batch of
+// changes), so an app icon arriving leaves the connection and its opened "Details" alone; a
+// section laid out again keeps what the user opened in it while it still shows the same thing.
 class RevenueCatSettingsView : public QWidget {
     Q_OBJECT
 
@@ -51,7 +55,7 @@ public:
     // Checks the pasted key (the "Another key" field when `extra`) and saves it; a refused
     // key stays in its field, an accepted one clears both fields.
     void connectKey(bool extra);
-    // Lays the tab out now rather than with the next batch.
+    // Lays the whole tab out again now rather than with the next batch.
     void refreshNow();
 
     // View state.
@@ -71,9 +75,21 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void scheduleRebuild();
+    // The four sections, top to bottom, as bits of what waits to be laid out again.
+    enum Section : unsigned {
+        connectionSection_ = 1u,
+        appsSection_ = 2u,
+        keysSection_ = 4u,
+        attributionSection_ = 8u,
+        allSections_ = 15u,
+    };
+
+    void scheduleRebuild(unsigned sections);
     void rebuild();
-    QWidget* buildContent();
+    // A new scroll area with an empty holder per section.
+    void makeFrame();
+    void buildSection(unsigned section);
+    QWidget* yourAppsSection(QWidget* parent);
     QWidget* connectionSection(const RevenueCatTab::State& state, QWidget* parent);
     QWidget* signInContent(const RevenueCatTab::State& state, QWidget* parent);
     QWidget* signedInContent(const RevenueCatTab::State& state, QWidget* parent);
@@ -89,6 +105,8 @@ private:
     QWidget* attributionSection(QWidget* parent);
     // The connection's error, or null without one.
     QWidget* connectErrorLabel(QWidget* parent);
+    // Follows the user opening and closing the error's "Details".
+    void rememberDetails(bool open);
     // The unreadable projects, or null without any.
     QWidget* failuresGroup(QWidget* parent);
 
@@ -111,12 +129,18 @@ private:
     bool checking_ = false;
     bool keysExpanded_ = false;
     bool failuresOpen_ = false;
+    // The error whose "Details" the user left open; they open again wherever that same error
+    // is shown, and close for another.
+    std::optional<std::pair<std::string, std::optional<std::string>>> detailsOpenFor_;
     // Bumped when the tab disappears: the appearance work of an earlier showing stops.
     std::uint64_t appearance_ = 0;
 
     QTimer rebuildTimer_;
+    unsigned dirty_ = 0;
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
+    // One holder per section, in order; a section laid out again replaces its holder's child.
+    std::vector<QWidget*> holders_;
     QPointer<QDialog> sheet_;
 };
 

@@ -234,8 +234,9 @@ void SidebarView::updateChrome() {
     placeProgress();
     updateColors();
 
-    // The bold look paints the whole sidebar with its ink.
-    QPalette palette = parentWidget() != nullptr ? parentWidget()->palette() : QPalette();
+    // The bold look paints the whole sidebar with its ink. Only the roles it sets are its own:
+    // the rest, and every role in the other looks, follow the window as it changes.
+    QPalette palette;
     if (look_ == AppLook::bold) {
         palette.setColor(QPalette::Window, colors_.background);
         palette.setColor(QPalette::Base, colors_.background);
@@ -247,8 +248,17 @@ void SidebarView::updateChrome() {
     } else {
         setAutoFillBackground(false);
     }
+    settingPalette_ = true;
     list_->setPalette(palette);
     setPalette(palette);
+    settingPalette_ = false;
+}
+
+void SidebarView::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange || settingPalette_) return;
+    const QPalette window = parentWidget() != nullptr ? parentWidget()->palette() : QApplication::palette();
+    if (Sidebar::colors(look_, window) != colors_) rebuild();
 }
 
 void SidebarView::updateColors() {
@@ -258,6 +268,7 @@ void SidebarView::updateColors() {
     colors_ = next;
     // The theme draws its symbols in one grey, unreadable on the bold ink.
     Symbols::apply(reload_, "arrow.triangle.2.circlepath", colors_.symbol);
+    list_->viewport()->update();
 }
 
 void SidebarView::placeProgress() {

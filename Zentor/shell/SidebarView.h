@@ -47,6 +47,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The colours come from the window's palette, which a look re-tints after the sidebar
+    // hears of the look: a new palette paints the list again in the colours it gives.
+    void changeEvent(QEvent* event) override;
 
 private:
     void rebuild();
@@ -66,6 +69,8 @@ private:
     std::vector<SidebarRow> rows_;
     bool updatingSelection_ = false;
     bool rebuildQueued_ = false;
+    // Set while the sidebar sets its own palette, whose change it does not answer.
+    bool settingPalette_ = false;
 };
 
 // Draws the sidebar's lines: app rows with their icon, name and counts; headers; state lines.

@@ -21,4 +21,9 @@ std::string limitNote() {
     return "Up to " + std::to_string(ReportRangeSpec::maxDays) + " days; the end cannot be after today.";
 }
 
+std::string refusedDate(const std::string& typed, const std::string& format, const std::string& field,
+                        const std::string& kept) {
+    return "\u201c" + typed + "\u201d is not a date (" + format + "); " + field + " stays " + kept + ".";
+}
+
 }  // namespace zentor::DateRangeMenu

@@ -34,6 +34,9 @@ std::string label(const ReportRangeSpec& spec, TimePoint today);
 std::string tooltip(const ReportRangeSpec& spec, TimePoint today);
 // "Up to 365 days; the end cannot be after today."
 std::string limitNote();
+// A typed date that is no date: "“2/30/2026” is not a date (M/d/yyyy); From stays 3/3/2026."
+std::string refusedDate(const std::string& typed, const std::string& format, const std::string& field,
+                        const std::string& kept);
 
 }  // namespace DateRangeMenu
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTableWidget>
 
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
@@ -240,6 +241,42 @@ TEST_F(RaiseBidsSheetTest, OpensTallEnoughForItsRowsUpToTheScreen) {
             }
             sheet.reset();
         }
+    }
+}
+
+// A keyword raised in three countries: its country cell shows whole codes within the column,
+// never a code cut to look like another, and names them all in its tooltip.
+TEST_F(RaiseBidsSheetTest, CountryCellsKeepWholeCodes) {
+    const std::vector<KeywordRankStatus> targets{raiseStatus(1, "alpha", "1.00", "ES"),
+                                                 raiseStatus(1, "alpha", "1.00", "IT"),
+                                                 raiseStatus(1, "alpha", "1.00", "JP")};
+    const auto wholeCodes = [](const QString& shown) {
+        QStringList parts = shown.split(QStringLiteral(", "));
+        if (parts.last() == QStringLiteral("\u2026")) parts.removeLast();
+        const QStringList all{QStringLiteral("ES"), QStringLiteral("IT"), QStringLiteral("JP")};
+        return !parts.isEmpty() && parts == all.mid(0, parts.size());
+    };
+    {
+        SCOPED_TRACE("calm");
+        RaiseBidsSheet& s = open(targets, AppLook::calm);
+        QLabel* cell = nullptr;
+        for (QLabel* label : s.findChildren<QLabel*>()) {
+            if (label->toolTip() == QStringLiteral("ES, IT, JP")) cell = label;
+        }
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(wholeCodes(cell->text())) << cell->text().toStdString();
+        EXPECT_LE(cell->fontMetrics().horizontalAdvance(cell->text()), cell->width());
+    }
+    {
+        SCOPED_TRACE("classic");
+        RaiseBidsSheet& s = open(targets, AppLook::classic);
+        auto* table = s.findChild<QTableWidget*>();
+        ASSERT_NE(table, nullptr);
+        QTableWidgetItem* cell = table->item(0, 1);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->toolTip(), QStringLiteral("ES, IT, JP"));
+        EXPECT_TRUE(wholeCodes(cell->text())) << cell->text().toStdString();
+        EXPECT_LT(QFontMetrics(table->font()).horizontalAdvance(cell->text()), table->columnWidth(1));
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -287,6 +289,76 @@ TEST_F(RevenueCatSettingsViewTest, TheGuideCopiesOnlyTheSdkCallAndStartsAfreshEa
     guide = qobject_cast<AppleAdsAttributionGuide*>(view.openSheet());
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(guide->copyButton()->text(), "Copy");
+}
+
+}  // namespace
+}  // namespace zentor::test
+
+namespace zentor::test {
+namespace {
+
+// Every shown error label's "Details" is open.
+bool detailsOpen(RevenueCatSettingsView& view) {
+    const QList<ErrorLabel*> labels = view.content()->findChildren<ErrorLabel*>();
+    if (labels.isEmpty()) return false;
+    for (ErrorLabel* label : labels) {
+        if (!label->detailsLabel() || !label->detailsLabel()->isVisibleTo(&view)) return false;
+    }
+    return true;
+}
+
+// An icon arriving, a mapping saved or any other model change lays out only what it changes:
+// the "Details" the user opened stay open until the error itself changes.
+TEST_F(RevenueCatSettingsViewTest, OpenedDetailsStayOpenUntilTheErrorChanges) {
+    saveKeys({"sk_one"});
+    server.failures["sk_one"] = 500;
+    RevenueCatSettingsView& view = openTab();
+    ASSERT_TRUE(model->revenueCat()->connectError().has_value());
+    const RevenueCatModel::ErrorNote first = *model->revenueCat()->connectError();
+    ASSERT_TRUE(ErrorLabel::showsDetails(first.message, first.details));
+    ErrorLabel* label = view.content()->findChild<ErrorLabel*>();
+    ASSERT_NE(label, nullptr);
+    ASSERT_FALSE(detailsOpen(view));
+    label->detailsButton()->click();
+    ASSERT_TRUE(detailsOpen(view));
+
+    RevenueCatModel* rc = model->revenueCat();
+    AppModel* app = model.get();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases{
+        {"keys", [&] { emit rc->keysChanged(); }},
+        {"directory", [&] { emit rc->directoryChanged(); }},
+        {"status", [&] { emit rc->statusChanged(); }},
+        {"error told again", [&] { emit rc->connectErrorChanged(); }},
+        {"mapping saved", [&] { emit rc->choicesChanged(); }},
+        {"keyring", [&] { emit rc->keychainLockedChanged(rc->keychainLocked()); }},
+        {"signed in", [&] { emit rc->signedInChanged(rc->signedIn()); }},
+        {"sign-in expired", [&] { emit rc->signInExpiredChanged(rc->signInExpired()); }},
+        {"signing in", [&] { emit rc->signingInChanged(rc->signingIn()); }},
+        {"accounts", [&] { emit app->accountsChanged(); }},
+        {"app names", [&] { emit app->appNamesChanged(); }},
+        {"an icon arrives", [&] { emit app->appIconsChanged(); }},
+        {"bundle ids", [&] { emit app->appBundleIdsChanged(); }},
+        {"Hide Names on", [&] { model->nameMask().setEnabled(true); }},
+        {"Hide Names off", [&] { model->nameMask().setEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        runEventsFor(5);
+        EXPECT_TRUE(detailsOpen(view));
+    }
+
+    // Another error starts with its details folded away.
+    server.failures["sk_one"] = 503;
+    rc->reload();
+    ASSERT_TRUE(waitFor([&] { return rc->connectError() && !(*rc->connectError() == first); }));
+    settle();
+    ASSERT_NE(view.content()->findChild<ErrorLabel*>(), nullptr);
+    EXPECT_FALSE(detailsOpen(view));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
@@ -237,6 +238,42 @@ TEST_F(SidebarViewTest, ReloadSymbolStandsOutInEveryLook) {
         ASSERT_FALSE(symbol.isNull());
         EXPECT_GE(strongestContrast(symbol, view.colors().barBackground), Sidebar::symbolContrast);
     }
+}
+
+}  // namespace
+}  // namespace zentor::test
+
+namespace zentor::test {
+namespace {
+
+// The bold look tints the window's selection colour; going back to calm the sidebar paints its
+// selected app in calm's colour at once, not in bold's until something else repaints it.
+TEST_F(SidebarViewTest, ALookChangePaintsTheSelectionInTheNewLooksColour) {
+    store->setStored(sampleCredentials());
+    services.setAccounts({{11, std::string("Acme Ads")}});
+    services.setCampaigns(11, {{101, "900100"}, {102, "5500"}});
+    SidebarView& view = openNarrowWindow();
+    waitForSettledAccounts();
+    const std::vector<AppKey> keys = appKeysInOrder();
+    ASSERT_FALSE(keys.empty());
+    list().setCurrentItem(itemOf(keys[0]));
+    ASSERT_EQ(model->selection(), keys[0]);
+
+    const auto paintedSelection = [&] {
+        const QRect row = list().visualItemRect(itemOf(keys[0]));
+        return list().viewport()->grab().toImage().pixelColor(row.left() + 2, row.center().y());
+    };
+    const QColor boldSelection = AppLooks::theme(AppLook::bold, colorSchemeOf(window->palette())).sidebarSelection;
+    look->choose(AppLook::bold);
+    runEventsFor(20);
+    ASSERT_EQ(view.look(), AppLook::bold);
+
+    look->choose(AppLook::calm);
+    runEventsFor(20);
+    const QColor calmSelection = Sidebar::colors(AppLook::calm, QApplication::palette()).selection;
+    ASSERT_NE(calmSelection.rgb(), boldSelection.rgb());
+    EXPECT_EQ(view.colors().selection.rgb(), calmSelection.rgb());
+    EXPECT_EQ(paintedSelection().rgb(), calmSelection.rgb());
 }
 
 }  // namespace

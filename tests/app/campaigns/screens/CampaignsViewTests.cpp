@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -9,7 +10,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Zentor/campaigns/BoldCard.h"
 #include "Zentor/campaigns/CampaignListScreen.h"
+#include "Zentor/campaigns/LookTotalsView.h"
 #include "Zentor/campaigns/CampaignScreen.h"
 #include "Zentor/campaigns/CampaignsView.h"
 #include "Zentor/campaigns/DrillTable.h"
@@ -379,6 +382,49 @@ TEST_F(CampaignsViewTest, TheListsTotalsKeepTheirPaddingOnBothSidesInEveryLook) 
             EXPECT_EQ(screen->width() - 1 - funnel.right(), money.left()) << where;
         }
     }
+}
+
+}  // namespace
+}  // namespace zentor::test
+
+namespace zentor::test {
+namespace {
+
+// At the smallest window (1100 by 640 leaves the campaign screen about 840 by 525 points) the
+// bold cards go compact, one line each, so that the table keeps six rows in sight; a taller
+// window has room for the full cards.
+TEST_F(CampaignsViewTest, TheBoldCardsGoCompactWhereTheTableWouldShowFewerThanSixRows) {
+    std::vector<Campaign> campaigns;
+    for (std::int64_t id = 1; id <= 12; ++id) campaigns.push_back(apiCampaign(id, "Campaign " + std::to_string(id)));
+    model().setFilters(DrillFilters(StatusFilter::all, {}));
+    fullLoad(campaigns, 5);
+    LookedColumn column(AppLook::bold);
+    column.content()->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* screen = column.add(new CampaignListScreen(model(), session(), column.content()));
+    drain();
+    screen->renderNow();
+    const auto rowsShown = [&] {
+        auto* table = qobject_cast<DrillTable*>(screen->content());
+        return table ? table->view()->viewport()->height() / table->view()->verticalHeader()->defaultSectionSize() : 0;
+    };
+    const auto totals = [&] { return screen->findChild<LookTotalsView*>(); };
+
+    column.window()->resize(840, 525);
+    column.show();
+    ASSERT_TRUE(waitFor([&] { return totals() && totals()->compact(); }));
+    QCoreApplication::processEvents();
+    EXPECT_GE(rowsShown(), DrillScreenBase::minimumRowsShown);
+    ASSERT_NE(totals()->compactCards(), nullptr);
+    for (QWidget* card : totals()->compactCards()->findChildren<BoldCard*>()) {
+        SCOPED_TRACE(card->objectName().toStdString());
+        EXPECT_LE(card->height(), 2 * card->fontMetrics().height() + 20) << "one line";
+    }
+    keepGrabIn(QStringLiteral("campaign-list-grabs"), column.window()->grab().toImage(),
+               QStringLiteral("bold-compact-840x525"));
+
+    column.window()->resize(840, 900);
+    ASSERT_TRUE(waitFor([&] { return !totals()->compact(); }));
+    EXPECT_GE(rowsShown(), DrillScreenBase::minimumRowsShown);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include "Zentor/campaigns/CountryFilterButton.h"
 #include "ZentorCore/drill/CountryFilterMenu.h"
@@ -98,6 +100,37 @@ protected:
 
     std::unique_ptr<CountryFilterButton> button_;
 };
+
+// The filter bar reflows as the captions change and the window moves: the open popover goes
+// along, below its button and never over it.
+TEST_F(CountryFilterButtonTest, ThePopoverFollowsItsButton) {
+    showCountries({"US", "GB", "DE"});
+    QWidget host;
+    host.resize(600, 400);
+    button().setParent(&host);
+    const auto unparent = qScopeGuard([&] { button().setParent(nullptr); });
+    button().move(20, 20);
+    host.show();
+    open();
+    QFrame* popover = button().popover();
+    // Below the button, or above it where the screen has no room below; never over it.
+    const auto placedBelow = [&] {
+        const QRect anchor(button().mapToGlobal(QPoint(0, 0)), button().size());
+        const QRect shown(popover->pos(), popover->size());
+        const bool beside = shown.top() > anchor.bottom() || shown.bottom() < anchor.top();
+        // Left edges aligned, give or take the frame the platform draws around the popup.
+        return beside && std::abs(shown.left() - anchor.left()) <= 4 && !shown.intersects(anchor);
+    };
+    EXPECT_TRUE(waitFor([&] { return placedBelow(); }))
+        << "popover " << popover->x() << "," << popover->y() << " " << popover->width() << "x" << popover->height()
+        << ", button " << button().mapToGlobal(QPoint(0, 0)).x() << "," << button().mapToGlobal(QPoint(0, 0)).y();
+
+    button().move(120, 60);
+    EXPECT_TRUE(waitFor([&] { return placedBelow(); })) << "the button moved within its bar";
+
+    host.move(host.pos() + QPoint(30, 40));
+    EXPECT_TRUE(waitFor([&] { return placedBelow(); })) << "the window moved";
+}
 
 TEST_F(CountryFilterButtonTest, DisabledWithoutCountries) {
     EXPECT_FALSE(button().isEnabled());

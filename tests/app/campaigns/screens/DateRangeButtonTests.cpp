@@ -4,15 +4,21 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include <QAction>
+#include <QApplication>
+#include <QLocale>
 #include <QDateEdit>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
 #include "Zentor/campaigns/DateRangeButton.h"
+#include "Zentor/foundation/DateFieldFormat.h"
 #include "Zentor/look/Symbols.h"
 #include "ZentorCore/drill/DateRangeMenu.h"
 #include "app/campaigns/model/CampaignsFixture.h"
@@ -64,12 +70,36 @@ TEST(DateRangeMenuTest, LabelAndTooltipNameTheDays) {
         EXPECT_EQ(DateRangeMenu::tooltip(c.spec, today), c.tooltip);
     }
     EXPECT_EQ(DateRangeMenu::limitNote(), "Up to 365 days; the end cannot be after today.");
+    EXPECT_EQ(DateRangeMenu::refusedDate("2/", "M/d/yyyy", "From", "3/3/2026"),
+              "\u201c2/\u201d is not a date (M/d/yyyy); From stays 3/3/2026.");
+}
+
+TEST(DateFieldFormatTest, TheYearIsWrittenInFourDigits) {
+    struct Case {
+        QString format, wanted;
+    };
+    for (const Case& c : {Case{"M/d/yy", "M/d/yyyy"}, Case{"dd.MM.yy", "dd.MM.yyyy"}, Case{"yyyy/MM/dd", "yyyy/MM/dd"},
+                          Case{"d.M.y", "d.M.yyyy"}, Case{"d 'yy' MMM yy", "d 'yy' MMM yyyy"}})
+        EXPECT_EQ(fourDigitYearFormat(c.format), c.wanted) << c.format.toStdString();
+
+    for (const char* name : {"en_US", "de_DE", "en_GB", "ja_JP", "fr_FR"}) {
+        const QString format = fourDigitYearFormat(QLocale(QString::fromLatin1(name)));
+        EXPECT_EQ(format.count(QLatin1Char('y')), 4) << name << ": " << format.toStdString();
+        EXPECT_TRUE(format.contains(QStringLiteral("yyyy"))) << name;
+        // A date written that way reads back as the same date.
+        const QDate day(2026, 3, 9);
+        EXPECT_EQ(QLocale(QString::fromLatin1(name)).toDate(QLocale(QString::fromLatin1(name)).toString(day, format), format),
+                  day)
+            << name;
+    }
 }
 
 // Today is 10 March 2026 in UTC; the default range is the last 7 days, 3 to 9 March.
 class DateRangeButtonTest : public CampaignsFixture {
 protected:
     DateRangeButtonTest() {
+        // Dates typed in the user's format: this test's user writes them the American way.
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         model_ = makeModel([this](CampaignsDependencies& deps) { deps.defaults = counting; });
         button = std::make_unique<DateRangeButton>(model());
     }
@@ -90,6 +120,8 @@ protected:
         button->toEdit()->setDate(to);
         button->applyButton()->click();
     }
+
+    ~DateRangeButtonTest() override { QLocale::setDefault(QLocale::system()); }
 
     std::shared_ptr<CountingDefaults> counting = std::make_shared<CountingDefaults>();
     std::unique_ptr<DateRangeButton> button;
@@ -159,6 +191,23 @@ TEST_F(DateRangeButtonTest, ApplyClampsTheDaysItStores) {
         EXPECT_EQ(button->text().toStdString(), c.label);
         EXPECT_TRUE(checked(button->customAction()));
     }
+}
+
+// Leaves `text` in the field as typing left it, before the field has judged it.
+void typeInto(QDateEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->findChild<QLineEdit*>()->setText(text);
+}
+
+TEST_F(DateRangeButtonTest, TheFieldsTakeFourDigitYears) {
+    button->customAction()->trigger();
+    for (QDateEdit* edit : {button->fromEdit(), button->toEdit()}) {
+        EXPECT_EQ(edit->displayFormat(), QStringLiteral("M/d/yyyy"));
+        EXPECT_EQ(edit->text(), edit == button->fromEdit() ? QStringLiteral("3/3/2026") : QStringLiteral("3/9/2026"));
+    }
+    // A year typed in full is read as typed.
+    typeInto(button->fromEdit(), QStringLiteral("2/14/2026"));
+    EXPECT_TRUE(button->fromEdit()->hasAcceptableInput());
 }
 
 TEST_F(DateRangeButtonTest, ReturnAnswersApply) {

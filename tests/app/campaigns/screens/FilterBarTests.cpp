@@ -10,6 +10,9 @@
 #include <sstream>
 
 #include <QAction>
+#include <QApplication>
+#include <QScopeGuard>
+#include <QLabel>
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QLayout>
@@ -22,6 +25,8 @@
 #include "Zentor/campaigns/CountryFilterButton.h"
 #include "ZentorCore/drill/FilterBarMenu.h"
 #include "tests/app/campaigns/screens/FilterBarFixture.h"
+#include "Zentor/campaigns/DateRangeButton.h"
+#include "app/support/SymbolContrast.h"
 
 namespace zentor::test {
 namespace {
@@ -167,6 +172,31 @@ TEST_F(FilterBarTest, SidePaddingFollowsTheLook) {
         EXPECT_EQ(margins.left(), side);
         EXPECT_EQ(margins.right(), side);
         EXPECT_EQ(margins.bottom(), 8);
+    }
+}
+
+// Status, globe, calendar, columns and export read on the bar in a dark palette as in the
+// light one: they take the bar's text colour, not the icon theme's fixed grey.
+TEST_F(FilterBarTest, SymbolsStandOutOnTheBarInDarkAndLight) {
+    const QPalette original = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+    for (const auto& [scheme, palette] : {std::pair{"dark", darkDesktopPalette()}, std::pair{"light", original}}) {
+        // The desktop's palette, as the application starts with it.
+        QApplication::setPalette(palette);
+        FilterBar& filterBar = makeBar(TableKind::campaigns(), "campaigns", true);
+        QWidget* globe = nullptr;
+        for (QLabel* label : filterBar.countryButton()->findChildren<QLabel*>()) {
+            if (label->property(Symbols::property).toString() == "globe") globe = label;
+        }
+        ASSERT_NE(globe, nullptr);
+        const std::vector<QWidget*> symbols{filterBar.statusButton(), globe, filterBar.dateButton(),
+                                            filterBar.columnsButton(), filterBar.exportButton()};
+        for (QWidget* symbol : symbols) {
+            SCOPED_TRACE(std::string(scheme) + " " + symbol->property(Symbols::property).toString().toStdString());
+            const QImage shown = shownSymbol(symbol);
+            ASSERT_FALSE(shown.isNull());
+            EXPECT_GE(symbolContrast(shown, filterBar.palette().color(QPalette::Window)), 3.0);
+        }
     }
 }
 

@@ -96,6 +96,31 @@ TEST(DrillTableTextsTest, FooterCounts) {
     EXPECT_EQ(DrillTableTexts::hiddenColumns(2), "+2 columns hidden \u2014 widen the window");
 }
 
+TEST(DrillTableTextsTest, RangeLineNamesTheShownDaysOnce) {
+    const TimePoint today = *Days::parse("2026-03-10");
+    const auto days = [](const char* start, const char* end) { return DayRange{*Days::parse(start), *Days::parse(end)}; };
+    const auto custom = [&](const char* start, const char* end) {
+        return ReportRangeSpec::custom(*Days::parse(start), *Days::parse(end), today);
+    };
+    struct Case {
+        const char* name;
+        ReportRangeSpec spec;
+        DayRange shown;
+        std::string line;
+    };
+    const std::vector<Case> cases{
+        {"a preset names itself and its days", ReportRangeSpec{ReportPreset::last7, {}, {}},
+         days("2026-03-03", "2026-03-09"), "Last 7 days \u00b7 2026-03-03 to 2026-03-09"},
+        {"a custom range is its days, once", custom("2026-02-01", "2026-02-10"), days("2026-02-01", "2026-02-10"),
+         "2026-02-01 to 2026-02-10"},
+        {"a one-day custom range is that day", custom("2026-02-04", "2026-02-04"), days("2026-02-04", "2026-02-04"),
+         "2026-02-04"},
+        {"a custom range still loading shows the days on screen", custom("2026-02-01", "2026-02-10"),
+         days("2026-01-01", "2026-01-31"), "2026-01-01 to 2026-01-31"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DrillTableTexts::rangeLine(c.spec, today, c.shown), c.line) << c.name;
+}
+
 TEST(DrillTableTextsTest, TableIdentity) {
     const std::vector<DrillColumn> shown = {DrillColumn::spend, DrillColumn::returnBar};
     EXPECT_EQ(DrillTableTexts::tableIdentity(shown, false, 0, false, 1200), "spend,returnBar|w0");
