@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ZentorCore/creation/CreationValidator.h"
+#include "support/ScopedICULocale.h"
 
 namespace zentor {
 namespace {
@@ -74,10 +75,11 @@ TEST(CreationValidatorCampaign, DraftTable) {
 }
 
 TEST(CreationValidatorAdGroup, BidAgainstBudget) {
+    const ScopedICULocale locale("en_US");  // amounts are written in the locale
     const auto draft = goodAdGroupDraft();
     EXPECT_EQ(CreationValidator::adGroup(draft, Money("1.0", "usd"), std::nullopt, true), ProblemList{});
     EXPECT_EQ(CreationValidator::adGroup(draft, Money("0.99", "usd"), std::nullopt, true),
-              ProblemList{"The default bid (1.00) is higher than the campaign's daily budget (0.99)."});
+              ProblemList{"The default bid ($1.00) is higher than the campaign's daily budget ($0.99)."});
     EXPECT_EQ(CreationValidator::adGroup(draft, Money("0.10", "EUR"), std::nullopt, true), ProblemList{});
     auto orphan = draft;
     orphan.campaignId = 0;
@@ -88,6 +90,7 @@ TEST(CreationValidatorAdGroup, BidAgainstBudget) {
 }
 
 TEST(CreationValidatorKeywords, LimitsRepeatsAndBids) {
+    const ScopedICULocale locale("en_US");  // amounts are written in the locale
     const std::vector<KeywordDraft> ten(10, KeywordDraft{"x", KeywordMatchType::broad, {}});
     std::vector<KeywordDraft> distinct;
     for (int i = 0; i < 10; ++i) distinct.push_back({"kw" + std::to_string(i), KeywordMatchType::broad, {}});
@@ -110,7 +113,7 @@ TEST(CreationValidatorKeywords, LimitsRepeatsAndBids) {
               (ProblemList{"A keyword is empty.", "The bid for \"a\" must be more than zero.",
                         "Search Match is on for this ad group; Apple advises using Search Match or your own keywords, not both.",
                         "The bid for \"b\" is in eur but this ad account uses USD.",
-                        "The bid for \"c\" (9) is higher than the campaign's daily budget (5).",
+                        "The bid for \"c\" ($9.00) is higher than the campaign's daily budget ($5.00).",
                         "The ad group default bid is in GBP but this ad account uses USD."}));
 
     EXPECT_EQ(CreationValidator::keywordItemProblems({{std::string(81, 'k'), KeywordMatchType::exact, {}}}),
@@ -119,6 +122,7 @@ TEST(CreationValidatorKeywords, LimitsRepeatsAndBids) {
 
 // Amounts repeated over a list are read once; every keyword still gets its own problems.
 TEST(CreationValidatorKeywords, RepeatedAmountsEachChecked) {
+    const ScopedICULocale locale("en_US");  // amounts are written in the locale
     const std::vector<KeywordDraft> keywords = {{"a", KeywordMatchType::exact, Money("9", "USD")},
                                                 {"b", KeywordMatchType::exact, Money("0", "USD")},
                                                 {"c", KeywordMatchType::exact, Money("9", "USD")},
@@ -127,9 +131,9 @@ TEST(CreationValidatorKeywords, RepeatedAmountsEachChecked) {
                                                 {"f", KeywordMatchType::exact, Money("1", "USD")}};
     EXPECT_EQ(CreationValidator::keywords(keywords, std::nullopt, Money("5", "USD"), 0, false, std::string("USD")),
               (ProblemList{"The bid for \"b\" must be more than zero.", "The bid for \"e\" must be more than zero.",
-                           "The bid for \"a\" (9) is higher than the campaign's daily budget (5).",
-                           "The bid for \"c\" (9) is higher than the campaign's daily budget (5).",
-                           "The bid for \"d\" (9.00) is higher than the campaign's daily budget (5)."}));
+                           "The bid for \"a\" ($9.00) is higher than the campaign's daily budget ($5.00).",
+                           "The bid for \"c\" ($9.00) is higher than the campaign's daily budget ($5.00).",
+                           "The bid for \"d\" ($9.00) is higher than the campaign's daily budget ($5.00)."}));
 }
 
 TEST(CreationValidatorNegatives, LimitsAndRepeats) {
@@ -142,6 +146,7 @@ TEST(CreationValidatorNegatives, LimitsAndRepeats) {
 }
 
 TEST(CreationValidatorPlan, ShapeAndAdGroupNames) {
+    const ScopedICULocale locale("en_US");  // amounts are written in the locale
     EXPECT_EQ(CreationValidator::plan(CreationPlan{}, std::nullopt),
               (ProblemList{"There is no campaign to create or add to.", "The plan creates nothing."}));
 
@@ -172,7 +177,7 @@ TEST(CreationValidatorPlan, ShapeAndAdGroupNames) {
 
     named.adGroups[0].draft.defaultBid = Money("60", "USD");
     EXPECT_EQ(CreationValidator::plan(named, std::string("USD")),
-              (ProblemList{"The default bid (60) is higher than the campaign's daily budget (50).",
+              (ProblemList{"The default bid ($60.00) is higher than the campaign's daily budget ($50.00).",
                         "Two ad groups are called \" brand\"."}));
 }
 
