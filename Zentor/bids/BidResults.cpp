@@ -1,6 +1,6 @@
 #include "Zentor/bids/BidResults.h"
 
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/foundation/NameMask.h"
 
 namespace zentor {

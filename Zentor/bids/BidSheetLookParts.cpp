@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "Zentor/look/LookPainting.h"
-#include "Zentor/look/MoneyFormat.h"
+#include "Zentor/look/MoneyText.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/bids/RaiseExplain.h"
@@ -23,9 +23,6 @@ namespace {
 
 constexpr auto dash = "\u2013";
 
-QString moneyText(const std::optional<Money>& money) {
-    return money ? QString::fromStdString(formatMoney(money->amount, money->currency)) : QString::fromUtf8(dash);
-}
 
 }  // namespace
 

@@ -22,7 +22,7 @@
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/bids/LookPreviewList.h"
 #include "Zentor/bids/RaisePreview.h"
-#include "Zentor/look/MoneyFormat.h"
+#include "Zentor/look/MoneyText.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/foundation/NameMask.h"
@@ -36,9 +36,7 @@ namespace {
 QString changeSheetText(const std::string& text) { return QString::fromStdString(text); }
 
 // A missing amount is an em dash in this sheet.
-QString changeSheetMoney(const std::optional<Money>& money) {
-    return money ? changeSheetText(formatMoney(money->amount, money->currency)) : QStringLiteral("\u2014");
-}
+const QString missingMoney = QStringLiteral("\u2014");
 
 }  // namespace
 
@@ -304,7 +302,7 @@ void ChangeBidSheet::fillPreview(const BidEditPlan& current) {
         const std::optional<std::string> note = recentNote(row.id());
         const bool excluded = rowClass == ChangeBidText::RowClass::excluded;
 
-        std::vector<QString> shown{keyword, match, changeSheetMoney(row.target.current), changeSheetMoney(row.newBid)};
+        std::vector<QString> shown{keyword, match, moneyText(row.target.current, missingMoney), moneyText(row.newBid, missingMoney)};
         if (cell.skip) {
             shown.push_back(changeSheetText(*cell.skip));
         } else if (cell.oldBid && cell.newBid) {

@@ -30,7 +30,7 @@
 #include "Zentor/bids/LookPreviewList.h"
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/FittedList.h"
-#include "Zentor/look/MoneyFormat.h"
+#include "Zentor/look/MoneyText.h"
 #include "Zentor/look/PopularityDots.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
@@ -48,9 +48,6 @@ namespace {
 QString raiseSheetText(const std::string& text) { return QString::fromStdString(text); }
 QString raiseSheetWhole(double value) { return raiseSheetText(formatInt(static_cast<std::int64_t>(value))); }
 
-QString raiseSheetMoney(const std::optional<Money>& money) {
-    return money ? raiseSheetText(formatMoney(money->amount, money->currency)) : QStringLiteral("\u2013");
-}
 
 // The row's country codes within `width`, shortened by whole codes; the full list is the tooltip.
 QString raiseSheetCountries(const std::string& countries, const QFont& font, int width) {
@@ -795,10 +792,10 @@ void RaiseBidsSheet::fillPreview(const RaisePreview& current) {
             country->setToolTip(raiseSheetText(row.country));
             country->setForeground(secondary);
             table_->setItem(index, 1, country);
-            auto* oldBid = new QTableWidgetItem(raiseSheetMoney(row.oldBid));
+            auto* oldBid = new QTableWidgetItem(moneyText(row.oldBid));
             oldBid->setForeground(secondary);
             table_->setItem(index, 2, oldBid);
-            auto* newBid = new QTableWidgetItem(raiseSheetMoney(row.newBid));
+            auto* newBid = new QTableWidgetItem(moneyText(row.newBid));
             QFont newFont = table_->font();
             if (row.newBid) newFont.setWeight(QFont::DemiBold);
             newBid->setFont(newFont);
@@ -908,8 +905,8 @@ void RaiseBidsSheet::fillPreview(const RaisePreview& current) {
             amounts->setFont(amountsFont);
             amounts->setTextFormat(Qt::RichText);
             amounts->setText(QStringLiteral("<span style='color:%1'>%2</span> <span style='color:%3'>\u2192</span> <b>%4</b>")
-                                 .arg(theme.text2.name(), raiseSheetMoney(row.oldBid).toHtmlEscaped(), theme.text3.name(),
-                                      raiseSheetMoney(row.newBid).toHtmlEscaped()));
+                                 .arg(theme.text2.name(), moneyText(row.oldBid).toHtmlEscaped(), theme.text3.name(),
+                                      moneyText(row.newBid).toHtmlEscaped()));
             barRow->addWidget(amounts);
             const std::string change = RaiseExplain::changeText(*row.oldBid, *row.newBid);
             const bool down = raiseSheetAmount(*row.newBid) < raiseSheetAmount(*row.oldBid);

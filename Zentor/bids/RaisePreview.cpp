@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/bids/BidAdvisor.h"
 #include "ZentorCore/bids/BidApplier.h"
 #include "ZentorCore/bids/BidHistoryText.h"

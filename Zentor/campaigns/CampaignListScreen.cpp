@@ -33,6 +33,16 @@ QLabel* stripLabel(const char* name, QWidget* parent) {
     return label;
 }
 
+// The currency of the loaded campaigns' spend, for totals whose filtered rows give none.
+std::optional<std::string> spendCurrency(const CampaignsModel& model) {
+    if (!model.result()) return std::nullopt;
+    for (const CampaignNode& campaign : model.result()->campaigns) {
+        if (campaign.metrics.currency && !campaign.metrics.currency->empty()) return campaign.metrics.currency;
+        if (campaign.dailyBudget && !campaign.dailyBudget->currency.empty()) return campaign.dailyBudget->currency;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> CampaignListScreen::searchNote(const std::string& search, std::int64_t total,
@@ -143,7 +153,7 @@ void CampaignListScreen::render() {
     items.reserve(rows.size());
     for (const DrillRow& row : rows) items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
     TotalsViewInput input;
-    input.totals = DrillTotals(items);
+    input.totals = DrillTotals(items, spendCurrency(model_));
     input.loadingMoney = model_.rcConfigured() && model_.rcState().kind == CampaignsModel::RCState::Kind::loading;
     input.filteredCaption =
         TotalsChoice::isNarrowed(session_.campaignSearch(), model_.filters(), CampaignsModel::defaultFilters(), true);

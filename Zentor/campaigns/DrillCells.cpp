@@ -4,7 +4,7 @@
 
 #include "Zentor/campaigns/DrillColumnContext.h"
 #include "Zentor/look/CountryFlag.h"
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/drill/BidiText.h"
 #include "ZentorCore/drill/CountryFormat.h"
@@ -35,7 +35,7 @@ DrillCell leadingText(std::string text, DrillCellColor color, std::string help, 
 }
 
 std::string money(const Decimal& value, const std::optional<std::string>& currency) {
-    return MetricFormat::money(value, currency);
+    return formatMoney(value, currency);
 }
 
 bool pending(const DrillRow& row, bool loadingMoney) { return loadingMoney && !row.attributed; }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ZentorCore/drill/MetricFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor {
 
@@ -31,7 +32,7 @@ DrillColumnContext DrillColumnContext::make(const std::vector<DrillRow>& rows, R
     }
     context.totalSpend = exact ? std::ldexp(static_cast<double>(fixed), -fractionBits) : plain;
     if (largestSpender)
-        context.maxSpendText = MetricFormat::money(largestSpender->metrics.spend, largestSpender->metrics.currency);
+        context.maxSpendText = formatMoney(largestSpender->metrics.spend, largestSpender->metrics.currency);
     context.thisWeek = source == RankSource::thisWeek;
     if (context.thisWeek) {
         context.rankHeader = DailyShare::headerLabel("Rank", dailyNewestDay);

@@ -1,6 +1,6 @@
 #include "Zentor/campaigns/DrillCopyText.h"
 
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/drill/MetricFormat.h"
 
@@ -12,11 +12,11 @@ constexpr const char* missingValue = "\u2013";
 
 // An API amount as a decimal; text that does not read counts as zero.
 std::string apiMoneyText(const Money& money) {
-    return MetricFormat::money(Decimal::parse(money.amount).value_or(Decimal()), money.currency);
+    return formatMoney(Decimal::parse(money.amount).value_or(Decimal()), money.currency);
 }
 
 std::string optionalMoneyText(const std::optional<Decimal>& amount, const std::optional<std::string>& currency) {
-    return amount ? MetricFormat::money(*amount, currency) : missingValue;
+    return amount ? formatMoney(*amount, currency) : missingValue;
 }
 
 std::string optionalCount(const std::optional<std::int64_t>& value) {
@@ -30,7 +30,7 @@ std::string copyText(DrillColumn column, const DrillRow& row, const DrillRowMask
     const auto& a = row.attributed;
     const ReturnMetrics returns = row.returnMetrics();
     const std::optional<std::string>& revenueCurrency = returns.revenueCurrency;
-    auto rowMoney = [&](const Decimal& amount) { return MetricFormat::money(amount, m.currency); };
+    auto rowMoney = [&](const Decimal& amount) { return formatMoney(amount, m.currency); };
 
     switch (column) {
     case DrillColumn::adGroup: return row.adGroupDisplayName(mask);
@@ -44,7 +44,7 @@ std::string copyText(DrillColumn column, const DrillRow& row, const DrillRowMask
     case DrillColumn::proceeds: return optionalMoneyText(a ? a->proceeds : std::nullopt, revenueCurrency);
     case DrillColumn::appleCut:
         if (!a || !a->revenue || !a->proceeds) return missingValue;
-        return MetricFormat::money(*a->revenue - *a->proceeds, revenueCurrency);
+        return formatMoney(*a->revenue - *a->proceeds, revenueCurrency);
     case DrillColumn::netProfit: return returns.netProfitText();
     case DrillColumn::profit: return returns.profitText();
     case DrillColumn::returnBar:

@@ -18,6 +18,7 @@
 #include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/rank/RowCopy.h"
 #include "ZentorCore/support/RowMenu.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor {
 
@@ -67,7 +68,7 @@ std::string currentLocaleId() { return icu::Locale::getDefault().getName(); }
 // A bid as the copy shows it: the amount read strictly (unreadable counts as 0) in its currency.
 std::string copiedBidText(const std::optional<Money>& bid) {
     if (!bid) return {};
-    return MetricFormat::money(Decimal::parse(bid->amount).value_or(Decimal()), bid->currency);
+    return formatMoney(Decimal::parse(bid->amount).value_or(Decimal()), bid->currency);
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 namespace zentor::DrillTableTexts {
 
 std::string count(std::int64_t shown, std::int64_t total, const TableKind& kind) {
-    if (shown == total) return std::to_string(shown) + " " + kind.pluralNoun();
-    return std::to_string(shown) + " of " + std::to_string(total) + " " + kind.pluralNoun();
+    // The noun agrees with the number next to it: "1 ad group", "0 of 1 keyword".
+    if (shown == total) return std::to_string(shown) + " " + kind.noun(shown);
+    return std::to_string(shown) + " of " + std::to_string(total) + " " + kind.noun(total);
 }
 
 std::string hiddenColumns(std::int64_t hidden) {

@@ -13,7 +13,7 @@ namespace zentor {
 // The short texts of a drill table that depend on counts and layout alone.
 namespace DrillTableTexts {
 
-// "12 campaigns" when every row shows, else "3 of 12 keywords".
+// "12 campaigns" when every row shows, else "3 of 12 keywords"; one row is "1 campaign".
 std::string count(std::int64_t shown, std::int64_t total, const TableKind& kind);
 
 // "+1 column hidden — widen the window", "+2 columns hidden — widen the window"; empty for 0.

@@ -1,6 +1,9 @@
 #include "Zentor/creation/CreateKeywordPreview.h"
 
+#include <algorithm>
+
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -36,6 +39,16 @@ void CreateKeywordPreview::setRows(const std::vector<Row>& rows, std::size_t lim
     // Digits of one width: Qt 6.4 cannot ask for tabular figures, so the system fixed font.
     QFont digits = pixelFont(12.5);
     digits.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    // The match and bid columns are as wide as their widest text (at least their usual width),
+    // so "ad group bid" or a long amount shows whole and the columns line up.
+    const QFontMetrics plainMetrics(pixelFont(12.5));
+    const QFontMetrics digitMetrics(digits);
+    int matchWidth = 60;
+    int bidWidth = 90;
+    for (std::size_t i = 0; i < rows.size() && i < limit; ++i) {
+        matchWidth = std::max(matchWidth, plainMetrics.horizontalAdvance(QString::fromStdString(rows[i].match)) + 2);
+        bidWidth = std::max(bidWidth, digitMetrics.horizontalAdvance(QString::fromStdString(rows[i].bid)) + 2);
+    }
     for (std::size_t i = 0; i < rows.size() && i < limit; ++i) {
         const Row& row = rows[i];
         const QString text = QString::fromStdString(keywordMask ? keywordMask(row.text) : row.text);
@@ -48,11 +61,11 @@ void CreateKeywordPreview::setRows(const std::vector<Row>& rows, std::size_t lim
         QLabel* match = plainLabel(QString::fromStdString(row.match), line);
         match->setObjectName(QStringLiteral("createPreviewSecondary"));
         match->setFont(pixelFont(12.5));
-        match->setFixedWidth(60);
+        match->setFixedWidth(matchWidth);
         QLabel* bid = plainLabel(QString::fromStdString(row.bid), line);
         bid->setObjectName(QStringLiteral("createPreviewSecondary"));
         bid->setFont(digits);
-        bid->setFixedWidth(90);
+        bid->setFixedWidth(bidWidth);
         bid->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         layout->addWidget(name, 1);
         layout->addWidget(match);

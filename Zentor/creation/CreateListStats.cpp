@@ -1,11 +1,13 @@
 #include "Zentor/creation/CreateListStats.h"
 
-#include <QFontMetrics>
+#include <algorithm>
+
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include "Zentor/creation/CreateListText.h"
 #include "Zentor/creation/CreateLook.h"
+#include "Zentor/creation/CreateRejectionLine.h"
 #include "Zentor/creation/CreateSkipList.h"
 #include "Zentor/creation/model/CreateShellText.h"
 #include "Zentor/look/PlainColors.h"
@@ -38,7 +40,9 @@ CreateListStats::CreateListStats(NameMask* mask, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     column->setAlignment(Qt::AlignTop);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // Wrapped lines need more height at a narrow width than the hint at the natural width, so
+    // the height is never capped at the hint.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     headline_->setFont(pixelFont(12.5, QFont::DemiBold));
     // The counts run long; wrapped, they never widen the sheet past its window.
     headline_->setWordWrap(true);
@@ -69,25 +73,36 @@ void CreateListStats::setInput(const Input& input) {
                  input.alreadyItems);
 
     CreateListText::clear(rejectedColumn_);
-    std::vector<std::string> texts;
-    const auto mask = CreateShellText::keywords(mask_);
-    for (const KeywordRejection& rejection : input.rejected) texts.push_back(CreateSheetText::rejectionLine(rejection, mask));
-    const CreateSheetText::Shown shown = CreateSheetText::firstOf(texts, CreateSheetText::listLimit);
     rejectedLines_.clear();
-    for (QLabel* label : CreateListText::addShown(rejectedColumn_, shown, 12, rejected_, rejectedLines_)) {
-        label->setObjectName(QStringLiteral("createRejectedLine"));
-        label->setWordWrap(true);
-        // At most two lines, always at their full height.
-        label->setMaximumHeight(2 * QFontMetrics(label->font()).lineSpacing());
+    const auto mask = CreateShellText::keywords(mask_);
+    const std::size_t shown = std::min(input.rejected.size(), CreateSheetText::listLimit);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const CreateSheetText::RejectionParts parts = CreateSheetText::rejectionParts(input.rejected[i], mask);
+        auto* line = new CreateRejectionLine(rejected_);
+        line->setFont(pixelFont(12));
+        line->setParts(QString::fromStdString(parts.prefix), QString::fromStdString(parts.keyword),
+                       QString::fromStdString(parts.suffix));
+        rejectedColumn_->addWidget(line);
+        rejectedLines_ << line->wholeText();
+    }
+    if (input.rejected.size() > shown) {
+        rejectedLines_ << QString::fromStdString(CreateSheetText::moreLine(input.rejected.size() - shown));
+        rejectedColumn_->addWidget(CreateListText::moreLine(rejectedLines_.back(), rejected_));
     }
     rejected_->setVisible(!input.rejected.empty());
     lookChangedEvent();
 }
 
+void CreateListStats::resizeEvent(QResizeEvent* event) {
+    LookWidget::resizeEvent(event);
+    // The wrapped headline and note keep the height of their lines at the width they got.
+    for (QLabel* label : {headline_, note_}) label->setMinimumHeight(std::max(0, label->heightForWidth(width())));
+}
+
 void CreateListStats::lookChangedEvent() {
     setTextColor(note_, CreateLook::text2(*this));
     const QColor bad = CreateLook::styled(*this) ? theme().bad.text : PlainColors::red();
-    for (QLabel* label : rejected_->findChildren<QLabel*>(QStringLiteral("createRejectedLine"))) setTextColor(label, bad);
+    for (CreateRejectionLine* line : rejected_->findChildren<CreateRejectionLine*>()) setTextColor(line, bad);
 }
 
 }  // namespace zentor

@@ -51,6 +51,7 @@ public:
 
 protected:
     void lookChangedEvent() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     NameMask* mask_;

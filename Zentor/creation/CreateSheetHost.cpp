@@ -73,8 +73,10 @@ void CreateSheetHost::handLookDown() {
 void CreateSheetHost::showEvent(QShowEvent* event) {
     // Over its window and no taller than it, so the footer's buttons stay on the screen.
     if (!placed_) placeOverParentWindow(this);
-    placed_ = true;
     QDialog::showEvent(event);
+    // Typing right after the sheet opens goes into the form's first field.
+    if (!placed_) sheet_->shell()->focusFirstField();
+    placed_ = true;
 }
 
 void CreateSheetHost::keyPressEvent(QKeyEvent* event) {

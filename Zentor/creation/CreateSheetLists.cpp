@@ -1,6 +1,6 @@
 #include "Zentor/creation/CreateSheetLists.h"
 
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/creation/CreateSheetText.h"
 
 namespace zentor::CreateSheetLists {

@@ -22,6 +22,7 @@
 #include "Zentor/look/CalmStyles.h"
 #include "Zentor/look/LookSheetParts.h"
 #include "Zentor/look/PlainColors.h"
+#include "Zentor/look/ReadingTabOrder.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/TestModeSwitch.h"
 #include "Zentor/look/ViewParts.h"
@@ -77,6 +78,8 @@ CreateShell::CreateShell(AppSession* session, CreateFlow* flow, NameMask* mask, 
     buildHeader(column);
 
     scroll_ = new QScrollArea(main);
+    // Tab goes from field to field; the area scrolls to the field with focus.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -230,9 +233,8 @@ void CreateShell::placeFooter() {
         auto* row = new QHBoxLayout;
         row->setContentsMargins(20, 12, 20, 12);
         row->setSpacing(10);
-        row->addWidget(status_, 0, Qt::AlignVCenter);
+        row->addWidget(status_, 1, Qt::AlignVCenter);
         row->addSpacing(8);
-        row->addStretch();
         row->addWidget(buttons_, 0, Qt::AlignVCenter);
         column->addLayout(row);
     }
@@ -250,12 +252,14 @@ void CreateShell::setForm(QWidget* form) {
     auto* column = static_cast<QVBoxLayout*>(formPage_->layout());
     CreateListText::clear(column);
     if (form) column->addWidget(form);
+    orderTabs();
 }
 
 void CreateShell::setReview(QWidget* review) {
     if (sheetReview_) delete sheetReview_;
     sheetReview_ = review;
     if (review) reviewColumn_->addWidget(review);
+    orderTabs();
 }
 
 void CreateShell::setPlan(const std::optional<CreationPlan>& plan) {
@@ -302,6 +306,21 @@ bool CreateShell::shownTestMode() const {
 void CreateShell::create() {
     if (!plan_ || !flow_ || !session_) return;
     flow_->run(*plan_, session_, session_->model(), currency_);
+}
+
+QList<QWidget*> CreateShell::tabOrder() const {
+    QList<QWidget*> order = ReadingTabOrder::of(scroll_->widget());
+    // The footer is laid out anew for a look; its buttons come after the content.
+    if (footer_) order << ReadingTabOrder::of(footer_);
+    return order;
+}
+
+void CreateShell::orderTabs() { ReadingTabOrder::apply(tabOrder()); }
+
+void CreateShell::focusFirstField() {
+    if (QWidget* first = ReadingTabOrder::firstReachable(ReadingTabOrder::of(formPage_))) {
+        first->setFocus(Qt::TabFocusReason);
+    }
 }
 
 QStringList CreateShell::chipTexts() const {
@@ -392,8 +411,9 @@ void CreateShell::showStep() {
     formPage_->setVisible(step == Step::form);
     reviewPage_->setVisible(step == Step::review);
     if (step == Step::review) rebuildReview();
-    if (flow_) result_->setReport(flow_->report());
-    result_->setVisible(step == Step::result && flow_ && flow_->report());
+    // The result is built when the report arrives, not again for showing it.
+    const bool showsResult = step == Step::result && flow_ && flow_->report();
+    result_->setVisible(showsResult);
 
     const bool styled = CreateLook::styled(*this);
     const LookTheme palette = theme();
@@ -407,6 +427,7 @@ void CreateShell::showStep() {
         chip->setStyleSheet(chipStyle(current, styled ? palette.accentSoft : soft, text));
     }
     updateFooter();
+    orderTabs();
 }
 
 void CreateShell::updateFooter() {

@@ -60,6 +60,10 @@ public:
     bool escapeCancels() const;
     // The create button: runs the flow with the plan of this moment.
     void create();
+    // Gives keyboard focus to the first field of the form that can take it, as the sheet opens.
+    void focusFirstField();
+    // Everything that takes Tab, in the order Tab visits it.
+    QList<QWidget*> tabOrder() const;
 
     // What shows, for tests and grabs.
     QLabel* titleLabel() const { return title_; }
@@ -98,6 +102,8 @@ private:
     void rebuildReview();
     void updateFooter();
     void styleButtons();
+    // Tab follows the content top to bottom, then the footer.
+    void orderTabs();
     bool testMode() const;
     // The mode of the run once one has started (it keeps it), before that the flag as it is.
     bool shownTestMode() const;

@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "Zentor/look/LookPainting.h"
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/Symbols.h"
 #include "ZentorCore/bids/BidMarkText.h"

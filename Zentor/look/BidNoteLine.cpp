@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "Zentor/look/PlainColors.h"
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/bids/BidMarkText.h"
 

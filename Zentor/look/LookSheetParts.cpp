@@ -68,9 +68,13 @@ LookSheetFooter::LookSheetFooter(QWidget* leading, QWidget* buttons, QWidget* pa
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 12, 20, 12);
     row->setSpacing(10);
-    if (leading) row->addWidget(leading, 0, Qt::AlignVCenter);
-    row->addSpacing(8);
-    row->addStretch();
+    // The leading text takes the row's free width, so a hint wraps only when the row is full.
+    if (leading) {
+        row->addWidget(leading, 1, Qt::AlignVCenter);
+        row->addSpacing(8);
+    } else {
+        row->addStretch();
+    }
     if (buttons) row->addWidget(buttons, 0, Qt::AlignVCenter);
 }
 

@@ -1,6 +1,6 @@
 #include "Zentor/rank/BoldCardDisplay.h"
 
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/rank/KeywordFilter.h"
 

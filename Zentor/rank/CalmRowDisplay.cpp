@@ -4,7 +4,7 @@
 
 #include <QLocale>
 
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/look/BidChangedMark.h"
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/api/Money.h"

@@ -1,6 +1,6 @@
 #include "Zentor/rank/KeywordRowMenu.h"
 
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/session/ChangeBidRequest.h"
 #include "Zentor/look/KeywordListSelection.h"
 #include "Zentor/foundation/Pasteboard.h"

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/rank/CalmRowDisplay.h"
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/api/Money.h"

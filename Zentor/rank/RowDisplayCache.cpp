@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/bids/BidHistoryText.h"

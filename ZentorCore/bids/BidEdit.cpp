@@ -5,6 +5,7 @@
 
 #include "ZentorCore/bids/RaiseExplain.h"
 #include "ZentorCore/drill/MetricFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor::BidEdit {
 
@@ -74,14 +75,14 @@ std::string sentence(BidEditMode mode, const std::optional<Decimal>& value, cons
     const std::string direction = *value > Decimal(0) ? "up" : "down";
     switch (mode) {
         case BidEditMode::setTo:
-            return "Each selected keyword's bid is set to " + MetricFormat::money(round(*value), currency) + "." +
+            return "Each selected keyword's bid is set to " + formatMoney(round(*value), currency) + "." +
                    rounding;
         case BidEditMode::percent:
             if (value->isZero()) return "A change of 0% leaves every bid as it is.";
             return "Each keyword's bid goes " + direction + " " + RaiseExplain::number(value->abs()) + "%." + rounding;
         case BidEditMode::amount:
             if (value->isZero()) return "A change of 0 leaves every bid as it is.";
-            return "Each keyword's bid goes " + direction + " by " + MetricFormat::money(value->abs(), currency) + "." +
+            return "Each keyword's bid goes " + direction + " by " + formatMoney(value->abs(), currency) + "." +
                    rounding;
     }
     return {};

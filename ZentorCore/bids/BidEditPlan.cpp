@@ -4,6 +4,7 @@
 
 #include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor {
 
@@ -85,9 +86,9 @@ std::optional<std::string> BidEditPlan::largestIncreaseText() const {
     const Decimal oldValue = change->oldBid.value();
     const Decimal newValue = change->newBid.value();
     const std::string& newCurrency = change->newBid.currency;
-    return "Largest increase: " + change->text + " +" + MetricFormat::money(newValue - oldValue, newCurrency) + " (" +
-           MetricFormat::money(oldValue, change->oldBid.currency) + " → " +
-           MetricFormat::money(newValue, newCurrency) + ")";
+    return "Largest increase: " + change->text + " +" + formatMoney(newValue - oldValue, newCurrency) + " (" +
+           formatMoney(oldValue, change->oldBid.currency) + " → " +
+           formatMoney(newValue, newCurrency) + ")";
 }
 
 }  // namespace zentor

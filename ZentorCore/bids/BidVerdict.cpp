@@ -1,6 +1,7 @@
 #include "ZentorCore/bids/BidVerdict.h"
 
 #include "ZentorCore/drill/MetricFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor {
 
@@ -8,7 +9,7 @@ namespace {
 
 Decimal cents(const Money& money) { return money.value().rounded(2, Decimal::RoundingMode::plain); }
 
-std::string moneyText(const Money& money) { return MetricFormat::money(money.value(), money.currency); }
+std::string moneyText(const Money& money) { return formatMoney(money.value(), money.currency); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor::RaiseExplain {
 
@@ -16,7 +17,7 @@ using Mode = Decimal::RoundingMode;
 
 const Decimal hundred(100);
 
-std::string money(const Decimal& value, const std::string& currency) { return MetricFormat::money(value, currency); }
+std::string money(const Decimal& value, const std::string& currency) { return formatMoney(value, currency); }
 
 // "+" for a rise, the minus sign U+2212 otherwise.
 std::string sign(const Decimal& difference) { return difference > Decimal(0) ? "+" : "\u2212"; }

@@ -85,8 +85,13 @@ std::string alreadyWords(const std::optional<std::string>& label, const std::str
     return label ? *label : "already in " + place;
 }
 
+RejectionParts rejectionParts(const KeywordRejection& rejection, const Mask& mask) {
+    return {"Line " + decimalText(rejection.line) + ": ", masked(rejection.raw, mask), " \u2014 " + rejection.reason};
+}
+
 std::string rejectionLine(const KeywordRejection& rejection, const Mask& mask) {
-    return "Line " + decimalText(rejection.line) + ": " + masked(rejection.raw, mask) + " \u2014 " + rejection.reason;
+    const RejectionParts parts = rejectionParts(rejection, mask);
+    return parts.prefix + parts.keyword + parts.suffix;
 }
 
 std::string skippedLine(const SkippedLine& line, const Mask& mask) {

@@ -67,6 +67,14 @@ std::string listStatsHeadline(std::int64_t toAdd, std::int64_t duplicates, std::
 std::string alreadyWords(const std::optional<std::string>& label, const std::string& place);
 // "Line 4: <raw> — <reason>".
 std::string rejectionLine(const KeywordRejection& rejection, const Mask& mask);
+// The same line in its three parts, so that a view can shorten the keyword alone:
+// "Line 4: ", "<raw>" and " — <reason>".
+struct RejectionParts {
+    std::string prefix;
+    std::string keyword;
+    std::string suffix;
+};
+RejectionParts rejectionParts(const KeywordRejection& rejection, const Mask& mask);
 // "Line 4: <text> (Exact)".
 std::string skippedLine(const SkippedLine& line, const Mask& mask);
 // "<negative> (Exact) → <keyword> (Broad)".

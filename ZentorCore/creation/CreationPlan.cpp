@@ -1,5 +1,6 @@
 #include "ZentorCore/creation/CreationPlan.h"
 #include "ZentorCore/creation/CreationWording.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 #include <algorithm>
 
@@ -7,7 +8,7 @@ namespace zentor {
 
 namespace {
 
-std::string amountText(const Money& money) { return money.currency + " " + money.amount; }
+std::string amountText(const Money& money) { return formatMoney(money.amount, money.currency); }
 
 std::string keywordPart(const PlannedAdGroup& group) {
     const auto n = static_cast<std::int64_t>(group.keywords.size());

@@ -1,4 +1,5 @@
 #include "ZentorCore/creation/CreationValidator.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 #include <unordered_map>
 #include <unordered_set>
@@ -198,8 +199,9 @@ Problems adGroup(const AdGroupDraft& draft, const std::optional<Money>& campaign
     if (draft.defaultBid.value() <= Decimal(0)) problems.push_back("The default bid must be more than zero.");
     append(problems, currencyProblems(draft.defaultBid.currency, "default bid", accountCurrency));
     if (budgetBelow(campaignDailyBudget, valueOf(campaignDailyBudget), draft.defaultBid, draft.defaultBid.value())) {
-        problems.push_back("The default bid (" + draft.defaultBid.amount + ") is higher than the campaign's daily budget (" +
-                           campaignDailyBudget->amount + ").");
+        problems.push_back("The default bid (" + formatMoney(draft.defaultBid.amount, draft.defaultBid.currency) +
+                           ") is higher than the campaign's daily budget (" +
+                           formatMoney(campaignDailyBudget->amount, campaignDailyBudget->currency) + ").");
     }
     checkEndAfterStart(draft.startTime, draft.endTime, problems);
     return problems;
@@ -236,8 +238,10 @@ Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional
                    currencyProblems(keyword.bid->currency, "bid for " + quotedText(keyword.text), accountCurrency));
         }
         if (budgetBelow(campaignDailyBudget, budgetValue, *keyword.bid, *values[i])) {
-            againstOthers.push_back("The bid for " + quotedText(keyword.text) + " (" + keyword.bid->amount +
-                                    ") is higher than the campaign's daily budget (" + campaignDailyBudget->amount + ").");
+            againstOthers.push_back("The bid for " + quotedText(keyword.text) + " (" +
+                                    formatMoney(keyword.bid->amount, keyword.bid->currency) +
+                                    ") is higher than the campaign's daily budget (" +
+                                    formatMoney(campaignDailyBudget->amount, campaignDailyBudget->currency) + ").");
         }
     }
     if (searchMatchOn && !keywords.empty()) {

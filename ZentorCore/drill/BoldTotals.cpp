@@ -4,6 +4,7 @@
 
 #include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/drill/ReturnMetrics.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor::BoldTotals {
 
@@ -20,7 +21,7 @@ std::vector<Segment> segments(const LookNumbers& numbers) {
     const std::optional<std::string> currency = totals.revenueCurrency ? totals.revenueCurrency : totals.metrics.currency;
     const Decimal& spend = totals.metrics.spend;
     auto segment = [&](const char* label, const Decimal& amount, SegmentColor color) {
-        return Segment{label, amount.toDouble(), MetricFormat::money(amount, currency), color};
+        return Segment{label, amount.toDouble(), formatMoney(amount, currency), color};
     };
 
     const std::optional<Decimal> net = totals.netProfit();

@@ -3,6 +3,7 @@
 #include "ZentorCore/drill/ReturnMetrics.h"
 #include "ZentorCore/drill/TotalsItem.h"
 #include "ZentorCore/drill/TotalsTile.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor {
 
@@ -35,7 +36,7 @@ TotalsTile loadingTile(std::string id, std::string label, std::string value, Tot
 
 }  // namespace
 
-DrillTotals::DrillTotals(const std::vector<TotalsItem>& items) {
+DrillTotals::DrillTotals(const std::vector<TotalsItem>& items, const std::optional<std::string>& currency) {
     std::vector<DrillMetrics> all;
     all.reserve(items.size());
     bool revenueWithoutProceeds = false;
@@ -54,6 +55,7 @@ DrillTotals::DrillTotals(const std::vector<TotalsItem>& items) {
         if (attributed.revenue && !attributed.proceeds) revenueWithoutProceeds = true;
     }
     metrics = DrillMetrics::sum(all);
+    if (!metrics.currency || metrics.currency->empty()) metrics.currency = currency;
     total = static_cast<std::int64_t>(items.size());
     if (revenueWithoutProceeds) proceeds.reset();
 }
@@ -94,7 +96,7 @@ std::string DrillTotals::roasText(std::optional<double> ratio) { return ReturnMe
 std::vector<TotalsTile> DrillTotals::moneyTiles(bool loadingRevenue) const {
     using Tone = TotalsTile::Tone;
     std::vector<TotalsTile> tiles;
-    tiles.push_back(moneyTile("spend", "Spend", MetricFormat::money(metrics.spend, metrics.currency),
+    tiles.push_back(moneyTile("spend", "Spend", formatMoney(metrics.spend, metrics.currency),
                               "Money spent in this period", Tone::neutral));
     if (!revenue) {
         if (loadingRevenue) {
@@ -108,7 +110,7 @@ std::vector<TotalsTile> DrillTotals::moneyTiles(bool loadingRevenue) const {
     }
 
     ReturnMetrics returns = returnMetrics();
-    tiles.push_back(moneyTile("revenue", "Revenue", MetricFormat::money(*revenue, returns.revenueCurrency),
+    tiles.push_back(moneyTile("revenue", "Revenue", formatMoney(*revenue, returns.revenueCurrency),
                               "Revenue from RevenueCat", returns.hasRevenue() ? Tone::good : Tone::neutral));
     if (!proceeds) {
         if (returns.currenciesAgree()) {
@@ -124,7 +126,7 @@ std::vector<TotalsTile> DrillTotals::moneyTiles(bool loadingRevenue) const {
         return tiles;
     }
 
-    tiles.push_back(moneyTile("apple", "Apple & tax", MetricFormat::money(*revenue - *proceeds, returns.revenueCurrency),
+    tiles.push_back(moneyTile("apple", "Apple & tax", formatMoney(*revenue - *proceeds, returns.revenueCurrency),
                               "Apple's commission plus sales tax/VAT, from RevenueCat proceeds", Tone::muted));
     if (auto net = netProfit()) {
         std::string help = "What you keep (proceeds) minus spend. Before Apple's cut: " + returns.profitText() + ".";
@@ -161,7 +163,7 @@ std::vector<TotalsTile> DrillTotals::funnelTiles(bool loadingRevenue) const {
         tiles.push_back(funnelTile("t2i", "Tap→install", MetricFormat::percent(*share), "Installs divided by taps"));
     }
     if (auto cost = cpi()) {
-        tiles.push_back(funnelTile("cpi", "CPI", MetricFormat::money(*cost, metrics.currency),
+        tiles.push_back(funnelTile("cpi", "CPI", formatMoney(*cost, metrics.currency),
                                    "Cost per install: spend divided by installs"));
     }
     if (trials) {

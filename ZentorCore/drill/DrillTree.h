@@ -163,8 +163,10 @@ struct DrillTotals {
                 std::int64_t total);
     // The sum of the rows: metrics added in list order, each RevenueCat number absent until
     // some row has it, the first non-empty currency of the rows' attributed numbers. Proceeds
-    // are kept only when every row with revenue also has proceeds.
-    explicit DrillTotals(const std::vector<TotalsItem>& items);
+    // are kept only when every row with revenue also has proceeds. `currency` is the spend's
+    // when no row gives one (no rows, or a filter left only rows without spend), so that an
+    // empty table still writes its zero spend in the account's currency.
+    explicit DrillTotals(const std::vector<TotalsItem>& items, const std::optional<std::string>& currency = std::nullopt);
 
     std::int64_t installs() const { return metrics.installs; }
     std::optional<Decimal> cpi() const;          // spend / installs

@@ -6,27 +6,6 @@
 
 namespace zentor::MetricFormat {
 
-namespace {
-
-namespace number = icu::number;
-
-std::string plainMoney(const Decimal& value) { return formatFixed(value.toDouble(), 2); }
-
-}  // namespace
-
-std::string money(const Decimal& value, const std::optional<std::string>& currencyCode) {
-    if (!currencyCode || currencyCode->empty()) return plainMoney(value);
-
-    const number::LocalizedNumberFormatter* formatter = keptMoneyFormatter(*currencyCode);
-    if (!formatter) return plainMoney(value) + " " + *currencyCode;
-    UErrorCode status = U_ZERO_ERROR;
-    std::string text = value.toString();
-    auto formatted = formatter->formatDecimal(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), status);
-    icu::UnicodeString result = formatted.toString(status);
-    if (U_FAILURE(status)) return plainMoney(value) + " " + *currencyCode;
-    return toUTF8(result);
-}
-
 std::string percent(double fraction) {
     std::string text = formatFixed(fraction * 100, 1);
     if (text.size() >= 2 && text.ends_with(".0")) text.resize(text.size() - 2);

@@ -9,15 +9,9 @@
 
 namespace zentor {
 
-// How the drill-down writes amounts, shares and large counts. Every amount of money on the
-// campaign screens and in the bid texts goes through `money`, so one amount reads the same
-// everywhere. Money and plain counts follow the current default locale at each call.
+// How the drill-down writes shares and large counts (amounts of money: formatMoney). Plain
+// counts follow the current default locale at each call.
 namespace MetricFormat {
-
-// With a non-empty ISO 4217 code: the locale's currency form with exactly 2 fraction digits,
-// formatted from the decimal's exact text. Without a code (or an empty one): "%.2f" of the
-// value, no symbol, no grouping, a point as separator.
-std::string money(const Decimal& value, const std::optional<std::string>& currencyCode);
 
 // A fraction as a share with one decimal, ".0" dropped: 0.123 gives "12.3%", 0.05 gives "5%".
 std::string percent(double fraction);

@@ -4,6 +4,7 @@
 
 #include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor {
 
@@ -76,22 +77,22 @@ bool ReturnMetrics::returnIsZero() const {
 }
 
 std::string ReturnMetrics::revenueText() const {
-    return revenue ? MetricFormat::money(*revenue, revenueCurrency) : dash;
+    return revenue ? formatMoney(*revenue, revenueCurrency) : dash;
 }
 
 std::string ReturnMetrics::proceedsText() const {
-    return proceeds ? MetricFormat::money(*proceeds, revenueCurrency) : dash;
+    return proceeds ? formatMoney(*proceeds, revenueCurrency) : dash;
 }
 
 std::string ReturnMetrics::appleCutText() const {
     auto cut = appleCut();
-    return cut ? MetricFormat::money(*cut, revenueCurrency) : dash;
+    return cut ? formatMoney(*cut, revenueCurrency) : dash;
 }
 
 std::string ReturnMetrics::signedAmountText(const std::optional<Decimal>& amount) const {
     if (!amount) return dash;
     std::string sign = amount->isNegative() ? "\u2212" : "+";
-    return sign + MetricFormat::money(amount->abs(), spendCurrency ? spendCurrency : revenueCurrency);
+    return sign + formatMoney(amount->abs(), spendCurrency ? spendCurrency : revenueCurrency);
 }
 
 std::string ReturnMetrics::profitText() const { return signedAmountText(profit()); }
@@ -137,18 +138,18 @@ std::optional<double> ReturnMetrics::barFraction() const {
 }
 
 std::string ReturnMetrics::tooltip() const {
-    std::string spent = MetricFormat::money(spend, spendCurrency);
+    std::string spent = formatMoney(spend, spendCurrency);
     if (!revenue) return "Spent " + spent + "; no RevenueCat data";
     if (!isPositive(*revenue)) return "Spent " + spent + ", no revenue attributed";
 
-    std::string earned = MetricFormat::money(*revenue, revenueCurrency);
+    std::string earned = formatMoney(*revenue, revenueCurrency);
     if (!proceeds) {
         if (auto ratio = roas()) return "Spent " + spent + ", earned " + earned + " (" + roasText(ratio) + ")";
         if (!isPositive(spend)) return "Earned " + earned + ", nothing spent";
         // Spend and revenue in different currencies: both named, no ratio.
         return "Spent " + spent + ", earned " + earned;
     }
-    std::string kept = MetricFormat::money(*proceeds, revenueCurrency);
+    std::string kept = formatMoney(*proceeds, revenueCurrency);
     if (auto ratio = netRoas()) {
         return "Spent " + spent + ", earned " + earned + ", you keep " + kept + " (" + roasText(ratio) + ")";
     }

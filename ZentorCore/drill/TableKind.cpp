@@ -11,4 +11,10 @@ std::string TableKind::pluralNoun() const {
     return "keywords";
 }
 
+std::string TableKind::noun(std::int64_t count) const {
+    std::string plural = pluralNoun();
+    if (count == 1) plural.pop_back();
+    return plural;
+}
+
 }  // namespace zentor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ZentorCore/drill/DrillColumn.h"
@@ -20,8 +21,10 @@ public:
     bool isKeywords() const { return screenKind_ == DrillScreenKind::keywords; }
     // Only a keyword table of a whole campaign allows the Ad group column.
     bool showAdGroup() const { return showAdGroup_; }
-    // "campaigns", "ad groups" or "keywords", whatever the count.
+    // "campaigns", "ad groups" or "keywords".
     std::string pluralNoun() const;
+    // The noun for `count` rows: "1 ad group", "2 ad groups".
+    std::string noun(std::int64_t count) const;
 
     friend bool operator==(const TableKind&, const TableKind&) = default;
 

@@ -38,7 +38,7 @@ TotalsChoice TotalsChoice::choose(const std::optional<Entity>& entity, const std
         return {DrillTotals(entity->metrics, entity->attributed, running, static_cast<std::int64_t>(rows.size())),
                 false};
     }
-    return {DrillTotals(rows), narrowed};
+    return {DrillTotals(rows, entity ? entity->metrics.currency : std::nullopt), narrowed};
 }
 
 }  // namespace zentor

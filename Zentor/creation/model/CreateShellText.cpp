@@ -1,7 +1,7 @@
 #include "Zentor/creation/model/CreateShellText.h"
 
 #include "Zentor/foundation/NameMask.h"
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor::CreateShellText {
 

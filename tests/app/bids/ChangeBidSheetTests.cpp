@@ -14,7 +14,7 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetLookParts.h"
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "app/bids/BidGrab.h"
 #include "app/support/LabelFit.h"
 #include "app/support/QtWait.h"

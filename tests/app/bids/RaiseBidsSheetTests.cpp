@@ -14,7 +14,7 @@
 
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "app/bids/BidGrab.h"
 #include "support/ScopedICULocale.h"
 #include "tests/app/session/SessionFixture.h"

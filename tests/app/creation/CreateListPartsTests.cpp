@@ -125,6 +125,23 @@ TEST_F(CreateListPartsTest, ConflictCardShowsWarningConflictsOrNothing) {
     EXPECT_FALSE(card.isVisible());
 }
 
+// The bid column is sized from its texts: "ad group bid" in the fixed font is wider than the
+// column's usual width.
+TEST_F(CreateListPartsTest, PreviewColumnsFitTheirTexts) {
+    LookedColumn host(AppLook::classic);
+    auto* preview = host.add(new CreateKeywordPreview(&mask));
+    preview->setRows({{"photo editor", "Exact", "ad group bid"}, {"filters", "Broad", "$1,234,567.89"}}, 60);
+    host.show();
+    QCoreApplication::processEvents();
+    int bids = 0;
+    for (QLabel* label : preview->findChildren<QLabel*>(QStringLiteral("createPreviewSecondary"))) {
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()))
+            << label->text().toStdString();
+        if (label->alignment() & Qt::AlignRight) ++bids;
+    }
+    EXPECT_EQ(bids, 2);
+}
+
 TEST_F(CreateListPartsTest, PreviewCountsAndCapsRows) {
     CreateKeywordPreview preview(&mask);
     EXPECT_EQ(preview.lines(), QStringList{QStringLiteral("0 items")});

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -22,6 +25,7 @@
 #include "Zentor/creation/CreateListStats.h"
 #include "Zentor/creation/CreateNegativeConflictCard.h"
 #include "Zentor/creation/CreatePasteBox.h"
+#include "Zentor/creation/CreateRejectionLine.h"
 #include "Zentor/creation/CreateRow.h"
 #include "Zentor/creation/CreateSheetParts.h"
 #include "Zentor/creation/CreateSheetHost.h"
@@ -35,6 +39,7 @@
 #include "Zentor/look/LookWidget.h"
 #include "Zentor/creation/model/NewCampaignSheetModel.h"
 #include "tests/app/creation/CreateFixture.h"
+#include "tests/app/creation/CreateLooks.h"
 
 namespace zentor::test::create_sheets_tests {
 
@@ -274,6 +279,189 @@ TEST_F(CreateSheetsTest, AFailedNegativesReadShowsTheNoteWithTryAgainAndStillPla
     const int before = reads;
     sheet.readFailureRow()->findChild<QPushButton*>()->click();
     ASSERT_TRUE(waitFor([&] { return reads > before; }));
+}
+
+// The widget that has keyboard focus in `host` after each Tab, from the one it has now, until
+// `last` has it (or too many steps).
+QList<QWidget*> tabbing(CreateSheetHost& host, QWidget* last) {
+    QList<QWidget*> visited;
+    for (int step = 0; step < 60 && host.focusWidget() != last; ++step) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(host.focusWidget(), &tab);
+        visited << host.focusWidget();
+    }
+    return visited;
+}
+
+TEST_F(CreateSheetsTest, SheetsOpenWithTheFirstFieldFocusedAndTabReadsTheFormInOrder) {
+    showCampaigns({brand()});
+    struct Case {
+        CreateKind kind;
+        std::function<QWidget*(CreateSheet*)> first;
+    };
+    auto pickerOf = [](CreateSheet* sheet) -> QWidget* {
+        auto* picker = sheet->findChild<CreateCampaignPicker*>();
+        return picker ? picker->findChild<QComboBox*>() : nullptr;
+    };
+    const Case cases[] = {
+        {CreateKind::campaign, [](CreateSheet* s) -> QWidget* { return static_cast<NewCampaignSheet*>(s)->nameField()->lineEdit(); }},
+        {CreateKind::adGroup, pickerOf},
+        {CreateKind::keywords, pickerOf},
+        {CreateKind::negatives, pickerOf},
+    };
+    for (AppLook look : {AppLook::classic, AppLook::calm, AppLook::bold}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(lookName(look).toStdString() + " " + std::to_string(static_cast<int>(c.kind)));
+            CreateSheetHost host(CreateRequest::make(c.kind, 812), &session(), &mask);
+            host.setLook(look);
+            host.open();
+            settled();
+            QWidget* first = c.first(host.sheet());
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(host.focusWidget(), first) << "typing goes into the first field";
+
+            // Tab walks the form top to bottom (left to right within a row), then the footer.
+            CreateShell* shell = host.sheet()->shell();
+            const QList<QWidget*> visited = tabbing(host, shell->cancelButton());
+            ASSERT_FALSE(visited.isEmpty());
+            EXPECT_EQ(visited.back(), shell->cancelButton()) << "Cancel comes after the whole form";
+            QRect before = first->geometry();
+            before.moveTopLeft(first->mapTo(&host, QPoint(0, 0)));
+            for (QWidget* widget : visited.mid(0, visited.size() - 1)) {
+                ASSERT_TRUE(host.sheet()->isAncestorOf(widget));
+                if (widget != shell->testModeSwitch()) {
+                    EXPECT_FALSE(shell->cancelButton()->parentWidget()->isAncestorOf(widget)) << "the form before the footer";
+                }
+                const QRect at(widget->mapTo(&host, QPoint(0, 0)), widget->size());
+                const bool sameRow = at.center().y() >= before.top() && at.center().y() <= before.bottom();
+                EXPECT_TRUE(sameRow ? at.left() > before.left() : at.top() > before.center().y())
+                    << widget->metaObject()->className() << " at " << at.x() << "," << at.y() << " after "
+                    << before.x() << "," << before.y();
+                before = at;
+            }
+        }
+    }
+
+    // The new campaign sheet's fields by name, in reading order.
+    CreateSheetHost host(CreateRequest::make(CreateKind::campaign), &session(), &mask);
+    host.open();
+    settled();
+    auto* sheet = static_cast<NewCampaignSheet*>(host.sheet());
+    sheet->withAdGroupBox()->setChecked(true);
+    settled();
+    const QList<QWidget*> visited = tabbing(host, sheet->shell()->cancelButton());
+    const QList<QWidget*> expected{sheet->countriesField()->lineEdit(), sheet->addCountryButton(),
+                                   sheet->budgetField()->lineEdit(), sheet->withAdGroupBox(),
+                                   sheet->groupBidField()->lineEdit(), sheet->keywordBox()->editor(),
+                                   sheet->shell()->cancelButton()};
+    qsizetype at = -1;
+    for (QWidget* widget : expected) {
+        const qsizetype found = visited.indexOf(widget);
+        EXPECT_GT(found, at) << widget->metaObject()->className() << " " << widget->objectName().toStdString()
+                             << " visible " << widget->isVisible();
+        at = std::max(at, found);
+    }
+}
+
+// Every line of the list statistics shows whole or shortened with "…", never cut or drawn over
+// another, at the sheet's smallest size: on the form and in the review's statistics card.
+TEST_F(CreateSheetsTest, RejectedLinesStayWithinTwoLinesWithoutOverlapAtTheSmallestSize) {
+    CreateSheetHost host(CreateRequest::make(CreateKind::campaign), &session(), &mask);
+    host.resize(host.minimumSize());
+    host.open();
+    auto* sheet = static_cast<NewCampaignSheet*>(host.sheet());
+    QTest::keyClicks(sheet->nameField()->lineEdit(), "Spring");
+    QTest::keyClicks(sheet->budgetField()->lineEdit(), "50");
+    sheet->withAdGroupBox()->setChecked(true);
+    settled();
+    for (auto* field : sheet->findChildren<CreateTextField*>()) {
+        if (field->lineEdit()->placeholderText() == "Core keywords") QTest::keyClicks(field->lineEdit(), "Core");
+    }
+    QTest::keyClicks(sheet->groupBidField()->lineEdit(), "1");
+    QString longKeyword;
+    for (int i = 0; i < 40; ++i) longKeyword += QStringLiteral("verylongword%1 ").arg(i);
+    sheet->keywordBox()->editor()->setPlainText(longKeyword + QStringLiteral("\nphoto editor, exact, abc\nfilters"));
+    settled();
+
+    auto checkLines = [&](CreateListStats* stats, const char* where) {
+        SCOPED_TRACE(where);
+        ASSERT_TRUE(stats->isVisible());
+        QList<QWidget*> lines{stats->headline()};
+        for (auto* line : stats->findChildren<CreateRejectionLine*>()) lines << line;
+        ASSERT_GE(lines.size(), 2) << "the headline and the rejected lines";
+        for (QWidget* line : lines) {
+            auto* label = static_cast<QLabel*>(line);
+            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "whole height: "
+                                                                             << label->text().toStdString();
+        }
+        const CreateRejectionLine* longLine = nullptr;
+        for (auto* line : stats->findChildren<CreateRejectionLine*>()) {
+            if (line->wholeText().contains(QStringLiteral("verylongword0"))) longLine = line;
+        }
+        ASSERT_NE(longLine, nullptr);
+        const int lineHeight = QFontMetrics(longLine->font()).lineSpacing();
+        EXPECT_LE(longLine->height(), 2 * lineHeight + 2) << "two lines at most";
+        EXPECT_TRUE(longLine->text().contains(QStringLiteral("\u2026"))) << "the keyword is shortened";
+        EXPECT_TRUE(longLine->text().startsWith(QStringLiteral("Line 1: verylongword0"))) << longLine->text().toStdString();
+        const QString whole = longLine->wholeText();
+        EXPECT_TRUE(longLine->text().endsWith(whole.mid(whole.lastIndexOf(QStringLiteral(" \u2014 ")))))
+            << "the reason stays: " << longLine->text().toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            for (qsizetype j = i + 1; j < lines.size(); ++j) {
+                const QRect a(lines[i]->mapTo(&host, QPoint(0, 0)), lines[i]->size());
+                const QRect b(lines[j]->mapTo(&host, QPoint(0, 0)), lines[j]->size());
+                EXPECT_FALSE(a.intersects(b)) << i << " and " << j;
+            }
+        }
+    };
+    CreateListStats* formStats = nullptr;
+    for (auto* stats : sheet->findChildren<CreateListStats*>()) {
+        if (stats->isVisible()) formStats = stats;
+    }
+    ASSERT_NE(formStats, nullptr);
+    checkLines(formStats, "form");
+    ASSERT_TRUE(sheet->shell()->plan());
+    sheet->shell()->reviewButton()->click();
+    settled();
+    checkLines(sheet->reviewStatsCard()->findChild<CreateListStats*>(), "review");
+}
+
+// The footer's status takes the row's free width: a short hint stays on one line.
+TEST_F(CreateSheetsTest, FooterStatusTakesTheRowsFreeWidth) {
+    for (AppLook look : {AppLook::classic, AppLook::calm, AppLook::bold}) {
+        SCOPED_TRACE(lookName(look).toStdString());
+        CreateSheetHost host(CreateRequest::make(CreateKind::campaign), &session(), &mask);
+        host.setLook(look);
+        host.resize(host.minimumSize());
+        host.open();
+        settled();
+        QLabel* status = host.sheet()->shell()->statusLabel();
+        EXPECT_EQ(status->text(), "Enter a campaign name.");
+        EXPECT_GE(status->width(), status->fontMetrics().horizontalAdvance(status->text()));
+        EXPECT_LT(status->height(), 2 * status->fontMetrics().lineSpacing()) << "one line";
+        const QPoint right = status->mapTo(&host, QPoint(status->width(), 0));
+        const QPoint buttons = host.sheet()->shell()->cancelButton()->parentWidget()->mapTo(&host, QPoint(0, 0));
+        EXPECT_GE(right.x() + 8 + 10, buttons.x() - 2) << "the status reaches the buttons";
+    }
+}
+
+TEST_F(CreateSheetsTest, EverySheetIsGrabbedInEveryLookAtTheSmallestSize) {
+    showCampaigns({brand()});
+    const std::pair<CreateKind, const char*> kinds[] = {{CreateKind::campaign, "campaign"},
+                                                        {CreateKind::adGroup, "adgroup"},
+                                                        {CreateKind::keywords, "keywords"},
+                                                        {CreateKind::negatives, "negatives"}};
+    for (AppLook look : {AppLook::classic, AppLook::calm, AppLook::bold}) {
+        for (const auto& [kind, name] : kinds) {
+            CreateSheetHost host(CreateRequest::make(kind, 812), &session(), &mask);
+            host.setLook(look);
+            host.resize(host.minimumSize());
+            host.open();
+            settled();
+            EXPECT_TRUE(keepGrabIn(QStringLiteral("create-grabs"), host.grab().toImage(),
+                                   QStringLiteral("sheet-%1-%2").arg(QString::fromLatin1(name), lookName(look))));
+        }
+    }
 }
 
 }  // namespace zentor::test::create_sheets_tests

@@ -12,7 +12,7 @@
 #include "Zentor/creation/CreateResultView.h"
 #include "Zentor/creation/CreateShell.h"
 #include "Zentor/creation/CreateSymbolLabel.h"
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/creation/CampaignCreating.h"
 #include "tests/app/creation/CreateFixture.h"
 #include "tests/app/creation/CreateLooks.h"
@@ -208,6 +208,11 @@ TEST_F(CreateShellTest, RunShowsTheResultWithCopyAndDone) {
     EXPECT_EQ(shell->statusLabel()->text(), "2 items did not work.");
     EXPECT_EQ(defaultButton(), shell->doneButton());
     EXPECT_TRUE(shell->resultView()->isVisible());
+    // The report arrives once and the result step shows it: one build of the lines.
+    EXPECT_EQ(shell->resultView()->buildCount(), 1);
+    EXPECT_EQ(shell->resultView()->shownLines().size(), flow->report()->resultLines().size());
+    shell->setLook(AppLook::calm);
+    EXPECT_EQ(shell->resultView()->buildCount(), 1) << "a new look recolours the built lines";
     shell->copyButton()->click();
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), flow->report()->failedLinesText());
     EXPECT_FALSE(QApplication::clipboard()->text().isEmpty());

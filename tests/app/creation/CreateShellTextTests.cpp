@@ -6,7 +6,7 @@
 
 #include "Zentor/creation/model/CreateShellText.h"
 #include "Zentor/foundation/NameMask.h"
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/platform/UserDefaults.h"
 
 namespace zentor::test {

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/look/PopularityDots.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/TrendLabel.h"

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/look/BidChangedMark.h"
 #include "Zentor/rank/KeywordBottomBar.h"

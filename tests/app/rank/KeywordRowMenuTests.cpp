@@ -7,7 +7,7 @@
 #include <QClipboard>
 #include <QTableView>
 
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/rank/RankCalmTable.h"

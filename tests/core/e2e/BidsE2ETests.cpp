@@ -17,6 +17,7 @@
 #include "support/ScopedICULocale.h"
 #include "support/TempDir.h"
 #include "tools/ads-sim/SimAccount.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor::e2e {
 namespace {
@@ -89,7 +90,7 @@ void bidsDeleteElsewhere(SimInstance& sim, std::int64_t keywordId) {
     sim.server->account().keyword(keywordId)->deleted = true;
 }
 
-std::string bidsMoney(const Money& money) { return MetricFormat::money(money.value(), money.currency); }
+std::string bidsMoney(const Money& money) { return formatMoney(money.value(), money.currency); }
 
 TEST_F(BidsE2E, ChangesAreAppliedReadBackAndRecordedWithApplesVerdict) {
     SimInstance sim(121);

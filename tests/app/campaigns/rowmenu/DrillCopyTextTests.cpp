@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Zentor/campaigns/DrillCopyText.h"
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/drill/MetricFormat.h"
 
@@ -14,7 +14,7 @@ namespace {
 constexpr const char* copyDash = "\u2013";
 
 Decimal copyDecimal(const char* text) { return Decimal::parse(text).value(); }
-std::string copyUsd(const char* amount) { return MetricFormat::money(copyDecimal(amount), "USD"); }
+std::string copyUsd(const char* amount) { return formatMoney(copyDecimal(amount), "USD"); }
 
 // Spend 90 USD over 3 installs, 12,000 impressions and 600 taps; revenue 150 and proceeds 105
 // in "usd"; 4 trials, no purchases count; a budget, a bid of the ad group, rank 3.
@@ -67,9 +67,9 @@ TEST(DrillCopyText, EveryColumnInItsDisplayForm) {
         {DrillColumn::spend, copyUsd("90"), copyUsd("0")},
         {DrillColumn::installs, "3", "0"},
         {DrillColumn::cpi, copyUsd("30"), copyDash},
-        {DrillColumn::revenue, MetricFormat::money(copyDecimal("150"), "usd"), copyDash},
-        {DrillColumn::proceeds, MetricFormat::money(copyDecimal("105"), "usd"), copyDash},
-        {DrillColumn::appleCut, MetricFormat::money(copyDecimal("45"), "usd"), copyDash},
+        {DrillColumn::revenue, formatMoney(copyDecimal("150"), "usd"), copyDash},
+        {DrillColumn::proceeds, formatMoney(copyDecimal("105"), "usd"), copyDash},
+        {DrillColumn::appleCut, formatMoney(copyDecimal("45"), "usd"), copyDash},
         {DrillColumn::netProfit, "+" + copyUsd("15"), empty.returnMetrics().netProfitText()},
         {DrillColumn::profit, "+" + copyUsd("60"), empty.returnMetrics().profitText()},
         {DrillColumn::returnBar, "1.67\u00D7", ReturnMetrics::roasText(std::nullopt)},

@@ -12,7 +12,7 @@
 #include "Zentor/campaigns/DrillRowCreateItems.h"
 #include "Zentor/campaigns/DrillRowMenu.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
-#include "Zentor/look/MoneyFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/drill/MetricFormat.h"
 #include "tests/app/session/SessionFixture.h"
@@ -256,7 +256,7 @@ TEST_F(DrillRowMenuTest, RowWithHeadersKeepsEveryCellWithDashesAndInheritedBids)
     const auto items = menu(TableKind::keywords(true), rows, false,
                             {DrillColumn::spend, DrillColumn::cpi, DrillColumn::bid, DrillColumn::match},
                             {"Name", "Spend", "CPI", "Bid", "Match"});
-    const std::string spend = MetricFormat::money(Decimal::parse("12.5").value(), "USD");
+    const std::string spend = formatMoney(Decimal::parse("12.5").value(), "USD");
     const std::string bid = formatMoney("1.50", "USD");
     EXPECT_EQ(findItem(items, "copyRowWithHeaders")->copied,
               "Name\tSpend\tCPI\tBid\tMatch\n"
@@ -305,7 +305,7 @@ TEST_F(DrillRowMenuTest, HiddenNamesCopyLabelsButRealMatchTypesAndBids) {
     EXPECT_EQ(findItem(items, "copyRow")->copied.rfind(mask.keyword("boots") + "\t", 0), 0u);
     EXPECT_EQ(findItem(items, "copyId")->copied, mask.idLabel(MaskKind::keyword, "boots").value());
     EXPECT_EQ(findItem(items, "copyMatchType")->copied, "Exact");
-    EXPECT_EQ(findItem(items, "copyBid")->copied, MetricFormat::money(Decimal::parse("0.80").value(), "USD"));
+    EXPECT_EQ(findItem(items, "copyBid")->copied, formatMoney(Decimal::parse("0.80").value(), "USD"));
 }
 
 TEST_F(DrillRowMenuTest, TheShownMenuNamesItsActionsAndFollowsTheNotesFile) {

@@ -89,7 +89,10 @@ TEST(DrillTableTextsTest, FooterCounts) {
     for (const Case& c : {Case{0, 0, TableKind::campaigns(), "0 campaigns"},
                           Case{12, 12, TableKind::campaigns(), "12 campaigns"},
                           Case{3, 12, TableKind::keywords(true), "3 of 12 keywords"},
-                          Case{1, 1, TableKind::adGroups(), "1 ad groups"}})
+                          Case{1, 1, TableKind::adGroups(), "1 ad group"},
+                          Case{1, 1, TableKind::campaigns(), "1 campaign"},
+                          Case{0, 1, TableKind::keywords(false), "0 of 1 keyword"},
+                          Case{1, 2, TableKind::keywords(false), "1 of 2 keywords"}})
         EXPECT_EQ(DrillTableTexts::count(c.shown, c.total, c.kind), c.text);
     EXPECT_EQ(DrillTableTexts::hiddenColumns(0), "");
     EXPECT_EQ(DrillTableTexts::hiddenColumns(1), "+1 column hidden \u2014 widen the window");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ZentorCore/creation/CreationPlan.h"
+#include "support/ScopedICULocale.h"
 
 namespace zentor {
 namespace {
@@ -35,15 +36,16 @@ PlannedAdGroup existingPlannedGroup(std::string name, std::int64_t id) {
 }
 
 TEST(CreationPlanSummary, NewPausedCampaignWithOneAdGroup) {
+    const ScopedICULocale locale("en_US");  // amounts are written in the locale
     CreationPlan plan;
     plan.campaign = CampaignDraft{"123", "Brand", {"us", " US", "de"}, Money("50", "USD"), CreationStatus::paused, {}, {}};
     auto group = newPlannedGroup("Main");
     group.keywords = {{"shoes", KeywordMatchType::exact, Money("2.00", "USD")}};
     plan.adGroups = {group};
     EXPECT_EQ(plan.summaryLines(),
-              (SummaryLineList{"New campaign \"Brand\" for app 123 in US, DE, status PAUSED, daily budget USD 50.",
-                     "Ad group \"Main\", status PAUSED, default bid USD 1.00, Search Match off, 1 keyword (1 with their own bid).",
-                     "Worst case spend per day: USD 50 (the campaign's daily budget).", pausedLine}));
+              (SummaryLineList{"New campaign \"Brand\" for app 123 in US, DE, status PAUSED, daily budget $50.00.",
+                     "Ad group \"Main\", status PAUSED, default bid $1.00, Search Match off, 1 keyword (1 with their own bid).",
+                     "Worst case spend per day: $50.00 (the campaign's daily budget).", pausedLine}));
     EXPECT_TRUE(plan.createsNewContainers());
     EXPECT_FALSE(plan.createsEnabledItems());
 }
@@ -64,18 +66,20 @@ TEST(CreationPlanSummary, ExistingAdGroupAndUnknownBudget) {
 }
 
 TEST(CreationPlanSummary, CampaignNegativesOnly) {
+    const ScopedICULocale locale("en_US");  // amounts are written in the locale
     for (std::size_t count : {1u, 2u}) {
         CreationPlan plan;
         plan.existingCampaign = ExistingCampaignRef{7, "Old", Money("20.00", "EUR")};
         plan.campaignNegatives.assign(count, NegativeKeywordDraft{"free", KeywordMatchType::broad});
         const std::string countLine = count == 1 ? "1 campaign-level negative keyword." : "2 campaign-level negative keywords.";
         EXPECT_EQ(plan.summaryLines(), (SummaryLineList{"Adding to existing campaign \"Old\".", countLine,
-                                              "Worst case spend per day: EUR 20.00 (the campaign's daily budget).",
+                                              "Worst case spend per day: \u20AC20.00 (the campaign's daily budget).",
                                               negativesLine}));
     }
 }
 
 TEST(CreationPlanSummary, StatusLinesAndEmptyGroups) {
+    const ScopedICULocale locale("en_US");  // amounts are written in the locale
     CreationPlan plan;
     plan.existingCampaign = ExistingCampaignRef{7, "Old", std::nullopt};
     auto enabled = newPlannedGroup("New", CreationStatus::enabled);
@@ -83,7 +87,7 @@ TEST(CreationPlanSummary, StatusLinesAndEmptyGroups) {
     plan.adGroups = {enabled};
     EXPECT_EQ(plan.summaryLines(),
               (SummaryLineList{"Adding to existing campaign \"Old\".",
-                     "Ad group \"New\", status ENABLED, default bid USD 1.00, Search Match ON, 0 keywords.",
+                     "Ad group \"New\", status ENABLED, default bid $1.00, Search Match ON, 0 keywords.",
                      unknownSpendLine, warningLine}));
 
     plan.adGroups = {existingPlannedGroup("Live", 3)};

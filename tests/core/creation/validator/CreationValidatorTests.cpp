@@ -6,6 +6,7 @@
 
 #include "ZentorCore/creation/CreationValidator.h"
 #include "ZentorCore/creation/KeywordListParser.h"
+#include "support/ScopedICULocale.h"
 
 namespace zentor {
 namespace {
@@ -75,10 +76,11 @@ TEST(CreationValidatorCampaign, DraftTable) {
 }
 
 TEST(CreationValidatorAdGroup, BidAgainstBudget) {
+    const ScopedICULocale locale("en_US");  // amounts are written in the locale
     const auto draft = goodAdGroupDraft();
     EXPECT_EQ(CreationValidator::adGroup(draft, Money("1.0", "usd"), std::nullopt, true), ProblemList{});
     EXPECT_EQ(CreationValidator::adGroup(draft, Money("0.99", "usd"), std::nullopt, true),
-              ProblemList{"The default bid (1.00) is higher than the campaign's daily budget (0.99)."});
+              ProblemList{"The default bid ($1.00) is higher than the campaign's daily budget ($0.99)."});
     EXPECT_EQ(CreationValidator::adGroup(draft, Money("0.10", "EUR"), std::nullopt, true), ProblemList{});
     auto orphan = draft;
     orphan.campaignId = 0;
@@ -89,6 +91,7 @@ TEST(CreationValidatorAdGroup, BidAgainstBudget) {
 }
 
 TEST(CreationValidatorKeywords, LimitsRepeatsAndBids) {
+    const ScopedICULocale locale("en_US");  // amounts are written in the locale
     const std::vector<KeywordDraft> ten(10, KeywordDraft{"x", KeywordMatchType::broad, {}});
     std::vector<KeywordDraft> distinct;
     for (int i = 0; i < 10; ++i) distinct.push_back({"kw" + std::to_string(i), KeywordMatchType::broad, {}});
@@ -111,7 +114,7 @@ TEST(CreationValidatorKeywords, LimitsRepeatsAndBids) {
               (ProblemList{"A keyword is empty.", "The bid for \"a\" must be more than zero.",
                         "Search Match is on for this ad group; Apple advises using Search Match or your own keywords, not both.",
                         "The bid for \"b\" is in eur but this ad account uses USD.",
-                        "The bid for \"c\" (9) is higher than the campaign's daily budget (5).",
+                        "The bid for \"c\" ($9.00) is higher than the campaign's daily budget ($5.00).",
                         "The ad group default bid is in GBP but this ad account uses USD."}));
 
     EXPECT_EQ(CreationValidator::keywordItemProblems({{std::string(81, 'k'), KeywordMatchType::exact, {}}}),
@@ -120,6 +123,7 @@ TEST(CreationValidatorKeywords, LimitsRepeatsAndBids) {
 
 // Amounts repeated over a list are read once; every keyword still gets its own problems.
 TEST(CreationValidatorKeywords, RepeatedAmountsEachChecked) {
+    const ScopedICULocale locale("en_US");  // amounts are written in the locale
     const std::vector<KeywordDraft> keywords = {{"a", KeywordMatchType::exact, Money("9", "USD")},
                                                 {"b", KeywordMatchType::exact, Money("0", "USD")},
                                                 {"c", KeywordMatchType::exact, Money("9", "USD")},
@@ -128,15 +132,16 @@ TEST(CreationValidatorKeywords, RepeatedAmountsEachChecked) {
                                                 {"f", KeywordMatchType::exact, Money("1", "USD")}};
     EXPECT_EQ(CreationValidator::keywords(keywords, std::nullopt, Money("5", "USD"), 0, false, std::string("USD")),
               (ProblemList{"The bid for \"b\" must be more than zero.", "The bid for \"e\" must be more than zero.",
-                           "The bid for \"a\" (9) is higher than the campaign's daily budget (5).",
-                           "The bid for \"c\" (9) is higher than the campaign's daily budget (5).",
-                           "The bid for \"d\" (9.00) is higher than the campaign's daily budget (5)."}));
+                           "The bid for \"a\" ($9.00) is higher than the campaign's daily budget ($5.00).",
+                           "The bid for \"c\" ($9.00) is higher than the campaign's daily budget ($5.00).",
+                           "The bid for \"d\" ($9.00) is higher than the campaign's daily budget ($5.00)."}));
 }
 
 // Each keyword's own problems come first, in list order, then the list's, then those against
 // the other keywords, the account and the budget, however the checks are run; keys the parser
 // made give the same problems as keys made by the validator.
 TEST(CreationValidatorKeywords, ProblemOrderWithAndWithoutParserKeys) {
+    const ScopedICULocale locale("en_US");  // amounts are written in the locale
     const std::string tooLong(81, 'k');
     struct Case {
         const char* what;
@@ -158,7 +163,7 @@ TEST(CreationValidatorKeywords, ProblemOrderWithAndWithoutParserKeys) {
           "\" shoes \" (BROAD) appears twice."}},
         {"a repeat whose bid is also above the budget gets both, repeat first",
          {{"café", KeywordMatchType::exact, {}}, {"CAFE\u0301", KeywordMatchType::exact, Money("9", "USD")}},
-         {"\"CAFE\u0301\" (EXACT) appears twice.", "The bid for \"CAFE\u0301\" (9) is higher than the campaign's daily budget (5)."}},
+         {"\"CAFE\u0301\" (EXACT) appears twice.", "The bid for \"CAFE\u0301\" ($9.00) is higher than the campaign's daily budget ($5.00)."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,6 +178,7 @@ TEST(CreationValidatorKeywords, ProblemOrderWithAndWithoutParserKeys) {
 // A plan made from a parsed list judges its keywords by the parser's keys; without them the
 // validator makes the same keys and finds the same problems.
 TEST(CreationValidatorPlan, ParsedKeywordsJudgedAlikeWithOrWithoutTheirKeys) {
+    const ScopedICULocale locale("en_US");  // amounts are written in the locale
     const KeywordParseResult parsed = KeywordListParser::parse(
         "Café Crème, 1.00\nshoes, 0.01, exact\n[" + std::string(81, 'x') + "]\nrunning   shoes, 9", KeywordMatchType::broad,
         "USD", {}, 100);
@@ -187,7 +193,7 @@ TEST(CreationValidatorPlan, ParsedKeywordsJudgedAlikeWithOrWithoutTheirKeys) {
     group.keywordKeys = parsed.keywordKeys;
     plan.adGroups.push_back(group);
     const ProblemList expected = {"\"" + std::string(81, 'x') + "\" is longer than 80 characters.",
-                                  "The bid for \"running shoes\" (9.00) is higher than the campaign's daily budget (5)."};
+                                  "The bid for \"running shoes\" ($9.00) is higher than the campaign's daily budget ($5.00)."};
     EXPECT_EQ(CreationValidator::plan(plan, std::string("USD")), expected);
     plan.adGroups.front().keywordKeys.clear();
     EXPECT_EQ(CreationValidator::plan(plan, std::string("USD")), expected);
@@ -214,6 +220,7 @@ TEST(CreationValidatorNegatives, LimitsAndRepeats) {
 }
 
 TEST(CreationValidatorPlan, ShapeAndAdGroupNames) {
+    const ScopedICULocale locale("en_US");  // amounts are written in the locale
     EXPECT_EQ(CreationValidator::plan(CreationPlan{}, std::nullopt),
               (ProblemList{"There is no campaign to create or add to.", "The plan creates nothing."}));
 
@@ -244,7 +251,7 @@ TEST(CreationValidatorPlan, ShapeAndAdGroupNames) {
 
     named.adGroups[0].draft.defaultBid = Money("60", "USD");
     EXPECT_EQ(CreationValidator::plan(named, std::string("USD")),
-              (ProblemList{"The default bid (60) is higher than the campaign's daily budget (50).",
+              (ProblemList{"The default bid ($60.00) is higher than the campaign's daily budget ($50.00).",
                         "Two ad groups are called \" brand\"."}));
 }
 

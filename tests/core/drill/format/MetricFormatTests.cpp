@@ -6,6 +6,7 @@
 
 #include "ZentorCore/drill/MetricFormat.h"
 #include "support/ScopedICULocale.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 using namespace zentor;
 
@@ -21,25 +22,25 @@ Decimal metricDec(const char* text) { return *Decimal::parse(text); }
 }  // namespace
 
 TEST_F(MetricFormatTest, MoneyUsesTheLocaleCurrencyFormOnlyWithACode) {
-    EXPECT_EQ(MetricFormat::money(metricDec("1234.5"), std::string("USD")), "$1,234.50");
-    EXPECT_EQ(MetricFormat::money(metricDec("-1234.5"), std::string("USD")), "-$1,234.50");
-    EXPECT_EQ(MetricFormat::money(metricDec("1234.5"), std::nullopt), "1234.50");
-    EXPECT_EQ(MetricFormat::money(metricDec("1234.5"), std::string()), "1234.50");
-    EXPECT_EQ(MetricFormat::money(metricDec("-0.5"), std::nullopt), "-0.50");
+    EXPECT_EQ(formatMoney(metricDec("1234.5"), std::string("USD")), "$1,234.50");
+    EXPECT_EQ(formatMoney(metricDec("-1234.5"), std::string("USD")), "-$1,234.50");
+    EXPECT_EQ(formatMoney(metricDec("1234.5"), std::nullopt), "1234.50");
+    EXPECT_EQ(formatMoney(metricDec("1234.5"), std::string()), "1234.50");
+    EXPECT_EQ(formatMoney(metricDec("-0.5"), std::nullopt), "-0.50");
 }
 
 TEST_F(MetricFormatTest, MoneyFormatsTheExactDecimalNotADouble) {
     // 17 significant digits do not survive a double; the text must keep every one.
-    EXPECT_EQ(MetricFormat::money(metricDec("123456789012345.67"), std::string("USD")), "$123,456,789,012,345.67");
+    EXPECT_EQ(formatMoney(metricDec("123456789012345.67"), std::string("USD")), "$123,456,789,012,345.67");
 }
 
 TEST_F(MetricFormatTest, MoneyFollowsTheCurrentLocale) {
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale::setDefault(icu::Locale("de_DE"), status);
-    std::string text = MetricFormat::money(metricDec("1234.5"), std::string("EUR"));
+    std::string text = formatMoney(metricDec("1234.5"), std::string("EUR"));
     EXPECT_NE(text.find("1.234,50"), std::string::npos) << text;
     // Without a code the text stays locale-free.
-    EXPECT_EQ(MetricFormat::money(metricDec("1234.5"), std::nullopt), "1234.50");
+    EXPECT_EQ(formatMoney(metricDec("1234.5"), std::nullopt), "1234.50");
 }
 
 TEST_F(MetricFormatTest, PercentDropsATrailingPointZero) {

@@ -7,6 +7,7 @@
 #include "ZentorCore/drill/BoldTotals.h"
 #include "ZentorCore/drill/MetricFormat.h"
 #include "support/ScopedICULocale.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor {
 namespace {
@@ -35,7 +36,7 @@ DrillTotals boldTotals(std::optional<const char*> revenue, std::optional<const c
     return DrillTotals(metrics, attributed, 1, 1);
 }
 
-std::string usd(const char* amount) { return MetricFormat::money(*Decimal::parse(amount), "USD"); }
+std::string usd(const char* amount) { return formatMoney(*Decimal::parse(amount), "USD"); }
 
 std::vector<std::string> labelsOf(const std::vector<Segment>& segments) {
     std::vector<std::string> labels;
@@ -68,8 +69,8 @@ TEST_F(BoldTotalsTest, MoneyBreakdownByCase) {
          {{"Covered by sales", 30, usd("30"), SegmentColor::goodFill},
           {"Not covered", 70, usd("70"), SegmentColor::badFill}}},
         {"letter case only differs", boldTotals("150", std::nullopt, "usd"), false,
-         {{"Ad spend", 100, MetricFormat::money(*Decimal::parse("100"), "usd"), SegmentColor::accent},
-          {"Profit", 50, MetricFormat::money(*Decimal::parse("50"), "usd"), SegmentColor::goodFill}}},
+         {{"Ad spend", 100, formatMoney(*Decimal::parse("100"), "usd"), SegmentColor::accent},
+          {"Profit", 50, formatMoney(*Decimal::parse("50"), "usd"), SegmentColor::goodFill}}},
         {"currency mismatch", boldTotals("150", std::nullopt, "EUR"), false, {}},
         {"no revenue", boldTotals(std::nullopt, std::nullopt), false, {}},
         {"profit still loading", boldTotals(std::nullopt, std::nullopt), true, {}},

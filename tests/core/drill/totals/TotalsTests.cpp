@@ -87,6 +87,21 @@ TEST_F(DrillTotalsTilesTest, NoItemsGiveEmptyTotalsAndTheSpendTileAlone) {
     EXPECT_EQ(funnel[0].value, "000");
 }
 
+// A filter that leaves no rows still writes the zero spend in the account's currency.
+TEST_F(DrillTotalsTilesTest, NoRowsWriteTheSpendInTheGivenCurrency) {
+    const DrillTotals none(std::vector<TotalsItem>{}, std::string("USD"));
+    ASSERT_EQ(tileIds(none.moneyTiles()), Ids{"spend"});
+    EXPECT_EQ(none.moneyTiles()[0].value, "$0.00");
+    // A row's own currency wins over the given one.
+    const DrillTotals euro({{DrillMetrics{totalsDec("2"), "EUR", 0, 0, 0, 0}, std::nullopt, RowState::running}},
+                           std::string("USD"));
+    EXPECT_EQ(euro.metrics.currency, "EUR");
+
+    TotalsChoice::Entity entity{totalsMetrics("100", 0, 0, 0), std::nullopt};
+    const auto narrowed = TotalsChoice::choose(entity, {}, true);
+    EXPECT_EQ(narrowed.totals.moneyTiles()[0].value, "$0.00");
+}
+
 TEST_F(DrillTotalsTilesTest, ProceedsNeedEveryRevenueRow) {
     std::vector<TotalsItem> items = {
         {totalsMetrics("20", 100, 10, 2), attributedOf("10", "7"), RowState::running},
