@@ -45,8 +45,11 @@ public:
 
     const RankCache& cache() const { return cache_; }
 
-    const std::optional<CheckResult>& result() const { return result_; }
+    // Shared, never copied: a check holds a status per keyword and country, and the screens,
+    // the cache write and the history read it in place. Null while none is shown.
+    const std::shared_ptr<const CheckResult>& result() const { return result_; }
     // Always tells observers.
+    void setResult(std::shared_ptr<const CheckResult> result);
     void setResult(std::optional<CheckResult> result);
     const std::optional<FetchKey>& resultKey() const { return resultKey_; }
     const std::optional<TimePoint>& fetchedAt() const { return fetchedAt_; }
@@ -104,17 +107,15 @@ private:
         std::stop_source stop;
     };
     // The shown result a forced refresh compares the new one with, for its note.
-    struct PreviousResult {
-        std::vector<KeywordRankStatus> statuses;
-        DayRange range;
-    };
+    using PreviousResult = std::shared_ptr<const CheckResult>;
     struct CacheRead;
     struct FetchOutcome;
 
     void readRankCache(const std::shared_ptr<RankLoad>& load, std::function<void(bool usable)> done);
     void fetchFromApple(const std::shared_ptr<RankLoad>& load, std::optional<PreviousResult> previous, bool silent,
                         Done done);
-    void storeCheck(const RankLoad& load, CheckResult result, const std::optional<PreviousResult>& previous);
+    void storeCheck(const RankLoad& load, std::shared_ptr<const CheckResult> result,
+                    const std::optional<PreviousResult>& previous);
     void clearNote();
 
     void setResultKey(std::optional<FetchKey> key);
@@ -132,7 +133,7 @@ private:
     std::function<FetchKey()> currentKey_;
     RankCache cache_;
 
-    std::optional<CheckResult> result_;
+    std::shared_ptr<const CheckResult> result_;
     std::optional<FetchKey> resultKey_;
     std::optional<TimePoint> fetchedAt_;
     bool fromCache_ = false;
