@@ -12,6 +12,7 @@
 #include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/bids/BidMarkText.h"
 #include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/FreedMemory.h"
 #include "ZentorCore/rank/RefreshRules.h"
 
 namespace zentor {
@@ -146,6 +147,7 @@ void RankRefresh::readRankCache(const std::shared_ptr<RankLoad>& load, std::func
                 setError(std::nullopt);
                 setTrends(std::move(read.trends));
                 emit resultShown();
+                giveMemoryBackAfterRows();
             }
             done(true);
         });
@@ -250,6 +252,7 @@ void RankRefresh::storeCheck(const RankLoad& load, std::shared_ptr<const CheckRe
         });
 
     emit resultShown();
+    giveMemoryBackAfterRows();
 
     if (!previous) return;
     const CheckResult& before = **previous;
@@ -262,6 +265,14 @@ void RankRefresh::storeCheck(const RankLoad& load, std::shared_ptr<const CheckRe
     } else {
         showNote(before.statuses == result.statuses ? "Refreshed \u00B7 no changes" : "Refreshed");
     }
+}
+
+void RankRefresh::giveMemoryBackAfterRows() {
+    // The screens rebuild their rows from the new result on zero-interval timers started while
+    // it was set; this one runs after them, when the rows and the result they replace are
+    // freed. Freed heap stays resident until trimmed, and trimming a large heap takes a
+    // moment: a worker does it.
+    QTimer::singleShot(0, this, [pool = deps_.pool] { startOnPool(pool, [] { returnFreedMemoryToSystem(); }); });
 }
 
 void RankRefresh::autoRefreshIfStale(TimePoint now, Done done) {

@@ -117,6 +117,8 @@ private:
     void storeCheck(const RankLoad& load, std::shared_ptr<const CheckResult> result,
                     const std::optional<PreviousResult>& previous);
     void clearNote();
+    // Hands the freed heap back to the system once the screens have swapped in their new rows.
+    void giveMemoryBackAfterRows();
 
     void setResultKey(std::optional<FetchKey> key);
     void setFetchedAt(std::optional<TimePoint> at);
