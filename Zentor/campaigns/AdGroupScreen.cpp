@@ -43,9 +43,8 @@ void AdGroupScreen::render() {
         return;
     }
 
-    const std::vector<KeywordRankStatus> statuses =
-        session_.result() ? session_.result()->statuses : std::vector<KeywordRankStatus>{};
-    std::vector<DrillRow> rows = model_.keywordRows(campaignId_, adGroupId_, session_.campaignSearch(), statuses,
+    std::vector<DrillRow> rows = model_.keywordRows(campaignId_, adGroupId_, session_.campaignSearch(),
+                                                    session_.resultStatuses(),
                                                     DrillRankFacts::dailyIndex(session_));
     sortDrillRows(rows, model_.keywordSort(), model_.rowMask());
 

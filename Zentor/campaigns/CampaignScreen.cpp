@@ -56,7 +56,9 @@ QAbstractButton* CampaignScreen::segmentButton(CampaignsModel::Segment segment) 
 
 void CampaignScreen::render() {
     using Segment = CampaignsModel::Segment;
-    const std::optional<CampaignNode> node = model_.campaign(campaignId_);
+    // The published node itself where nothing is joined or filtered out: no copy per render.
+    std::optional<CampaignNode> holder;
+    const CampaignNode* node = model_.shownCampaign(campaignId_, holder);
     const Segment segment = model_.segment(campaignId_);
     const bool keywords = segment == Segment::keywords;
     const bool loaded = node && node->childrenLoaded;
@@ -69,8 +71,12 @@ void CampaignScreen::render() {
                                         CampaignsModel::rawValue(segment) + "|" + model_.revenueStamp();
     if (revenueJob_.changed(revenueIdentity) && keywords && loaded) model_.loadKeywordRevenue(campaignId_);
 
+    // A job may have published a new tree, which frees the one `node` pointed into.
+    holder.reset();
+    if (node) node = model_.shownCampaign(campaignId_, holder);
+
     for (QWidget* part : {static_cast<QWidget*>(header_), picker_, static_cast<QWidget*>(bar_), divider_})
-        part->setVisible(node.has_value());
+        part->setVisible(node != nullptr);
     if (!node) {
         unavailableContent("campaign", {"Campaign not found", "megaphone",
                                         "It is not in the current data. Go back to the campaign list.", ""});
@@ -80,9 +86,7 @@ void CampaignScreen::render() {
     std::vector<DrillRow> rows;
     if (loaded) {
         if (keywords) {
-            const std::vector<KeywordRankStatus> statuses =
-                session_.result() ? session_.result()->statuses : std::vector<KeywordRankStatus>{};
-            rows = model_.keywordRows(campaignId_, std::nullopt, session_.campaignSearch(), statuses,
+            rows = model_.keywordRows(campaignId_, std::nullopt, session_.campaignSearch(), session_.resultStatuses(),
                                       DrillRankFacts::dailyIndex(session_));
             sortDrillRows(rows, model_.keywordSort(), model_.rowMask());
         } else {

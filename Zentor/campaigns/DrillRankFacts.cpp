@@ -29,7 +29,7 @@ std::optional<std::string> dailyNote(const AppSession& session) {
 DrillTable::RankFacts keywordFacts(const AppSession& session) {
     DrillTable::RankFacts facts;
     facts.loading = loading(session);
-    facts.loaded = session.result().has_value();
+    facts.loaded = session.result() != nullptr;
     facts.period = period(session);
     facts.source = session.rankSource();
     facts.dailyNewestDay = session.dailyIndex().newestDay();

@@ -91,7 +91,7 @@ ChangeBidRequest changeBidRequest(const std::vector<DrillRow>& rows) {
     return request;
 }
 
-DailyRankRequest dailyRankRequest(const DrillRow& row, const std::optional<CheckResult>& check) {
+DailyRankRequest dailyRankRequest(const DrillRow& row, const std::shared_ptr<const CheckResult>& check) {
     DailyRankRequest request{row.entityId, row.name, {}};
     if (check)
         for (const KeywordRankStatus& status : check->statuses)
@@ -99,7 +99,7 @@ DailyRankRequest dailyRankRequest(const DrillRow& row, const std::optional<Check
     return request;
 }
 
-std::vector<KeywordRankStatus> raiseTargets(const std::vector<DrillRow>& rows, const std::optional<CheckResult>& check) {
+std::vector<KeywordRankStatus> raiseTargets(const std::vector<DrillRow>& rows, const std::shared_ptr<const CheckResult>& check) {
     if (!check) return {};
     std::vector<std::int64_t> ids;
     for (const DrillRow& row : rows) ids.push_back(row.entityId);
@@ -157,7 +157,7 @@ std::vector<DrillMenuItem> items(const DrillRowMenuContext& context, const std::
         items.push_back(menuAction("open", "Open", single, [open = context.open, id = row.entityId] { open(id); }));
     }
     if (keywords && session) {
-        const std::optional<CheckResult>& check = session->result();
+        const std::shared_ptr<const CheckResult>& check = session->result();
         items.push_back(menuAction("showInRank", "Show in Rank", single, [session, name = row.name, id = row.entityId] {
             if (session) session->showInRank(name, id, false);
         }));

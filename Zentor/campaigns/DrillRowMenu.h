@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,9 +55,9 @@ NoteKey noteKey(const AppSession& session, const DrillRow& row);
 // One bid target per row, in order, with the row's bid as the current one.
 ChangeBidRequest changeBidRequest(const std::vector<DrillRow>& rows);
 // The row's keyword with its statuses in the check (none without a check).
-DailyRankRequest dailyRankRequest(const DrillRow& row, const std::optional<CheckResult>& check);
+DailyRankRequest dailyRankRequest(const DrillRow& row, const std::shared_ptr<const CheckResult>& check);
 // The check's statuses of the rows' keywords, one per keyword and country, in the check's order.
-std::vector<KeywordRankStatus> raiseTargets(const std::vector<DrillRow>& rows, const std::optional<CheckResult>& check);
+std::vector<KeywordRankStatus> raiseTargets(const std::vector<DrillRow>& rows, const std::shared_ptr<const CheckResult>& check);
 
 // Adds the items to a menu as actions named after them, with their help as tooltip.
 void fill(QMenu& menu, const std::vector<DrillMenuItem>& items);

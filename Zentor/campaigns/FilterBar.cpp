@@ -205,7 +205,7 @@ void FilterBar::followFilters() {
 }
 
 ColumnAvailability FilterBar::availability() const {
-    const bool rankLoaded = kind_.isKeywords() && session_.result().has_value();
+    const bool rankLoaded = kind_.isKeywords() && session_.result() != nullptr;
     return model_.columnAvailability(rows_, rankLoaded, kind_.isKeywords());
 }
 

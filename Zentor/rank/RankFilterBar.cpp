@@ -225,7 +225,7 @@ QSize RankFilterBar::minimumSizeHint() const {
 
 int RankFilterBar::idealWidth(bool withRange) const {
     int width = row_->oneLineWidth();
-    const bool counted = withRange && session_.result().has_value();
+    const bool counted = withRange && session_.result() != nullptr;
     if (counted != showsRange())
         width += (counted ? 1 : -1) * (rangeText_->sizeHint().width() + filterBarSpacing);
     return width;
@@ -244,7 +244,7 @@ void RankFilterBar::showEvent(QShowEvent* event) {
 void RankFilterBar::chooseVariant() {
     // Decided from the ideal widths alone, so showing or hiding the text cannot feed back into
     // the choice.
-    const bool wide = session_.result().has_value() && idealWidth(true) <= width();
+    const bool wide = session_.result() != nullptr && idealWidth(true) <= width();
     rangeText_->setVisible(wide);
 }
 

@@ -29,7 +29,7 @@ RankLookTop::RankLookTop(AppSession& session, QWidget* parent) : LookWidget(pare
 void RankLookTop::lookChangedEvent() { follow(); }
 
 void RankLookTop::follow() {
-    const bool shown = session_.result().has_value();
+    const bool shown = session_.result() != nullptr;
     const bool bold = look() == AppLook::bold;
     if (bold && !bold_) {
         bold_ = new RankBoldCards(session_, this);

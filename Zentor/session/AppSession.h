@@ -127,7 +127,9 @@ public:
 
     // ----- The shown rank check -----
 
-    const std::optional<CheckResult>& result() const { return rank_->result(); }
+    const std::shared_ptr<const CheckResult>& result() const { return rank_->result(); }
+    // The shown result's statuses, in place; empty while none is shown.
+    const std::vector<KeywordRankStatus>& resultStatuses() const;
     // Always tells observers.
     void setResult(std::optional<CheckResult> result) { rank_->setResult(std::move(result)); }
     const std::optional<FetchKey>& resultKey() const { return rank_->resultKey(); }

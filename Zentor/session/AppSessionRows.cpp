@@ -10,6 +10,11 @@ namespace zentor {
 
 // ----- Keyword rows -----
 
+const std::vector<KeywordRankStatus>& AppSession::resultStatuses() const {
+    static const std::vector<KeywordRankStatus> none;
+    return rank_->result() ? rank_->result()->statuses : none;
+}
+
 std::vector<KeywordRankStatus> AppSession::visibleStatuses() const {
     const auto& result = rank_->result();
     if (!result) return {};

@@ -72,8 +72,7 @@ void BidApplyFlow::takeResults(std::vector<BidChangeResult> results, std::option
 void BidApplyFlow::readBack() {
     // Which campaigns to read is decided on the main thread, where the models live.
     const std::vector<std::int64_t> ids = BidTruth::changedIds(changes_);
-    const std::vector<KeywordRankStatus> shown =
-        session_->result() ? session_->result()->statuses : std::vector<KeywordRankStatus>{};
+    const std::vector<KeywordRankStatus>& shown = session_->resultStatuses();
     const std::vector<std::int64_t> campaigns =
         BidTruth::campaignsToRead(changes_, session_->campaigns()->campaignIds(ids), shown);
     runThenApplyOnMainThread(

@@ -12,20 +12,23 @@
 #include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/rank/NewerWeekNote.h"
 #include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/FreedMemory.h"
 #include "ZentorCore/rank/RefreshRules.h"
 
 namespace zentor {
 
-// What the cache read brought: the entry and, for a usable one, its trends.
+// What the cache read brought: for a usable entry, the check rebuilt from it (off the main
+// thread), when it was saved, and its trends.
 struct RankRefresh::CacheRead {
-    std::optional<RankCacheEntry> entry;
+    std::shared_ptr<const CheckResult> result;
+    TimePoint savedAt;
     bool usable = false;
     std::map<std::string, RankTrend> trends;
 };
 
 // A finished fetch: the result, or the error's sentence, or nothing for a cancellation.
 struct RankRefresh::FetchOutcome {
-    std::optional<CheckResult> result;
+    std::shared_ptr<const CheckResult> result;
     std::optional<std::string> error;
 };
 
@@ -74,7 +77,7 @@ std::stop_source RankRefresh::refresh(bool force, bool fetch, bool checkStale, b
     if (force) {
         std::optional<PreviousResult> previous;
         if (!silent) {
-            if (servesKey(load->key)) previous = PreviousResult{result_->statuses, result_->range};
+            if (servesKey(load->key)) previous = result_;
             clearNote();
         }
         fetchFromApple(load, std::move(previous), silent, std::move(done));
@@ -121,10 +124,13 @@ void RankRefresh::readRankCache(const std::shared_ptr<RankLoad>& load, std::func
         [cache = cache_, cacheKey, now, includePaused = load->key.includePaused,
          history = RankHistoryStore(deps_.rankHistoryDirectory), appId = adamId_] {
             CacheRead read;
-            read.entry = cache.load(cacheKey, now);
+            std::optional<RankCacheEntry> entry = cache.load(cacheKey, now);
             // An entry fetched with paused campaigns but without their ids cannot be scoped.
-            read.usable = read.entry && RankScope::cacheUsable(includePaused, read.entry->pausedCampaignIds);
-            if (read.usable) read.trends = history.trends(appId, read.entry->statuses, Days::string(now));
+            read.usable = entry && RankScope::cacheUsable(includePaused, entry->pausedCampaignIds);
+            if (!read.usable) return read;
+            read.trends = history.trends(appId, entry->statuses, Days::string(now));
+            read.savedAt = entry->savedAt;
+            read.result = std::make_shared<const CheckResult>(entry->result());
             return read;
         },
         [this, load, storesBefore, done = std::move(done)](CacheRead read) {
@@ -134,13 +140,14 @@ void RankRefresh::readRankCache(const std::shared_ptr<RankLoad>& load, std::func
             }
             // A cancelled refresh applies nothing; a fetch that stored meanwhile is newer.
             if (!load->stop.stop_requested() && storesBefore == storeGeneration_) {
-                setResult(read.entry->result());
+                setResult(std::move(read.result));
                 setResultKey(load->key);
-                setFetchedAt(read.entry->savedAt);
+                setFetchedAt(read.savedAt);
                 setFromCache(true);
                 setError(std::nullopt);
                 setTrends(std::move(read.trends));
                 emit resultShown();
+                giveMemoryBackAfterRows();
             }
             done(true);
         });
@@ -180,7 +187,7 @@ void RankRefresh::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::opt
         [service = deps_.service, client = client_, request, progress, stop = load->stop.get_token()] {
             FetchOutcome outcome;
             try {
-                outcome.result = service->check(client, request, progress, stop);
+                outcome.result = std::make_shared<const CheckResult>(service->check(client, request, progress, stop));
             } catch (const CancelledError&) {
                 // No sentence: nobody is told about a cancellation.
             } catch (const std::exception& error) {
@@ -196,7 +203,7 @@ void RankRefresh::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::opt
             }
             currentFetch_.reset();
             if (outcome.result && !load->stop.stop_requested()) {
-                storeCheck(*load, std::move(*outcome.result), previous);
+                storeCheck(*load, std::move(outcome.result), previous);
             } else if (outcome.error && !load->stop.stop_requested() && !silent) {
                 setError(std::move(outcome.error));
             }
@@ -206,22 +213,24 @@ void RankRefresh::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::opt
         });
 }
 
-void RankRefresh::storeCheck(const RankLoad& load, CheckResult result, const std::optional<PreviousResult>& previous) {
+void RankRefresh::storeCheck(const RankLoad& load, std::shared_ptr<const CheckResult> shared,
+                             const std::optional<PreviousResult>& previous) {
     const TimePoint now = deps_.clock();
     const std::string today = Days::string(now);
     ++storeGeneration_;
+    const CheckResult& result = *shared;
 
-    setResult(result);
+    setResult(shared);
     setResultKey(load.key);
     emit checkStored();
     setFetchedAt(now);
     setFromCache(false);
 
     // The cache file bears the key and rules this load started with. Nobody waits for it; a
-    // failed write is ignored.
-    startOnPool(deps_.pool, [cache = cache_, cacheKey = rankCacheKey(load.key, load.rules), entry = RankCacheEntry(now, result)] {
+    // failed write is ignored. The entry is made on the worker: the result is only shared.
+    startOnPool(deps_.pool, [cache = cache_, cacheKey = rankCacheKey(load.key, load.rules), now, shared] {
         try {
-            cache.save(entry, cacheKey);
+            cache.save(RankCacheEntry(now, *shared), cacheKey);
         } catch (const std::exception&) {
         }
     });
@@ -230,10 +239,10 @@ void RankRefresh::storeCheck(const RankLoad& load, CheckResult result, const std
     const std::uint64_t stores = storeGeneration_;
     runThenApplyOnMainThread(
         deps_.pool, this,
-        [history = RankHistoryStore(deps_.rankHistoryDirectory), appId = adamId_, statuses = result.statuses, today] {
-            auto trends = history.trends(appId, statuses, today);
+        [history = RankHistoryStore(deps_.rankHistoryDirectory), appId = adamId_, shared, today] {
+            auto trends = history.trends(appId, shared->statuses, today);
             try {
-                history.save(RankSnapshot(appId, today, statuses));
+                history.save(RankSnapshot(appId, today, shared->statuses));
             } catch (const std::exception&) {
             }
             return trends;
@@ -243,17 +252,27 @@ void RankRefresh::storeCheck(const RankLoad& load, CheckResult result, const std
         });
 
     emit resultShown();
+    giveMemoryBackAfterRows();
 
     if (!previous) return;
-    if (previous->range != result.range) {
-        bool verdictsMoved = previous->statuses.size() != result.statuses.size();
+    const CheckResult& before = **previous;
+    if (before.range != result.range) {
+        bool verdictsMoved = before.statuses.size() != result.statuses.size();
         for (std::size_t i = 0; !verdictsMoved && i < result.statuses.size(); ++i) {
-            verdictsMoved = previous->statuses[i].verdict != result.statuses[i].verdict;
+            verdictsMoved = before.statuses[i].verdict != result.statuses[i].verdict;
         }
         showNote(newerWeekNote(result.range.startString(), result.range.endString(), verdictsMoved));
     } else {
-        showNote(previous->statuses == result.statuses ? "Refreshed \u00B7 no changes" : "Refreshed");
+        showNote(before.statuses == result.statuses ? "Refreshed \u00B7 no changes" : "Refreshed");
     }
+}
+
+void RankRefresh::giveMemoryBackAfterRows() {
+    // The screens rebuild their rows from the new result on zero-interval timers started while
+    // it was set; this one runs after them, when the rows and the result they replace are
+    // freed. Freed heap stays resident until trimmed, and trimming a large heap takes a
+    // moment: a worker does it.
+    QTimer::singleShot(0, this, [pool = deps_.pool] { startOnPool(pool, [] { returnFreedMemoryToSystem(); }); });
 }
 
 void RankRefresh::autoRefreshIfStale(TimePoint now, Done done) {
@@ -282,9 +301,13 @@ void RankRefresh::clearNote() {
     setRefreshNote(std::nullopt);
 }
 
-void RankRefresh::setResult(std::optional<CheckResult> result) {
+void RankRefresh::setResult(std::shared_ptr<const CheckResult> result) {
     result_ = std::move(result);
     emit resultChanged();
+}
+
+void RankRefresh::setResult(std::optional<CheckResult> result) {
+    setResult(result ? std::make_shared<const CheckResult>(std::move(*result)) : nullptr);
 }
 
 void RankRefresh::setResultKey(std::optional<FetchKey> key) {

@@ -45,8 +45,11 @@ public:
 
     const RankCache& cache() const { return cache_; }
 
-    const std::optional<CheckResult>& result() const { return result_; }
+    // Shared, never copied: a check holds a status per keyword and country, and the screens,
+    // the cache write and the history read it in place. Null while none is shown.
+    const std::shared_ptr<const CheckResult>& result() const { return result_; }
     // Always tells observers.
+    void setResult(std::shared_ptr<const CheckResult> result);
     void setResult(std::optional<CheckResult> result);
     const std::optional<FetchKey>& resultKey() const { return resultKey_; }
     const std::optional<TimePoint>& fetchedAt() const { return fetchedAt_; }
@@ -104,18 +107,18 @@ private:
         std::stop_source stop;
     };
     // The shown result a forced refresh compares the new one with, for its note.
-    struct PreviousResult {
-        std::vector<KeywordRankStatus> statuses;
-        DayRange range;
-    };
+    using PreviousResult = std::shared_ptr<const CheckResult>;
     struct CacheRead;
     struct FetchOutcome;
 
     void readRankCache(const std::shared_ptr<RankLoad>& load, std::function<void(bool usable)> done);
     void fetchFromApple(const std::shared_ptr<RankLoad>& load, std::optional<PreviousResult> previous, bool silent,
                         Done done);
-    void storeCheck(const RankLoad& load, CheckResult result, const std::optional<PreviousResult>& previous);
+    void storeCheck(const RankLoad& load, std::shared_ptr<const CheckResult> result,
+                    const std::optional<PreviousResult>& previous);
     void clearNote();
+    // Hands the freed heap back to the system once the screens have swapped in their new rows.
+    void giveMemoryBackAfterRows();
 
     void setResultKey(std::optional<FetchKey> key);
     void setFetchedAt(std::optional<TimePoint> at);
@@ -132,7 +135,7 @@ private:
     std::function<FetchKey()> currentKey_;
     RankCache cache_;
 
-    std::optional<CheckResult> result_;
+    std::shared_ptr<const CheckResult> result_;
     std::optional<FetchKey> resultKey_;
     std::optional<TimePoint> fetchedAt_;
     bool fromCache_ = false;

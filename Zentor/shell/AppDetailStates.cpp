@@ -32,7 +32,7 @@ RankContentKind rankContentKind(bool hasResult, bool loading, bool hasError, boo
 }
 
 RankContentKind rankContentKind(AppSession& session) {
-    const bool hasResult = session.result().has_value();
+    const bool hasResult = session.result() != nullptr;
     return rankContentKind(hasResult, session.loading(), session.error().has_value(),
                            hasResult && !session.rows().empty());
 }

@@ -257,6 +257,10 @@ void AppDetailView::restartRankTaskIfNeeded() {
 void AppDetailView::followMode() {
     if (!session_) return;
     const bool rank = session_->mode() == DetailMode::rank;
+    if (rank) {
+        if (rankTopStale_) rebuildTop();
+        rebuildRankContent();
+    }
     modes_->setCurrentWidget(rank ? rankArea_ : campaignsArea_);
     refreshCampaignsIfShown();
     history_->setVisible(!rank);
@@ -298,17 +302,55 @@ void AppDetailView::searchEdited(const QString& text) {
 }
 
 void AppDetailView::rebuildTop() {
+    if (!session_) return;
+    if (session_->mode() != DetailMode::rank) {
+        // Made when the Rank mode shows: its counts would prepare the rank rows meanwhile.
+        rankTopStale_ = true;
+        dropRankTop();
+        return;
+    }
+    rankTopStale_ = false;
+    dropRankTop();
+    if (topFactory_) top_ = topFactory_(*session_, rankArea_);
+    if (top_) rankColumn_->insertWidget(0, top_);
+}
+
+void AppDetailView::retire(QWidget* part) {
+    // It may be on the call stack, so it goes later; from now on it hears the session no more.
+    rankColumn_->removeWidget(part);
+    part->hide();
+    disconnect(session_, nullptr, part, nullptr);
+    for (QObject* child : part->findChildren<QObject*>()) disconnect(session_, nullptr, child, nullptr);
+    part->deleteLater();
+}
+
+void AppDetailView::dropRankTop() {
     if (top_) {
         rankColumn_->removeWidget(top_);
         delete top_;
         top_ = nullptr;
     }
-    if (topFactory_ && session_) top_ = topFactory_(*session_, rankArea_);
-    if (top_) rankColumn_->insertWidget(0, top_);
 }
 
 void AppDetailView::rebuildRankContent() {
     if (!session_) return;
+    if (session_->mode() != DetailMode::rank) {
+        // The Rank area is hidden: deciding what it shows would build the rank rows, and a
+        // table left there would rebuild its rows on every change of the check. Both wait
+        // until the Rank mode shows.
+        if (rankContent_) {
+            retire(rankContent_);
+            rankContent_ = nullptr;
+        }
+        if (top_) {
+            retire(top_);
+            top_ = nullptr;
+            rankTopStale_ = true;
+        }
+        shownKind_.reset();
+        shownText_.reset();
+        return;
+    }
     const RankContentKind kind = rankContentKind(*session_);
     auto scrub = [this](const std::string& text) {
         return mask_ && mask_->enabled() ? mask_->scrub(text) : text;

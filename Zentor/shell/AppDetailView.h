@@ -109,6 +109,9 @@ private:
     void searchEdited(const QString& text);
     void rebuildRankContent();
     void rebuildTop();
+    void dropRankTop();
+    // Takes a part of the Rank area out and deletes it once control returns to the event loop.
+    void retire(QWidget* part);
     void restartRankTaskIfNeeded();
 
     AppKey key_;
@@ -142,6 +145,8 @@ private:
     std::optional<std::pair<std::string, std::string>> shownText_;
     std::optional<RankTaskID> rankTask_;
     std::stop_source rankTaskStop_;
+    // The rank top was wanted while the Campaigns mode showed; it is made when Rank shows.
+    bool rankTopStale_ = false;
     bool appeared_ = false;
     bool writingSearch_ = false;
 };

@@ -232,6 +232,9 @@ public:
     std::vector<CampaignNode> attributedCampaigns() const;
     // A shown campaign with only the ad groups and keywords the status filter lets through.
     std::optional<CampaignNode> campaign(std::int64_t campaignId) const;
+    // campaign() without its copy where none is needed: the stored node itself when nothing is
+    // joined or filtered out, else the joined, filtered copy kept in `holder`.
+    const CampaignNode* shownCampaign(std::int64_t campaignId, std::optional<CampaignNode>& holder) const;
     std::optional<AdGroupNode> adGroup(std::int64_t campaignId, std::int64_t adGroupId) const;
 
     std::vector<DrillRow> campaignRows(const std::string& search) const;
@@ -416,9 +419,6 @@ private:
 
     void readColumnPreferences();
     bool masking() const;
-    // campaign() without its copy where none is needed: the stored node itself when nothing is
-    // joined or filtered out, else the joined, filtered copy kept in `holder`.
-    const CampaignNode* shownCampaign(std::int64_t campaignId, std::optional<CampaignNode>& holder) const;
     std::optional<DrillAliases> maskAliases() const;
     // Numbers the key list `keys()` makes in the name mask, unless the list of that kind and
     // scope (0 for the campaigns, else the campaign id) was numbered since the result or the

@@ -137,8 +137,9 @@ std::int64_t CampaignsModel::totalCount(DrillScreenKind kind, std::optional<std:
 }
 
 std::optional<std::string> CampaignsModel::coverageNote(std::int64_t campaignId) const {
-    const std::vector<CampaignNode> campaigns = attributedCampaigns();
-    const CampaignNode* found = findCampaign(campaigns, campaignId);
+    // Spend alone counts, which the revenue join leaves as it is: the published tree serves.
+    if (!result()) return std::nullopt;
+    const CampaignNode* found = findCampaign(result()->campaigns, campaignId);
     if (!found || !found->childrenLoaded) return std::nullopt;
     Decimal keywordSpend;
     for (const AdGroupNode& adGroup : found->adGroups) {

@@ -49,7 +49,7 @@ TEST_F(RankModeE2ETest, SelectingAnAppChecksItShowsTheCheckRefreshesAndRestoresF
     ASSERT_EQ(session.mode(), DetailMode::rank);
 
     // Selecting the app in the Rank mode runs the check; the table shows it row for row.
-    ASSERT_TRUE(waitFor([&] { return session.result().has_value() && !session.loading(); }, 30000))
+    ASSERT_TRUE(waitFor([&] { return session.result() != nullptr && !session.loading(); }, 30000))
         << session.error().value_or("no result");
     EXPECT_GT(log->containing("/reports/"), 0);
     const CheckResult expected = expectedCheck(session);
@@ -89,7 +89,7 @@ TEST_F(RankModeE2ETest, SelectingAnAppChecksItShowsTheCheckRefreshesAndRestoresF
     closeWindow();
     openWindow();
     AppSession& restored = selectApp();
-    ASSERT_TRUE(waitFor([&] { return restored.result().has_value() && !restored.loading(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return restored.result() != nullptr && !restored.loading(); }, 30000));
     runEventsFor(50);
     EXPECT_EQ(restored.result()->statuses, refreshed);
     EXPECT_TRUE(restored.fromCache());
@@ -100,7 +100,7 @@ TEST_F(RankModeE2ETest, SelectingAnAppChecksItShowsTheCheckRefreshesAndRestoresF
 TEST_F(RankModeE2ETest, ADailyRankRequestOpensTheSheetWithTheSimulatorsDays) {
     openWindow();
     AppSession& session = selectApp();
-    ASSERT_TRUE(waitFor([&] { return session.result().has_value() && !session.loading(); }, 30000))
+    ASSERT_TRUE(waitFor([&] { return session.result() != nullptr && !session.loading(); }, 30000))
         << session.error().value_or("no result");
 
     // The keyword whose daily series the simulator fills most.

@@ -54,7 +54,19 @@ protected:
         settle();
     }
 
+    // A rank top that counts how often it is made and how many row changes it hears.
+    void countRankTops() {
+        view().setRankTopFactory([this](AppSession& rankSession, QWidget* parent) {
+            ++topsMade;
+            auto* top = new QWidget(parent);
+            QObject::connect(&rankSession, &AppSession::rowsChanged, top, [this] { ++rowsHeard; });
+            return top;
+        });
+    }
+
     int tablesMade = 0;
+    int topsMade = 0;
+    int rowsHeard = 0;
     std::unique_ptr<AppDetailView> view_;
 };
 
@@ -255,6 +267,43 @@ TEST_F(AppDetailViewTest, RankModeLoadsOnAppearanceThenShowsTheTableOnce) {
     session().setSelection({"1|US"});
     settle();
     EXPECT_EQ(tablesMade, 1) << "row changes keep the table widget";
+}
+
+TEST_F(AppDetailViewTest, TheHiddenRankAreaIsBuiltOnlyWhenTheRankModeShows) {
+    countRankTops();
+    show();
+    ASSERT_EQ(session().mode(), DetailMode::campaigns);
+    session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}));
+    settle();
+    EXPECT_EQ(tablesMade, 0) << "a result landing while Campaigns shows builds no rank table";
+    EXPECT_EQ(topsMade, 0);
+    EXPECT_EQ(view().rankContent(), nullptr);
+
+    session().setMode(DetailMode::rank);
+    settle();
+    EXPECT_EQ(tablesMade, 1);
+    EXPECT_EQ(topsMade, 1);
+    ASSERT_NE(view().rankContent(), nullptr);
+    EXPECT_EQ(view().rankContent()->objectName(), "fakeKeywordTable");
+    EXPECT_TRUE(view().rankContent()->isVisible());
+
+    // Back in Campaigns, a new result retires the Rank area's parts: they hear no more changes.
+    session().setMode(DetailMode::campaigns);
+    settle();
+    const int heard = rowsHeard;
+    session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3)),
+                                     sessionStatus(2, "boots", RankVerdict::leading())}));
+    settle();
+    EXPECT_EQ(rowsHeard, heard);
+    EXPECT_EQ(view().rankContent(), nullptr);
+    EXPECT_EQ(tablesMade, 1);
+
+    session().setMode(DetailMode::rank);
+    settle();
+    EXPECT_EQ(tablesMade, 2) << "the Rank area shows the new result when it shows again";
+    EXPECT_EQ(topsMade, 2);
+    ASSERT_NE(view().rankContent(), nullptr);
+    EXPECT_TRUE(view().rankContent()->isVisible());
 }
 
 TEST_F(AppDetailViewTest, NoMatchingRowShowsTheEmptyStateAndClearSearchKeepsKindsAndCountry) {

@@ -1,0 +1,342 @@
+// Campaigns in the running application, offscreen: the real main window, app model, session,
+// campaigns model, campaign screen and keyword table, talking over libcurl to the simulator
+// (a child process) with one app of 7 campaigns × 10 ad groups × 500 keywords (35,000
+// keywords, 5,000 per campaign) and 50 ms of latency on every API answer. The Campaigns mode
+// shows the first campaign's keywords; then, in rounds, a header click on the keyword table,
+// a keystroke in the search field, a change of the status filter, and a forced rank check
+// landing while those keywords show.
+//
+// Every event the main thread dispatches is timed; a change's stall is the longest one from
+// the change until the window is idle again. Each figure is printed as the median of the
+// rounds with its spread and its ratio to 16 ms (aim 1 or less), and the resident memory
+// after each stage as a median with its ratio to 300 MiB.
+//
+// Run it inside a session bus with a keyring (as the tests run) so that the RevenueCat key
+// look-up answers at once.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QTest>
+#include <QThreadPool>
+
+#include "Zentor/campaigns/CampaignScreen.h"
+#include "Zentor/campaigns/DrillTable.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/foundation/ObservableDefaults.h"
+#include "Zentor/look/LookChoice.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/shell/AppDetailView.h"
+#include "Zentor/shell/MainWindow.h"
+#include "Zentor/shell/RootView.h"
+#include "Zentor/shell/SidebarView.h"
+#include "Zentor/shell/model/AppModel.h"
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/api/Credentials.h"
+#include "ZentorCore/api/GeneratedKeyPair.h"
+#include "ZentorCore/api/ServiceEndpoints.h"
+#include "ZentorCore/api/TokenProvider.h"
+#include "ZentorCore/platform/CurlTransport.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/Sleeper.h"
+#include "ZentorCore/platform/UserDefaults.h"
+
+#include "SimProcess.h"
+#include "TableBenchHost.h"
+
+namespace {
+
+using namespace zentor;
+using bench::BenchClock;
+using bench::millisecondsSince;
+
+constexpr int latencyMs = 50;
+constexpr int tableRounds = 7;
+constexpr int rankRounds = 3;
+constexpr double frameMs = 16.0;
+constexpr double memoryAimMiB = 300.0;
+const std::vector<std::string> simSizes{"--accounts", "1",   "--apps", "1",  "--campaigns", "7",
+                                        "--adgroups", "10",  "--keywords", "500", "--days", "30"};
+
+// Times every event the main thread dispatches; `worst` is the longest since the last reset.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        const auto start = BenchClock::now();
+        const bool handled = QApplication::notify(receiver, event);
+        worst = std::max(worst, millisecondsSince(start));
+        return handled;
+    }
+    double worst = 0;
+};
+
+// The credentials the app model reads, kept in memory.
+class MemoryCredentialStore : public WritableCredentialStore {
+public:
+    explicit MemoryCredentialStore(Credentials credentials) : stored_(std::move(credentials)) {}
+    Credentials load() override {
+        std::lock_guard lock(mutex_);
+        return stored_;
+    }
+    void save(const Credentials& credentials) override {
+        std::lock_guard lock(mutex_);
+        stored_ = credentials;
+    }
+    void remove() override {}
+
+private:
+    std::mutex mutex_;
+    Credentials stored_;
+};
+
+double residentMiB() {
+    long long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident * sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+bool runUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(300)) {
+    const auto end = BenchClock::now() + limit;
+    while (!condition()) {
+        if (BenchClock::now() > end) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The longest main-thread step from `change` until `done` holds and the window has been idle
+// for a while: the change itself (a click, a keystroke, a setter) or an event after it.
+double stallOf(TimedApplication& app, const std::function<void()>& change, const std::function<bool()>& done = {},
+               std::chrono::milliseconds quiet = std::chrono::milliseconds(400)) {
+    app.worst = 0;
+    const auto start = BenchClock::now();
+    change();
+    const double direct = millisecondsSince(start);
+    if (done) runUntil(done);
+    bench::settle(quiet);
+    return std::max(direct, app.worst);
+}
+
+struct Figures {
+    std::vector<double> values;
+    void add(double value) { values.push_back(value); }
+    double median() const {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n == 0 ? 0 : n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+    double low() const { return values.empty() ? 0 : *std::min_element(values.begin(), values.end()); }
+    double high() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
+};
+
+void printStall(const char* name, const Figures& figures) {
+    std::printf("%-34s median %8.1f ms [%.1f–%.1f]  ratio %.2f\n", name, figures.median(), figures.low(),
+                figures.high(), figures.median() / frameMs);
+}
+
+void printResident(const char* name, const Figures& figures) {
+    std::printf("%-34s median %8.1f MiB [%.1f–%.1f]  ratio %.2f\n", name, figures.median(), figures.low(),
+                figures.high(), figures.median() / memoryAimMiB);
+}
+
+void printLoad() {
+    double loads[3] = {0, 0, 0};
+    if (getloadavg(loads, 3) == 3) std::printf("load average %.2f %.2f %.2f\n", loads[0], loads[1], loads[2]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::offscreenByDefault();
+    TimedApplication app(argc, argv);
+    curlGlobalInit();
+    printLoad();
+
+    const GeneratedKeyPair keys = GeneratedKeyPair::generate();
+    char keyPath[] = "/tmp/campaigns-app-bench-key-XXXXXX";
+    const int keyFile = mkstemp(keyPath);
+    if (keyFile < 0) return 1;
+    if (write(keyFile, keys.publicKeyPEM.data(), keys.publicKeyPEM.size()) !=
+        static_cast<ssize_t>(keys.publicKeyPEM.size()))
+        return 1;
+    close(keyFile);
+    std::vector<std::string> arguments{"--port", "0", "--seed", "2026", "--public-key", keyPath,
+                                       "--latency-ms", formatInt(latencyMs)};
+    arguments.insert(arguments.end(), simSizes.begin(), simSizes.end());
+    std::printf("starting the simulator...\n");
+    std::fflush(stdout);
+    bench::SimProcess sim(arguments);
+    unlink(keyPath);
+
+    const std::filesystem::path home = bench::runFolder("vantiro-campaigns-app-bench");
+    for (const auto& [name, sub] : std::vector<std::pair<const char*, const char*>>{
+             {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"}, {"XDG_STATE_HOME", "state"},
+             {"XDG_CACHE_HOME", "cache"}}) {
+        std::filesystem::create_directories(home / sub);
+        setenv(name, (home / sub).c_str(), 1);
+    }
+    setenv(ServiceEndpoints::apiBaseVariable, (sim.baseUrl() + "/api/v5/").c_str(), 1);
+    setenv(ServiceEndpoints::tokenVariable, (sim.baseUrl() + "/auth/oauth2/token").c_str(), 1);
+    setenv(ServiceEndpoints::appStoreLookupVariable, sim.baseUrl().c_str(), 1);
+    const ServiceEndpoints endpoints = ServiceEndpoints::current();
+
+    // Set-up, not measured: the ad account of the simulator's key.
+    auto transport = std::make_shared<CurlTransport>();
+    Credentials credentials{"SEARCHADS.bench", "SEARCHADS.bench-team", "bench-key", keys.privateKeyPEM, std::nullopt};
+    const std::int64_t org = [&] {
+        auto tokens = std::make_shared<TokenProvider>(credentials, *transport, endpoints.tokenURL);
+        return AdsAPIClient(transport, tokens, std::nullopt, endpoints.apiBaseURL, liveSleeper())
+            .acls()
+            .front()
+            .adAccount.id;
+    }();
+    credentials.adAccountId = org;
+
+    QThreadPool pool;
+    pool.setMaxThreadCount(8);
+    auto defaults = std::make_shared<InMemoryDefaults>();
+    defaults->set("detail.mode", "Campaigns");
+    NameMask mask(std::make_shared<InMemoryDefaults>(), LaunchOptions{});
+    LookChoice look(std::make_shared<ObservableDefaults>(std::make_shared<InMemoryDefaults>()));
+    AppModelDependencies deps;
+    deps.store = std::make_shared<MemoryCredentialStore>(credentials);
+    deps.transport = transport;
+    deps.defaults = defaults;
+    deps.apiBaseURL = endpoints.apiBaseURL;
+    deps.tokenURL = endpoints.tokenURL;
+    deps.appStoreBaseURL = endpoints.appStoreLookupURL;
+    deps.mask = &mask;
+    deps.pool = &pool;
+    auto model = std::make_unique<AppModel>(std::move(deps));
+    auto window = std::make_unique<MainWindow>(model.get(), &mask, &look, nullptr, nullptr);
+    window->resize(1440, 900);
+    window->show();
+    const double startMiB = residentMiB();
+
+    // The app, as a click on its sidebar row chooses it.
+    QListWidget& list = *window->rootView()->sidebar()->list();
+    auto firstApp = [&]() -> QListWidgetItem* {
+        for (int i = 0; i < list.count(); ++i) {
+            if (list.item(i)->data(SidebarView::keyRole).canConvert<AppKey>()) return list.item(i);
+        }
+        return nullptr;
+    };
+    if (!runUntil([&] { return firstApp() != nullptr; })) {
+        std::printf("no app in the sidebar: %s\n", model->accountsError().value_or("no error").c_str());
+        return 1;
+    }
+    list.setCurrentItem(firstApp());
+    AppSession* session = model->selection() ? model->session(*model->selection()) : nullptr;
+    CampaignsModel* campaigns = session ? session->campaigns() : nullptr;
+    if (!campaigns) return 1;
+    std::printf("loading the campaigns...\n");
+    std::fflush(stdout);
+    if (!runUntil([&] { return campaigns->result() && !campaigns->loading(); })) return 1;
+    const double loadedMiB = residentMiB();
+
+    // The first campaign's keywords, and the rank check they ask for.
+    const std::int64_t campaignId = campaigns->result()->campaigns.front().id;
+    campaigns->setSegment(campaignId, CampaignsModel::Segment::keywords);
+    campaigns->open(DrillRoute::toCampaign(campaignId));
+    auto shownTable = [&]() -> DrillTable* {
+        for (CampaignScreen* screen : window->findChildren<CampaignScreen*>()) {
+            if (screen->campaignId() != campaignId || !screen->isVisible()) continue;
+            for (DrillTable* table : screen->findChildren<DrillTable*>()) {
+                if (table->isVisible() && table->view()->model() && table->view()->model()->rowCount() > 0)
+                    return table;
+            }
+        }
+        return nullptr;
+    };
+    std::printf("opening the keywords and their rank check...\n");
+    std::fflush(stdout);
+    if (!runUntil([&] { return shownTable() && session->result() && !session->loading(); })) {
+        std::printf("the keyword table did not show\n");
+        return 1;
+    }
+    bench::settle(std::chrono::milliseconds(2000));
+    const int rows = shownTable()->view()->model()->rowCount();
+    std::printf("keyword rows shown: %d; rank statuses: %zu\n", rows, session->result()->statuses.size());
+    const double keywordsMiB = residentMiB();
+
+    // The table changes, in rounds.
+    QLineEdit* search = window->findChild<QLineEdit*>(QStringLiteral("detailSearch"));
+    if (!search) return 1;
+    Figures sortStalls, keyStalls, filterStalls, tableMiB;
+    const std::vector<StatusFilter> statusCycle{StatusFilter::running, StatusFilter::all};
+    for (int round = 0; round < tableRounds; ++round) {
+        QHeaderView* header = shownTable()->view()->horizontalHeader();
+        const int section = header->logicalIndexAt(header->sectionViewportPosition(1 + round % 4) + 4);
+        const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+                        header->height() / 2);
+        sortStalls.add(stallOf(app, [&] { QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at); }));
+        search->setFocus();
+        keyStalls.add(stallOf(app, [&] { QTest::keyClick(search, round % 2 ? Qt::Key_Backspace : Qt::Key_E); }));
+        filterStalls.add(stallOf(app, [&] {
+            campaigns->setFilters(DrillFilters(statusCycle[static_cast<std::size_t>(round) % 2], {}));
+        }));
+        tableMiB.add(residentMiB());
+    }
+    // Back to every keyword, no search.
+    if (!search->text().isEmpty()) QTest::keyClick(search, Qt::Key_Backspace);
+    campaigns->setFilters(DrillFilters(StatusFilter::all, {}));
+    bench::settle(std::chrono::milliseconds(500));
+
+    // Rank checks landing while the keywords show.
+    Figures rankStalls, rankMiB;
+    for (int round = 0; round < rankRounds; ++round) {
+        std::printf("rank check %d...\n", round + 1);
+        std::fflush(stdout);
+        rankStalls.add(stallOf(
+            app, [&] { session->refresh(true, true, false, true); }, [&] { return !session->loading(); },
+            std::chrono::milliseconds(1500)));
+        rankMiB.add(residentMiB());
+    }
+
+    std::printf("\n");
+    printLoad();
+    std::printf("%d keyword rows in the table, %zu rank statuses\n", rows, session->result()->statuses.size());
+    printStall("sort (header click)", sortStalls);
+    printStall("search keystroke", keyStalls);
+    printStall("status filter", filterStalls);
+    printStall("rank check landing", rankStalls);
+    std::printf("%-34s %8.1f MiB\n", "resident, window shown", startMiB);
+    std::printf("%-34s %8.1f MiB  ratio %.2f\n", "resident, campaigns loaded", loadedMiB, loadedMiB / memoryAimMiB);
+    std::printf("%-34s %8.1f MiB  ratio %.2f\n", "resident, keywords and rank shown", keywordsMiB,
+                keywordsMiB / memoryAimMiB);
+    printResident("resident, after table changes", tableMiB);
+    printResident("resident, after a rank check", rankMiB);
+    const double worst = std::max({sortStalls.median(), keyStalls.median(), filterStalls.median()});
+    std::printf("ratio %.2f (worst table change / 16 ms); rank landing %.2f; memory %.2f\n", worst / frameMs,
+                rankStalls.median() / frameMs, rankMiB.median() / memoryAimMiB);
+    std::fflush(stdout);
+
+    window.reset();
+    QApplication::closeAllWindows();
+    model.reset();
+    pool.waitForDone();
+    std::filesystem::remove_all(home);
+    return 0;
+}
