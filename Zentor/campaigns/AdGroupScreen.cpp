@@ -43,12 +43,13 @@ void AdGroupScreen::render() {
         return;
     }
 
-    std::vector<DrillRow> rows = model_.keywordRows(campaignId_, adGroupId_, session_.campaignSearch(),
-                                                    session_.resultStatuses(),
+    std::vector<DrillRow> built = model_.keywordRows(campaignId_, adGroupId_, session_.campaignSearch(),
+                                                    session_.result(),
                                                     DrillRankFacts::dailyIndex(session_));
-    sortDrillRows(rows, model_.keywordSort(), model_.rowMask());
+    sortDrillRows(built, model_.keywordSort(), model_.rowMask());
+    const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(std::move(built));
 
-    const TotalsChoice choice = headerTotals(rows, node->metrics, node->attributed);
+    const TotalsChoice choice = headerTotals(*rows, node->metrics, node->attributed);
     header_->setInput({{DrillRoute::toCampaign(campaignId_), DrillRoute::toAdGroup(campaignId_, adGroupId_)},
                        session_.mask()->adGroup(adGroupId_, node->name),
                        node->status,
@@ -60,7 +61,7 @@ void AdGroupScreen::render() {
     bar_->setTable(rows, kind, "keywords");
 
     const std::int64_t total = model_.totalCount(DrillScreenKind::keywords, campaignId_, adGroupId_);
-    if (rows.empty()) {
+    if (rows->empty()) {
         setContent("empty|" + std::to_string(total), [&] { return new EmptyRows(model_, session_, kind, total, this); });
         return;
     }
@@ -69,7 +70,7 @@ void AdGroupScreen::render() {
     table->setRankFacts(DrillRankFacts::keywordFacts(session_));
     table->setNotes(DrillRankFacts::dailyNote(session_), std::nullopt);
     table->setSort(model_.keywordSort());
-    table->setRows(std::move(rows), total);
+    table->setRows(rows, total);
 }
 
 }  // namespace zentor

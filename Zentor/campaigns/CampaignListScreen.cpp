@@ -147,11 +147,12 @@ void CampaignListScreen::render() {
 
     renderRevenueCat();
 
-    std::vector<DrillRow> rows = model_.campaignRows(session_.campaignSearch());
-    sortDrillRows(rows, model_.campaignSort(), model_.rowMask());
+    std::vector<DrillRow> built = model_.campaignRows(session_.campaignSearch());
+    sortDrillRows(built, model_.campaignSort(), model_.rowMask());
+    const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(std::move(built));
     std::vector<TotalsItem> items;
-    items.reserve(rows.size());
-    for (const DrillRow& row : rows) items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
+    items.reserve(rows->size());
+    for (const DrillRow& row : *rows) items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
     TotalsViewInput input;
     input.totals = DrillTotals(items, spendCurrency(model_));
     input.loadingMoney = model_.rcConfigured() && model_.rcState().kind == CampaignsModel::RCState::Kind::loading;
@@ -162,7 +163,7 @@ void CampaignListScreen::render() {
     bar_->setTable(rows, TableKind::campaigns(), "campaigns");
     divider_->setVisible(look() != AppLook::bold);
 
-    if (rows.empty()) {
+    if (rows->empty()) {
         setContent("empty|" + std::to_string(total),
                    [&] { return new EmptyRows(model_, session_, TableKind::campaigns(), total, this); });
     } else {
@@ -170,7 +171,7 @@ void CampaignListScreen::render() {
                                          [this](const DrillSortOrder& order) { model_.setCampaignSort(order); });
         table->setOpen([this](std::int64_t id) { model_.open(DrillRoute::toCampaign(id)); });
         table->setSort(model_.campaignSort());
-        table->setRows(std::move(rows), total);
+        table->setRows(rows, total);
     }
     // The bottom note stays under whatever content shows.
     column()->removeWidget(rcBottom_);

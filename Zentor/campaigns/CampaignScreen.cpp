@@ -83,19 +83,20 @@ void CampaignScreen::render() {
         return;
     }
 
-    std::vector<DrillRow> rows;
+    std::vector<DrillRow> built;
     if (loaded) {
         if (keywords) {
-            rows = model_.keywordRows(campaignId_, std::nullopt, session_.campaignSearch(), session_.resultStatuses(),
+            built = model_.keywordRows(campaignId_, std::nullopt, session_.campaignSearch(), session_.result(),
                                       DrillRankFacts::dailyIndex(session_));
-            sortDrillRows(rows, model_.keywordSort(), model_.rowMask());
+            sortDrillRows(built, model_.keywordSort(), model_.rowMask());
         } else {
-            rows = model_.adGroupRows(campaignId_, session_.campaignSearch());
-            sortDrillRows(rows, model_.adGroupSort(), model_.rowMask());
+            built = model_.adGroupRows(campaignId_, session_.campaignSearch());
+            sortDrillRows(built, model_.adGroupSort(), model_.rowMask());
         }
     }
+    const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(std::move(built));
 
-    const TotalsChoice choice = headerTotals(rows, node->metrics, node->attributed);
+    const TotalsChoice choice = headerTotals(*rows, node->metrics, node->attributed);
     header_->setInput({{DrillRoute::toCampaign(campaignId_)},
                        session_.mask()->campaign(campaignId_, node->name),
                        node->status,
@@ -125,7 +126,7 @@ void CampaignScreen::render() {
     }
     const std::int64_t total = keywords ? model_.totalCount(DrillScreenKind::keywords, campaignId_, std::nullopt)
                                         : model_.totalCount(DrillScreenKind::adGroups, campaignId_, std::nullopt);
-    if (rows.empty()) {
+    if (rows->empty()) {
         setContent("empty|" + CampaignsModel::rawValue(segment) + "|" + std::to_string(total),
                    [&] { return new EmptyRows(model_, session_, kind, total, this); });
         return;
@@ -145,7 +146,7 @@ void CampaignScreen::render() {
         table->setNotes(std::nullopt, std::nullopt);
         table->setSort(model_.adGroupSort());
     }
-    table->setRows(std::move(rows), total);
+    table->setRows(rows, total);
 }
 
 }  // namespace zentor

@@ -290,6 +290,10 @@ const DrillColumnContext& DrillTable::columnContext() const { return model_->con
 std::vector<std::string> DrillTable::copyHeaders() const { return model_->context().copyHeaders(layout_.shown); }
 
 void DrillTable::setRows(std::vector<DrillRow> rows, std::int64_t total) {
+    setRows(std::make_shared<const std::vector<DrillRow>>(std::move(rows)), total);
+}
+
+void DrillTable::setRows(SharedDrillRows rows, std::int64_t total) {
     total_ = total;
     model_->setRows(std::move(rows));
     applyRowHeight();

@@ -66,6 +66,7 @@ public:
     ~DrillTable() override;
 
     // The rows in display order and how many the level has before filters and search.
+    void setRows(SharedDrillRows rows, std::int64_t total);
     void setRows(std::vector<DrillRow> rows, std::int64_t total);
     const std::vector<DrillRow>& rows() const;
     // Without an action the table has no Open column and opens nothing.

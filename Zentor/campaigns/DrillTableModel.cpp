@@ -16,10 +16,14 @@ constexpr std::size_t keptRows = 4096;
 }  // namespace
 
 void DrillTableModel::setRows(std::vector<DrillRow> rows) {
+    setRows(std::make_shared<const std::vector<DrillRow>>(std::move(rows)));
+}
+
+void DrillTableModel::setRows(SharedDrillRows rows) {
     beginResetModel();
-    rows_ = std::move(rows);
+    rows_ = rows ? std::move(rows) : std::make_shared<const std::vector<DrillRow>>();
     if (made_.size() > keptRows) made_.clear();
-    atRow_.assign(rows_.size(), nullptr);
+    atRow_.assign(rows_->size(), nullptr);
     sharedIds_.clear();
     ++rowsGeneration_;
     rowIndex_.clear();
@@ -55,7 +59,7 @@ void DrillTableModel::setContext(DrillColumnContext context) {
         if (column < made.cells.size()) made.cells[column].reset();
     for (auto& [row, made] : sharedIds_)
         if (column < made.cells.size()) made.cells[column].reset();
-    if (!rows_.empty()) emit dataChanged(index(0, int(column)), index(rowCount() - 1, int(column)));
+    if (!rows_->empty()) emit dataChanged(index(0, int(column)), index(rowCount() - 1, int(column)));
 }
 
 void DrillTableModel::setFacts(DrillCellFacts facts) {
@@ -78,7 +82,7 @@ void DrillTableModel::forgetMade() {
 
 void DrillTableModel::cellsChanged() {
     forgetMade();
-    if (!rows_.empty() && columnCount() > 0)
+    if (!rows_->empty() && columnCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
@@ -88,9 +92,9 @@ std::optional<DrillColumn> DrillTableModel::columnAt(int column) const {
 }
 
 int DrillTableModel::rowOf(const std::string& id) const {
-    if (rowIndex_.empty() && !rows_.empty()) {
-        rowIndex_.reserve(rows_.size());
-        for (std::size_t i = 0; i < rows_.size(); ++i) rowIndex_.emplace(rows_[i].id, int(i));
+    if (rowIndex_.empty() && !rows_->empty()) {
+        rowIndex_.reserve(rows_->size());
+        for (std::size_t i = 0; i < rows_->size(); ++i) rowIndex_.emplace((*rows_)[i].id, int(i));
     }
     const auto found = rowIndex_.find(id);
     return found == rowIndex_.end() ? -1 : found->second;
@@ -99,7 +103,7 @@ int DrillTableModel::rowOf(const std::string& id) const {
 DrillTableModel::RowCells& DrillTableModel::rowCells(int row) const {
     RowCells*& at = atRow_[std::size_t(row)];
     if (!at) {
-        const DrillRow& drillRow = rows_[std::size_t(row)];
+        const DrillRow& drillRow = (*rows_)[std::size_t(row)];
         auto [found, added] = made_.try_emplace(drillRow.id);
         RowCells* made = &found->second;
         if (!added && made->rowsGeneration == rowsGeneration_ && made->position != row) {
@@ -123,17 +127,17 @@ DrillTableModel::RowCells& DrillTableModel::rowCells(int row) const {
 const DrillCell& DrillTableModel::cell(int row, int column) const {
     static const DrillCell empty;
     const std::optional<DrillColumn> drillColumn = columnAt(column);
-    if (!drillColumn || row < 0 || row >= int(rows_.size())) return empty;
+    if (!drillColumn || row < 0 || row >= int(rows_->size())) return empty;
     std::optional<DrillCell>& made = rowCells(row).cells[std::size_t(column)];
     if (!made) {
-        made = DrillCells::cell(*drillColumn, rows_[std::size_t(row)], context_, facts_);
+        made = DrillCells::cell(*drillColumn, (*rows_)[std::size_t(row)], context_, facts_);
         ++madeCells_;
     }
     return *made;
 }
 
 const DrillNameCell& DrillTableModel::nameCell(int row) const {
-    const DrillRow& drillRow = rows_.at(std::size_t(row));
+    const DrillRow& drillRow = rows_->at(std::size_t(row));
     std::optional<DrillNameCell>& made = rowCells(row).name;
     if (!made) {
         const std::optional<std::string> note = notes_ ? notes_(drillRow) : std::nullopt;
@@ -144,7 +148,7 @@ const DrillNameCell& DrillTableModel::nameCell(int row) const {
 }
 
 int DrillTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : int(rows_->size());
 }
 
 int DrillTableModel::columnCount(const QModelIndex& parent) const {
@@ -152,7 +156,7 @@ int DrillTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DrillTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(rows_.size())) return {};
+    if (!index.isValid() || index.row() >= int(rows_->size())) return {};
     const int row = index.row();
     const int column = index.column();
     if (column == openColumn()) {

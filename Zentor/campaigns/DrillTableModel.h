@@ -33,13 +33,14 @@ public:
 
     explicit DrillTableModel(QObject* parent = nullptr);
 
-    const std::vector<DrillRow>& rows() const { return rows_; }
+    const std::vector<DrillRow>& rows() const { return *rows_; }
     const std::vector<DrillColumn>& shown() const { return shown_; }
     bool hasOpen() const { return hasOpen_; }
     const DrillColumnContext& context() const { return context_; }
     const DrillCellFacts& facts() const { return facts_; }
 
-    // New rows: the whole table anew.
+    // New rows: the whole table anew. Shared rows are kept as they are, never copied.
+    void setRows(SharedDrillRows rows);
     void setRows(std::vector<DrillRow> rows);
     // New columns: the whole table anew.
     void setColumns(std::vector<DrillColumn> shown, bool hasOpen);
@@ -80,7 +81,7 @@ private:
     void cellsChanged();
     void forgetMade();
 
-    std::vector<DrillRow> rows_;
+    SharedDrillRows rows_ = std::make_shared<const std::vector<DrillRow>>();
     std::vector<DrillColumn> shown_;
     bool hasOpen_ = false;
     DrillColumnContext context_;

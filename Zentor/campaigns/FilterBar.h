@@ -59,6 +59,7 @@ public:
 
     // The rows the table below shows (filtered, searched and sorted), its kind and label. A new
     // label means the bar serves another table: a waiting export is dropped.
+    void setTable(SharedDrillRows rows, TableKind kind, std::string label);
     void setTable(std::vector<DrillRow> rows, TableKind kind, std::string label);
 
     // "Export CSV": waits while revenue loads, else begins at once.
@@ -107,7 +108,7 @@ private:
 
     CampaignsModel& model_;
     AppSession& session_;
-    std::vector<DrillRow> rows_;
+    SharedDrillRows rows_ = std::make_shared<const std::vector<DrillRow>>();
     TableKind kind_;
     std::string label_;
     Options options_;

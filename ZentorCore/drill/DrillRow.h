@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,5 +101,8 @@ struct DrillRow {
 
     friend bool operator==(const DrillRow&, const DrillRow&) = default;
 };
+
+// Rows made once and read by several holders (a table, its filter bar) without copies.
+using SharedDrillRows = std::shared_ptr<const std::vector<DrillRow>>;
 
 }  // namespace zentor

@@ -1,6 +1,5 @@
 #include "ZentorCore/drill/DrillRows.h"
 
-#include <unordered_map>
 #include <utility>
 
 #include "ZentorCore/rank/CountryMatchText.h"
@@ -35,24 +34,6 @@ DrillRow campaignRow(const CampaignNode& campaign, std::optional<std::string> no
     row.dailyBudget = campaign.dailyBudget;
     row.countries = campaign.countries.value_or(std::vector<std::string>{});
     return row;
-}
-
-// Per keyword id the statuses a row reads: without a daily index the one with the lowest
-// rank (an unranked one only when it came first, the earlier on a tie); with one, all of
-// them in their order.
-std::unordered_map<std::int64_t, std::vector<const KeywordRankStatus*>> indexStatuses(
-    const std::vector<KeywordRankStatus>& statuses, bool daily) {
-    std::unordered_map<std::int64_t, std::vector<const KeywordRankStatus*>> index;
-    for (const KeywordRankStatus& status : statuses) {
-        std::vector<const KeywordRankStatus*>& kept = index[status.keywordId];
-        if (daily || kept.empty()) {
-            kept.push_back(&status);
-            continue;
-        }
-        const KeywordRankStatus* current = kept.front();
-        if (status.rank && (!current->rank || *status.rank < *current->rank)) kept.front() = &status;
-    }
-    return index;
 }
 
 }  // namespace
@@ -100,7 +81,9 @@ std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<st
                                   std::string_view search, const KeywordRowSources& sources,
                                   const std::optional<DrillAliases>& aliases) {
     const bool useDaily = sources.daily != nullptr;
-    const auto statuses = indexStatuses(sources.statuses, useDaily);
+    std::optional<KeywordStatusIndex> built;
+    const KeywordStatusIndex* statuses = sources.index;
+    if (!statuses || statuses->daily() != useDaily) statuses = &built.emplace(sources.statuses, useDaily);
     const std::vector<KeywordHitRef> hits = DrillSearch::keywordRefs(campaign, adGroupId, search, aliases);
     std::vector<DrillRow> rows;
     // A row is large: each is built in place, and growing the vector would move every row
@@ -126,15 +109,15 @@ std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<st
         row.adGroupName = hit.adGroup->name;
         row.adGroupId = hit.adGroup->id;
 
-        auto found = statuses.find(keyword.id);
+        const std::vector<const KeywordRankStatus*>* found = statuses->find(keyword.id);
         if (useDaily) {
-            if (found != statuses.end()) row.daily = sources.daily->best(found->second);
+            if (found) row.daily = sources.daily->best(*found);
             if (row.daily) {
                 row.rank = row.daily->newest().rank;
                 row.share = row.daily->newest().shareText();
             }
-        } else if (found != statuses.end()) {
-            const KeywordRankStatus& status = *found->second.front();
+        } else if (found) {
+            const KeywordRankStatus& status = *found->front();
             row.rank = status.rank;
             row.share = status.rank ? ShareFormat::text(status.lowShare, status.highShare) : noShare;
         }

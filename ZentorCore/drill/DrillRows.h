@@ -11,6 +11,7 @@
 #include "ZentorCore/drill/DrillFilters.h"
 #include "ZentorCore/drill/DrillRow.h"
 #include "ZentorCore/drill/DrillSearch.h"
+#include "ZentorCore/drill/KeywordStatusIndex.h"
 #include "ZentorCore/rank/DailyShareIndex.h"
 #include "ZentorCore/rank/RankModel.h"
 
@@ -35,11 +36,13 @@ std::vector<DrillRow> adGroupRows(const CampaignNode& campaign, std::string_view
 
 // What keyword rows take beside the tree: the rank check's statuses, this week's daily index
 // when the screen shows it (then the rank check's own ranks are not used), and the keywords
-// whose bid was set in test mode.
+// whose bid was set in test mode. `index`, when given, is one already made from exactly these
+// statuses (used when its daily mode matches), so that rows made again need not index them again.
 struct KeywordRowSources {
     const std::vector<KeywordRankStatus>& statuses;
     const DailyShareIndex* daily = nullptr;
     const std::map<std::int64_t, Money>& testBids;
+    const KeywordStatusIndex* index = nullptr;
 };
 
 // The campaign's (already status-filtered) keywords, or one ad group's, that match the search.

@@ -22,6 +22,7 @@
 #include "ZentorCore/drill/DrillRowSort.h"
 #include "ZentorCore/drill/DrillRoute.h"
 #include "ZentorCore/drill/DrillTree.h"
+#include "ZentorCore/drill/KeywordStatusIndex.h"
 #include "ZentorCore/drill/NavHistory.h"
 #include "ZentorCore/platform/Days.h"
 #include "ZentorCore/drill/DrillLoad.h"
@@ -240,8 +241,9 @@ public:
     std::vector<DrillRow> campaignRows(const std::string& search) const;
     std::vector<DrillRow> adGroupRows(std::int64_t campaignId, const std::string& search) const;
     // `daily` only when the screen takes rank and share from this week's daily numbers.
+    // `rank` is the rank check's result (null: none); its statuses are indexed once per result.
     std::vector<DrillRow> keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
-                                      const std::string& search, const std::vector<KeywordRankStatus>& statuses,
+                                      const std::string& search, const std::shared_ptr<const CheckResult>& rank,
                                       const DailyShareIndex* daily) const;
 
     // Rows of a level before filters and search (the shown result, nothing joined).
@@ -512,6 +514,11 @@ private:
     DrillFilters filters_ = defaultFilters();
     // The key lists numbered in the name mask since the result or the filters last changed.
     mutable std::set<std::pair<MaskKind, std::int64_t>> maskKeysRegistered_;
+    // The statuses of the rank result last asked for, indexed by keyword. The result is
+    // immutable, so while it lives (the weak pointer still locks to it) the index stays true;
+    // the weak pointer keeps a freed result from being taken for a new one at its address.
+    mutable std::weak_ptr<const CheckResult> indexedRank_;
+    mutable std::shared_ptr<const KeywordStatusIndex> statusIndex_;
     DrillSortOrder campaignSort_ = defaultDrillSortOrder();
     DrillSortOrder adGroupSort_ = defaultDrillSortOrder();
     DrillSortOrder keywordSort_ = defaultDrillSortOrder();

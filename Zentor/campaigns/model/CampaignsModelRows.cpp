@@ -99,7 +99,7 @@ std::vector<DrillRow> CampaignsModel::adGroupRows(std::int64_t campaignId, const
 
 std::vector<DrillRow> CampaignsModel::keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
                                                   const std::string& search,
-                                                  const std::vector<KeywordRankStatus>& statuses,
+                                                  const std::shared_ptr<const CheckResult>& rank,
                                                   const DailyShareIndex* daily) const {
     std::optional<CampaignNode> holder;
     const CampaignNode* shown = shownCampaign(campaignId, holder);
@@ -117,7 +117,15 @@ std::vector<DrillRow> CampaignsModel::keywordRows(std::int64_t campaignId, std::
         for (const KeywordNode* keyword : keywords) texts.push_back(keyword->text);
         return texts;
     });
-    const DrillRows::KeywordRowSources sources{statuses, daily, testBids_};
+    static const std::vector<KeywordRankStatus> none;
+    const std::vector<KeywordRankStatus>& statuses = rank ? rank->statuses : none;
+    const bool useDaily = daily != nullptr;
+    const bool sameRank = rank && !indexedRank_.expired() && indexedRank_.lock() == rank;
+    if (!sameRank || !statusIndex_ || statusIndex_->daily() != useDaily) {
+        statusIndex_ = std::make_shared<const KeywordStatusIndex>(statuses, useDaily);
+        indexedRank_ = rank;
+    }
+    const DrillRows::KeywordRowSources sources{statuses, daily, testBids_, statusIndex_.get()};
     return DrillRows::keywordRows(*shown, adGroupId, search, sources, maskAliases());
 }
 

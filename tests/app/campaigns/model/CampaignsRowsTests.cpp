@@ -100,6 +100,56 @@ TEST_F(CampaignsRowsTest, HideNamesNumbersTheKeywordsOfEachShownTreeByIdOrder) {
     EXPECT_EQ(mask.keyword("paused a"), NameMasker::title(MaskKind::keyword, 4));
 }
 
+// Summer's one keyword (id 100, "keyword 1", exact) ranked in each of the given countries.
+std::shared_ptr<const CheckResult> rankedIn(const std::vector<std::pair<std::string, std::int64_t>>& ranks) {
+    auto result = std::make_shared<CheckResult>();
+    for (const auto& [country, rank] : ranks) {
+        KeywordRankStatus status;
+        status.keywordId = 100;
+        status.text = "keyword 1";
+        status.matchType = "EXACT";
+        status.country = country;
+        status.rank = rank;
+        result->statuses.push_back(status);
+    }
+    return result;
+}
+
+TEST_F(CampaignsRowsTest, KeywordRowsFollowEveryRankResultAndDailySwitch) {
+    // The model keeps the statuses indexed between calls: each change of result must still
+    // reach the rows, including a new result made where a freed one lived.
+    loadOnlySummerActive();
+    const auto rankOf = [&](const std::shared_ptr<const CheckResult>& result, const DailyShareIndex* daily) {
+        const std::vector<DrillRow> rows = model().keywordRows(1, std::nullopt, "", result, daily);
+        EXPECT_EQ(rows.size(), 1u);
+        return rows.empty() ? std::optional<std::int64_t>() : rows[0].rank;
+    };
+    auto first = rankedIn({{"US", 5}, {"DE", 3}});
+    const auto second = rankedIn({{"US", 7}});
+    EXPECT_EQ(rankOf(first, nullptr), 3) << "the best rank of the keyword's countries";
+    EXPECT_EQ(rankOf(first, nullptr), 3) << "the same result again";
+    EXPECT_EQ(rankOf(second, nullptr), 7);
+    EXPECT_EQ(rankOf(first, nullptr), 3) << "back to a result still alive";
+    EXPECT_EQ(rankOf(nullptr, nullptr), std::nullopt);
+
+    for (std::int64_t rank : {9, 11, 13}) {
+        first.reset();
+        first = rankedIn({{"US", rank}});
+        EXPECT_EQ(rankOf(first, nullptr), rank) << "a fresh result, possibly at the freed one's address";
+    }
+
+    ImpressionShareRow day;
+    day.day = "2026-03-02";
+    day.countryOrRegion = "US";
+    day.searchTerm = "keyword 1";
+    day.rank = 4;
+    const DailyShareIndex daily({day});
+    const auto both = rankedIn({{"US", 5}, {"DE", 2}});
+    EXPECT_EQ(rankOf(both, nullptr), 2);
+    EXPECT_EQ(rankOf(both, &daily), 4) << "the daily numbers of the US status";
+    EXPECT_EQ(rankOf(both, nullptr), 2) << "the rank check's own ranks again";
+}
+
 TEST_F(CampaignsRowsTest, TestBidsShowInTheRowsButNeverReachTheCache) {
     // Winter comes with "Load the rest".
     loadOnlySummerActive();
