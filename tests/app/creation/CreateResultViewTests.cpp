@@ -135,17 +135,19 @@ TEST_F(CreateResultViewTest, TheCardFitsItsLinesUpToTheRoomThenScrolls) {
         bool scrolls;
     };
     const Case cases[] = {{"a few lines", 3, false}, {"more lines than room", 300, true}};
-    for (const Case& each : cases) {
-        SCOPED_TRACE(each.name);
+    for (const Case& each : cases)
+    for (AppLook look : {AppLook::classic, AppLook::calm, AppLook::bold}) {
+        SCOPED_TRACE(std::string(each.name) + " " + lookName(look).toStdString());
         std::vector<CreateItemResult> keywords;
         for (int i = 0; i < each.keywords; ++i)
             keywords.push_back(keywordResult("running shoes for trail number " + std::to_string(i), i % 2 == 0));
-        LookedColumn host(AppLook::calm);
+        LookedColumn host(look);
         auto* view = host.add(new CreateResultView(&mask));
         host.content()->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
         view->setReport(groupReport(keywords, true));
         host.show();
         QCoreApplication::processEvents();
+        EXPECT_TRUE(host.saveGrab(QStringLiteral("result-%1-%2").arg(lookName(look), each.scrolls ? "long" : "short")));
         QListView* list = view->list();
         const int rows = list->model()->rowCount();
         ASSERT_GT(rows, 0);
