@@ -17,7 +17,7 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
-#include "Zentor/foundation/DateFieldFormat.h"
+#include "Zentor/foundation/TypedDateEdit.h"
 #include "Zentor/foundation/PopoverPlacement.h"
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/Symbols.h"
@@ -39,11 +39,10 @@ TimePoint dayOf(const QDate& date) {
     return Days::parse(date.toString(Qt::ISODate).toStdString()).value_or(TimePoint{});
 }
 
-QDateEdit* rangeDateEdit(const char* name, QWidget* parent) {
-    auto* edit = new QDateEdit(parent);
+TypedDateEdit* rangeDateEdit(const char* name, QWidget* parent) {
+    auto* edit = new TypedDateEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat(fourDigitYearFormat(QLocale()));
     // The date changes when the typing is done (Return, or leaving the field), not with every
     // key: a half-typed date must not quietly become another one.
     edit->setKeyboardTracking(false);
@@ -155,7 +154,7 @@ void DateRangeButton::buildPopover() {
     buttons->addWidget(apply_);
     column->addLayout(buttons);
 
-    for (QDateEdit* edit : {from_, to_}) {
+    for (TypedDateEdit* edit : {from_, to_}) {
         // Keys reach the field's line edit; focus leaves from either.
         edit->installEventFilter(this);
         if (auto* line = edit->findChild<QLineEdit*>()) line->installEventFilter(this);
@@ -185,8 +184,8 @@ void DateRangeButton::openCustom() {
 }
 
 bool DateRangeButton::eventFilter(QObject* watched, QEvent* event) {
-    QDateEdit* edit = nullptr;
-    for (QDateEdit* each : {from_, to_}) {
+    TypedDateEdit* edit = nullptr;
+    for (TypedDateEdit* each : {from_, to_}) {
         if (each != nullptr && (watched == each || watched->parent() == each)) edit = each;
     }
     if (edit == nullptr) return QToolButton::eventFilter(watched, event);
@@ -203,14 +202,9 @@ bool DateRangeButton::eventFilter(QObject* watched, QEvent* event) {
     return QToolButton::eventFilter(watched, event);
 }
 
-bool DateRangeButton::refuses(QDateEdit* edit) {
-    const QLineEdit* line = edit->findChild<QLineEdit*>();
-    const QString typed = line != nullptr ? line->text() : edit->text();
-    // The field's own parser makes the best of some texts that are no date ("2/30/2026"); a
-    // text is a date when it reads as one in the field's format, within its limits.
-    const QDate read = edit->locale().toDate(typed, edit->displayFormat());
-    const bool isDate = read.isValid() && read >= edit->minimumDate() && read <= edit->maximumDate();
-    if (isDate && edit->hasAcceptableInput()) return false;
+bool DateRangeButton::refuses(TypedDateEdit* edit) {
+    const QString typed = edit->typedText();
+    if (edit->typedDate().isValid() && edit->hasAcceptableInput()) return false;
     const std::string field = edit == from_ ? "From" : "To";
     // The date the field keeps, written as the field writes it.
     const QString kept = QLocale().toString(edit->date(), edit->displayFormat());
@@ -223,11 +217,12 @@ bool DateRangeButton::refuses(QDateEdit* edit) {
 
 void DateRangeButton::applyCustom() {
     if (std::exchange(refusedOnLeaving_, false)) return;
-    for (QDateEdit* edit : {from_, to_}) {
+    for (TypedDateEdit* edit : {from_, to_}) {
         if (refuses(edit)) return;
     }
     const TimePoint today = model_.today();
-    model_.setRangeSpec(ReportRangeSpec::custom(dayOf(from_->date()), dayOf(to_->date()), today));
+    // The typed days: a click on "Apply" may come before the fields have taken their text.
+    model_.setRangeSpec(ReportRangeSpec::custom(dayOf(from_->typedDate()), dayOf(to_->typedDate()), today));
     popover_->accept();
 }
 

@@ -6,13 +6,14 @@
 #include <QToolButton>
 
 class QAction;
-class QDateEdit;
 class QDialog;
 class QLabel;
 class QMenu;
 class QPushButton;
 
 namespace zentor {
+
+class TypedDateEdit;
 
 class CampaignsModel;
 
@@ -32,8 +33,8 @@ public:
     QAction* customAction() const { return customAction_; }
     // The popover of "Custom range…"; null until it first opens.
     QDialog* customPopover() const;
-    QDateEdit* fromEdit() const { return from_; }
-    QDateEdit* toEdit() const { return to_; }
+    TypedDateEdit* fromEdit() const { return from_; }
+    TypedDateEdit* toEdit() const { return to_; }
     QPushButton* applyButton() const { return apply_; }
     QPushButton* cancelButton() const { return cancel_; }
     // Says which typed date was refused; hidden while nothing is.
@@ -51,15 +52,15 @@ private:
     void buildPopover();
     void applyCustom();
     // True when `edit` holds typed text that is no date; then says so under the pickers.
-    bool refuses(QDateEdit* edit);
+    bool refuses(TypedDateEdit* edit);
 
     CampaignsModel& model_;
     QMenu* menu_ = nullptr;
     std::vector<QAction*> presetActions_;
     QAction* customAction_ = nullptr;
     QPointer<QDialog> popover_;
-    QDateEdit* from_ = nullptr;
-    QDateEdit* to_ = nullptr;
+    TypedDateEdit* from_ = nullptr;
+    TypedDateEdit* to_ = nullptr;
     QPushButton* apply_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QLabel* refused_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QListView>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "Zentor/creation/CreateCard.h"
@@ -31,6 +32,15 @@ public:
         int height = 0;
         for (int row = 0; row < rows; ++row) height += sizeHintForRow(row) + 2 * spacing();
         return {QListView::sizeHint().width(), std::max(height, 1) + 2 * frameWidth()};
+    }
+
+protected:
+    // Wrapped lines are measured at the viewport's width, which is a guess until the list is
+    // laid out: a narrower first width makes every line taller and the card keeps that height
+    // with empty room below the lines. A new width asks the layout for the height again.
+    void resizeEvent(QResizeEvent* event) override {
+        QListView::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width()) updateGeometry();
     }
 };
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLayout>
+#include <QListView>
+#include <QScrollBar>
 
 #include "Zentor/creation/CreateResultView.h"
 #include "Zentor/creation/CreateSymbolLabel.h"
@@ -120,6 +123,43 @@ TEST_F(CreateResultViewTest, HideNamesScrubsShownTextsOnly) {
     EXPECT_FALSE(view.shownLines()[0].title.contains(QStringLiteral("Secret Group")));
     EXPECT_TRUE(view.shownLines()[0].title.contains(QString::fromStdString(placeholder)));
     EXPECT_EQ(report.adGroups[0].name, "Secret Group");
+}
+
+// The card is as tall as its lines: measured at the width the list is laid out at, not at the
+// narrower width it had before, so no empty room stays below the last line. Lines beyond the
+// room the window has scroll inside the card.
+TEST_F(CreateResultViewTest, TheCardFitsItsLinesUpToTheRoomThenScrolls) {
+    struct Case {
+        const char* name;
+        int keywords;
+        bool scrolls;
+    };
+    const Case cases[] = {{"a few lines", 3, false}, {"more lines than room", 300, true}};
+    for (const Case& each : cases)
+    for (AppLook look : {AppLook::classic, AppLook::calm, AppLook::bold}) {
+        SCOPED_TRACE(std::string(each.name) + " " + lookName(look).toStdString());
+        std::vector<CreateItemResult> keywords;
+        for (int i = 0; i < each.keywords; ++i)
+            keywords.push_back(keywordResult("running shoes for trail number " + std::to_string(i), i % 2 == 0));
+        LookedColumn host(look);
+        auto* view = host.add(new CreateResultView(&mask));
+        host.content()->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+        view->setReport(groupReport(keywords, true));
+        host.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(host.saveGrab(QStringLiteral("result-%1-%2").arg(lookName(look), each.scrolls ? "long" : "short")));
+        QListView* list = view->list();
+        const int rows = list->model()->rowCount();
+        ASSERT_GT(rows, 0);
+        EXPECT_LE(view->geometry().bottom(), host.content()->height()) << "within the window";
+        if (each.scrolls) {
+            EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+            continue;
+        }
+        EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "every line shows";
+        const int lastBottom = list->visualRect(list->model()->index(rows - 1, 0)).bottom();
+        EXPECT_LE(list->viewport()->height() - 1 - lastBottom, 2 * list->spacing()) << "no empty room below the lines";
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include "Zentor/creation/AddKeywordsSheet.h"
@@ -293,6 +294,22 @@ QList<QWidget*> tabbing(CreateSheetHost& host, QWidget* last) {
     return visited;
 }
 
+// Tab goes on past Cancel through the footer and wraps to `first`, and every control of the
+// sheet a keyboard user can use is on the way (`visited` is the walk up to Cancel).
+void expectWholeChain(CreateSheetHost& host, QWidget* first, const QList<QWidget*>& visited) {
+    const QList<QWidget*> rest = tabbing(host, first);
+    ASSERT_FALSE(rest.isEmpty());
+    EXPECT_EQ(rest.back(), first) << "Tab wraps back to the first field";
+    QSet<QWidget*> reached(visited.begin(), visited.end());
+    for (QWidget* widget : rest) reached.insert(widget);
+    for (QWidget* widget : host.sheet()->findChildren<QWidget*>()) {
+        const bool usable = widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
+                            widget->focusProxy() == nullptr;
+        if (usable) EXPECT_TRUE(reached.contains(widget)) << widget->metaObject()->className() << " "
+                                                          << widget->objectName().toStdString() << " is not reached by Tab";
+    }
+}
+
 TEST_F(CreateSheetsTest, SheetsOpenWithTheFirstFieldFocusedAndTabReadsTheFormInOrder) {
     showCampaigns({brand()});
     struct Case {
@@ -339,6 +356,7 @@ TEST_F(CreateSheetsTest, SheetsOpenWithTheFirstFieldFocusedAndTabReadsTheFormInO
                     << before.x() << "," << before.y();
                 before = at;
             }
+            expectWholeChain(host, first, visited);
         }
     }
 
@@ -361,6 +379,7 @@ TEST_F(CreateSheetsTest, SheetsOpenWithTheFirstFieldFocusedAndTabReadsTheFormInO
                              << " visible " << widget->isVisible();
         at = std::max(at, found);
     }
+    expectWholeChain(host, sheet->nameField()->lineEdit(), visited);
 }
 
 // Every line of the list statistics shows whole or shortened with "…", never cut or drawn over

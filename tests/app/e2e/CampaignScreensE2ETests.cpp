@@ -30,6 +30,7 @@
 #include "Zentor/campaigns/CampaignsView.h"
 #include "Zentor/campaigns/CountryFilterButton.h"
 #include "Zentor/campaigns/DateRangeButton.h"
+#include "Zentor/foundation/TypedDateEdit.h"
 #include "Zentor/campaigns/DrillTable.h"
 #include "Zentor/campaigns/EmptyRows.h"
 #include "Zentor/campaigns/FilterBar.h"

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QLocale>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 
 #include "Zentor/campaigns/DateRangeButton.h"
 #include "Zentor/foundation/DateFieldFormat.h"
+#include "Zentor/foundation/TypedDateEdit.h"
 #include "Zentor/look/Symbols.h"
 #include "ZentorCore/drill/DateRangeMenu.h"
 #include "app/campaigns/model/CampaignsFixture.h"
@@ -217,6 +219,96 @@ TEST_F(DateRangeButtonTest, ReturnAnswersApply) {
     QTest::keyClick(button->toEdit(), Qt::Key_Return);
     EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::custom, "2026-03-02", "2026-03-04"}));
     EXPECT_FALSE(button->customPopover()->isVisible());
+}
+
+// A typed text that names no day the field allows is said under the pickers, stays for the
+// user to correct, and nothing is applied: neither by Return nor by "Apply".
+TEST_F(DateRangeButtonTest, ARefusedTypedDateIsNamedAndAppliesNothing) {
+    struct Case {
+        const char* name;
+        QString typed;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a day past the end of February", QStringLiteral("2/30/2026"), true},
+        {"a day past the end of April", QStringLiteral("4/31/2025"), true},
+        {"after today", QStringLiteral("3/11/2026"), true},
+        {"years after today", QStringLiteral("1/1/2030"), true},
+        {"a good date", QStringLiteral("2/14/2026"), false},
+    };
+    // A month or day no calendar has never gets into the field: its keys are refused as typed.
+    button->customAction()->trigger();
+    typeInto(button->fromEdit(), QStringLiteral("13/40/2026"));
+    EXPECT_EQ(button->fromEdit()->typedText(), QStringLiteral("3/3/2026"));
+    button->cancelButton()->click();
+
+    for (bool byReturn : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (byReturn ? " (Return)" : " (Apply)"));
+            model().setRangeSpec(ReportRangeSpec::defaultSpec());
+            button->customAction()->trigger();
+            TypedDateEdit* edit = button->fromEdit();
+            typeInto(edit, c.typed);
+            ASSERT_EQ(edit->typedText(), c.typed) << "the field keeps the text as typed";
+            if (byReturn) QTest::keyClick(edit, Qt::Key_Return);
+            else button->applyButton()->click();
+            if (!c.refused) {
+                EXPECT_FALSE(button->customPopover()->isVisible());
+                EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::custom, "2026-02-14", "2026-03-09"}));
+                continue;
+            }
+            EXPECT_TRUE(button->customPopover()->isVisible());
+            EXPECT_TRUE(button->refusedNote()->isVisible());
+            EXPECT_TRUE(button->refusedNote()->text().contains(c.typed)) << button->refusedNote()->text().toStdString();
+            EXPECT_TRUE(button->refusedNote()->text().contains(QStringLiteral("From stays 3/3/2026")))
+                << button->refusedNote()->text().toStdString();
+            EXPECT_EQ(model().rangeSpec(), ReportRangeSpec::defaultSpec()) << "nothing applied";
+            EXPECT_EQ(edit->typedText(), c.typed) << "the text stays for the user to correct";
+            button->cancelButton()->click();
+        }
+    }
+}
+
+// Qt's field moves a day that the month does not have to the month's last day as it is typed
+// (31 January, then "2" typed over the month, reads "2/28/2026"). The typed day is refused
+// instead of replaced by another.
+TEST_F(DateRangeButtonTest, TypingAMonthWithoutTheDayIsRefusedNotMovedToAnotherDay) {
+    for (bool byReturn : {true, false}) {
+        SCOPED_TRACE(byReturn ? "Return" : "Apply");
+        model().setRangeSpec(ReportRangeSpec::defaultSpec());
+        button->customAction()->trigger();
+        TypedDateEdit* edit = button->fromEdit();
+        edit->setDate(QDate(2026, 1, 31));
+        // Tabbing into the field selects its first section, the month; the user types over it.
+        edit->setFocus(Qt::TabFocusReason);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &in);
+        ASSERT_EQ(edit->findChild<QLineEdit*>()->selectedText(), QStringLiteral("1"));
+        QTest::keyClick(edit, Qt::Key_2);
+        EXPECT_EQ(edit->typedText(), QStringLiteral("2/31/2026"));
+        EXPECT_FALSE(edit->typedDate().isValid());
+        if (byReturn) QTest::keyClick(edit, Qt::Key_Return);
+        else button->applyButton()->click();
+        EXPECT_TRUE(button->customPopover()->isVisible());
+        EXPECT_TRUE(button->refusedNote()->isVisible());
+        EXPECT_TRUE(button->refusedNote()->text().contains(QStringLiteral("2/31/2026")))
+            << button->refusedNote()->text().toStdString();
+        EXPECT_EQ(model().rangeSpec(), ReportRangeSpec::defaultSpec()) << "nothing applied, not 2026-02-28";
+        button->cancelButton()->click();
+    }
+
+    // A day every month has is taken as typed.
+    button->customAction()->trigger();
+    TypedDateEdit* edit = button->fromEdit();
+    edit->setDate(QDate(2026, 1, 14));
+    edit->setFocus(Qt::TabFocusReason);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(edit, &in);
+    QTest::keyClick(edit, Qt::Key_2);
+    EXPECT_EQ(edit->typedText(), QStringLiteral("2/14/2026"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(button->refusedNote()->isVisible());
+    EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::custom, "2026-02-14", "2026-03-09"}));
 }
 
 }  // namespace

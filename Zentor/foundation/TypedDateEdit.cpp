@@ -1,0 +1,43 @@
+#include "Zentor/foundation/TypedDateEdit.h"
+
+#include <QLineEdit>
+#include <QLocale>
+
+#include "Zentor/foundation/DateFieldFormat.h"
+
+namespace zentor {
+
+TypedDateEdit::TypedDateEdit(QWidget* parent) : QDateEdit(parent) {
+    setDisplayFormat(fourDigitYearFormat(QLocale()));
+}
+
+QString TypedDateEdit::typedText() const { return lineEdit()->text(); }
+
+QDate TypedDateEdit::typedDate() const { return dateIn(typedText()); }
+
+QDate TypedDateEdit::dateIn(const QString& text) const {
+    const QDate read = locale().toDate(text, displayFormat());
+    if (!read.isValid() || read < minimumDate() || read > maximumDate()) return {};
+    return read;
+}
+
+QValidator::State TypedDateEdit::validate(QString& input, int& pos) const {
+    QString judged = input;
+    int at = pos;
+    const QValidator::State state = QDateEdit::validate(judged, at);
+    if (judged == input || dateIn(input).isValid()) {
+        input = judged;
+        pos = at;
+        return state;
+    }
+    // The parser put another day in place of the typed one: keep what was typed, unfinished.
+    return state == QValidator::Invalid ? QValidator::Invalid : QValidator::Intermediate;
+}
+
+void TypedDateEdit::fixup(QString& input) const {
+    // Only a text that already names a day may be tidied; anything else stays for the user to
+    // see and correct, instead of becoming the nearest day that exists.
+    if (dateIn(input).isValid()) QDateEdit::fixup(input);
+}
+
+}  // namespace zentor
