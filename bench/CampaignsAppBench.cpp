@@ -75,18 +75,7 @@ constexpr double memoryAimMiB = 300.0;
 const std::vector<std::string> simSizes{"--accounts", "1",   "--apps", "1",  "--campaigns", "7",
                                         "--adgroups", "10",  "--keywords", "500", "--days", "30"};
 
-// Times every event the main thread dispatches; `worst` is the longest since the last reset.
-class TimedApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override {
-        const auto start = BenchClock::now();
-        const bool handled = QApplication::notify(receiver, event);
-        worst = std::max(worst, millisecondsSince(start));
-        return handled;
-    }
-    double worst = 0;
-};
+using bench::TimedApplication;
 
 // The credentials the app model reads, kept in memory.
 class MemoryCredentialStore : public WritableCredentialStore {
@@ -175,20 +164,15 @@ int main(int argc, char** argv) {
     printLoad();
 
     const GeneratedKeyPair keys = GeneratedKeyPair::generate();
-    char keyPath[] = "/tmp/campaigns-app-bench-key-XXXXXX";
-    const int keyFile = mkstemp(keyPath);
-    if (keyFile < 0) return 1;
-    if (write(keyFile, keys.publicKeyPEM.data(), keys.publicKeyPEM.size()) !=
-        static_cast<ssize_t>(keys.publicKeyPEM.size()))
-        return 1;
-    close(keyFile);
+    const std::string keyPath = bench::temporaryKeyFile(keys.publicKeyPEM, "campaigns-app-bench-key");
+    if (keyPath.empty()) return 1;
     std::vector<std::string> arguments{"--port", "0", "--seed", "2026", "--public-key", keyPath,
                                        "--latency-ms", formatInt(latencyMs)};
     arguments.insert(arguments.end(), simSizes.begin(), simSizes.end());
     std::printf("starting the simulator...\n");
     std::fflush(stdout);
     bench::SimProcess sim(arguments);
-    unlink(keyPath);
+    unlink(keyPath.c_str());
 
     const std::filesystem::path home = bench::runFolder("vantiro-campaigns-app-bench");
     for (const auto& [name, sub] : std::vector<std::pair<const char*, const char*>>{

@@ -25,6 +25,7 @@
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/platform/LaunchOptions.h"
 #include "ZentorCore/platform/UserDefaults.h"
+#include "TableBenchHost.h"
 
 namespace {
 
@@ -40,18 +41,7 @@ double msSince(BenchClock::time_point start) {
     return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
 }
 
-// Times every event the main thread dispatches; `worst` is the longest since the last reset.
-class TimedApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override {
-        const auto start = BenchClock::now();
-        const bool handled = QApplication::notify(receiver, event);
-        worst = std::max(worst, msSince(start));
-        return handled;
-    }
-    double worst = 0;
-};
+using bench::TimedApplication;
 
 CampaignNode campaignNode(int index, int keywords) {
     CampaignNode node;
@@ -222,11 +212,15 @@ int main(int argc, char** argv) {
         }
     }
     const DailyShareIndex daily(shares);
+    // One result for every call, as a screen holds it: its statuses are indexed on the first call.
+    auto checked = std::make_shared<CheckResult>();
+    checked->statuses = std::move(statuses);
+    const std::shared_ptr<const CheckResult> rank = std::move(checked);
     restored->setFilters(DrillFilters(StatusFilter::all, {}));
     // The first call numbers 5,000 new keyword placeholders in the name mask. The user meets
     // it on opening the campaign, so it counts like every other step; it is also printed apart.
     const auto cold = BenchClock::now();
-    restored->keywordRows(big.id, std::nullopt, "term", statuses, &daily);
+    restored->keywordRows(big.id, std::nullopt, "term", rank, &daily);
     const double coldMs = msSince(cold);
     std::printf("keyword rows, first call (placeholders numbered): %.2f ms\n", coldMs);
     double sortedWorst = 0;
@@ -236,7 +230,7 @@ int main(int argc, char** argv) {
     std::size_t rowCount = 0;
     for (const auto& column : columns) {
         const auto start = BenchClock::now();
-        std::vector<DrillRow> rows = restored->keywordRows(big.id, std::nullopt, "term", statuses, &daily);
+        std::vector<DrillRow> rows = restored->keywordRows(big.id, std::nullopt, "term", rank, &daily);
         const double buildMs = msSince(start);
         sortDrillRows(rows, {DrillSortKey{column, false}}, restored->rowMask());
         const double ms = msSince(start);

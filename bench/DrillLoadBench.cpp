@@ -35,6 +35,7 @@
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Sleeper.h"
 #include "ZentorCore/drill/DrillService.h"
+#include "ZentorCore/rank/ZentorService.h"
 
 #include "HeapMeter.h"
 #include "SideBySide.h"
@@ -215,7 +216,7 @@ int main() {
     // Set-up, not measured: the ad account and its app (this also opens a connection).
     const std::int64_t org = userClient.acls().front().adAccount.id;
     const DrillService service(userClient.with(org));
-    const std::vector<AppEntry> apps = service.apps();
+    const std::vector<AppEntry> apps = ZentorService(userClient.with(org)).apps();
     if (apps.empty()) return 1;
     const std::string adamId = apps.front().adamId;
     const auto today = std::chrono::system_clock::now();

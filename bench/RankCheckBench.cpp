@@ -280,20 +280,15 @@ int main() {
     HeapMeter::metering.store(false);
     curlGlobalInit();
     const GeneratedKeyPair keys = GeneratedKeyPair::generate();
-    char keyPath[] = "/tmp/rank-check-bench-key-XXXXXX";
-    const int keyFile = mkstemp(keyPath);
-    if (keyFile < 0) return 1;
-    if (write(keyFile, keys.publicKeyPEM.data(), keys.publicKeyPEM.size()) !=
-        static_cast<ssize_t>(keys.publicKeyPEM.size()))
-        return 1;
-    close(keyFile);
+    const std::string keyPath = bench::temporaryKeyFile(keys.publicKeyPEM, "rank-check-bench-key");
+    if (keyPath.empty()) return 1;
 
     std::vector<std::string> arguments{"--port", "0", "--seed", "2026", "--public-key", keyPath,
                                        "--latency-ms", formatInt(latencyMs)};
     arguments.insert(arguments.end(), simSizes.begin(), simSizes.end());
     std::cout << "starting the simulator..." << std::endl;
     bench::SimProcess sim(arguments);
-    unlink(keyPath);
+    unlink(keyPath.c_str());
 
     // The addresses as the application finds them when pointed at the simulator.
     const std::map<std::string, std::string> environment{

@@ -19,6 +19,19 @@ extern char** environ;
 
 namespace bench {
 
+// Writes `pem` into a new temporary file named after `prefix`, for the simulator's --public-key,
+// and gives its path; empty when it could not be written whole.
+inline std::string temporaryKeyFile(const std::string& pem, const std::string& prefix) {
+    std::string path = "/tmp/" + prefix + "-XXXXXX";
+    const int file = mkstemp(path.data());
+    if (file < 0) return {};
+    const bool whole = write(file, pem.data(), pem.size()) == static_cast<ssize_t>(pem.size());
+    close(file);
+    if (whole) return path;
+    unlink(path.c_str());
+    return {};
+}
+
 // The simulator executable as a child process, stopped with SIGTERM when this goes away.
 class SimProcess {
 public:

@@ -6,11 +6,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
 #include <QVBoxLayout>
@@ -23,6 +25,19 @@ using BenchClock = std::chrono::steady_clock;
 inline double millisecondsSince(BenchClock::time_point start) {
     return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
 }
+
+// Times every event the main thread dispatches; `worst` is the longest since the last reset.
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        const auto start = BenchClock::now();
+        const bool handled = QApplication::notify(receiver, event);
+        worst = std::max(worst, millisecondsSince(start));
+        return handled;
+    }
+    double worst = 0;
+};
 
 // Offscreen unless QT_QPA_PLATFORM names a platform; before the QApplication is made.
 inline void offscreenByDefault() {
