@@ -94,12 +94,10 @@ QColor textColorOf(const QWidget* widget) {
 class PaletteTint : public QObject {
 public:
     static void follow(QWidget* widget) {
-        if (widget->findChild<PaletteTint*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) new PaletteTint(widget);
+        if (of(widget) == nullptr) new PaletteTint(widget);
         paint(widget);
     }
-    static void stop(QWidget* widget) {
-        delete widget->findChild<PaletteTint*>(QString(), Qt::FindDirectChildrenOnly);
-    }
+    static void stop(QWidget* widget) { delete of(widget); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -109,6 +107,15 @@ protected:
 
 private:
     explicit PaletteTint(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
+
+    // The widget's tint among its children. Without Q_OBJECT, findChild would take any QObject
+    // child for one, so a button's menu or a label's buddy could be deleted in its place.
+    static PaletteTint* of(const QWidget* widget) {
+        for (QObject* child : widget->children()) {
+            if (auto* tint = dynamic_cast<PaletteTint*>(child)) return tint;
+        }
+        return nullptr;
+    }
 
     static void paint(QWidget* widget) {
         const std::string symbol = widget->property(Symbols::property).toString().toStdString();

@@ -4,7 +4,11 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLabel>
+#include <QPalette>
 #include <QPixmap>
+#include <QPointer>
+#include <QToolButton>
 
 #include "Zentor/look/Symbols.h"
 
@@ -77,6 +81,46 @@ TEST(SymbolsTest, ATintedSymbolIsRenderedOncePerSizeAndFadesWhenDisabled) {
     }
     ASSERT_GT(normalAlpha, 0);
     EXPECT_LT(disabledAlpha, normalAlpha / 2);
+}
+
+
+// The colour of the most opaque pixel of `icon` at 16 points.
+QColor inkOf(const QIcon& icon) {
+    const QImage image = icon.pixmap(16, 16).toImage();
+    QColor ink;
+    int best = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > best) {
+                best = pixel.alpha();
+                ink = pixel;
+            }
+        }
+    }
+    return ink;
+}
+
+// A widget's own children (a badge, a menu) are never taken for its tint: a symbol still follows
+// the palette of a widget that has other children, and a fixed colour removes only the tint.
+TEST(SymbolsTest, TheTintLeavesTheWidgetsOtherChildrenAlone) {
+    QToolButton button;
+    const QPointer<QLabel> badge = new QLabel(&button);
+    Symbols::apply(&button, "checkmark");
+    QPalette palette = button.palette();
+    palette.setColor(button.foregroundRole(), Qt::red);
+    button.setPalette(palette);
+    const QColor followed = inkOf(button.icon());
+    EXPECT_GT(followed.red(), 200);
+    EXPECT_LT(followed.green(), 60);
+
+    Symbols::apply(&button, "checkmark", Qt::blue);
+    EXPECT_FALSE(badge.isNull()) << "only the tint goes";
+    palette.setColor(button.foregroundRole(), Qt::green);
+    button.setPalette(palette);
+    const QColor fixed = inkOf(button.icon());
+    EXPECT_GT(fixed.blue(), 200);
+    EXPECT_LT(fixed.green(), 60) << "a fixed colour no longer follows the palette";
 }
 
 }  // namespace
