@@ -49,10 +49,15 @@ TEST_F(MainWindowKeysTest, KeysFollowTheDesktopsConventions) {
 }
 
 TEST_F(MainWindowKeysTest, F9ShowsAndHidesTheSidebar) {
+    // A signed-in user: a first launch opens the connect sheet, which may take the focus
+    // (and with it the window's keys) at any moment after the window shows.
+    storeCredentialsWithAccounts();
+    makeModel();
     auto window = makeWindow();
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_EQ(window->rootView()->onboarding(), nullptr);
     QTest::keyClick(window.get(), Qt::Key_F9);
     EXPECT_TRUE(window->rootView()->sidebar()->isHidden());
     QTest::keyClick(window.get(), Qt::Key_F9);
