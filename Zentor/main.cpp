@@ -1,24 +1,20 @@
-#include <cstdio>
-#include <memory>
-#include <optional>
-
 #include <QApplication>
 #include <QStringList>
 #include <QTimer>
 
-#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/AppIconLoader.h"
 #include "Zentor/look/AppLook.h"
+#include "Zentor/look/LookChoice.h"
 #include "Zentor/shell/AppIdentity.h"
 #include "Zentor/shell/CommandLine.h"
 #include "Zentor/shell/DataMigrations.h"
 #include "Zentor/shell/DemoReport.h"
-#include "Zentor/look/LookChoice.h"
 #include "Zentor/shell/MainWindow.h"
-#include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/shell/SingleInstance.h"
 #include "Zentor/shell/UpdateController.h"
-#include "Zentor/foundation/NameMask.h"
+#include "Zentor/shell/model/AppModel.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/api/KeychainCredentialStore.h"
@@ -27,6 +23,10 @@
 #include "ZentorCore/platform/LaunchOptions.h"
 #include "ZentorCore/support/CrashHandler.h"
 #include "ZentorCore/support/CrashReportScanner.h"
+
+#include <cstdio>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -87,8 +87,8 @@ int main(int argc, char* argv[]) {
     LookChoice look(defaults);
 
     // 4. The keychain store of the credentials; building it touches neither keychain nor file.
-    const std::string service = bundle.identifier.empty() ? std::string(KeychainCredentialStore::defaultService)
-                                                          : bundle.identifier;
+    const std::string service =
+        bundle.identifier.empty() ? std::string(KeychainCredentialStore::defaultService) : bundle.identifier;
     auto store = std::make_shared<KeychainCredentialStore>(service, KeychainCredentialStore::defaultAccount);
 
     // 5. The root model; the window's root view starts it when it is shown.

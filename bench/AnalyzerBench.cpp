@@ -4,7 +4,13 @@
 // ratio of the two as the median of the rounds with its spread (the analyzer should cost less
 // than decoding its input).
 
-#include <sys/resource.h>
+#include "HeapMeter.h"
+#include "SideBySide.h"
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/rank/RankAnalyzer.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -15,15 +21,8 @@
 #include <malloc.h>
 #include <new>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
-#include <nlohmann/json.hpp>
-
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/rank/RankAnalyzer.h"
-
-#include "HeapMeter.h"
-#include "SideBySide.h"
 
 namespace {
 

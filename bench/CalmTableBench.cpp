@@ -11,6 +11,23 @@
 // frame) and the worst scroll frame in milliseconds, and last "ratio " and the worse of the
 // two divided by 16 ms (aim 1 or less).
 
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QTableView>
+#include <QThreadPool>
+
+#include "TableBenchHost.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/rank/KeywordTableModel.h"
+#include "Zentor/rank/RankCalmTable.h"
+#include "Zentor/rank/VerdictToggle.h"
+#include "Zentor/session/AppSession.h"
+#include "ZentorCore/api/AccessTokenProviding.h"
+#include "ZentorCore/bids/SharedBidHistory.h"
+#include "ZentorCore/platform/Error.h"
+#include "ZentorCore/rank/CalmColumn.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,23 +36,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QApplication>
-#include <QImage>
-#include <QScrollBar>
-#include <QTableView>
-#include <QThreadPool>
-
-#include "Zentor/rank/KeywordTableModel.h"
-#include "Zentor/rank/RankCalmTable.h"
-#include "Zentor/rank/VerdictToggle.h"
-#include "Zentor/session/AppSession.h"
-#include "Zentor/foundation/NameMask.h"
-#include "ZentorCore/api/AccessTokenProviding.h"
-#include "ZentorCore/bids/SharedBidHistory.h"
-#include "ZentorCore/platform/Error.h"
-#include "ZentorCore/rank/CalmColumn.h"
-#include "TableBenchHost.h"
 
 namespace {
 
@@ -128,8 +128,8 @@ int main(int argc, char** argv) {
     deps.rankHistoryDirectory = folder / "history";
     deps.bidHistory = histories.history("123456");
     deps.calendar = ZonedCalendar{"UTC"};
-    auto client = AdsAPIClient(nullptr, std::make_shared<NoTokens>(), 7, "http://127.0.0.1:1/v1",
-                               [](double, std::stop_token) {});
+    auto client =
+        AdsAPIClient(nullptr, std::make_shared<NoTokens>(), 7, "http://127.0.0.1:1/v1", [](double, std::stop_token) {});
     auto session = std::make_unique<AppSession>(AppKey{7, "123456"}, client, nullptr, deps);
 
     bench::TableWindow host;
@@ -137,15 +137,17 @@ int main(int argc, char** argv) {
     host.show(table);
 
     // Every verdict shown, so that all 20,000 rows are in the table.
-    session->setFilter(KeywordFilter(std::set<VerdictKind>(allVerdictKinds().begin(), allVerdictKinds().end()),
-                                     std::nullopt, ""));
+    session->setFilter(
+        KeywordFilter(std::set<VerdictKind>(allVerdictKinds().begin(), allVerdictKinds().end()), std::nullopt, ""));
     session->setResult(benchResult());
     std::set<std::string> selected;
-    for (int i = 0; i < benchSelected; ++i) selected.insert(session->result()->statuses[static_cast<std::size_t>(i * 20)].rowId());
+    for (int i = 0; i < benchSelected; ++i)
+        selected.insert(session->result()->statuses[static_cast<std::size_t>(i * 20)].rowId());
     session->setSelection(selected);
     for (int i = 0; i < 5; ++i) app.processEvents();
     std::printf("rows in the table: %d, selected: %d, columns shown: %d\n", table->model()->rowCount(),
-                static_cast<int>(table->view()->selectionModel()->selectedRows().size()), table->model()->columnCount());
+                static_cast<int>(table->view()->selectionModel()->selectedRows().size()),
+                table->model()->columnCount());
 
     // The table rebuilds on the session's batch signal; this later connection runs after it.
     bool rebuilt = false;
@@ -225,7 +227,8 @@ int main(int argc, char** argv) {
         *std::max_element(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.ms < b.ms; });
     double sum = 0;
     for (const auto& change : changes) sum += change.ms;
-    std::printf("changes with their frame: %zu, mean %.2f ms\n", changes.size(), sum / static_cast<double>(changes.size()));
+    std::printf("changes with their frame: %zu, mean %.2f ms\n", changes.size(),
+                sum / static_cast<double>(changes.size()));
     for (const auto& change : changes)
         std::printf("  %-28s %8.2f ms (frame %.2f)\n", change.name.c_str(), change.ms, change.frameMs);
 

@@ -14,20 +14,6 @@
 // Run it inside a session bus with a keyring (as the tests run) so that the RevenueCat key
 // look-up answers at once.
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -36,6 +22,8 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include "SimProcess.h"
+#include "TableBenchHost.h"
 #include "Zentor/campaigns/CampaignScreen.h"
 #include "Zentor/campaigns/DrillTable.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
@@ -58,8 +46,18 @@
 #include "ZentorCore/platform/Sleeper.h"
 #include "ZentorCore/platform/UserDefaults.h"
 
-#include "SimProcess.h"
-#include "TableBenchHost.h"
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -72,8 +70,8 @@ constexpr int tableRounds = 7;
 constexpr int rankRounds = 3;
 constexpr double frameMs = 16.0;
 constexpr double memoryAimMiB = 300.0;
-const std::vector<std::string> simSizes{"--accounts", "1",   "--apps", "1",  "--campaigns", "7",
-                                        "--adgroups", "10",  "--keywords", "500", "--days", "30"};
+const std::vector<std::string> simSizes{"--accounts", "1",  "--apps",     "1",   "--campaigns", "7",
+                                        "--adgroups", "10", "--keywords", "500", "--days",      "30"};
 
 using bench::TimedApplication;
 
@@ -166,8 +164,8 @@ int main(int argc, char** argv) {
     const GeneratedKeyPair keys = GeneratedKeyPair::generate();
     const std::string keyPath = bench::temporaryKeyFile(keys.publicKeyPEM, "campaigns-app-bench-key");
     if (keyPath.empty()) return 1;
-    std::vector<std::string> arguments{"--port", "0", "--seed", "2026", "--public-key", keyPath,
-                                       "--latency-ms", formatInt(latencyMs)};
+    std::vector<std::string> arguments{"--port",       "0",     "--seed",       "2026",
+                                       "--public-key", keyPath, "--latency-ms", formatInt(latencyMs)};
     arguments.insert(arguments.end(), simSizes.begin(), simSizes.end());
     std::printf("starting the simulator...\n");
     std::fflush(stdout);
@@ -175,9 +173,10 @@ int main(int argc, char** argv) {
     unlink(keyPath.c_str());
 
     const std::filesystem::path home = bench::runFolder("vantiro-campaigns-app-bench");
-    for (const auto& [name, sub] : std::vector<std::pair<const char*, const char*>>{
-             {"XDG_CONFIG_HOME", "config"}, {"XDG_DATA_HOME", "data"}, {"XDG_STATE_HOME", "state"},
-             {"XDG_CACHE_HOME", "cache"}}) {
+    for (const auto& [name, sub] : std::vector<std::pair<const char*, const char*>>{{"XDG_CONFIG_HOME", "config"},
+                                                                                    {"XDG_DATA_HOME", "data"},
+                                                                                    {"XDG_STATE_HOME", "state"},
+                                                                                    {"XDG_CACHE_HOME", "cache"}}) {
         std::filesystem::create_directories(home / sub);
         setenv(name, (home / sub).c_str(), 1);
     }
@@ -278,9 +277,8 @@ int main(int argc, char** argv) {
         sortStalls.add(stallOf(app, [&] { QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at); }));
         search->setFocus();
         keyStalls.add(stallOf(app, [&] { QTest::keyClick(search, round % 2 ? Qt::Key_Backspace : Qt::Key_E); }));
-        filterStalls.add(stallOf(app, [&] {
-            campaigns->setFilters(DrillFilters(statusCycle[static_cast<std::size_t>(round) % 2], {}));
-        }));
+        filterStalls.add(stallOf(
+            app, [&] { campaigns->setFilters(DrillFilters(statusCycle[static_cast<std::size_t>(round) % 2], {})); }));
         tableMiB.add(residentMiB());
     }
     // Back to every keyword, no search.

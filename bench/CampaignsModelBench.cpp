@@ -8,6 +8,15 @@
 // the bound duration / 0.4 s + 1, and last "ratio " and the worst step divided by 16 ms (aim
 // 1 or less).
 
+#include <QApplication>
+
+#include "TableBenchHost.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/DrillLoader.h"
+#include "Zentor/foundation/NameMask.h"
+#include "ZentorCore/platform/LaunchOptions.h"
+#include "ZentorCore/platform/UserDefaults.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -17,15 +26,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <QApplication>
-
-#include "Zentor/campaigns/model/CampaignsModel.h"
-#include "Zentor/campaigns/model/DrillLoader.h"
-#include "Zentor/foundation/NameMask.h"
-#include "ZentorCore/platform/LaunchOptions.h"
-#include "ZentorCore/platform/UserDefaults.h"
-#include "TableBenchHost.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 // ratio of the time per byte at 1 MB to that at 25 KB (aim: at most 2). The scrubber reads
 // only the first 200000 characters, so past that size the time per input byte falls.
 
+#include "ZentorCore/support/CrashReportScrubber.h"
+
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/support/CrashReportScrubber.h"
 
 namespace {
 

@@ -4,13 +4,6 @@
 //
 // Aim: 5000 result lines within 100 ms.
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <QApplication>
 #include <QPixmap>
 
@@ -18,6 +11,13 @@
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/platform/LaunchOptions.h"
 #include "ZentorCore/platform/UserDefaults.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 

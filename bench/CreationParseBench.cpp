@@ -14,6 +14,12 @@
 // line, and the per-line cost at 100,000 lines against that at 10,000 in the same pair of
 // rounds (aim 1.3 or less), each ratio as the median of the rounds with its spread.
 
+#include "SideBySide.h"
+#include "ZentorCore/creation/CreationPlan.h"
+#include "ZentorCore/creation/CreationValidator.h"
+#include "ZentorCore/creation/KeywordListParser.h"
+#include "ZentorCore/platform/NumberText.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
@@ -21,13 +27,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "ZentorCore/creation/CreationPlan.h"
-#include "ZentorCore/creation/CreationValidator.h"
-#include "ZentorCore/creation/KeywordListParser.h"
-#include "ZentorCore/platform/NumberText.h"
-
-#include "SideBySide.h"
 
 namespace {
 
@@ -53,7 +52,8 @@ std::string listLine(int i) {
         default: break;
     }
     if (i % 10 == 3) {
-        static const char* const accented[] = {"café crème ", "über schuhe ", "運動靴 ", "ランニング シューズ ", "zapatillas niño "};
+        static const char* const accented[] = {"café crème ", "über schuhe ", "運動靴 ", "ランニング シューズ ",
+                                               "zapatillas niño "};
         return accented[(i / 10) % 5] + number(i);
     }
     switch (i % 4) {
@@ -86,7 +86,8 @@ std::vector<std::string> cutIntoLines(std::string_view text) {
         } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x85) {
             width = 2;
         } else if (byte == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-                   (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+                   (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
+                    static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
             width = 3;
         }
         if (width == 0) continue;
@@ -146,7 +147,8 @@ struct SizeRounds {
 void timeRound(ListRun& run, int turns, SizeRounds& into) {
     run.parseAndValidate();
     run.cut();
-    const bench::SideBySide sides = bench::alternate(turns, [&] { run.parseAndValidate(); }, [&] { run.cut(); });
+    const bench::SideBySide sides = bench::alternate(
+        turns, [&] { run.parseAndValidate(); }, [&] { run.cut(); });
     into.parse.push_back(sides.firstMedian());
     into.cut.push_back(sides.secondMedian());
 }

@@ -6,19 +6,18 @@
 // ways take turns three times; times are medians, the ratio the median of the rounds' ratios
 // with its spread.
 
+#include "SideBySide.h"
+#include "ZentorCore/platform/AtomicFile.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/UserDefaults.h"
+
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <nlohmann/json.hpp>
-
-#include "ZentorCore/platform/AtomicFile.h"
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/platform/UserDefaults.h"
-
-#include "SideBySide.h"
 
 namespace {
 
@@ -37,17 +36,14 @@ nlohmann::json startingContents() {
     for (int i = 0; i < appCount; ++i) {
         const std::string id = formatInt(1'400'000'000 + i * 7919);
         names[id] = "Example App Number " + formatInt(i) + " – Photo & Video Editor";
-        icons[id] = "https://is1-ssl.mzstatic.com/image/thumb/Purple116/v4/aa/bb/cc/" + id + "/AppIcon-0-0-1x_U007emarketing-0-7-0-85-220.png/100x100bb.jpg";
+        icons[id] = "https://is1-ssl.mzstatic.com/image/thumb/Purple116/v4/aa/bb/cc/" + id +
+                    "/AppIcon-0-0-1x_U007emarketing-0-7-0-85-220.png/100x100bb.jpg";
         bundles[id] = "com.example.app" + formatInt(i);
     }
-    return {{"appNames", names},
-            {"appIcons", icons},
-            {"appBundleIds", bundles},
-            {"rules.targetRank", 1},
-            {"rules.lowSharePercent", 50},
-            {"rules.minPopularity", 1},
-            {"raise.stepPercent", 10},
-            {"raise.maxIncreasePercent", 30},
+    return {{"appNames", names},           {"appIcons", icons},
+            {"appBundleIds", bundles},     {"rules.targetRank", 1},
+            {"rules.lowSharePercent", 50}, {"rules.minPopularity", 1},
+            {"raise.stepPercent", 10},     {"raise.maxIncreasePercent", 30},
             {"zentorLookChoice", "calm"}};
 }
 

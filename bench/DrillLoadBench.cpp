@@ -13,6 +13,22 @@
 //
 // The timed runs go without heap counting; a last load measures the memory.
 
+#include "HeapMeter.h"
+#include "SideBySide.h"
+#include "SimProcess.h"
+#include "ZentorCore/api/AccessTokenProviding.h"
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/api/ServiceEndpoints.h"
+#include "ZentorCore/drill/DrillService.h"
+#include "ZentorCore/platform/BoundedParallel.h"
+#include "ZentorCore/platform/CurlTransport.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/Sleeper.h"
+#include "ZentorCore/rank/ZentorService.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -24,22 +40,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
-
-#include "ZentorCore/api/AccessTokenProviding.h"
-#include "ZentorCore/api/AdsAPIClient.h"
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/api/ServiceEndpoints.h"
-#include "ZentorCore/platform/BoundedParallel.h"
-#include "ZentorCore/platform/CurlTransport.h"
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/platform/Sleeper.h"
-#include "ZentorCore/drill/DrillService.h"
-#include "ZentorCore/rank/ZentorService.h"
-
-#include "HeapMeter.h"
-#include "SideBySide.h"
-#include "SimProcess.h"
 
 namespace {
 
@@ -127,7 +127,8 @@ std::int64_t campaignOf(const HTTPRequest& request) {
 LoadShape shapeOf(const std::vector<HTTPRequest>& requests) {
     std::vector<std::pair<std::int64_t, std::vector<std::pair<std::string, Call>>>> campaigns;
     std::vector<std::pair<std::string, Call>> overview;
-    auto addTo = [](std::vector<std::pair<std::string, Call>>& calls, const std::string& path, const HTTPRequest& request) {
+    auto addTo = [](std::vector<std::pair<std::string, Call>>& calls, const std::string& path,
+                    const HTTPRequest& request) {
         auto call = std::find_if(calls.begin(), calls.end(), [&](const auto& entry) { return entry.first == path; });
         if (call == calls.end()) call = calls.insert(calls.end(), {path, {}});
         call->second.push_back(request);
@@ -138,7 +139,8 @@ LoadShape shapeOf(const std::vector<HTTPRequest>& requests) {
             addTo(overview, pathOf(request.url), request);
             continue;
         }
-        auto campaign = std::find_if(campaigns.begin(), campaigns.end(), [&](const auto& entry) { return entry.first == campaignId; });
+        auto campaign = std::find_if(campaigns.begin(), campaigns.end(),
+                                     [&](const auto& entry) { return entry.first == campaignId; });
         if (campaign == campaigns.end()) campaign = campaigns.insert(campaigns.end(), {campaignId, {}});
         addTo(campaign->second, pathOf(request.url), request);
     }
@@ -194,8 +196,8 @@ int main() {
     HeapMeter::metering.store(false);
     curlGlobalInit();
 
-    std::vector<std::string> arguments{"--port", "0", "--seed", "2026", "--token", benchToken,
-                                       "--latency-ms", formatInt(latencyMs)};
+    std::vector<std::string> arguments{"--port",  "0",        "--seed",       "2026",
+                                       "--token", benchToken, "--latency-ms", formatInt(latencyMs)};
     arguments.insert(arguments.end(), simSizes.begin(), simSizes.end());
     std::cout << "starting the simulator..." << std::endl;
     bench::SimProcess sim(arguments);
@@ -258,12 +260,11 @@ int main() {
 
     auto count = [](auto n) { return formatInt(static_cast<std::int64_t>(n)); };
     std::cout << "account: " << count(result.campaigns.size()) << " campaigns (" << count(loaded) << " loaded, "
-              << count(shape.active.size()) << " active, " << count(shape.idle.size()) << " idle), "
-              << count(adGroups) << " ad groups, " << count(keywords) << " keywords; latency " << count(latencyMs)
-              << " ms\n"
+              << count(shape.active.size()) << " active, " << count(shape.idle.size()) << " idle), " << count(adGroups)
+              << " ad groups, " << count(keywords) << " keywords; latency " << count(latencyMs) << " ms\n"
               << "warnings: " << count(warnings) << "\n"
-              << "requests: " << count(shape.requests) << "; answers read by the null client: "
-              << formatFixed(mebibytes(bytes), 1) << " MiB\n"
+              << "requests: " << count(shape.requests)
+              << "; answers read by the null client: " << formatFixed(mebibytes(bytes), 1) << " MiB\n"
               << "loader wall: " << bench::medianWithSpread(walls.first, 3, " s") << "\n"
               << "null client wall: " << bench::medianWithSpread(walls.second, 3, " s") << "\n"
               << "wall ratio: " << walls.ratioText(3) << " (loader / null client, aim <= 1.2)\n"

@@ -12,6 +12,20 @@
 // untimed first. It prints the worst of each kind and last "worst X ms, ratio Y" (the worst
 // divided by 16 ms; aim 1 or less).
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+
+#include "TableBenchHost.h"
+#include "Zentor/campaigns/DrillCell.h"
+#include "Zentor/campaigns/DrillTable.h"
+#include "Zentor/campaigns/DrillTableModel.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/foundation/NameMask.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,20 +35,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QApplication>
-#include <QHeaderView>
-#include <QImage>
-#include <QScrollBar>
-#include <QTableView>
-#include <QTest>
-
-#include "Zentor/campaigns/DrillCell.h"
-#include "Zentor/campaigns/DrillTable.h"
-#include "Zentor/campaigns/DrillTableModel.h"
-#include "Zentor/campaigns/model/CampaignsModel.h"
-#include "Zentor/foundation/NameMask.h"
-#include "TableBenchHost.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ constexpr int benchAdGroups = 500;
 constexpr int benchSelected = 1000;
 
 std::vector<DrillRow> benchRowsMade() {
-    static const char* const days[] = {"2025-06-04", "2025-06-05", "2025-06-06", "2025-06-07", "2025-06-08",
-                                       "2025-06-09", "2025-06-10"};
+    static const char* const days[] = {"2025-06-04", "2025-06-05", "2025-06-06", "2025-06-07",
+                                       "2025-06-08", "2025-06-09", "2025-06-10"};
     bench::SeededSequence next;
     std::vector<DrillRow> rows;
     rows.reserve(benchRows);
@@ -70,7 +70,8 @@ std::vector<DrillRow> benchRowsMade() {
         row.bid = Money(std::to_string(1 + next() % 4) + "." + std::to_string(10 + next() % 90), "USD");
         row.bidInherited = next() % 5 == 0;
         if (next() % 4) row.rank = 1 + next() % 8;
-        row.share = row.rank ? std::to_string(next() % 50) + "\u2013" + std::to_string(50 + next() % 50) + "%" : "\u2013";
+        row.share =
+            row.rank ? std::to_string(next() % 50) + "\u2013" + std::to_string(50 + next() % 50) + "%" : "\u2013";
         DailyKeywordShare daily;
         daily.term = row.name;
         daily.country = "US";
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
 
     // A header click asks the campaigns model for the new order, as the campaign screen's table
     // does; on the model's change the rows are sorted and handed back, as the screen's render does.
-    QObject::connect(table, &DrillTable::sortRequested, [&](const DrillSortOrder& asked) { campaigns.setKeywordSort(asked); });
+    QObject::connect(table, &DrillTable::sortRequested,
+                     [&](const DrillSortOrder& asked) { campaigns.setKeywordSort(asked); });
     QObject::connect(&campaigns, &CampaignsModel::keywordSortChanged, [&] {
         sortDrillRows(rows, campaigns.keywordSort(), campaigns.rowMask());
         table->setSort(campaigns.keywordSort());
@@ -178,13 +180,13 @@ int main(int argc, char** argv) {
             for (const char* way : {"asc", "desc"}) {
                 const std::string name = "sort " + (by ? rawValue(*by) : std::string("name")) + " " + way;
                 int section = 0;
-                if (by) section = 1 + int(std::find(table->layout().shown.begin(), table->layout().shown.end(), *by) -
-                                          table->layout().shown.begin());
+                if (by)
+                    section = 1 + int(std::find(table->layout().shown.begin(), table->layout().shown.end(), *by) -
+                                      table->layout().shown.begin());
                 if (!clickable(section)) continue;
                 const DrillSortOrder before = campaigns.keywordSort();
                 timeChange(sorts, name, [&] { clickHeader(section); });
                 if (campaigns.keywordSort() != before) ++sortClicks;
-
             }
         }
         timeChange(filters, "filter to a quarter", [&] {
@@ -199,7 +201,8 @@ int main(int argc, char** argv) {
     runChanges();
 
     auto worstOf = [](const std::vector<Change>& changes) {
-        return *std::max_element(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.ms < b.ms; });
+        return *std::max_element(changes.begin(), changes.end(),
+                                 [](const Change& a, const Change& b) { return a.ms < b.ms; });
     };
     std::printf("header clicks that changed the sort: %d of %zu\n", sortClicks, sorts.size() * 2);
     for (const Change& change : sorts) std::printf("  %-28s %8.2f ms\n", change.name.c_str(), change.ms);

@@ -5,13 +5,12 @@
 // delete. Counting is on while `HeapMeter::metering` is true; the shared counters slow every
 // allocation, so a benchmark may switch them off while it times.
 
-#include <malloc.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
+#include <unistd.h>
 
 namespace HeapMeter {
 
@@ -24,8 +23,7 @@ inline void noteAllocation(void* pointer) {
     const auto size = static_cast<long long>(malloc_usable_size(pointer));
     const long long now = inUse.fetch_add(size) + size;
     long long seen = peak.load();
-    while (now > seen && !peak.compare_exchange_weak(seen, now)) {
-    }
+    while (now > seen && !peak.compare_exchange_weak(seen, now)) {}
 }
 
 // Starts a new peak from what is in use now and returns that baseline.

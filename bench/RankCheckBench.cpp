@@ -21,29 +21,12 @@
 // is set against the resident size before plus the result's live heap (aim 1.5 or less).
 // Then one check records its requests for the null client, then the timed turns.
 
-#include <malloc.h>
-#include <sys/resource.h>
-#include <time.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <new>
-#include <optional>
-#include <string>
-#include <vector>
-#include <nlohmann/json.hpp>
-
+#include "HeapMeter.h"
+#include "SideBySide.h"
+#include "SimProcess.h"
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/api/Credentials.h"
+#include "ZentorCore/api/DateRangeSplitter.h"
 #include "ZentorCore/api/FastJSONMemory.h"
 #include "ZentorCore/api/GeneratedKeyPair.h"
 #include "ZentorCore/api/LenientJSON.h"
@@ -55,10 +38,26 @@
 #include "ZentorCore/platform/Sleeper.h"
 #include "ZentorCore/rank/ZentorService.h"
 
-#include "HeapMeter.h"
-#include "SideBySide.h"
-#include "SimProcess.h"
-#include "ZentorCore/api/DateRangeSplitter.h"
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <string>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -71,8 +70,8 @@ constexpr int timedRounds = 3;
 // of the app's other terms, which with 1 to 3 countries per campaign gives about 200,000
 // search-term rows; 5,000 terms in 10 countries over two weeks give 100,000 impression-share
 // rows.
-const std::vector<std::string> simSizes{"--accounts", "1", "--apps", "1",  "--campaigns",    "50",
-                                        "--adgroups", "4", "--keywords", "100", "--search-terms", "5000",
+const std::vector<std::string> simSizes{"--accounts", "1",  "--apps",       "1",   "--campaigns",    "50",
+                                        "--adgroups", "4",  "--keywords",   "100", "--search-terms", "5000",
                                         "--days",     "30", "--auto-terms", "17"};
 
 double mebibytes(long long bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
@@ -196,8 +195,7 @@ private:
                 if (decodePlainString(filter, "field") != std::optional<std::string>("campaignId")) continue;
                 if (const Json* value = member(filter, "value")) return lenientInt(*value);
             }
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
         return std::nullopt;
     }
 
@@ -256,11 +254,13 @@ std::size_t replayAsNullClient(HTTPTransport& transport, const std::vector<Meter
     }
     std::size_t bytes = 0;
     for (const auto& request : before) bytes += transport.send(request).body.size();
-    std::vector<std::size_t> loaded = boundedParallelMap(campaignOrder, window, [&](std::int64_t campaign, std::stop_token stop) {
-        std::size_t campaignBytes = 0;
-        for (const auto& request : byCampaign.at(campaign)) campaignBytes += transport.send(request, stop).body.size();
-        return campaignBytes;
-    });
+    std::vector<std::size_t> loaded =
+        boundedParallelMap(campaignOrder, window, [&](std::int64_t campaign, std::stop_token stop) {
+            std::size_t campaignBytes = 0;
+            for (const auto& request : byCampaign.at(campaign))
+                campaignBytes += transport.send(request, stop).body.size();
+            return campaignBytes;
+        });
     for (std::size_t campaignBytes : loaded) bytes += campaignBytes;
     for (const auto& request : after) bytes += transport.send(request).body.size();
     return bytes;
@@ -283,8 +283,8 @@ int main() {
     const std::string keyPath = bench::temporaryKeyFile(keys.publicKeyPEM, "rank-check-bench-key");
     if (keyPath.empty()) return 1;
 
-    std::vector<std::string> arguments{"--port", "0", "--seed", "2026", "--public-key", keyPath,
-                                       "--latency-ms", formatInt(latencyMs)};
+    std::vector<std::string> arguments{"--port",       "0",     "--seed",       "2026",
+                                       "--public-key", keyPath, "--latency-ms", formatInt(latencyMs)};
     arguments.insert(arguments.end(), simSizes.begin(), simSizes.end());
     std::cout << "starting the simulator..." << std::endl;
     bench::SimProcess sim(arguments);
@@ -409,8 +409,8 @@ int main() {
     const std::int64_t listRounds = transport->requestsTo("/campaigns/query") - 1;  // less the one just sent
     const std::int64_t shareRounds = transport->requestsTo("/insights/apps/impression-share/query");
     const std::int64_t loadMakespan = windowMakespan(loadRounds, ZentorService::maxConcurrentLoads);
-    const std::int64_t lowerBound =
-        std::max((loadRequests + 3) / 4, loadRounds.empty() ? 0 : *std::max_element(loadRounds.begin(), loadRounds.end()));
+    const std::int64_t lowerBound = std::max(
+        (loadRequests + 3) / 4, loadRounds.empty() ? 0 : *std::max_element(loadRounds.begin(), loadRounds.end()));
     const std::int64_t rounds = listRounds + loadMakespan + shareRounds;
     const double ideal = static_cast<double>(rounds) * latencyMs / 1000.0;
 
@@ -425,11 +425,12 @@ int main() {
         std::vector<KeywordReportRow> keywordRows;
     };
     const DayRange range = DateRangeSplitter::lookback(request.days, request.granularity, request.today);
-    std::vector<CampaignRows> data = boundedParallelMap(campaigns, 8, [&](const Campaign& campaign, std::stop_token stop) {
-        return CampaignRows{client.keywords(campaign.id, stop), client.adGroups(campaign.id, stop),
-                            client.searchTermReport(campaign.id, range.start, range.end, std::nullopt, stop),
-                            client.keywordReport(campaign.id, range.start, range.end, std::nullopt, stop)};
-    });
+    std::vector<CampaignRows> data =
+        boundedParallelMap(campaigns, 8, [&](const Campaign& campaign, std::stop_token stop) {
+            return CampaignRows{client.keywords(campaign.id, stop), client.adGroups(campaign.id, stop),
+                                client.searchTermReport(campaign.id, range.start, range.end, std::nullopt, stop),
+                                client.keywordReport(campaign.id, range.start, range.end, std::nullopt, stop)};
+        });
     const std::vector<ImpressionShareRow> shares =
         client.impressionShare(adamId, {}, range.start, range.end, request.granularity, request.slot);
     releaseIdleFastParsers();
@@ -451,9 +452,9 @@ int main() {
               << formatFixed(bench::median(nullCPUs), 2) << " s (" << count(recorded.size()) << " requests, "
               << formatFixed(static_cast<double>(nullBytes) / 1e6, 1) << " MB)\n"
               << "ratio: " << walls.ratioText(3) << " (check wall / null wall, aim <= 1.2)\n"
-              << "last check's wall time: " << formatFixed(lastWall, 3) << " s (campaign list " << formatFixed(listed, 3)
-              << ", loads " << formatFixed(loaded - listed, 3) << ", impression share " << formatFixed(shared - loaded, 3)
-              << ", analysis " << formatFixed(lastWall - shared, 3) << ")\n"
+              << "last check's wall time: " << formatFixed(lastWall, 3) << " s (campaign list "
+              << formatFixed(listed, 3) << ", loads " << formatFixed(loaded - listed, 3) << ", impression share "
+              << formatFixed(shared - loaded, 3) << ", analysis " << formatFixed(lastWall - shared, 3) << ")\n"
               << "requests sent: " << count(sent) << " (campaign list " << count(listRounds) << ", campaign loads "
               << count(loadRequests) << ", impression share " << count(shareRounds) << ", token 1)\n"
               << "peak requests in flight: " << count(peakInFlight) << "\n"
@@ -462,17 +463,17 @@ int main() {
               << count(shareRounds) << ")\n"
               << "ideal time: " << formatFixed(ideal, 3) << " s\n"
               << "wall / ideal: " << formatFixed(wall / ideal, 3) << " (aim <= 1.2)\n"
-              << "critical path with the simulator's real answer times: " << formatFixed(answered, 3)
-              << " s (list " << formatFixed(listSeconds, 3) << ", impression share " << formatFixed(shareSeconds, 3)
+              << "critical path with the simulator's real answer times: " << formatFixed(answered, 3) << " s (list "
+              << formatFixed(listSeconds, 3) << ", impression share " << formatFixed(shareSeconds, 3)
               << "); wall / that: " << formatFixed(wall / answered, 3) << "\n"
               << "check peak heap: " << formatFixed(mebibytes(checkPeak), 1) << " MiB\n"
               << "decoded data: " << formatFixed(mebibytes(decoded), 1) << " MiB\n"
-              << "peak heap / decoded data: " << formatFixed(static_cast<double>(checkPeak) / static_cast<double>(decoded), 2)
-              << " (aim < 3)\n"
+              << "peak heap / decoded data: "
+              << formatFixed(static_cast<double>(checkPeak) / static_cast<double>(decoded), 2) << " (aim < 3)\n"
               << "live heap before the first check: " << formatFixed(mebibytes(liveBefore), 1) << " MiB, resident "
               << formatFixed(mebibytes(residentBefore), 1) << " MiB\n"
-              << "live result: " << formatFixed(mebibytes(resultHeap), 1) << " MiB; resident after check: "
-              << formatFixed(mebibytes(residentAfter), 1) << " MiB\n"
+              << "live result: " << formatFixed(mebibytes(resultHeap), 1)
+              << " MiB; resident after check: " << formatFixed(mebibytes(residentAfter), 1) << " MiB\n"
               << "heap kept after check: " << formatFixed(mebibytes(heapKept), 1)
               << " MiB (live heap after the check with its result dropped, minus before; aim <= 5)\n"
               << "resident after check / (resident before + live result): "

@@ -8,20 +8,19 @@
 // (attribution and join - decode) / decode, the cost of everything beyond reading the
 // answers (aim 1 or less), both as the median of the rounds' ratios with their spread.
 
-#include <cstdio>
-#include <map>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <nlohmann/json.hpp>
-
+#include "SideBySide.h"
 #include "ZentorCore/revenuecat/RevenueCatAttribution.h"
 #include "ZentorCore/revenuecat/RevenueCatChartAnswer.h"
 #include "ZentorCore/revenuecat/RevenueCatRateLimiter.h"
 #include "tools/rc-sim/RcSimData.h"
 
-#include "SideBySide.h"
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -106,9 +105,10 @@ int main() {
     std::vector<std::string> projects;
     std::vector<std::pair<Bytes, std::optional<std::string>>> decodeWork;  // body, measure hint
     std::size_t totalBytes = 0;
-    const std::pair<rcsim::RcLevel, const char*> levels[] = {{rcsim::RcLevel::campaign, RevenueCatClient::campaignSegment},
-                                                           {rcsim::RcLevel::adGroup, RevenueCatClient::adGroupSegment},
-                                                           {rcsim::RcLevel::keyword, RevenueCatClient::keywordSegment}};
+    const std::pair<rcsim::RcLevel, const char*> levels[] = {
+        {rcsim::RcLevel::campaign, RevenueCatClient::campaignSegment},
+        {rcsim::RcLevel::adGroup, RevenueCatClient::adGroupSegment},
+        {rcsim::RcLevel::keyword, RevenueCatClient::keywordSegment}};
     for (std::uint64_t seed = 1; seed <= 3; ++seed) {
         accounts.push_back(sim::SimAccount::generate(seed, sizes, lastDay));
         const std::string project = "proj_bench_" + std::to_string(seed);
@@ -120,9 +120,9 @@ int main() {
                 Bytes body = toBytes(data.chartBody(chart, series));
                 totalBytes += body.size();
                 const std::optional<std::string> hint =
-                    chart == std::string("revenue") ? std::optional<std::string>("revenue")
+                    chart == std::string("revenue")              ? std::optional<std::string>("revenue")
                     : chart == std::string("initial_conversion") ? std::optional<std::string>("initial conversions")
-                                                                  : std::nullopt;
+                                                                 : std::nullopt;
                 decodeWork.emplace_back(body, hint);
                 if (chart == std::string("revenue")) {
                     decodeWork.emplace_back(body, std::string("proceeds"));
@@ -142,7 +142,8 @@ int main() {
     std::size_t parsedValues = 0, segments = 0, attributed = 0;
     auto plainParse = [&] {
         parsedValues = 0;
-        for (const auto& [body, hint] : decodeWork) parsedValues += nlohmann::json::parse(body.begin(), body.end()).size();
+        for (const auto& [body, hint] : decodeWork)
+            parsedValues += nlohmann::json::parse(body.begin(), body.end()).size();
     };
     auto decode = [&] {
         segments = 0;

@@ -5,13 +5,13 @@
 // and quoted as its median with its spread (the lowest and highest round): one timing of each
 // side, or a first cold run against warm ones, says little on these machines.
 
+#include "ZentorCore/platform/NumberText.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/platform/NumberText.h"
 
 namespace bench {
 

@@ -4,15 +4,14 @@
 // memory are not counted with the benchmark's. The program defines ADS_SIM_EXECUTABLE
 // (bench/CMakeLists.txt).
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <signal.h>
+#include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;

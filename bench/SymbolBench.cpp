@@ -4,18 +4,18 @@
 //
 // Aim: worst <= 5 ms.
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <string>
-#include <vector>
-
 #include <QApplication>
 #include <QColor>
 #include <QPixmap>
 #include <QPixmapCache>
 
 #include "Zentor/look/Symbols.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     std::printf("symbols rendered: %d (%zu symbols x %zu sizes)\n", renders, zentor::Symbols::knownSymbols().size(),
                 std::size(sizes));
     std::printf("mean render: %.3f ms\n", total / std::max(renders, 1));
-    std::printf("worst render (median of 5): %.3f ms (%s at %d px)   aim <= 5 ms: %s\n", worst, worstName.c_str(), worstSize,
-                worst <= 5.0 ? "met" : "missed");
+    std::printf("worst render (median of 5): %.3f ms (%s at %d px)   aim <= 5 ms: %s\n", worst, worstName.c_str(),
+                worstSize, worst <= 5.0 ? "met" : "missed");
     return 0;
 }

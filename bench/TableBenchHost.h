@@ -4,19 +4,18 @@
 // window that holds the table, the image its frames are rendered into, the clock, and the
 // fixed pseudo-random sequence their keyword rows are made from.
 
-#include <unistd.h>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <QApplication>
-#include <QCoreApplication>
-#include <QImage>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <unistd.h>
 
 namespace bench {
 
@@ -82,9 +81,8 @@ inline void settle(std::chrono::milliseconds time) {
 }
 
 // The words the benchmarks' keyword texts are made of.
-inline constexpr const char* keywordWords[] = {"photo",   "editor", "camera", "filter", "collage",
-                                               "video",   "maker",  "retouch", "selfie", "beauty",
-                                               "frame",   "sticker", "art",   "sketch"};
+inline constexpr const char* keywordWords[] = {"photo",   "editor", "camera", "filter", "collage", "video", "maker",
+                                               "retouch", "selfie", "beauty", "frame",  "sticker", "art",   "sketch"};
 
 // The same pseudo-random sequence every run, so that every run times the same rows.
 struct SeededSequence {

@@ -7,17 +7,16 @@
 //   cmake -S . -B build-bench -G Ninja -DZENTOR_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release
 //   cmake --build build-bench --target bench_api_decoding && build-bench/bench/bench_api_decoding
 
-#include <cstdio>
-#include <functional>
-#include <string>
-#include <vector>
-
+#include "SideBySide.h"
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/api/Queries.h"
 #include "ZentorCore/api/ScannedPage.h"
 #include "ZentorCore/platform/NumberText.h"
 
-#include "SideBySide.h"
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace zentor;
 
@@ -67,7 +66,9 @@ Bytes keywordPage(int rows) {
             {"modificationTime", "2025-06-01T08:09:10.000"},
         });
     }
-    Json page = {{"data", list}, {"result", list}, {"pagination", {{"totalResults", rows}, {"startIndex", 0}, {"itemsPerPage", rows}}}};
+    Json page = {{"data", list},
+                 {"result", list},
+                 {"pagination", {{"totalResults", rows}, {"startIndex", 0}, {"itemsPerPage", rows}}}};
     return toBytes(page.dump());
 }
 
@@ -92,11 +93,12 @@ void measure(const char* name, const Bytes& bytes, std::size_t rows, QueryPage<R
     for (double t : fast) fastMs.push_back(t * 1e3);
     std::string line = std::string(name) + ": " + formatInt(static_cast<std::int64_t>(rows)) + " rows, " +
                        formatFixed(static_cast<double>(bytes.size()) / 1e6, 2) + " MB\n" +
-                       "  plain JSON parse : " + bench::medianWithSpread(plainMs, 2, " ms") + ", " + rate(plain) + "\n" +
-                       "  decode to models : " + bench::medianWithSpread(decodedMs, 2, " ms") + ", " + rate(decoded) + "\n" +
-                       "  ratio decode/parse: " + bench::medianWithSpread(decodedRatios) + "\n" +
-                       "  fast reader to models: " + bench::medianWithSpread(fastMs, 2, " ms") + ", " + rate(fast) + "\n" +
-                       "  ratio: " + bench::medianWithSpread(fastRatios, 3) + " (fast reader / plain parse, aim <= 0.5)\n";
+                       "  plain JSON parse : " + bench::medianWithSpread(plainMs, 2, " ms") + ", " + rate(plain) +
+                       "\n" + "  decode to models : " + bench::medianWithSpread(decodedMs, 2, " ms") + ", " +
+                       rate(decoded) + "\n" + "  ratio decode/parse: " + bench::medianWithSpread(decodedRatios) + "\n" +
+                       "  fast reader to models: " + bench::medianWithSpread(fastMs, 2, " ms") + ", " + rate(fast) +
+                       "\n" + "  ratio: " + bench::medianWithSpread(fastRatios, 3) +
+                       " (fast reader / plain parse, aim <= 0.5)\n";
     std::fputs(line.c_str(), stdout);
     if (sink == 0) std::fputs("(no rows)\n", stdout);
 }

@@ -1,7 +1,7 @@
 #include "Zentor/bids/BidResults.h"
 
-#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/foundation/NameMask.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor {
 
@@ -40,8 +40,8 @@ BidResultsContent BidResultsContent::make(const std::vector<BidChangeResult>& re
         content.rows.push_back(std::move(row));
     }
     content.allChanged = changed == static_cast<int>(results.size());
-    content.title = dryRunText ? *dryRunText
-                               : std::to_string(changed) + " of " + std::to_string(results.size()) + " bids changed";
+    content.title =
+        dryRunText ? *dryRunText : std::to_string(changed) + " of " + std::to_string(results.size()) + " bids changed";
     return content;
 }
 

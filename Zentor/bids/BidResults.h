@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/bids/BidChangeResult.h"
+#include "ZentorCore/bids/BidVerdict.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/bids/BidChangeResult.h"
-#include "ZentorCore/bids/BidVerdict.h"
 
 namespace zentor {
 

@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "Zentor/bids/BidSheetParts.h"
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/foundation/NameMask.h"
 
 namespace zentor {
 
@@ -21,8 +21,8 @@ enum Column { statusColumn, keywordColumn, requestedColumn, resultColumn, column
 QTableWidget* makeResultsTable(const BidResultsContent& content, QWidget* parent) {
     auto* table = new QTableWidget(static_cast<int>(content.rows.size()), columnCount, parent);
     table->setObjectName(QStringLiteral("bidResultsTable"));
-    table->setHorizontalHeaderLabels({QString(), QStringLiteral("Keyword"), QStringLiteral("Requested"),
-                                      QStringLiteral("Result")});
+    table->setHorizontalHeaderLabels(
+        {QString(), QStringLiteral("Keyword"), QStringLiteral("Requested"), QStringLiteral("Result")});
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->verticalHeader()->hide();

@@ -1,15 +1,15 @@
 #pragma once
 
+#include <QWidget>
+
+#include "Zentor/bids/BidResults.h"
+#include "Zentor/look/LookWidget.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QWidget>
-
-#include "Zentor/bids/BidResults.h"
-#include "Zentor/look/LookWidget.h"
 
 class QLabel;
 class QTableWidget;

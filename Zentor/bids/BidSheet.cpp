@@ -1,11 +1,11 @@
 #include "Zentor/bids/BidSheet.h"
 
-#include <utility>
-
 #include <QMessageBox>
 
-#include "Zentor/session/AppSession.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/session/AppSession.h"
+
+#include <utility>
 
 namespace zentor {
 

@@ -1,22 +1,22 @@
 #pragma once
 
+#include <QDialog>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+#include "Zentor/bids/BidSheetChrome.h"
+#include "Zentor/look/AppLook.h"
+#include "Zentor/session/BidApplyFlow.h"
+#include "ZentorCore/bids/BidChangeResult.h"
+#include "ZentorCore/bids/BidVerdict.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QDialog>
-#include <QPointer>
-#include <QSize>
-#include <QString>
-
-#include "Zentor/session/BidApplyFlow.h"
-#include "Zentor/bids/BidSheetChrome.h"
-#include "Zentor/look/AppLook.h"
-#include "ZentorCore/bids/BidChangeResult.h"
-#include "ZentorCore/bids/BidVerdict.h"
 
 class QCheckBox;
 class QLabel;

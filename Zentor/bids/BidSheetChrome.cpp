@@ -1,32 +1,32 @@
 #include "Zentor/bids/BidSheetChrome.h"
 
-#include <algorithm>
-#include <utility>
-
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/bids/BidResultsView.h"
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/BidSheetParts.h"
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/LookCard.h"
 #include "Zentor/look/TestModeSwitch.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/shell/model/AppModel.h"
-#include "Zentor/foundation/NameMask.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace zentor {
 
@@ -284,13 +284,14 @@ void styleButton(QAbstractButton* button, AppLook look, bool prominent) {
     // The bold look's accent itself: a sheet is not always inside the window's tinted palette.
     const QColor accent = AppLooks::theme(AppLook::bold, colorSchemeOf(button->palette())).accent;
     button->setStyleSheet(
-        prominent ? QStringLiteral("QPushButton { border-radius: %1px; padding: 4px 14px; background: %2;"
-                                   " color: white; }"
-                                   "QPushButton:disabled { background: palette(mid); color: palette(button-text); }")
-                        .arg(height / 2)
-                        .arg(accent.name(QColor::HexRgb))
-                  : QStringLiteral("QPushButton { border-radius: %1px; padding: 4px 14px; border: 1px solid palette(mid); }")
-                        .arg(height / 2));
+        prominent
+            ? QStringLiteral("QPushButton { border-radius: %1px; padding: 4px 14px; background: %2;"
+                             " color: white; }"
+                             "QPushButton:disabled { background: palette(mid); color: palette(button-text); }")
+                  .arg(height / 2)
+                  .arg(accent.name(QColor::HexRgb))
+            : QStringLiteral("QPushButton { border-radius: %1px; padding: 4px 14px; border: 1px solid palette(mid); }")
+                  .arg(height / 2));
 }
 
 }  // namespace BidSheetChrome

@@ -1,13 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -15,6 +7,14 @@
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/bids/BidChangeResult.h"
 #include "ZentorCore/bids/BidVerdict.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QAbstractButton;
 class QBoxLayout;

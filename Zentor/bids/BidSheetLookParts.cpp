@@ -1,7 +1,5 @@
 #include "Zentor/bids/BidSheetLookParts.h"
 
-#include <algorithm>
-
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,12 +15,13 @@
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/bids/RaiseExplain.h"
 
+#include <algorithm>
+
 namespace zentor {
 
 namespace {
 
 constexpr auto dash = "\u2013";
-
 
 }  // namespace
 
@@ -192,8 +191,7 @@ void LookCapTag::paintEvent(QPaintEvent*) {
     painter.drawText(box, Qt::AlignCenter, text_);
 }
 
-LookBidAmounts::LookBidAmounts(const std::optional<Money>& oldBid, const std::optional<Money>& newBid,
-                               QWidget* parent)
+LookBidAmounts::LookBidAmounts(const std::optional<Money>& oldBid, const std::optional<Money>& newBid, QWidget* parent)
     : LookWidget(parent),
       old_(plainLabel(moneyText(oldBid), this)),
       arrow_(new QLabel(this)),

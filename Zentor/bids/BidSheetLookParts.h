@@ -1,8 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include <QString>
 
 #include "Zentor/look/LookSheetParts.h"
@@ -10,6 +7,9 @@
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/bids/BidCap.h"
 #include "ZentorCore/bids/BidHistory.h"
+
+#include <optional>
+#include <string>
 
 class QLabel;
 class QLineEdit;

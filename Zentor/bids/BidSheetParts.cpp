@@ -4,11 +4,11 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/bids/BidSheetLookParts.h"
 #include "ZentorCore/bids/RaiseExplain.h"
 
 namespace zentor {
@@ -88,7 +88,7 @@ BidChangeText::BidChangeText(const std::optional<Money>& oldBid, const std::opti
         setFont(pixelFont(11));
     } else if (oldBid && newBid) {
         setText(QString::fromStdString(RaiseExplain::changeText(*oldBid, *newBid)));
-                switch (changeDirection(*oldBid, *newBid)) {
+        switch (changeDirection(*oldBid, *newBid)) {
             case BidDirection::raised: color_ = PlainColors::green(); break;
             case BidDirection::lowered: color_ = PlainColors::orange(); break;
             case BidDirection::same:

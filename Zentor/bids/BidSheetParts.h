@@ -1,8 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include <QColor>
 #include <QLabel>
 #include <QWidget>
@@ -11,6 +8,9 @@
 #include "Zentor/look/PlainColors.h"
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/bids/BidCap.h"
+
+#include <optional>
+#include <string>
 
 namespace zentor {
 

@@ -14,18 +14,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/bids/ChangeBidText.h"
-#include "Zentor/look/LookHairline.h"
 #include "Zentor/bids/LookPreviewList.h"
 #include "Zentor/bids/RaisePreview.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/look/LookHairline.h"
 #include "Zentor/look/MoneyText.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/foundation/NameMask.h"
+#include "Zentor/session/BidApplyFlow.h"
 #include "ZentorCore/bids/RaiseExplain.h"
 #include "ZentorCore/rank/CountryMatchText.h"
 
@@ -41,7 +41,7 @@ const QString missingMoney = QStringLiteral("\u2014");
 }  // namespace
 
 ChangeBidSheet::ChangeBidSheet(ChangeBidRequest request, AppSession* session, NameMask* mask, AppLook look,
-                                QWidget* parent, std::function<bool()> dryRun)
+                               QWidget* parent, std::function<bool()> dryRun)
     : BidSheet(session, mask, look, parent, std::move(dryRun), QStringLiteral("changeBidSheet"), QSize(780, 520)),
       request_(std::move(request)) {
     build();
@@ -104,7 +104,8 @@ void ChangeBidSheet::build() {
     outer->addWidget(page, 1);
 
     const QString title = changeSheetText(ChangeBidText::title(request_.targets.size()));
-    const QString sentence = changeSheetText(BidEdit::sentence(mode_, BidEdit::parse(valueText_.toStdString()), currency()));
+    const QString sentence =
+        changeSheetText(BidEdit::sentence(mode_, BidEdit::parse(valueText_.toStdString()), currency()));
     header_ = BidSheetChrome::makeHeader(title, sentence, shownTestMode(), look_, page);
     column->addWidget(header_);
     body_ = new QVBoxLayout;
@@ -302,7 +303,8 @@ void ChangeBidSheet::fillPreview(const BidEditPlan& current) {
         const std::optional<std::string> note = recentNote(row.id());
         const bool excluded = rowClass == ChangeBidText::RowClass::excluded;
 
-        std::vector<QString> shown{keyword, match, moneyText(row.target.current, missingMoney), moneyText(row.newBid, missingMoney)};
+        std::vector<QString> shown{keyword, match, moneyText(row.target.current, missingMoney),
+                                   moneyText(row.newBid, missingMoney)};
         if (cell.skip) {
             shown.push_back(changeSheetText(*cell.skip));
         } else if (cell.oldBid && cell.newBid) {
@@ -310,14 +312,16 @@ void ChangeBidSheet::fillPreview(const BidEditPlan& current) {
         } else {
             shown.push_back(QStringLiteral("\u2013"));
         }
-        shown.push_back(note ? changeSheetText(*note) + (warnings.isEmpty() ? QString() : QStringLiteral(" | ") + warnings)
+        shown.push_back(note ? changeSheetText(*note) +
+                                   (warnings.isEmpty() ? QString() : QStringLiteral(" | ") + warnings)
                              : warnings);
         shownRows_.push_back(shown);
 
         if (table_) {
-            const QColor keywordColor = excluded                                              ? PlainColors::red()
-                                        : rowClass == ChangeBidText::RowClass::changing ? palette().color(QPalette::Text)
-                                                                                        : PlainColors::secondary(this);
+            const QColor keywordColor = excluded ? PlainColors::red()
+                                        : rowClass == ChangeBidText::RowClass::changing
+                                            ? palette().color(QPalette::Text)
+                                            : PlainColors::secondary(this);
             auto* keywordItem = new QTableWidgetItem(keyword);
             keywordItem->setForeground(keywordColor);
             table_->setItem(index, 0, keywordItem);
@@ -347,9 +351,10 @@ void ChangeBidSheet::fillPreview(const BidEditPlan& current) {
             table_->setCellWidget(index, 5, noteCell);
         }
         if (lines_) {
-            const QColor keywordColor = excluded                                              ? theme.bad.text
-                                        : rowClass == ChangeBidText::RowClass::changing ? palette().color(QPalette::Text)
-                                                                                        : theme.text2;
+            const QColor keywordColor = excluded ? theme.bad.text
+                                        : rowClass == ChangeBidText::RowClass::changing
+                                            ? palette().color(QPalette::Text)
+                                            : theme.text2;
             const LookPreviewList::Line shownLine = LookPreviewList::makeLine();
             QWidget* line = shownLine.line;
             shownLine.row->addWidget(LookPreviewList::keywordCell(keyword, 150, keywordColor));
@@ -381,8 +386,7 @@ void ChangeBidSheet::confirm() {
         this, ChangeBidText::alertTitle(count),
         BidSheetChrome::scrubbed(ChangeBidText::alertMessage(count, shown.largestIncreaseText(), testMode()), mask_)
             .toStdString(),
-        ChangeBidText::alertButton(count),
-        &update);
+        ChangeBidText::alertButton(count), &update);
     // The plan as it was shown is the one applied.
     connect(update, &QAbstractButton::clicked, this, [this, shown] { apply(shown); });
     confirmation_->open();
@@ -393,6 +397,5 @@ void ChangeBidSheet::apply(const BidEditPlan& shown) {
     options.showTestBids = true;
     startApply(shown.changes(), options);
 }
-
 
 }  // namespace zentor

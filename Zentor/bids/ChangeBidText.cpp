@@ -79,8 +79,8 @@ std::string alertButton(std::size_t changeCount) {
 }
 
 std::string alertMessage(std::size_t changeCount, const std::optional<std::string>& largestIncrease, bool testMode) {
-    std::string message = "This changes " + changeTextCount(changeCount) + " live keyword bid" + changeTextPlural(changeCount) +
-                          " in your Apple Ads account.";
+    std::string message = "This changes " + changeTextCount(changeCount) + " live keyword bid" +
+                          changeTextPlural(changeCount) + " in your Apple Ads account.";
     if (largestIncrease) message += "\n" + *largestIncrease;
     if (testMode) message += "\nTest mode: nothing is really sent.";
     return message;

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/api/Money.h"
+#include "ZentorCore/bids/BidChangeResult.h"
+#include "ZentorCore/bids/BidEdit.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/Money.h"
-#include "ZentorCore/bids/BidChangeResult.h"
-#include "ZentorCore/bids/BidEdit.h"
 
 namespace zentor {
 

@@ -1,7 +1,5 @@
 #include "Zentor/bids/LookPreviewList.h"
 
-#include <algorithm>
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayoutItem>
@@ -9,10 +7,12 @@
 #include <QVBoxLayout>
 
 #include "Zentor/bids/BidSheetParts.h"
-#include "Zentor/look/LookHairline.h"
 #include "Zentor/look/AppLook.h"
 #include "Zentor/look/LineLimitedLabel.h"
+#include "Zentor/look/LookHairline.h"
 #include "Zentor/look/ViewParts.h"
+
+#include <algorithm>
 
 namespace zentor::LookPreviewList {
 
@@ -54,7 +54,8 @@ void clearLines(QVBoxLayout* lines) {
 
 int heightBeyondHint(QVBoxLayout* lines) {
     QWidget* list = lines->parentWidget();
-    auto* scroll = list && list->parentWidget() ? qobject_cast<QScrollArea*>(list->parentWidget()->parentWidget()) : nullptr;
+    auto* scroll =
+        list && list->parentWidget() ? qobject_cast<QScrollArea*>(list->parentWidget()->parentWidget()) : nullptr;
     if (!scroll) return 0;
     const int needed = list->sizeHint().height() + 2 * scroll->frameWidth();
     return std::max(0, needed - scroll->sizeHint().height());

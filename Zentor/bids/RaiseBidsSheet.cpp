@@ -14,29 +14,29 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
-#include <QStyle>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/BidSheetParts.h"
-#include "Zentor/session/ChangeBidRequest.h"
-#include "Zentor/look/LookHairline.h"
 #include "Zentor/bids/LookPreviewList.h"
-#include "Zentor/look/LineLimitedLabel.h"
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/FittedList.h"
+#include "Zentor/look/LineLimitedLabel.h"
+#include "Zentor/look/LookHairline.h"
 #include "Zentor/look/MoneyText.h"
 #include "Zentor/look/PopularityDots.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/BidApplyFlow.h"
+#include "Zentor/session/ChangeBidRequest.h"
 #include "Zentor/settings/model/AppSettings.h"
-#include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/bids/RaiseExplain.h"
 #include "ZentorCore/platform/NumberText.h"
@@ -48,7 +48,6 @@ namespace {
 QString raiseSheetText(const std::string& text) { return QString::fromStdString(text); }
 QString raiseSheetWhole(double value) { return raiseSheetText(formatInt(static_cast<std::int64_t>(value))); }
 
-
 // The row's country codes within `width`, shortened by whole codes; the full list is the tooltip.
 QString raiseSheetCountries(const std::string& countries, const QFont& font, int width) {
     const QStringList codes = raiseSheetText(countries).split(QStringLiteral(", "), Qt::SkipEmptyParts);
@@ -59,7 +58,7 @@ double raiseSheetAmount(const Money& money) { return Decimal::parse(money.amount
 
 // A title over a wrapping subtitle, as the themed limits show them.
 QWidget* raiseSheetLabels(QLabel*& title, QLabel*& subtitle, const QString& titleText, const QString& subtitleText,
-                    bool bold, QWidget* parent) {
+                          bool bold, QWidget* parent) {
     auto* block = new QWidget(parent);
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
@@ -90,8 +89,7 @@ QWidget* raiseSheetDivider(const LookTheme& theme, QWidget* parent) {
 // bid's share over it in text3, on a capsule track.
 class RaiseBar : public LookWidget {
 public:
-    RaiseBar(double oldShare, double newShare, QWidget* parent)
-        : LookWidget(parent), old_(oldShare), new_(newShare) {
+    RaiseBar(double oldShare, double newShare, QWidget* parent) : LookWidget(parent), old_(oldShare), new_(newShare) {
         setMinimumWidth(80);
         setFixedHeight(12);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -118,8 +116,7 @@ private:
 }  // namespace
 
 RaiseBidsSheet::RaiseBidsSheet(std::vector<KeywordRankStatus> targets, AppSession* session, NameMask* mask,
-                               AppLook look,
-                                QWidget* parent, std::function<bool()> dryRun)
+                               AppLook look, QWidget* parent, std::function<bool()> dryRun)
     : BidSheet(session, mask, look, parent, std::move(dryRun), QStringLiteral("raiseBidsSheet"), QSize(780, 560)),
       targets_(std::move(targets)) {
     // The saved settings as they are now; later changes do not reach an open sheet and edits
@@ -310,8 +307,9 @@ QWidget* RaiseBidsSheet::buildClassicControls(QWidget* parent) {
         return std::pair{group, column};
     };
     // A whole-number setting: its range, step and the words around the number.
-    auto spinBox = [this](QWidget* owner, const QString& name, int minimum, int maximum, int step, const QString& prefix,
-                          const QString& suffix, double value, const std::function<void(int)>& changed) {
+    auto spinBox = [this](QWidget* owner, const QString& name, int minimum, int maximum, int step,
+                          const QString& prefix, const QString& suffix, double value,
+                          const std::function<void(int)>& changed) {
         auto* field = new QSpinBox(owner);
         field->setObjectName(name);
         field->setRange(minimum, maximum);
@@ -354,9 +352,9 @@ QWidget* RaiseBidsSheet::buildClassicControls(QWidget* parent) {
     limitsColumn->addWidget(caption(QStringLiteral("A single run never raises a bid by more than this."), limits));
 
     auto [which, whichColumn] = box(QStringLiteral("Which keywords"));
-    QSpinBox* popularity = spinBox(which, QStringLiteral("minPopularity"), 1, 5, 1, QStringLiteral("Min popularity "),
-                                   QString(), static_cast<double>(settings_.minPopularity),
-                                   [this](int value) { setMinPopularity(value); });
+    QSpinBox* popularity =
+        spinBox(which, QStringLiteral("minPopularity"), 1, 5, 1, QStringLiteral("Min popularity "), QString(),
+                static_cast<double>(settings_.minPopularity), [this](int value) { setMinPopularity(value); });
     popularityField_ = popularity;
     whichColumn->addWidget(popularity);
     whichColumn->addWidget(caption(QStringLiteral("Apple's search popularity from 1 to 5; 5 = most searched."), which));
@@ -409,8 +407,8 @@ QWidget* RaiseBidsSheet::buildCalmControls(QWidget* parent) {
         return rowWidget;
     };
 
-    auto* step = new LookStepperField(raiseSheetWhole(settings_.stepPercent) + QStringLiteral("%"), settings_.stepPercent, 1, 100,
-                                      1, 46);
+    auto* step = new LookStepperField(raiseSheetWhole(settings_.stepPercent) + QStringLiteral("%"),
+                                      settings_.stepPercent, 1, 100, 1, 46);
     connect(step, &LookStepperField::valueChanged, this, [this, step](double value) {
         step->setText(raiseSheetWhole(value) + QStringLiteral("%"));
         setStepPercent(value);
@@ -422,17 +420,17 @@ QWidget* RaiseBidsSheet::buildCalmControls(QWidget* parent) {
     QWidget* popularityBox = buildPopularityControl(6, 18);
     skip_ = new QCheckBox;
 
-    card->column()->addWidget(pair(cell(card, QStringLiteral("Raise each bid by"),
-                                        QStringLiteral("Each bid goes up by this much."), step, nullptr, nullptr),
-                                   cell(card, QStringLiteral("Never above"), QString(), ceilingBox, &ceilingTitle_,
-                                        &ceilingSubtitle_)));
+    card->column()->addWidget(
+        pair(cell(card, QStringLiteral("Raise each bid by"), QStringLiteral("Each bid goes up by this much."), step,
+                  nullptr, nullptr),
+             cell(card, QStringLiteral("Never above"), QString(), ceilingBox, &ceilingTitle_, &ceilingSubtitle_)));
     card->column()->addWidget(new LookHairline(card));
-    card->column()->addWidget(pair(
-        cell(card, QStringLiteral("At most per run"), QStringLiteral("One run never raises a bid by more than this."),
-             increase, nullptr, nullptr),
-        cell(card, QStringLiteral("Minimum popularity"),
-             QStringLiteral("Apple's search popularity, 1 to 5. 5 is the most searched."), popularityBox, nullptr,
-             nullptr)));
+    card->column()->addWidget(
+        pair(cell(card, QStringLiteral("At most per run"),
+                  QStringLiteral("One run never raises a bid by more than this."), increase, nullptr, nullptr),
+             cell(card, QStringLiteral("Minimum popularity"),
+                  QStringLiteral("Apple's search popularity, 1 to 5. 5 is the most searched."), popularityBox, nullptr,
+                  nullptr)));
     card->column()->addWidget(new LookHairline(card));
     QLabel* skipTitle = nullptr;
     QWidget* skipRow = cell(card, QString(), QStringLiteral("Rank and share need a few days to show a raise."), skip_,
@@ -488,8 +486,10 @@ QWidget* RaiseBidsSheet::buildBoldPane(QWidget* parent) {
     stepRow->addWidget(stepValue_, 1);
     stepRow->addWidget(plus_);
     stepCard->column()->addLayout(stepRow);
-    connect(minus_, &QAbstractButton::clicked, this, [this] { setStepPercent(std::max(settings_.stepPercent - 1, 1.0)); });
-    connect(plus_, &QAbstractButton::clicked, this, [this] { setStepPercent(std::min(settings_.stepPercent + 1, 100.0)); });
+    connect(minus_, &QAbstractButton::clicked, this,
+            [this] { setStepPercent(std::max(settings_.stepPercent - 1, 1.0)); });
+    connect(plus_, &QAbstractButton::clicked, this,
+            [this] { setStepPercent(std::min(settings_.stepPercent + 1, 100.0)); });
     column->addWidget(stepCard);
 
     auto limitRow = [&](const QString& titleText, const QString& subtitleText, QWidget* control, QLabel** titleOut,
@@ -522,8 +522,8 @@ QWidget* RaiseBidsSheet::buildBoldPane(QWidget* parent) {
 
     skip_ = new QCheckBox;
     skip_->setToolTip(raiseSheetText(std::string(RaiseExplain::recentSkipHelp)));
-    limits->addLayout(limitRow(raiseSheetText(BidHistoryText::skipToggleLabel(RaiseText::recentDays)), QString(), skip_, nullptr,
-                               &skipDetail_));
+    limits->addLayout(limitRow(raiseSheetText(BidHistoryText::skipToggleLabel(RaiseText::recentDays)), QString(), skip_,
+                               nullptr, &skipDetail_));
     column->addLayout(limits);
     column->addStretch(1);
 
@@ -532,7 +532,8 @@ QWidget* RaiseBidsSheet::buildBoldPane(QWidget* parent) {
     sentence_->setFont(pixelFont(11));
     setTextColor(sentence_, theme.text2);
     column->addWidget(sentence_);
-    auto* nothingYet = plainLabel(QStringLiteral("Nothing changes in Apple Ads until you confirm in the next step."), pane);
+    auto* nothingYet =
+        plainLabel(QStringLiteral("Nothing changes in Apple Ads until you confirm in the next step."), pane);
     nothingYet->setWordWrap(true);
     nothingYet->setFont(pixelFont(11));
     setTextColor(nothingYet, theme.text2);
@@ -572,7 +573,8 @@ QWidget* RaiseBidsSheet::buildCeilingBox(int fieldWidth, std::optional<double> c
 
 QWidget* RaiseBidsSheet::buildIncreaseStepper(int minWidth) {
     auto increaseText = [](double value) { return QStringLiteral("+") + raiseSheetWhole(value) + QStringLiteral("%"); };
-    auto* increase = new LookStepperField(increaseText(settings_.maxIncrease), settings_.maxIncrease, 1, 200, 5, minWidth);
+    auto* increase =
+        new LookStepperField(increaseText(settings_.maxIncrease), settings_.maxIncrease, 1, 200, 5, minWidth);
     connect(increase, &LookStepperField::valueChanged, this, [this, increase, increaseText](double value) {
         increase->setText(increaseText(value));
         setMaxIncrease(value);
@@ -623,8 +625,9 @@ QWidget* RaiseBidsSheet::buildPreviewArea(QWidget* parent, bool themed) {
     auto* emptyTitle = new QLabel(QStringLiteral("Ceiling isn't a number"), emptyState_);
     emptyTitle->setFont(pixelFont(15, QFont::DemiBold));
     emptyColumn->addWidget(emptyTitle, 0, Qt::AlignHCenter);
-    auto* emptyText = new QLabel(
-        QStringLiteral("Under \"Never above\", type a number like 2.90, or leave it empty for no ceiling."), emptyState_);
+    auto* emptyText =
+        new QLabel(QStringLiteral("Under \"Never above\", type a number like 2.90, or leave it empty for no ceiling."),
+                   emptyState_);
     emptyText->setTextFormat(Qt::PlainText);
     emptyText->setWordWrap(true);
     emptyText->setAlignment(Qt::AlignCenter);
@@ -711,16 +714,16 @@ void RaiseBidsSheet::refresh() {
                                                 : palette().color(QPalette::WindowText));
         }
         if (ceilingSubtitle_) {
-            ceilingSubtitle_->setText(invalid ? QStringLiteral("Type a number, or leave it empty for no ceiling.")
-                                      : themed
-                                          ? QStringLiteral("Optional ceiling. Leave empty for none.")
-                                          : QStringLiteral(
-                                                "Optional ceiling: no bid goes higher than this. Leave empty for none."));
+            ceilingSubtitle_->setText(
+                invalid  ? QStringLiteral("Type a number, or leave it empty for no ceiling.")
+                : themed ? QStringLiteral("Optional ceiling. Leave empty for none.")
+                         : QStringLiteral("Optional ceiling: no bid goes higher than this. Leave empty for none."));
         }
         if (auto* field = ceiling_ ? qobject_cast<LookTextField*>(ceiling_->parentWidget()) : nullptr) {
             field->setInvalid(invalid);
         }
-        const std::optional<std::string> found = RaiseExplain::recentFoundText(static_cast<int>(current.split.skipped.size()));
+        const std::optional<std::string> found =
+            RaiseExplain::recentFoundText(static_cast<int>(current.split.skipped.size()));
         if (skipDetail_) {
             const QString label = raiseSheetText(BidHistoryText::skipToggleLabel(RaiseText::recentDays));
             if (look_ == AppLook::classic) {
@@ -731,7 +734,8 @@ void RaiseBidsSheet::refresh() {
                 skipDetail_->setText(found ? raiseSheetText(*found) : QStringLiteral("None found"));
             }
         }
-        if (stepValue_) stepValue_->setText(QStringLiteral("+") + raiseSheetWhole(settings_.stepPercent) + QStringLiteral("%"));
+        if (stepValue_)
+            stepValue_->setText(QStringLiteral("+") + raiseSheetWhole(settings_.stepPercent) + QStringLiteral("%"));
         if (minus_) minus_->setEnabled(settings_.stepPercent > 1);
         if (plus_) plus_->setEnabled(settings_.stepPercent < 100);
         if (recentHint_) {
@@ -741,9 +745,11 @@ void RaiseBidsSheet::refresh() {
         if (stats_) {
             QString html;
             for (const auto& [value, label] : current.stats) {
-                html += QStringLiteral("<td style='padding-right:28px'><div style='font-size:19px; font-weight:900'>%1</div>"
-                                       "<div style='font-size:11px; color:%2'>%3</div></td>")
-                            .arg(raiseSheetText(value).toHtmlEscaped(), theme.text2.name(), raiseSheetText(label).toHtmlEscaped());
+                html += QStringLiteral(
+                            "<td style='padding-right:28px'><div style='font-size:19px; font-weight:900'>%1</div>"
+                            "<div style='font-size:11px; color:%2'>%3</div></td>")
+                            .arg(raiseSheetText(value).toHtmlEscaped(), theme.text2.name(),
+                                 raiseSheetText(label).toHtmlEscaped());
             }
             stats_->setText(QStringLiteral("<table><tr>") + html + QStringLiteral("</tr></table>"));
         }
@@ -762,7 +768,8 @@ void RaiseBidsSheet::refresh() {
     footer_->setVisible(showFooterText);
     if (showFooterText) BidSheetChrome::setFooterText(footer_, raiseSheetText(current.footerText), look_, this);
     BidSheetChrome::showFailure(failureLabel_, applyState_, mask_);
-    if (themed && look_ == AppLook::calm) failureLabel_->setMaximumHeight(failureLabel_->fontMetrics().lineSpacing() * 2 + 2);
+    if (themed && look_ == AppLook::calm)
+        failureLabel_->setMaximumHeight(failureLabel_->fontMetrics().lineSpacing() * 2 + 2);
 
     const std::size_t count = current.changes.size();
     exact_->setVisible(!applyState_.results);
@@ -807,7 +814,8 @@ void RaiseBidsSheet::fillPreview(const RaisePreview& current) {
             auto* reasonRow = new QHBoxLayout(reason);
             reasonRow->setContentsMargins(4, 0, 4, 0);
             reasonRow->setSpacing(6);
-            if (row.recentNote) reasonRow->addWidget(new RecentRaiseNote(raiseSheetText(*row.recentNote), 1, 11, reason));
+            if (row.recentNote)
+                reasonRow->addWidget(new RecentRaiseNote(raiseSheetText(*row.recentNote), 1, 11, reason));
             auto* reasonLabel = new LineLimitedLabel(1);
             reasonLabel->setTextFormat(Qt::PlainText);
             reasonLabel->setText(raiseSheetText(row.reason));
@@ -904,9 +912,10 @@ void RaiseBidsSheet::fillPreview(const RaisePreview& current) {
             auto* amounts = new QLabel(wrap);
             amounts->setFont(amountsFont);
             amounts->setTextFormat(Qt::RichText);
-            amounts->setText(QStringLiteral("<span style='color:%1'>%2</span> <span style='color:%3'>\u2192</span> <b>%4</b>")
-                                 .arg(theme.text2.name(), moneyText(row.oldBid).toHtmlEscaped(), theme.text3.name(),
-                                      moneyText(row.newBid).toHtmlEscaped()));
+            amounts->setText(
+                QStringLiteral("<span style='color:%1'>%2</span> <span style='color:%3'>\u2192</span> <b>%4</b>")
+                    .arg(theme.text2.name(), moneyText(row.oldBid).toHtmlEscaped(), theme.text3.name(),
+                         moneyText(row.newBid).toHtmlEscaped()));
             barRow->addWidget(amounts);
             const std::string change = RaiseExplain::changeText(*row.oldBid, *row.newBid);
             const bool down = raiseSheetAmount(*row.newBid) < raiseSheetAmount(*row.oldBid);
@@ -914,8 +923,9 @@ void RaiseBidsSheet::fillPreview(const RaisePreview& current) {
             auto* pill = new QLabel(raiseSheetText(change.substr(0, change.find(" ("))), wrap);
             QFont pillFont = pixelFont(11.5, QFont::DemiBold);
             pill->setFont(pillFont);
-            pill->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 2px 8px; }")
-                                    .arg(tone.text.name(QColor::HexArgb), tone.soft.name(QColor::HexArgb)));
+            pill->setStyleSheet(
+                QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 2px 8px; }")
+                    .arg(tone.text.name(QColor::HexArgb), tone.soft.name(QColor::HexArgb)));
             barRow->addWidget(pill);
             wrapColumn->addLayout(barRow);
         }
@@ -940,10 +950,7 @@ void RaiseBidsSheet::confirm() {
     confirmation_->open();
 }
 
-void RaiseBidsSheet::apply(std::vector<BidChange> changes) {
-    startApply(std::move(changes), BidApplyFlow::Options{});
-}
-
+void RaiseBidsSheet::apply(std::vector<BidChange> changes) { startApply(std::move(changes), BidApplyFlow::Options{}); }
 
 void RaiseBidsSheet::switchToExactBids() {
     if (!session_) return;

@@ -1,14 +1,14 @@
 #include "Zentor/bids/RaisePreview.h"
 
-#include <algorithm>
-#include <set>
-
-#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/bids/BidAdvisor.h"
 #include "ZentorCore/bids/BidApplier.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/bids/RaiseExplain.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/platform/NumberText.h"
+
+#include <algorithm>
+#include <set>
 
 namespace zentor {
 
@@ -152,14 +152,14 @@ RaisePreview RaisePreview::make(const std::vector<KeywordRankStatus>& targets, c
     }
 
     if (settings.skipRecent && preview.changes.empty() && !preview.split.skipped.empty()) {
-        preview.recentHint = RaiseExplain::allRecentSkippedHint(static_cast<int>(preview.split.skipped.size()),
-                                                                RaiseText::recentDays);
+        preview.recentHint =
+            RaiseExplain::allRecentSkippedHint(static_cast<int>(preview.split.skipped.size()), RaiseText::recentDays);
     }
     const int count = static_cast<int>(preview.changes.size());
-    preview.footerText = preview.ceilingInvalid ? "Fix the ceiling to see the new bids"
-                                                : RaiseExplain::footerSummary(
-                                                      count, std::max(0, static_cast<int>(preview.rows.size()) - count),
-                                                      preview.changes);
+    preview.footerText = preview.ceilingInvalid
+                             ? "Fix the ceiling to see the new bids"
+                             : RaiseExplain::footerSummary(
+                                   count, std::max(0, static_cast<int>(preview.rows.size()) - count), preview.changes);
 
     preview.stats.emplace_back(formatInt(count) + " bid" + (count == 1 ? "" : "s"), "will go up");
     if (auto total = RaiseExplain::totalPerTap(preview.changes)) {

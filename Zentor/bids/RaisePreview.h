@@ -1,11 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/bids/BidCap.h"
 #include "ZentorCore/bids/BidChangeResult.h"
@@ -13,6 +7,12 @@
 #include "ZentorCore/bids/BidPolicy.h"
 #include "ZentorCore/bids/RecentRaise.h"
 #include "ZentorCore/rank/RankModel.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zentor {
 

@@ -44,8 +44,7 @@ void AdGroupScreen::render() {
     }
 
     std::vector<DrillRow> built = model_.keywordRows(campaignId_, adGroupId_, session_.campaignSearch(),
-                                                    session_.result(),
-                                                    DrillRankFacts::dailyIndex(session_));
+                                                     session_.result(), DrillRankFacts::dailyIndex(session_));
     sortDrillRows(built, model_.keywordSort(), model_.rowMask());
     const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(std::move(built));
 
@@ -62,7 +61,8 @@ void AdGroupScreen::render() {
 
     const std::int64_t total = model_.totalCount(DrillScreenKind::keywords, campaignId_, adGroupId_);
     if (rows->empty()) {
-        setContent("empty|" + std::to_string(total), [&] { return new EmptyRows(model_, session_, kind, total, this); });
+        setContent("empty|" + std::to_string(total),
+                   [&] { return new EmptyRows(model_, session_, kind, total, this); });
         return;
     }
     DrillTable* table = tableContent(kind, "adgroup-" + std::to_string(adGroupId_),

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Zentor/campaigns/DrillScreenBase.h"
+
+#include <cstdint>
 
 namespace zentor {
 

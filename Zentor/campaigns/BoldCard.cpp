@@ -31,9 +31,9 @@ QWidget* boldValue(const std::string& value, bool placeholder, double size, cons
 
 std::optional<QColor> boldTint(BoldTotals::Tint tint, const LookTheme& theme) {
     switch (tint) {
-    case BoldTotals::Tint::primary: return std::nullopt;
-    case BoldTotals::Tint::good: return theme.good.text;
-    case BoldTotals::Tint::bad: return theme.bad.text;
+        case BoldTotals::Tint::primary: return std::nullopt;
+        case BoldTotals::Tint::good: return theme.good.text;
+        case BoldTotals::Tint::bad: return theme.bad.text;
     }
     return std::nullopt;
 }

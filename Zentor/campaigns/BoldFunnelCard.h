@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "Zentor/campaigns/BoldCard.h"
 #include "ZentorCore/drill/BoldTotals.h"
+
+#include <vector>
 
 namespace zentor {
 

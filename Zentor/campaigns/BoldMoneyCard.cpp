@@ -110,10 +110,10 @@ QWidget* legendItem(const Segment& segment, const LookTheme& theme) {
 
 QColor BoldMoneyCard::colorOf(BoldTotals::SegmentColor color, const LookTheme& theme) {
     switch (color) {
-    case BoldTotals::SegmentColor::accent: return theme.accent;
-    case BoldTotals::SegmentColor::text3: return theme.text3;
-    case BoldTotals::SegmentColor::goodFill: return theme.good.fill;
-    case BoldTotals::SegmentColor::badFill: return theme.bad.fill;
+        case BoldTotals::SegmentColor::accent: return theme.accent;
+        case BoldTotals::SegmentColor::text3: return theme.text3;
+        case BoldTotals::SegmentColor::goodFill: return theme.good.fill;
+        case BoldTotals::SegmentColor::badFill: return theme.bad.fill;
     }
     return theme.accent;
 }
@@ -140,31 +140,32 @@ BoldMoneyCard::BoldMoneyCard(const LookNumbers& numbers, const LookTheme& theme,
     }
 
     switch (BoldTotals::bar(numbers)) {
-    case BoldTotals::Bar::none: break;
-    case BoldTotals::Bar::loadingTrack:
-        bar_ = new CapsuleShape(theme.track);
-        bar_->setObjectName("loadingTrack");
-        bar_->setFixedHeight(barHeight);
-        column()->addWidget(bar_);
-        break;
-    case BoldTotals::Bar::segments: {
-        bar_ = new SegmentBar(segments_, theme);
-        column()->addWidget(bar_);
-        legend_ = new QWidget;
-        legend_->setObjectName("legend");
-        auto* flow = new FlowLayout(18, 4, legend_);
-        flow->setContentsMargins(0, 9, 0, 0);
-        for (const Segment& segment : segments_) flow->addWidget(legendItem(segment, theme));
-        column()->addWidget(legend_);
-        break;
-    }
+        case BoldTotals::Bar::none: break;
+        case BoldTotals::Bar::loadingTrack:
+            bar_ = new CapsuleShape(theme.track);
+            bar_->setObjectName("loadingTrack");
+            bar_->setFixedHeight(barHeight);
+            column()->addWidget(bar_);
+            break;
+        case BoldTotals::Bar::segments: {
+            bar_ = new SegmentBar(segments_, theme);
+            column()->addWidget(bar_);
+            legend_ = new QWidget;
+            legend_->setObjectName("legend");
+            auto* flow = new FlowLayout(18, 4, legend_);
+            flow->setContentsMargins(0, 9, 0, 0);
+            for (const Segment& segment : segments_) flow->addWidget(legendItem(segment, theme));
+            column()->addWidget(legend_);
+            break;
+        }
     }
 }
 
 std::vector<QWidget*> BoldMoneyCard::statBlocks() const {
     std::vector<QWidget*> blocks;
     if (!headline_) return blocks;
-    for (QWidget* child : headline_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) blocks.push_back(child);
+    for (QWidget* child : headline_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        blocks.push_back(child);
     return blocks;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "Zentor/campaigns/BoldCard.h"
 #include "ZentorCore/drill/BoldTotals.h"
+
+#include <string>
+#include <vector>
 
 namespace zentor {
 

@@ -21,7 +21,8 @@ namespace {
 // A rate caption on an accent capsule.
 class CaptionCapsule : public QLabel {
 public:
-    CaptionCapsule(const std::string& text, const LookTheme& theme) : QLabel(QString::fromStdString(text)), fill_(theme.accentSoft) {
+    CaptionCapsule(const std::string& text, const LookTheme& theme)
+        : QLabel(QString::fromStdString(text)), fill_(theme.accentSoft) {
         setTextFormat(Qt::PlainText);
         setFont(pixelFont(10.5, QFont::DemiBold));
         setTextColor(this, theme.accent);

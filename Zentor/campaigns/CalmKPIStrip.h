@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
-
 #include <QWidget>
 
 #include "Zentor/look/AppLook.h"
 #include "ZentorCore/drill/CalmTotals.h"
+
+#include <vector>
 
 namespace zentor {
 

@@ -26,7 +26,6 @@ namespace zentor {
 
 namespace {
 
-
 QLabel* stripLabel(const char* name, QWidget* parent) {
     QLabel* label = stripText(QString(), stripCaptionSize, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -138,8 +137,7 @@ void CampaignListScreen::render() {
     errorLine_->setVisible(model_.error().has_value());
     if (model_.error()) errorText_->setText(QString::fromStdString(scrubbed(*model_.error())));
 
-    const std::int64_t total =
-        model_.result() ? static_cast<std::int64_t>(model_.result()->campaigns.size()) : 0;
+    const std::int64_t total = model_.result() ? static_cast<std::int64_t>(model_.result()->campaigns.size()) : 0;
     const std::optional<std::string> note = searchNote(session_.campaignSearch(), total, model_.unloadedCount());
     searchNote_->setVisible(note.has_value());
     if (note) searchNoteLabel_->setText(QString::fromStdString(*note));
@@ -152,7 +150,8 @@ void CampaignListScreen::render() {
     const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(std::move(built));
     std::vector<TotalsItem> items;
     items.reserve(rows->size());
-    for (const DrillRow& row : *rows) items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
+    for (const DrillRow& row : *rows)
+        items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
     TotalsViewInput input;
     input.totals = DrillTotals(items, spendCurrency(model_));
     input.loadingMoney = model_.rcConfigured() && model_.rcState().kind == CampaignsModel::RCState::Kind::loading;

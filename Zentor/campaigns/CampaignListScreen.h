@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "Zentor/campaigns/DrillScreenBase.h"
+
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -25,8 +25,7 @@ public:
     CampaignListScreen(CampaignsModel& model, AppSession& session, QWidget* parent = nullptr);
 
     // The search note's text, or none when the search is blank or every campaign is loaded.
-    static std::optional<std::string> searchNote(const std::string& search, std::int64_t total,
-                                                 std::int64_t unloaded);
+    static std::optional<std::string> searchNote(const std::string& search, std::int64_t total, std::int64_t unloaded);
 
     QWidget* errorLine() const { return errorLine_; }
     QLabel* errorText() const { return errorText_; }

@@ -36,9 +36,8 @@ CampaignScreen::CampaignScreen(CampaignsModel& model, AppSession& session, std::
         pickerRow->addWidget(button);
     }
     pickerRow->addStretch(1);
-    connect(segments_, &QButtonGroup::idClicked, this, [this](int id) {
-        model_.setSegment(campaignId_, static_cast<CampaignsModel::Segment>(id));
-    });
+    connect(segments_, &QButtonGroup::idClicked, this,
+            [this](int id) { model_.setSegment(campaignId_, static_cast<CampaignsModel::Segment>(id)); });
     column()->addWidget(picker_);
 
     FilterBar::Options options;
@@ -67,8 +66,8 @@ void CampaignScreen::render() {
     if (childrenJob_.changed(node ? (node->childrenLoaded ? "true" : "false") : "none") && node && !loaded)
         model_.loadChildren(campaignId_);
     if (rankJob_.changed(CampaignsModel::rawValue(segment)) && keywords) session_.loadForKeywordScreens();
-    const std::string revenueIdentity = std::string(loaded ? "true" : "false") + "|" +
-                                        CampaignsModel::rawValue(segment) + "|" + model_.revenueStamp();
+    const std::string revenueIdentity =
+        std::string(loaded ? "true" : "false") + "|" + CampaignsModel::rawValue(segment) + "|" + model_.revenueStamp();
     if (revenueJob_.changed(revenueIdentity) && keywords && loaded) model_.loadKeywordRevenue(campaignId_);
 
     // A job may have published a new tree, which frees the one `node` pointed into.
@@ -87,7 +86,7 @@ void CampaignScreen::render() {
     if (loaded) {
         if (keywords) {
             built = model_.keywordRows(campaignId_, std::nullopt, session_.campaignSearch(), session_.result(),
-                                      DrillRankFacts::dailyIndex(session_));
+                                       DrillRankFacts::dailyIndex(session_));
             sortDrillRows(built, model_.keywordSort(), model_.rowMask());
         } else {
             built = model_.adGroupRows(campaignId_, session_.campaignSearch());
@@ -116,9 +115,9 @@ void CampaignScreen::render() {
 
     if (!loaded) {
         if (model_.failedIds().count(campaignId_)) {
-            unavailableContent("failed", {"Could not load the ad groups and keywords", "exclamationmark.triangle", "",
-                                          "Try again"},
-                               [this] { model_.retry(campaignId_); });
+            unavailableContent(
+                "failed", {"Could not load the ad groups and keywords", "exclamationmark.triangle", "", "Try again"},
+                [this] { model_.retry(campaignId_); });
         } else {
             setContent("placeholder", [this] { return new PlaceholderRows("Loading ad groups and keywords…", this); });
         }
@@ -132,9 +131,10 @@ void CampaignScreen::render() {
         return;
     }
     const std::string id = std::to_string(campaignId_);
-    DrillTable* table =
-        keywords ? tableContent(kind, "keywords-" + id, [this](const DrillSortOrder& order) { model_.setKeywordSort(order); })
-                 : tableContent(kind, "adgroups-" + id, [this](const DrillSortOrder& order) { model_.setAdGroupSort(order); });
+    DrillTable* table = keywords ? tableContent(kind, "keywords-" + id,
+                                                [this](const DrillSortOrder& order) { model_.setKeywordSort(order); })
+                                 : tableContent(kind, "adgroups-" + id,
+                                                [this](const DrillSortOrder& order) { model_.setAdGroupSort(order); });
     if (keywords) {
         table->setOpen({});
         table->setRankFacts(DrillRankFacts::keywordFacts(session_));

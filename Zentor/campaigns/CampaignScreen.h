@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Zentor/campaigns/DrillScreenBase.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+
+#include <cstdint>
 
 class QAbstractButton;
 class QButtonGroup;

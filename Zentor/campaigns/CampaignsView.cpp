@@ -43,8 +43,8 @@ std::string CampaignsView::identityOf(const CampaignsModel& model) {
     return "c" + std::to_string(last.campaign);
 }
 
-CampaignsView::CampaignsView(AppSession& session, RevenueCatModel* revenueCat,
-                             std::shared_ptr<UserDefaults> defaults, QWidget* parent)
+CampaignsView::CampaignsView(AppSession& session, RevenueCatModel* revenueCat, std::shared_ptr<UserDefaults> defaults,
+                             QWidget* parent)
     : LookWidget(parent),
       session_(session),
       model_(*session.campaigns()),
@@ -76,9 +76,8 @@ CampaignsView::CampaignsView(AppSession& session, RevenueCatModel* revenueCat,
     connect(&renderTimer_, &QTimer::timeout, this, &CampaignsView::renderNow);
     if (NameMask* mask = session_.mask())
         connect(mask, &NameMask::enabledChanged, &renderTimer_, qOverload<>(&QTimer::start));
-    for (auto signal : {&CampaignsModel::resultChanged, &CampaignsModel::loadingChanged,
-                        &CampaignsModel::errorChanged, &CampaignsModel::navChanged,
-                        &CampaignsModel::progressChanged}) {
+    for (auto signal : {&CampaignsModel::resultChanged, &CampaignsModel::loadingChanged, &CampaignsModel::errorChanged,
+                        &CampaignsModel::navChanged, &CampaignsModel::progressChanged}) {
         connect(&model_, signal, &renderTimer_, qOverload<>(&QTimer::start));
     }
     renderNow();
@@ -156,8 +155,9 @@ QWidget* CampaignsView::makeContent(const std::string& identity) {
         std::string message = *model_.error();
         NameMask* mask = session_.mask();
         if (mask && mask->enabled() && !message.empty()) message = mask->scrub(message);
-        return new UnavailableView({"Could not load the campaigns", "exclamationmark.triangle", message, "Try again"},
-                                   [this] { model_.refresh(true, false); }, this);
+        return new UnavailableView(
+            {"Could not load the campaigns", "exclamationmark.triangle", message, "Try again"},
+            [this] { model_.refresh(true, false); }, this);
     }
     if (identity == "list") {
         auto* list = new CampaignListScreen(model_, session_, this);

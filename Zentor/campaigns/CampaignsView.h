@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-
 #include <QPointer>
 #include <QTimer>
 
 #include "Zentor/look/LookWidget.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 class QDialog;
 class QVBoxLayout;

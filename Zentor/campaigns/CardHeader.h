@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include <QWidget>
 
 #include "Zentor/look/AppLook.h"
+
+#include <string>
 
 class QLabel;
 

@@ -197,8 +197,10 @@ void CountryFilterButton::rebuildList() {
             box->setProperty("countryCode", QString::fromStdString(code));
             connect(box, &QCheckBox::toggled, this, [this, code](bool on) {
                 std::set<std::string> selected = model_.filters().countries();
-                if (on) selected.insert(code);
-                else selected.erase(code);
+                if (on)
+                    selected.insert(code);
+                else
+                    selected.erase(code);
                 select(std::move(selected));
             });
             list_->addWidget(box);

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QPointer>
+#include <QToolButton>
+
 #include <set>
 #include <string>
 #include <vector>
-
-#include <QPointer>
-#include <QToolButton>
 
 class QCheckBox;
 class QFrame;

@@ -1,10 +1,8 @@
 #include "Zentor/campaigns/DateRangeButton.h"
 
-#include <utility>
-
+#include <QApplication>
 #include <QDate>
 #include <QDateEdit>
-#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFormLayout>
@@ -17,13 +15,15 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
-#include "Zentor/foundation/TypedDateEdit.h"
+#include "Zentor/foundation/LiteralTitle.h"
 #include "Zentor/foundation/PopoverPlacement.h"
+#include "Zentor/foundation/TypedDateEdit.h"
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/foundation/LiteralTitle.h"
 #include "ZentorCore/drill/DateRangeMenu.h"
+
+#include <utility>
 
 namespace zentor {
 
@@ -31,9 +31,7 @@ namespace {
 
 // A picker shows the calendar date with the same year, month and day as the UTC day, and
 // gives back the UTC day of the date it shows.
-QDate pickerDate(TimePoint day) {
-    return QDate::fromString(QString::fromStdString(Days::string(day)), Qt::ISODate);
-}
+QDate pickerDate(TimePoint day) { return QDate::fromString(QString::fromStdString(Days::string(day)), Qt::ISODate); }
 
 TimePoint dayOf(const QDate& date) {
     return Days::parse(date.toString(Qt::ISODate).toStdString()).value_or(TimePoint{});
@@ -73,7 +71,9 @@ DateRangeButton::DateRangeButton(CampaignsModel& model, QWidget* parent) : QTool
         QAction* action = menu_->addAction(literalTitle(item.title));
         presetActions_.push_back(action);
         const ReportPreset preset = item.preset;
-        connect(action, &QAction::triggered, this, [this, preset] { model_.setRangeSpec(ReportRangeSpec{preset, {}, {}}); });
+        connect(action, &QAction::triggered, this, [this, preset] {
+            model_.setRangeSpec(ReportRangeSpec{preset, {}, {}});
+        });
     }
     menu_->addSeparator();
     customAction_ = menu_->addAction(QString::fromUtf8(DateRangeMenu::customTitle));
@@ -100,7 +100,8 @@ void DateRangeButton::follow() {
     setText(literalTitle(DateRangeMenu::label(spec, today)));
     setToolTip(QString::fromStdString(DateRangeMenu::tooltip(spec, today)));
     const std::vector<DateRangeMenu::Item> items = DateRangeMenu::presets(spec);
-    for (std::size_t i = 0; i < items.size() && i < presetActions_.size(); ++i) markChecked(presetActions_[i], items[i].checked);
+    for (std::size_t i = 0; i < items.size() && i < presetActions_.size(); ++i)
+        markChecked(presetActions_[i], items[i].checked);
     markChecked(customAction_, DateRangeMenu::customChecked(spec));
     updateGeometry();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include <QPointer>
 #include <QToolButton>
+
+#include <vector>
 
 class QAction;
 class QDialog;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "Zentor/look/AppLook.h"
 #include "ZentorCore/bids/BidChangeEntry.h"
 #include "ZentorCore/bids/BidHistory.h"
@@ -14,6 +11,9 @@
 #include "ZentorCore/drill/TableKind.h"
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/Days.h"
+
+#include <optional>
+#include <string>
 
 namespace zentor {
 

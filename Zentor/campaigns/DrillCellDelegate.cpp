@@ -1,14 +1,11 @@
 #include "Zentor/campaigns/DrillCellDelegate.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include "Zentor/campaigns/DrillTableLooks.h"
 #include "Zentor/campaigns/DrillTableModel.h"
@@ -24,6 +21,9 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/TextLineCache.h"
 #include "ZentorCore/drill/StatusLabel.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor {
 
@@ -70,7 +70,8 @@ void paintReturnBar(TextLineCache& lines, QPainter& painter, const QRect& rect, 
     QFont label = font;
     label.setPixelSize(cell.zero ? 10 : 11);
     label.setWeight(cell.zero ? QFont::DemiBold : QFont::Bold);
-    const int textWidth = cell.text.empty() ? 0 : wholeAdvance(lines, painter, label, QString::fromStdString(cell.text));
+    const int textWidth =
+        cell.text.empty() ? 0 : wholeAdvance(lines, painter, label, QString::fromStdString(cell.text));
     const int gap = textWidth > 0 ? 4 : 0;
     const QRectF bar(rect.left(), rect.center().y() - 3.5, std::max(0, rect.width() - textWidth - gap), 8);
     painter.save();
@@ -84,7 +85,8 @@ void paintReturnBar(TextLineCache& lines, QPainter& painter, const QRect& rect, 
     } else {
         LookPainting::fillCapsule(painter, bar, LookPainting::withOpacity(secondary, 0.2));
         const double fill = std::min(DrillCells::returnBarFill(cell.fraction.value_or(0), bar.width()), bar.width());
-        LookPainting::fillCapsule(painter, QRectF(bar.left(), bar.top(), fill, bar.height()), barLevelColor(cell.level));
+        LookPainting::fillCapsule(painter, QRectF(bar.left(), bar.top(), fill, bar.height()),
+                                  barLevelColor(cell.level));
     }
     painter.restore();
     if (textWidth > 0) {
@@ -103,8 +105,9 @@ QFont captionOf(QFont font) {
 // else the compact changed mark, else none.
 int bidMarkWidth(const DrillCell& cell, int cellWidth, const QFont& font) {
     if (cell.bidNote)
-        return std::min(QFontMetrics(captionOf(font)).horizontalAdvance(QString::fromStdString(cell.bidNote->shortText)),
-                        cellWidth / 2);
+        return std::min(
+            QFontMetrics(captionOf(font)).horizontalAdvance(QString::fromStdString(cell.bidNote->shortText)),
+            cellWidth / 2);
     return cell.pending ? BidChangedMark::compactSide : 0;
 }
 
@@ -122,22 +125,22 @@ void DrillCellDelegate::setLook(AppLook look, ColorScheme scheme) {
 QColor DrillCellDelegate::colorOf(int role, const QPalette& palette, bool selected) const {
     const bool classic = look_ == AppLook::classic;
     switch (DrillCellColor(role)) {
-    case DrillCellColor::primary: break;
-    case DrillCellColor::secondary:
-        if (selected) break;
-        return classic ? palette.color(QPalette::PlaceholderText) : theme_.text2;
-    case DrillCellColor::tertiary:
-        if (selected) break;
-        return classic ? LookPainting::withOpacity(palette.color(QPalette::PlaceholderText), 0.6) : theme_.text3;
-    case DrillCellColor::good: return goodColor(look_, scheme_);
-    case DrillCellColor::warn: return *levelColor(ReturnMetrics::Level::partial, look_, scheme_);
-    case DrillCellColor::bad: return badColor(look_, scheme_);
+        case DrillCellColor::primary: break;
+        case DrillCellColor::secondary:
+            if (selected) break;
+            return classic ? palette.color(QPalette::PlaceholderText) : theme_.text2;
+        case DrillCellColor::tertiary:
+            if (selected) break;
+            return classic ? LookPainting::withOpacity(palette.color(QPalette::PlaceholderText), 0.6) : theme_.text3;
+        case DrillCellColor::good: return goodColor(look_, scheme_);
+        case DrillCellColor::warn: return *levelColor(ReturnMetrics::Level::partial, look_, scheme_);
+        case DrillCellColor::bad: return badColor(look_, scheme_);
     }
     return palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
 }
 
 QStyleOptionViewItem DrillCellDelegate::backgroundOption(const QStyleOptionViewItem& option,
-                                                       const QModelIndex& index) const {
+                                                         const QModelIndex& index) const {
     // What initStyleOption makes of the model's answers, without asking it for every role of
     // every cell: the model gives a display text to every cell but the Open column's and no
     // font, alignment, colours, check state, decoration or background. The text itself is
@@ -163,7 +166,8 @@ void DrillCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         paintName(*painter, rect, model_.nameCell(index.row()), option.palette, selected);
     } else if (index.column() == model_.openColumn()) {
         const QRectF chevron(option.rect.center().x() - 6, option.rect.center().y() - 6, 12, 12);
-        Symbols::paint(*painter, "chevron.right", chevron, colorOf(int(DrillCellColor::secondary), option.palette, selected));
+        Symbols::paint(*painter, "chevron.right", chevron,
+                       colorOf(int(DrillCellColor::secondary), option.palette, selected));
     } else {
         paintCell(*painter, rect, model_.cell(index.row(), index.column()), option.palette, selected);
     }
@@ -189,72 +193,73 @@ void DrillCellDelegate::paintCell(QPainter& painter, const QRect& rect, const Dr
     }
     painter.setOpacity(painter.opacity() * cell.opacity);
     switch (cell.kind) {
-    case DrillCellKind::text:
-        drawLine(text_, painter, rect, text, weighted(font, cell.weight), color, alignment, cell.shrinks,
-                 cell.elideMiddle ? Qt::ElideMiddle : Qt::ElideRight);
-        break;
-    case DrillCellKind::spend: {
-        const QFont semibold = weighted(font, cell.weight);
-        if (look_ != AppLook::classic && cell.capsuleWidth > 0) {
-            const int textWidth = wholeAdvance(text_, painter, semibold, text);
-            // Scaled by the room beside the widest spend shown, the same for every row, so the
-            // capsules compare whatever width the column has.
-            const int widest = cell.capsuleRoomText.empty()
-                                   ? textWidth
-                                   : std::max(textWidth, wholeAdvance(text_, painter, semibold,
-                                                                      QString::fromStdString(cell.capsuleRoomText)));
-            const double width = DrillCells::capsuleLength(cell.capsuleWidth, rect.width(), widest);
-            const QRectF capsule(rect.right() - textWidth - 8 - width, rect.center().y() - 1.5, width, 4);
+        case DrillCellKind::text:
+            drawLine(text_, painter, rect, text, weighted(font, cell.weight), color, alignment, cell.shrinks,
+                     cell.elideMiddle ? Qt::ElideMiddle : Qt::ElideRight);
+            break;
+        case DrillCellKind::spend: {
+            const QFont semibold = weighted(font, cell.weight);
+            if (look_ != AppLook::classic && cell.capsuleWidth > 0) {
+                const int textWidth = wholeAdvance(text_, painter, semibold, text);
+                // Scaled by the room beside the widest spend shown, the same for every row, so the
+                // capsules compare whatever width the column has.
+                const int widest =
+                    cell.capsuleRoomText.empty()
+                        ? textWidth
+                        : std::max(textWidth, wholeAdvance(text_, painter, semibold,
+                                                           QString::fromStdString(cell.capsuleRoomText)));
+                const double width = DrillCells::capsuleLength(cell.capsuleWidth, rect.width(), widest);
+                const QRectF capsule(rect.right() - textWidth - 8 - width, rect.center().y() - 1.5, width, 4);
+                painter.save();
+                painter.setRenderHint(QPainter::Antialiasing);
+                LookPainting::fillCapsule(painter, capsule, LookPainting::withOpacity(theme_.accent, 0.45));
+                painter.restore();
+            }
+            drawLine(text_, painter, rect, text, semibold, color, Qt::AlignRight, cell.shrinks);
+            break;
+        }
+        case DrillCellKind::profitPill: {
+            QFont pill = weighted(font, DrillCellWeight::bold);
+            pill.setPixelSize(12);
+            const VerdictTone& tone = cell.color == DrillCellColor::bad ? theme_.bad : theme_.good;
+            const int width = std::min(wholeAdvance(text_, painter, pill, text) + 18, rect.width());
+            const QRectF box(rect.right() - width + 1, rect.center().y() - 9.5, width, 19);
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
-            LookPainting::fillCapsule(painter, capsule, LookPainting::withOpacity(theme_.accent, 0.45));
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(tone.soft);
+            painter.drawRoundedRect(box, 8, 8);
             painter.restore();
+            drawLine(text_, painter, box.toRect().adjusted(9, 0, -9, 0), text, pill, tone.text, Qt::AlignRight, true);
+            break;
         }
-        drawLine(text_, painter, rect, text, semibold, color, Qt::AlignRight, cell.shrinks);
-        break;
-    }
-    case DrillCellKind::profitPill: {
-        QFont pill = weighted(font, DrillCellWeight::bold);
-        pill.setPixelSize(12);
-        const VerdictTone& tone = cell.color == DrillCellColor::bad ? theme_.bad : theme_.good;
-        const int width = std::min(wholeAdvance(text_, painter, pill, text) + 18, rect.width());
-        const QRectF box(rect.right() - width + 1, rect.center().y() - 9.5, width, 19);
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(tone.soft);
-        painter.drawRoundedRect(box, 8, 8);
-        painter.restore();
-        drawLine(text_, painter, box.toRect().adjusted(9, 0, -9, 0), text, pill, tone.text, Qt::AlignRight, true);
-        break;
-    }
-    case DrillCellKind::loading: {
-        const QRectF ring(rect.right() - 12, rect.center().y() - 6, 12, 12);
-        BusySpinner::paintRing(painter, ring, angle_, colorOf(int(DrillCellColor::secondary), palette, selected));
-        break;
-    }
-    case DrillCellKind::status:
-        StatusChip::paint(painter, rect, cell.state, QString::fromStdString(statusChipLabel(cell.state, cell.text)),
-                          StatusChip::colors(look_, cell.state, theme_));
-        break;
-    case DrillCellKind::returnBar:
-        paintReturnBar(text_, painter, rect, cell, palette.color(QPalette::PlaceholderText), font);
-        break;
-    case DrillCellKind::returnMeter: ReturnMeter::paint(painter, rect, cell.ratio, look_, theme_); break;
-    case DrillCellKind::bid: {
-        const int markWidth = bidMarkWidth(cell, rect.width(), font);
-        if (cell.bidNote) {
-            drawLine(text_, painter, QRect(rect.left(), rect.top(), markWidth, rect.height()),
-                     QString::fromStdString(cell.bidNote->shortText), captionOf(font),
-                     BidNoteShort::color(*cell.bidNote, cell.pending.has_value(), palette), Qt::AlignLeft, false);
-        } else if (cell.pending) {
-            const QRectF mark(rect.left(), rect.center().y() - markWidth / 2.0, markWidth, markWidth);
-            Symbols::paint(painter, "pencil.circle.fill", mark, BidChangedMark::tint(*cell.pending));
+        case DrillCellKind::loading: {
+            const QRectF ring(rect.right() - 12, rect.center().y() - 6, 12, 12);
+            BusySpinner::paintRing(painter, ring, angle_, colorOf(int(DrillCellColor::secondary), palette, selected));
+            break;
         }
-        const int gap = markWidth > 0 ? markWidth + 5 : 0;
-        drawLine(text_, painter, rect.adjusted(gap, 0, 0, 0), text, font, color, Qt::AlignRight, true);
-        break;
-    }
+        case DrillCellKind::status:
+            StatusChip::paint(painter, rect, cell.state, QString::fromStdString(statusChipLabel(cell.state, cell.text)),
+                              StatusChip::colors(look_, cell.state, theme_));
+            break;
+        case DrillCellKind::returnBar:
+            paintReturnBar(text_, painter, rect, cell, palette.color(QPalette::PlaceholderText), font);
+            break;
+        case DrillCellKind::returnMeter: ReturnMeter::paint(painter, rect, cell.ratio, look_, theme_); break;
+        case DrillCellKind::bid: {
+            const int markWidth = bidMarkWidth(cell, rect.width(), font);
+            if (cell.bidNote) {
+                drawLine(text_, painter, QRect(rect.left(), rect.top(), markWidth, rect.height()),
+                         QString::fromStdString(cell.bidNote->shortText), captionOf(font),
+                         BidNoteShort::color(*cell.bidNote, cell.pending.has_value(), palette), Qt::AlignLeft, false);
+            } else if (cell.pending) {
+                const QRectF mark(rect.left(), rect.center().y() - markWidth / 2.0, markWidth, markWidth);
+                Symbols::paint(painter, "pencil.circle.fill", mark, BidChangedMark::tint(*cell.pending));
+            }
+            const int gap = markWidth > 0 ? markWidth + 5 : 0;
+            drawLine(text_, painter, rect.adjusted(gap, 0, 0, 0), text, font, color, Qt::AlignRight, true);
+            break;
+        }
     }
 }
 
@@ -304,12 +309,14 @@ void DrillCellDelegate::paintName(QPainter& painter, const QRect& rect, const Dr
     text_.draw(painter, nameRect, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), shown);
     if (cell.noteHelp) {
         const int nameWidth = std::min(wholeAdvance(text_, painter, semibold, shown), nameRect.width());
-        Symbols::paint(painter, "note.text", QRectF(x + nameWidth + 6, line.center().y() - 6, noteMark, noteMark), secondary);
+        Symbols::paint(painter, "note.text", QRectF(x + nameWidth + 6, line.center().y() - 6, noteMark, noteMark),
+                       secondary);
     }
     if (cell.searchNote) {
         const QColor accent = look_ == AppLook::classic ? QColor(0, 122, 255) : theme_.accent;
-        drawLine(text_, painter, QRect(rect.left() + 24, line.bottom() + 1, std::max(0, rect.width() - 24), captionHeight),
-                 QString::fromStdString(*cell.searchNote), caption, selected ? nameColor : accent, Qt::AlignLeft, false);
+        drawLine(
+            text_, painter, QRect(rect.left() + 24, line.bottom() + 1, std::max(0, rect.width() - 24), captionHeight),
+            QString::fromStdString(*cell.searchNote), caption, selected ? nameColor : accent, Qt::AlignLeft, false);
     }
 }
 

@@ -1,14 +1,13 @@
 #include "Zentor/campaigns/DrillCell.h"
-
-#include <algorithm>
-
 #include "Zentor/campaigns/DrillColumnContext.h"
 #include "Zentor/look/CountryFlag.h"
-#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/drill/BidiText.h"
 #include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/drill/MetricFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
+
+#include <algorithm>
 
 namespace zentor::DrillCells {
 
@@ -50,9 +49,9 @@ std::string roasText(std::optional<double> ratio) { return ratio ? ReturnMetrics
 DrillCellColor levelColor(std::optional<ReturnMetrics::Level> level) {
     if (!level) return DrillCellColor::secondary;
     switch (*level) {
-    case ReturnMetrics::Level::good: return DrillCellColor::good;
-    case ReturnMetrics::Level::partial: return DrillCellColor::warn;
-    case ReturnMetrics::Level::poor: return DrillCellColor::bad;
+        case ReturnMetrics::Level::good: return DrillCellColor::good;
+        case ReturnMetrics::Level::partial: return DrillCellColor::warn;
+        case ReturnMetrics::Level::poor: return DrillCellColor::bad;
     }
     return DrillCellColor::secondary;
 }
@@ -101,7 +100,8 @@ std::optional<Decimal> perUnit(const DrillRow& row, std::int64_t count) {
 
 DrillCell perUnitCell(const DrillRow& row, std::int64_t count, std::string help) {
     const std::optional<Decimal> value = perUnit(row, count);
-    return numberText(value ? money(*value, row.metrics.currency) : dash, DrillCellColor::primary, std::move(help), row);
+    return numberText(value ? money(*value, row.metrics.currency) : dash, DrillCellColor::primary, std::move(help),
+                      row);
 }
 
 DrillCell countCell(std::int64_t count, std::string helpPrefix, const DrillRow& row) {
@@ -125,22 +125,23 @@ DrillCell spendCell(const DrillRow& row, const DrillColumnContext& context, AppL
     const std::string text = money(row.metrics.spend, row.metrics.currency);
     std::string help = "Spend";
     if (context.totalSpend > 0)
-        help = "Spent " + text + ": " + MetricFormat::percent(spend / context.totalSpend) + " of the spend on this screen";
+        help =
+            "Spent " + text + ": " + MetricFormat::percent(spend / context.totalSpend) + " of the spend on this screen";
     DrillCell cell = numberText(text, DrillCellColor::primary, std::move(help), row);
     switch (look) {
-    case AppLook::classic:
-        cell.kind = DrillCellKind::spend;
-        cell.weight = DrillCellWeight::semibold;
-        cell.spendFraction = context.totalSpend > 0 ? std::min(spend / context.totalSpend, 1.0) : 0;
-        break;
-    case AppLook::calm:
-        cell.kind = DrillCellKind::spend;
-        cell.weight = DrillCellWeight::semibold;
-        cell.shrinks = false;
-        cell.capsuleWidth = context.maxSpend > 0 ? capsuleFullWidth * std::min(spend / context.maxSpend, 1.0) : 0;
-        cell.capsuleRoomText = context.maxSpendText;
-        break;
-    case AppLook::bold: cell.weight = DrillCellWeight::bold; break;
+        case AppLook::classic:
+            cell.kind = DrillCellKind::spend;
+            cell.weight = DrillCellWeight::semibold;
+            cell.spendFraction = context.totalSpend > 0 ? std::min(spend / context.totalSpend, 1.0) : 0;
+            break;
+        case AppLook::calm:
+            cell.kind = DrillCellKind::spend;
+            cell.weight = DrillCellWeight::semibold;
+            cell.shrinks = false;
+            cell.capsuleWidth = context.maxSpend > 0 ? capsuleFullWidth * std::min(spend / context.maxSpend, 1.0) : 0;
+            cell.capsuleRoomText = context.maxSpendText;
+            break;
+        case AppLook::bold: cell.weight = DrillCellWeight::bold; break;
     }
     return cell;
 }
@@ -231,7 +232,7 @@ DrillCell bidCell(const DrillRow& row, const DrillCellFacts& facts) {
     }
     cell.text = row.bid ? formatMoney(row.bid->amount, row.bid->currency) + (row.bidInherited ? "*" : "") : dash;
     cell.color = row.bidIsTest ? DrillCellColor::warn : DrillCellColor::primary;
-    cell.help = row.bidIsTest       ? "Test mode: not sent to Apple Ads"
+    cell.help = row.bidIsTest      ? "Test mode: not sent to Apple Ads"
                 : row.bidInherited ? "* Inherited from the ad group's default bid"
                                    : "Keyword bid";
     cell.opacity = pausedOpacity(row);
@@ -241,9 +242,14 @@ DrillCell bidCell(const DrillRow& row, const DrillCellFacts& facts) {
 DrillCell rankCell(const DrillRow& row, const DrillColumnContext& context, const DrillCellFacts& facts) {
     const std::string daily = DailyShare::tooltip(row.daily, facts.dailyNewestDay);
     std::string help;
-    if (row.rank) help = context.thisWeek ? daily : rankNote(*row.rank, context.rankTip);
-    else if (!facts.rankLoading) help = context.thisWeek && row.daily ? daily : notRankedNote(context.thisWeek);
-    else help = context.thisWeek ? daily : context.rankTip + "Not ranked: Apple only ranks search terms with 10+ impressions in the period";
+    if (row.rank)
+        help = context.thisWeek ? daily : rankNote(*row.rank, context.rankTip);
+    else if (!facts.rankLoading)
+        help = context.thisWeek && row.daily ? daily : notRankedNote(context.thisWeek);
+    else
+        help = context.thisWeek
+                   ? daily
+                   : context.rankTip + "Not ranked: Apple only ranks search terms with 10+ impressions in the period";
     DrillCell cell = numberText(row.rank ? "#" + std::to_string(*row.rank) : dash,
                                 row.rank ? DrillCellColor::primary : DrillCellColor::secondary, std::move(help), row);
     if (context.staleDaily(row)) cell.opacity *= 0.5;
@@ -254,13 +260,15 @@ DrillCell shareCell(const DrillRow& row, const DrillColumnContext& context, cons
     const bool none = row.share == dash;
     std::string help;
     if (!none || facts.rankLoading) {
-        help = context.thisWeek ? DailyShare::tooltip(row.daily, facts.dailyNewestDay)
-                                : context.rankTip + "Impression share: how often your ad showed when this keyword was searched";
+        help = context.thisWeek
+                   ? DailyShare::tooltip(row.daily, facts.dailyNewestDay)
+                   : context.rankTip + "Impression share: how often your ad showed when this keyword was searched";
     } else {
         help = context.thisWeek && row.daily ? DailyShare::tooltip(row.daily, facts.dailyNewestDay)
                                              : notRankedNote(context.thisWeek);
     }
-    DrillCell cell = numberText(row.share, none ? DrillCellColor::secondary : DrillCellColor::primary, std::move(help), row);
+    DrillCell cell =
+        numberText(row.share, none ? DrillCellColor::secondary : DrillCellColor::primary, std::move(help), row);
     if (context.staleDaily(row)) cell.opacity *= 0.5;
     return cell;
 }
@@ -284,64 +292,68 @@ DrillCell columnCell(DrillColumn column, const DrillRow& row, const DrillColumnC
     };
     const std::optional<AttributedMetrics>& rcNumbers = row.attributed;
     switch (column) {
-    case DrillColumn::adGroup: return adGroupCell(row, facts.mask);
-    case DrillColumn::status: return statusCell(row);
-    case DrillColumn::dailyBudget: return budgetCell(row);
-    case DrillColumn::countries: return countriesCell(row);
-    case DrillColumn::spend: return spendCell(row, context, facts.look);
-    case DrillColumn::installs: return countCell(row.metrics.installs, "Installs from taps: ", row);
-    case DrillColumn::cpi: return perUnitCell(row, row.metrics.installs, "Cost per install: spend divided by installs");
-    case DrillColumn::revenue:
-        return rc(rcMoney(returns.revenue), positive(returns.revenue),
-                  "Revenue attributed by RevenueCat; a dash means no data");
-    case DrillColumn::proceeds:
-        return rc(rcMoney(returns.proceeds), positive(returns.proceeds),
-                  "Revenue after Apple's commission and taxes (RevenueCat proceeds)");
-    case DrillColumn::appleCut:
-        return rc(rcMoney(returns.appleCut()), DrillCellColor::secondary,
-                  "Apple's commission plus sales tax/VAT, from RevenueCat proceeds");
-    case DrillColumn::netProfit: {
-        const std::string profitText = returns.profit() ? returns.profitText() : std::string(dash);
-        DrillCell cell = profitCell(returns.netProfitText(), returns.netProfit(), row, loading, facts.look);
-        cell.help = "What you keep (proceeds) minus spend. Before Apple's cut: " + profitText;
-        return cell;
-    }
-    case DrillColumn::profit: {
-        DrillCell cell = profitCell(returns.profitText(), returns.profit(), row, loading, facts.look);
-        cell.help = "Revenue minus spend";
-        return cell;
-    }
-    case DrillColumn::returnBar: return returnCell(row, context, facts.look);
-    case DrillColumn::roas:
-        return rc(roasText(returns.roas()), levelColor(returns.level()), "Revenue divided by spend; 1.00\u00d7 is break-even");
-    case DrillColumn::netRoas:
-        return rc(roasText(returns.netRoas()), levelColor(returns.netLevel()),
-                  "Proceeds divided by spend; 1.00\u00d7 is break-even");
-    case DrillColumn::trials:
-        return rc(count(rcNumbers ? rcNumbers->trials : std::nullopt), DrillCellColor::primary,
-                  "Trials started from this Apple Ads row (RevenueCat)");
-    case DrillColumn::purchases:
-        return rc(count(rcNumbers ? rcNumbers->purchases : std::nullopt), DrillCellColor::primary,
-                  "Paid conversions (RevenueCat)");
-    case DrillColumn::impressions: return countCell(row.metrics.impressions, "", row);
-    case DrillColumn::taps: return countCell(row.metrics.taps, "", row);
-    case DrillColumn::ttr: {
-        const std::int64_t impressions = row.metrics.impressions;
-        return numberText(impressions < 1 ? dash : MetricFormat::percent(double(row.metrics.taps) / double(impressions)),
-                          DrillCellColor::primary, "Tap-through rate: taps divided by impressions", row);
-    }
-    case DrillColumn::avgCPT: return perUnitCell(row, row.metrics.taps, "Average cost per tap");
-    case DrillColumn::match: return leadingText(row.matchType, DrillCellColor::secondary, {}, row);
-    case DrillColumn::bid: return bidCell(row, facts);
-    case DrillColumn::rank: return rankCell(row, context, facts);
-    case DrillColumn::share: return shareCell(row, context, facts);
+        case DrillColumn::adGroup: return adGroupCell(row, facts.mask);
+        case DrillColumn::status: return statusCell(row);
+        case DrillColumn::dailyBudget: return budgetCell(row);
+        case DrillColumn::countries: return countriesCell(row);
+        case DrillColumn::spend: return spendCell(row, context, facts.look);
+        case DrillColumn::installs: return countCell(row.metrics.installs, "Installs from taps: ", row);
+        case DrillColumn::cpi:
+            return perUnitCell(row, row.metrics.installs, "Cost per install: spend divided by installs");
+        case DrillColumn::revenue:
+            return rc(rcMoney(returns.revenue), positive(returns.revenue),
+                      "Revenue attributed by RevenueCat; a dash means no data");
+        case DrillColumn::proceeds:
+            return rc(rcMoney(returns.proceeds), positive(returns.proceeds),
+                      "Revenue after Apple's commission and taxes (RevenueCat proceeds)");
+        case DrillColumn::appleCut:
+            return rc(rcMoney(returns.appleCut()), DrillCellColor::secondary,
+                      "Apple's commission plus sales tax/VAT, from RevenueCat proceeds");
+        case DrillColumn::netProfit: {
+            const std::string profitText = returns.profit() ? returns.profitText() : std::string(dash);
+            DrillCell cell = profitCell(returns.netProfitText(), returns.netProfit(), row, loading, facts.look);
+            cell.help = "What you keep (proceeds) minus spend. Before Apple's cut: " + profitText;
+            return cell;
+        }
+        case DrillColumn::profit: {
+            DrillCell cell = profitCell(returns.profitText(), returns.profit(), row, loading, facts.look);
+            cell.help = "Revenue minus spend";
+            return cell;
+        }
+        case DrillColumn::returnBar: return returnCell(row, context, facts.look);
+        case DrillColumn::roas:
+            return rc(roasText(returns.roas()), levelColor(returns.level()),
+                      "Revenue divided by spend; 1.00\u00d7 is break-even");
+        case DrillColumn::netRoas:
+            return rc(roasText(returns.netRoas()), levelColor(returns.netLevel()),
+                      "Proceeds divided by spend; 1.00\u00d7 is break-even");
+        case DrillColumn::trials:
+            return rc(count(rcNumbers ? rcNumbers->trials : std::nullopt), DrillCellColor::primary,
+                      "Trials started from this Apple Ads row (RevenueCat)");
+        case DrillColumn::purchases:
+            return rc(count(rcNumbers ? rcNumbers->purchases : std::nullopt), DrillCellColor::primary,
+                      "Paid conversions (RevenueCat)");
+        case DrillColumn::impressions: return countCell(row.metrics.impressions, "", row);
+        case DrillColumn::taps: return countCell(row.metrics.taps, "", row);
+        case DrillColumn::ttr: {
+            const std::int64_t impressions = row.metrics.impressions;
+            return numberText(
+                impressions < 1 ? dash : MetricFormat::percent(double(row.metrics.taps) / double(impressions)),
+                DrillCellColor::primary, "Tap-through rate: taps divided by impressions", row);
+        }
+        case DrillColumn::avgCPT: return perUnitCell(row, row.metrics.taps, "Average cost per tap");
+        case DrillColumn::match: return leadingText(row.matchType, DrillCellColor::secondary, {}, row);
+        case DrillColumn::bid: return bidCell(row, facts);
+        case DrillColumn::rank: return rankCell(row, context, facts);
+        case DrillColumn::share: return shareCell(row, context, facts);
     }
     return {};
 }
 
 }  // namespace
 
-DrillCell cell(DrillColumn column, const DrillRow& row, const DrillColumnContext& context, const DrillCellFacts& facts) {
+DrillCell cell(DrillColumn column, const DrillRow& row, const DrillColumnContext& context,
+               const DrillCellFacts& facts) {
     DrillCell made = columnCell(column, row, context, facts);
     // A dash under a shared ad group name says why, rather than that RevenueCat had nothing.
     if (row.revenueNameShared && !row.attributed && DrillColumns::needsRevenueCat(column) &&

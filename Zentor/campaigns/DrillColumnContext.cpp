@@ -1,10 +1,10 @@
 #include "Zentor/campaigns/DrillColumnContext.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/platform/MoneyFormat.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor {
 
@@ -25,8 +25,10 @@ DrillColumnContext DrillColumnContext::make(const std::vector<DrillRow>& rows, R
     for (const DrillRow& row : rows) {
         const double spend = row.spendValue();
         plain += spend;
-        if (!(std::abs(spend) < largest)) exact = false;
-        else fixed += static_cast<__int128>(std::ldexp(spend, fractionBits));
+        if (!(std::abs(spend) < largest))
+            exact = false;
+        else
+            fixed += static_cast<__int128>(std::ldexp(spend, fractionBits));
         if (!largestSpender || spend > context.maxSpend) largestSpender = &row;
         context.maxSpend = std::max(context.maxSpend, spend);
     }
@@ -38,7 +40,8 @@ DrillColumnContext DrillColumnContext::make(const std::vector<DrillRow>& rows, R
         context.rankHeader = DailyShare::headerLabel("Rank", dailyNewestDay);
         context.shareHeader = DailyShare::headerLabel("Share", dailyNewestDay);
     }
-    if (!rankPeriod.empty()) context.rankTip = "Covers the last full week (" + rankPeriod + "), not the selected dates. ";
+    if (!rankPeriod.empty())
+        context.rankTip = "Covers the last full week (" + rankPeriod + "), not the selected dates. ";
     context.loadingMoney = loadingMoney;
     context.dailyNewestDay = dailyNewestDay;
     return context;
@@ -51,9 +54,12 @@ bool DrillColumnContext::staleDaily(const DrillRow& row) const {
 std::vector<std::string> DrillColumnContext::copyHeaders(const std::vector<DrillColumn>& shown) const {
     std::vector<std::string> headers{"Name"};
     for (DrillColumn column : shown) {
-        if (column == DrillColumn::rank) headers.push_back(rankHeader);
-        else if (column == DrillColumn::share) headers.push_back(shareHeader);
-        else headers.push_back(DrillColumns::title(column));
+        if (column == DrillColumn::rank)
+            headers.push_back(rankHeader);
+        else if (column == DrillColumn::share)
+            headers.push_back(shareHeader);
+        else
+            headers.push_back(DrillColumns::title(column));
     }
     return headers;
 }

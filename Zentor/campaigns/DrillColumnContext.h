@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "ZentorCore/drill/DrillColumn.h"
 #include "ZentorCore/drill/DrillRow.h"
 #include "ZentorCore/rank/DailyShareIndex.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zentor {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "ZentorCore/drill/DrillColumn.h"
 #include "ZentorCore/drill/DrillRow.h"
+
+#include <string>
+#include <string_view>
 
 namespace zentor {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "Zentor/look/AppLook.h"
 #include "ZentorCore/drill/DrillRow.h"
 #include "ZentorCore/drill/TableKind.h"
+
+#include <optional>
+#include <string>
 
 namespace zentor {
 
@@ -20,10 +20,10 @@ struct DrillNameCell {
     bool appIcon = false;
     std::string symbol;
     DrillStatusDot dot = DrillStatusDot::none;
-    std::string dotHelp;     // "Running", "Paused", "On hold"
-    std::string name;        // isolated for display
-    std::string help;        // the shown name without the isolation marks
-    bool secondary = false;  // names hidden
+    std::string dotHelp;                  // "Running", "Paused", "On hold"
+    std::string name;                     // isolated for display
+    std::string help;                     // the shown name without the isolation marks
+    bool secondary = false;               // names hidden
     std::optional<std::string> noteHelp;  // a saved note: its text, "Note (hidden)" while names are hidden
     std::optional<std::string> searchNote;
     double opacity = 1;

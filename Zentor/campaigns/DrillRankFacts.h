@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Zentor/campaigns/DrillTable.h"
+
 #include <optional>
 #include <string>
-
-#include "Zentor/campaigns/DrillTable.h"
 
 namespace zentor {
 

@@ -12,10 +12,10 @@ namespace {
 // Stable object names of the entries, by the sheet they open.
 const char* entryName(CreateKind kind) {
     switch (kind) {
-    case CreateKind::campaign: return "newCampaign";
-    case CreateKind::adGroup: return "newAdGroup";
-    case CreateKind::keywords: return "addKeywords";
-    case CreateKind::negatives: return "addNegativeKeywords";
+        case CreateKind::campaign: return "newCampaign";
+        case CreateKind::adGroup: return "newAdGroup";
+        case CreateKind::keywords: return "addKeywords";
+        case CreateKind::negatives: return "addNegativeKeywords";
     }
     return "create";
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "Zentor/campaigns/DrillMenuItem.h"
 #include "ZentorCore/drill/DrillRow.h"
+
+#include <vector>
 
 namespace zentor {
 

@@ -1,24 +1,24 @@
 #include "Zentor/campaigns/DrillRowMenu.h"
 
-#include <set>
-
 #include <QPointer>
-
-#include <unicode/locid.h>
 
 #include "Zentor/campaigns/DrillCopyText.h"
 #include "Zentor/campaigns/DrillRowCreateItems.h"
 #include "Zentor/campaigns/model/DrillRowNames.h"
+#include "Zentor/foundation/LiteralTitle.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/Pasteboard.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/model/NotesModel.h"
-#include "Zentor/foundation/LiteralTitle.h"
-#include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/drill/CountryFormat.h"
+#include "ZentorCore/drill/MetricFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/rank/RowCopy.h"
 #include "ZentorCore/support/RowMenu.h"
-#include "ZentorCore/platform/MoneyFormat.h"
+
+#include <unicode/locid.h>
+
+#include <set>
 
 namespace zentor {
 
@@ -30,9 +30,9 @@ constexpr const char* raiseBidHelp = "Preview the raise, then confirm";
 
 NoteKind noteKindOf(DrillRow::Level level) {
     switch (level) {
-    case DrillRow::Level::campaign: return NoteKind::campaign;
-    case DrillRow::Level::adGroup: return NoteKind::adGroup;
-    case DrillRow::Level::keyword: return NoteKind::keyword;
+        case DrillRow::Level::campaign: return NoteKind::campaign;
+        case DrillRow::Level::adGroup: return NoteKind::adGroup;
+        case DrillRow::Level::keyword: return NoteKind::keyword;
     }
     return NoteKind::campaign;
 }
@@ -99,7 +99,8 @@ DailyRankRequest dailyRankRequest(const DrillRow& row, const std::shared_ptr<con
     return request;
 }
 
-std::vector<KeywordRankStatus> raiseTargets(const std::vector<DrillRow>& rows, const std::shared_ptr<const CheckResult>& check) {
+std::vector<KeywordRankStatus> raiseTargets(const std::vector<DrillRow>& rows,
+                                            const std::shared_ptr<const CheckResult>& check) {
     if (!check) return {};
     std::vector<std::int64_t> ids;
     for (const DrillRow& row : rows) ids.push_back(row.entityId);
@@ -107,8 +108,7 @@ std::vector<KeywordRankStatus> raiseTargets(const std::vector<DrillRow>& rows, c
 }
 
 std::vector<DrillMenuItem> copyItems(const TableKind& kind, NameMask& mask, const std::vector<DrillRow>& rows,
-                                     const std::vector<DrillColumn>& columns,
-                                     const std::vector<std::string>& headers) {
+                                     const std::vector<DrillColumn>& columns, const std::vector<std::string>& headers) {
     const DrillRowMask names = drillRowMask(mask);
     const DrillRowMask* masking = mask.enabled() ? &names : nullptr;
     const std::string localeId = currentLocaleId();
@@ -123,23 +123,25 @@ std::vector<DrillMenuItem> copyItems(const TableKind& kind, NameMask& mask, cons
     }
 
     std::vector<DrillMenuItem> items;
-    items.push_back(clipboardItem(kind.isKeywords() ? "copyKeyword" : "copyName", kind.isKeywords() ? "Keyword" : "Name",
-                             RowCopy::lines(displayNames)));
+    items.push_back(clipboardItem(kind.isKeywords() ? "copyKeyword" : "copyName",
+                                  kind.isKeywords() ? "Keyword" : "Name", RowCopy::lines(displayNames)));
     items.push_back(clipboardItem("copyRow", "Row", RowCopy::table(std::nullopt, cells)));
     items.push_back(clipboardItem("copyRowWithHeaders", "Row with Headers", RowCopy::table(headers, cells)));
-    items.push_back(clipboardItem("copyId", "ID", RowCopy::lines(textOfEachRow(rows, [&](const DrillRow& row) {
-                                 return row.idText(masking);
-                             }))));
+    items.push_back(clipboardItem(
+        "copyId", "ID", RowCopy::lines(textOfEachRow(rows, [&](const DrillRow& row) { return row.idText(masking); }))));
     if (kind.screenKind() == DrillScreenKind::campaigns) {
-        items.push_back(clipboardItem("copyCountry", "Country", RowCopy::lines(textOfEachRow(rows, [&](const DrillRow& row) {
-                                     return CountryFormat::names(row.countries, localeId);
-                                 }))));
+        items.push_back(
+            clipboardItem("copyCountry", "Country", RowCopy::lines(textOfEachRow(rows, [&](const DrillRow& row) {
+                              return CountryFormat::names(row.countries, localeId);
+                          }))));
     }
     if (kind.isKeywords()) {
-        items.push_back(clipboardItem("copyMatchType", "Match Type",
-                                 RowCopy::lines(textOfEachRow(rows, [](const DrillRow& row) { return row.matchType; }))));
-        items.push_back(clipboardItem("copyBid", "Bid",
-                                 RowCopy::lines(textOfEachRow(rows, [](const DrillRow& row) { return copiedBidText(row.bid); }))));
+        items.push_back(
+            clipboardItem("copyMatchType", "Match Type",
+                          RowCopy::lines(textOfEachRow(rows, [](const DrillRow& row) { return row.matchType; }))));
+        items.push_back(clipboardItem("copyBid", "Bid", RowCopy::lines(textOfEachRow(rows, [](const DrillRow& row) {
+                                          return copiedBidText(row.bid);
+                                      }))));
     }
     return items;
 }
@@ -161,25 +163,26 @@ std::vector<DrillMenuItem> items(const DrillRowMenuContext& context, const std::
         items.push_back(menuAction("showInRank", "Show in Rank", single, [session, name = row.name, id = row.entityId] {
             if (session) session->showInRank(name, id, false);
         }));
-        items.push_back(menuAction("dailyRank", "Daily Rank\u2026", single, [session, request = dailyRankRequest(row, check)] {
-            if (session) session->setDailyRankRequest(request);
-        }));
+        items.push_back(
+            menuAction("dailyRank", "Daily Rank\u2026", single, [session, request = dailyRankRequest(row, check)] {
+                if (session) session->setDailyRankRequest(request);
+            }));
 
         std::vector<KeywordRankStatus> targets = raiseTargets(rows, check);
         std::set<std::int64_t> raised;
         for (const KeywordRankStatus& status : targets) raised.insert(status.keywordId);
         DrillMenuItem raise = menuAction("raiseBid", RowMenu::raiseTitle(static_cast<std::int64_t>(raised.size())),
-                                     !targets.empty(), [session, targets] {
-                                         if (session) session->setRaiseTargets(targets);
-                                     });
+                                         !targets.empty(), [session, targets] {
+                                             if (session) session->setRaiseTargets(targets);
+                                         });
         raise.help = targets.empty() ? RowMenu::noRankDataTip : raiseBidHelp;
         items.push_back(std::move(raise));
 
         items.push_back(menuAction("changeBid", RowMenu::changeTitle(static_cast<std::int64_t>(rows.size())), true,
-                               [session, rows] {
-                                   // A fresh request (and id) each time, so every choice opens a new sheet.
-                                   if (session) session->setChangeBidRequest(changeBidRequest(rows));
-                               }));
+                                   [session, rows] {
+                                       // A fresh request (and id) each time, so every choice opens a new sheet.
+                                       if (session) session->setChangeBidRequest(changeBidRequest(rows));
+                                   }));
     }
     if (row.level != DrillRow::Level::keyword) {
         for (DrillMenuItem& create : createRowMenuItems(row, context.session)) {
@@ -202,9 +205,9 @@ std::vector<DrillMenuItem> items(const DrillRowMenuContext& context, const std::
         const bool hasNote = context.notes.note(key) != nullptr;
         QPointer<NotesModel> notes(&context.notes);
         items.push_back(menuAction(hasNote ? "editNote" : "addNote", RowMenu::noteTitle(hasNote), single,
-                               [notes, key, name = row.name] {
-                                   if (notes) notes->setEditing(NoteEdit{key, name});
-                               }));
+                                   [notes, key, name = row.name] {
+                                       if (notes) notes->setEditing(NoteEdit{key, name});
+                                   }));
         if (hasNote) {
             items.push_back(menuAction("removeNote", "Remove Note", single, [notes, key] {
                 if (notes) notes->remove(key);
@@ -218,22 +221,22 @@ void fill(QMenu& menu, const std::vector<DrillMenuItem>& items) {
     menu.setToolTipsVisible(true);
     for (const DrillMenuItem& item : items) {
         switch (item.kind) {
-        case DrillMenuItem::Kind::divider: menu.addSeparator(); break;
-        case DrillMenuItem::Kind::submenu: {
-            QMenu* sub = menu.addMenu(literalTitle(item.title));
-            sub->setObjectName(QString::fromStdString(item.name));
-            sub->menuAction()->setObjectName(QString::fromStdString(item.name));
-            fill(*sub, item.items);
-            break;
-        }
-        case DrillMenuItem::Kind::action: {
-            QAction* made = menu.addAction(literalTitle(item.title));
-            made->setObjectName(QString::fromStdString(item.name));
-            made->setEnabled(item.enabled);
-            if (!item.help.empty()) made->setToolTip(QString::fromStdString(item.help));
-            if (item.trigger) QObject::connect(made, &QAction::triggered, &menu, item.trigger);
-            break;
-        }
+            case DrillMenuItem::Kind::divider: menu.addSeparator(); break;
+            case DrillMenuItem::Kind::submenu: {
+                QMenu* sub = menu.addMenu(literalTitle(item.title));
+                sub->setObjectName(QString::fromStdString(item.name));
+                sub->menuAction()->setObjectName(QString::fromStdString(item.name));
+                fill(*sub, item.items);
+                break;
+            }
+            case DrillMenuItem::Kind::action: {
+                QAction* made = menu.addAction(literalTitle(item.title));
+                made->setObjectName(QString::fromStdString(item.name));
+                made->setEnabled(item.enabled);
+                if (!item.help.empty()) made->setToolTip(QString::fromStdString(item.help));
+                if (item.trigger) QObject::connect(made, &QAction::triggered, &menu, item.trigger);
+                break;
+            }
         }
     }
 }
@@ -249,7 +252,10 @@ DrillRowMenuView* DrillRowMenuView::create(DrillRowMenuContext context, std::vec
 
 DrillRowMenuView::DrillRowMenuView(DrillRowMenuContext context, std::vector<DrillRow> rows,
                                    std::vector<DrillColumn> columns, std::vector<std::string> headers, QWidget* parent)
-    : QMenu(parent), context_(std::move(context)), rows_(std::move(rows)), columns_(std::move(columns)),
+    : QMenu(parent),
+      context_(std::move(context)),
+      rows_(std::move(rows)),
+      columns_(std::move(columns)),
       headers_(std::move(headers)) {
     setObjectName(QStringLiteral("drillRowMenu"));
     setAttribute(Qt::WA_DeleteOnClose);

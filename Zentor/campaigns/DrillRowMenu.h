@@ -1,12 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QMenu>
 
 #include "Zentor/campaigns/DrillMenuItem.h"
@@ -16,6 +9,13 @@
 #include "ZentorCore/drill/DrillRow.h"
 #include "ZentorCore/drill/TableKind.h"
 #include "ZentorCore/support/RowNotes.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zentor {
 
@@ -47,8 +47,7 @@ std::vector<DrillMenuItem> items(const DrillRowMenuContext& context, const std::
 
 // The entries of the "Copy" submenu.
 std::vector<DrillMenuItem> copyItems(const TableKind& kind, NameMask& mask, const std::vector<DrillRow>& rows,
-                                     const std::vector<DrillColumn>& columns,
-                                     const std::vector<std::string>& headers);
+                                     const std::vector<DrillColumn>& columns, const std::vector<std::string>& headers);
 
 // The note of a row: the session's ad account and app, the row's level and entity id.
 NoteKey noteKey(const AppSession& session, const DrillRow& row);
@@ -57,7 +56,8 @@ ChangeBidRequest changeBidRequest(const std::vector<DrillRow>& rows);
 // The row's keyword with its statuses in the check (none without a check).
 DailyRankRequest dailyRankRequest(const DrillRow& row, const std::shared_ptr<const CheckResult>& check);
 // The check's statuses of the rows' keywords, one per keyword and country, in the check's order.
-std::vector<KeywordRankStatus> raiseTargets(const std::vector<DrillRow>& rows, const std::shared_ptr<const CheckResult>& check);
+std::vector<KeywordRankStatus> raiseTargets(const std::vector<DrillRow>& rows,
+                                            const std::shared_ptr<const CheckResult>& check);
 
 // Adds the items to a menu as actions named after them, with their help as tooltip.
 void fill(QMenu& menu, const std::vector<DrillMenuItem>& items);

@@ -1,18 +1,17 @@
 #include "Zentor/campaigns/DrillScreenBase.h"
 
-#include <algorithm>
-
 #include <QHeaderView>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/LookTotalsView.h"
-
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/drill/TotalsItem.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -29,22 +28,19 @@ DrillScreenBase::DrillScreenBase(CampaignsModel& model, AppSession& session, QWi
     fitTimer_.setInterval(0);
     connect(&fitTimer_, &QTimer::timeout, this, &DrillScreenBase::fitTotalsToRows);
 
-    for (auto signal : {&CampaignsModel::resultChanged, &CampaignsModel::filtersChanged,
-                        &CampaignsModel::testBidsChanged, &CampaignsModel::attributionChanged,
-                        &CampaignsModel::scopedKeywordsChanged, &CampaignsModel::rcStateChanged,
-                        &CampaignsModel::rcConfiguredChanged, &CampaignsModel::rcRangeStampChanged,
-                        &CampaignsModel::kwLoadingChanged, &CampaignsModel::failedIdsChanged,
-                        &CampaignsModel::segmentsChanged, &CampaignsModel::campaignSortChanged,
-                        &CampaignsModel::adGroupSortChanged, &CampaignsModel::keywordSortChanged,
-                        &CampaignsModel::loadingChanged, &CampaignsModel::errorChanged,
-                        &CampaignsModel::navChanged}) {
+    for (auto signal :
+         {&CampaignsModel::resultChanged, &CampaignsModel::filtersChanged, &CampaignsModel::testBidsChanged,
+          &CampaignsModel::attributionChanged, &CampaignsModel::scopedKeywordsChanged, &CampaignsModel::rcStateChanged,
+          &CampaignsModel::rcConfiguredChanged, &CampaignsModel::rcRangeStampChanged, &CampaignsModel::kwLoadingChanged,
+          &CampaignsModel::failedIdsChanged, &CampaignsModel::segmentsChanged, &CampaignsModel::campaignSortChanged,
+          &CampaignsModel::adGroupSortChanged, &CampaignsModel::keywordSortChanged, &CampaignsModel::loadingChanged,
+          &CampaignsModel::errorChanged, &CampaignsModel::navChanged}) {
         connect(&model_, signal, this, &DrillScreenBase::scheduleRender);
     }
-    for (auto signal : {&AppSession::campaignSearchChanged, &AppSession::resultChanged,
-                        &AppSession::rankSourceChanged, &AppSession::dailyIndexChanged,
-                        &AppSession::dailyKeyChanged, &AppSession::dailyLoadingChanged,
-                        &AppSession::dailyErrorChanged, &AppSession::loadingChanged,
-                        &AppSession::periodChanged, &AppSession::rangeDaysChanged}) {
+    for (auto signal : {&AppSession::campaignSearchChanged, &AppSession::resultChanged, &AppSession::rankSourceChanged,
+                        &AppSession::dailyIndexChanged, &AppSession::dailyKeyChanged, &AppSession::dailyLoadingChanged,
+                        &AppSession::dailyErrorChanged, &AppSession::loadingChanged, &AppSession::periodChanged,
+                        &AppSession::rangeDaysChanged}) {
         connect(&session_, signal, this, &DrillScreenBase::scheduleRender);
     }
     if (NameMask* mask = session_.mask())
@@ -97,7 +93,8 @@ TotalsChoice DrillScreenBase::headerTotals(const std::vector<DrillRow>& rows, co
                                            const std::optional<AttributedMetrics>& attributed) const {
     std::vector<TotalsItem> items;
     items.reserve(rows.size());
-    for (const DrillRow& row : rows) items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
+    for (const DrillRow& row : rows)
+        items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
     const bool narrowed =
         TotalsChoice::isNarrowed(session_.campaignSearch(), model_.filters(), CampaignsModel::defaultFilters(), false);
     return TotalsChoice::choose(TotalsChoice::Entity{metrics, attributed}, items, narrowed);

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <vector>
-#include <string>
-
 #include <QTimer>
 
 #include "Zentor/campaigns/DrillTable.h"
@@ -12,6 +7,11 @@
 #include "Zentor/look/UnavailableView.h"
 #include "ZentorCore/drill/DrillRow.h"
 #include "ZentorCore/drill/TotalsChoice.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QVBoxLayout;
 

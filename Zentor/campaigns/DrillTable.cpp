@@ -1,9 +1,5 @@
 #include "Zentor/campaigns/DrillTable.h"
 
-#include <algorithm>
-#include <string_view>
-#include <unordered_set>
-
 #include <QCursor>
 #include <QEvent>
 #include <QHeaderView>
@@ -36,6 +32,10 @@
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/rank/RowCopy.h"
 
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
 namespace zentor {
 
 namespace {
@@ -48,16 +48,16 @@ constexpr std::chrono::milliseconds dragWindow{1500};
 
 bool isRevenueCatColumn(DrillColumn column) {
     switch (column) {
-    case DrillColumn::revenue:
-    case DrillColumn::proceeds:
-    case DrillColumn::appleCut:
-    case DrillColumn::netProfit:
-    case DrillColumn::profit:
-    case DrillColumn::roas:
-    case DrillColumn::netRoas:
-    case DrillColumn::trials:
-    case DrillColumn::purchases: return true;
-    default: return false;
+        case DrillColumn::revenue:
+        case DrillColumn::proceeds:
+        case DrillColumn::appleCut:
+        case DrillColumn::netProfit:
+        case DrillColumn::profit:
+        case DrillColumn::roas:
+        case DrillColumn::netRoas:
+        case DrillColumn::trials:
+        case DrillColumn::purchases: return true;
+        default: return false;
     }
 }
 
@@ -75,8 +75,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
         if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-            if (table_.openOnReturn()) event->accept();
-            else event->ignore();
+            if (table_.openOnReturn())
+                event->accept();
+            else
+                event->ignore();
             return;
         }
         if (event->key() == Qt::Key_Menu) {
@@ -235,8 +237,8 @@ DrillTable::DrillTable(CampaignsModel& model, AppSession* session, NotesModel* n
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { selectionFromView(); });
     // A reset empties the view's selection until the table applies its own again.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { rowSelected_.clear(); });
-    KeywordListSelection::attachCommands(*view_, this, [this] { copySelection(); },
-                                         [this](const QModelIndex& index) { return rowMenu(index); });
+    KeywordListSelection::attachCommands(
+        *view_, this, [this] { copySelection(); }, [this](const QModelIndex& index) { return rowMenu(index); });
     card_->installEventFilter(this);
 
     spinner_ = new QTimer(this);
@@ -263,16 +265,17 @@ DrillTable::DrillTable(CampaignsModel& model, AppSession* session, NotesModel* n
     relayoutOn(&CampaignsModel::rcStateChanged);
     relayoutOn(&CampaignsModel::kwLoadingChanged);
     relayoutOn(&CampaignsModel::attributionChanged);
-    for (auto signal : {&CampaignsModel::detailTextChanged, &CampaignsModel::rangeSpecChanged,
-                        &CampaignsModel::resultChanged})
+    for (auto signal :
+         {&CampaignsModel::detailTextChanged, &CampaignsModel::rangeSpecChanged, &CampaignsModel::resultChanged})
         connect(&campaigns_, signal, this, [this] { refreshFooter(); });
     connect(&campaigns_, &CampaignsModel::selectionsChanged, this, [this] {
         if (!selecting_) applySelection();
     });
-    if (mask_) connect(mask_, &NameMask::enabledChanged, this, [this] {
-        refreshFacts();
-        relayout();
-    });
+    if (mask_)
+        connect(mask_, &NameMask::enabledChanged, this, [this] {
+            refreshFacts();
+            relayout();
+        });
     if (notes_) connect(notes_, &NotesModel::fileChanged, model_, &DrillTableModel::forgetCells);
     if (session_) connect(session_, &AppSession::bidHistoryChanged, this, [this] { refreshFacts(); });
 
@@ -373,13 +376,14 @@ void DrillTable::relayout() {
     const auto& hiddenByKind = campaigns_.columnHidden();
     const auto hidden = hiddenByKind.find(screenKind);
     const double width = look() == AppLook::bold ? width_ - 24 : width_;
-    layout_ = ColumnLayout::resolve(
-        screenKind, kind_.showAdGroup(), campaigns_.chosenColumns(screenKind),
-        hidden == hiddenByKind.end() ? std::set<DrillColumn>{} : hidden->second, campaigns_.savedOrder(screenKind),
-        campaigns_.columnAvailability(model_->rows(), rank_.loaded, kind_.isKeywords()), width, bool(open_),
-        campaigns_.savedWidths(screenKind));
-    const std::string identity = DrillTableTexts::tableIdentity(
-        layout_.shown, campaigns_.rowMask() != nullptr, campaigns_.widthsGeneration(), look() != AppLook::classic, width_);
+    layout_ = ColumnLayout::resolve(screenKind, kind_.showAdGroup(), campaigns_.chosenColumns(screenKind),
+                                    hidden == hiddenByKind.end() ? std::set<DrillColumn>{} : hidden->second,
+                                    campaigns_.savedOrder(screenKind),
+                                    campaigns_.columnAvailability(model_->rows(), rank_.loaded, kind_.isKeywords()),
+                                    width, bool(open_), campaigns_.savedWidths(screenKind));
+    const std::string identity =
+        DrillTableTexts::tableIdentity(layout_.shown, campaigns_.rowMask() != nullptr, campaigns_.widthsGeneration(),
+                                       look() != AppLook::classic, width_);
     refreshContext();
     if (identity != identity_ || layout_.shown != model_->shown() || bool(open_) != model_->hasOpen()) {
         identity_ = identity;
@@ -593,10 +597,12 @@ QMenu* DrillTable::rowMenu(const QModelIndex& index) {
     if (!index.isValid() || !notes_ || !mask_) return nullptr;
     // The rows it opens on: the selection when the row is part of it, else that row alone.
     std::vector<DrillRow> rows;
-    if (view_->selectionModel()->isRowSelected(index.row(), {})) rows = selectedRows();
-    else rows.push_back(model_->rows()[std::size_t(index.row())]);
-    return DrillRowMenuView::create(DrillRowMenuContext{session_.data(), *notes_, *mask_, kind_, open_}, std::move(rows),
-                                    layout_.shown, copyHeaders(), this);
+    if (view_->selectionModel()->isRowSelected(index.row(), {}))
+        rows = selectedRows();
+    else
+        rows.push_back(model_->rows()[std::size_t(index.row())]);
+    return DrillRowMenuView::create(DrillRowMenuContext{session_.data(), *notes_, *mask_, kind_, open_},
+                                    std::move(rows), layout_.shown, copyHeaders(), this);
 }
 
 void DrillTable::scrollToSelection() {
@@ -616,8 +622,8 @@ bool DrillTable::spinnerRunning() const { return spinner_->isActive(); }
 
 void DrillTable::updateSpinner() {
     bool pending = false;
-    if (model_->context().loadingMoney &&
-        std::any_of(layout_.shown.begin(), layout_.shown.end(), isRevenueCatColumn) && !model_->rows().empty()) {
+    if (model_->context().loadingMoney && std::any_of(layout_.shown.begin(), layout_.shown.end(), isRevenueCatColumn) &&
+        !model_->rows().empty()) {
         const int first = std::max(view_->rowAt(0), 0);
         int last = view_->rowAt(view_->viewport()->height() - 1);
         if (last < 0) last = int(model_->rows().size()) - 1;

@@ -1,14 +1,5 @@
 #pragma once
 
-#include <chrono>
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
 #include <QImage>
 #include <QPointer>
 #include <QUrl>
@@ -19,6 +10,15 @@
 #include "ZentorCore/drill/ColumnLayout.h"
 #include "ZentorCore/drill/DrillRowSort.h"
 #include "ZentorCore/drill/TableKind.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 class QMenu;
 class QTableView;
@@ -170,8 +170,8 @@ private:
     Customization customization_;
     ColumnLayoutResult layout_;
     std::string identity_;
-    bool adjusting_ = false;   // our own header changes
-    bool selecting_ = false;   // our own selection changes
+    bool adjusting_ = false;  // our own header changes
+    bool selecting_ = false;  // our own selection changes
     // Per model row whether it is selected, as the view's selection model has it; emptied when
     // the model resets until the selection is applied again. The view paints from it.
     std::vector<bool> rowSelected_;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Zentor/look/LookWidget.h"
+
 #include <optional>
 #include <string>
-
-#include "Zentor/look/LookWidget.h"
 
 class QLabel;
 

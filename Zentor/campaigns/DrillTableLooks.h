@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-
 #include <QColor>
 
 #include "Zentor/look/AppLook.h"
 #include "ZentorCore/drill/ReturnMetrics.h"
+
+#include <optional>
 
 namespace zentor {
 

@@ -1,8 +1,8 @@
 #include "Zentor/campaigns/DrillTableModel.h"
 
-#include <algorithm>
-
 #include "Zentor/foundation/PlainToolTip.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -82,8 +82,7 @@ void DrillTableModel::forgetMade() {
 
 void DrillTableModel::cellsChanged() {
     forgetMade();
-    if (!rows_->empty() && columnCount() > 0)
-        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (!rows_->empty() && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 std::optional<DrillColumn> DrillTableModel::columnAt(int column) const {
@@ -147,9 +146,7 @@ const DrillNameCell& DrillTableModel::nameCell(int row) const {
     return *made;
 }
 
-int DrillTableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_->size());
-}
+int DrillTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_->size()); }
 
 int DrillTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : 1 + int(shown_.size()) + (hasOpen_ ? 1 : 0);
@@ -166,20 +163,20 @@ QVariant DrillTableModel::data(const QModelIndex& index, int role) const {
     if (column == 0) {
         const DrillNameCell& name = nameCell(row);
         switch (role) {
-        case CellRole: return QVariant::fromValue(static_cast<const void*>(&name));
-        case Qt::DisplayRole: return QString::fromStdString(name.help);
-        case Qt::ToolTipRole: return plainToolTip(QString::fromStdString(name.help));
-        default: return {};
+            case CellRole: return QVariant::fromValue(static_cast<const void*>(&name));
+            case Qt::DisplayRole: return QString::fromStdString(name.help);
+            case Qt::ToolTipRole: return plainToolTip(QString::fromStdString(name.help));
+            default: return {};
         }
     }
     const DrillCell& made = cell(row, column);
     switch (role) {
-    case CellRole: return QVariant::fromValue(static_cast<const void*>(&made));
-    case Qt::DisplayRole:
-        return made.kind == DrillCellKind::loading ? QStringLiteral("Loading") : QString::fromStdString(made.text);
-    case Qt::ToolTipRole:
-        return made.help.empty() ? QVariant() : QVariant(plainToolTip(QString::fromStdString(made.help)));
-    default: return {};
+        case CellRole: return QVariant::fromValue(static_cast<const void*>(&made));
+        case Qt::DisplayRole:
+            return made.kind == DrillCellKind::loading ? QStringLiteral("Loading") : QString::fromStdString(made.text);
+        case Qt::ToolTipRole:
+            return made.help.empty() ? QVariant() : QVariant(plainToolTip(QString::fromStdString(made.help)));
+        default: return {};
     }
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 
+#include <QAbstractTableModel>
+
+#include "Zentor/campaigns/DrillCell.h"
+#include "Zentor/campaigns/DrillColumnContext.h"
+#include "Zentor/campaigns/DrillNameCell.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include <QAbstractTableModel>
-
-#include "Zentor/campaigns/DrillCell.h"
-#include "Zentor/campaigns/DrillColumnContext.h"
-#include "Zentor/campaigns/DrillNameCell.h"
 
 namespace zentor {
 

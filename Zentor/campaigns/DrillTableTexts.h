@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "ZentorCore/drill/DrillColumn.h"
 #include "ZentorCore/drill/TableKind.h"
 #include "ZentorCore/rank/ReportRange.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zentor {
 

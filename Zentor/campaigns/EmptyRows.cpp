@@ -29,7 +29,8 @@ EmptyRows::EmptyRows(CampaignsModel& model, AppSession& session, TableKind kind,
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    view_ = new UnavailableView(text(kind, total), [&model, &session] { resetFilters(model, session); }, this);
+    view_ = new UnavailableView(
+        text(kind, total), [&model, &session] { resetFilters(model, session); }, this);
     column->addWidget(view_);
 }
 

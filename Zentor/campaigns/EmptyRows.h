@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
-
 #include <QWidget>
 
 #include "Zentor/look/UnavailableView.h"
 #include "ZentorCore/drill/TableKind.h"
+
+#include <cstdint>
 
 namespace zentor {
 

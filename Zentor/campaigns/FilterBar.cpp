@@ -1,8 +1,5 @@
 #include "Zentor/campaigns/FilterBar.h"
 
-#include <exception>
-#include <optional>
-
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -14,20 +11,23 @@
 #include "Zentor/campaigns/CountryFilterButton.h"
 #include "Zentor/campaigns/DateRangeButton.h"
 #include "Zentor/campaigns/FilterBarStyle.h"
-#include "Zentor/look/NoticeBox.h"
 #include "Zentor/campaigns/StatusFilterButton.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/ExportFolder.h"
+#include "Zentor/foundation/LiteralTitle.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/look/BusySpinner.h"
+#include "Zentor/look/NoticeBox.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/model/AppModel.h"
-#include "Zentor/foundation/LiteralTitle.h"
 #include "ZentorCore/drill/CSV.h"
 #include "ZentorCore/drill/CSVFile.h"
 #include "ZentorCore/drill/FilterBarMenu.h"
+
+#include <exception>
+#include <optional>
 
 namespace zentor {
 
@@ -121,13 +121,13 @@ FilterBar::FilterBar(CampaignsModel& model, AppSession& session, TableKind kind,
     });
 
     connect(&model_, &CampaignsModel::filtersChanged, this, &FilterBar::followFilters);
-    for (auto signal : {&CampaignsModel::columnChoiceChanged, &CampaignsModel::columnOrderSavedChanged,
-                        &CampaignsModel::rcStateChanged, &CampaignsModel::rcConfiguredChanged,
-                        &CampaignsModel::attributionChanged}) {
+    for (auto signal :
+         {&CampaignsModel::columnChoiceChanged, &CampaignsModel::columnOrderSavedChanged,
+          &CampaignsModel::rcStateChanged, &CampaignsModel::rcConfiguredChanged, &CampaignsModel::attributionChanged}) {
         connect(&model_, signal, this, &FilterBar::followColumns);
     }
-    for (auto signal : {&CampaignsModel::rcStateChanged, &CampaignsModel::rcConfiguredChanged,
-                        &CampaignsModel::kwLoadingChanged}) {
+    for (auto signal :
+         {&CampaignsModel::rcStateChanged, &CampaignsModel::rcConfiguredChanged, &CampaignsModel::kwLoadingChanged}) {
         connect(&model_, signal, this, &FilterBar::followRevenue);
     }
     connect(&model_, &CampaignsModel::rcRangeStampChanged, this, [this] {
@@ -230,9 +230,8 @@ void FilterBar::rebuildColumnsMenu() {
         action->setEnabled(toggle.enabled);
         action->setData(QString::fromStdString(rawValue(toggle.column)));
         const DrillColumn column = toggle.column;
-        connect(action, &QAction::toggled, this, [this, column](bool on) {
-            model_.setColumn(column, on, kind_.screenKind(), kind_.showAdGroup());
-        });
+        connect(action, &QAction::toggled, this,
+                [this, column](bool on) { model_.setColumn(column, on, kind_.screenKind(), kind_.showAdGroup()); });
     }
     menu->addSeparator();
     QAction* reset = menu->addAction(QString::fromLatin1(FilterBarMenu::resetColumnsTitle));
@@ -324,8 +323,10 @@ void FilterBar::saveTo(const QString& path) {
             }
         },
         [this, path](std::optional<std::string> error) {
-            if (error) showWriteError(QString::fromStdString(*error));
-            else ExportFolder::remember(session_.defaults().get(), path);
+            if (error)
+                showWriteError(QString::fromStdString(*error));
+            else
+                ExportFolder::remember(session_.defaults().get(), path);
             emit exportWritten(!error);
         });
 }

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <chrono>
-#include <string>
-#include <vector>
-
 #include <QPointer>
 #include <QTimer>
 
@@ -11,6 +7,10 @@
 #include "ZentorCore/drill/ColumnAvailability.h"
 #include "ZentorCore/drill/DrillRow.h"
 #include "ZentorCore/drill/TableKind.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
 
 class QButtonGroup;
 class QFileDialog;

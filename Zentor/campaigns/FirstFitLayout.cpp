@@ -23,9 +23,7 @@ int FirstFitLayout::formHeight(const QWidget* form, int width) {
     return form->hasHeightForWidth() ? form->heightForWidth(width) : form->sizeHint().height();
 }
 
-QSize FirstFitLayout::sizeHint() const {
-    return count() == 0 ? QSize() : form(0)->sizeHint();
-}
+QSize FirstFitLayout::sizeHint() const { return count() == 0 ? QSize() : form(0)->sizeHint(); }
 
 QSize FirstFitLayout::minimumSize() const {
     return count() == 0 ? QSize() : QSize(0, form(count() - 1)->minimumSizeHint().height());

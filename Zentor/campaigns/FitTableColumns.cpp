@@ -1,14 +1,14 @@
 #include "Zentor/campaigns/FitTableColumns.h"
 
-#include <cmath>
-#include <limits>
-#include <vector>
-
 #include <QEvent>
 #include <QHeaderView>
 #include <QTableView>
 
 #include "ZentorCore/drill/ColumnShrink.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace zentor {
 

@@ -1,8 +1,9 @@
 #include "Zentor/campaigns/LinkButton.h"
-#include "Zentor/foundation/LiteralTitle.h"
 
 #include <QPalette>
 #include <QToolButton>
+
+#include "Zentor/foundation/LiteralTitle.h"
 
 namespace zentor {
 

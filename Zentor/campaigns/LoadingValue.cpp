@@ -1,14 +1,14 @@
 #include "Zentor/campaigns/LoadingValue.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/ViewParts.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include "Zentor/look/LookWidget.h"
+
+#include <optional>
 
 namespace zentor {
 

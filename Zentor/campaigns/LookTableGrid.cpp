@@ -14,7 +14,8 @@ void apply(QTableView& view, const std::optional<QColor>& color) {
 void paint(QPainter& painter, const QTableView& view, const QColor& color) {
     const QHeaderView* rows = view.verticalHeader();
     const int height = view.viewport()->height();
-    const int width = std::min(view.viewport()->width(), view.horizontalHeader()->length() - view.horizontalHeader()->offset());
+    const int width =
+        std::min(view.viewport()->width(), view.horizontalHeader()->length() - view.horizontalHeader()->offset());
     int row = rows->visualIndexAt(0);
     if (row < 0) return;
     painter.save();

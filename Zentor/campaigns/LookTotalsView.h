@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/drill/ClassicTotalsLayout.h"
 #include "ZentorCore/drill/DrillTree.h"
+
+#include <string>
 
 class QLabel;
 class QVBoxLayout;

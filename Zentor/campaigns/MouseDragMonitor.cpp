@@ -16,8 +16,7 @@ MouseDragMonitor& MouseDragMonitor::shared() {
 }
 
 bool MouseDragMonitor::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseMove &&
-        (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton))
+    if (event->type() == QEvent::MouseMove && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton))
         lastDrag_ = Clock::now();
     return QObject::eventFilter(watched, event);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <chrono>
-
 #include <QObject>
+
+#include <chrono>
 
 namespace zentor {
 

@@ -4,8 +4,6 @@
 
 namespace zentor::NoHorizontalScroll {
 
-void apply(QAbstractScrollArea& area) {
-    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-}
+void apply(QAbstractScrollArea& area) { area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); }
 
 }  // namespace zentor::NoHorizontalScroll

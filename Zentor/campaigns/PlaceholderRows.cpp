@@ -36,7 +36,6 @@ protected:
     }
 };
 
-
 }  // namespace
 
 std::vector<std::string> PlaceholderRows::rowTexts(int row) {

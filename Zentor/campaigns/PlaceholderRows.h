@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QWidget>
+
 #include <string>
 #include <vector>
-
-#include <QWidget>
 
 class QLabel;
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <string>
-
 #include <QString>
 
 #include "Zentor/look/LookWidget.h"
+
+#include <functional>
+#include <optional>
+#include <string>
 
 class QLabel;
 class QPushButton;
@@ -25,7 +25,7 @@ public:
     // What the banner shows, every text through the name mask while Hide Names is on.
     struct Content {
         QString message;
-        QString tooltip;        // the details when there are any, else the message
+        QString tooltip;             // the details when there are any, else the message
         bool detailsButton = false;  // details that say more than the message
         std::optional<QString> details;
         friend bool operator==(const Content&, const Content&) = default;

@@ -43,9 +43,7 @@ void RevenueCatNote::setContent(const std::optional<QString>& note, bool noApple
     reminder_->setVisible(noAppleAdsData);
 }
 
-bool RevenueCatNote::isEmpty() const {
-    return note_->isHidden() && reminder_->isHidden();
-}
+bool RevenueCatNote::isEmpty() const { return note_->isHidden() && reminder_->isHidden(); }
 
 void RevenueCatNote::lookChangedEvent() {
     const int horizontal = filterBarPadding(look());

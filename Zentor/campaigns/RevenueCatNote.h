@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-
 #include <QString>
 
 #include "Zentor/look/LookWidget.h"
+
+#include <optional>
 
 class QLabel;
 class QToolButton;

@@ -16,7 +16,6 @@ namespace zentor {
 
 namespace {
 
-
 QColor withAlpha(QColor color, double alpha) {
     color.setAlphaF(static_cast<float>(alpha));
     return color;

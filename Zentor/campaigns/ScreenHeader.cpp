@@ -161,8 +161,7 @@ void ScreenHeader::updateTotals() {
     TotalsViewInput totals;
     totals.totals = input_.totals;
     totals.filteredCaption = input_.filtered;
-    totals.loadingMoney =
-        model_.rcConfigured() && model_.rcState().kind == CampaignsModel::RCState::Kind::loading;
+    totals.loadingMoney = model_.rcConfigured() && model_.rcState().kind == CampaignsModel::RCState::Kind::loading;
     totals.placeholder = false;
     totals.rangeTitle = rangeTitle(model_);
     totals_->setInput(totals);

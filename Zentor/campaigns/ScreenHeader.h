@@ -1,13 +1,13 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <QString>
 
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/drill/DrillRoute.h"
 #include "ZentorCore/drill/DrillTree.h"
+
+#include <string>
+#include <vector>
 
 class QHBoxLayout;
 class QLabel;

@@ -1,9 +1,9 @@
 #include "Zentor/campaigns/ShrinkingLabel.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
-
-#include <QPainter>
 
 namespace zentor {
 

@@ -1,8 +1,5 @@
 #include "Zentor/campaigns/StatusChip.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +8,9 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/drill/StatusLabel.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor {
 
@@ -22,15 +22,13 @@ constexpr double horizontalPadding = 9;
 constexpr double verticalPadding = 3;
 constexpr double strokeWidth = 0.75;
 
-QFont labelFont() {
-    return pixelFont(12, QFont::DemiBold);
-}
+QFont labelFont() { return pixelFont(12, QFont::DemiBold); }
 
 const VerdictTone& toneOf(RowState state, const LookTheme& theme) {
     switch (state) {
-    case RowState::running: return theme.good;
-    case RowState::paused: return theme.neutral;
-    case RowState::onHold: return theme.warn;
+        case RowState::running: return theme.good;
+        case RowState::paused: return theme.neutral;
+        case RowState::onHold: return theme.warn;
     }
     return theme.good;
 }
@@ -52,9 +50,7 @@ void StatusChip::setStatus(RowState state, std::string status) {
     update();
 }
 
-QString StatusChip::label() const {
-    return QString::fromStdString(statusChipLabel(state_, status_));
-}
+QString StatusChip::label() const { return QString::fromStdString(statusChipLabel(state_, status_)); }
 
 StatusChipColors StatusChip::colors(AppLook look, RowState state, const LookTheme& theme) {
     const VerdictTone& tone = toneOf(state, theme);
@@ -93,8 +89,8 @@ void StatusChip::paint(QPainter& painter, const QRect& rect, RowState state, con
     painter.strokePath(border, pen);
     const double centreY = chip.center().y();
     const double symbolLeft = chip.left() + horizontalPadding;
-    Symbols::paint(painter, statusChipSymbol(state), QRectF(symbolLeft, centreY - symbolSide / 2, symbolSide, symbolSide),
-                   colors.foreground);
+    Symbols::paint(painter, statusChipSymbol(state),
+                   QRectF(symbolLeft, centreY - symbolSide / 2, symbolSide, symbolSide), colors.foreground);
     if (!label.isEmpty()) {
         painter.setFont(labelFont());
         painter.setPen(colors.foreground);
@@ -105,9 +101,7 @@ void StatusChip::paint(QPainter& painter, const QRect& rect, RowState state, con
     painter.restore();
 }
 
-QSize StatusChip::sizeHint() const {
-    return sizeFor(label());
-}
+QSize StatusChip::sizeHint() const { return sizeFor(label()); }
 
 void StatusChip::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-
 #include <QColor>
 #include <QString>
 
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/drill/DrillTree.h"
+
+#include <string>
 
 class QPainter;
 

@@ -60,18 +60,16 @@ Tile::Colors Tile::colors(TotalsTile::Tone tone, bool large, const QPalette& pal
     const QColor pale = LookPainting::withOpacity(secondary, large ? 0.10 : 0.07);
     const LookTheme classic = AppLooks::theme(AppLook::classic, colorSchemeOf(palette));
     switch (tone) {
-    case Tone::neutral: return {palette.color(QPalette::WindowText), pale};
-    case Tone::muted: return {secondary, pale};
-    case Tone::good: return {classic.good.fill, LookPainting::withOpacity(classic.good.fill, 0.13)};
-    case Tone::warn: return {classic.warn.fill, LookPainting::withOpacity(classic.warn.fill, 0.13)};
-    case Tone::bad: return {lossRed(), LookPainting::withOpacity(lossRed(), 0.13)};
+        case Tone::neutral: return {palette.color(QPalette::WindowText), pale};
+        case Tone::muted: return {secondary, pale};
+        case Tone::good: return {classic.good.fill, LookPainting::withOpacity(classic.good.fill, 0.13)};
+        case Tone::warn: return {classic.warn.fill, LookPainting::withOpacity(classic.warn.fill, 0.13)};
+        case Tone::bad: return {lossRed(), LookPainting::withOpacity(lossRed(), 0.13)};
     }
     return {palette.color(QPalette::WindowText), pale};
 }
 
-QSize Tile::sizeHint() const {
-    return QWidget::sizeHint().expandedTo(minimumSize());
-}
+QSize Tile::sizeHint() const { return QWidget::sizeHint().expandedTo(minimumSize()); }
 
 void Tile::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -31,9 +31,7 @@ TileGroup::TileGroup(const std::string& title, const std::vector<TotalsTile>& ti
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-QString TileGroup::title() const {
-    return title_->text();
-}
+QString TileGroup::title() const { return title_->text(); }
 
 std::vector<Tile*> TileGroup::tiles() const {
     const QList<Tile*> found = findChildren<Tile*>(QString(), Qt::FindDirectChildrenOnly);

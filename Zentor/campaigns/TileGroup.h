@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <QWidget>
 
 #include "ZentorCore/drill/TotalsTile.h"
+
+#include <string>
+#include <vector>
 
 class QLabel;
 

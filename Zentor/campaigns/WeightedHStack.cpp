@@ -1,10 +1,10 @@
 #include "Zentor/campaigns/WeightedHStack.h"
 
+#include "ZentorCore/rank/RatioSplit.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
-
-#include "ZentorCore/rank/RatioSplit.h"
 
 namespace zentor {
 

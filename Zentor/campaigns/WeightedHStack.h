@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "Zentor/look/ItemListLayout.h"
+
+#include <vector>
 
 namespace zentor {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include <QString>
 
 class QComboBox;
 

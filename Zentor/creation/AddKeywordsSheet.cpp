@@ -12,8 +12,7 @@
 
 namespace zentor {
 
-AddKeywordsSheet::AddKeywordsSheet(const CreateRequest& request, AppSession* session, NameMask* mask,
-                                   QWidget* parent)
+AddKeywordsSheet::AddKeywordsSheet(const CreateRequest& request, AppSession* session, NameMask* mask, QWidget* parent)
     : AddListSheet(session, mask, parent), model_(new AddKeywordsSheetModel(request, session, this)) {
     setObjectName(QStringLiteral("addKeywordsSheet"));
     QWidget* form = buildForm();
@@ -39,8 +38,8 @@ QWidget* AddKeywordsSheet::buildForm() {
 
     auto* keywordColumn = new QWidget(card);
     makeList(keywordColumn, model_);
-    card->column()->addWidget(new CreateRow(
-        QStringLiteral("Keywords"), keywordColumn, QString::fromUtf8(CreateSheetParts::keywordListHint)));
+    card->column()->addWidget(
+        new CreateRow(QStringLiteral("Keywords"), keywordColumn, QString::fromUtf8(CreateSheetParts::keywordListHint)));
     return card;
 }
 

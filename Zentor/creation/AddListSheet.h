@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Zentor/creation/CreateKeywordPreview.h"
+#include "Zentor/creation/CreateListStats.h"
+#include "Zentor/creation/CreateSheet.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "Zentor/creation/CreateKeywordPreview.h"
-#include "Zentor/creation/CreateListStats.h"
-#include "Zentor/creation/CreateSheet.h"
 
 class QComboBox;
 
@@ -91,8 +91,8 @@ private:
                         std::function<void(KeywordMatchType)> matchChosen);
     QVBoxLayout* makeList(QWidget* column, const std::string& text, std::function<void(std::string)> edited);
     void refillTarget(const std::vector<CampaignNode>& campaigns, std::optional<std::int64_t> campaignId,
-                      std::optional<std::int64_t> adGroupId, bool markPaused,
-                      const std::optional<std::string>& hint, bool failed);
+                      std::optional<std::int64_t> adGroupId, bool markPaused, const std::optional<std::string>& hint,
+                      bool failed);
 
     AdGroupField adGroup_;
 };

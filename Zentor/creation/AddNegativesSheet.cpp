@@ -13,8 +13,8 @@
 
 namespace zentor {
 
-AddNegativesSheet::AddNegativesSheet(const CreateRequest& request, AppSession* session, NameMask* mask,
-                                     QWidget* parent, ExistingNegativesReader::Fetch fetch)
+AddNegativesSheet::AddNegativesSheet(const CreateRequest& request, AppSession* session, NameMask* mask, QWidget* parent,
+                                     ExistingNegativesReader::Fetch fetch)
     : AddListSheet(session, mask, parent),
       model_(new AddNegativesSheetModel(request, session, this, std::move(fetch))) {
     setObjectName(QStringLiteral("addNegativesSheet"));
@@ -30,11 +30,10 @@ QWidget* AddNegativesSheet::buildForm() {
     auto* card = new CreateCard({}, 12, this);
     addCampaignRow(card, model_);
 
-    scope_ = CreateSheetParts::segments(QStringLiteral("Scope"),
-                                        {QStringLiteral("Whole campaign"), QStringLiteral("One ad group")},
-                                        state.wholeCampaign ? 0 : 1, card, [this](int index) {
-                                            model_->edit([&](auto& s) { s.wholeCampaign = index == 0; });
-                                        });
+    scope_ = CreateSheetParts::segments(
+        QStringLiteral("Scope"), {QStringLiteral("Whole campaign"), QStringLiteral("One ad group")},
+        state.wholeCampaign ? 0 : 1, card,
+        [this](int index) { model_->edit([&](auto& s) { s.wholeCampaign = index == 0; }); });
     card->column()->addWidget(new CreateRow(QStringLiteral("Applies to"), scope_));
 
     addAdGroupRows(card, model_);

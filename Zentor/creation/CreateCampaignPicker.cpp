@@ -45,7 +45,8 @@ void CreateCampaignPicker::setSelection(std::optional<std::int64_t> selection) {
     int index = -1;
     if (selection) index = combo_->findData(QVariant::fromValue<qlonglong>(*selection));
     // "No campaigns loaded" stands for no campaign.
-    else if (combo_->count() == 1 && !combo_->itemData(0).isValid()) index = 0;
+    else if (combo_->count() == 1 && !combo_->itemData(0).isValid())
+        index = 0;
     combo_->setCurrentIndex(index);
 }
 

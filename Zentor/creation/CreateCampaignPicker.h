@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Zentor/look/LookWidget.h"
+#include "ZentorCore/drill/DrillTree.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include "Zentor/look/LookWidget.h"
-#include "ZentorCore/drill/DrillTree.h"
 
 class QComboBox;
 

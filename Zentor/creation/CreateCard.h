@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-
 #include <QColor>
 
 #include "Zentor/look/LookWidget.h"
+
+#include <functional>
 
 class QVBoxLayout;
 

@@ -10,7 +10,8 @@
 namespace zentor {
 
 CreateCurrencyField::CreateCurrencyField(QWidget* parent)
-    : LookWidget(parent), known_(plainLabel(QString(), this)),
+    : LookWidget(parent),
+      known_(plainLabel(QString(), this)),
       field_(new CreateTextField(QStringLiteral("USD"), 60, this)) {
     setObjectName(QStringLiteral("createCurrencyField"));
     auto* row = new QHBoxLayout(this);

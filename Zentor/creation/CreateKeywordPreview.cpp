@@ -1,7 +1,5 @@
 #include "Zentor/creation/CreateKeywordPreview.h"
 
-#include <algorithm>
-
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -13,6 +11,8 @@
 #include "Zentor/creation/CreateLook.h"
 #include "Zentor/creation/model/CreateShellText.h"
 #include "Zentor/look/ViewParts.h"
+
+#include <algorithm>
 
 namespace zentor {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstddef>
-#include <string>
-#include <vector>
-
 #include <QStringList>
 
 #include "Zentor/look/LookWidget.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
 
 namespace zentor {
 

@@ -1,7 +1,5 @@
 #include "Zentor/creation/CreateListStats.h"
 
-#include <algorithm>
-
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -13,6 +11,8 @@
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/creation/CreationWording.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -32,9 +32,14 @@ void showSkipList(CreateSkipList* list, const QString& title, const std::vector<
 }  // namespace
 
 CreateListStats::CreateListStats(NameMask* mask, QWidget* parent)
-    : LookWidget(parent), mask_(mask), headline_(plainLabel(QString(), this)), note_(plainLabel(QString(), this)),
-      duplicates_(new CreateSkipList(mask, this)), already_(new CreateSkipList(mask, this)),
-      rejected_(new QWidget(this)), rejectedColumn_(new QVBoxLayout(rejected_)) {
+    : LookWidget(parent),
+      mask_(mask),
+      headline_(plainLabel(QString(), this)),
+      note_(plainLabel(QString(), this)),
+      duplicates_(new CreateSkipList(mask, this)),
+      already_(new CreateSkipList(mask, this)),
+      rejected_(new QWidget(this)),
+      rejectedColumn_(new QVBoxLayout(rejected_)) {
     setObjectName(QStringLiteral("createListStats"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -68,9 +73,10 @@ void CreateListStats::setInput(const Input& input) {
     const auto count = static_cast<std::int64_t>(input.duplicateItems.size());
     showSkipList(duplicates_, QString::fromStdString(CreateSheetText::counted(count, "duplicate") + " skipped"),
                  input.duplicateItems);
-    showSkipList(already_,
-                 QString::fromStdString(decimalText(static_cast<std::int64_t>(input.alreadyItems.size())) + " " + already),
-                 input.alreadyItems);
+    showSkipList(
+        already_,
+        QString::fromStdString(decimalText(static_cast<std::int64_t>(input.alreadyItems.size())) + " " + already),
+        input.alreadyItems);
 
     CreateListText::clear(rejectedColumn_);
     rejectedLines_.clear();

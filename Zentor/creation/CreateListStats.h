@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QStringList>
 
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/creation/KeywordParseResult.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QVBoxLayout;

@@ -25,7 +25,8 @@ QColor CreateNegativeConflictCard::warningColor(const LookTheme& theme, bool sty
 }
 
 CreateNegativeConflictCard::CreateNegativeConflictCard(NameMask* mask, QWidget* parent)
-    : LookWidget(parent), mask_(mask),
+    : LookWidget(parent),
+      mask_(mask),
       card_(new CreateCard(
           [](const LookTheme& theme, bool styled) {
               QColor tint = warningColor(theme, styled);
@@ -65,7 +66,8 @@ void CreateNegativeConflictCard::setConflicts(const std::vector<NegativeConflict
         lines_ << headline;
         std::vector<std::string> texts;
         const auto keywordMask = CreateShellText::keywords(mask_);
-        for (const NegativeConflict& conflict : conflicts) texts.push_back(CreateSheetText::conflictLine(conflict, keywordMask));
+        for (const NegativeConflict& conflict : conflicts)
+            texts.push_back(CreateSheetText::conflictLine(conflict, keywordMask));
         const CreateSheetText::Shown shown = CreateSheetText::firstOf(texts, CreateSheetText::conflictLimit);
         CreateListText::addShown(column, shown, 12.5, card_, lines_);
         lines_ << closingNote;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstddef>
-#include <vector>
-
 #include <QStringList>
 
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/creation/NegativeConflicts.h"
+
+#include <cstddef>
+#include <vector>
 
 class QVBoxLayout;
 

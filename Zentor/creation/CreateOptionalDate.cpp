@@ -1,12 +1,12 @@
 #include "Zentor/creation/CreateOptionalDate.h"
 
-#include <chrono>
-
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
+
+#include <chrono>
 
 namespace zentor {
 
@@ -18,14 +18,14 @@ QDateTime toDateTime(TimePoint at) {
 }
 
 TimePoint toTimePoint(const QDateTime& at) {
-    return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::milliseconds(at.toMSecsSinceEpoch())));
+    return TimePoint(
+        std::chrono::duration_cast<TimePoint::duration>(std::chrono::milliseconds(at.toMSecsSinceEpoch())));
 }
 
 }  // namespace
 
 CreateOptionalDate::CreateOptionalDate(const QString& label, Clock clock, QWidget* parent)
-    : LookWidget(parent), clock_(std::move(clock)), check_(new QCheckBox(label, this)),
-      picker_(new QDateEdit(this)) {
+    : LookWidget(parent), clock_(std::move(clock)), check_(new QCheckBox(label, this)), picker_(new QDateEdit(this)) {
     setObjectName(QStringLiteral("createOptionalDate"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-
 #include <QString>
 
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/platform/Clock.h"
+
+#include <optional>
 
 class QCheckBox;
 class QDateEdit;

@@ -10,8 +10,7 @@
 
 namespace zentor {
 
-CreatePasteBox::CreatePasteBox(int minHeight, QWidget* parent)
-    : LookWidget(parent), editor_(new QPlainTextEdit(this)) {
+CreatePasteBox::CreatePasteBox(int minHeight, QWidget* parent) : LookWidget(parent), editor_(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("createPasteBox"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(6, 6, 6, 6);

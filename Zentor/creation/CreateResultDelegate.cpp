@@ -1,7 +1,5 @@
 #include "Zentor/creation/CreateResultDelegate.h"
 
-#include <algorithm>
-
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QPainter>
@@ -9,6 +7,8 @@
 #include "Zentor/creation/CreateResultLines.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -46,7 +46,8 @@ QSize CreateResultDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
     return {width + symbolSize + gap, height};
 }
 
-void CreateResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void CreateResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const {
     painter->save();
     const QRect row = option.rect;
     const int width = std::max(40, row.width() - symbolSize - gap);

@@ -24,16 +24,11 @@ QVariant CreateResultLines::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     const Line& line = lines_[static_cast<std::size_t>(index.row())];
     switch (role) {
-    case Qt::DisplayRole:
-        return line.title;
-    case DetailRole:
-        return line.detail ? QVariant(*line.detail) : QVariant();
-    case SymbolRole:
-        return QString::fromStdString(line.symbol);
-    case ColorRole:
-        return line.color;
-    default:
-        return {};
+        case Qt::DisplayRole: return line.title;
+        case DetailRole: return line.detail ? QVariant(*line.detail) : QVariant();
+        case SymbolRole: return QString::fromStdString(line.symbol);
+        case ColorRole: return line.color;
+        default: return {};
     }
 }
 

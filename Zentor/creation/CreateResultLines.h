@@ -1,13 +1,12 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <QAbstractListModel>
 #include <QColor>
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace zentor {
 

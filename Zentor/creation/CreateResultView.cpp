@@ -1,20 +1,20 @@
 #include "Zentor/creation/CreateResultView.h"
 
-#include <algorithm>
-
 #include <QLabel>
 #include <QListView>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "Zentor/creation/CreateCard.h"
-#include "Zentor/creation/CreateResultDelegate.h"
 #include "Zentor/creation/CreateLook.h"
+#include "Zentor/creation/CreateResultDelegate.h"
 #include "Zentor/creation/CreateSymbolLabel.h"
 #include "Zentor/creation/model/CreateShellText.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/ViewParts.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -48,21 +48,22 @@ protected:
 
 std::string CreateResultView::toneSymbol(CreationResultLine::Tone tone) {
     switch (tone) {
-    case CreationResultLine::Tone::ok:
-        return "checkmark.circle.fill";
-    case CreationResultLine::Tone::problem:
-        return "xmark.circle.fill";
-    case CreationResultLine::Tone::unsure:
-        break;
+        case CreationResultLine::Tone::ok: return "checkmark.circle.fill";
+        case CreationResultLine::Tone::problem: return "xmark.circle.fill";
+        case CreationResultLine::Tone::unsure: break;
     }
     return "questionmark.circle.fill";
 }
 
 CreateResultView::CreateResultView(NameMask* mask, QWidget* parent)
-    : LookWidget(parent), mask_(mask),
+    : LookWidget(parent),
+      mask_(mask),
       headline_(new CreateSymbolLabel("checkmark.circle.fill", QString(), 14, QFont::DemiBold, this)),
-      card_(new CreateCard({}, 8, this)), list_(new ResultList(card_)), lines_(new CreateResultLines(this)),
-      delegate_(new CreateResultDelegate(this)), caption_(plainLabel(QString::fromUtf8(testCaption), this)) {
+      card_(new CreateCard({}, 8, this)),
+      list_(new ResultList(card_)),
+      lines_(new CreateResultLines(this)),
+      delegate_(new CreateResultDelegate(this)),
+      caption_(plainLabel(QString::fromUtf8(testCaption), this)) {
     setObjectName(QStringLiteral("createResultView"));
     // As tall as its lines at most; with less room the list scrolls inside the card.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
@@ -105,12 +106,9 @@ QColor CreateResultView::toneColor(CreationResultLine::Tone tone) const {
     const bool styled = CreateLook::styled(*this);
     const LookTheme palette = theme();
     switch (tone) {
-    case CreationResultLine::Tone::ok:
-        return styled ? palette.good.fill : PlainColors::green();
-    case CreationResultLine::Tone::problem:
-        return styled ? palette.bad.fill : PlainColors::red();
-    case CreationResultLine::Tone::unsure:
-        break;
+        case CreationResultLine::Tone::ok: return styled ? palette.good.fill : PlainColors::green();
+        case CreationResultLine::Tone::problem: return styled ? palette.bad.fill : PlainColors::red();
+        case CreationResultLine::Tone::unsure: break;
     }
     return styled ? palette.warn.fill : PlainColors::orange();
 }

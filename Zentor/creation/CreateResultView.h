@@ -1,15 +1,15 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QColor>
 #include <QString>
 
 #include "Zentor/creation/CreateResultLines.h"
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/creation/CreationReport.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QListView;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-#include <QPointer>
-#include <QWidget>
 
 class QLabel;
 class QPushButton;
@@ -45,8 +45,7 @@ protected:
     CreateSheet(AppSession* session, NameMask* mask, QWidget* parent);
 
     // Puts the form and review into the shell and follows `model` from now on.
-    void attach(CreateSheetModel* model, const QString& title, const QString& sentence, QWidget* form,
-                QWidget* review);
+    void attach(CreateSheetModel* model, const QString& title, const QString& sentence, QWidget* form, QWidget* review);
     // Shows the model's derivation in the sheet's own parts.
     virtual void refill() = 0;
 

@@ -10,8 +10,8 @@
 #include "Zentor/creation/NewCampaignSheet.h"
 #include "Zentor/creation/model/CreateFlow.h"
 #include "Zentor/creation/model/CreateSheetModel.h"
-#include "Zentor/look/LookWidget.h"
 #include "Zentor/foundation/SheetPlacement.h"
+#include "Zentor/look/LookWidget.h"
 
 namespace zentor {
 
@@ -19,14 +19,11 @@ namespace {
 
 CreateSheet* sheetFor(const CreateRequest& request, AppSession* session, NameMask* mask, QWidget* parent) {
     switch (request.kind) {
-    case CreateKind::campaign:
-        return new NewCampaignSheet(session, mask, parent);  // the request's ids are not used
-    case CreateKind::adGroup:
-        return new NewAdGroupSheet(request, session, mask, parent);
-    case CreateKind::keywords:
-        return new AddKeywordsSheet(request, session, mask, parent);
-    case CreateKind::negatives:
-        return new AddNegativesSheet(request, session, mask, parent);
+        case CreateKind::campaign:
+            return new NewCampaignSheet(session, mask, parent);  // the request's ids are not used
+        case CreateKind::adGroup: return new NewAdGroupSheet(request, session, mask, parent);
+        case CreateKind::keywords: return new AddKeywordsSheet(request, session, mask, parent);
+        case CreateKind::negatives: return new AddNegativesSheet(request, session, mask, parent);
     }
     return new NewCampaignSheet(session, mask, parent);
 }

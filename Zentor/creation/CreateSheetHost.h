@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-
 #include <QDialog>
 
 #include "Zentor/creation/model/CreateRequest.h"
 #include "Zentor/look/AppLook.h"
+
+#include <optional>
 
 namespace zentor {
 

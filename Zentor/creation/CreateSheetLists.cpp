@@ -1,7 +1,7 @@
 #include "Zentor/creation/CreateSheetLists.h"
 
-#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/creation/CreateSheetText.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor::CreateSheetLists {
 

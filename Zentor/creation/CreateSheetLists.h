@@ -1,13 +1,13 @@
 #pragma once
 
-#include <optional>
-#include <vector>
-
 #include "Zentor/creation/CreateKeywordPreview.h"
 #include "Zentor/creation/CreateListStats.h"
 #include "ZentorCore/creation/AddNegativesDerivation.h"
 #include "ZentorCore/creation/CreationForm.h"
 #include "ZentorCore/creation/KeywordParseResult.h"
+
+#include <optional>
+#include <vector>
 
 namespace zentor {
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <initializer_list>
-#include <optional>
-#include <string>
-
 #include <QString>
 #include <QStringList>
 
 #include "ZentorCore/creation/CreationModel.h"
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
 
 class QPushButton;
 class QWidget;

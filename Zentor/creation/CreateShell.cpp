@@ -1,7 +1,5 @@
 #include "Zentor/creation/CreateShell.h"
 
-#include <algorithm>
-
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -29,6 +27,8 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/creation/CreationValidator.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -123,8 +123,7 @@ CreateShell::CreateShell(AppSession* session, CreateFlow* flow, NameMask* mask, 
     }
     if (mask_) connect(mask_, &NameMask::enabledChanged, this, &CreateShell::rebuildReview);
     if (session_ && session_->model()) {
-        connect(session_->model(), &AppModel::dryRunChanged, this,
-                [this] { testMode_->setVisible(shownTestMode()); });
+        connect(session_->model(), &AppModel::dryRunChanged, this, [this] { testMode_->setVisible(shownTestMode()); });
     }
     testMode_->setVisible(shownTestMode());
     rebuildReview();
@@ -399,7 +398,8 @@ void CreateShell::rebuildReview() {
             CreateSheetText::firstOf(found, CreateSheetText::problemLimit, CreateShellText::scrub(mask_));
         CreateSheetText::Shown bulleted = shown;
         for (std::string& problem : bulleted.lines) problem = "\u2022 " + problem;
-        for (QLabel* line : CreateListText::addShown(problemsCard_->column(), bulleted, 12.5, problemsCard_, problemLines_)) {
+        for (QLabel* line :
+             CreateListText::addShown(problemsCard_->column(), bulleted, 12.5, problemsCard_, problemLines_)) {
             line->setWordWrap(true);
         }
         column->addWidget(problemsCard_);
@@ -423,7 +423,8 @@ void CreateShell::showStep() {
         const bool current = static_cast<int>(i) == static_cast<int>(step);
         QLabel* chip = chips_[i];
         chip->setFont(pixelFont(11.5, current ? QFont::DemiBold : QFont::Normal));
-        const QColor text = current ? QWidget::palette().color(QPalette::WindowText) : (styled ? palette.text3 : PlainColors::secondary(this));
+        const QColor text = current ? QWidget::palette().color(QPalette::WindowText)
+                                    : (styled ? palette.text3 : PlainColors::secondary(this));
         chip->setStyleSheet(chipStyle(current, styled ? palette.accentSoft : soft, text));
     }
     updateFooter();
@@ -460,7 +461,8 @@ void CreateShell::updateFooter() {
     create_->setEnabled(plan_.has_value() && found.empty() && !running);
     create_->setText(running ? QString() : createTitle_);
     spinner_->setVisible(running);
-    if (running) spinner_->move((create_->width() - spinner_->width()) / 2, (create_->height() - spinner_->height()) / 2);
+    if (running)
+        spinner_->move((create_->width() - spinner_->width()) / 2, (create_->height() - spinner_->height()) / 2);
 
     review_->setDefault(step == Step::form);
     create_->setDefault(step == Step::review);
@@ -476,10 +478,11 @@ void CreateShell::styleButtons() {
     for (QPushButton* button : {cancel_, review_, back_, create_, copy_, done_}) button->setMinimumHeight(height);
     const QString radius = bold ? QString::number(height / 2) : QStringLiteral("6");
     auto prominent = [&](QPushButton* button, const QColor& fill) {
-        button->setStyleSheet(QStringLiteral("QPushButton { border-radius: %1px; padding: 4px 14px; background: %2;"
-                                             " color: white; }"
-                                             "QPushButton:disabled { background: palette(mid); color: palette(button-text); }")
-                                  .arg(radius, fill.name(QColor::HexRgb)));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { border-radius: %1px; padding: 4px 14px; background: %2;"
+                           " color: white; }"
+                           "QPushButton:disabled { background: palette(mid); color: palette(button-text); }")
+                .arg(radius, fill.name(QColor::HexRgb)));
     };
     const QColor accent = theme().accent;
     prominent(review_, accent);
@@ -487,7 +490,8 @@ void CreateShell::styleButtons() {
     create_->setProperty("destructive", createIsDestructive());
     for (QPushButton* button : {cancel_, back_, copy_, done_}) {
         button->setStyleSheet(
-            bold ? QStringLiteral("QPushButton { border-radius: %1px; padding: 4px 14px; border: 1px solid palette(mid); }")
+            bold ? QStringLiteral(
+                       "QPushButton { border-radius: %1px; padding: 4px 14px; border: 1px solid palette(mid); }")
                        .arg(radius)
                  : QString());
     }

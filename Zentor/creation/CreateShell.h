@@ -1,9 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -11,6 +7,10 @@
 #include "Zentor/creation/model/CreateFlow.h"
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/creation/CreationPlan.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QLabel;

@@ -7,13 +7,16 @@
 #include "Zentor/creation/CreateListText.h"
 #include "Zentor/creation/CreateLook.h"
 #include "Zentor/creation/model/CreateShellText.h"
-#include "Zentor/look/ViewParts.h"
 #include "Zentor/foundation/LiteralTitle.h"
+#include "Zentor/look/ViewParts.h"
 
 namespace zentor {
 
 CreateSkipList::CreateSkipList(NameMask* mask, QWidget* parent)
-    : LookWidget(parent), mask_(mask), toggle_(new QToolButton(this)), content_(new QWidget(this)),
+    : LookWidget(parent),
+      mask_(mask),
+      toggle_(new QToolButton(this)),
+      content_(new QWidget(this)),
       column_(new QVBoxLayout(content_)) {
     setObjectName(QStringLiteral("createSkipList"));
     auto* outer = new QVBoxLayout(this);

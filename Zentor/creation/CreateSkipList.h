@@ -1,12 +1,12 @@
 #pragma once
 
-#include <vector>
-
 #include <QString>
 #include <QStringList>
 
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/creation/KeywordParseResult.h"
+
+#include <vector>
 
 class QToolButton;
 class QVBoxLayout;

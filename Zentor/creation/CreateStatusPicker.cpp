@@ -7,7 +7,9 @@
 namespace zentor {
 
 CreateStatusPicker::CreateStatusPicker(CreationStatus status, QWidget* parent)
-    : LookWidget(parent), status_(status), paused_(new QPushButton(QStringLiteral("Paused"), this)),
+    : LookWidget(parent),
+      status_(status),
+      paused_(new QPushButton(QStringLiteral("Paused"), this)),
       enabled_(new QPushButton(QStringLiteral("Enabled"), this)) {
     setObjectName(QStringLiteral("createStatusPicker"));
     setAccessibleName(QStringLiteral("Status"));

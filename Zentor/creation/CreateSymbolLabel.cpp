@@ -1,19 +1,23 @@
 #include "Zentor/creation/CreateSymbolLabel.h"
 
-#include <cmath>
-
 #include <QHBoxLayout>
 #include <QLabel>
 
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 
+#include <cmath>
+
 namespace zentor {
 
-CreateSymbolLabel::CreateSymbolLabel(const std::string& symbol, const QString& text, double size,
-                                     QFont::Weight weight, QWidget* parent)
-    : QWidget(parent), symbol_(symbol), size_(size), color_(palette().color(QPalette::WindowText)),
-      icon_(new QLabel(this)), text_(plainLabel(text, this)) {
+CreateSymbolLabel::CreateSymbolLabel(const std::string& symbol, const QString& text, double size, QFont::Weight weight,
+                                     QWidget* parent)
+    : QWidget(parent),
+      symbol_(symbol),
+      size_(size),
+      color_(palette().color(QPalette::WindowText)),
+      icon_(new QLabel(this)),
+      text_(plainLabel(text, this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-
 #include <QColor>
 #include <QFont>
 #include <QString>
 #include <QWidget>
+
+#include <string>
 
 class QLabel;
 

@@ -11,7 +11,8 @@
 namespace zentor {
 
 CreateTextField::CreateTextField(const QString& prompt, int width, QWidget* parent)
-    : LookWidget(parent), styled_(new LookTextField(prompt, width, Qt::AlignLeft, this)),
+    : LookWidget(parent),
+      styled_(new LookTextField(prompt, width, Qt::AlignLeft, this)),
       classic_(new QLineEdit(this)) {
     setObjectName(QStringLiteral("createTextField"));
     classic_->setPlaceholderText(prompt);
@@ -47,9 +48,10 @@ void CreateTextField::setInvalid(bool invalid) {
     invalid_ = invalid;
     styled_->setInvalid(invalid);
     // The outline lies over the standard field, so the field draws it itself.
-    classic_->setStyleSheet(invalid ? QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 5px; padding: 2px 4px; }")
-                                          .arg(PlainColors::red().name())
-                                    : QString());
+    classic_->setStyleSheet(
+        invalid ? QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 5px; padding: 2px 4px; }")
+                      .arg(PlainColors::red().name())
+                : QString());
 }
 
 QLineEdit* CreateTextField::lineEdit() const { return styledShown() ? styled_->lineEdit() : classic_; }

@@ -38,14 +38,15 @@ QWidget* NewAdGroupSheet::buildForm() {
     currency_ = CreateSheetParts::currencyField(state.typedCurrency, card, [this](std::string text) {
         model_->edit([&](auto& s) { s.typedCurrency = text; });
     });
-    card->column()->addWidget(new CreateRow(QStringLiteral("Default max bid"), CreateSheetParts::row({bid_, currency_}, card),
-                                            QStringLiteral("What you pay at most per tap, for keywords without their own bid.")));
+    card->column()->addWidget(
+        new CreateRow(QStringLiteral("Default max bid"), CreateSheetParts::row({bid_, currency_}, card),
+                      QStringLiteral("What you pay at most per tap, for keywords without their own bid.")));
 
-    QWidget* searchMatch = CreateSheetParts::toggle(state.searchMatch, card, [this](bool on) {
-        model_->edit([&](auto& s) { s.searchMatch = on; });
-    });
-    card->column()->addWidget(new CreateRow(QStringLiteral("Search Match"), searchMatch,
-                                            QStringLiteral("Apple also matches your ad to searches it picks itself. Off by default.")));
+    QWidget* searchMatch = CreateSheetParts::toggle(
+        state.searchMatch, card, [this](bool on) { model_->edit([&](auto& s) { s.searchMatch = on; }); });
+    card->column()->addWidget(
+        new CreateRow(QStringLiteral("Search Match"), searchMatch,
+                      QStringLiteral("Apple also matches your ad to searches it picks itself. Off by default.")));
 
     auto* status = new CreateStatusPicker(state.status, card);
     connect(status, &CreateStatusPicker::statusChosen, this,

@@ -19,10 +19,10 @@
 #include "Zentor/creation/CreateTextField.h"
 #include "Zentor/creation/model/CreateSupport.h"
 #include "Zentor/creation/model/NewCampaignSheetModel.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/foundation/LiteralTitle.h"
-#include "ZentorCore/creation/CreateSheetChoice.h"
 #include "Zentor/look/CountryFlag.h"
+#include "Zentor/session/AppSession.h"
+#include "ZentorCore/creation/CreateSheetChoice.h"
 
 namespace zentor {
 
@@ -48,21 +48,21 @@ QWidget* NewCampaignSheet::buildForm() {
                                         [this](std::string text) { model_->edit([&](auto& s) { s.name = text; }); });
     first->column()->addWidget(new CreateRow(QStringLiteral("Name"), name_));
 
-    countries_ = CreateSheetParts::textField(QStringLiteral("US, GB"), 220, state.countries, form, [this](std::string text) {
-        model_->edit([&](auto& s) { s.countries = text; });
-    });
+    countries_ =
+        CreateSheetParts::textField(QStringLiteral("US, GB"), 220, state.countries, form,
+                                    [this](std::string text) { model_->edit([&](auto& s) { s.countries = text; }); });
     addCountry_ = new QPushButton(QStringLiteral("Add"), form);
     addCountry_->setAutoDefault(false);
     countryMenu_ = new QMenu(addCountry_);
     addCountry_->setMenu(countryMenu_);
     connect(countryMenu_, &QMenu::aboutToShow, this, &NewCampaignSheet::fillCountryMenu);
-    first->column()->addWidget(new CreateRow(
-        QStringLiteral("Countries"), CreateSheetParts::row({countries_, addCountry_}, form),
-        QStringLiteral("Two-letter codes, e.g. US, GB. Defaults to the country selected in the app.")));
+    first->column()->addWidget(
+        new CreateRow(QStringLiteral("Countries"), CreateSheetParts::row({countries_, addCountry_}, form),
+                      QStringLiteral("Two-letter codes, e.g. US, GB. Defaults to the country selected in the app.")));
 
-    budget_ = CreateSheetParts::textField(QStringLiteral("20.00"), 110, state.budgetText, form, [this](std::string text) {
-        model_->edit([&](auto& s) { s.budgetText = text; });
-    });
+    budget_ =
+        CreateSheetParts::textField(QStringLiteral("20.00"), 110, state.budgetText, form,
+                                    [this](std::string text) { model_->edit([&](auto& s) { s.budgetText = text; }); });
     currency_ = CreateSheetParts::currencyField(state.typedCurrency, form, [this](std::string text) {
         model_->edit([&](auto& s) { s.typedCurrency = text; });
     });
@@ -77,8 +77,8 @@ QWidget* NewCampaignSheet::buildForm() {
     connect(end, &CreateOptionalDate::dateChosen, this,
             [this](const std::optional<TimePoint>& date) { model_->edit([&](auto& s) { s.end = date; }); });
     QWidget* dates = CreateSheetParts::row({start, end}, form, 24, Qt::AlignTop);
-    first->column()->addWidget(new CreateRow(QStringLiteral("Dates"), dates,
-                                             QStringLiteral("Leave both off to start now and run without an end date.")));
+    first->column()->addWidget(new CreateRow(
+        QStringLiteral("Dates"), dates, QStringLiteral("Leave both off to start now and run without an end date.")));
 
     auto* status = new CreateStatusPicker(state.status, form);
     statusRow_ = new CreateRow(QStringLiteral("Status"), status,
@@ -102,24 +102,22 @@ QWidget* NewCampaignSheet::buildForm() {
     auto* rows = new QVBoxLayout(groupRows_);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(8);
-    auto* groupName = CreateSheetParts::textField(QStringLiteral("Core keywords"), 320, state.groupName, groupRows_,
-                                                  [this](std::string text) {
-                                                      model_->edit([&](auto& s) { s.groupName = text; });
-                                                  });
+    auto* groupName =
+        CreateSheetParts::textField(QStringLiteral("Core keywords"), 320, state.groupName, groupRows_,
+                                    [this](std::string text) { model_->edit([&](auto& s) { s.groupName = text; }); });
     rows->addWidget(new CreateRow(QStringLiteral("Ad group name"), groupName));
-    groupBid_ = CreateSheetParts::textField(QStringLiteral("1.50"), 110, state.groupBidText, groupRows_,
-                                            [this](std::string text) {
-                                                model_->edit([&](auto& s) { s.groupBidText = text; });
-                                            });
+    groupBid_ = CreateSheetParts::textField(
+        QStringLiteral("1.50"), 110, state.groupBidText, groupRows_,
+        [this](std::string text) { model_->edit([&](auto& s) { s.groupBidText = text; }); });
     groupCurrency_ = new CreateCurrencyField(groupRows_);  // always known: the sheet's currency as text
     rows->addWidget(new CreateRow(QStringLiteral("Default max bid"),
                                   CreateSheetParts::row({groupBid_, groupCurrency_}, groupRows_),
                                   QStringLiteral("What you pay at most per tap, for keywords without their own bid.")));
-    QWidget* searchMatch = CreateSheetParts::toggle(state.searchMatch, groupRows_, [this](bool on) {
-        model_->edit([&](auto& s) { s.searchMatch = on; });
-    });
-    rows->addWidget(new CreateRow(QStringLiteral("Search Match"), searchMatch,
-                                  QStringLiteral("Apple also matches your ad to searches it picks itself. Off by default.")));
+    QWidget* searchMatch = CreateSheetParts::toggle(
+        state.searchMatch, groupRows_, [this](bool on) { model_->edit([&](auto& s) { s.searchMatch = on; }); });
+    rows->addWidget(
+        new CreateRow(QStringLiteral("Search Match"), searchMatch,
+                      QStringLiteral("Apple also matches your ad to searches it picks itself. Off by default.")));
     auto* groupStatus = new CreateStatusPicker(state.groupStatus, groupRows_);
     connect(groupStatus, &CreateStatusPicker::statusChosen, this,
             [this](CreationStatus chosen) { model_->edit([&](auto& s) { s.groupStatus = chosen; }); });
@@ -132,13 +130,14 @@ QWidget* NewCampaignSheet::buildForm() {
     formStats_ = new CreateListStats(mask_, keywordColumn);
     QVBoxLayout* keywordLayout = listColumn(keywordColumn, keywords_, formStats_);
     keywordLayout->setSpacing(6);
-    keywordLayout->insertWidget(0,
-                                CreateSheetParts::matchPicker(state.defaultMatch, keywordColumn,
-                                                              [this](KeywordMatchType match) {
-                                                                  model_->edit([&](auto& s) { s.defaultMatch = match; });
-                                                              }),
-                                0, Qt::AlignLeft);
-    rows->addWidget(new CreateRow(QStringLiteral("Keywords"), keywordColumn, QString::fromUtf8(CreateSheetParts::keywordListHint)));
+    keywordLayout->insertWidget(
+        0,
+        CreateSheetParts::matchPicker(
+            state.defaultMatch, keywordColumn,
+            [this](KeywordMatchType match) { model_->edit([&](auto& s) { s.defaultMatch = match; }); }),
+        0, Qt::AlignLeft);
+    rows->addWidget(
+        new CreateRow(QStringLiteral("Keywords"), keywordColumn, QString::fromUtf8(CreateSheetParts::keywordListHint)));
     second->column()->addWidget(groupRows_);
     column->addWidget(second);
     return form;

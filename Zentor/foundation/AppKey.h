@@ -1,12 +1,12 @@
 #pragma once
 
+#include <QMetaType>
+
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
-
-#include <QMetaType>
 
 namespace zentor {
 

@@ -25,6 +25,8 @@ QString fourDigitYearFormat(const QString& format) {
     return out;
 }
 
-QString fourDigitYearFormat(const QLocale& locale) { return fourDigitYearFormat(locale.dateFormat(QLocale::ShortFormat)); }
+QString fourDigitYearFormat(const QLocale& locale) {
+    return fourDigitYearFormat(locale.dateFormat(QLocale::ShortFormat));
+}
 
 }  // namespace zentor

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include <QThreadPool>
+
+#include <memory>
 
 namespace zentor {
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <cstddef>
-#include <functional>
-#include <stop_token>
-#include <utility>
-
 #include <QEvent>
 #include <QPointer>
 #include <QThreadPool>
 
 #include "ZentorCore/platform/ThreadHandOff.h"
 #include "ZentorCore/platform/ThreadSignalStack.h"
+
+#include <cstddef>
+#include <functional>
+#include <stop_token>
+#include <utility>
 
 namespace zentor {
 
@@ -98,7 +98,8 @@ void runThenApplyOnMainThread(QThreadPool* pool, Owner* owner, Work work, Apply 
         auto result = work();
         // The guard goes along: the object's last weak reference is then dropped on its own thread.
         postToMainThread(
-            std::move(guard), [apply = std::move(apply), result = std::move(result)]() mutable { apply(std::move(result)); },
+            std::move(guard),
+            [apply = std::move(apply), result = std::move(result)]() mutable { apply(std::move(result)); },
             std::move(stop));
     });
 }

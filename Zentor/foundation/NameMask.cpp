@@ -1,12 +1,12 @@
 #include "Zentor/foundation/NameMask.h"
 
-#include <exception>
-
 #include <QMetaObject>
 #include <QTimer>
 
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "ZentorCore/platform/NumberText.h"
+
+#include <exception>
 
 namespace zentor {
 

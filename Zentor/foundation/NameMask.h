@@ -1,5 +1,12 @@
 #pragma once
 
+#include <QObject>
+
+#include "ZentorCore/platform/LaunchOptions.h"
+#include "ZentorCore/platform/UserDefaults.h"
+#include "ZentorCore/text/MaskKind.h"
+#include "ZentorCore/text/NameMaskNumbering.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -8,13 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <QObject>
-
-#include "ZentorCore/platform/LaunchOptions.h"
-#include "ZentorCore/platform/UserDefaults.h"
-#include "ZentorCore/text/MaskKind.h"
-#include "ZentorCore/text/NameMaskNumbering.h"
 
 namespace zentor {
 
@@ -40,7 +40,6 @@ public:
     NameMask(std::shared_ptr<UserDefaults> defaults, const LaunchOptions& launch,
              std::chrono::milliseconds saveDelay = NameMaskNumbering::saveDelay, QObject* parent = nullptr);
     ~NameMask() override;
-
 
     bool enabled() const { return enabled_.load(); }
     // Stores the flag under "zentorHideNames" and tells observers, only when it changes.

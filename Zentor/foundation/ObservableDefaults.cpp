@@ -15,9 +15,7 @@ std::shared_ptr<ObservableDefaults> ObservableDefaults::standard() {
     return std::shared_ptr<ObservableDefaults>(instance, [](ObservableDefaults*) {});
 }
 
-std::optional<nlohmann::json> ObservableDefaults::value(const std::string& key) const {
-    return store_->value(key);
-}
+std::optional<nlohmann::json> ObservableDefaults::value(const std::string& key) const { return store_->value(key); }
 
 void ObservableDefaults::set(const std::string& key, const nlohmann::json& value) {
     const std::optional<nlohmann::json> before = store_->value(key);
@@ -31,8 +29,6 @@ void ObservableDefaults::remove(const std::string& key) {
     if (store_->value(key) != before) emit changed(QString::fromStdString(key));
 }
 
-bool ObservableDefaults::flush() {
-    return store_->flush();
-}
+bool ObservableDefaults::flush() { return store_->flush(); }
 
 }  // namespace zentor

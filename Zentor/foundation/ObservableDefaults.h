@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <string>
-
 #include <QObject>
 #include <QString>
 
 #include "ZentorCore/platform/UserDefaults.h"
+
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace zentor {
 

@@ -1,11 +1,11 @@
 #include "Zentor/foundation/PopoverPlacement.h"
 
-#include <algorithm>
-
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace zentor {
 

@@ -7,9 +7,7 @@
 
 namespace zentor {
 
-TypedDateEdit::TypedDateEdit(QWidget* parent) : QDateEdit(parent) {
-    setDisplayFormat(fourDigitYearFormat(QLocale()));
-}
+TypedDateEdit::TypedDateEdit(QWidget* parent) : QDateEdit(parent) { setDisplayFormat(fourDigitYearFormat(QLocale())); }
 
 QString TypedDateEdit::typedText() const { return lineEdit()->text(); }
 

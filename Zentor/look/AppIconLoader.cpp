@@ -19,7 +19,8 @@ QImage fetchIcon(HTTPTransport& transport, const std::string& url, std::stop_tok
         const HTTPResponse response = transport.send(request, stop);
         if (response.status < 200 || response.status >= 300 || response.body.empty()) return {};
         QImage image;
-        image.loadFromData(reinterpret_cast<const uchar*>(response.body.data()), static_cast<int>(response.body.size()));
+        image.loadFromData(reinterpret_cast<const uchar*>(response.body.data()),
+                           static_cast<int>(response.body.size()));
         return image;
     } catch (const std::exception&) {
         return {};
@@ -43,9 +44,7 @@ bool AppIconLoader::acceptable(const QUrl& url) {
     return ServiceEndpoints::acceptedOverride(url.toString(QUrl::FullyEncoded).toStdString(), false).has_value();
 }
 
-bool AppIconLoader::namesHidden() const {
-    return mask_ && mask_->enabled();
-}
+bool AppIconLoader::namesHidden() const { return mask_ && mask_->enabled(); }
 
 AppIconLoader::State AppIconLoader::state(const QUrl& url) const {
     const auto found = states_.find(url);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <map>
-#include <memory>
-#include <stop_token>
-
 #include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+
+#include <map>
+#include <memory>
+#include <stop_token>
 
 class QThreadPool;
 

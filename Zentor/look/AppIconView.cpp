@@ -1,14 +1,14 @@
 #include "Zentor/look/AppIconView.h"
 
-#include <cmath>
-
 #include <QPainter>
 #include <QPainterPath>
 
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/AppIconLoader.h"
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/Symbols.h"
-#include "Zentor/foundation/NameMask.h"
+
+#include <cmath>
 
 namespace zentor {
 
@@ -52,9 +52,7 @@ void AppIconView::load() {
     refresh();
 }
 
-void AppIconView::refresh() {
-    setProperty(Symbols::property, QString::fromStdString(shownSymbol()));
-}
+void AppIconView::refresh() { setProperty(Symbols::property, QString::fromStdString(shownSymbol())); }
 
 std::string AppIconView::shownSymbol() const {
     const bool hidden = loader_ && loader_->namesHidden();
@@ -93,7 +91,8 @@ void AppIconView::paint(QPainter& painter, const QRectF& rect, double size, cons
     }
     // The edge lies inside the square.
     QPainterPath edge;
-    edge.addRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, radius - 0.5), std::max(0.0, radius - 0.5));
+    edge.addRoundedRect(square.adjusted(0.5, 0.5, -0.5, -0.5), std::max(0.0, radius - 0.5),
+                        std::max(0.0, radius - 0.5));
     painter.strokePath(edge, QPen(colors.separator, 1));
     painter.restore();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
-
 #include <QImage>
 #include <QPointer>
 #include <QUrl>
 
 #include "Zentor/look/LookWidget.h"
+
+#include <optional>
 
 class QPainter;
 

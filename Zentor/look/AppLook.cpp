@@ -169,9 +169,7 @@ std::optional<AppLook> fromRaw(std::string_view raw) {
     return std::nullopt;
 }
 
-AppLook fromStored(std::string_view stored) {
-    return stored == "bold" ? AppLook::bold : AppLook::calm;
-}
+AppLook fromStored(std::string_view stored) { return stored == "bold" ? AppLook::bold : AppLook::calm; }
 
 std::string storedChoice(const UserDefaults& defaults) {
     const std::optional<nlohmann::json> value = defaults.value(choiceKey);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include <QColor>
 
 #include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/rank/RankModel.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class QPalette;
 class QWidget;

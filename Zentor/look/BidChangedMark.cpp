@@ -4,10 +4,10 @@
 #include <QPainter>
 
 #include "Zentor/look/LookPainting.h"
-#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/Symbols.h"
 #include "ZentorCore/bids/BidMarkText.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor {
 
@@ -55,7 +55,8 @@ void BidChangedMark::paint(QPainter& painter, const QRect& rect, const BidChange
         // A cell too narrow for the words shows the compact form rather than cut words.
         if (rect.width() >= compactSide)
             Symbols::paint(painter, "pencil.circle.fill",
-                           QRectF(rect.left(), rect.center().y() - compactSide / 2.0, compactSide, compactSide), tint(entry));
+                           QRectF(rect.left(), rect.center().y() - compactSide / 2.0, compactSide, compactSide),
+                           tint(entry));
         return;
     }
     const QRect capsule(rect.left(), rect.center().y() - size.height() / 2, size.width(), size.height());

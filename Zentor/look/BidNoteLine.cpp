@@ -3,9 +3,9 @@
 #include <QPainter>
 
 #include "Zentor/look/PlainColors.h"
-#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/bids/BidMarkText.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <optional>
-
 #include <QColor>
 #include <QLabel>
 #include <QString>
 
 #include "ZentorCore/bids/BidChangeEntry.h"
 #include "ZentorCore/bids/BidNote.h"
+
+#include <optional>
 
 namespace zentor {
 

@@ -1,10 +1,10 @@
 #include "Zentor/look/BusySpinner.h"
 
-#include <algorithm>
-
 #include <QEvent>
 #include <QPainter>
 #include <QPen>
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -43,8 +43,8 @@ void BusySpinner::paintRing(QPainter& painter, const QRectF& area, int angle, co
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
     const qreal inset = penWidth / 2 + 1;
-    const QRectF ring(area.left() + (area.width() - side) / 2.0 + inset, area.top() + (area.height() - side) / 2.0 + inset,
-                      side - 2 * inset, side - 2 * inset);
+    const QRectF ring(area.left() + (area.width() - side) / 2.0 + inset,
+                      area.top() + (area.height() - side) / 2.0 + inset, side - 2 * inset, side - 2 * inset);
     // Qt counts angles anticlockwise in sixteenths of a degree; the ring turns clockwise.
     painter.drawArc(ring, -angle * 16, 270 * 16);
     painter.restore();

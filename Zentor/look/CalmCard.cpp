@@ -1,11 +1,11 @@
 #include "Zentor/look/CalmCard.h"
 
-#include <cmath>
-
 #include <QPainter>
 #include <QVBoxLayout>
 
 #include "Zentor/look/LookCard.h"
+
+#include <cmath>
 
 namespace zentor {
 

@@ -19,8 +19,6 @@ CalmSection::CalmSection(const std::string& title, const std::optional<std::stri
     stack->addWidget(card_);
 }
 
-QVBoxLayout* CalmSection::column() const {
-    return card_->column();
-}
+QVBoxLayout* CalmSection::column() const { return card_->column(); }
 
 }  // namespace zentor

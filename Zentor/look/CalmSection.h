@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include <QWidget>
 
 #include "Zentor/look/AppLook.h"
+
+#include <optional>
+#include <string>
 
 class QVBoxLayout;
 
@@ -19,8 +19,8 @@ class CalmSection : public QWidget {
     Q_OBJECT
 
 public:
-    CalmSection(const std::string& title, const std::optional<std::string>& trailing, const LookTheme& theme, AppLook look,
-                QWidget* parent = nullptr);
+    CalmSection(const std::string& title, const std::optional<std::string>& trailing, const LookTheme& theme,
+                AppLook look, QWidget* parent = nullptr);
 
     CalmHeader* header() const { return header_; }
     CalmCard* card() const { return card_; }

@@ -14,9 +14,7 @@ CalmStepBadge::CalmStepBadge(std::int64_t n, const LookTheme& theme, AppLook loo
     setLook(look);
 }
 
-int CalmStepBadge::side(AppLook look) {
-    return look == AppLook::bold ? 24 : 22;
-}
+int CalmStepBadge::side(AppLook look) { return look == AppLook::bold ? 24 : 22; }
 
 void CalmStepBadge::paint(QPainter& painter, const QRect& rect, std::int64_t n, const LookTheme& theme, AppLook look) {
     const bool bold = look == AppLook::bold;
@@ -34,9 +32,7 @@ void CalmStepBadge::paint(QPainter& painter, const QRect& rect, std::int64_t n, 
     painter.restore();
 }
 
-QSize CalmStepBadge::sizeHint() const {
-    return {side(look()), side(look())};
-}
+QSize CalmStepBadge::sizeHint() const { return {side(look()), side(look())}; }
 
 void CalmStepBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);

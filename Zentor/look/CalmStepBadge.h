@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Zentor/look/LookWidget.h"
+
+#include <cstdint>
 
 class QPainter;
 

@@ -10,9 +10,7 @@ namespace zentor {
 
 namespace {
 
-QString css(const QColor& color) {
-    return color.name(QColor::HexArgb);
-}
+QString css(const QColor& color) { return color.name(QColor::HexArgb); }
 
 void paintCanvas(QWidget* widget, const QColor& canvas) {
     QPalette palette = widget->palette();
@@ -49,11 +47,12 @@ namespace CalmInputStyle {
 void apply(QLineEdit* field, const LookTheme& theme, AppLook look) {
     const bool bold = look == AppLook::bold;
     field->setFrame(false);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: palette(base); border: 1px solid %1; border-radius: %2px;"
-                                        " padding: %3px 9px; }")
-                             .arg(css(theme.cardBorder))
-                             .arg(bold ? 10 : 7)
-                             .arg(bold ? 7 : 6));
+    field->setStyleSheet(
+        QStringLiteral("QLineEdit { background: palette(base); border: 1px solid %1; border-radius: %2px;"
+                       " padding: %3px 9px; }")
+            .arg(css(theme.cardBorder))
+            .arg(bold ? 10 : 7)
+            .arg(bold ? 7 : 6));
 }
 
 }  // namespace CalmInputStyle
@@ -63,13 +62,14 @@ namespace CalmPrimaryStyle {
 void apply(QPushButton* button, const LookTheme& theme, AppLook look) {
     const bool capsule = look == AppLook::bold;
     QColor pressed = theme.accent.darker(115);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
-                                         " padding: 6px 16px; min-height: 16px; font-weight: 600; }"
-                                         "QPushButton:pressed { background: %3; }"
-                                         "QPushButton:disabled { background: %4; color: %5; }")
-                              .arg(css(theme.accent))
-                              .arg(capsule ? 14 : 6)
-                              .arg(css(pressed), css(theme.track), css(theme.text3)));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: %2px;"
+                       " padding: 6px 16px; min-height: 16px; font-weight: 600; }"
+                       "QPushButton:pressed { background: %3; }"
+                       "QPushButton:disabled { background: %4; color: %5; }")
+            .arg(css(theme.accent))
+            .arg(capsule ? 14 : 6)
+            .arg(css(pressed), css(theme.track), css(theme.text3)));
 }
 
 }  // namespace CalmPrimaryStyle

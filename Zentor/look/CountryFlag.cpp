@@ -1,13 +1,13 @@
 #include "Zentor/look/CountryFlag.h"
 
-#include <mutex>
-
 #include <QGlyphRun>
 #include <QHash>
 #include <QTextLayout>
 
 #include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/platform/Unicode.h"
+
+#include <mutex>
 
 namespace zentor::CountryFlag {
 

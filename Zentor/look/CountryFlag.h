@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string_view>
-
 #include <QFont>
 #include <QString>
+
+#include <string_view>
 
 namespace zentor {
 

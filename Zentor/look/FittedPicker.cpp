@@ -1,9 +1,9 @@
 #include "Zentor/look/FittedPicker.h"
 
-#include <algorithm>
-
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -31,13 +31,12 @@ QSize FittedPicker::sizeForTextWidth(int textWidth) const {
     return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
 }
 
-QSize FittedPicker::sizeHint() const {
-    return sizeForTextWidth(fontMetrics().boundingRect(currentText()).width());
-}
+QSize FittedPicker::sizeHint() const { return sizeForTextWidth(fontMetrics().boundingRect(currentText()).width()); }
 
 QSize FittedPicker::minimumSizeHint() const {
     const QFontMetrics metrics = fontMetrics();
-    const int shortest = metrics.averageCharWidth() * shortestTitleCharacters + metrics.horizontalAdvance(QChar(0x2026));
+    const int shortest =
+        metrics.averageCharWidth() * shortestTitleCharacters + metrics.horizontalAdvance(QChar(0x2026));
     return sizeForTextWidth(std::min(shortest, metrics.boundingRect(currentText()).width()));
 }
 

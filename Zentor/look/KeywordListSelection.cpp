@@ -1,16 +1,16 @@
 #include "Zentor/look/KeywordListSelection.h"
 
-#include <algorithm>
-
 #include <QAbstractItemView>
 #include <QAction>
-#include <QMenu>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QSignalBlocker>
 
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/rank/KeywordRows.h"
 #include "ZentorCore/rank/RowCopy.h"
+
+#include <algorithm>
 
 namespace zentor::KeywordListSelection {
 

@@ -1,14 +1,14 @@
 #include "Zentor/look/LineLimitedLabel.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
 
 #include "Zentor/look/WrappedText.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor {
 
@@ -41,8 +41,8 @@ int LineLimitedLabel::heightForWidth(int width) const {
 QSize LineLimitedLabel::sizeHint() const {
     const QMargins margins = contentsMargins();
     // Rounded up: a width a fraction short of the text's would wrap its last word.
-    const int width = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + margins.left() +
-                      margins.right();
+    const int width =
+        static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + margins.left() + margins.right();
     return {width, heightForWidth(width)};
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-
 #include <QObject>
 
-#include "Zentor/look/AppLook.h"
 #include "Zentor/foundation/ObservableDefaults.h"
+#include "Zentor/look/AppLook.h"
+
+#include <memory>
 
 namespace zentor {
 

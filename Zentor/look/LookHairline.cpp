@@ -10,9 +10,7 @@ LookHairline::LookHairline(QWidget* parent) : LookWidget(parent) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-LookHairline::LookHairline(AppLook look, QWidget* parent) : LookHairline(parent) {
-    setLook(look);
-}
+LookHairline::LookHairline(AppLook look, QWidget* parent) : LookHairline(parent) { setLook(look); }
 
 void LookHairline::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -38,9 +38,7 @@ void fillCapsule(QPainter& painter, const QRectF& rect, const QColor& color) {
     painter.fillPath(path, color);
 }
 
-double symbolSize(const QFont& font) {
-    return font.pixelSize() > 0 ? font.pixelSize() : QFontMetricsF(font).ascent();
-}
+double symbolSize(const QFont& font) { return font.pixelSize() > 0 ? font.pixelSize() : QFontMetricsF(font).ascent(); }
 
 double symbolTitleWidth(const QString& title, const QFont& font) {
     const double text = title.isEmpty() ? 0 : symbolGap + QFontMetricsF(font).horizontalAdvance(title);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-
 #include <QColor>
 #include <QFont>
 #include <QRectF>
 #include <QString>
+
+#include <string>
 
 class QPainter;
 class QStyleOptionViewItem;

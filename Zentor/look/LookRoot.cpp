@@ -23,9 +23,7 @@ LookRoot::LookRoot(LookChoice* choice, QWidget* content, QWidget* parent)
     applyTint();
 }
 
-AppLook LookRoot::look() const {
-    return choice_ ? choice_->look() : AppLook::classic;
-}
+AppLook LookRoot::look() const { return choice_ ? choice_->look() : AppLook::classic; }
 
 AppLook LookRoot::lookOf(const QWidget* widget) {
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {

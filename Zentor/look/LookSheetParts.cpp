@@ -1,7 +1,5 @@
 #include "Zentor/look/LookSheetParts.h"
 
-#include <algorithm>
-
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -9,6 +7,8 @@
 
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/ViewParts.h"
+
+#include <algorithm>
 
 namespace zentor {
 

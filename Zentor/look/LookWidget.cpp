@@ -8,9 +8,7 @@ namespace zentor {
 
 LookWidget::LookWidget(QWidget* parent) : QWidget(parent) {}
 
-AppLook LookWidget::look() const {
-    return look_ ? *look_ : LookRoot::lookOf(this);
-}
+AppLook LookWidget::look() const { return look_ ? *look_ : LookRoot::lookOf(this); }
 
 void LookWidget::setLook(AppLook look) {
     if (look_ == look) return;
@@ -20,9 +18,7 @@ void LookWidget::setLook(AppLook look) {
     update();
 }
 
-LookTheme LookWidget::theme() const {
-    return AppLooks::theme(look(), colorSchemeOf(palette()));
-}
+LookTheme LookWidget::theme() const { return AppLooks::theme(look(), colorSchemeOf(palette())); }
 
 void LookWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);

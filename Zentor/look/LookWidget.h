@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-
 #include <QWidget>
 
 #include "Zentor/look/AppLook.h"
+
+#include <optional>
 
 namespace zentor {
 

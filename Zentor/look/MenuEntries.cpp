@@ -1,8 +1,9 @@
 #include "Zentor/look/MenuEntries.h"
-#include "Zentor/foundation/LiteralTitle.h"
 
 #include <QAction>
 #include <QMenu>
+
+#include "Zentor/foundation/LiteralTitle.h"
 
 namespace zentor {
 

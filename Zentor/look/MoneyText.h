@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-
 #include <QString>
 
 #include "ZentorCore/api/Money.h"
+
+#include <optional>
 
 namespace zentor {
 

@@ -35,11 +35,10 @@ QString PopularityDots::spokenLabel(std::optional<std::int64_t> value) {
     return QStringLiteral("Popularity %1 of 5").arg(QString::fromStdString(formatInt(*value)));
 }
 
-QSize PopularityDots::size() {
-    return {dotCount * dotSize + (dotCount - 1) * dotSpacing, dotSize};
-}
+QSize PopularityDots::size() { return {dotCount * dotSize + (dotCount - 1) * dotSpacing, dotSize}; }
 
-void PopularityDots::paint(QPainter& painter, const QRect& rect, std::optional<std::int64_t> value, ColorScheme scheme) {
+void PopularityDots::paint(QPainter& painter, const QRect& rect, std::optional<std::int64_t> value,
+                           ColorScheme scheme) {
     // The platform's accent and secondary colours: those of the classic look.
     const LookTheme classic = AppLooks::theme(AppLook::classic, scheme);
     const int top = rect.top() + (rect.height() - dotSize) / 2;
@@ -54,9 +53,7 @@ void PopularityDots::paint(QPainter& painter, const QRect& rect, std::optional<s
     painter.restore();
 }
 
-QSize PopularityDots::sizeHint() const {
-    return size();
-}
+QSize PopularityDots::sizeHint() const { return size(); }
 
 void PopularityDots::paintEvent(QPaintEvent*) {
     QPainter painter(this);

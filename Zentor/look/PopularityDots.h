@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include <QString>
 
 #include "Zentor/look/LookWidget.h"
+
+#include <cstdint>
+#include <optional>
 
 class QPainter;
 

@@ -34,9 +34,7 @@ std::string RankTile::badgeSymbol(const std::optional<RankTrend>& trend) {
     return *change > 0 ? "arrow.up" : "arrow.down";
 }
 
-QSize RankTile::size() {
-    return {tileSide + badgeOverhang, tileSide + badgeOverhang};
-}
+QSize RankTile::size() { return {tileSide + badgeOverhang, tileSide + badgeOverhang}; }
 
 void RankTile::paint(QPainter& painter, const QRect& rect, const RankDisplay& display, const LookTheme& theme) {
     const VerdictTone& tone = theme.tone(display.kind);
@@ -54,8 +52,8 @@ void RankTile::paint(QPainter& painter, const QRect& rect, const RankDisplay& di
     const std::string symbol = badgeSymbol(display.trend);
     if (!symbol.empty()) {
         const bool up = symbol == "arrow.up";
-        const QRectF badge(tile.right() - badgeSide + badgeOverhang, tile.bottom() - badgeSide + badgeOverhang, badgeSide,
-                           badgeSide);
+        const QRectF badge(tile.right() - badgeSide + badgeOverhang, tile.bottom() - badgeSide + badgeOverhang,
+                           badgeSide, badgeSide);
         painter.setPen(Qt::NoPen);
         painter.setBrush(up ? theme.good.fill : theme.bad.fill);
         painter.drawEllipse(badge);
@@ -73,9 +71,7 @@ void RankTile::paint(QPainter& painter, const QRect& rect, const RankDisplay& di
     painter.restore();
 }
 
-QSize RankTile::sizeHint() const {
-    return size();
-}
+QSize RankTile::sizeHint() const { return size(); }
 
 void RankTile::paintEvent(QPaintEvent*) {
     QPainter painter(this);

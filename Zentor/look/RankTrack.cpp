@@ -1,8 +1,5 @@
 #include "Zentor/look/RankTrack.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,6 +8,9 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/TrendText.h"
 #include "Zentor/look/ViewParts.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor {
 
@@ -25,9 +25,7 @@ constexpr double segmentSpacing = 2;
 constexpr double segmentRadius = 2;
 constexpr double segmentsWidth = segmentCount * segmentWidth + (segmentCount - 1) * segmentSpacing;
 
-QFont trackNumberFont() {
-    return pixelFont(15, QFont::Bold);
-}
+QFont trackNumberFont() { return pixelFont(15, QFont::Bold); }
 
 QString markerTitle(std::int64_t change) {
     if (change == 0) return {};
@@ -96,7 +94,7 @@ void RankTrack::paint(QPainter& painter, const QRect& rect, const RankDisplay& d
     }
 
     if (const auto change = trendChange(display.trend)) {
-        const QColor color = textColor ? *textColor
+        const QColor color = textColor     ? *textColor
                              : *change > 0 ? theme.good.text
                              : *change < 0 ? theme.bad.text
                                            : theme.text2;
@@ -107,9 +105,7 @@ void RankTrack::paint(QPainter& painter, const QRect& rect, const RankDisplay& d
     painter.restore();
 }
 
-QSize RankTrack::sizeHint() const {
-    return sizeFor(display_, font());
-}
+QSize RankTrack::sizeHint() const { return sizeFor(display_, font()); }
 
 void RankTrack::paintEvent(QPaintEvent*) {
     QPainter painter(this);

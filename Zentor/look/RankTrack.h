@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-
 #include <QColor>
 #include <QFont>
 
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/rank/RankHistory.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 class QPainter;
 

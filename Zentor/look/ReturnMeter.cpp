@@ -1,14 +1,14 @@
 #include "Zentor/look/ReturnMeter.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/MeterText.h"
 #include "Zentor/look/ViewParts.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor {
 
@@ -17,9 +17,7 @@ namespace {
 constexpr double returnSpacing = 6;
 constexpr double breakEvenMarkWidth = 1.5;
 
-QFont returnTextFont() {
-    return pixelFont(12, QFont::DemiBold);
-}
+QFont returnTextFont() { return pixelFont(12, QFont::DemiBold); }
 
 double returnTextWidth(std::optional<double> ratio) {
     return QFontMetricsF(returnTextFont()).horizontalAdvance(QString::fromStdString(returnText(ratio))) + 1;
@@ -33,9 +31,7 @@ ReturnMeter::ReturnMeter(std::optional<double> ratio, bool zeroKnown, QWidget* p
     refresh();
 }
 
-double ReturnMeter::barHeight(AppLook look) {
-    return look == AppLook::bold ? 10 : 6;
-}
+double ReturnMeter::barHeight(AppLook look) { return look == AppLook::bold ? 10 : 6; }
 
 const VerdictTone& ReturnMeter::tone(std::optional<double> ratio, const LookTheme& theme) {
     if (!ratio) return theme.neutral;
@@ -59,13 +55,13 @@ QSize ReturnMeter::minimumSizeFor(std::optional<double> ratio, AppLook look) {
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
 }
 
-void ReturnMeter::paintBar(QPainter& painter, const QRectF& bar, std::optional<double> ratio,
-                           const LookTheme& theme) {
+void ReturnMeter::paintBar(QPainter& painter, const QRectF& bar, std::optional<double> ratio, const LookTheme& theme) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     LookPainting::fillCapsule(painter, bar, theme.track);
     if (ratio)
-        LookPainting::fillCapsule(painter, QRectF(bar.left(), bar.top(), filledFraction(ratio) * bar.width(), bar.height()),
+        LookPainting::fillCapsule(painter,
+                                  QRectF(bar.left(), bar.top(), filledFraction(ratio) * bar.width(), bar.height()),
                                   tone(ratio, theme).fill);
     const double markHeight = bar.height() + 6;
     painter.fillRect(QRectF(bar.left() + bar.width() * 0.5 - breakEvenMarkWidth / 2, bar.center().y() - markHeight / 2,
@@ -92,21 +88,15 @@ void ReturnMeter::paint(QPainter& painter, const QRect& rect, std::optional<doub
     painter.restore();
 }
 
-QSize ReturnMeter::sizeHint() const {
-    return minimumSizeFor(ratio_, look()) + QSize(50, 0);
-}
+QSize ReturnMeter::sizeHint() const { return minimumSizeFor(ratio_, look()) + QSize(50, 0); }
 
-QSize ReturnMeter::minimumSizeHint() const {
-    return minimumSizeFor(ratio_, look());
-}
+QSize ReturnMeter::minimumSizeHint() const { return minimumSizeFor(ratio_, look()); }
 
 void ReturnMeter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paint(painter, rect(), ratio_, look(), theme());
 }
 
-void ReturnMeter::refresh() {
-    setAccessibleName(QString::fromStdString(returnSpokenText(ratio_)));
-}
+void ReturnMeter::refresh() { setAccessibleName(QString::fromStdString(returnSpokenText(ratio_))); }
 
 }  // namespace zentor

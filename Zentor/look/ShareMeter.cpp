@@ -1,8 +1,5 @@
 #include "Zentor/look/ShareMeter.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +9,9 @@
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/rank/KeywordFilter.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zentor {
 
 namespace {
@@ -19,9 +19,7 @@ namespace {
 constexpr double meterSpacing = 6;
 constexpr double midMarkWidth = 1.5;
 
-QFont shareTextFont() {
-    return pixelFont(12, QFont::Medium);
-}
+QFont shareTextFont() { return pixelFont(12, QFont::Medium); }
 
 QString shareText(std::optional<double> low, std::optional<double> high) {
     return QString::fromStdString(ShareFormat::text(low, high));
@@ -52,8 +50,7 @@ QSize ShareMeter::sizeFor(std::optional<double> low, std::optional<double> high,
 }
 
 void ShareMeter::paint(QPainter& painter, const QRect& rect, std::optional<double> low, std::optional<double> high,
-                       VerdictKind kind, double width, const LookTheme& theme,
-                       const std::optional<QColor>& textColor) {
+                       VerdictKind kind, double width, const LookTheme& theme, const std::optional<QColor>& textColor) {
     const QColor fill = theme.tone(kind).fill;
     const QRectF bar(rect.left(), rect.top() + (rect.height() - barHeight) / 2, width, barHeight);
     painter.save();
@@ -70,7 +67,8 @@ void ShareMeter::paint(QPainter& painter, const QRect& rect, std::optional<doubl
                                   LookPainting::withOpacity(fill, 0.4));
         LookPainting::fillCapsule(painter, QRectF(bar.left(), bar.top(), lo * width, barHeight), fill);
     }
-    painter.fillRect(QRectF(bar.left() + width * 0.5 - midMarkWidth / 2, bar.top(), midMarkWidth, barHeight), theme.text3);
+    painter.fillRect(QRectF(bar.left() + width * 0.5 - midMarkWidth / 2, bar.top(), midMarkWidth, barHeight),
+                     theme.text3);
     painter.setClipping(false);
 
     painter.setFont(shareTextFont());
@@ -81,17 +79,13 @@ void ShareMeter::paint(QPainter& painter, const QRect& rect, std::optional<doubl
     painter.restore();
 }
 
-QSize ShareMeter::sizeHint() const {
-    return sizeFor(low_, high_, width_);
-}
+QSize ShareMeter::sizeHint() const { return sizeFor(low_, high_, width_); }
 
 void ShareMeter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paint(painter, rect(), low_, high_, kind_, width_, theme());
 }
 
-void ShareMeter::refresh() {
-    setAccessibleName(QString::fromStdString(shareSpokenText(low_, high_)));
-}
+void ShareMeter::refresh() { setAccessibleName(QString::fromStdString(shareSpokenText(low_, high_))); }
 
 }  // namespace zentor

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-
 #include <QColor>
 
 #include "Zentor/look/LookWidget.h"
+
+#include <optional>
 
 class QPainter;
 

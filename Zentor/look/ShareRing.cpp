@@ -1,12 +1,12 @@
 #include "Zentor/look/ShareRing.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QPainter>
 
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/MeterText.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor {
 
@@ -70,8 +70,6 @@ void ShareRing::paintEvent(QPaintEvent*) {
     paint(painter, rect(), low_, high_, kind_, size_, theme());
 }
 
-void ShareRing::refresh() {
-    setAccessibleName(QString::fromStdString(shareSpokenText(low_, high_)));
-}
+void ShareRing::refresh() { setAccessibleName(QString::fromStdString(shareSpokenText(low_, high_))); }
 
 }  // namespace zentor

@@ -25,8 +25,8 @@ SidebarColors colors(AppLook look, const QPalette& window) {
     c.background = window.color(QPalette::Base);
     c.barBackground = window.color(QPalette::Window);
     c.text = window.color(QPalette::Text);
-    c.secondary = withContrast(composited(window.color(QPalette::PlaceholderText), c.background), c.background,
-                               textContrast);
+    c.secondary =
+        withContrast(composited(window.color(QPalette::PlaceholderText), c.background), c.background, textContrast);
     c.header = c.secondary;
     c.symbol = withContrast(window.color(QPalette::WindowText), c.barBackground, symbolContrast);
     c.selectedText = window.color(QPalette::HighlightedText);

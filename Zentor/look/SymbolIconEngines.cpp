@@ -1,13 +1,13 @@
 #include "Zentor/look/SymbolIconEngines.h"
 
-#include <map>
-#include <tuple>
-#include <utility>
-
 #include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace zentor::Symbols {
 
@@ -20,8 +20,8 @@ public:
         // A ring with the left half filled, inset so the stroke stays inside the square.
         const qreal side = qMin(rect.width(), rect.height());
         const qreal stroke = qMax<qreal>(1.0, side / 12.0);
-        const QRectF circle(rect.x() + (rect.width() - side) / 2 + stroke, rect.y() + (rect.height() - side) / 2 + stroke,
-                            side - 2 * stroke, side - 2 * stroke);
+        const QRectF circle(rect.x() + (rect.width() - side) / 2 + stroke,
+                            rect.y() + (rect.height() - side) / 2 + stroke, side - 2 * stroke, side - 2 * stroke);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QPen(Qt::black, stroke));

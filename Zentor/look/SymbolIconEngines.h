@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include <QColor>
 #include <QIcon>
+
+#include <string>
 
 namespace zentor::Symbols {
 

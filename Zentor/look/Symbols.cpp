@@ -1,11 +1,5 @@
 #include "Zentor/look/Symbols.h"
 
-#include <algorithm>
-#include <cmath>
-#include <map>
-#include <tuple>
-#include <utility>
-
 #include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
@@ -15,6 +9,12 @@
 #include <QStringList>
 
 #include "Zentor/look/SymbolIconEngines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace zentor::Symbols {
 

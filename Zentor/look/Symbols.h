@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <QColor>
 #include <QIcon>
 #include <QString>
+
+#include <string>
+#include <vector>
 
 class QAbstractButton;
 class QAction;

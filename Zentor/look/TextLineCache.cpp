@@ -1,13 +1,13 @@
 #include "Zentor/look/TextLineCache.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor {
 
@@ -15,7 +15,8 @@ namespace {
 
 // Flags QPainter::drawText lays out as one line at the left or right edge, the cases the
 // cache repeats; anything else goes to QPainter.
-constexpr int keptFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVertical_Mask | Qt::TextSingleLine;
+constexpr int keptFlags =
+    Qt::AlignLeft | Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVertical_Mask | Qt::TextSingleLine;
 
 // Characters QPainter::drawText rewrites, breaks the line at or measures specially.
 bool plainLine(const QString& text) {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-
 #include <QFont>
 #include <QHash>
 #include <QString>
+
+#include <memory>
 
 class QPainter;
 class QRect;

@@ -1,7 +1,5 @@
 #include "Zentor/look/TrendLabel.h"
 
-#include <cmath>
-
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -10,15 +8,15 @@
 #include "Zentor/look/TrendText.h"
 #include "Zentor/look/ViewParts.h"
 
+#include <cmath>
+
 namespace zentor {
 
 namespace {
 
 constexpr double trendSpacing = 3;
 
-QFont calloutFont() {
-    return pixelFont(12);
-}
+QFont calloutFont() { return pixelFont(12); }
 
 // The number beside the arrow; nothing beside the equals sign.
 QString changeTitle(std::int64_t change) {
@@ -47,7 +45,8 @@ QSize TrendLabel::sizeFor(std::optional<std::int64_t> rank, const std::optional<
     const QFont font = calloutFont();
     const QFontMetricsF metrics(font);
     double width = metrics.horizontalAdvance(QString::fromStdString(rankNumberText(rank)));
-    if (const auto change = trendChange(trend)) width += trendSpacing + LookPainting::symbolTitleWidth(changeTitle(*change), font);
+    if (const auto change = trendChange(trend))
+        width += trendSpacing + LookPainting::symbolTitleWidth(changeTitle(*change), font);
     return {static_cast<int>(std::ceil(width)) + 1, static_cast<int>(std::ceil(metrics.height()))};
 }
 
@@ -66,15 +65,14 @@ void TrendLabel::paint(QPainter& painter, const QRect& rect, std::optional<std::
                      number);
     if (const auto change = trendChange(trend)) {
         const QColor color = *change > 0 ? classic.good.text : *change < 0 ? classic.bad.text : classic.text2;
-        LookPainting::drawSymbolTitle(painter, QPointF(rect.left() + numberWidth + trendSpacing, rect.center().y() + 0.5),
+        LookPainting::drawSymbolTitle(painter,
+                                      QPointF(rect.left() + numberWidth + trendSpacing, rect.center().y() + 0.5),
                                       symbol(trend), changeTitle(*change), font, color);
     }
     painter.restore();
 }
 
-QSize TrendLabel::sizeHint() const {
-    return sizeFor(rank_, trend_);
-}
+QSize TrendLabel::sizeHint() const { return sizeFor(rank_, trend_); }
 
 void TrendLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include <QString>
 
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/rank/RankHistory.h"
+
+#include <cstdint>
+#include <optional>
 
 class QPainter;
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ZentorCore/rank/RankHistory.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "ZentorCore/rank/RankHistory.h"
 
 namespace zentor {
 

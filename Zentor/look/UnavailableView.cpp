@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Zentor/foundation/LiteralTitle.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/foundation/LiteralTitle.h"
 
 namespace zentor {
 

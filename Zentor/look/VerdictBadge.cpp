@@ -13,9 +13,7 @@ namespace {
 constexpr int badgeHorizontalInset = 8;
 constexpr int badgeVerticalInset = 2;
 
-QFont badgeFont() {
-    return pixelFont(10, QFont::Medium);
-}
+QFont badgeFont() { return pixelFont(10, QFont::Medium); }
 
 struct BadgeColors {
     QColor text;
@@ -60,7 +58,8 @@ QString VerdictBadge::text(const RankVerdict& verdict) {
 
 QSize VerdictBadge::sizeFor(const RankVerdict& verdict) {
     const QFontMetrics metrics(badgeFont());
-    return {metrics.horizontalAdvance(text(verdict)) + 2 * badgeHorizontalInset, metrics.height() + 2 * badgeVerticalInset};
+    return {metrics.horizontalAdvance(text(verdict)) + 2 * badgeHorizontalInset,
+            metrics.height() + 2 * badgeVerticalInset};
 }
 
 void VerdictBadge::paint(QPainter& painter, const QRect& rect, const RankVerdict& verdict, ColorScheme scheme) {
@@ -76,17 +75,13 @@ void VerdictBadge::paint(QPainter& painter, const QRect& rect, const RankVerdict
     painter.restore();
 }
 
-QSize VerdictBadge::sizeHint() const {
-    return sizeFor(verdict_);
-}
+QSize VerdictBadge::sizeHint() const { return sizeFor(verdict_); }
 
 void VerdictBadge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     paint(painter, QRect(QPoint(0, 0), sizeFor(verdict_)), verdict_, colorSchemeOf(palette()));
 }
 
-void VerdictBadge::refresh() {
-    setAccessibleName(text(verdict_));
-}
+void VerdictBadge::refresh() { setAccessibleName(text(verdict_)); }
 
 }  // namespace zentor

@@ -1,7 +1,5 @@
 #include "Zentor/look/VerdictPill.h"
 
-#include <cmath>
-
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -9,6 +7,8 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/rank/RankModel.h"
+
+#include <cmath>
 
 namespace zentor {
 
@@ -19,9 +19,7 @@ constexpr double pillSpacing = 4;
 constexpr double pillHorizontalPadding = 8;
 constexpr double pillVerticalPadding = 3;
 
-QFont pillFont() {
-    return pixelFont(11, QFont::DemiBold);
-}
+QFont pillFont() { return pixelFont(11, QFont::DemiBold); }
 
 }  // namespace
 
@@ -57,7 +55,8 @@ QString VerdictPill::shownText(VerdictKind kind, const std::optional<std::string
 
 QSize VerdictPill::sizeFor(VerdictKind kind, const std::optional<std::string>& title) {
     const QFontMetricsF metrics(pillFont());
-    const double width = pillSymbolSide + pillSpacing + metrics.horizontalAdvance(shownText(kind, title)) + 2 * pillHorizontalPadding;
+    const double width =
+        pillSymbolSide + pillSpacing + metrics.horizontalAdvance(shownText(kind, title)) + 2 * pillHorizontalPadding;
     const double height = std::max(metrics.height(), pillSymbolSide) + 2 * pillVerticalPadding;
     return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height))};
 }
@@ -71,19 +70,19 @@ void VerdictPill::paint(QPainter& painter, const QRect& rect, VerdictKind kind, 
     painter.setRenderHint(QPainter::Antialiasing);
     LookPainting::fillCapsule(painter, pill, tone.soft);
     const double centreY = pill.center().y();
-    Symbols::paint(painter, symbol(kind),
-                   QRectF(pill.left() + pillHorizontalPadding, centreY - pillSymbolSide / 2, pillSymbolSide, pillSymbolSide), tone.text);
+    Symbols::paint(
+        painter, symbol(kind),
+        QRectF(pill.left() + pillHorizontalPadding, centreY - pillSymbolSide / 2, pillSymbolSide, pillSymbolSide),
+        tone.text);
     painter.setFont(pillFont());
     painter.setPen(tone.text);
     const double textLeft = pill.left() + pillHorizontalPadding + pillSymbolSide + pillSpacing;
-    painter.drawText(QRectF(textLeft, pill.top(), pill.right() - textLeft, pill.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     shownText(kind, title));
+    painter.drawText(QRectF(textLeft, pill.top(), pill.right() - textLeft, pill.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, shownText(kind, title));
     painter.restore();
 }
 
-QSize VerdictPill::sizeHint() const {
-    return sizeFor(kind_, title_);
-}
+QSize VerdictPill::sizeHint() const { return sizeFor(kind_, title_); }
 
 void VerdictPill::paintEvent(QPaintEvent*) {
     QPainter painter(this);

@@ -1,12 +1,12 @@
 #include "Zentor/look/ViewParts.h"
 
-#include <cmath>
-
 #include <QLabel>
 #include <QPalette>
 #include <QScrollArea>
 
 #include "ZentorCore/platform/BundleInfo.h"
+
+#include <cmath>
 
 namespace zentor {
 

@@ -1,12 +1,12 @@
 #include "Zentor/look/WrappedText.h"
 
-#include <algorithm>
-#include <vector>
-
 #include <QFont>
 #include <QFontMetrics>
 #include <QTextLayout>
 #include <QTextOption>
+
+#include <algorithm>
+#include <vector>
 
 namespace zentor {
 

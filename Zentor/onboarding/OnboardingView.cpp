@@ -20,16 +20,16 @@
 #include <QVBoxLayout>
 
 #include "Zentor/foundation/SheetPlacement.h"
-#include "Zentor/look/LookHairline.h"
 #include "Zentor/look/CalmCard.h"
 #include "Zentor/look/CalmSection.h"
 #include "Zentor/look/CalmStepBadge.h"
 #include "Zentor/look/CalmStyles.h"
-#include "Zentor/look/LookCard.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "Zentor/look/LineLimitedLabel.h"
+#include "Zentor/look/LookCard.h"
+#include "Zentor/look/LookHairline.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/shell/model/AppModel.h"
 
 namespace zentor {
 
@@ -60,9 +60,7 @@ private:
     LookTheme theme_;
 };
 
-void openAppleAds() {
-    QDesktopServices::openUrl(QUrl(QString::fromUtf8(OnboardingView::appleAdsConsoleURL)));
-}
+void openAppleAds() { QDesktopServices::openUrl(QUrl(QString::fromUtf8(OnboardingView::appleAdsConsoleURL))); }
 
 }  // namespace
 
@@ -112,7 +110,10 @@ QWidget* OnboardingView::buildContent() {
     auto* title = plainLabel(QStringLiteral("Connect to Apple Ads"), content);
     FormTitle::apply(title, 20, drawnLook_);
     header->addWidget(title);
-    auto* intro = plainLabel(name + QStringLiteral(" reads your keyword rank through the Apple Ads API. Your key stays in this computer's keyring."), content);
+    auto* intro = plainLabel(
+        name + QStringLiteral(
+                   " reads your keyword rank through the Apple Ads API. Your key stays in this computer's keyring."),
+        content);
     intro->setWordWrap(true);
     intro->setFont(pixelFont(12.5));
     setTextColor(intro, theme_.text2);
@@ -140,8 +141,10 @@ QWidget* OnboardingView::buildContent() {
     picker->setSpacing(0);
     auto* group = new QButtonGroup(content);
     group->setExclusive(true);
-    importMode_ = new QPushButton(QString::fromStdString(OnboardingModel::modeLabel(OnboardingModel::Mode::importKey)), content);
-    createMode_ = new QPushButton(QString::fromStdString(OnboardingModel::modeLabel(OnboardingModel::Mode::create)), content);
+    importMode_ =
+        new QPushButton(QString::fromStdString(OnboardingModel::modeLabel(OnboardingModel::Mode::importKey)), content);
+    createMode_ =
+        new QPushButton(QString::fromStdString(OnboardingModel::modeLabel(OnboardingModel::Mode::create)), content);
     for (QPushButton* segment : {importMode_, createMode_}) {
         segment->setCheckable(true);
         group->addButton(segment);
@@ -163,10 +166,13 @@ QWidget* OnboardingView::buildContent() {
 QWidget* OnboardingView::buildImportCard() {
     auto* frame = new CalmCard(theme_, 8, 14, drawnLook_);
     QVBoxLayout* column = frame->column();
-    column->addWidget(helpText(QStringLiteral("Sign in to Apple Ads as your API user and open **Account Settings** › **API**. "
-                                              "The **Client ID**, **Team ID** and **Key ID** are shown there."),
-                               frame));
-    auto* pem = helpText(QStringLiteral("The private key is the .pem file saved when the key was made. Apple doesn't show it again."), frame);
+    column->addWidget(
+        helpText(QStringLiteral("Sign in to Apple Ads as your API user and open **Account Settings** › **API**. "
+                                "The **Client ID**, **Team ID** and **Key ID** are shown there."),
+                 frame));
+    auto* pem = helpText(
+        QStringLiteral("The private key is the .pem file saved when the key was made. Apple doesn't show it again."),
+        frame);
     setTextColor(pem, theme_.text2);
     column->addWidget(pem);
     auto* row = new QHBoxLayout();
@@ -179,7 +185,8 @@ QWidget* OnboardingView::buildImportCard() {
     toCreate->setObjectName(QStringLiteral("switchToCreate"));
     toCreate->setFlat(true);
     toCreate->setCursor(Qt::PointingHandCursor);
-    toCreate->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; text-align: left; }").arg(theme_.accent.name()));
+    toCreate->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; text-align: left; }").arg(theme_.accent.name()));
     connect(toCreate, &QPushButton::clicked, this, [this] { state_->setMode(OnboardingModel::Mode::create); });
     row->addWidget(toCreate);
     row->addStretch(1);
@@ -213,9 +220,10 @@ QWidget* OnboardingView::buildCreateCard() {
     };
 
     step(1, QStringLiteral("Give an Apple Account API access (once)"),
-         secondary(QStringLiteral("An account admin opens Apple Ads › **Account Settings** › **User Management**, invites a user "
-                                  "(or edits one) and picks the role **API Account Manager**. **API Account Read Only** works "
-                                  "too, but then ") +
+         secondary(QStringLiteral(
+                       "An account admin opens Apple Ads › **Account Settings** › **User Management**, invites a user "
+                       "(or edits one) and picks the role **API Account Manager**. **API Account Read Only** works "
+                       "too, but then ") +
                    name + QStringLiteral(" can't change bids. The invited person accepts the email invite.")));
     auto* signIn = new QWidget(frame);
     auto* signInRow = new QHBoxLayout(signIn);
@@ -230,7 +238,8 @@ QWidget* OnboardingView::buildCreateCard() {
     signInRow->addStretch(1);
     step(2, QStringLiteral("Sign in to Apple Ads as that API user"), signIn);
     step(3, QStringLiteral("Paste this public key there and save"),
-         secondary(name + QStringLiteral(" made a key pair for you. The private half stays on this computer; Apple only needs the public half below.")));
+         secondary(name + QStringLiteral(" made a key pair for you. The private half stays on this computer; Apple "
+                                         "only needs the public half below.")));
 
     publicKeyBlock_ = new QWidget(frame);
     auto* block = new QVBoxLayout(publicKeyBlock_);
@@ -269,8 +278,9 @@ QWidget* OnboardingView::buildCreateCard() {
     column->addWidget(publicKeyBlock_);
 
     step(4, QStringLiteral("Copy the three IDs back here"),
-         secondary(QStringLiteral("Apple then shows a **Client ID**, **Team ID** and **Key ID**. Paste each into the fields below, "
-                                  "then click **Test connection**.")));
+         secondary(QStringLiteral(
+             "Apple then shows a **Client ID**, **Team ID** and **Key ID**. Paste each into the fields below, "
+             "then click **Test connection**.")));
     return frame;
 }
 
@@ -286,7 +296,8 @@ QWidget* OnboardingView::buildKeyDetails() {
         setTextColor(l, theme_.text2);
         return l;
     };
-    auto field = [&](const QString& text, const QString& placeholder, QLineEdit*& edit, void (OnboardingModel::*set)(const std::string&)) {
+    auto field = [&](const QString& text, const QString& placeholder, QLineEdit*& edit,
+                     void (OnboardingModel::*set)(const std::string&)) {
         auto* row = new QHBoxLayout();
         row->setSpacing(10);
         row->addWidget(label(text));
@@ -431,7 +442,8 @@ void OnboardingView::refresh() {
     createKeyText_->setVisible(!importMode);
     keyStatus_->setText(QString::fromStdString(s.keyStatus()));
     setTextColor(keyStatus_, s.privateKeyPEM().empty() ? theme_.text2 : palette().color(QPalette::WindowText));
-    createKeyText_->setText(s.generated() ? QStringLiteral("Generated and kept on this computer") : QStringLiteral("Generate a key first"));
+    createKeyText_->setText(s.generated() ? QStringLiteral("Generated and kept on this computer")
+                                          : QStringLiteral("Generate a key first"));
 
     const OnboardingModel::Test& test = s.test();
     testRunning_->setVisible(test.kind == OnboardingModel::Test::Kind::running);
@@ -456,9 +468,7 @@ void OnboardingView::refresh() {
     fitContent();
 }
 
-bool OnboardingView::dismissable() const {
-    return model_ && model_->hasCredentials();
-}
+bool OnboardingView::dismissable() const { return model_ && model_->hasCredentials(); }
 
 void OnboardingView::reject() {
     // Escape and the window's close button end here; without credentials there is nowhere to go.

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include <QWidget>
 
 #include "Zentor/look/AppLook.h"
+
+#include <cstdint>
+#include <string>
 
 class QHBoxLayout;
 class QLabel;

@@ -1,13 +1,13 @@
 #include "Zentor/rank/BoldBoardHeader.h"
 
-#include <cmath>
-
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/rank/BoldCardDelegate.h"
 #include "ZentorCore/platform/Unicode.h"
+
+#include <cmath>
 
 namespace zentor {
 

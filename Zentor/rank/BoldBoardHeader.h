@@ -1,12 +1,12 @@
 #pragma once
 
-#include <vector>
-
 #include <QStringList>
 #include <QWidget>
 
 #include "Zentor/look/AppLook.h"
 #include "ZentorCore/rank/BoldColumn.h"
+
+#include <vector>
 
 namespace zentor {
 

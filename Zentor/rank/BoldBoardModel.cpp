@@ -1,12 +1,12 @@
 #include "Zentor/rank/BoldBoardModel.h"
 
-#include <map>
-#include <string_view>
-
-#include "Zentor/session/AppSession.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/session/AppSession.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/rank/VerdictGroups.h"
+
+#include <map>
+#include <string_view>
 
 namespace zentor {
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <string>
-#include <unordered_map>
-#include <vector>
-
 #include <QAbstractListModel>
 #include <QPointer>
 
 #include "Zentor/rank/BoldCardDisplay.h"
 #include "Zentor/rank/KeyedRowModel.h"
 #include "Zentor/rank/RowDisplayCache.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace zentor {
 

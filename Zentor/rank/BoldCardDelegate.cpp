@@ -1,7 +1,5 @@
 #include "Zentor/rank/BoldCardDelegate.h"
 
-#include <algorithm>
-
 #include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -11,18 +9,20 @@
 #include <QPainterPath>
 #include <QToolTip>
 
+#include "Zentor/foundation/PlainToolTip.h"
+#include "Zentor/look/BidChangedMark.h"
 #include "Zentor/look/BidNoteLine.h"
-#include "Zentor/look/PlainColors.h"
 #include "Zentor/look/LookPainting.h"
+#include "Zentor/look/PlainColors.h"
 #include "Zentor/look/PopularityDots.h"
 #include "Zentor/look/RankTile.h"
 #include "Zentor/look/ShareRing.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/look/BidChangedMark.h"
 #include "Zentor/rank/BoldBoardModel.h"
-#include "Zentor/foundation/PlainToolTip.h"
 #include "ZentorCore/rank/VerdictCardText.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -115,8 +115,8 @@ BoldCardDelegate::CardParts BoldCardDelegate::partsOf(const QRect& itemRect, con
                 constexpr double noteSide = 12;
                 double followers = card.row->hasNote ? noteSide + 5 : 0;
                 if (card.row->pending) followers += BidChangedMark::capsuleSize(*card.row->pending).width() + 5;
-                const double keywordWidth =
-                    std::clamp(textWidth(boldKeywordFont(), card.row->keyword), 0.0, std::max(0.0, cell.width() - followers));
+                const double keywordWidth = std::clamp(textWidth(boldKeywordFont(), card.row->keyword), 0.0,
+                                                       std::max(0.0, cell.width() - followers));
                 parts.keyword = QRectF(cell.x(), top, keywordWidth, first);
                 double next = parts.keyword.right() + 5;
                 if (card.row->hasNote) {
@@ -125,8 +125,9 @@ BoldCardDelegate::CardParts BoldCardDelegate::partsOf(const QRect& itemRect, con
                 }
                 if (card.row->pending) {
                     const QSize mark = BidChangedMark::capsuleSize(*card.row->pending);
-                    parts.bidMark = QRectF(next, top + (first - mark.height()) / 2,
-                                           std::min<double>(mark.width(), std::max(0.0, cell.right() - next)), mark.height());
+                    parts.bidMark =
+                        QRectF(next, top + (first - mark.height()) / 2,
+                               std::min<double>(mark.width(), std::max(0.0, cell.right() - next)), mark.height());
                 }
                 const double detailWidth = std::min(textWidth(boldCaptionFont(), detailText(card)), cell.width());
                 parts.detail = QRectF(cell.x(), top + first + 2, detailWidth, second);
@@ -163,10 +164,12 @@ BoldCardDelegate::CardParts BoldCardDelegate::partsOf(const QRect& itemRect, con
                     const double suggestedWidth = textWidth(boldSuggestedFont(), card.suggested);
                     parts.suggested = QRectF(right - suggestedWidth, top, suggestedWidth, first);
                     right -= suggestedWidth + 5;
-                    parts.arrow = QRectF(right - boldArrowSide, top + (first - boldArrowSide) / 2, boldArrowSide, boldArrowSide);
+                    parts.arrow =
+                        QRectF(right - boldArrowSide, top + (first - boldArrowSide) / 2, boldArrowSide, boldArrowSide);
                     right -= boldArrowSide + 5;
                 }
-                const double bidWidth = std::min(textWidth(boldBidFont(!suggestion), card.row->bid), std::max(0.0, right - cell.x()));
+                const double bidWidth =
+                    std::min(textWidth(boldBidFont(!suggestion), card.row->bid), std::max(0.0, right - cell.x()));
                 parts.bid = QRectF(right - bidWidth, top, bidWidth, first);
                 if (card.row->bidNote) parts.bidNote = QRectF(cell.x(), top + first + 1, cell.width(), second);
                 break;
@@ -202,7 +205,8 @@ QString BoldCardDelegate::help(Part part, const BoldCardDisplay& card) {
         case Part::bidMark: return card.row->pending ? plainToolTip(card.row->pendingHelp) : QString();
         case Part::bid: return card.row->bidHelp;
         case Part::suggested: return QStringLiteral("Bid Apple suggests for this keyword");
-        case Part::bidNote: return card.row->bidNote ? wrappedToolTip(QString::fromStdString(card.row->bidNote->help)) : QString();
+        case Part::bidNote:
+            return card.row->bidNote ? wrappedToolTip(QString::fromStdString(card.row->bidNote->help)) : QString();
         case Part::raise: return QStringLiteral("Open the bid raise preview for this keyword");
         case Part::none: return {};
     }
@@ -214,8 +218,10 @@ void BoldCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (!item) return;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    if (item->header) paintHeader(*painter, option.rect, item->kind, item->count);
-    else paintCard(*painter, option, model_.cards()[static_cast<std::size_t>(item->card)]);
+    if (item->header)
+        paintHeader(*painter, option.rect, item->kind, item->count);
+    else
+        paintCard(*painter, option, model_.cards()[static_cast<std::size_t>(item->card)]);
     painter->restore();
 }
 
@@ -273,7 +279,8 @@ void BoldCardDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& 
     drawLine(painter, parts.keyword, card.row->keyword, boldKeywordFont(), namesHidden_ ? theme_.text2 : primary,
              Qt::AlignLeft);
     if (card.row->hasNote) Symbols::paint(painter, "note.text", parts.note, theme_.text2);
-    if (card.row->pending && parts.bidMark.width() > 0) BidChangedMark::paint(painter, parts.bidMark.toRect(), *card.row->pending);
+    if (card.row->pending && parts.bidMark.width() > 0)
+        BidChangedMark::paint(painter, parts.bidMark.toRect(), *card.row->pending);
     drawLine(painter, parts.detail, parts.detailText, boldCaptionFont(), theme_.text2, Qt::AlignLeft);
     if (parts.dots.width() > 0) PopularityDots::paint(painter, parts.dots.toRect(), status.popularity, scheme_);
 
@@ -284,7 +291,8 @@ void BoldCardDelegate::paintCard(QPainter& painter, const QStyleOptionViewItem& 
     const QRectF* counters[] = {&parts.impressions, &parts.taps, &parts.installs, &parts.spend};
     const QString* counterTexts[] = {&card.row->impressions, &card.row->taps, &card.row->installs, &card.row->spend};
     for (std::size_t i = 0; i < 4; ++i)
-        if (!counters[i]->isEmpty()) drawLine(painter, *counters[i], *counterTexts[i], boldCounterFont(), primary, Qt::AlignRight);
+        if (!counters[i]->isEmpty())
+            drawLine(painter, *counters[i], *counterTexts[i], boldCounterFont(), primary, Qt::AlignRight);
 
     const bool suggestion = !card.suggested.isEmpty();
     const QColor bidColor = card.row->testBid ? PlainColors::orange() : (suggestion ? theme_.text2 : primary);
@@ -335,7 +343,8 @@ bool BoldCardDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QSt
 
 bool BoldCardDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) {
-    if (!event || !view || event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
+    if (!event || !view || event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
     const BoldCardDisplay* card = model_.cardAt(index.row());
     const QString text = card ? help(partAt(option.rect, *card, event->pos()), *card) : QString();
     if (text.isEmpty()) {

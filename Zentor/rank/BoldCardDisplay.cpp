@@ -1,7 +1,7 @@
 #include "Zentor/rank/BoldCardDisplay.h"
 
-#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/api/Money.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/rank/KeywordFilter.h"
 
 namespace zentor {

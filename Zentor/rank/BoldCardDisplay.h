@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstddef>
-
 #include <QString>
 
 #include "Zentor/rank/CalmRowDisplay.h"
+
+#include <cstddef>
 
 namespace zentor {
 

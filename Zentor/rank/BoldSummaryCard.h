@@ -1,13 +1,13 @@
 #pragma once
 
-#include <array>
-#include <optional>
-
 #include <QWidget>
 
 #include "Zentor/look/AppLook.h"
 #include "ZentorCore/platform/Days.h"
 #include "ZentorCore/rank/KeywordFilter.h"
+
+#include <array>
+#include <optional>
 
 class QLabel;
 

@@ -1,13 +1,13 @@
 #include "Zentor/rank/BoldVerdictChip.h"
 
-#include <cmath>
-
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/rank/BoldCardText.h"
+
+#include <cmath>
 
 namespace zentor {
 

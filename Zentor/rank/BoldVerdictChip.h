@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-
 #include <QAbstractButton>
 
 #include "Zentor/look/AppLook.h"
+
+#include <cstdint>
 
 namespace zentor {
 

@@ -1,23 +1,23 @@
 #include "Zentor/rank/CalmCellDelegate.h"
 
-#include <algorithm>
-
-#include <QFontDatabase>
 #include <QAbstractItemView>
+#include <QFontDatabase>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
 
+#include "Zentor/foundation/PlainToolTip.h"
+#include "Zentor/look/BidChangedMark.h"
 #include "Zentor/look/BidNoteLine.h"
+#include "Zentor/look/LookPainting.h"
 #include "Zentor/look/PopularityDots.h"
 #include "Zentor/look/RankTrack.h"
 #include "Zentor/look/ShareMeter.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/VerdictPill.h"
-#include "Zentor/look/BidChangedMark.h"
-#include "Zentor/look/LookPainting.h"
 #include "Zentor/rank/KeywordTableModel.h"
-#include "Zentor/foundation/PlainToolTip.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -66,7 +66,8 @@ void CalmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     LookPainting::drawItemBackground(*painter, background);
 
     const bool selected = option.state & QStyle::State_Selected;
-    const QColor primary = selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text);
+    const QColor primary =
+        selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text);
     const QColor secondary = selected ? primary : theme_.text2;
     const QRect cell = option.rect.adjusted(calmCellPadding, 0, -calmCellPadding, 0);
     const VerdictKind kind = row->status->verdict.kind();
@@ -78,7 +79,8 @@ void CalmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     // Qt 6.4 cannot ask for tabular figures; the system fixed font keeps digits aligned.
     mono.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
 
-    auto drawText = [&](const QRect& rect, const QString& text, const QColor& color, const QFont& f, Qt::Alignment align) {
+    auto drawText = [&](const QRect& rect, const QString& text, const QColor& color, const QFont& f,
+                        Qt::Alignment align) {
         painter->setFont(f);
         painter->setPen(color);
         painter->drawText(rect, static_cast<int>(align | Qt::TextSingleLine),
@@ -98,17 +100,17 @@ void CalmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
                      namesHidden_ ? secondary : primary, font, Qt::AlignLeft | Qt::AlignBottom);
             if (row->hasNote) {
                 const QFontMetrics metrics(font);
-                const int textWidth =
-                    std::min(metrics.horizontalAdvance(metrics.elidedText(row->keyword, Qt::ElideRight, textRoom)), textRoom);
-                const QRectF mark(cell.left() + textWidth + noteGap, cell.top() + half - noteMark - 1, noteMark, noteMark);
+                const int textWidth = std::min(
+                    metrics.horizontalAdvance(metrics.elidedText(row->keyword, Qt::ElideRight, textRoom)), textRoom);
+                const QRectF mark(cell.left() + textWidth + noteGap, cell.top() + half - noteMark - 1, noteMark,
+                                  noteMark);
                 Symbols::paint(*painter, "note.text", mark, secondary);
             }
             drawText(QRect(cell.left(), cell.top() + half + 1, cell.width(), half - 3), row->countryMatch, secondary,
                      caption, Qt::AlignLeft | Qt::AlignTop);
             break;
         }
-        case CalmColumn::verdict:
-        {
+        case CalmColumn::verdict: {
             const std::optional<std::string> title = row->verdictTitle.toStdString();
             VerdictPill::paint(*painter, cell, kind, title, theme_);
             if (row->pending) {
@@ -125,12 +127,14 @@ void CalmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             ShareMeter::paint(*painter, cell, row->status->lowShare, row->status->highShare, kind, 60, theme_,
                               selected ? std::optional(primary) : std::nullopt);
             break;
-        case CalmColumn::popularity:
-            PopularityDots::paint(*painter, cell, row->status->popularity, scheme_);
+        case CalmColumn::popularity: PopularityDots::paint(*painter, cell, row->status->popularity, scheme_); break;
+        case CalmColumn::impressions:
+            drawText(cell, row->impressions, primary, mono, Qt::AlignRight | Qt::AlignVCenter);
             break;
-        case CalmColumn::impressions: drawText(cell, row->impressions, primary, mono, Qt::AlignRight | Qt::AlignVCenter); break;
         case CalmColumn::taps: drawText(cell, row->taps, primary, mono, Qt::AlignRight | Qt::AlignVCenter); break;
-        case CalmColumn::installs: drawText(cell, row->installs, primary, mono, Qt::AlignRight | Qt::AlignVCenter); break;
+        case CalmColumn::installs:
+            drawText(cell, row->installs, primary, mono, Qt::AlignRight | Qt::AlignVCenter);
+            break;
         case CalmColumn::spend: drawText(cell, row->spend, primary, mono, Qt::AlignRight | Qt::AlignVCenter); break;
         case CalmColumn::bid: {
             const QColor amount = row->testBid ? calmTestOrange : primary;
@@ -155,13 +159,18 @@ void CalmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             if (row->status->suggestedBid) {
                 QFont semibold = mono;
                 semibold.setWeight(QFont::DemiBold);
-                drawText(cell, row->suggested, selected ? primary : theme_.accent, semibold, Qt::AlignRight | Qt::AlignVCenter);
+                drawText(cell, row->suggested, selected ? primary : theme_.accent, semibold,
+                         Qt::AlignRight | Qt::AlignVCenter);
             } else {
                 drawText(cell, row->suggested, secondary, mono, Qt::AlignRight | Qt::AlignVCenter);
             }
             break;
-        case CalmColumn::campaign: drawText(cell, row->campaign, secondary, font, Qt::AlignLeft | Qt::AlignVCenter); break;
-        case CalmColumn::adGroup: drawText(cell, row->adGroup, secondary, font, Qt::AlignLeft | Qt::AlignVCenter); break;
+        case CalmColumn::campaign:
+            drawText(cell, row->campaign, secondary, font, Qt::AlignLeft | Qt::AlignVCenter);
+            break;
+        case CalmColumn::adGroup:
+            drawText(cell, row->adGroup, secondary, font, Qt::AlignLeft | Qt::AlignVCenter);
+            break;
     }
     painter->restore();
 }

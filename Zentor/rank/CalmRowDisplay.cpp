@@ -1,14 +1,14 @@
 #include "Zentor/rank/CalmRowDisplay.h"
 
-#include <tuple>
-
 #include <QLocale>
 
-#include "ZentorCore/platform/MoneyFormat.h"
-#include "Zentor/look/BidChangedMark.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/look/BidChangedMark.h"
 #include "ZentorCore/api/Money.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/rank/CountryMatchText.h"
+
+#include <tuple>
 
 namespace zentor {
 
@@ -52,10 +52,12 @@ CalmRowDisplay CalmRowDisplay::make(const KeywordRow& row, NameMask* mask, bool 
     } else {
         display.bid = QStringLiteral("\u2013");
     }
-    if (testBid) display.bidHelp = QStringLiteral("Test mode: not sent to Apple Ads");
+    if (testBid)
+        display.bidHelp = QStringLiteral("Test mode: not sent to Apple Ads");
     else if (status.currentBid && status.bidInherited)
         display.bidHelp = QStringLiteral("Inherited from the ad group's default bid");
-    else display.bidHelp = QStringLiteral("Keyword bid");
+    else
+        display.bidHelp = QStringLiteral("Keyword bid");
     if (bidNote) {
         display.bidNoteLine = qs(bidNote->line);
         display.bidNoteHelp = qs(bidNote->help);
@@ -78,9 +80,9 @@ CalmRowDisplay CalmRowDisplay::make(const KeywordRow& row, NameMask* mask, bool 
 bool CalmRowDisplay::showsSameAs(const CalmRowDisplay& other) const {
     if (this == &other) return true;
     auto shown = [](const CalmRowDisplay& d) {
-        return std::tie(d.rowId, d.trend, d.keyword, d.countryMatch, d.verdictTitle, d.impressions, d.taps,
-                        d.installs, d.spend, d.bid, d.bidHelp, d.testBid, d.bidNote, d.bidNoteLine, d.bidNoteHelp,
-                        d.suggested, d.campaign, d.adGroup, d.pending, d.pendingHelp, d.hasNote, d.noteHelp);
+        return std::tie(d.rowId, d.trend, d.keyword, d.countryMatch, d.verdictTitle, d.impressions, d.taps, d.installs,
+                        d.spend, d.bid, d.bidHelp, d.testBid, d.bidNote, d.bidNoteLine, d.bidNoteHelp, d.suggested,
+                        d.campaign, d.adGroup, d.pending, d.pendingHelp, d.hasNote, d.noteHelp);
     };
     const bool sameStatus = status == other.status || (status && other.status && *status == *other.status);
     return sameStatus && shown(*this) == shown(other);

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-
 #include <QString>
 
 #include "ZentorCore/bids/BidChangeEntry.h"
 #include "ZentorCore/bids/BidNote.h"
 #include "ZentorCore/rank/KeywordRows.h"
 #include "ZentorCore/support/RowNotes.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace zentor {
 

@@ -1,9 +1,9 @@
 #include "Zentor/rank/ChipFlowLayout.h"
 
-#include <algorithm>
-
 #include "Zentor/rank/LineStack.h"
 #include "ZentorCore/rank/ChipFlow.h"
+
+#include <algorithm>
 
 namespace zentor {
 

@@ -7,11 +7,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/foundation/NameMask.h"
 
 namespace zentor {
 
@@ -33,7 +33,10 @@ std::string footnote(const std::string& shownTerm, const std::string& country) {
 
 DailyRankSheet::DailyRankSheet(DailyRankRequest request, AppSession* session, NameMask* mask, AppLook look,
                                QWidget* parent)
-    : QDialog(parent), request_(std::move(request)), session_(session), mask_(mask),
+    : QDialog(parent),
+      request_(std::move(request)),
+      session_(session),
+      mask_(mask),
       theme_(AppLooks::theme(look, colorSchemeOf(palette()))) {
     setObjectName(QStringLiteral("dailyRankSheet"));
     setWindowModality(Qt::WindowModal);
@@ -65,8 +68,8 @@ DailyRankSheet::DailyRankSheet(DailyRankRequest request, AppSession* session, Na
     column_->addLayout(bottom);
 
     if (session_) {
-        for (auto signal : {&AppSession::dailyIndexChanged, &AppSession::dailyLoadingChanged,
-                            &AppSession::dailyErrorChanged}) {
+        for (auto signal :
+             {&AppSession::dailyIndexChanged, &AppSession::dailyLoadingChanged, &AppSession::dailyErrorChanged}) {
             connect(session_, signal, this, &DailyRankSheet::rebuild);
         }
         session_->loadDaily(false);
@@ -94,9 +97,10 @@ void DailyRankSheet::rebuild() {
         lines_ = DailyRankText::lines(*series);
         auto* card = new QFrame(body_);
         card->setObjectName(QStringLiteral("dailyRankCard"));
-        card->setStyleSheet(QStringLiteral("#dailyRankCard { background: %1; border: 1px solid %2; border-radius: %3px; }")
-                                .arg(theme_.card.name(QColor::HexArgb), theme_.cardBorder.name(QColor::HexArgb))
-                                .arg(theme_.cardRadius));
+        card->setStyleSheet(
+            QStringLiteral("#dailyRankCard { background: %1; border: 1px solid %2; border-radius: %3px; }")
+                .arg(theme_.card.name(QColor::HexArgb), theme_.cardBorder.name(QColor::HexArgb))
+                .arg(theme_.cardRadius));
         auto* grid = new QGridLayout(card);
         grid->setContentsMargins(14, 10, 14, 10);
         grid->setHorizontalSpacing(24);

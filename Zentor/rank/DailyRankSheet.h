@@ -1,15 +1,15 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QDialog>
 #include <QPointer>
 
 #include "Zentor/look/AppLook.h"
 #include "Zentor/session/DailyRankRequest.h"
 #include "ZentorCore/rank/DailyShareIndex.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-
 #include <QAbstractItemModel>
 
 #include "ZentorCore/rank/RowUpdate.h"
+
+#include <functional>
 
 namespace zentor {
 

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "Zentor/session/ChangeBidRequest.h"
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/ChangeBidRequest.h"
 #include "ZentorCore/rank/BottomBarText.h"
 
 namespace zentor {

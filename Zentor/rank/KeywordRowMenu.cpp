@@ -1,21 +1,21 @@
 #include "Zentor/rank/KeywordRowMenu.h"
 
-#include "ZentorCore/platform/MoneyFormat.h"
-#include "Zentor/session/ChangeBidRequest.h"
-#include "Zentor/look/KeywordListSelection.h"
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/Pasteboard.h"
+#include "Zentor/look/KeywordListSelection.h"
 #include "Zentor/rank/RankRowCells.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/foundation/NameMask.h"
+#include "Zentor/session/ChangeBidRequest.h"
 #include "Zentor/support/model/NotesModel.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/rank/CountryMatchText.h"
 #include "ZentorCore/rank/RowCopy.h"
 #include "ZentorCore/support/RowMenu.h"
 
 namespace zentor {
 
-KeywordRowMenu* KeywordRowMenu::forRow(AppSession& session, const std::string& rowId, NameMask& mask,
-                                       QWidget* parent, NotesModel* notes) {
+KeywordRowMenu* KeywordRowMenu::forRow(AppSession& session, const std::string& rowId, NameMask& mask, QWidget* parent,
+                                       NotesModel* notes) {
     std::set<std::string> ids{rowId};
     if (session.selection().count(rowId)) ids = session.selection();
     auto* menu = new KeywordRowMenu(session, session.rows(), std::move(ids), mask, parent, notes);
@@ -25,8 +25,7 @@ KeywordRowMenu* KeywordRowMenu::forRow(AppSession& session, const std::string& r
 
 KeywordRowMenu::KeywordRowMenu(AppSession& session, std::vector<KeywordRow> rows, std::set<std::string> ids,
                                NameMask& mask, QWidget* parent, NotesModel* notes)
-    : QMenu(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes()),
-      ids_(std::move(ids)) {
+    : QMenu(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes()), ids_(std::move(ids)) {
     setObjectName(QStringLiteral("keywordRowMenu"));
     for (auto& row : rows)
         if (ids_.count(row.id())) menuRows_.push_back(std::move(row));

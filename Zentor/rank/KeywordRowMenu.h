@@ -1,13 +1,13 @@
 #pragma once
 
-#include <set>
-#include <string>
-#include <vector>
-
 #include <QMenu>
 
 #include "ZentorCore/rank/KeywordRows.h"
 #include "ZentorCore/support/RowNotes.h"
+
+#include <set>
+#include <string>
+#include <vector>
 
 namespace zentor {
 

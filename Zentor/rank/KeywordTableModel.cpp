@@ -1,8 +1,8 @@
 #include "Zentor/rank/KeywordTableModel.h"
 
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/PlainToolTip.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/foundation/NameMask.h"
 #include "Zentor/support/model/NotesModel.h"
 
 namespace zentor {
@@ -80,9 +80,12 @@ QVariant KeywordTableModel::data(const QModelIndex& index, int role) const {
     if (role == SecondLineRole) return column == CalmColumn::keyword ? QVariant(row->countryMatch) : QVariant();
     if (role == Qt::TextAlignmentRole) {
         switch (column) {
-            case CalmColumn::impressions: case CalmColumn::taps: case CalmColumn::installs:
-            case CalmColumn::spend: case CalmColumn::bid: case CalmColumn::suggested:
-                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            case CalmColumn::impressions:
+            case CalmColumn::taps:
+            case CalmColumn::installs:
+            case CalmColumn::spend:
+            case CalmColumn::bid:
+            case CalmColumn::suggested: return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
             default: return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         }
     }

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <QAbstractTableModel>
 #include <QPointer>
 
@@ -10,6 +7,9 @@
 #include "Zentor/rank/KeyedRowModel.h"
 #include "Zentor/rank/RowDisplayCache.h"
 #include "ZentorCore/rank/CalmColumn.h"
+
+#include <string>
+#include <vector>
 
 namespace zentor {
 

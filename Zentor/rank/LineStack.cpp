@@ -1,8 +1,8 @@
 #include "Zentor/rank/LineStack.h"
 
-#include <algorithm>
-
 #include <QLayoutItem>
+
+#include <algorithm>
 
 namespace zentor::LineStack {
 

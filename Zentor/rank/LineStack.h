@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include <QRect>
 
 #include "ZentorCore/rank/ChipFlow.h"
+
+#include <vector>
 
 class QLayoutItem;
 

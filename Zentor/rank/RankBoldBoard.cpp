@@ -1,30 +1,32 @@
 #include "Zentor/rank/RankBoldBoard.h"
 
-#include <algorithm>
-#include <set>
-#include <vector>
-
 #include <QItemSelectionModel>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/foundation/Pasteboard.h"
+#include "Zentor/look/KeywordListSelection.h"
 #include "Zentor/rank/BoldBoardHeader.h"
 #include "Zentor/rank/BoldBoardList.h"
 #include "Zentor/rank/BoldBoardModel.h"
 #include "Zentor/rank/BoldCardDelegate.h"
 #include "Zentor/rank/KeywordBottomBar.h"
-#include "Zentor/look/KeywordListSelection.h"
 #include "Zentor/rank/KeywordRowMenu.h"
-#include "Zentor/foundation/Pasteboard.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/foundation/NameMask.h"
 #include "Zentor/support/model/NotesModel.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
 
 namespace zentor {
 
 RankBoldBoard::RankBoldBoard(AppSession& session, NameMask* mask, QWidget* parent)
-    : LookWidget(parent), session_(session), mask_(mask ? mask : session.mask()),
+    : LookWidget(parent),
+      session_(session),
+      mask_(mask ? mask : session.mask()),
       flags_(BoldColumns::flags(BoldColumns::unmeasuredWidth)) {
     setObjectName(QStringLiteral("boldBoard"));
     model_ = new BoldBoardModel(session_, mask_.data(), this);
@@ -53,8 +55,8 @@ RankBoldBoard::RankBoldBoard(AppSession& session, NameMask* mask, QWidget* paren
     bottomBar_ = new KeywordBottomBar(session_, this);
     layout->addWidget(bottomBar_);
 
-    KeywordListSelection::attachCommands(*view_, this, [this] { copySelection(); },
-                                         [this](const QModelIndex& index) { return menuFor(index); });
+    KeywordListSelection::attachCommands(
+        *view_, this, [this] { copySelection(); }, [this](const QModelIndex& index) { return menuFor(index); });
     connect(delegate_, &BoldCardDelegate::raiseRequested, this, &RankBoldBoard::raiseRow);
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RankBoldBoard::pushSelectionToSession);
@@ -65,11 +67,12 @@ RankBoldBoard::RankBoldBoard(AppSession& session, NameMask* mask, QWidget* paren
     // Test bids and the bid history reach the rows through rowsChanged: one rebuild per change.
     connect(&session_, &AppSession::selectionChanged, this, &RankBoldBoard::pullSelectionFromSession);
     if (auto* notes = model_->notes()) connect(notes, &NotesModel::fileChanged, this, &RankBoldBoard::rebuildRows);
-    if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, [this] {
-        // A new list: the masked texts at once, and the scroll position starts over.
-        rebuildRows();
-        view_->scrollToTop();
-    });
+    if (mask_)
+        connect(mask_.data(), &NameMask::enabledChanged, this, [this] {
+            // A new list: the masked texts at once, and the scroll position starts over.
+            rebuildRows();
+            view_->scrollToTop();
+        });
 
     applyTheme();
     updateBottomBar();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include <QPointer>
 
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/rank/BoldColumn.h"
+
+#include <optional>
+#include <string>
 
 class QListView;
 class QModelIndex;

@@ -18,7 +18,8 @@ RankBoldCards::RankBoldCards(AppSession& session, QWidget* parent) : LookWidget(
     row_->addWidget(summary_);
 
     connect(behind_, &BoldBehindCard::raiseRequested, this, [this] { raiseAllBehind(session_); });
-    connect(summary_, &BoldSummaryCard::kindToggled, this, [this](VerdictKind kind) { toggleVerdictKind(kind, session_); });
+    connect(summary_, &BoldSummaryCard::kindToggled, this,
+            [this](VerdictKind kind) { toggleVerdictKind(kind, session_); });
     for (auto signal : {&AppSession::filterChanged, &AppSession::rowsChanged, &AppSession::resultChanged})
         connect(&session_, signal, this, &RankBoldCards::refresh);
     refresh();

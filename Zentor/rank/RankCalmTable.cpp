@@ -1,8 +1,5 @@
 #include "Zentor/rank/RankCalmTable.h"
 
-#include <algorithm>
-#include <vector>
-
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QResizeEvent>
@@ -10,15 +7,18 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/foundation/Pasteboard.h"
+#include "Zentor/look/KeywordListSelection.h"
 #include "Zentor/rank/CalmCellDelegate.h"
 #include "Zentor/rank/KeywordBottomBar.h"
-#include "Zentor/look/KeywordListSelection.h"
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
-#include "Zentor/foundation/Pasteboard.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/foundation/NameMask.h"
 #include "Zentor/support/model/NotesModel.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace zentor {
 
@@ -52,8 +52,8 @@ RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* paren
     bottomBar_ = new KeywordBottomBar(session_, this);
     layout->addWidget(bottomBar_);
 
-    KeywordListSelection::attachCommands(*view_, this, [this] { copySelection(); },
-                                         [this](const QModelIndex& index) { return menuFor(index); });
+    KeywordListSelection::attachCommands(
+        *view_, this, [this] { copySelection(); }, [this](const QModelIndex& index) { return menuFor(index); });
     connect(view_->horizontalHeader(), &QHeaderView::sectionClicked, this, &RankCalmTable::sortByHeader);
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RankCalmTable::pushSelectionToSession);
@@ -64,10 +64,11 @@ RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* paren
     connect(&session_, &AppSession::rowsChanged, this, &RankCalmTable::rebuildRows);
     connect(&session_, &AppSession::selectionChanged, this, &RankCalmTable::pullSelectionFromSession);
     if (auto* notes = model_->notes()) connect(notes, &NotesModel::fileChanged, this, &RankCalmTable::rebuildRows);
-    if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, [this] {
-        applyFit();
-        rebuildRows();
-    });
+    if (mask_)
+        connect(mask_.data(), &NameMask::enabledChanged, this, [this] {
+            applyFit();
+            rebuildRows();
+        });
 
     applyTheme();
     applyFit();
@@ -110,7 +111,8 @@ void RankCalmTable::applyFit() {
     header->setMinimumSectionSize(0);
     for (int i = 0; i < model_->columnCount(); ++i) {
         const CalmColumn column = model_->columnAt(i);
-        header->setSectionResizeMode(i, column == CalmColumn::keyword ? QHeaderView::Stretch : QHeaderView::Interactive);
+        header->setSectionResizeMode(i,
+                                     column == CalmColumn::keyword ? QHeaderView::Stretch : QHeaderView::Interactive);
         header->resizeSection(i, CalmColumns::idealWidth(column));
     }
     appliedWidths_.clear();
@@ -132,7 +134,8 @@ void RankCalmTable::applyWidths() {
     appliedWidths_ = std::move(widths);
     auto* header = view_->horizontalHeader();
     for (int i = 0; i < model_->columnCount(); ++i) {
-        if (model_->columnAt(i) != CalmColumn::keyword) header->resizeSection(i, appliedWidths_[static_cast<std::size_t>(i)]);
+        if (model_->columnAt(i) != CalmColumn::keyword)
+            header->resizeSection(i, appliedWidths_[static_cast<std::size_t>(i)]);
     }
 }
 

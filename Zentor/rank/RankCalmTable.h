@@ -1,13 +1,13 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QPointer>
 
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/rank/CalmColumn.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 class QTableView;
 

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Zentor/foundation/LiteralTitle.h"
 #include "Zentor/look/CalmStyles.h"
 #include "Zentor/look/FittedPicker.h"
 #include "Zentor/look/Symbols.h"
@@ -16,7 +17,6 @@
 #include "Zentor/rank/RaiseAllBehind.h"
 #include "Zentor/rank/SplitRowLayout.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/foundation/LiteralTitle.h"
 #include "ZentorCore/rank/BoldCardText.h"
 #include "ZentorCore/rank/FilterBarNote.h"
 #include "ZentorCore/rank/RankSortMenu.h"
@@ -114,9 +114,8 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
     for (KeywordSortKey key : RankSortMenu::items()) {
         QAction* item = menu->addAction(literalTitle(title(key)));
         item->setData(static_cast<int>(key));
-        connect(item, &QAction::triggered, this, [this, key] {
-            session_.setSortOrder(RankSortMenu::pickSort(key, session_.sortOrder()));
-        });
+        connect(item, &QAction::triggered, this,
+                [this, key] { session_.setSortOrder(RankSortMenu::pickSort(key, session_.sortOrder())); });
     }
     sort_->setMenu(menu);
     sort_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -166,11 +165,11 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
     row_->addTrailingWidget(raiseBehind_);
 
     connect(period_, &QComboBox::currentIndexChanged, this, [this] {
-        if (auto period = periodFromRawValue(period_->currentData().toString().toStdString())) session_.setPeriod(*period);
+        if (auto period = periodFromRawValue(period_->currentData().toString().toStdString()))
+            session_.setPeriod(*period);
     });
-    connect(range_, &QComboBox::currentIndexChanged, this, [this] {
-        session_.setRangeDays(range_->currentData().toLongLong());
-    });
+    connect(range_, &QComboBox::currentIndexChanged, this,
+            [this] { session_.setRangeDays(range_->currentData().toLongLong()); });
     connect(slot_, &QComboBox::currentIndexChanged, this, [this] {
         if (auto slot = slotFromRawValue(slot_->currentData().toString().toStdString())) session_.setSlot(*slot);
     });
@@ -226,8 +225,7 @@ QSize RankFilterBar::minimumSizeHint() const {
 int RankFilterBar::idealWidth(bool withRange) const {
     int width = row_->oneLineWidth();
     const bool counted = withRange && session_.result() != nullptr;
-    if (counted != showsRange())
-        width += (counted ? 1 : -1) * (rangeText_->sizeHint().width() + filterBarSpacing);
+    if (counted != showsRange()) width += (counted ? 1 : -1) * (rangeText_->sizeHint().width() + filterBarSpacing);
     return width;
 }
 
@@ -317,17 +315,19 @@ void RankFilterBar::restyle() {
     // White on the accent, as the button's title.
     Symbols::apply(raiseBehind_, "arrow.up", Qt::white);
     const QString capsule = colors.capsuleControls
-                                ? QStringLiteral("QToolButton { border: 1px solid %1; border-radius: 10px; padding: 2px 10px; }"
-                                                 "QToolButton:checked { background: %2; color: %3; border-color: %3; }")
-                                      .arg(colors.cardBorder.name(QColor::HexArgb), colors.accentSoft.name(QColor::HexArgb),
-                                           colors.accent.name(QColor::HexArgb))
+                                ? QStringLiteral(
+                                      "QToolButton { border: 1px solid %1; border-radius: 10px; padding: 2px 10px; }"
+                                      "QToolButton:checked { background: %2; color: %3; border-color: %3; }")
+                                      .arg(colors.cardBorder.name(QColor::HexArgb),
+                                           colors.accentSoft.name(QColor::HexArgb), colors.accent.name(QColor::HexArgb))
                                 : QString();
     paused_->setStyleSheet(capsule);
     // The menu's arrow sits at the capsule's right end, centred, rather than in its corner.
-    sort_->setStyleSheet(capsule.isEmpty() ? capsule
-                                           : capsule + QStringLiteral("QToolButton { padding-right: 20px; }"
-                                                                      "QToolButton::menu-indicator { subcontrol-origin: padding;"
-                                                                      " subcontrol-position: right center; right: 6px; }"));
+    sort_->setStyleSheet(capsule.isEmpty()
+                             ? capsule
+                             : capsule + QStringLiteral("QToolButton { padding-right: 20px; }"
+                                                        "QToolButton::menu-indicator { subcontrol-origin: padding;"
+                                                        " subcontrol-position: right center; right: 6px; }"));
     chooseVariant();
 }
 

@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/AppIconView.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/rank/RankModeButton.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/model/AppModel.h"
-#include "Zentor/foundation/NameMask.h"
 
 namespace zentor {
 
@@ -77,8 +77,10 @@ void RankLookHeader::refresh() {
     if (icon_->url() != url) icon_->setUrl(url);
 
     std::string name = "App " + adamId;
-    if (model_) name = model_->appName(adamId);
-    else if (mask_) name = mask_->app(adamId, name);
+    if (model_)
+        name = model_->appName(adamId);
+    else if (mask_)
+        name = mask_->app(adamId, name);
     name_->setText(QString::fromStdString(name));
     setTextColor(name_, hidden ? bold.text2 : palette().color(QPalette::WindowText));
     id_->setText(QString::fromStdString(mask_ ? mask_->appId(adamId) : "App " + adamId));

@@ -1,13 +1,13 @@
 #include "Zentor/rank/RankModeButton.h"
 
-#include <cmath>
-
 #include <QFontMetricsF>
 #include <QPainter>
 
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+
+#include <cmath>
 
 namespace zentor {
 
@@ -20,7 +20,9 @@ constexpr double modeButtonPadY = 6;
 }  // namespace
 
 RankModeButton::RankModeButton(DetailMode mode, std::string symbol, QWidget* parent)
-    : QAbstractButton(parent), mode_(mode), symbol_(std::move(symbol)),
+    : QAbstractButton(parent),
+      mode_(mode),
+      symbol_(std::move(symbol)),
       theme_(AppLooks::theme(AppLook::bold, ColorScheme::light)) {
     const QString title = QString::fromStdString(rawValue(mode));
     setText(title);
@@ -50,7 +52,8 @@ void RankModeButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (selected_) LookPainting::fillCapsule(painter, QRectF(rect()), theme_.accent);
     const QColor ink = selected_ ? QColor(Qt::white) : theme_.text2;
-    LookPainting::drawSymbolTitle(painter, QPointF(modeButtonPadX, height() / 2.0), symbol_, text(), modeButtonFont(), ink);
+    LookPainting::drawSymbolTitle(painter, QPointF(modeButtonPadX, height() / 2.0), symbol_, text(), modeButtonFont(),
+                                  ink);
 }
 
 }  // namespace zentor

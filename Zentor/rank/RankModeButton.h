@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-
 #include <QAbstractButton>
 
 #include "Zentor/look/AppLook.h"
 #include "Zentor/session/DetailMode.h"
+
+#include <string>
 
 namespace zentor {
 

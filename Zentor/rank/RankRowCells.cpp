@@ -2,12 +2,12 @@
 
 #include <QLocale>
 
-#include "ZentorCore/platform/MoneyFormat.h"
-#include "Zentor/rank/CalmRowDisplay.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/rank/CalmRowDisplay.h"
 #include "ZentorCore/api/Money.h"
-#include "ZentorCore/rank/KeywordFilter.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/rank/CountryMatchText.h"
+#include "ZentorCore/rank/KeywordFilter.h"
 
 namespace zentor {
 
@@ -20,9 +20,9 @@ std::string localeInteger(std::int64_t value) {
 }  // namespace
 
 const std::vector<std::string>& rankCopyHeaders() {
-    static const std::vector<std::string> headers = {"Keyword", "Match",  "Country",   "Rank",    "Share",
-                                                     "Popularity", "Impressions", "Taps", "Installs", "Spend",
-                                                     "Bid",     "Suggested", "Verdict", "Campaign", "Ad group"};
+    static const std::vector<std::string> headers = {"Keyword",    "Match",       "Country", "Rank",     "Share",
+                                                     "Popularity", "Impressions", "Taps",    "Installs", "Spend",
+                                                     "Bid",        "Suggested",   "Verdict", "Campaign", "Ad group"};
     return headers;
 }
 

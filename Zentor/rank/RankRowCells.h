@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ZentorCore/rank/KeywordRows.h"
+
 #include <string>
 #include <vector>
-
-#include "ZentorCore/rank/KeywordRows.h"
 
 namespace zentor {
 

@@ -1,8 +1,5 @@
 #include "Zentor/rank/RankVerdictCards.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -13,6 +10,9 @@
 #include "Zentor/rank/VerdictToggle.h"
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/rank/VerdictCardText.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor {
 
@@ -59,7 +59,8 @@ QSize VerdictCard::minimumSizeHint() const { return {120, verdictCardHeight}; }
 
 int VerdictCard::heightForWidth(int width) const {
     const int extraLines = std::max<int>(0, static_cast<int>(titleAt(width).lines.size()) - 1);
-    return verdictCardHeight + static_cast<int>(std::ceil(QFontMetricsF(verdictCardTitleFont()).lineSpacing() * extraLines));
+    return verdictCardHeight +
+           static_cast<int>(std::ceil(QFontMetricsF(verdictCardTitleFont()).lineSpacing() * extraLines));
 }
 
 WrappedText VerdictCard::titleAt(int width) const {
@@ -155,8 +156,8 @@ void RankVerdictCards::refresh() {
         const std::int64_t count = counts[kind];
         const bool on = (searching || selected) && count > 0;
         card->setState(count, on, look);
-        card->setToolTip(QString::fromStdString(searching ? VerdictCardText::searchingHelp
-                                                          : verdictToggleHelp(kind, selected)));
+        card->setToolTip(
+            QString::fromStdString(searching ? VerdictCardText::searchingHelp : verdictToggleHelp(kind, selected)));
         card->setAccessibleDescription(on ? QStringLiteral("selected") : QString());
     }
 }

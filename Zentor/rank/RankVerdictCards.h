@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
-
 #include <QAbstractButton>
 
 #include "Zentor/look/LookWidget.h"
 #include "Zentor/look/WrappedText.h"
+
+#include <array>
 
 namespace zentor {
 

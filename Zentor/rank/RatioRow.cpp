@@ -1,11 +1,11 @@
 #include "Zentor/rank/RatioRow.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QWidget>
 
 #include "ZentorCore/rank/RatioSplit.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor {
 
@@ -55,7 +55,8 @@ void RatioRow::setGeometry(const QRect& rect) {
     const int firstEnd = rect.x() + static_cast<int>(std::lround(split.first));
     const int secondStart = rect.x() + static_cast<int>(std::lround(split.first + spacing_));
     const int secondEnd = rect.x() + static_cast<int>(std::lround(split.first + spacing_ + split.second));
-    if (QLayoutItem* first = itemAt(0)) first->setGeometry(QRect(rect.x(), rect.y(), firstEnd - rect.x(), rect.height()));
+    if (QLayoutItem* first = itemAt(0))
+        first->setGeometry(QRect(rect.x(), rect.y(), firstEnd - rect.x(), rect.height()));
     if (QLayoutItem* second = itemAt(1))
         second->setGeometry(QRect(secondStart, rect.y(), secondEnd - secondStart, rect.height()));
 }

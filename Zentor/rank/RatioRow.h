@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include "Zentor/look/ItemListLayout.h"
+
+#include <optional>
 
 namespace zentor {
 

@@ -1,12 +1,12 @@
 #include "Zentor/rank/RowDisplayCache.h"
 
-#include <optional>
-
-#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/platform/Days.h"
+#include "ZentorCore/platform/MoneyFormat.h"
+
+#include <optional>
 
 namespace zentor {
 
@@ -45,7 +45,9 @@ std::vector<const CalmRowDisplay*> RowDisplayCache::displays(AppSession& session
     const std::string& adamId = session.key().adamId;
     const TimePoint now = session.now();
     const ZonedCalendar& calendar = session.calendar();
-    const BidHistoryText::MoneyText money = [](const Money& amount) { return formatMoney(amount.amount, amount.currency); };
+    const BidHistoryText::MoneyText money = [](const Money& amount) {
+        return formatMoney(amount.amount, amount.currency);
+    };
     marked = 0;
     for (const auto& row : rows) {
         const KeywordRankStatus& status = *row.status;
@@ -58,8 +60,9 @@ std::vector<const CalmRowDisplay*> RowDisplayCache::displays(AppSession& session
                                                 calendar, money);
             const RowNote* note =
                 notes ? notes->note(NoteKey{accountId, adamId, NoteKind::keyword, status.keywordId}) : nullptr;
-            made = made_.emplace(&status, CalmRowDisplay::make(row, mask, testIds.count(status.keywordId) > 0,
-                                                               std::move(pending), std::move(bidNote), note))
+            made = made_
+                       .emplace(&status, CalmRowDisplay::make(row, mask, testIds.count(status.keywordId) > 0,
+                                                              std::move(pending), std::move(bidNote), note))
                        .first;
         }
         if (made->second.pending) ++marked;

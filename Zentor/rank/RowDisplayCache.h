@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Zentor/rank/CalmRowDisplay.h"
+#include "ZentorCore/platform/Clock.h"
+
 #include <optional>
 #include <unordered_map>
 #include <vector>
-
-#include "Zentor/rank/CalmRowDisplay.h"
-#include "ZentorCore/platform/Clock.h"
 
 class QObject;
 

@@ -1,11 +1,11 @@
 #include "Zentor/rank/SplitRowLayout.h"
 
-#include <algorithm>
-
 #include <QWidgetItem>
 
 #include "Zentor/rank/LineStack.h"
 #include "ZentorCore/rank/ChipFlow.h"
+
+#include <algorithm>
 
 namespace zentor {
 

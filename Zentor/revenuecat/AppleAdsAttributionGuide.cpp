@@ -6,9 +6,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTextOption>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextOption>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -42,10 +42,11 @@ AppleAdsAttributionGuide::AppleAdsAttributionGuide(AppLook look, QWidget* parent
     auto* title = new QLabel(QStringLiteral("Connect Apple Ads to RevenueCat"), content);
     FormTitle::apply(title, 20, drawn);
     stack->addWidget(title);
-    stack->addWidget(noteLabel("RevenueCat can tell which Apple Ads campaign, ad group and keyword brought each trial "
-                               "and purchase. Vantiro shows those numbers next to your ads. Set this up once in each "
-                               "RevenueCat project.",
-                               12.5, colors.text2, content));
+    stack->addWidget(
+        noteLabel("RevenueCat can tell which Apple Ads campaign, ad group and keyword brought each trial "
+                  "and purchase. Vantiro shows those numbers next to your ads. Set this up once in each "
+                  "RevenueCat project.",
+                  12.5, colors.text2, content));
 
     const auto note = [&](const std::string& text, QWidget* owner) {
         QLabel* label = styledLabel(text, 12, InlineSpans::boldAndCode, owner);
@@ -74,9 +75,10 @@ AppleAdsAttributionGuide::AppleAdsAttributionGuide(AppLook look, QWidget* parent
 
     {
         auto [row, body] = step(1, "In your app's code");
-        body->addWidget(bodyText("Turn on Apple Ads attribution in the RevenueCat SDK, right after "
-                                 "`Purchases.configure(...)`, then ship an app update:",
-                                 row));
+        body->addWidget(
+            bodyText("Turn on Apple Ads attribution in the RevenueCat SDK, right after "
+                     "`Purchases.configure(...)`, then ship an app update:",
+                     row));
         // The SDK call on the text background in a rounded box with the card border.
         auto* box = new RoundedBox(palette().color(QPalette::Base), colors.cardBorder, 8, row);
         auto* boxLine = new QHBoxLayout(box);
@@ -104,15 +106,17 @@ AppleAdsAttributionGuide::AppleAdsAttributionGuide(AppLook look, QWidget* parent
         connect(copy_, &QPushButton::clicked, this, &AppleAdsAttributionGuide::copy);
         boxLine->addWidget(copy_, 0, Qt::AlignTop);
         body->addWidget(box);
-        body->addWidget(note("Works on iOS 14.3 and later. No tracking permission (ATT) is needed for campaign, ad "
-                             "group and keyword.",
-                             row));
+        body->addWidget(
+            note("Works on iOS 14.3 and later. No tracking permission (ATT) is needed for campaign, ad "
+                 "group and keyword.",
+                 row));
     }
     {
         auto [row, body] = step(2, "In RevenueCat");
-        body->addWidget(bodyText("Open your project, then **Integrations** \u203a **Apple AdServices** \u203a **Add "
-                                 "Apple Search Ads integration**.",
-                                 row));
+        body->addWidget(
+            bodyText("Open your project, then **Integrations** \u203a **Apple AdServices** \u203a **Add "
+                     "Apple Search Ads integration**.",
+                     row));
         auto* open = new QPushButton(QStringLiteral("Open RevenueCat"), row);
         open->setObjectName(QStringLiteral("openRevenueCat"));
         open->setAutoDefault(false);
@@ -122,21 +126,24 @@ AppleAdsAttributionGuide::AppleAdsAttributionGuide(AppLook look, QWidget* parent
     }
     {
         auto [row, body] = step(3, "Turn on Advanced");
-        body->addWidget(bodyText("In **Advanced integration**, click **Sign in with Apple**, sign in with your Apple "
-                                 "Ads account and choose **Read Only**. Without Advanced, RevenueCat only knows an "
-                                 "install came from Apple Ads, not which campaign or keyword.",
-                                 row));
+        body->addWidget(
+            bodyText("In **Advanced integration**, click **Sign in with Apple**, sign in with your Apple "
+                     "Ads account and choose **Read Only**. Without Advanced, RevenueCat only knows an "
+                     "install came from Apple Ads, not which campaign or keyword.",
+                     row));
         body->addWidget(note("The Apple Ads user must be an **Account Admin** or **Campaign Group Manager**.", row));
     }
     {
         auto [row, body] = step(4, "Wait for the first numbers");
-        body->addWidget(bodyText("RevenueCat asks Apple within a day of each install. Allow up to 7 days after setup "
-                                 "before numbers show in Vantiro.",
-                                 row));
+        body->addWidget(
+            bodyText("RevenueCat asks Apple within a day of each install. Allow up to 7 days after setup "
+                     "before numbers show in Vantiro.",
+                     row));
     }
-    stack->addWidget(note("Apple sends no attribution for ad groups that target by age or gender (since September "
-                          "2026), so those show no RevenueCat numbers.",
-                          content));
+    stack->addWidget(
+        note("Apple sends no attribution for ad groups that target by age or gender (since September "
+             "2026), so those show no RevenueCat numbers.",
+             content));
     auto* link = new QLabel(QStringLiteral("<a href=\"%1\">RevenueCat guide</a>")
                                 .arg(QString::fromUtf8(RevenueCatTab::attributionGuideURL).toHtmlEscaped()),
                             content);

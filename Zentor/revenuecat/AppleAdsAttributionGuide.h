@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "Zentor/revenuecat/RevenueCatSheet.h"
+
+#include <string>
 
 class QPushButton;
 

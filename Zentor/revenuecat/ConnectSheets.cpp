@@ -44,9 +44,10 @@ ConnectSheet::ConnectSheet(std::function<void(bool)> done, AppLook look, QWidget
     stack->addWidget(sheetTitle("Connect RevenueCat", drawn, this));
 
     auto* access = new CalmSection("What Vantiro accesses", std::nullopt, colors, drawn, this);
-    access->column()->addWidget(noteLabel("Read-only: your RevenueCat projects, apps and charts (trials, purchases, "
-                                          "revenue). Vantiro can't change anything in your RevenueCat account.",
-                                          12.5, colors.text2, access));
+    access->column()->addWidget(
+        noteLabel("Read-only: your RevenueCat projects, apps and charts (trials, purchases, "
+                  "revenue). Vantiro can't change anything in your RevenueCat account.",
+                  12.5, colors.text2, access));
     stack->addWidget(access);
 
     auto* choose = new CalmSection("What to choose on RevenueCat's page", std::nullopt, colors, drawn, this);
@@ -81,8 +82,12 @@ ConnectSheet::ConnectSheet(std::function<void(bool)> done, AppLook look, QWidget
     buttons->addWidget(cancel_);
     buttons->addWidget(signIn_);
     stack->addLayout(buttons);
-    connect(cancel_, &QPushButton::clicked, this, [this] { if (done_) done_(false); });
-    connect(signIn_, &QPushButton::clicked, this, [this] { if (done_) done_(true); });
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (done_) done_(false);
+    });
+    connect(signIn_, &QPushButton::clicked, this, [this] {
+        if (done_) done_(true);
+    });
 }
 
 std::vector<std::string> ConnectSheet::steps(const std::string& callbackDomain) {
@@ -115,9 +120,10 @@ DisconnectSheet::DisconnectSheet(std::function<void(bool)> done, AppLook look, Q
     const AppLook drawn = drawnLook();
     QVBoxLayout* stack = column(14);
     stack->addWidget(sheetTitle("Disconnect RevenueCat from this computer?", drawn, this));
-    stack->addWidget(noteLabel("Sign-in tokens are removed from this computer and app mappings are reset. To fully "
-                               "revoke access, also remove Vantiro under RevenueCat \u2192 Account \u2192 Security.",
-                               12.5, colors.text2, this));
+    stack->addWidget(
+        noteLabel("Sign-in tokens are removed from this computer and app mappings are reset. To fully "
+                  "revoke access, also remove Vantiro under RevenueCat \u2192 Account \u2192 Security.",
+                  12.5, colors.text2, this));
     security_ = sheetButton("Open RevenueCat security settings", "openSecurity", this);
     connect(security_, &QPushButton::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(QString::fromUtf8(RevenueCatOAuth::securityPageURL))); });
@@ -131,10 +137,16 @@ DisconnectSheet::DisconnectSheet(std::function<void(bool)> done, AppLook look, Q
     buttons->addWidget(cancel_);
     buttons->addWidget(disconnect_);
     stack->addLayout(buttons);
-    connect(cancel_, &QPushButton::clicked, this, [this] { if (done_) done_(false); });
-    connect(disconnect_, &QPushButton::clicked, this, [this] { if (done_) done_(true); });
+    connect(cancel_, &QPushButton::clicked, this, [this] {
+        if (done_) done_(false);
+    });
+    connect(disconnect_, &QPushButton::clicked, this, [this] {
+        if (done_) done_(true);
+    });
 }
 
-void DisconnectSheet::reject() { if (done_) done_(false); }
+void DisconnectSheet::reject() {
+    if (done_) done_(false);
+}
 
 }  // namespace zentor

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Zentor/revenuecat/RevenueCatSheet.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "Zentor/revenuecat/RevenueCatSheet.h"
 
 class QKeyEvent;
 class QPushButton;

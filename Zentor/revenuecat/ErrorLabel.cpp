@@ -77,8 +77,8 @@ void ErrorLabel::lookChangedEvent() { applyColors(); }
 
 void ErrorLabel::applyColors() {
     // Every look but bold draws with the calm theme.
-    const LookTheme colors = AppLooks::theme(look() == AppLook::bold ? AppLook::bold : AppLook::calm,
-                                             colorSchemeOf(palette()));
+    const LookTheme colors =
+        AppLooks::theme(look() == AppLook::bold ? AppLook::bold : AppLook::calm, colorSchemeOf(palette()));
     Symbols::apply(icon_, "exclamationmark.triangle.fill", static_cast<int>(captionSize + 2), colors.bad.text);
     setTextColor(message_, colors.bad.text);
     if (details_ != nullptr) setTextColor(details_, colors.text2);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include <QPointer>
 
 #include "Zentor/look/LookWidget.h"
+
+#include <optional>
+#include <string>
 
 class QLabel;
 class QToolButton;

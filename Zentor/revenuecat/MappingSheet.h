@@ -1,13 +1,13 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <QPointer>
 
 #include "Zentor/revenuecat/MappingChoices.h"
 #include "Zentor/revenuecat/PromotedApp.h"
 #include "Zentor/revenuecat/RevenueCatSheet.h"
+
+#include <string>
+#include <vector>
 
 class QLabel;
 class QLineEdit;

@@ -1,12 +1,12 @@
 #include "Zentor/revenuecat/PromotedApp.h"
 
-#include <algorithm>
-#include <set>
-
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/shell/model/AccountItem.h"
 #include "ZentorCore/platform/NameCollation.h"
 #include "ZentorCore/text/NameMasker.h"
+
+#include <algorithm>
+#include <set>
 
 namespace zentor {
 

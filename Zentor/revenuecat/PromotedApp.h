@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QUrl>
+
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QUrl>
 
 namespace zentor {
 
@@ -14,7 +14,7 @@ class NameMask;
 
 // One promoted App Store app as the RevenueCat tab lists it and hands to the mapping sheet.
 struct PromotedApp {
-    std::string id;  // the App Store app id; also the key of its entry in the saved mapping
+    std::string id;    // the App Store app id; also the key of its entry in the saved mapping
     std::string name;  // the known name, else "App " and the id
     std::optional<QUrl> icon;
     std::optional<std::string> bundleId;

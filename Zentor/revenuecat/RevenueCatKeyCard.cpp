@@ -1,5 +1,3 @@
-#include "Zentor/revenuecat/RevenueCatSettingsView.h"
-
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -15,6 +13,7 @@
 #include "Zentor/look/CalmCard.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/revenuecat/RevenueCatSettingsView.h"
 #include "Zentor/revenuecat/RevenueCatSheet.h"
 #include "Zentor/revenuecat/RevenueCatTabParts.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
@@ -52,8 +51,8 @@ QWidget* RevenueCatSettingsView::keyCard(const RevenueCatTab::State& state, QWid
     if (RevenueCatTab::showsSavedKey(state)) {
         card->column()->addWidget(savedKeyRow(state, card));
         if (state.signedIn) {
-            QLabel* first = noteLabel("Your RevenueCat sign-in is used first; the key is the fallback.", 12,
-                                      theme_.text2, card);
+            QLabel* first =
+                noteLabel("Your RevenueCat sign-in is used first; the key is the fallback.", 12, theme_.text2, card);
             first->setObjectName(QStringLiteral("rcUsedFirst"));
             card->column()->addWidget(first);
         }
@@ -143,12 +142,12 @@ QWidget* RevenueCatSettingsView::keyEntryRow(bool extra, QWidget* parent) {
     std::string& text = extra ? extraKeyText_ : keyText_;
     auto* row = new QWidget(parent);
     QHBoxLayout* line = rowLayout(row);
-    QLineEdit* field = extra ? secureField(text, RevenueCatTab::extraKeyPlaceholder(), "Another key",
-                                           "rcExtraKeyField", theme_, drawn, row)
-                             : secureField(text, RevenueCatTab::keyPlaceholder(), "Key", "rcKeyField", theme_,
-                                           drawn, row);
-    QPushButton* check = extra ? tabButton(QStringLiteral("Add"), "rcAdd", row)
-                               : tabButton(QStringLiteral("Connect"), "rcConnect", row);
+    QLineEdit* field =
+        extra ? secureField(text, RevenueCatTab::extraKeyPlaceholder(), "Another key", "rcExtraKeyField", theme_, drawn,
+                            row)
+              : secureField(text, RevenueCatTab::keyPlaceholder(), "Key", "rcKeyField", theme_, drawn, row);
+    QPushButton* check =
+        extra ? tabButton(QStringLiteral("Add"), "rcAdd", row) : tabButton(QStringLiteral("Connect"), "rcConnect", row);
     check->setEnabled(RevenueCatTab::keyButtonEnabled(text, checking_));
     connect(field, &QLineEdit::textEdited, this, [this, check, &text](const QString& typed) {
         text = typed.toStdString();

@@ -1,7 +1,5 @@
 #include "Zentor/revenuecat/RevenueCatSettingsView.h"
 
-#include <utility>
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,10 +27,11 @@
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/shell/model/AppModel.h"
 
+#include <utility>
+
 namespace zentor {
 
 using namespace RevenueCatTabParts;
-
 
 RevenueCatSettingsView::RevenueCatSettingsView(AppModel* model, AppLook look, QWidget* parent)
     : QWidget(parent),
@@ -234,7 +233,8 @@ QWidget* RevenueCatSettingsView::yourAppsSection(QWidget* parent) {
 QWidget* RevenueCatSettingsView::connectionSection(const RevenueCatTab::State& state, QWidget* parent) {
     const AppLook drawn = look_ == AppLook::bold ? AppLook::bold : AppLook::calm;
     switch (RevenueCatTab::connection(state)) {
-        case RevenueCatTab::Connection::keychainLocked: return lockedNotice(RevenueCatTab::keyringNotice(state), parent);
+        case RevenueCatTab::Connection::keychainLocked:
+            return lockedNotice(RevenueCatTab::keyringNotice(state), parent);
         case RevenueCatTab::Connection::signedIn: {
             auto* section = new CalmSection("RevenueCat", std::nullopt, theme_, drawn, parent);
             section->setObjectName(QStringLiteral("rcSignedIn"));
@@ -277,9 +277,10 @@ QWidget* RevenueCatSettingsView::signInContent(const RevenueCatTab::State& state
     auto* content = new QWidget(parent);
     QVBoxLayout* column = columnLayout(content, 10);
     column->addWidget(textLabel(QStringLiteral("Not signed in"), 13.5, QFont::DemiBold, content));
-    column->addWidget(noteLabel("One sign-in covers every app in your RevenueCat account. Vantiro only reads, it never "
-                                "writes back to RevenueCat.",
-                                12.5, theme_.text2, content));
+    column->addWidget(
+        noteLabel("One sign-in covers every app in your RevenueCat account. Vantiro only reads, it never "
+                  "writes back to RevenueCat.",
+                  12.5, theme_.text2, content));
     auto* buttonRow = new QWidget(content);
     QHBoxLayout* line = rowLayout(buttonRow);
     QPushButton* signIn = tabButton(QStringLiteral("Sign in with RevenueCat"), "rcSignInButton", buttonRow);
@@ -295,9 +296,10 @@ QWidget* RevenueCatSettingsView::signInContent(const RevenueCatTab::State& state
     line->addStretch(1);
     column->addWidget(buttonRow);
     if (RevenueCatTab::showsPartnerNote(state)) {
-        QLabel* note = noteLabel("Sign in with RevenueCat turns on once RevenueCat approves Vantiro as a sign-in "
-                                 "partner. Until then, use an API key below - it shows the same numbers.",
-                                 12, theme_.text2, content);
+        QLabel* note = noteLabel(
+            "Sign in with RevenueCat turns on once RevenueCat approves Vantiro as a sign-in "
+            "partner. Until then, use an API key below - it shows the same numbers.",
+            12, theme_.text2, content);
         note->setObjectName(QStringLiteral("rcPartnerNote"));
         column->addWidget(note);
     }
@@ -433,8 +435,8 @@ void RevenueCatSettingsView::present(QDialog* sheet) {
 
 void RevenueCatSettingsView::openMapping(const PromotedApp& app) {
     if (sheet_) return;
-    present(new MappingSheet(app, revenueCat_.data(), mask_.data(), model_ ? model_->iconLoader() : nullptr, look_,
-                             this));
+    present(
+        new MappingSheet(app, revenueCat_.data(), mask_.data(), model_ ? model_->iconLoader() : nullptr, look_, this));
 }
 
 void RevenueCatSettingsView::openGuide() {

@@ -1,11 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -14,6 +8,12 @@
 #include "Zentor/look/AppLook.h"
 #include "Zentor/revenuecat/PromotedApp.h"
 #include "Zentor/revenuecat/RevenueCatTabContent.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QLineEdit;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-
 #include <QColor>
 #include <QDialog>
 
 #include "Zentor/look/AppLook.h"
 #include "ZentorCore/platform/InlineMarkdown.h"
+
+#include <string>
 
 class QLabel;
 class QPushButton;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-
 #include <QFont>
 #include <QString>
 #include <QWidget>
 
 #include "Zentor/look/AppLook.h"
+
+#include <string>
 
 class QHBoxLayout;
 class QLabel;

@@ -1,19 +1,19 @@
 #include "Zentor/session/AppSession.h"
 
-#include <algorithm>
-#include <stdexcept>
-#include <utility>
-
 #include <QThreadPool>
 #include <QTimer>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/DrillLoader.h"
-#include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/foundation/AssignIfChanged.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/platform/NumberText.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 namespace zentor {
 
@@ -25,8 +25,7 @@ constexpr const char* detailModeKey = "detail.mode";
 
 AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, SessionDependencies dependencies,
                        QObject* parent)
-    : QObject(parent), key_(std::move(key)), client_(std::move(client)), model_(model),
-      deps_(std::move(dependencies)) {
+    : QObject(parent), key_(std::move(key)), client_(std::move(client)), model_(model), deps_(std::move(dependencies)) {
     if (!deps_.mask) throw std::invalid_argument("A session needs the application's name mask");
     if (!deps_.bidHistory) throw std::invalid_argument("A session needs the app's shared bid history");
     if (!deps_.defaults) deps_.defaults = std::make_shared<InMemoryDefaults>();
@@ -60,8 +59,10 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
     campaigns.noteDelay = deps_.noteDuration;
     if (model_ && model_->revenueCat()) campaigns.revenueCat = model_->revenueCat()->connection();
     campaigns.bundleId = [this](std::function<void(const std::optional<std::string>&)> done) {
-        if (model_) model_->bundleId(key_.adamId, std::move(done));
-        else done(std::nullopt);
+        if (model_)
+            model_->bundleId(key_.adamId, std::move(done));
+        else
+            done(std::nullopt);
     };
     // Matching needs the real name, also while names are hidden.
     campaigns.appName = [this] {

@@ -1,28 +1,18 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <set>
-#include <stop_token>
-#include <string>
-#include <vector>
-
 #include <QObject>
 #include <QPointer>
 
-#include "Zentor/session/ChangeBidRequest.h"
 #include "Zentor/creation/model/CreateRequest.h"
-#include "Zentor/session/DailyRankRequest.h"
+#include "Zentor/foundation/AppKey.h"
+#include "Zentor/session/ChangeBidRequest.h"
 #include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/DailyRankRequest.h"
 #include "Zentor/session/DetailMode.h"
 #include "Zentor/session/FetchKey.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "Zentor/session/SessionDependencies.h"
-#include "Zentor/foundation/AppKey.h"
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/bids/BidHistory.h"
 #include "ZentorCore/rank/DailyShareCache.h"
@@ -32,6 +22,16 @@
 #include "ZentorCore/rank/RankCache.h"
 #include "ZentorCore/rank/RankHistory.h"
 #include "ZentorCore/rank/ZentorService.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <vector>
 
 class QThreadPool;
 class QTimer;

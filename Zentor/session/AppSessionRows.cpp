@@ -1,10 +1,9 @@
-#include "Zentor/session/AppSession.h"
-
-#include <algorithm>
-
 #include <QTimer>
 
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/session/AppSession.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -25,8 +24,7 @@ std::vector<KeywordRankStatus> AppSession::visibleStatuses() const {
 
 StatusAliases AppSession::maskAliases(const KeywordRankStatus& status) const {
     NameMask& mask = *deps_.mask;
-    return StatusAliases{mask.keyword(status.text),
-                         mask.campaign(status.campaignId, status.campaignName.value_or("")),
+    return StatusAliases{mask.keyword(status.text), mask.campaign(status.campaignId, status.campaignName.value_or("")),
                          mask.adGroup(status.adGroupId, status.adGroupName.value_or(""))};
 }
 

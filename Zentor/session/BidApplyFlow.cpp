@@ -1,20 +1,20 @@
 #include "Zentor/session/BidApplyFlow.h"
 
-#include <exception>
-#include <utility>
-#include <variant>
-
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThreadPool>
 
+#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/MainThreadHop.h"
+#include "Zentor/session/AppSession.h"
 #include "Zentor/session/BidTruth.h"
 #include "Zentor/session/SessionBidSink.h"
-#include "Zentor/campaigns/model/CampaignsModel.h"
-#include "Zentor/session/AppSession.h"
 #include "ZentorCore/bids/AdsBidUpdater.h"
 #include "ZentorCore/bids/BidApplier.h"
+
+#include <exception>
+#include <utility>
+#include <variant>
 
 namespace zentor {
 
@@ -78,9 +78,8 @@ void BidApplyFlow::readBack() {
     runThenApplyOnMainThread(
         session_->workerPool(), this,
         [campaigns, client = session_->client()] {
-            return BidTruth::readCampaigns(campaigns, [&client](std::int64_t campaignId) {
-                return client.keywords(campaignId);
-            });
+            return BidTruth::readCampaigns(campaigns,
+                                           [&client](std::int64_t campaignId) { return client.keywords(campaignId); });
         },
         [this](BidTruth::ReadBack read) {
             if (!session_) return finish();

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QObject>
 #include <QPointer>
 
 #include "ZentorCore/bids/BidChange.h"
 #include "ZentorCore/bids/BidChangeResult.h"
 #include "ZentorCore/bids/BidVerdict.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zentor {
 

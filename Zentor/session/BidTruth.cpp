@@ -1,9 +1,9 @@
 #include "Zentor/session/BidTruth.h"
 
+#include "ZentorCore/bids/BidVerification.h"
+
 #include <algorithm>
 #include <exception>
-
-#include "ZentorCore/bids/BidVerification.h"
 
 namespace zentor::BidTruth {
 

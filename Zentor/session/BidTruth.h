@@ -1,18 +1,18 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "ZentorCore/api/Keyword.h"
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/bids/BidChangeResult.h"
 #include "ZentorCore/bids/BidHistory.h"
 #include "ZentorCore/bids/BidVerdict.h"
 #include "ZentorCore/rank/RankModel.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace zentor {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
-
 #include <QUuid>
 
 #include "ZentorCore/bids/BidEditPlan.h"
 #include "ZentorCore/rank/RankModel.h"
+
+#include <vector>
 
 namespace zentor {
 

@@ -1,13 +1,13 @@
 #include "Zentor/session/DailyNumbers.h"
 
-#include <exception>
-#include <utility>
-
 #include <QThreadPool>
 
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "ZentorCore/platform/Error.h"
+
+#include <exception>
+#include <utility>
 
 namespace zentor {
 
@@ -24,15 +24,18 @@ struct DailyNumbers::FetchOutcome {
     std::optional<std::string> error;
 };
 
-DailyNumbers::DailyNumbers(std::string adamId, AdsAPIClient client, SessionDependencies dependencies,
-                           QObject* parent)
-    : QObject(parent), adamId_(std::move(adamId)), client_(std::move(client)), deps_(std::move(dependencies)),
+DailyNumbers::DailyNumbers(std::string adamId, AdsAPIClient client, SessionDependencies dependencies, QObject* parent)
+    : QObject(parent),
+      adamId_(std::move(adamId)),
+      client_(std::move(client)),
+      deps_(std::move(dependencies)),
       cache_(deps_.cacheDirectory) {}
 
 DailyNumbers::~DailyNumbers() { stop_.request_stop(); }
 
 DailyShareCacheKey DailyNumbers::currentKey(Slot slot) const {
-    return DailyShareCacheKey(client_.adAccountId(), adamId_, reportType(slot), DailyShare::thisWeekRange(deps_.clock()));
+    return DailyShareCacheKey(client_.adAccountId(), adamId_, reportType(slot),
+                              DailyShare::thisWeekRange(deps_.clock()));
 }
 
 void DailyNumbers::setLoading(bool on) {
@@ -130,14 +133,14 @@ void DailyNumbers::fetch(const DailyShareCacheKey& key, const DayRange& range, b
             if (outcome.rows) {
                 show(DailyShareIndex(*outcome.rows), key, outcome.arrivedAt);
                 setError(std::nullopt);
-                startOnPool(deps_.pool,
-                    [cache = cache_, key, entry = DailyShareCacheEntry{outcome.arrivedAt, std::move(*outcome.rows)}] {
-                        try {
-                            cache.save(entry, key);
-                        } catch (const std::exception&) {
-                            // The numbers stay in memory; the next fetch writes again.
-                        }
-                    });
+                startOnPool(deps_.pool, [cache = cache_, key,
+                                         entry = DailyShareCacheEntry{outcome.arrivedAt, std::move(*outcome.rows)}] {
+                    try {
+                        cache.save(entry, key);
+                    } catch (const std::exception&) {
+                        // The numbers stay in memory; the next fetch writes again.
+                    }
+                });
             } else if (outcome.error && !automatic) {
                 setError("Daily numbers could not be loaded: " + *outcome.error);
             }

@@ -1,11 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <map>
-#include <optional>
-#include <stop_token>
-#include <string>
-
 #include <QObject>
 
 #include "Zentor/session/FetchKey.h"
@@ -13,6 +7,12 @@
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/rank/DailyShareCache.h"
 #include "ZentorCore/rank/DailyShareIndex.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <stop_token>
+#include <string>
 
 namespace zentor {
 
@@ -30,8 +30,7 @@ public:
     using Done = std::function<void()>;
 
     // Uses the dependencies' service, clock, pool and cache folder; the pool must be set.
-    DailyNumbers(std::string adamId, AdsAPIClient client, SessionDependencies dependencies,
-                 QObject* parent = nullptr);
+    DailyNumbers(std::string adamId, AdsAPIClient client, SessionDependencies dependencies, QObject* parent = nullptr);
     ~DailyNumbers() override;
 
     const DailyShareCache& cache() const { return cache_; }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ZentorCore/rank/RankModel.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/rank/RankModel.h"
 
 namespace zentor {
 

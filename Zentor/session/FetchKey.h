@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZentorCore/api/ImpressionShare.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -8,8 +10,6 @@
 #include <string_view>
 #include <tuple>
 #include <vector>
-
-#include "ZentorCore/api/ImpressionShare.h"
 
 namespace zentor {
 
@@ -38,7 +38,8 @@ struct FetchKey {
 
     friend bool operator==(const FetchKey&, const FetchKey&) = default;
     friend bool operator<(const FetchKey& a, const FetchKey& b) {
-        return std::tie(a.period, a.days, a.slot, a.includePaused) < std::tie(b.period, b.days, b.slot, b.includePaused);
+        return std::tie(a.period, a.days, a.slot, a.includePaused) <
+               std::tie(b.period, b.days, b.slot, b.includePaused);
     }
 };
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <stop_token>
-#include <string>
-#include <vector>
-
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/api/ImpressionShare.h"
 #include "ZentorCore/platform/Days.h"
 #include "ZentorCore/rank/ZentorService.h"
+
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <vector>
 
 namespace zentor {
 

@@ -1,8 +1,5 @@
 #include "Zentor/session/RankRefresh.h"
 
-#include <exception>
-#include <utility>
-
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -10,10 +7,13 @@
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/settings/model/AppSettings.h"
-#include "ZentorCore/rank/NewerWeekNote.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/FreedMemory.h"
+#include "ZentorCore/rank/NewerWeekNote.h"
 #include "ZentorCore/rank/RefreshRules.h"
+
+#include <exception>
+#include <utility>
 
 namespace zentor {
 
@@ -34,8 +34,12 @@ struct RankRefresh::FetchOutcome {
 
 RankRefresh::RankRefresh(std::string adamId, AdsAPIClient client, SessionDependencies dependencies,
                          std::function<FetchKey()> currentKey, QObject* parent)
-    : QObject(parent), adamId_(std::move(adamId)), client_(std::move(client)), deps_(std::move(dependencies)),
-      currentKey_(std::move(currentKey)), cache_(deps_.cacheDirectory) {
+    : QObject(parent),
+      adamId_(std::move(adamId)),
+      client_(std::move(client)),
+      deps_(std::move(dependencies)),
+      currentKey_(std::move(currentKey)),
+      cache_(deps_.cacheDirectory) {
     noteTimer_ = new QTimer(this);
     noteTimer_->setSingleShot(true);
     noteTimer_->setTimerType(Qt::PreciseTimer);
@@ -49,8 +53,8 @@ RankRefresh::~RankRefresh() {
 
 RankRules RankRefresh::currentRules() const {
     const AppSettings settings = AppSettings::load(*deps_.defaults);
-    return RankRules(settings.targetRank, settings.minPopularity,
-                     static_cast<double>(settings.lowSharePercent) / 100.0, 0);
+    return RankRules(settings.targetRank, settings.minPopularity, static_cast<double>(settings.lowSharePercent) / 100.0,
+                     0);
 }
 
 RankCacheKey RankRefresh::rankCacheKey(const FetchKey& key) const { return rankCacheKey(key, currentRules()); }
@@ -231,8 +235,7 @@ void RankRefresh::storeCheck(const RankLoad& load, std::shared_ptr<const CheckRe
     startOnPool(deps_.pool, [cache = cache_, cacheKey = rankCacheKey(load.key, load.rules), now, shared] {
         try {
             cache.save(RankCacheEntry(now, *shared), cacheKey);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
     });
 
     // Trends against the last snapshot before today, read before today's snapshot is written.
@@ -243,8 +246,7 @@ void RankRefresh::storeCheck(const RankLoad& load, std::shared_ptr<const CheckRe
             auto trends = history.trends(appId, shared->statuses, today);
             try {
                 history.save(RankSnapshot(appId, today, shared->statuses));
-            } catch (const std::exception&) {
-            }
+            } catch (const std::exception&) {}
             return trends;
         },
         [this, stores](std::map<std::string, RankTrend> trends) {
@@ -318,9 +320,7 @@ void RankRefresh::setFetchedAt(std::optional<TimePoint> at) {
     if (assignIfChanged(fetchedAt_, at)) emit fetchedAtChanged();
 }
 
-void RankRefresh::setFromCache(bool on) {
-    fromCache_ = on;
-}
+void RankRefresh::setFromCache(bool on) { fromCache_ = on; }
 
 void RankRefresh::setTrends(std::map<std::string, RankTrend> trends) {
     if (assignIfChanged(trends_, std::move(trends))) emit trendsChanged();

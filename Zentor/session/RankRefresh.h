@@ -1,13 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <stop_token>
-#include <string>
-
 #include <QObject>
 
 #include "Zentor/session/FetchKey.h"
@@ -16,6 +8,14 @@
 #include "ZentorCore/rank/RankCache.h"
 #include "ZentorCore/rank/RankHistory.h"
 #include "ZentorCore/rank/ZentorService.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
 
 class QTimer;
 

@@ -1,7 +1,5 @@
 #include "Zentor/session/SessionBids.h"
 
-#include <utility>
-
 #include <QPointer>
 #include <QThreadPool>
 
@@ -9,10 +7,14 @@
 #include "Zentor/foundation/MainThreadHop.h"
 #include "ZentorCore/bids/SharedBidHistory.h"
 
+#include <utility>
+
 namespace zentor {
 
 SessionBids::SessionBids(std::string adamId, SessionDependencies dependencies, QObject* parent)
-    : QObject(parent), adamId_(std::move(adamId)), deps_(std::move(dependencies)),
+    : QObject(parent),
+      adamId_(std::move(adamId)),
+      deps_(std::move(dependencies)),
       writeQueue_(std::make_unique<QThreadPool>()) {
     writeQueue_->setMaxThreadCount(1);
 }
@@ -68,8 +70,7 @@ const BidHistory& SessionBids::historyOf(std::int64_t keywordId) {
     return found == byKeyword_.end() ? noChanges : found->second;
 }
 
-void SessionBids::change(const std::function<void(BidHistory&)>& local,
-                         std::function<void(SharedBidHistory&)> shared) {
+void SessionBids::change(const std::function<void(BidHistory&)>& local, std::function<void(SharedBidHistory&)> shared) {
     BidHistory changed = history_;
     local(changed);
     setHistory(std::move(changed));

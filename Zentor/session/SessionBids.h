@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QObject>
+
+#include "Zentor/session/SessionDependencies.h"
+#include "ZentorCore/bids/BidHistory.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -7,11 +12,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <QObject>
-
-#include "Zentor/session/SessionDependencies.h"
-#include "ZentorCore/bids/BidHistory.h"
 
 class QThreadPool;
 

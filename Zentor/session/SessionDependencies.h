@@ -1,13 +1,13 @@
 #pragma once
 
-#include <chrono>
-#include <filesystem>
-#include <memory>
-
 #include "Zentor/session/RankCheckService.h"
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/Days.h"
 #include "ZentorCore/platform/UserDefaults.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
 
 class QThreadPool;
 

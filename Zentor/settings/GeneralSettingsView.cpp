@@ -1,9 +1,5 @@
 #include "Zentor/settings/GeneralSettingsView.h"
 
-#include <unicode/dtptngen.h>
-#include <unicode/locid.h>
-#include <unicode/smpdtfmt.h>
-
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,20 +11,24 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "Zentor/look/LookHairline.h"
-#include "Zentor/look/NoticeBox.h"
-#include "Zentor/support/model/SupportMailLink.h"
+#include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/CalmSection.h"
 #include "Zentor/look/CalmStyles.h"
+#include "Zentor/look/LookHairline.h"
+#include "Zentor/look/NoticeBox.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/settings/model/AppSettings.h"
 #include "Zentor/settings/SettingsStepper.h"
+#include "Zentor/settings/model/AppSettings.h"
 #include "Zentor/shell/model/AppModel.h"
-#include "Zentor/foundation/ObservableDefaults.h"
+#include "Zentor/support/model/SupportMailLink.h"
 #include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/platform/ICUText.h"
 #include "ZentorCore/support/SupportConfig.h"
 #include "ZentorCore/support/SystemName.h"
+
+#include <unicode/dtptngen.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
 
 namespace zentor {
 
@@ -73,7 +73,8 @@ GeneralSettingsView::GeneralSettingsView(AppModel* model, std::shared_ptr<Observ
 std::string GeneralSettingsView::lastCrashSentText(double secondsSince1970) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale locale = icu::Locale::getDefault();
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(icu::DateTimePatternGenerator::createInstance(locale, status));
+    std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(locale, status));
     if (U_FAILURE(status)) return "Last crash report sent";
     const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString("dMMM"), status);
     icu::SimpleDateFormat format(pattern, locale, status);
@@ -152,7 +153,8 @@ QWidget* GeneralSettingsView::buildContent(const LookTheme& theme) {
     picker->addStretch(1);
     lookColumn->addLayout(picker);
     lookColumn->addWidget(explanation(
-        QStringLiteral("Calm is quiet and light. Bold is stronger, with colour and larger numbers. Changes apply right away."),
+        QStringLiteral(
+            "Calm is quiet and light. Bold is stronger, with colour and larger numbers. Changes apply right away."),
         theme, content));
 
     // Ranking rules and raising bids
@@ -170,10 +172,11 @@ QWidget* GeneralSettingsView::buildContent(const LookTheme& theme) {
     lowShare_ = stepper(QStringLiteral("Low share below: %1%"), 5, 100, 5, settings.lowSharePercent,
                         settings_keys::lowSharePercent);
     rules->addWidget(lowShare_);
-    rules->addWidget(explanation(QStringLiteral("A keyword is Behind when it ranks lower than the target, and Low share when "
-                                                "it holds the target rank but its share is below this value. Changes apply "
-                                                "on the next refresh."),
-                                 theme, content));
+    rules->addWidget(
+        explanation(QStringLiteral("A keyword is Behind when it ranks lower than the target, and Low share when "
+                                   "it holds the target rank but its share is below this value. Changes apply "
+                                   "on the next refresh."),
+                    theme, content));
 
     QVBoxLayout* raising = section("Raising bids");
     step_ = stepper(QStringLiteral("Raise by: %1%"), 1, 100, 1, settings.stepPercent, settings_keys::stepPercent);
@@ -223,14 +226,17 @@ QWidget* GeneralSettingsView::buildContent(const LookTheme& theme) {
     crashReports_->setChecked(storedFlag(*defaults_, sendCrashReportsKey, true));
     connect(crashReports_, &QCheckBox::toggled, this, [this](bool on) { defaults_->set(sendCrashReportsKey, on); });
     support->addWidget(crashReports_);
-    support->addWidget(explanation(QStringLiteral("If ") + QString::fromStdString(appDisplayName()) +
-                                       QStringLiteral(" quits unexpectedly, a technical report (what the app was doing, plus "
-                                                      "app and ") + QString::fromStdString(SystemName::currentName()) +
-                                       QStringLiteral(" version) is sent to us the next time you open it. It "
-                                                      "contains no keywords, campaign names, bids or keys."),
-                                   theme, content));
+    support->addWidget(
+        explanation(QStringLiteral("If ") + QString::fromStdString(appDisplayName()) +
+                        QStringLiteral(" quits unexpectedly, a technical report (what the app was doing, plus "
+                                       "app and ") +
+                        QString::fromStdString(SystemName::currentName()) +
+                        QStringLiteral(" version) is sent to us the next time you open it. It "
+                                       "contains no keywords, campaign names, bids or keys."),
+                    theme, content));
     const double lastSent = storedSeconds(*defaults_, crashLastSentKey);
-    lastCrash_ = explanation(lastSent > 0 ? QString::fromStdString(lastCrashSentText(lastSent)) : QString(), theme, content);
+    lastCrash_ =
+        explanation(lastSent > 0 ? QString::fromStdString(lastCrashSentText(lastSent)) : QString(), theme, content);
     lastCrash_->setObjectName(QStringLiteral("lastCrashSent"));
     lastCrash_->setVisible(lastSent > 0);
     support->addWidget(lastCrash_);
@@ -253,9 +259,10 @@ QWidget* GeneralSettingsView::buildContent(const LookTheme& theme) {
     setTextColor(resetErrorLabel_, theme.bad.text);
     resetErrorLabel_->setVisible(resetError_.has_value());
     account->addWidget(resetErrorLabel_);
-    account->addWidget(explanation(QStringLiteral("Removes the saved Apple Ads key from this computer's keyring. You will be "
-                                                  "asked to connect again."),
-                                   theme, content));
+    account->addWidget(
+        explanation(QStringLiteral("Removes the saved Apple Ads key from this computer's keyring. You will be "
+                                   "asked to connect again."),
+                    theme, content));
     stack->addStretch(1);
     return content;
 }
@@ -281,7 +288,8 @@ void GeneralSettingsView::confirmReset() {
     box->setWindowModality(Qt::WindowModal);
     box->setIcon(QMessageBox::Warning);
     box->setText(QStringLiteral("Remove the saved credentials?"));
-    box->setInformativeText(QStringLiteral("The key is deleted from the keyring. Nothing changes in your Apple Ads account."));
+    box->setInformativeText(
+        QStringLiteral("The key is deleted from the keyring. Nothing changes in your Apple Ads account."));
     QPushButton* remove = box->addButton(QStringLiteral("Remove credentials"), QMessageBox::DestructiveRole);
     QPushButton* cancel = box->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     // Return must not delete the key: Cancel is the default, never the destructive button.

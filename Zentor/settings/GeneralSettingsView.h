@@ -1,14 +1,14 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <string>
-
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
 #include "Zentor/look/AppLook.h"
+
+#include <memory>
+#include <optional>
+#include <string>
 
 class QCheckBox;
 class QLabel;

@@ -1,8 +1,5 @@
 #include "Zentor/settings/SettingsStepper.h"
 
-#include <algorithm>
-#include <limits>
-
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +9,9 @@
 
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/platform/NumberText.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace zentor {
 
@@ -65,9 +65,7 @@ void SettingsStepper::setValue(std::int64_t value) {
     refresh();
 }
 
-QString SettingsStepper::text() const {
-    return format_.arg(QString::fromStdString(formatInt(value_)));
-}
+QString SettingsStepper::text() const { return format_.arg(QString::fromStdString(formatInt(value_))); }
 
 void SettingsStepper::stepUp() {
     if (value_ < maximum_) stepTo(steppedValue(value_, step_, minimum_, maximum_));
@@ -94,15 +92,10 @@ void SettingsStepper::refresh() {
 void SettingsStepper::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Up:
-        case Qt::Key_Right:
-            stepUp();
-            return;
+        case Qt::Key_Right: stepUp(); return;
         case Qt::Key_Down:
-        case Qt::Key_Left:
-            stepDown();
-            return;
-        default:
-            QWidget::keyPressEvent(event);
+        case Qt::Key_Left: stepDown(); return;
+        default: QWidget::keyPressEvent(event);
     }
 }
 

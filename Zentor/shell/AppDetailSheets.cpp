@@ -5,18 +5,22 @@
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
 #include "Zentor/creation/CreateSheetHost.h"
-#include "Zentor/session/AppSession.h"
-#include "Zentor/rank/DailyRankSheet.h"
-#include "ZentorCore/platform/NumberText.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/rank/DailyRankSheet.h"
+#include "Zentor/session/AppSession.h"
 #include "Zentor/support/NoteSheet.h"
 #include "Zentor/support/model/NotesModel.h"
+#include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
 
 AppDetailSheets::AppDetailSheets(AppSession* session, NameMask* mask, QWidget* host, std::function<AppLook()> look,
                                  NotesModel* notes)
-    : QObject(host), session_(session), mask_(mask), notes_(notes ? notes : session->notes()), host_(host),
+    : QObject(host),
+      session_(session),
+      mask_(mask),
+      notes_(notes ? notes : session->notes()),
+      host_(host),
       look_(std::move(look)) {
     connect(session, &AppSession::changeBidRequestChanged, this, &AppDetailSheets::followChangeBid);
     connect(session, &AppSession::createRequestChanged, this, &AppDetailSheets::followCreate);
@@ -102,9 +106,7 @@ void AppDetailSheets::followDaily() {
     const auto& request = session_->dailyRankRequest();
     present(
         daily_, request ? std::optional(formatInt(request->keywordId)) : std::nullopt,
-        [this] {
-            return new DailyRankSheet(*session_->dailyRankRequest(), session_, mask_, calmOrBoldLook(), host_);
-        },
+        [this] { return new DailyRankSheet(*session_->dailyRankRequest(), session_, mask_, calmOrBoldLook(), host_); },
         [this] { session_->setDailyRankRequest(std::nullopt); });
 }
 
@@ -124,9 +126,7 @@ void AppDetailSheets::followNote() {
     const auto& edit = notes_->editing();
     present(
         note_, edit ? std::optional(edit->id()) : std::nullopt,
-        [this] {
-            return new NoteSheet(*notes_->editing(), notes_, mask_, calmOrBoldLook(), host_);
-        },
+        [this] { return new NoteSheet(*notes_->editing(), notes_, mask_, calmOrBoldLook(), host_); },
         [this] {
             if (notes_) notes_->setEditing(std::nullopt);
         });

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <string>
-
 #include <QObject>
 #include <QPointer>
 
 #include "Zentor/look/AppLook.h"
+
+#include <functional>
+#include <optional>
+#include <string>
 
 class QDialog;
 class QWidget;

@@ -1,13 +1,10 @@
 #include "Zentor/shell/AppDetailStates.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -19,6 +16,9 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor {
 
@@ -40,7 +40,8 @@ RankContentKind rankContentKind(AppSession& session) {
 namespace AppDetailText {
 
 std::string searchMissText(const KeywordFilter& filter) {
-    std::string text = "Nothing matches \u201C" + QString::fromStdString(filter.search).trimmed().toStdString() + "\u201D";
+    std::string text =
+        "Nothing matches \u201C" + QString::fromStdString(filter.search).trimmed().toStdString() + "\u201D";
     if (filter.country) text += " in " + *filter.country;
     return text + ".";
 }
@@ -48,7 +49,8 @@ std::string searchMissText(const KeywordFilter& filter) {
 UnavailableText emptyState(bool hasVisibleStatuses, const std::vector<std::string>& warnings,
                            const KeywordFilter& filter, const std::function<std::string(const std::string&)>& scrub) {
     if (!hasVisibleStatuses) {
-        std::string first = warnings.empty() ? "This app has no enabled keywords in running campaigns." : warnings.front();
+        std::string first =
+            warnings.empty() ? "This app has no enabled keywords in running campaigns." : warnings.front();
         if (!first.empty() && scrub) first = scrub(first);
         return {"No keywords found", "text.magnifyingglass",
                 first + "\nTurn on \"Include paused campaigns\" to look at paused ones too.", ""};
@@ -66,8 +68,8 @@ UnavailableText emptyState(bool hasVisibleStatuses, const std::vector<std::strin
 }
 
 UnavailableText errorState(const std::string& message, const std::function<std::string(const std::string&)>& scrub) {
-    return {"Could not load this app", "exclamationmark.triangle",
-            !message.empty() && scrub ? scrub(message) : message, "Try again"};
+    return {"Could not load this app", "exclamationmark.triangle", !message.empty() && scrub ? scrub(message) : message,
+            "Try again"};
 }
 
 }  // namespace AppDetailText
@@ -120,7 +122,8 @@ DetailHistoryButtons::DetailHistoryButtons(AppSession* session, QWidget* parent)
         row->addWidget(button);
         return button;
     };
-    back_ = makeButton("historyBack", "Back", "chevron.left", AppKeys::help(QStringLiteral("Back"), AppKeys::back(), true));
+    back_ =
+        makeButton("historyBack", "Back", "chevron.left", AppKeys::help(QStringLiteral("Back"), AppKeys::back(), true));
     forward_ = makeButton("historyForward", "Forward", "chevron.right",
                           AppKeys::help(QStringLiteral("Forward"), AppKeys::forward(), true));
     connect(back_, &QToolButton::clicked, this, &DetailHistoryButtons::goBack);
@@ -145,9 +148,7 @@ DetailHistoryButtons::DetailHistoryButtons(AppSession* session, QWidget* parent)
     follow();
 }
 
-DetailHistoryButtons::~DetailHistoryButtons() {
-    qApp->removeEventFilter(this);
-}
+DetailHistoryButtons::~DetailHistoryButtons() { qApp->removeEventFilter(this); }
 
 bool DetailHistoryButtons::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched) != nullptr) {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QPointer>
 #include <QWidget>
 
 #include "Zentor/look/UnavailableView.h"
 #include "ZentorCore/rank/KeywordFilter.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QShortcut;

@@ -1,28 +1,28 @@
 #include "Zentor/shell/AppDetailView.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QToolButton>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/CampaignsView.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/creation/CreateMenuButton.h"
-#include "Zentor/revenuecat/AppleAdsAttributionGuide.h"
-#include "Zentor/look/ViewParts.h"
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookRoot.h"
+#include "Zentor/look/ViewParts.h"
+#include "Zentor/revenuecat/AppleAdsAttributionGuide.h"
+#include "Zentor/session/AppSession.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/shell/AppDetailStates.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/shell/DetailStatusControls.h"
 #include "Zentor/shell/model/AppModel.h"
-#include "Zentor/foundation/NameMask.h"
-#include <QDialog>
 
 namespace zentor {
 
@@ -102,9 +102,9 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     connect(session, &AppSession::filterChanged, this, &AppDetailView::followSearch);
     connect(session, &AppSession::campaignSearchChanged, this, &AppDetailView::followSearch);
     connect(session, &AppSession::modeChanged, this, &AppDetailView::followMode);
-    for (auto signal : {&AppSession::periodChanged, &AppSession::rangeDaysChanged, &AppSession::slotChanged,
-                        &AppSession::includePausedChanged, &AppSession::keywordScreensWantPausedChanged,
-                        &AppSession::modeChanged}) {
+    for (auto signal :
+         {&AppSession::periodChanged, &AppSession::rangeDaysChanged, &AppSession::slotChanged,
+          &AppSession::includePausedChanged, &AppSession::keywordScreensWantPausedChanged, &AppSession::modeChanged}) {
         connect(session, signal, this, &AppDetailView::restartRankTaskIfNeeded);
     }
     if (mask_) connect(mask_, &NameMask::enabledChanged, this, &AppDetailView::rebuildRankContent);
@@ -352,9 +352,7 @@ void AppDetailView::rebuildRankContent() {
         return;
     }
     const RankContentKind kind = rankContentKind(*session_);
-    auto scrub = [this](const std::string& text) {
-        return mask_ && mask_->enabled() ? mask_->scrub(text) : text;
-    };
+    auto scrub = [this](const std::string& text) { return mask_ && mask_->enabled() ? mask_->scrub(text) : text; };
     std::optional<UnavailableText> text;
     if (kind == RankContentKind::error) text = AppDetailText::errorState(session_->error().value_or(""), scrub);
     if (kind == RankContentKind::empty) {
@@ -372,21 +370,19 @@ void AppDetailView::rebuildRankContent() {
         rankContent_->deleteLater();
     }
     switch (kind) {
-        case RankContentKind::loading:
-            rankContent_ = new RankLoadingView(session_, rankArea_);
-            break;
+        case RankContentKind::loading: rankContent_ = new RankLoadingView(session_, rankArea_); break;
         case RankContentKind::error:
-            rankContent_ = new UnavailableView(*text, [this] { retryLoad(); }, rankArea_);
+            rankContent_ = new UnavailableView(
+                *text, [this] { retryLoad(); }, rankArea_);
             break;
-        case RankContentKind::blank:
-            rankContent_ = new QWidget(rankArea_);
-            break;
+        case RankContentKind::blank: rankContent_ = new QWidget(rankArea_); break;
         case RankContentKind::table:
             rankContent_ = tableFactory_ ? tableFactory_(*session_, rankArea_)
                                          : detailPlaceholder("keywordTablePlaceholder", "Keywords", rankArea_);
             break;
         case RankContentKind::empty:
-            rankContent_ = new UnavailableView(*text, [this] { clearSearch(); }, rankArea_);
+            rankContent_ = new UnavailableView(
+                *text, [this] { clearSearch(); }, rankArea_);
             break;
     }
     rankContent_->setObjectName(rankContent_->objectName().isEmpty() ? QStringLiteral("rankContent")

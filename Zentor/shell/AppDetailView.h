@@ -1,17 +1,17 @@
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
+#include "Zentor/foundation/AppKey.h"
+#include "Zentor/session/FetchKey.h"
+#include "Zentor/shell/UpdatedStatus.h"
+
 #include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <utility>
-
-#include <QPointer>
-#include <QWidget>
-
-#include "Zentor/session/FetchKey.h"
-#include "Zentor/foundation/AppKey.h"
-#include "Zentor/shell/UpdatedStatus.h"
 
 class QAction;
 class QLineEdit;

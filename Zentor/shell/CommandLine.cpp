@@ -40,10 +40,10 @@ Options configure(QCommandLineParser& parser) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     // Our own rather than Qt's built-in ones, which would also offer a --help-all for Qt's
     // options and print and exit by themselves.
-    Options options{QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
-                                       QStringLiteral("Show this help and exit.")),
-                    QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
-                                       QStringLiteral("Show the version and exit."))};
+    Options options{
+        QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help and exit.")),
+        QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+                           QStringLiteral("Show the version and exit."))};
     parser.addOption(options.help);
     parser.addOption(options.version);
     return options;
@@ -98,8 +98,7 @@ QString helpText(const QString& programName) {
 }
 
 CommandLineRequest read(const QStringList& arguments, const BundleInfo& bundle) {
-    const QString program =
-        arguments.isEmpty() ? QStringLiteral("vantiro") : QFileInfo(arguments.front()).fileName();
+    const QString program = arguments.isEmpty() ? QStringLiteral("vantiro") : QFileInfo(arguments.front()).fileName();
     QCommandLineParser parser;
     const Options options = configure(parser);
     CommandLineRequest request;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-
 #include <QString>
 #include <QStringList>
 
 #include "ZentorCore/platform/BundleInfo.h"
+
+#include <string>
 
 namespace zentor {
 
@@ -14,10 +14,10 @@ namespace zentor {
 // launch before a window opens.
 struct CommandLineRequest {
     enum class Action {
-        run,          // start the application
-        printHelp,    // `text` to standard output, exit 0
-        printVersion, // `text` to standard output, exit 0
-        fail,         // `text` (the error, then the help) to standard error, exit 2
+        run,           // start the application
+        printHelp,     // `text` to standard output, exit 0
+        printVersion,  // `text` to standard output, exit 0
+        fail,          // `text` (the error, then the help) to standard error, exit 2
     };
     Action action = Action::run;
     QString text;

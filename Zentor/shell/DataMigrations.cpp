@@ -1,8 +1,8 @@
 #include "Zentor/shell/DataMigrations.h"
 
 #include "ZentorCore/platform/BundleInfo.h"
-#include "ZentorCore/platform/SystemLog.h"
 #include "ZentorCore/platform/CacheFolder.h"
+#include "ZentorCore/platform/SystemLog.h"
 
 namespace zentor {
 
@@ -14,10 +14,9 @@ SystemLogWriter systemLogWriter() {
 
 DataMigrator::Outcome runDataMigrations(UserDefaults& defaults, const SystemLogWriter& log) {
     const std::string bundleId = BundleInfo::current().identifier;
-    const DataMigrator migrator(2, {{2, "move the caches", [bundleId] {
-                                         CacheFolder::moveFiles(CacheFolder::legacy(bundleId),
-                                                                CacheFolder::standard(bundleId));
-                                     }}});
+    const DataMigrator migrator(
+        2, {{2, "move the caches",
+             [bundleId] { CacheFolder::moveFiles(CacheFolder::legacy(bundleId), CacheFolder::standard(bundleId)); }}});
     const DataMigrator::Outcome outcome = migrator.run(defaults, DataMigrator::defaultsKey);
     if (log) log("data", "saved-data version: " + outcome.description());
     return outcome;

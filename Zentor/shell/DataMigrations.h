@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/rank/DataVersion.h"
+
+#include <functional>
+#include <string>
 
 namespace zentor {
 

@@ -1,11 +1,11 @@
 #include "Zentor/shell/DemoReport.h"
 
-#include <cstdio>
-
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/platform/NumberText.h"
+
+#include <cstdio>
 
 namespace zentor {
 
@@ -84,8 +84,10 @@ void DemoReport::followCampaigns(AppSession* session) {
     const CampaignsModel* campaigns = session->campaigns();
     if (!campaigns || campaigns->loading() || !campaigns->result()) return;
     say("demo: campaigns loaded: " + counted(campaigns->result()->campaigns.size(), "campaign", "campaigns"));
-    if (campaigns->attribution()) say("demo: revenue loaded");
-    else if (campaigns->rcState().kind != CampaignsModel::RCState::Kind::loading) say("demo: revenue " + campaigns->rcState().word());
+    if (campaigns->attribution())
+        say("demo: revenue loaded");
+    else if (campaigns->rcState().kind != CampaignsModel::RCState::Kind::loading)
+        say("demo: revenue " + campaigns->rcState().word());
 }
 
 void DemoReport::say(const std::string& line) {

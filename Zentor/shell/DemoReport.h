@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <set>
-#include <string>
-
 #include <QObject>
 #include <QPointer>
 
 #include "ZentorCore/platform/LaunchOptions.h"
+
+#include <functional>
+#include <set>
+#include <string>
 
 namespace zentor {
 

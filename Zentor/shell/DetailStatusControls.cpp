@@ -47,9 +47,9 @@ DetailStatusControls::DetailStatusControls(AppSession* session, RefreshAction re
         }
         // Followed in both modes, so that a switch finds the item already up to date.
         if (CampaignsModel* campaigns = session_->campaigns()) {
-            for (auto signal : {&CampaignsModel::loadingChanged, &CampaignsModel::progressChanged,
-                                &CampaignsModel::fetchedAtChanged, &CampaignsModel::resultChanged,
-                                &CampaignsModel::refreshNoteChanged}) {
+            for (auto signal :
+                 {&CampaignsModel::loadingChanged, &CampaignsModel::progressChanged, &CampaignsModel::fetchedAtChanged,
+                  &CampaignsModel::resultChanged, &CampaignsModel::refreshNoteChanged}) {
                 connect(campaigns, signal, this, &DetailStatusControls::follow);
             }
         }

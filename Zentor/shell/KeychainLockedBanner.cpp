@@ -36,9 +36,7 @@ KeychainLockedBanner::KeychainLockedBanner(const std::string& message, QWidget* 
     row->addWidget(retry_, 0, Qt::AlignVCenter);
 }
 
-QString KeychainLockedBanner::message() const {
-    return message_->text();
-}
+QString KeychainLockedBanner::message() const { return message_->text(); }
 
 void KeychainLockedBanner::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
@@ -48,6 +46,8 @@ void KeychainLockedBanner::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
 }
 
-void KeychainLockedBanner::setMessage(const std::string& message) { message_->setText(QString::fromStdString(message)); }
+void KeychainLockedBanner::setMessage(const std::string& message) {
+    message_->setText(QString::fromStdString(message));
+}
 
 }  // namespace zentor

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include <QFrame>
+
+#include <string>
 
 class QLabel;
 class QPushButton;

@@ -1,7 +1,5 @@
 #include "Zentor/shell/MainWindow.h"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -19,31 +17,33 @@
 #include <QSplitter>
 #include <QThread>
 #include <QToolBar>
-#include <QWidgetAction>
 #include <QUrl>
 #include <QWidget>
+#include <QWidgetAction>
 
 #include "Zentor/foundation/AppKeys.h"
-#include "Zentor/shell/AppDetailView.h"
-#include "Zentor/shell/model/AppModel.h"
-#include "Zentor/shell/AppWideShortcut.h"
-#include "Zentor/shell/CommandLine.h"
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/look/NoticeBox.h"
 #include "Zentor/look/TestModeSwitch.h"
+#include "Zentor/look/ViewParts.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/shell/AppDetailView.h"
+#include "Zentor/shell/AppWideShortcut.h"
+#include "Zentor/shell/CommandLine.h"
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SettingsView.h"
 #include "Zentor/shell/SidebarView.h"
 #include "Zentor/shell/UpdateController.h"
-#include "Zentor/look/ViewParts.h"
+#include "Zentor/shell/model/AppModel.h"
 #include "Zentor/support/FeedbackSheet.h"
 #include "Zentor/support/HideNamesToolbar.h"
-#include "Zentor/foundation/NameMask.h"
 #include "Zentor/support/model/SupportMailLink.h"
 #include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/platform/BundleInfo.h"
-#include "Zentor/session/AppSession.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -213,9 +213,7 @@ void MainWindow::buildMenus() {
     connect(about, &QAction::triggered, this, &MainWindow::showAbout);
 }
 
-void MainWindow::followTitle() {
-    setWindowTitle(QString::fromStdString(root_->caption()));
-}
+void MainWindow::followTitle() { setWindowTitle(QString::fromStdString(root_->caption())); }
 
 void MainWindow::followRefresh() {
     refresh_->setEnabled(static_cast<bool>(root_->refreshAction()));
@@ -245,9 +243,7 @@ void MainWindow::followLook() {
     followTitle();
 }
 
-SettingsView* MainWindow::settingsView() const {
-    return settingsView_;
-}
+SettingsView* MainWindow::settingsView() const { return settingsView_; }
 
 void MainWindow::showSettings() {
     if (!settingsView_) {
@@ -285,8 +281,8 @@ WindowState MainWindow::currentState() const {
 int MainWindow::sidebarWidth() const {
     // The splitter has its real sizes only once shown, and none for a hidden sidebar.
     const QList<int> sizes = root_->splitter()->sizes();
-    const bool laidOut = root_->splitter()->isVisible() && !root_->sidebar()->isHidden() && !sizes.isEmpty() &&
-                         sizes.front() > 0;
+    const bool laidOut =
+        root_->splitter()->isVisible() && !root_->sidebar()->isHidden() && !sizes.isEmpty() && sizes.front() > 0;
     return laidOut ? sizes.front() : sidebarWidth_;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-
 #include <QMainWindow>
 #include <QPointer>
 #include <QRect>
 
 #include "Zentor/shell/WindowState.h"
+
+#include <functional>
 
 class QAction;
 class QActionGroup;

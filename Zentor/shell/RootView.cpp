@@ -5,22 +5,22 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "Zentor/rank/RankArea.h"
-#include "Zentor/rank/RankLookTop.h"
-#include "Zentor/rank/RankLookHeader.h"
-#include "Zentor/rank/RankLookTabPicker.h"
-#include "Zentor/shell/AppDetailSheets.h"
-#include "Zentor/shell/AppDetailView.h"
-#include "Zentor/shell/model/AppModel.h"
-#include "Zentor/shell/KeychainLockedBanner.h"
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookChoice.h"
-#include "Zentor/onboarding/OnboardingView.h"
-#include "Zentor/shell/SidebarView.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/foundation/NameMask.h"
-#include "ZentorCore/api/SafeKeychain.h"
+#include "Zentor/onboarding/OnboardingView.h"
+#include "Zentor/rank/RankArea.h"
+#include "Zentor/rank/RankLookHeader.h"
+#include "Zentor/rank/RankLookTabPicker.h"
+#include "Zentor/rank/RankLookTop.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/shell/AppDetailSheets.h"
+#include "Zentor/shell/AppDetailView.h"
+#include "Zentor/shell/KeychainLockedBanner.h"
+#include "Zentor/shell/SidebarView.h"
+#include "Zentor/shell/model/AppModel.h"
+#include "ZentorCore/api/SafeKeychain.h"
 
 namespace zentor {
 
@@ -121,13 +121,9 @@ RootView::RootView(AppModel* model, NameMask* mask, LookChoice* look, QWidget* p
     followOnboarding();
 }
 
-AppLook RootView::look() const {
-    return look_ ? look_->look() : AppLook::classic;
-}
+AppLook RootView::look() const { return look_ ? look_->look() : AppLook::classic; }
 
-std::string RootView::title() const {
-    return model_ ? RootTitles::title(look(), *model_) : appDisplayName();
-}
+std::string RootView::title() const { return model_ ? RootTitles::title(look(), *model_) : appDisplayName(); }
 
 std::string RootView::subtitle() const {
     return model_ && mask_ != nullptr ? RootTitles::subtitle(look(), *model_, *mask_) : std::string();
@@ -144,17 +140,11 @@ RefreshAction RootView::refreshAction() const {
     return detail_->refreshAction();
 }
 
-AppDetailView* RootView::detail() const {
-    return detail_;
-}
+AppDetailView* RootView::detail() const { return detail_; }
 
-OnboardingView* RootView::onboarding() const {
-    return onboarding_;
-}
+OnboardingView* RootView::onboarding() const { return onboarding_; }
 
-QWidget* RootView::detailArea() const {
-    return detailStack_;
-}
+QWidget* RootView::detailArea() const { return detailStack_; }
 
 void RootView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -209,8 +199,9 @@ void RootView::followSelection() {
             detail_ = new AppDetailView(session, model_, mask_, clock, detailStack_);
             detail_->setRankTableFactory(
                 [](AppSession& rankSession, QWidget* parent) -> QWidget* { return new RankArea(rankSession, parent); });
-            detail_->setRankTopFactory(
-                [](AppSession& rankSession, QWidget* parent) -> QWidget* { return new RankLookTop(rankSession, parent); });
+            detail_->setRankTopFactory([](AppSession& rankSession, QWidget* parent) -> QWidget* {
+                return new RankLookTop(rankSession, parent);
+            });
             detail_->setLookPieces(new RankLookHeader(*session, model_, mask_), new RankLookTabPicker(*session));
             connect(detail_, &AppDetailView::settingsRequested, this, &RootView::settingsRequested);
             detailStack_->addWidget(detail_);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include <QPointer>
 #include <QWidget>
 
 #include "Zentor/foundation/AppKey.h"
 #include "Zentor/look/AppLook.h"
 #include "Zentor/shell/UpdatedStatus.h"
+
+#include <optional>
+#include <string>
 
 class QLabel;
 class QSplitter;

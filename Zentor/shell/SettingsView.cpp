@@ -3,13 +3,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/revenuecat/RevenueCatSettingsView.h"
-#include "Zentor/settings/model/AppSettings.h"
 #include "Zentor/settings/GeneralSettingsView.h"
-#include "Zentor/foundation/ObservableDefaults.h"
+#include "Zentor/settings/model/AppSettings.h"
 
 namespace zentor {
 
@@ -44,9 +44,7 @@ SettingsView::SettingsView(AppModel* model, LookChoice* look, SupportModel* supp
     selectStoredTab();
 }
 
-std::string SettingsView::tab() const {
-    return tabs_->currentIndex() == 1 ? revenueCatTag : generalTag;
-}
+std::string SettingsView::tab() const { return tabs_->currentIndex() == 1 ? revenueCatTag : generalTag; }
 
 void SettingsView::showEvent(QShowEvent* event) {
     selectStoredTab();

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include <QDialog>
 #include <QPointer>
+
+#include <memory>
+#include <string>
 
 class QTabWidget;
 

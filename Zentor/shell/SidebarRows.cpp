@@ -1,7 +1,7 @@
 #include "Zentor/shell/SidebarRows.h"
 
-#include "Zentor/shell/model/AppModel.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::Sidebar {
@@ -73,12 +73,8 @@ std::vector<SidebarRow> rows(const AppModel& model, NameMask& mask) {
     return out;
 }
 
-bool showsProgress(const AppModel& model) {
-    return model.accounts().empty() && model.accountsLoading();
-}
+bool showsProgress(const AppModel& model) { return model.accounts().empty() && model.accountsLoading(); }
 
-bool reloadEnabled(const AppModel& model) {
-    return model.hasCredentials() && !model.accountsLoading();
-}
+bool reloadEnabled(const AppModel& model) { return model.hasCredentials() && !model.accountsLoading(); }
 
 }  // namespace zentor::Sidebar

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <QUrl>
+
+#include "Zentor/foundation/AppKey.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QUrl>
-
-#include "Zentor/foundation/AppKey.h"
 
 namespace zentor {
 
@@ -20,14 +20,14 @@ struct SidebarRow {
     enum class Kind { error, header, loading, failed, noAccess, noApps, app };
 
     Kind kind = Kind::header;
-    std::string text;                   // the line's text (already masked where names are)
-    std::string detail;                 // app rows: "3 running of 5 campaigns"
-    std::string symbol;                 // a symbol name, empty for none
-    std::string help;                   // hover help, empty for none
-    std::int64_t accountId = 0;         // the section's account
-    std::optional<AppKey> key;          // app rows only
-    std::optional<QUrl> icon;           // app rows: the stored icon address
-    bool dimmed = false;                // app names drawn secondary while names are hidden
+    std::string text;            // the line's text (already masked where names are)
+    std::string detail;          // app rows: "3 running of 5 campaigns"
+    std::string symbol;          // a symbol name, empty for none
+    std::string help;            // hover help, empty for none
+    std::int64_t accountId = 0;  // the section's account
+    std::optional<AppKey> key;   // app rows only
+    std::optional<QUrl> icon;    // app rows: the stored icon address
+    bool dimmed = false;         // app names drawn secondary while names are hidden
 
     friend bool operator==(const SidebarRow&, const SidebarRow&) = default;
 };

@@ -11,14 +11,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/AppIconLoader.h"
 #include "Zentor/look/AppIconView.h"
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/WrappedText.h"
-#include "Zentor/foundation/NameMask.h"
+#include "Zentor/shell/model/AppModel.h"
 
 namespace zentor {
 
@@ -65,7 +65,10 @@ protected:
 }  // namespace
 
 SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent, AppIconLoader* icons)
-    : QWidget(parent), model_(model), mask_(mask), icons_(icons != nullptr ? icons : (model != nullptr ? model->iconLoader() : nullptr)) {
+    : QWidget(parent),
+      model_(model),
+      mask_(mask),
+      icons_(icons != nullptr ? icons : (model != nullptr ? model->iconLoader() : nullptr)) {
     setObjectName(QStringLiteral("sidebar"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -151,13 +154,9 @@ void SidebarView::setLook(AppLook look) {
     update();
 }
 
-AppIconLoader* SidebarView::icons() const {
-    return icons_;
-}
+AppIconLoader* SidebarView::icons() const { return icons_; }
 
-bool SidebarView::progressShown() const {
-    return !progress_->isHidden();
-}
+bool SidebarView::progressShown() const { return !progress_->isHidden(); }
 
 void SidebarView::rebuild() {
     if (!model_ || mask_ == nullptr) return;
@@ -283,9 +282,7 @@ void SidebarView::resizeEvent(QResizeEvent* event) {
 
 SidebarDelegate::SidebarDelegate(SidebarView* view) : QStyledItemDelegate(view), view_(view) {}
 
-QFont SidebarDelegate::stateFont() {
-    return pixelFont(12);
-}
+QFont SidebarDelegate::stateFont() { return pixelFont(12); }
 
 QRect SidebarDelegate::stateTextRect(const QRect& row, const QModelIndex& index) {
     int left = row.left() + stateInset;
@@ -374,7 +371,8 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             painter->setPen(secondary);
             const QString counts = index.data(SidebarView::detailRole).toString();
             painter->drawText(QRect(textLeft, top + nameMetrics.height() + 1, textWidth, countsMetrics.height()),
-                              Qt::AlignLeft | Qt::AlignVCenter, countsMetrics.elidedText(counts, Qt::ElideRight, textWidth));
+                              Qt::AlignLeft | Qt::AlignVCenter,
+                              countsMetrics.elidedText(counts, Qt::ElideRight, textWidth));
             break;
         }
         default: {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -9,6 +7,8 @@
 #include "Zentor/look/AppLook.h"
 #include "Zentor/look/SidebarColors.h"
 #include "Zentor/shell/SidebarRows.h"
+
+#include <vector>
 
 class QListWidget;
 class QListWidgetItem;

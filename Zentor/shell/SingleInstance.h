@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include <QObject>
 #include <QString>
+
+#include <string>
 
 class QLocalServer;
 

@@ -1,10 +1,5 @@
 #include "Zentor/shell/UpdateController.h"
 
-#include <charconv>
-#include <chrono>
-#include <exception>
-#include <vector>
-
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -13,6 +8,11 @@
 
 #include "Zentor/foundation/MainThreadHop.h"
 #include "ZentorCore/api/LenientJSON.h"
+
+#include <charconv>
+#include <chrono>
+#include <exception>
+#include <vector>
 
 namespace zentor {
 
@@ -77,7 +77,8 @@ int compareVersions(const std::string& a, const std::string& b) {
     return 0;
 }
 
-UpdateCheckResult::Kind judge(const UpdateFeed& feed, const BundleInfo& bundle, const std::optional<std::string>& skipped) {
+UpdateCheckResult::Kind judge(const UpdateFeed& feed, const BundleInfo& bundle,
+                              const std::optional<std::string>& skipped) {
     int order = compareVersions(feed.version, bundle.version);
     if (order == 0 && !feed.build.empty()) order = compareVersions(feed.build, bundle.build);
     if (order <= 0) return UpdateCheckResult::Kind::upToDate;
@@ -124,9 +125,7 @@ std::optional<std::string> UpdateController::feedAddress() const {
     return address;
 }
 
-bool UpdateController::canCheckForUpdates() const {
-    return !checking_ && transport_ && feedAddress().has_value();
-}
+bool UpdateController::canCheckForUpdates() const { return !checking_ && transport_ && feedAddress().has_value(); }
 
 void UpdateController::setChecking(bool checking) {
     const bool before = canCheckForUpdates();
@@ -136,9 +135,7 @@ void UpdateController::setChecking(bool checking) {
 
 namespace {
 
-double unixSeconds(TimePoint time) {
-    return std::chrono::duration<double>(time.time_since_epoch()).count();
-}
+double unixSeconds(TimePoint time) { return std::chrono::duration<double>(time.time_since_epoch()).count(); }
 
 }  // namespace
 
@@ -183,7 +180,8 @@ void UpdateController::checkForUpdates(bool userInitiated) {
     }
     setChecking(true);
     QPointer<UpdateController> self(this);
-    startOnPool(pool_.get(), [self, address, skipped, userInitiated, transport = transport_, bundle = bundle_, stop = stop_.get_token()] {
+    startOnPool(pool_.get(), [self, address, skipped, userInitiated, transport = transport_, bundle = bundle_,
+                              stop = stop_.get_token()] {
         UpdateCheckResult result;
         result.userInitiated = userInitiated;
         try {

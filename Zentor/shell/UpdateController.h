@@ -1,16 +1,16 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <stop_token>
-#include <string>
-
 #include <QObject>
 
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/HTTP.h"
 #include "ZentorCore/platform/UserDefaults.h"
+
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
 
 class QThreadPool;
 class QTimer;
@@ -54,7 +54,8 @@ bool automaticCheckDue(std::optional<double> lastCheckSeconds, double nowSeconds
 int compareVersions(const std::string& a, const std::string& b);
 // Newer when the version is higher, or equal with a higher build; a newer release the user
 // skipped is reported as skipped.
-UpdateCheckResult::Kind judge(const UpdateFeed& feed, const BundleInfo& bundle, const std::optional<std::string>& skipped);
+UpdateCheckResult::Kind judge(const UpdateFeed& feed, const BundleInfo& bundle,
+                              const std::optional<std::string>& skipped);
 
 }  // namespace UpdateCheck
 

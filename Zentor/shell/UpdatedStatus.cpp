@@ -1,11 +1,5 @@
 #include "Zentor/shell/UpdatedStatus.h"
 
-#include <chrono>
-#include <memory>
-
-#include <unicode/datefmt.h>
-#include <unicode/locid.h>
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,6 +12,12 @@
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/platform/ICUText.h"
 #include "ZentorCore/rank/RefreshRules.h"
+
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+
+#include <chrono>
+#include <memory>
 
 namespace zentor {
 
@@ -118,8 +118,8 @@ void UpdatedStatus::redraw() {
     progress_->setVisible(state_.busy);
     checkmark_->setVisible(!state_.busy && state_.note.has_value());
     status_->setText(QString::fromStdString(UpdatedStatusText::status(state_, now)));
-    const QColor color = UpdatedStatusText::isStale(state_, now) ? QColor(255, 149, 0)
-                                                                 : palette().color(QPalette::PlaceholderText);
+    const QColor color =
+        UpdatedStatusText::isStale(state_, now) ? QColor(255, 149, 0) : palette().color(QPalette::PlaceholderText);
     setTextColor(status_, color);
     // The progress text comes from the screen's work and may hold names: a tooltip would take
     // a text that looks like markup as rich text, so it is always handed over escaped.

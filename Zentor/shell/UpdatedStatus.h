@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <string>
-
 #include <QWidget>
 
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/Days.h"
+
+#include <functional>
+#include <optional>
+#include <string>
 
 class QLabel;
 class QProgressBar;

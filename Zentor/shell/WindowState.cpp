@@ -1,12 +1,12 @@
 #include "Zentor/shell/WindowState.h"
 
-#include <algorithm>
-#include <limits>
-
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "ZentorCore/platform/UserDefaults.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace zentor {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-
 #include <QList>
 #include <QRect>
 #include <QSize>
+
+#include <optional>
 
 namespace zentor {
 

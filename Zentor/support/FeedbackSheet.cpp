@@ -9,18 +9,19 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QVBoxLayout>
-#include <nlohmann/json.hpp>
 
+#include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/CalmStyles.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/support/model/SupportMailLink.h"
-#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/support/SupportConfig.h"
 #include "ZentorCore/support/SystemName.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 
@@ -137,7 +138,7 @@ FeedbackSheet::FeedbackSheet(FeedbackSheetDependencies dependencies, AppLook loo
                                           QString::fromStdString(SystemName::currentName()) +
                                           QStringLiteral(" version and an anonymous install number. No keywords, "
                                                          "campaigns, bids or keys."),
-                                   this->palette().color(QPalette::PlaceholderText), form_);
+                                      this->palette().color(QPalette::PlaceholderText), form_);
     privacy->setObjectName(QStringLiteral("feedbackPrivacy"));
     formColumn->addWidget(privacy);
 
@@ -226,7 +227,8 @@ void FeedbackSheet::refresh() {
     const bool showCounter = count > static_cast<std::size_t>(limit - 300);
     counter_->setVisible(showCounter);
     if (showCounter) {
-        counter_->setText(QString::fromStdString(formatInt(static_cast<std::int64_t>(count)) + " / " + formatInt(limit)));
+        counter_->setText(
+            QString::fromStdString(formatInt(static_cast<std::int64_t>(count)) + " / " + formatInt(limit)));
         setTextColor(counter_, count >= static_cast<std::size_t>(limit) ? theme_.bad.text : theme_.text2);
     }
 
@@ -236,9 +238,9 @@ void FeedbackSheet::refresh() {
 
     failure_->setVisible(failed);
     if (failed) {
-        failure_->setText(QString::fromStdString(mailNotOpened_
-                                                     ? SupportMailLink::notOpenedSentence() + " Your message is still here."
-                                                     : "Could not send: " + state_.text));
+        failure_->setText(QString::fromStdString(mailNotOpened_ ? SupportMailLink::notOpenedSentence() +
+                                                                      " Your message is still here."
+                                                                : "Could not send: " + state_.text));
     }
     emailInstead_->setVisible(failed);
     spinner_->setVisible(sending);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-
 #include <QDialog>
 
 #include "Zentor/look/AppLook.h"
 #include "Zentor/support/model/SupportModel.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
 class QFrame;
 class QLabel;

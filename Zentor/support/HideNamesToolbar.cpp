@@ -6,9 +6,9 @@
 #include <QPainterPath>
 #include <QToolButton>
 
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/foundation/NameMask.h"
 
 namespace zentor {
 

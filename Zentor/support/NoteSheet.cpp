@@ -1,7 +1,5 @@
 #include "Zentor/support/NoteSheet.h"
 
-#include <chrono>
-
 #include <QDateTime>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,10 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/foundation/NameMask.h"
 #include "Zentor/support/model/NotesModel.h"
+
+#include <chrono>
 
 namespace zentor {
 
@@ -124,8 +124,9 @@ NoteSheet::NoteSheet(NoteEdit edit, NotesModel* notes, NameMask* mask, AppLook l
     save_->setToolTip(QStringLiteral("Save the note (") + save_->shortcut().toString(QKeySequence::NativeText) +
                       QStringLiteral(")"));
     if (theme.capsuleControls)
-        save_->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 11px; padding: 4px 14px; }")
-                                 .arg(theme.cardBorder.name(QColor::HexArgb)));
+        save_->setStyleSheet(
+            QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 11px; padding: 4px 14px; }")
+                .arg(theme.cardBorder.name(QColor::HexArgb)));
     connect(save_, &QPushButton::clicked, this, &NoteSheet::saveNote);
     buttons->addWidget(save_);
     column->addLayout(buttons);

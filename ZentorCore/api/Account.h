@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/api/LenientJSON.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/LenientJSON.h"
 
 namespace zentor {
 

@@ -1,5 +1,4 @@
 #include "ZentorCore/api/AdsAPIClient.h"
-
 #include "ZentorCore/api/AnswerDecoding.h"
 
 #include <nlohmann/json.hpp>
@@ -16,7 +15,8 @@ Me AdsAPIClient::me(std::stop_token stop) const {
 
 std::vector<ACLEntry> AdsAPIClient::acls(std::stop_token stop) const {
     Bytes body = request("GET", "/acls", std::nullopt, false, true, stop);
-    return decode(body, [](const Json& json) { return Envelope<ACLResult>::fromJson(json, ACLResult::fromJson).result.acls; });
+    return decode(
+        body, [](const Json& json) { return Envelope<ACLResult>::fromJson(json, ACLResult::fromJson).result.acls; });
 }
 
 }  // namespace zentor

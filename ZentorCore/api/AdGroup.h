@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/api/Money.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/api/Money.h"
 
 namespace zentor {
 

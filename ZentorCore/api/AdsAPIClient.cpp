@@ -1,11 +1,11 @@
 #include "ZentorCore/api/AdsAPIClient.h"
 
+#include "ZentorCore/platform/NumberText.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
-
-#include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
 
@@ -118,8 +118,8 @@ Bytes AdsAPIClient::request(std::string_view method, std::string_view path, cons
         }
         if (response.status == 429 && attempt < maxTries) {
             // Apple's own wait, not capped; a negative one returns at once in the sleeper.
-            double wait = headerNumber(response, "retry-after")
-                              .value_or(retryDelays[static_cast<std::size_t>(attempt - 1)]);
+            double wait =
+                headerNumber(response, "retry-after").value_or(retryDelays[static_cast<std::size_t>(attempt - 1)]);
             sleeper_(wait, stop);
             ++attempt;
             continue;

@@ -1,16 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <stop_token>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
-
 #include "ZentorCore/api/AccessTokenProviding.h"
 #include "ZentorCore/api/Account.h"
 #include "ZentorCore/api/AdGroup.h"
@@ -28,6 +17,17 @@
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/HTTP.h"
 #include "ZentorCore/platform/Sleeper.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zentor {
 
@@ -117,7 +117,8 @@ public:
     // The live negative keywords of a campaign (those on none of its ad groups), and those of
     // one ad group of a campaign with absent campaign and ad group ids filled in
     // (NegativeKeywordQueries.cpp). Deleted ones are left out.
-    std::vector<ExistingNegativeKeyword> campaignNegativeKeywords(std::int64_t campaignId, std::stop_token stop = {}) const;
+    std::vector<ExistingNegativeKeyword> campaignNegativeKeywords(std::int64_t campaignId,
+                                                                  std::stop_token stop = {}) const;
     std::vector<ExistingNegativeKeyword> adGroupNegativeKeywords(std::int64_t campaignId, std::int64_t adGroupId,
                                                                  std::stop_token stop = {}) const;
 

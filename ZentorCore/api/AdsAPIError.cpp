@@ -1,11 +1,11 @@
 #include "ZentorCore/api/AdsAPIError.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/SecretRedaction.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/platform/Unicode.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 

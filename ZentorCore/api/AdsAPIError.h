@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "ZentorCore/api/Wire.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/HTTP.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zentor {
 

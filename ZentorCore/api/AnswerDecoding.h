@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/api/LenientJSONTemplates.h"
+#include "ZentorCore/api/Wire.h"
+
 #include <optional>
 #include <vector>
-
-#include "ZentorCore/api/LenientJSONTemplates.h"
-#include "ZentorCore/api/AdsAPIClient.h"
-#include "ZentorCore/api/Wire.h"
 
 namespace zentor {
 

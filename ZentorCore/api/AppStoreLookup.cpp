@@ -1,8 +1,8 @@
 #include "ZentorCore/api/AppStoreLookup.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/LenientJSON.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 
@@ -14,10 +14,16 @@ bool formsAddress(std::string_view text) {
         const auto u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u >= 0x7F) return false;
         switch (c) {
-            case '"': case '<': case '>': case '\\': case '^': case '`': case '{': case '|': case '}':
-                return false;
-            default:
-                break;
+            case '"':
+            case '<':
+            case '>':
+            case '\\':
+            case '^':
+            case '`':
+            case '{':
+            case '|':
+            case '}': return false;
+            default: break;
         }
     }
     return true;
@@ -48,8 +54,8 @@ std::optional<std::string> AppStoreLookup::parseBundleId(const Bytes& body) {
 }
 
 std::optional<std::string> AppStoreLookup::bundleId(HTTPTransport& transport, std::string_view adamId,
-                                                    const std::vector<std::string>& countries,
-                                                    std::string_view baseURL, std::stop_token stop) {
+                                                    const std::vector<std::string>& countries, std::string_view baseURL,
+                                                    std::stop_token stop) {
     for (const std::string& country : countries) {
         if (stop.stop_requested()) return std::nullopt;
         std::string url = std::string(baseURL) + "/lookup?id=" + std::string(adamId) + "&country=" + country;

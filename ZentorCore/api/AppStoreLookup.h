@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ZentorCore/platform/HTTP.h"
+
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/platform/HTTP.h"
 
 namespace zentor {
 

@@ -1,7 +1,7 @@
-#include <algorithm>
-
 #include "ZentorCore/api/Queries.h"
 #include "ZentorCore/api/Reports.h"
+
+#include <algorithm>
 
 namespace zentor {
 

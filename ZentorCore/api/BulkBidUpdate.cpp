@@ -23,10 +23,11 @@ BulkUpdateResult unknownResult(std::int64_t keywordId, std::string message) {
 JSONValue bidUpdateItem(const KeywordBidUpdate& update, std::int64_t correlationId) {
     return JSONValue::Object{
         {"correlationId", correlationId},
-        {"data", JSONValue::Object{
-                     {"id", update.keywordId},
-                     {"bid", JSONValue::Object{{"amount", update.newBid.amount}, {"currency", update.newBid.currency}}},
-                 }},
+        {"data",
+         JSONValue::Object{
+             {"id", update.keywordId},
+             {"bid", JSONValue::Object{{"amount", update.newBid.amount}, {"currency", update.newBid.currency}}},
+         }},
     };
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ZentorCore/api/AdsAPIClient.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/AdsAPIClient.h"
 
 namespace zentor {
 

@@ -30,7 +30,8 @@ BulkItem BulkItem::fromJson(const Json& json) {
     item.correlationId = decodeLenientInt(json, "correlationId");
     item.success = decodeLenientBool(json, "success");
     item.error = decodeTolerant(json, "error", APIErrorBody::fromJson);
-    item.errors = decodeTolerant(json, "errors", [](const Json& value) { return readArray(value, APIErrorDetail::fromJson); });
+    item.errors =
+        decodeTolerant(json, "errors", [](const Json& value) { return readArray(value, APIErrorDetail::fromJson); });
     // "result" wins over "data" field by field.
     for (const char* key : {"result", "data"}) {
         const Json* body = member(json, key);
@@ -46,7 +47,8 @@ BulkItem BulkItem::fromJson(const Json& json) {
 BulkResponse BulkResponse::fromJson(const Json& json) {
     BulkResponse response;
     if (!json.is_object()) return response;
-    response.result = decodeTolerant(json, "result", [](const Json& value) { return readArray(value, BulkItem::fromJson); });
+    response.result =
+        decodeTolerant(json, "result", [](const Json& value) { return readArray(value, BulkItem::fromJson); });
     response.error = decodeTolerant(json, "error", APIErrorBody::fromJson);
     return response;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/api/Money.h"
+#include "ZentorCore/api/Wire.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/api/Money.h"
-#include "ZentorCore/api/Wire.h"
 
 namespace zentor {
 
@@ -22,9 +22,9 @@ struct KeywordBidUpdate {
 // The outcome of one keyword of a bulk bid update.
 struct BulkUpdateResult {
     std::int64_t keywordId = 0;
-    bool success = false;                     // Apple applied the new bid
+    bool success = false;                       // Apple applied the new bid
     std::optional<std::string> errorMessage{};  // Apple's message, else the updater's own text
-    bool unknown = false;                     // Apple's answer did not say
+    bool unknown = false;                       // Apple's answer did not say
 
     friend bool operator==(const BulkUpdateResult&, const BulkUpdateResult&) = default;
 };
@@ -36,10 +36,10 @@ struct BulkItem {
     std::optional<bool> success{};
     std::optional<APIErrorBody> error{};
     std::optional<std::vector<APIErrorDetail>> errors{};
-    std::optional<std::int64_t> keywordId{};  // "id" inside "result", else inside "data"
-    std::optional<Money> resultBid{};         // "bid" inside "result", else inside "data"
+    std::optional<std::int64_t> keywordId{};   // "id" inside "result", else inside "data"
+    std::optional<Money> resultBid{};          // "bid" inside "result", else inside "data"
     std::optional<std::string> resultStamp{};  // "modificationTime" inside "result", else "data"
-    bool hasResult = false;                 // the item has a "result" or a "data" object
+    bool hasResult = false;                    // the item has a "result" or a "data" object
 
     // Every message of the item (the error's, its details', then the errors'), joined with
     // "; "; empty messages count, absent ones do not. Nothing when there is no message.

@@ -1,7 +1,7 @@
 #include "ZentorCore/api/Campaign.h"
 
-#include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/api/LenientJSONTemplates.h"
+#include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
 
@@ -37,7 +37,8 @@ Campaign::Targeting::Region Campaign::Targeting::Region::fromJson(const Json& js
 Campaign::Targeting Campaign::Targeting::fromJson(const Json& json) {
     requireObject(json);
     Targeting targeting;
-    if (const Json* region = presentMember(json, "countryOrRegion")) targeting.countryOrRegion = Region::fromJson(*region);
+    if (const Json* region = presentMember(json, "countryOrRegion"))
+        targeting.countryOrRegion = Region::fromJson(*region);
     return targeting;
 }
 
@@ -48,8 +49,7 @@ Campaign::LooseMoney Campaign::LooseMoney::fromJson(const Json& json) {
     if (json.contains("amount")) {
         try {
             loose.money = Money::fromJson(json);
-        } catch (const JSONDecodingError&) {
-        }
+        } catch (const JSONDecodingError&) {}
     } else {
         loose.money = decodeTolerant(json, "value", Money::fromJson);
     }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/api/Money.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/api/Money.h"
 
 namespace zentor {
 

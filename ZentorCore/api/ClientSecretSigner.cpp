@@ -1,12 +1,13 @@
 #include "ZentorCore/api/ClientSecretSigner.h"
 
-#include <chrono>
-#include <cstdint>
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/api/PrivateKey.h"
 #include "ZentorCore/platform/Crypto.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdint>
 
 namespace zentor {
 

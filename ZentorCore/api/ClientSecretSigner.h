@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "ZentorCore/api/Credentials.h"
 #include "ZentorCore/platform/Clock.h"
+
+#include <string>
 
 namespace zentor {
 

@@ -1,15 +1,15 @@
 #include "ZentorCore/api/Credentials.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <vector>
-
 #include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/api/LenientJSONTemplates.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Folders.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Unicode.h"
-#include "ZentorCore/api/LenientJSONTemplates.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
 
 namespace zentor {
 
@@ -40,7 +40,8 @@ CredentialError CredentialError::missingFile(const std::string& path) {
 }
 
 CredentialError CredentialError::invalidFile(const std::string& problem) {
-    return CredentialError(Kind::invalidFile, problem, "Credentials problem: " + problem + "\n\n" + setupInstructions());
+    return CredentialError(Kind::invalidFile, problem,
+                           "Credentials problem: " + problem + "\n\n" + setupInstructions());
 }
 
 CredentialError CredentialError::badKey(const std::string& problem) {
@@ -99,9 +100,9 @@ std::optional<Credentials> decodeCredentialsPayload(std::string_view text) {
         const char* key;
         std::string* target;
     };
-    for (const Field& field : {Field{"clientId", &credentials.clientId}, Field{"teamId", &credentials.teamId},
-                               Field{"keyId", &credentials.keyId},
-                               Field{"privateKeyPEM", &credentials.privateKeyPEM}}) {
+    for (const Field& field :
+         {Field{"clientId", &credentials.clientId}, Field{"teamId", &credentials.teamId},
+          Field{"keyId", &credentials.keyId}, Field{"privateKeyPEM", &credentials.privateKeyPEM}}) {
         const Json* value = member(*json, field.key);
         if (value == nullptr || !value->is_string()) return std::nullopt;
         *field.target = value->get<std::string>();
@@ -149,8 +150,8 @@ std::optional<FileModel> decodeFileModel(std::string_view text) {
         const char* key;
         std::optional<std::string>* target;
     };
-    for (const Field& field : {Field{"clientId", &model.clientId}, Field{"teamId", &model.teamId},
-                               Field{"keyId", &model.keyId}}) {
+    for (const Field& field :
+         {Field{"clientId", &model.clientId}, Field{"teamId", &model.teamId}, Field{"keyId", &model.keyId}}) {
         const Json* value = member(*json, field.key);
         if (value == nullptr || value->is_null()) continue;
         if (!value->is_string()) return std::nullopt;

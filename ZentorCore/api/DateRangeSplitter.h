@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "ZentorCore/api/ImpressionShare.h"
 #include "ZentorCore/platform/Days.h"
+
+#include <vector>
 
 namespace zentor {
 

@@ -1,9 +1,9 @@
 #include "ZentorCore/api/FastJSON.h"
 
+#include "ZentorCore/api/FastJSONMemory.h"
+
 #include <mutex>
 #include <vector>
-
-#include "ZentorCore/api/FastJSONMemory.h"
 
 namespace zentor {
 

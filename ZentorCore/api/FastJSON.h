@@ -4,14 +4,14 @@
 // a value as the lenient rules see it, and member lookup. simdjson's header is large: only
 // the files that read with it include this one.
 
+#include "ZentorCore/api/LenientRules.h"
+#include "ZentorCore/platform/HTTP.h"
+
 #include <simdjson.h>
 
 #include <memory>
 #include <optional>
 #include <string_view>
-
-#include "ZentorCore/api/LenientRules.h"
-#include "ZentorCore/platform/HTTP.h"
 
 namespace zentor::fastjson {
 

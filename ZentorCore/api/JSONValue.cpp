@@ -1,10 +1,11 @@
 #include "ZentorCore/api/JSONValue.h"
 
-#include <cmath>
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/NumberText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
 
 namespace zentor {
 
@@ -72,9 +73,7 @@ JSONValue JSONValue::fromJson(const nlohmann::json& json, int depth) {
     }
 }
 
-std::string JSONValue::dump() const {
-    return toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+std::string JSONValue::dump() const { return toJson().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 Bytes JSONValue::bytes() const { return toBytes(dump()); }
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "ZentorCore/platform/HTTP.h"
+
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
-
-#include "ZentorCore/platform/HTTP.h"
 
 namespace zentor {
 
@@ -24,13 +24,13 @@ public:
     enum class Kind { string, int_, double_, bool_, array, object, null };
 
     JSONValue() : value_(Null{}) {}
-    JSONValue(std::string text) : value_(std::move(text)) {}          // NOLINT: literal form
-    JSONValue(const char* text) : value_(std::string(text)) {}         // NOLINT: literal form
+    JSONValue(std::string text) : value_(std::move(text)) {}              // NOLINT: literal form
+    JSONValue(const char* text) : value_(std::string(text)) {}            // NOLINT: literal form
     JSONValue(int number) : value_(static_cast<std::int64_t>(number)) {}  // NOLINT: literal form
-    JSONValue(std::int64_t number) : value_(number) {}                 // NOLINT: literal form
-    JSONValue(bool flag) : value_(flag) {}                             // NOLINT: literal form
-    JSONValue(Array items) : value_(std::move(items)) {}               // NOLINT: literal form
-    JSONValue(Object members) : value_(std::move(members)) {}          // NOLINT: literal form
+    JSONValue(std::int64_t number) : value_(number) {}                    // NOLINT: literal form
+    JSONValue(bool flag) : value_(flag) {}                                // NOLINT: literal form
+    JSONValue(Array items) : value_(std::move(items)) {}                  // NOLINT: literal form
+    JSONValue(Object members) : value_(std::move(members)) {}             // NOLINT: literal form
 
     // Doubles have no literal form on purpose; they are always made explicitly.
     static JSONValue number(double value) {

@@ -15,7 +15,8 @@ Credentials KeychainCredentialStore::load() {
     SafeKeychain keychain(service, account, shim);
     std::optional<Bytes> bytes = withStoreError<KeychainError>([&] { return keychain.read(); });
     if (!bytes) throw CredentialError::notStored();
-    auto credentials = decodeCredentialsPayload(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    auto credentials =
+        decodeCredentialsPayload(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!credentials) throw CredentialError::invalidFile("the Keychain item could not be read");
     return std::move(*credentials);
 }

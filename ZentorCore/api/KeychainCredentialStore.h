@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "ZentorCore/api/Credentials.h"
 #include "ZentorCore/api/KeychainShim.h"
 #include "ZentorCore/platform/BundleInfoValues.h"
 #include "ZentorCore/platform/Error.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 namespace zentor {
 

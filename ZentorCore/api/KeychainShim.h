@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ZentorCore/platform/HTTP.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "ZentorCore/platform/HTTP.h"
 
 namespace zentor {
 

@@ -1,8 +1,8 @@
 #include "ZentorCore/api/LenientJSON.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/platform/NumberText.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 
@@ -11,7 +11,8 @@ Json parseJSON(std::string_view text) {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& error) {
         // Only the position: the parser's own text quotes the input, which may hold a secret.
-        throw JSONDecodingError("The data isn't valid JSON (error at byte " + formatInt(static_cast<std::int64_t>(error.byte)) + ").");
+        throw JSONDecodingError("The data isn't valid JSON (error at byte " +
+                                formatInt(static_cast<std::int64_t>(error.byte)) + ").");
     } catch (const Json::exception&) {
         throw JSONDecodingError("The data isn't valid JSON.");
     }

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "ZentorCore/api/LenientRules.h"
+#include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/HTTP.h"
+
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
-
-#include "ZentorCore/api/LenientRules.h"
-#include "ZentorCore/platform/Error.h"
-#include "ZentorCore/platform/HTTP.h"
 
 namespace zentor {
 

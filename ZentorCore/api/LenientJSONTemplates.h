@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-#include <vector>
+#include "ZentorCore/api/LenientJSON.h"
 
 #include <nlohmann/json.hpp>
 
-#include "ZentorCore/api/LenientJSON.h"
+#include <optional>
+#include <vector>
 
 namespace zentor {
 
@@ -13,8 +13,7 @@ namespace zentor {
 
 // Reads a nested record or list with `read`; any failure inside gives nothing.
 template <typename Read>
-auto decodeTolerant(const Json& object, std::string_view key, Read read)
-    -> std::optional<decltype(read(object))> {
+auto decodeTolerant(const Json& object, std::string_view key, Read read) -> std::optional<decltype(read(object))> {
     const Json* value = member(object, key);
     if (value == nullptr || value->is_null()) return std::nullopt;
     try {

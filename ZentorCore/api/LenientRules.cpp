@@ -1,9 +1,9 @@
 #include "ZentorCore/api/LenientRules.h"
 
+#include "ZentorCore/platform/NumberText.h"
+
 #include <cmath>
 #include <limits>
-
-#include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
 

@@ -1,9 +1,10 @@
 #include "ZentorCore/api/Money.h"
 
-#include <cmath>
+#include "ZentorCore/platform/NumberText.h"
+
 #include <nlohmann/json.hpp>
 
-#include "ZentorCore/platform/NumberText.h"
+#include <cmath>
 
 namespace zentor {
 
@@ -29,7 +30,8 @@ std::optional<Decimal> leadingDecimal(std::string_view text) {
     std::size_t fractionDigits = 0;
     if (i < text.size() && text[i] == '.') {
         std::size_t afterPoint = i + 1;
-        while (afterPoint + fractionDigits < text.size() && isDigit(text[afterPoint + fractionDigits])) ++fractionDigits;
+        while (afterPoint + fractionDigits < text.size() && isDigit(text[afterPoint + fractionDigits]))
+            ++fractionDigits;
         if (integerDigits + fractionDigits > 0) i = afterPoint + fractionDigits;
     }
     if (integerDigits + fractionDigits == 0) return std::nullopt;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/Decimal.h"
+
+#include <functional>
+#include <string>
 
 namespace zentor {
 

@@ -7,8 +7,8 @@ namespace {
 
 constexpr int negativeKeywordPageSize = 1000;
 
-std::vector<ExistingNegativeKeyword> negativeKeywordRows(const AdsAPIClient& client, const std::string& field, std::int64_t id,
-                                                         std::stop_token stop) {
+std::vector<ExistingNegativeKeyword> negativeKeywordRows(const AdsAPIClient& client, const std::string& field,
+                                                         std::int64_t id, std::stop_token stop) {
     JSONValue::Array filters{condition(field, "EQUALS", id)};
     return client.pagedQuery<ExistingNegativeKeyword>(
         "/negative-keywords/query", negativeKeywordPageSize,
@@ -20,7 +20,8 @@ bool isDeleted(const ExistingNegativeKeyword& negative) { return negative.delete
 
 }  // namespace
 
-std::vector<ExistingNegativeKeyword> AdsAPIClient::campaignNegativeKeywords(std::int64_t campaignId, std::stop_token stop) const {
+std::vector<ExistingNegativeKeyword> AdsAPIClient::campaignNegativeKeywords(std::int64_t campaignId,
+                                                                            std::stop_token stop) const {
     std::vector<ExistingNegativeKeyword> kept;
     for (auto& negative : negativeKeywordRows(*this, "campaignId", campaignId, stop)) {
         if (!negative.adGroupId && !isDeleted(negative)) kept.push_back(std::move(negative));
@@ -28,7 +29,8 @@ std::vector<ExistingNegativeKeyword> AdsAPIClient::campaignNegativeKeywords(std:
     return kept;
 }
 
-std::vector<ExistingNegativeKeyword> AdsAPIClient::adGroupNegativeKeywords(std::int64_t campaignId, std::int64_t adGroupId,
+std::vector<ExistingNegativeKeyword> AdsAPIClient::adGroupNegativeKeywords(std::int64_t campaignId,
+                                                                           std::int64_t adGroupId,
                                                                            std::stop_token stop) const {
     std::vector<ExistingNegativeKeyword> kept;
     for (auto& negative : negativeKeywordRows(*this, "adGroupId", adGroupId, stop)) {

@@ -1,12 +1,12 @@
 #include "ZentorCore/api/PrivateKey.h"
 
+#include "ZentorCore/api/Credentials.h"
+
 #include <openssl/crypto.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/Credentials.h"
 
 namespace zentor {
 
@@ -42,7 +42,8 @@ std::vector<std::string_view> lines(std::string_view text) {
         } else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x85) {
             cut(2);
         } else if (c == 0xE2 && i + 2 < text.size() && static_cast<unsigned char>(text[i + 1]) == 0x80 &&
-                   (static_cast<unsigned char>(text[i + 2]) == 0xA8 || static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
+                   (static_cast<unsigned char>(text[i + 2]) == 0xA8 ||
+                    static_cast<unsigned char>(text[i + 2]) == 0xA9)) {
             cut(3);
         } else {
             ++i;

@@ -60,16 +60,14 @@ std::vector<Keyword> AdsAPIClient::keywords(std::int64_t campaignId, std::stop_t
     JSONValue::Array filters{condition("campaignId", "EQUALS", campaignId)};
     return pagedQuery<Keyword>(
         "/keywords/query", entityPageSize,
-        [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); }, PageShape::list,
-        stop);
+        [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); }, PageShape::list, stop);
 }
 
 std::vector<AdGroup> AdsAPIClient::adGroups(std::int64_t campaignId, std::stop_token stop) const {
     JSONValue::Array filters{condition("campaignId", "EQUALS", campaignId)};
     return pagedQuery<AdGroup>(
         "/adgroups/query", entityPageSize,
-        [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); }, PageShape::list,
-        stop);
+        [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); }, PageShape::list, stop);
 }
 
 std::vector<Campaign> AdsAPIClient::campaigns(const std::optional<std::string>& forApp, std::stop_token stop) const {

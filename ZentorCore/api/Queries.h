@@ -1,5 +1,12 @@
 #pragma once
 
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/api/AnswerDecoding.h"
+#include "ZentorCore/api/ScannedPage.h"
+#include "ZentorCore/platform/DrillTiming.h"
+#include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/ThreadTask.h"
+
 #include <cstdint>
 #include <future>
 #include <iterator>
@@ -7,13 +14,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/api/AdsAPIClient.h"
-#include "ZentorCore/api/AnswerDecoding.h"
-#include "ZentorCore/api/ScannedPage.h"
-#include "ZentorCore/platform/DrillTiming.h"
-#include "ZentorCore/platform/Error.h"
-#include "ZentorCore/platform/ThreadTask.h"
 
 namespace zentor {
 
@@ -36,8 +36,9 @@ std::optional<std::int64_t> nextPageOffset(std::int64_t offset, std::size_t rowC
 // result is a report's rows (absent rows are an empty page).
 template <typename Row>
 QueryPage<Row> listPage(const Json& json) {
-    auto envelope = Envelope<std::vector<Row>>::fromJson(
-        json, [](const Json& result) { return readArray(result, [](const Json& item) { return Row::fromJson(item); }); });
+    auto envelope = Envelope<std::vector<Row>>::fromJson(json, [](const Json& result) {
+        return readArray(result, [](const Json& item) { return Row::fromJson(item); });
+    });
     return {std::move(envelope.result), envelope.pagination};
 }
 
@@ -154,9 +155,8 @@ std::vector<Row> AdsAPIClient::pagedQuery(std::string_view path, int pageSize, c
 
             detail::logQueryPage(path, offset, page->rowCount(), started);
             auto next = nextPageOffset(offset, page->rowCount(), pageSize, page->pagination());
-            decoding = startThreadTask([scanned = std::move(*page)] {
-                return detail::decodeScannedRows<Row>(scanned);
-            });
+            decoding =
+                startThreadTask([scanned = std::move(*page)] { return detail::decodeScannedRows<Row>(scanned); });
             if (!next) {
                 collect();
                 // A stop that came while the last page was being decoded ends the query like

@@ -132,7 +132,8 @@ Json KeywordReportRow::Metadata::toJson() const {
     return out;
 }
 
-KeywordReportRow::Insights::BidRecommendation KeywordReportRow::Insights::BidRecommendation::fromJson(const Json& json) {
+KeywordReportRow::Insights::BidRecommendation KeywordReportRow::Insights::BidRecommendation::fromJson(
+    const Json& json) {
     requireObject(json);
     return BidRecommendation{decodeLenientDouble(json, "suggestedBidAmount")};
 }
@@ -174,7 +175,8 @@ Json KeywordReportRow::toJson() const {
 
 EntityReportRow::Metadata EntityReportRow::Metadata::fromJson(const Json& json) {
     requireObject(json);
-    return Metadata{decodeLenientInt(json, "id"), decodeLenientInt(json, "campaignId"), decodeLenientInt(json, "adGroupId")};
+    return Metadata{decodeLenientInt(json, "id"), decodeLenientInt(json, "campaignId"),
+                    decodeLenientInt(json, "adGroupId")};
 }
 
 EntityReportRow EntityReportRow::fromJson(const Json& json) {

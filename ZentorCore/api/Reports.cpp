@@ -1,8 +1,8 @@
 #include "ZentorCore/api/Reports.h"
 
+#include "ZentorCore/api/DateRangeSplitter.h"
 #include "ZentorCore/api/Queries.h"
 #include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/api/DateRangeSplitter.h"
 
 namespace zentor {
 
@@ -63,12 +63,9 @@ std::vector<KeywordReportRow> AdsAPIClient::keywordReport(std::int64_t campaignI
         PageShape::reportRows, stop);
 }
 
-std::vector<ImpressionShareRow> AdsAPIClient::impressionShare(const std::string& adamId,
-                                                              const std::vector<std::string>& countries,
-                                                              TimePoint start, TimePoint end,
-                                                              ImpressionShareGranularity granularity,
-                                                              ImpressionShareReportType reportType,
-                                                              std::stop_token stop) const {
+std::vector<ImpressionShareRow> AdsAPIClient::impressionShare(
+    const std::string& adamId, const std::vector<std::string>& countries, TimePoint start, TimePoint end,
+    ImpressionShareGranularity granularity, ImpressionShareReportType reportType, std::stop_token stop) const {
     JSONValue::Array filters = impressionShareFilters(adamId, countries);
     JSONValue options = JSONValue::Object{{"impressionShareReportType", rawValue(reportType)}};
     // The report accepts only so many days per request; each chunk is paged on its own.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ZentorCore/api/AdsAPIClient.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "ZentorCore/api/AdsAPIClient.h"
 
 namespace zentor {
 

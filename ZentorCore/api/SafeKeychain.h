@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ZentorCore/api/KeychainShim.h"
+#include "ZentorCore/platform/Error.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "ZentorCore/api/KeychainShim.h"
-#include "ZentorCore/platform/Error.h"
 
 namespace zentor {
 

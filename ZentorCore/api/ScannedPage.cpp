@@ -1,13 +1,13 @@
 #include "ZentorCore/api/ScannedPage.h"
 
-#include <string_view>
-
 #include "ZentorCore/api/AdGroup.h"
 #include "ZentorCore/api/FastJSON.h"
 #include "ZentorCore/api/ImpressionShare.h"
 #include "ZentorCore/api/Keyword.h"
 #include "ZentorCore/api/LenientRules.h"
 #include "ZentorCore/api/ReportRows.h"
+
+#include <string_view>
 
 namespace zentor {
 
@@ -32,9 +32,7 @@ std::optional<std::string> lenientString(element object, std::string_view key) {
 std::optional<double> lenientDouble(element object, std::string_view key) {
     return lenient::toDouble(scalarAt(object, key));
 }
-std::optional<bool> lenientBool(element object, std::string_view key) {
-    return lenient::toBool(scalarAt(object, key));
-}
+std::optional<bool> lenientBool(element object, std::string_view key) { return lenient::toBool(scalarAt(object, key)); }
 
 void requireObject(element value) {
     if (!value.is_object()) throw JSONDecodingError(lenient::notAnObject);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ZentorCore/api/Wire.h"
+#include "ZentorCore/platform/HTTP.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "ZentorCore/api/Wire.h"
-#include "ZentorCore/platform/HTTP.h"
 
 namespace zentor {
 
@@ -58,11 +58,17 @@ private:
 // The row types the fast reader knows; other answers are read with the DOM reader only.
 template <typename Row>
 inline constexpr bool hasFastReader = false;
-template <> inline constexpr bool hasFastReader<ImpressionShareRow> = true;
-template <> inline constexpr bool hasFastReader<SearchTermRow> = true;
-template <> inline constexpr bool hasFastReader<KeywordReportRow> = true;
-template <> inline constexpr bool hasFastReader<EntityReportRow> = true;
-template <> inline constexpr bool hasFastReader<Keyword> = true;
-template <> inline constexpr bool hasFastReader<AdGroup> = true;
+template <>
+inline constexpr bool hasFastReader<ImpressionShareRow> = true;
+template <>
+inline constexpr bool hasFastReader<SearchTermRow> = true;
+template <>
+inline constexpr bool hasFastReader<KeywordReportRow> = true;
+template <>
+inline constexpr bool hasFastReader<EntityReportRow> = true;
+template <>
+inline constexpr bool hasFastReader<Keyword> = true;
+template <>
+inline constexpr bool hasFastReader<AdGroup> = true;
 
 }  // namespace zentor

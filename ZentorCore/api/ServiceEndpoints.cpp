@@ -1,18 +1,17 @@
 #include "ZentorCore/api/ServiceEndpoints.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/api/AppStoreLookup.h"
 #include "ZentorCore/api/TokenProvider.h"
 #include "ZentorCore/platform/BundleInfoValues.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <cstring>
+#include <netinet/in.h>
 
 namespace zentor {
 

@@ -1,11 +1,12 @@
 #include "ZentorCore/api/StrictJSON.h"
 
+#include "ZentorCore/platform/NumberText.h"
+
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
-
-#include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::StrictJSON {
 
@@ -97,7 +98,9 @@ const Json& object(const Json& value, std::string_view key) {
 
 std::int64_t requiredInt(const Json& object, std::string_view key) { return integer(requiredMember(object, key), key); }
 double requiredNumber(const Json& object, std::string_view key) { return number(requiredMember(object, key), key); }
-std::string requiredString(const Json& object, std::string_view key) { return string(requiredMember(object, key), key); }
+std::string requiredString(const Json& object, std::string_view key) {
+    return string(requiredMember(object, key), key);
+}
 bool requiredBool(const Json& object, std::string_view key) { return boolean(requiredMember(object, key), key); }
 Decimal requiredDecimal(const Json& object, std::string_view key) { return decimal(requiredMember(object, key), key); }
 const Json& requiredArray(const Json& object, std::string_view key) { return array(requiredMember(object, key), key); }

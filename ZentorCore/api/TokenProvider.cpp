@@ -1,14 +1,15 @@
 #include "ZentorCore/api/TokenProvider.h"
 
-#include <algorithm>
-#include <chrono>
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/AdsAPIError.h"
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/api/SecretRedaction.h"
 #include "ZentorCore/platform/PercentEncoding.h"
 #include "ZentorCore/platform/Unicode.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
 
 namespace zentor {
 
@@ -74,8 +75,8 @@ std::string TokenProvider::accessToken(std::stop_token stop) {
         if (cached_ && cached_->expiresAt > now_()) return cached_->token;
 
         const std::string secret = signer_.makeClientSecret(now_(), clientSecretLifetime);
-        const std::string form = "grant_type=" + formEncoded("client_credentials") + "&client_id=" +
-                                 formEncoded(clientId_) + "&client_secret=" + formEncoded(secret) +
+        const std::string form = "grant_type=" + formEncoded("client_credentials") +
+                                 "&client_id=" + formEncoded(clientId_) + "&client_secret=" + formEncoded(secret) +
                                  "&scope=" + formEncoded("searchadsorg");
         request.url = tokenURL_;
         request.method = "POST";

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <mutex>
-#include <optional>
-#include <stop_token>
-#include <string>
-
 #include "ZentorCore/api/AccessTokenProviding.h"
 #include "ZentorCore/api/ClientSecretSigner.h"
 #include "ZentorCore/api/Credentials.h"
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/HTTP.h"
+
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
 
 namespace zentor {
 

@@ -36,7 +36,8 @@ Json APIErrorDetail::toJson() const {
 APIErrorBody APIErrorBody::fromJson(const Json& json) {
     requireObject(json);
     APIErrorBody body{decodeLenientString(json, "code"), decodeLenientString(json, "message"), std::nullopt};
-    body.details = decodeTolerant(json, "details", [](const Json& value) { return readArray(value, APIErrorDetail::fromJson); });
+    body.details =
+        decodeTolerant(json, "details", [](const Json& value) { return readArray(value, APIErrorDetail::fromJson); });
     return body;
 }
 
@@ -55,7 +56,8 @@ Json APIErrorBody::toJson() const {
 ErrorEnvelope ErrorEnvelope::fromJson(const Json& json) {
     requireObject(json);
     ErrorEnvelope envelope;
-    if (const Json* error = member(json, "error"); error && !error->is_null()) envelope.error = APIErrorBody::fromJson(*error);
+    if (const Json* error = member(json, "error"); error && !error->is_null())
+        envelope.error = APIErrorBody::fromJson(*error);
     return envelope;
 }
 

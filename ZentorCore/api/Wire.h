@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/api/JSONValue.h"
+#include "ZentorCore/api/LenientJSON.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/JSONValue.h"
-#include "ZentorCore/api/LenientJSON.h"
 
 namespace zentor {
 

@@ -1,10 +1,10 @@
 #include "ZentorCore/bids/BidAdvisor.h"
 
+#include "ZentorCore/platform/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 #include <unordered_map>
-
-#include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::BidAdvisor {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
-#include <vector>
-
 #include "ZentorCore/bids/BidChange.h"
 #include "ZentorCore/bids/BidPolicy.h"
 #include "ZentorCore/platform/Decimal.h"
 #include "ZentorCore/rank/RankModel.h"
+
+#include <optional>
+#include <vector>
 
 namespace zentor::BidAdvisor {
 

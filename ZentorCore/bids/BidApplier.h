@@ -1,12 +1,12 @@
 #pragma once
 
-#include <stop_token>
-#include <vector>
-
 #include "ZentorCore/bids/BidChange.h"
 #include "ZentorCore/bids/BidChangeResult.h"
 #include "ZentorCore/bids/BidUpdating.h"
 #include "ZentorCore/bids/CurrencyTotal.h"
+
+#include <stop_token>
+#include <vector>
 
 namespace zentor::BidApplier {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ZentorCore/platform/Decimal.h"
+
 #include <optional>
 #include <string>
-
-#include "ZentorCore/platform/Decimal.h"
 
 namespace zentor {
 

@@ -1,9 +1,9 @@
 #include "ZentorCore/bids/BidChangeEntry.h"
 
-#include <algorithm>
-
 #include "ZentorCore/api/LenientJSONTemplates.h"
 #include "ZentorCore/api/StrictJSON.h"
+
+#include <algorithm>
 
 namespace zentor {
 

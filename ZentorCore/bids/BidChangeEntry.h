@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/api/Money.h"
+#include "ZentorCore/bids/BidChangeResult.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/api/Money.h"
-#include "ZentorCore/bids/BidChangeResult.h"
 
 namespace zentor {
 

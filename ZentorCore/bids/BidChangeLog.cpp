@@ -1,10 +1,10 @@
-#include <algorithm>
-
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/bids/BidChangeEntry.h"
 #include "ZentorCore/platform/Days.h"
 #include "ZentorCore/platform/UserDefaults.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace zentor {
 

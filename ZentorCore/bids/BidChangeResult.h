@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ZentorCore/bids/BidChange.h"
+
 #include <optional>
 #include <string>
-
-#include "ZentorCore/bids/BidChange.h"
 
 namespace zentor {
 

@@ -1,11 +1,11 @@
 #include "ZentorCore/bids/BidEdit.h"
 
-#include <string>
-#include <unordered_set>
-
 #include "ZentorCore/bids/RaiseExplain.h"
 #include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/platform/MoneyFormat.h"
+
+#include <string>
+#include <unordered_set>
 
 namespace zentor::BidEdit {
 
@@ -75,8 +75,7 @@ std::string sentence(BidEditMode mode, const std::optional<Decimal>& value, cons
     const std::string direction = *value > Decimal(0) ? "up" : "down";
     switch (mode) {
         case BidEditMode::setTo:
-            return "Each selected keyword's bid is set to " + formatMoney(round(*value), currency) + "." +
-                   rounding;
+            return "Each selected keyword's bid is set to " + formatMoney(round(*value), currency) + "." + rounding;
         case BidEditMode::percent:
             if (value->isZero()) return "A change of 0% leaves every bid as it is.";
             return "Each keyword's bid goes " + direction + " " + RaiseExplain::number(value->abs()) + "%." + rounding;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ZentorCore/bids/BidEditPlan.h"
+#include "ZentorCore/platform/Decimal.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/bids/BidEditPlan.h"
-#include "ZentorCore/platform/Decimal.h"
 
 namespace zentor::BidEdit {
 

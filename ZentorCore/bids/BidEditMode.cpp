@@ -39,8 +39,7 @@ std::string text(BidEditWarning warning) {
         case BidEditWarning::unchanged: return "Unchanged, skipped";
         case BidEditWarning::invalid: return "Not a valid bid (must be above 0), excluded";
         case BidEditWarning::noCurrentBid: return "No current bid known, excluded";
-        case BidEditWarning::inherited:
-            return "Bid is inherited from the ad group; this gives the keyword its own bid";
+        case BidEditWarning::inherited: return "Bid is inherited from the ad group; this gives the keyword its own bid";
     }
     return {};
 }

@@ -1,10 +1,10 @@
 #include "ZentorCore/bids/BidEditPlan.h"
 
-#include <algorithm>
-
 #include "ZentorCore/drill/MetricFormat.h"
-#include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/MoneyFormat.h"
+#include "ZentorCore/platform/NumberText.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -87,8 +87,7 @@ std::optional<std::string> BidEditPlan::largestIncreaseText() const {
     const Decimal newValue = change->newBid.value();
     const std::string& newCurrency = change->newBid.currency;
     return "Largest increase: " + change->text + " +" + formatMoney(newValue - oldValue, newCurrency) + " (" +
-           formatMoney(oldValue, change->oldBid.currency) + " → " +
-           formatMoney(newValue, newCurrency) + ")";
+           formatMoney(oldValue, change->oldBid.currency) + " → " + formatMoney(newValue, newCurrency) + ")";
 }
 
 }  // namespace zentor

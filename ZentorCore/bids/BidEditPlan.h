@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/api/Money.h"
+#include "ZentorCore/bids/BidChange.h"
+#include "ZentorCore/bids/BidEditMode.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/Money.h"
-#include "ZentorCore/bids/BidChange.h"
-#include "ZentorCore/bids/BidEditMode.h"
 
 namespace zentor {
 

@@ -1,12 +1,12 @@
 #include "ZentorCore/bids/BidHistory.h"
 
-#include <algorithm>
-#include <unordered_set>
+#include "ZentorCore/api/StrictJSON.h"
+#include "ZentorCore/platform/NumberText.h"
 
 #include <nlohmann/json.hpp>
 
-#include "ZentorCore/api/StrictJSON.h"
-#include "ZentorCore/platform/NumberText.h"
+#include <algorithm>
+#include <unordered_set>
 
 namespace zentor {
 
@@ -26,8 +26,8 @@ void BidHistory::sortByTime() {
                      [](const BidHistoryEntry& a, const BidHistoryEntry& b) { return a.changedAt < b.changedAt; });
 }
 
-void BidHistory::record(const std::vector<BidChangeResult>& results, TimePoint at, const std::string& day,
-                        bool isTest, const std::map<std::int64_t, EntryVerification>& verifications) {
+void BidHistory::record(const std::vector<BidChangeResult>& results, TimePoint at, const std::string& day, bool isTest,
+                        const std::map<std::int64_t, EntryVerification>& verifications) {
     for (const BidChangeResult& result : results) {
         if (!result.success) continue;
         const BidChange& change = result.change;

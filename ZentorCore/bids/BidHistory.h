@@ -1,5 +1,12 @@
 #pragma once
 
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/api/Money.h"
+#include "ZentorCore/bids/BidChangeEntry.h"
+#include "ZentorCore/bids/BidChangeResult.h"
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/Days.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -7,13 +14,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/api/Money.h"
-#include "ZentorCore/bids/BidChangeEntry.h"
-#include "ZentorCore/bids/BidChangeResult.h"
-#include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/platform/Days.h"
 
 namespace zentor {
 

@@ -1,10 +1,9 @@
+#include "ZentorCore/api/LenientJSONTemplates.h"
+#include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/bids/BidHistory.h"
 
 #include <charconv>
 #include <cstdio>
-
-#include "ZentorCore/api/LenientJSONTemplates.h"
-#include "ZentorCore/api/StrictJSON.h"
 
 namespace zentor {
 
@@ -81,9 +80,7 @@ bool BidHistoryEntry::matches(std::int64_t id, const std::optional<std::string>&
     return legacy().matches(id, otherCountry);
 }
 
-bool BidHistoryEntry::countsAsApplied() const {
-    return !verification || *verification == EntryVerification::verified;
-}
+bool BidHistoryEntry::countsAsApplied() const { return !verification || *verification == EntryVerification::verified; }
 
 Json BidHistoryEntry::toJson() const {
     Json out = Json::object();

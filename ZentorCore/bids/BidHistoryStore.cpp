@@ -1,11 +1,11 @@
 #include "ZentorCore/bids/BidHistoryStore.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/Folders.h"
 #include "ZentorCore/platform/Text.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 
@@ -29,12 +29,13 @@ BidHistoryLoad BidHistoryStore::load(const std::string& appId) const {
     result.history = BidHistory();
     try {
         const std::filesystem::path kept = moveAside(path);
-        result.warning = "The bid history of this app could not be read. It was kept as " +
-                         kept.filename().string() + " and a new history was started.";
+        result.warning = "The bid history of this app could not be read. It was kept as " + kept.filename().string() +
+                         " and a new history was started.";
     } catch (const std::exception&) {
         result.canSave = false;
-        result.warning = "The bid history of this app could not be read or moved aside. Changes are not saved "
-                         "until the app is restarted.";
+        result.warning =
+            "The bid history of this app could not be read or moved aside. Changes are not saved "
+            "until the app is restarted.";
     }
     return result;
 }

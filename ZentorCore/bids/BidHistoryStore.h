@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/bids/BidHistory.h"
+#include "ZentorCore/platform/Error.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include "ZentorCore/bids/BidHistory.h"
-#include "ZentorCore/platform/Error.h"
 
 namespace zentor {
 

@@ -1,10 +1,10 @@
 #include "ZentorCore/bids/BidHistoryText.h"
 
-#include <cstdio>
-
-#include "ZentorCore/text/ShortDayText.h"
 #include "ZentorCore/bids/ExternalEdit.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/text/ShortDayText.h"
+
+#include <cstdio>
 
 namespace zentor::BidHistoryText {
 
@@ -59,9 +59,9 @@ std::string shortAgo(TimePoint date, TimePoint now, const ZonedCalendar& calenda
     return formatInt(*n / 7) + "w";
 }
 
-std::optional<BidNote> note(const BidHistory& history, std::int64_t keywordId, const std::optional<std::string>& modifiedAt,
-                            const std::optional<std::string>& createdAt, TimePoint now, const ZonedCalendar& calendar,
-                            const MoneyText& money) {
+std::optional<BidNote> note(const BidHistory& history, std::int64_t keywordId,
+                            const std::optional<std::string>& modifiedAt, const std::optional<std::string>& createdAt,
+                            TimePoint now, const ZonedCalendar& calendar, const MoneyText& money) {
     const std::vector<BidHistoryEntry> entries = history.changes(keywordId, std::nullopt);
     // Changes Apple refused or did not confirm are listed but decide nothing.
     const std::optional<BidHistoryEntry> lastOwn = history.latest(keywordId, std::nullopt);

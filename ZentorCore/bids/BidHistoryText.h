@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/bids/BidHistory.h"
+#include "ZentorCore/bids/BidNote.h"
+
 #include <functional>
 #include <optional>
 #include <string>
-
-#include "ZentorCore/bids/BidHistory.h"
-#include "ZentorCore/bids/BidNote.h"
 
 namespace zentor::BidHistoryText {
 
@@ -15,7 +15,8 @@ using MoneyText = std::function<std::string(const Money&)>;
 // without either, or when the last change left the bid the same. A keyword has one bid for
 // all the countries of its campaign, so every entry of the keyword counts, whatever country
 // it was changed through.
-std::optional<BidNote> note(const BidHistory& history, std::int64_t keywordId, const std::optional<std::string>& modifiedAt, const std::optional<std::string>& createdAt,
+std::optional<BidNote> note(const BidHistory& history, std::int64_t keywordId,
+                            const std::optional<std::string>& modifiedAt, const std::optional<std::string>& createdAt,
                             TimePoint now, const ZonedCalendar& calendar, const MoneyText& money);
 
 // "today", "yesterday", "5 days ago", "on 7 Mar".

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ZentorCore/bids/BidChangeEntry.h"
+
 #include <optional>
 #include <string>
-
-#include "ZentorCore/bids/BidChangeEntry.h"
 
 namespace zentor::BidMarkText {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ZentorCore/api/BulkResults.h"
+
 #include <stop_token>
 #include <vector>
-
-#include "ZentorCore/api/BulkResults.h"
 
 namespace zentor {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/api/Money.h"
+#include "ZentorCore/bids/BidHistory.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "ZentorCore/api/Money.h"
-#include "ZentorCore/bids/BidHistory.h"
 
 namespace zentor {
 

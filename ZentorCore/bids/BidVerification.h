@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/bids/BidChange.h"
+#include "ZentorCore/bids/BidVerdict.h"
+
 #include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/bids/BidChange.h"
-#include "ZentorCore/bids/BidVerdict.h"
 
 namespace zentor::BidVerification {
 

@@ -1,8 +1,8 @@
 #include "ZentorCore/bids/ExternalEdit.h"
 
-#include <chrono>
-
 #include "ZentorCore/drill/AppleTime.h"
+
+#include <chrono>
 
 namespace zentor::ExternalEdit {
 

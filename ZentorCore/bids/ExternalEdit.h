@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "ZentorCore/bids/BidHistory.h"
 #include "ZentorCore/platform/Clock.h"
+
+#include <optional>
+#include <string>
 
 namespace zentor::ExternalEdit {
 

@@ -1,13 +1,13 @@
 #include "ZentorCore/bids/RaiseExplain.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "ZentorCore/bids/BidAdvisor.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/drill/MetricFormat.h"
-#include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/MoneyFormat.h"
+#include "ZentorCore/platform/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor::RaiseExplain {
 
@@ -45,7 +45,8 @@ std::string sentence(const BidPolicy& policy, const std::string& currency) {
     std::string text = "Each keyword's bid goes up " + number(policy.stepPercent) + "%";
     std::vector<std::string> limits;
     if (policy.maxBid) limits.push_back("never above " + money(*policy.maxBid, currency));
-    if (policy.maxIncreasePercent) limits.push_back("never more than " + number(*policy.maxIncreasePercent) + "% in one run");
+    if (policy.maxIncreasePercent)
+        limits.push_back("never more than " + number(*policy.maxIncreasePercent) + "% in one run");
     if (!limits.empty()) text += ", but " + joined(limits, " and ");
     text += ".";
     if (!policy.maxBid) text += " No ceiling.";

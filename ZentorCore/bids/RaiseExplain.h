@@ -1,16 +1,16 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/bids/BidCap.h"
 #include "ZentorCore/bids/BidChange.h"
 #include "ZentorCore/bids/BidPolicy.h"
 #include "ZentorCore/platform/Decimal.h"
 #include "ZentorCore/rank/RankModel.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // The sentences the bid sheets use to say what a raise will do and why a keyword gets none.
 namespace zentor::RaiseExplain {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "ZentorCore/bids/BidChange.h"
 #include "ZentorCore/bids/BidHistory.h"
+
+#include <vector>
 
 namespace zentor::RecentRaise {
 

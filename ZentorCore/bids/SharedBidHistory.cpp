@@ -48,8 +48,7 @@ void SharedBidHistory::noteAppleStamps(const std::map<std::int64_t, std::string>
     update([&](BidHistory& history) { history.noteAppleStamps(stamps, writtenIds); });
 }
 
-void SharedBidHistory::recordVerified(const std::vector<BidChangeResult>& results, TimePoint at,
-                                      const std::string& day,
+void SharedBidHistory::recordVerified(const std::vector<BidChangeResult>& results, TimePoint at, const std::string& day,
                                       const std::map<std::int64_t, EntryVerification>& verifications,
                                       const std::map<std::int64_t, std::string>& stamps,
                                       const std::set<std::int64_t>& writtenIds) {

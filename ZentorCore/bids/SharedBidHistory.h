@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZentorCore/bids/BidHistoryStore.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -8,8 +10,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/bids/BidHistoryStore.h"
 
 namespace zentor {
 

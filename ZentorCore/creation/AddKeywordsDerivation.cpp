@@ -3,8 +3,8 @@
 #include "ZentorCore/creation/CreateSheetChoice.h"
 #include "ZentorCore/creation/CreationForm.h"
 #include "ZentorCore/creation/KeywordListParser.h"
-#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/TextTrimming.h"
 
 namespace zentor::AddKeywordsDerivation {
 
@@ -34,16 +34,14 @@ KeywordParseResult parse(const std::string& text, KeywordMatchType defaultMatch,
 }
 
 AddKeywordsDerived derive(const AddKeywordsState& state, const std::vector<CampaignNode>& campaigns,
-                          const AddKeywordsTarget& target, const KeywordParseResult& parsed,
-                          bool campaignLoadFailed) {
+                          const AddKeywordsTarget& target, const KeywordParseResult& parsed, bool campaignLoadFailed) {
     AddKeywordsDerived derived;
     const CampaignNode* campaign = Choice::campaign(campaigns, target.effectiveCampaignId);
     const AdGroupNode* group = Choice::adGroup(campaign, target.effectiveAdGroupId);
     const auto count = static_cast<std::int64_t>(parsed.keywords.size());
     derived.createTitle = "Add " + formatInt(count) + " keyword" + Choice::plural(count);
     derived.bidInvalid = !state.bidText.empty() && !target.defaultBid;
-    derived.statsInReview =
-        !parsed.rejected.empty() || !parsed.duplicates.empty() || !parsed.alreadyInAdGroup.empty();
+    derived.statsInReview = !parsed.rejected.empty() || !parsed.duplicates.empty() || !parsed.alreadyInAdGroup.empty();
     const bool loading = campaign && !campaign->childrenLoaded;
     derived.loadFailed = loading && campaignLoadFailed;
     if (loading) derived.adGroupHint = derived.loadFailed ? adGroupsLoadFailedText : adGroupsLoadingText;

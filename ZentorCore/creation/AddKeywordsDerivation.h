@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "ZentorCore/api/ExistingKeywordRef.h"
 #include "ZentorCore/creation/CreationModel.h"
 #include "ZentorCore/creation/CreationPlan.h"
 #include "ZentorCore/creation/KeywordParseResult.h"
 #include "ZentorCore/drill/DrillTree.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zentor {
 
@@ -55,8 +55,7 @@ KeywordParseResult parse(const std::string& text, KeywordMatchType defaultMatch,
 
 // `campaignLoadFailed`: the campaigns model could not load the chosen campaign's ad groups.
 AddKeywordsDerived derive(const AddKeywordsState& state, const std::vector<CampaignNode>& campaigns,
-                          const AddKeywordsTarget& target, const KeywordParseResult& parsed,
-                          bool campaignLoadFailed);
+                          const AddKeywordsTarget& target, const KeywordParseResult& parsed, bool campaignLoadFailed);
 
 }  // namespace AddKeywordsDerivation
 

@@ -10,8 +10,8 @@ namespace Choice = CreateSheetChoice;
 
 namespace {
 
-std::optional<std::vector<ExistingKeywordRef>> ownKeywords(const AddNegativesState& state,
-                                                           const CampaignNode* campaign, const AdGroupNode* group) {
+std::optional<std::vector<ExistingKeywordRef>> ownKeywords(const AddNegativesState& state, const CampaignNode* campaign,
+                                                           const AdGroupNode* group) {
     if (!state.wholeCampaign) {
         if (!group) return std::nullopt;
         return Choice::keywordRefs(*group);
@@ -42,8 +42,8 @@ AddNegativesTarget target(const AddNegativesState& state, const std::vector<Camp
     target.existingKey = formatInt(target.effectiveCampaignId.value_or(0)) + "-" +
                          formatInt(state.wholeCampaign ? 0 : target.effectiveAdGroupId.value_or(-1));
     if (target.effectiveCampaignId && (state.wholeCampaign || target.effectiveAdGroupId))
-        target.toRead = NegativesScope{*target.effectiveCampaignId,
-                                       state.wholeCampaign ? std::nullopt : target.effectiveAdGroupId};
+        target.toRead =
+            NegativesScope{*target.effectiveCampaignId, state.wholeCampaign ? std::nullopt : target.effectiveAdGroupId};
     return target;
 }
 
@@ -72,8 +72,8 @@ AddNegativesDerived derive(const AddNegativesState& state, const std::vector<Cam
     else if (existing.kind == Kind::loading && target.toRead)
         derived.existingNote = "Checking the negative keywords that are already there…";
     if (existing.kind == Kind::loaded) derived.alreadyCount = static_cast<std::int64_t>(parsed.alreadyThere.size());
-    derived.statsInReview = !parsed.rejected.empty() || !parsed.duplicates.empty() ||
-                            !parsed.alreadyThere.empty() || existing.kind == Kind::failed;
+    derived.statsInReview = !parsed.rejected.empty() || !parsed.duplicates.empty() || !parsed.alreadyThere.empty() ||
+                            existing.kind == Kind::failed;
 
     const bool loading = campaign && !campaign->childrenLoaded;
     derived.loadFailed = loading && campaignLoadFailed;
@@ -100,8 +100,7 @@ AddNegativesDerived derive(const AddNegativesState& state, const std::vector<Cam
         derived.plan = std::move(plan);
     } else {
         PlannedAdGroup planned;
-        planned.draft = Choice::existingAdGroupDraft(campaign->id, group->name,
-                                                     derived.knownCurrency.value_or("USD"));
+        planned.draft = Choice::existingAdGroupDraft(campaign->id, group->name, derived.knownCurrency.value_or("USD"));
         planned.negativeKeywords = parsed.negatives;
         planned.existingId = group->id;
         derived.plan = Choice::planInCampaign(*campaign, std::move(planned));

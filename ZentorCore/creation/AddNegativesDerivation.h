@@ -1,17 +1,17 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "ZentorCore/api/ExistingKeywordRef.h"
 #include "ZentorCore/creation/CreationForm.h"
 #include "ZentorCore/creation/CreationModel.h"
 #include "ZentorCore/creation/CreationPlan.h"
 #include "ZentorCore/creation/NegativeConflicts.h"
 #include "ZentorCore/drill/DrillTree.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zentor {
 
@@ -48,7 +48,7 @@ struct NegativesScope {
 struct AddNegativesTarget {
     std::optional<std::int64_t> effectiveCampaignId{};
     std::optional<std::int64_t> effectiveAdGroupId{};
-    std::string existingKey{};              // "812-0", "812-4407", "812--1"
+    std::string existingKey{};               // "812-0", "812-4407", "812--1"
     std::optional<NegativesScope> toRead{};  // none: nothing to ask about
 };
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/api/CreatedEntity.h"
+#include "ZentorCore/creation/CreationModel.h"
+
 #include <cstdint>
 #include <stop_token>
 #include <vector>
-
-#include "ZentorCore/api/CreatedEntity.h"
-#include "ZentorCore/creation/CreationModel.h"
 
 namespace zentor {
 

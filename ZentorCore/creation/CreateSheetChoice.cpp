@@ -1,10 +1,10 @@
 #include "ZentorCore/creation/CreateSheetChoice.h"
 
-#include <algorithm>
-
 #include "ZentorCore/creation/CreationForm.h"
 #include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/Unicode.h"
+
+#include <algorithm>
 
 namespace zentor::CreateSheetChoice {
 

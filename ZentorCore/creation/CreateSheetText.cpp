@@ -13,7 +13,8 @@ std::string masked(const std::string& text, const Mask& mask) { return mask && !
 
 void removeAll(std::string& text, const std::string& part) {
     if (part.empty()) return;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
+        text.erase(at, part.size());
 }
 
 }  // namespace
@@ -64,12 +65,11 @@ Outcome outcomeOf(const CreationReport& report) {
 
 std::string resultHeadline(const CreationReport& report) {
     switch (outcomeOf(report)) {
-    case Outcome::allWorked:
-        return report.dryRun ? "Test run: everything worked, nothing was sent to Apple Ads" : "Everything was created";
-    case Outcome::refused:
-        return "Nothing was sent";
-    case Outcome::partly:
-        break;
+        case Outcome::allWorked:
+            return report.dryRun ? "Test run: everything worked, nothing was sent to Apple Ads"
+                                 : "Everything was created";
+        case Outcome::refused: return "Nothing was sent";
+        case Outcome::partly: break;
     }
     return "Some things did not work";
 }

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "ZentorCore/creation/CreationPlan.h"
+#include "ZentorCore/creation/CreationReport.h"
+#include "ZentorCore/creation/KeywordParseResult.h"
+#include "ZentorCore/creation/NegativeConflicts.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/creation/CreationPlan.h"
-#include "ZentorCore/creation/CreationReport.h"
-#include "ZentorCore/creation/KeywordParseResult.h"
-#include "ZentorCore/creation/NegativeConflicts.h"
 
 namespace zentor {
 

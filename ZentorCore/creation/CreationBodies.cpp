@@ -1,14 +1,14 @@
 #include "ZentorCore/creation/CreationBodies.h"
 
-#include <chrono>
-#include <memory>
+#include "ZentorCore/platform/ICUText.h"
+#include "ZentorCore/platform/TextTrimming.h"
 
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
-#include "ZentorCore/platform/TextTrimming.h"
-#include "ZentorCore/platform/ICUText.h"
+#include <chrono>
+#include <memory>
 
 namespace zentor {
 
@@ -18,7 +18,9 @@ std::string trimmedName(const std::string& name) { return std::string(trimmedSpa
 
 std::string statusText(CreationStatus status) { return status == CreationStatus::enabled ? "ENABLED" : "PAUSED"; }
 
-std::string matchTypeText(KeywordMatchType matchType) { return matchType == KeywordMatchType::broad ? "BROAD" : "EXACT"; }
+std::string matchTypeText(KeywordMatchType matchType) {
+    return matchType == KeywordMatchType::broad ? "BROAD" : "EXACT";
+}
 
 JSONValue includeList(JSONValue::Array items) { return JSONValue::Object{{"include", JSONValue(std::move(items))}}; }
 
@@ -39,7 +41,8 @@ std::string apiTimestamp(TimePoint date, const ZonedCalendar& timeZone) {
     return toUTF8(text);
 }
 
-JSONValue campaignCreateBody(const CampaignDraft& draft, std::int64_t adAccountId, const ZonedCalendar& timeZone, TimePoint now) {
+JSONValue campaignCreateBody(const CampaignDraft& draft, std::int64_t adAccountId, const ZonedCalendar& timeZone,
+                             TimePoint now) {
     JSONValue::Array countries;
     for (auto& code : normalizedCountryCodes(draft.countries)) countries.emplace_back(std::move(code));
     JSONValue::Object body{
@@ -80,7 +83,8 @@ JSONValue adGroupCreateBody(const AdGroupDraft& draft, const ZonedCalendar& time
 }
 
 JSONValue keywordCreateItem(const KeywordDraft& draft, std::int64_t adGroupId, std::int64_t correlationId) {
-    JSONValue::Object data{{"adGroupId", adGroupId}, {"text", draft.text}, {"matchType", matchTypeText(draft.matchType)}};
+    JSONValue::Object data{
+        {"adGroupId", adGroupId}, {"text", draft.text}, {"matchType", matchTypeText(draft.matchType)}};
     if (draft.bid) data["bid"] = moneyJSON(draft.bid->amount, draft.bid->currency);
     return JSONValue::Object{{"correlationId", correlationId}, {"data", std::move(data)}};
 }

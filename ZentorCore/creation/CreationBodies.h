@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include "ZentorCore/api/JSONValue.h"
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/creation/CreationModel.h"
 #include "ZentorCore/platform/Days.h"
+
+#include <cstdint>
+#include <string>
 
 namespace zentor {
 
@@ -21,7 +21,8 @@ JSONValue moneyJSON(const std::string& amount, const std::string& currency);
 std::string apiTimestamp(TimePoint date, const ZonedCalendar& timeZone);
 
 // Body of POST /campaigns.
-JSONValue campaignCreateBody(const CampaignDraft& draft, std::int64_t adAccountId, const ZonedCalendar& timeZone, TimePoint now);
+JSONValue campaignCreateBody(const CampaignDraft& draft, std::int64_t adAccountId, const ZonedCalendar& timeZone,
+                             TimePoint now);
 
 // Body of POST /adgroups.
 JSONValue adGroupCreateBody(const AdGroupDraft& draft, const ZonedCalendar& timeZone, TimePoint now);

@@ -1,14 +1,14 @@
 #include "ZentorCore/creation/CreationForm.h"
 
-#include <algorithm>
-#include <unordered_set>
+#include "ZentorCore/creation/KeywordListParser.h"
+#include "ZentorCore/platform/CodePoints.h"
+#include "ZentorCore/platform/TextTrimming.h"
+#include "ZentorCore/platform/Unicode.h"
 
 #include <unicode/uchar.h>
 
-#include "ZentorCore/creation/KeywordListParser.h"
-#include "ZentorCore/platform/TextTrimming.h"
-#include "ZentorCore/platform/CodePoints.h"
-#include "ZentorCore/platform/Unicode.h"
+#include <algorithm>
+#include <unordered_set>
 
 namespace zentor::CreationForm {
 
@@ -24,11 +24,12 @@ std::string_view withoutLeadingCurrencySign(std::string_view text) {
 // Numeric characters (any Unicode number), "." and "-" only, with at least one number.
 bool hasAmountCharactersOnly(std::string_view text) {
     bool sawNumeric = false;
-    return allCodePoints(text, [&](UChar32 c) {
-               if (c == '.' || c == '-') return true;
-               sawNumeric = true;
-               return c >= 0 && (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0;
-           }) &&
+    return allCodePoints(text,
+                         [&](UChar32 c) {
+                             if (c == '.' || c == '-') return true;
+                             sawNumeric = true;
+                             return c >= 0 && (U_GET_GC_MASK(c) & U_GC_N_MASK) != 0;
+                         }) &&
            sawNumeric;
 }
 
@@ -68,7 +69,8 @@ NegativeParseResult parseNegatives(std::string_view text, KeywordMatchType defau
     for (std::size_t i = 0; i < parsed.keywords.size(); ++i) {
         auto& keyword = parsed.keywords[i];
         if (keyword.bid) {
-            result.rejected.push_back({parsed.keywordLines[i], keyword.text, "a negative keyword has no bid; remove the number"});
+            result.rejected.push_back(
+                {parsed.keywordLines[i], keyword.text, "a negative keyword has no bid; remove the number"});
             continue;
         }
         result.negatives.push_back({std::move(keyword.text), keyword.matchType});
@@ -76,7 +78,8 @@ NegativeParseResult parseNegatives(std::string_view text, KeywordMatchType defau
     std::stable_sort(result.rejected.begin(), result.rejected.end(),
                      [](const KeywordRejection& a, const KeywordRejection& b) { return a.line < b.line; });
     result.duplicates = std::move(parsed.duplicates);
-    for (auto& keyword : parsed.alreadyInAdGroup) result.alreadyThere.push_back({std::move(keyword.text), keyword.matchType});
+    for (auto& keyword : parsed.alreadyInAdGroup)
+        result.alreadyThere.push_back({std::move(keyword.text), keyword.matchType});
     result.alreadyThereLines = std::move(parsed.alreadyLines);
     return result;
 }

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "ZentorCore/api/ExistingKeywordRef.h"
+#include "ZentorCore/creation/CreationModel.h"
+#include "ZentorCore/creation/KeywordParseResult.h"
+#include "ZentorCore/platform/Decimal.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/api/ExistingKeywordRef.h"
-#include "ZentorCore/creation/CreationModel.h"
-#include "ZentorCore/creation/KeywordParseResult.h"
-#include "ZentorCore/platform/Decimal.h"
 
 namespace zentor {
 

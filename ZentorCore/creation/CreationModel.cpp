@@ -1,9 +1,9 @@
 #include "ZentorCore/creation/CreationModel.h"
 
-#include <algorithm>
-
 #include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/Unicode.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -68,7 +68,9 @@ std::vector<std::string> normalizedCountryCodes(const std::vector<std::string>& 
 
 namespace {
 
-std::size_t combined(std::size_t seed, std::size_t value) { return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2)); }
+std::size_t combined(std::size_t seed, std::size_t value) {
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
 
 }  // namespace
 
@@ -79,6 +81,7 @@ std::size_t std::hash<zentor::KeywordDraft>::operator()(const zentor::KeywordDra
     return combined(seed, draft.bid.has_value());
 }
 
-std::size_t std::hash<zentor::NegativeKeywordDraft>::operator()(const zentor::NegativeKeywordDraft& draft) const noexcept {
+std::size_t std::hash<zentor::NegativeKeywordDraft>::operator()(
+    const zentor::NegativeKeywordDraft& draft) const noexcept {
     return combined(std::hash<std::string>()(draft.text), static_cast<std::size_t>(draft.matchType));
 }

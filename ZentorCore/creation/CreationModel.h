@@ -1,5 +1,10 @@
 #pragma once
 
+#include "ZentorCore/api/CreatedEntity.h"
+#include "ZentorCore/api/Money.h"
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/Error.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -7,11 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/api/CreatedEntity.h"
-#include "ZentorCore/api/Money.h"
-#include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/platform/Error.h"
 
 namespace zentor {
 
@@ -27,8 +27,7 @@ enum class KeywordMatchType { exact, broad };
 std::string rawValue(KeywordMatchType matchType);  // "EXACT", "BROAD"
 std::optional<KeywordMatchType> parseKeywordMatchType(std::string_view text);
 
-inline constexpr std::array<KeywordMatchType, 2> allKeywordMatchTypes{KeywordMatchType::exact,
-                                                                      KeywordMatchType::broad};
+inline constexpr std::array<KeywordMatchType, 2> allKeywordMatchTypes{KeywordMatchType::exact, KeywordMatchType::broad};
 
 // The fixed limits shared by the validator, both creators and the live creator's batching.
 namespace CreationLimits {
@@ -44,8 +43,8 @@ inline constexpr int maxNegativesPerScope = 5000;   // per campaign or ad group
 
 // A campaign to create.
 struct CampaignDraft {
-    std::string adamId{};  // App Store id of the promoted app, digits only
-    std::string name{};    // as typed
+    std::string adamId{};                  // App Store id of the promoted app, digits only
+    std::string name{};                    // as typed
     std::vector<std::string> countries{};  // as entered; see normalizedCountryCodes
     Money dailyBudget{};
     CreationStatus status = CreationStatus::paused;
@@ -64,8 +63,8 @@ struct AdGroupTargetingDraft {
 // An ad group to create.
 struct AdGroupDraft {
     std::int64_t campaignId = 0;  // 0 while the campaign does not exist yet
-    std::string name{};             // as typed
-    Money defaultBid{};             // default cost-per-tap bid
+    std::string name{};           // as typed
+    Money defaultBid{};           // default cost-per-tap bid
     bool searchMatch = false;     // Apple's automatic keyword matching
     CreationStatus status = CreationStatus::paused;
     std::optional<TimePoint> startTime{};  // none: "now"

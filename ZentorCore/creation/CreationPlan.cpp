@@ -1,4 +1,5 @@
 #include "ZentorCore/creation/CreationPlan.h"
+
 #include "ZentorCore/creation/CreationWording.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 
@@ -13,7 +14,8 @@ std::string amountText(const Money& money) { return formatMoney(money.amount, mo
 std::string keywordPart(const PlannedAdGroup& group) {
     const auto n = static_cast<std::int64_t>(group.keywords.size());
     const auto m = static_cast<std::int64_t>(group.negativeKeywords.size());
-    const auto k = std::count_if(group.keywords.begin(), group.keywords.end(), [](const KeywordDraft& d) { return d.bid.has_value(); });
+    const auto k = std::count_if(group.keywords.begin(), group.keywords.end(),
+                                 [](const KeywordDraft& d) { return d.bid.has_value(); });
     std::string part = decimalText(n) + " keyword" + (n == 1 ? "" : "s");
     if (m > 0) part += ", " + decimalText(m) + " negative";
     if (k > 0) part += " (" + decimalText(k) + " with their own bid)";
@@ -70,8 +72,8 @@ std::vector<std::string> CreationPlan::summaryLines() const {
     std::vector<std::string> lines;
     if (campaign) {
         lines.push_back("New campaign " + quotedText(campaign->name) + " for app " + campaign->adamId + " in " +
-                        joined(normalizedCountryCodes(campaign->countries), ", ") + ", status " + rawValue(campaign->status) +
-                        ", daily budget " + amountText(campaign->dailyBudget) + ".");
+                        joined(normalizedCountryCodes(campaign->countries), ", ") + ", status " +
+                        rawValue(campaign->status) + ", daily budget " + amountText(campaign->dailyBudget) + ".");
     } else if (existingCampaign) {
         lines.push_back("Adding to existing campaign " + quotedText(existingCampaign->name) + ".");
     }

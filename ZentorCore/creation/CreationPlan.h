@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/api/Money.h"
+#include "ZentorCore/creation/CreationModel.h"
+#include "ZentorCore/creation/KeywordKeyList.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/Money.h"
-#include "ZentorCore/creation/CreationModel.h"
-#include "ZentorCore/creation/KeywordKeyList.h"
 
 namespace zentor {
 

@@ -1,9 +1,9 @@
 #include "ZentorCore/creation/CreationReport.h"
 
-#include <algorithm>
-
-#include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/creation/CreationWording.h"
+#include "ZentorCore/platform/Unicode.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -15,7 +15,9 @@ const char* const checkInAppleAds = " Check in Apple Ads before trying again.";
 
 bool succeeded(const CreateItemResult& result) { return result.success; }
 
-bool allItemsSucceeded(const std::vector<CreateItemResult>& results) { return std::all_of(results.begin(), results.end(), succeeded); }
+bool allItemsSucceeded(const std::vector<CreateItemResult>& results) {
+    return std::all_of(results.begin(), results.end(), succeeded);
+}
 
 template <typename Visit>
 void forEachItem(const CreationReport& report, Visit visit) {
@@ -39,7 +41,9 @@ bool CreationText::looksLikeDuplicate(const std::optional<std::string>& message)
     return lower.find("duplicate") != std::string::npos || lower.find("already exists") != std::string::npos;
 }
 
-bool looksLikeDuplicate(const CreateItemResult& result) { return CreationText::looksLikeDuplicate(result.errorMessage); }
+bool looksLikeDuplicate(const CreateItemResult& result) {
+    return CreationText::looksLikeDuplicate(result.errorMessage);
+}
 
 std::optional<std::string> problemText(const CreateItemResult& result) {
     if (result.success) return std::nullopt;
@@ -54,23 +58,27 @@ std::optional<std::string> problemText(const CreateItemResult& result) {
 }
 
 bool CreationReport::allSucceeded() const {
-    if (!refused.empty() || campaignError || campaignNegativeError || !allItemsSucceeded(campaignNegativeResults)) return false;
+    if (!refused.empty() || campaignError || campaignNegativeError || !allItemsSucceeded(campaignNegativeResults))
+        return false;
     return std::all_of(adGroups.begin(), adGroups.end(), [](const AdGroupOutcome& group) {
-        return group.created && !group.error && allItemsSucceeded(group.keywordResults) && allItemsSucceeded(group.negativeResults);
+        return group.created && !group.error && allItemsSucceeded(group.keywordResults) &&
+               allItemsSucceeded(group.negativeResults);
     });
 }
 
-std::vector<CreationResultLine> CreationReport::itemLines(const std::vector<CreateItemResult>& results, const std::string& noun,
-                                                          const std::string& place) {
+std::vector<CreationResultLine> CreationReport::itemLines(const std::vector<CreateItemResult>& results,
+                                                          const std::string& noun, const std::string& place) {
     std::vector<CreationResultLine> lines;
     const auto successes = static_cast<std::size_t>(std::count_if(results.begin(), results.end(), succeeded));
     if (successes > 0) {
-        lines.emplace_back(Tone::ok, decimalText(static_cast<std::int64_t>(successes)) + " " + noun + (successes == 1 ? "" : "s") + " added to " + place);
+        lines.emplace_back(Tone::ok, decimalText(static_cast<std::int64_t>(successes)) + " " + noun +
+                                         (successes == 1 ? "" : "s") + " added to " + place);
     }
     for (const auto& result : results) {
         if (result.success) continue;
         const std::string matchType = result.matchType == KeywordMatchType::exact ? "Exact" : "Broad";
-        lines.emplace_back(result.unknown ? Tone::unsure : Tone::problem, result.text + " (" + matchType + ")", problemText(result));
+        lines.emplace_back(result.unknown ? Tone::unsure : Tone::problem, result.text + " (" + matchType + ")",
+                           problemText(result));
     }
     return lines;
 }
@@ -87,12 +95,14 @@ std::vector<CreationResultLine> CreationReport::resultLines() const {
     }
 
     if (campaign) {
-        lines.emplace_back(Tone::ok, "Campaign created: " + quotedText(campaign->name.value_or("")), statusDetail(*campaign));
+        lines.emplace_back(Tone::ok, "Campaign created: " + quotedText(campaign->name.value_or("")),
+                           statusDetail(*campaign));
         for (const auto& warning : campaign->warnings) lines.emplace_back(Tone::unsure, warning);
     }
     if (campaignError) {
         if (campaignUnknown) {
-            lines.emplace_back(Tone::unsure, "The campaign may or may not have been created", *campaignError + checkInAppleAds);
+            lines.emplace_back(Tone::unsure, "The campaign may or may not have been created",
+                               *campaignError + checkInAppleAds);
         } else {
             lines.emplace_back(Tone::problem, "The campaign was not created", *campaignError);
         }
@@ -113,14 +123,16 @@ std::vector<CreationResultLine> CreationReport::resultLines() const {
             for (const auto& warning : group.created->warnings) lines.emplace_back(Tone::unsure, warning);
         } else if (group.error) {
             if (group.unknown) {
-                lines.emplace_back(Tone::unsure, "Ad group " + name + " may or may not have been created", *group.error + checkInAppleAds);
+                lines.emplace_back(Tone::unsure, "Ad group " + name + " may or may not have been created",
+                                   *group.error + checkInAppleAds);
             } else {
                 lines.emplace_back(Tone::problem, "Ad group " + name + " was not created", *group.error);
             }
         }
         append(itemLines(group.keywordResults, "keyword", name));
         append(itemLines(group.negativeResults, "negative keyword", name));
-        if (group.created && group.error) lines.emplace_back(Tone::problem, "Something after the ad group failed", *group.error);
+        if (group.created && group.error)
+            lines.emplace_back(Tone::problem, "Something after the ad group failed", *group.error);
     }
     return lines;
 }
@@ -145,7 +157,8 @@ std::map<std::int64_t, std::string> CreationReport::createdKeywordStamps() const
     std::map<std::int64_t, std::string> stamps;
     for (const AdGroupOutcome& group : adGroups) {
         for (const CreateItemResult& result : group.keywordResults) {
-            if (result.success && result.createdId && result.appleStamp) stamps.emplace(*result.createdId, *result.appleStamp);
+            if (result.success && result.createdId && result.appleStamp)
+                stamps.emplace(*result.createdId, *result.appleStamp);
         }
     }
     return stamps;

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "ZentorCore/api/CreatedEntity.h"
+#include "ZentorCore/creation/CreationModel.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/CreatedEntity.h"
-#include "ZentorCore/creation/CreationModel.h"
 
 namespace zentor {
 
@@ -68,8 +68,8 @@ struct CreationReport {
     bool allSucceeded() const;
 
     std::vector<CreationResultLine> resultLines() const;
-    static std::vector<CreationResultLine> itemLines(const std::vector<CreateItemResult>& results, const std::string& noun,
-                                                     const std::string& place);
+    static std::vector<CreationResultLine> itemLines(const std::vector<CreateItemResult>& results,
+                                                     const std::string& noun, const std::string& place);
     // Failed items one per line ("text, exact"), for pasting again later.
     std::string failedLinesText() const;
     std::size_t failedItemCount() const;

@@ -31,11 +31,13 @@ StatusFilter statusFilterAfterCreation(StatusFilter current, const CreationRepor
                                        const std::vector<CampaignNode>& campaigns) {
     std::vector<RowState> made;
     if (report.campaign) {
-        if (auto state = stateOf(*report.campaign, campaignState(campaigns, report.campaign->id))) made.push_back(*state);
+        if (auto state = stateOf(*report.campaign, campaignState(campaigns, report.campaign->id)))
+            made.push_back(*state);
     }
     for (const AdGroupOutcome& outcome : report.adGroups) {
         if (!outcome.created || outcome.wasExisting) continue;
-        if (auto state = stateOf(*outcome.created, adGroupState(campaigns, outcome.created->id))) made.push_back(*state);
+        if (auto state = stateOf(*outcome.created, adGroupState(campaigns, outcome.created->id)))
+            made.push_back(*state);
     }
     for (RowState state : made)
         if (!matches(current, state)) return StatusFilter::all;

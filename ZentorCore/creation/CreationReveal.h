@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "ZentorCore/creation/CreationReport.h"
 #include "ZentorCore/drill/DrillFilters.h"
 #include "ZentorCore/drill/DrillTree.h"
+
+#include <vector>
 
 namespace zentor {
 

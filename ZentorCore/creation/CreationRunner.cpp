@@ -13,7 +13,8 @@ namespace {
 // the container may exist at Apple; reporting it as not created would invite a second one.
 bool outcomeIsUnknown(const std::exception& error) {
     if (const auto* transport = dynamic_cast<const TransportError*>(&error)) {
-        return transport->kind == TransportError::Kind::timedOut || transport->kind == TransportError::Kind::connectionLost;
+        return transport->kind == TransportError::Kind::timedOut ||
+               transport->kind == TransportError::Kind::connectionLost;
     }
     if (const auto* api = dynamic_cast<const AdsAPIError*>(&error)) return api->kind() == AdsAPIError::Kind::decoding;
     return false;
@@ -22,7 +23,6 @@ bool outcomeIsUnknown(const std::exception& error) {
 void throwIfRunStopped(const std::stop_token& stop) {
     if (stop.stop_requested()) throw CancelledError();
 }
-
 
 // One planned ad group: create it (or take the existing one), then its keywords, then its
 // negative keywords. A failure ends this ad group's part only.
@@ -67,7 +67,8 @@ AdGroupOutcome runAdGroup(const PlannedAdGroup& group, std::int64_t campaignId, 
     if (!group.negativeKeywords.empty()) {
         throwIfRunStopped(stop);
         try {
-            outcome.negativeResults = creator.addNegativeKeywords(NegativeKeywordScope::adGroup(adGroupId), group.negativeKeywords, stop);
+            outcome.negativeResults =
+                creator.addNegativeKeywords(NegativeKeywordScope::adGroup(adGroupId), group.negativeKeywords, stop);
         } catch (const CancelledError&) {
             throw;
         } catch (const std::exception& error) {
@@ -104,8 +105,9 @@ CreationReport CreationRunner::run(const CreationPlan& plan, CampaignCreating& l
         } catch (const std::exception& error) {
             report.campaignError = creationErrorMessage(error);
             report.campaignUnknown = outcomeIsUnknown(error);
-            const std::string skipped = report.campaignUnknown ? "Skipped because the campaign may not have been created."
-                                                               : "Skipped because the campaign was not created.";
+            const std::string skipped = report.campaignUnknown
+                                            ? "Skipped because the campaign may not have been created."
+                                            : "Skipped because the campaign was not created.";
             for (const auto& group : plan.adGroups) {
                 AdGroupOutcome outcome;
                 outcome.name = group.draft.name;

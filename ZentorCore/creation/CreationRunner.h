@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/creation/CampaignCreating.h"
+#include "ZentorCore/creation/CreationPlan.h"
+#include "ZentorCore/creation/CreationReport.h"
+
 #include <exception>
 #include <optional>
 #include <stop_token>
 #include <string>
-
-#include "ZentorCore/creation/CampaignCreating.h"
-#include "ZentorCore/creation/CreationPlan.h"
-#include "ZentorCore/creation/CreationReport.h"
 
 namespace zentor {
 

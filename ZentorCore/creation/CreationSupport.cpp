@@ -1,9 +1,9 @@
 #include "ZentorCore/creation/CreationSupport.h"
 
+#include "ZentorCore/platform/Unicode.h"
+
 #include <array>
 #include <string_view>
-
-#include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
 

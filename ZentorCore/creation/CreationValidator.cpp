@@ -1,17 +1,17 @@
 #include "ZentorCore/creation/CreationValidator.h"
-#include "ZentorCore/platform/MoneyFormat.h"
 
-#include <unordered_map>
-#include <unordered_set>
+#include "ZentorCore/creation/CreationWording.h"
+#include "ZentorCore/creation/KeywordKeyTable.h"
+#include "ZentorCore/creation/KeywordListParser.h"
+#include "ZentorCore/platform/CodePoints.h"
+#include "ZentorCore/platform/MoneyFormat.h"
+#include "ZentorCore/platform/TextTrimming.h"
+#include "ZentorCore/platform/Unicode.h"
 
 #include <unicode/uchar.h>
 
-#include "ZentorCore/creation/KeywordKeyTable.h"
-#include "ZentorCore/creation/KeywordListParser.h"
-#include "ZentorCore/platform/TextTrimming.h"
-#include "ZentorCore/platform/CodePoints.h"
-#include "ZentorCore/platform/Unicode.h"
-#include "ZentorCore/creation/CreationWording.h"
+#include <unordered_map>
+#include <unordered_set>
 
 namespace zentor::CreationValidator {
 
@@ -42,7 +42,8 @@ bool longerThanKeywordLimit(std::string_view text) {
 }
 
 bool isDigitsOnly(std::string_view text) {
-    return !text.empty() && everyCodePoint(text, [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE; });
+    return !text.empty() &&
+           everyCodePoint(text, [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE; });
 }
 
 bool isTwoLetterCode(std::string_view code) {
@@ -88,7 +89,8 @@ private:
     std::string key_;
 };
 
-void checkEndAfterStart(const std::optional<TimePoint>& start, const std::optional<TimePoint>& end, Problems& problems) {
+void checkEndAfterStart(const std::optional<TimePoint>& start, const std::optional<TimePoint>& end,
+                        Problems& problems) {
     if (start && end && *end <= *start) problems.push_back("The end time must be after the start time.");
 }
 
@@ -113,7 +115,8 @@ std::vector<std::optional<Decimal>> bidValues(const std::vector<KeywordDraft>& k
             continue;
         }
         auto found = valueByAmount.find(keyword.bid->amount);
-        if (found == valueByAmount.end()) found = valueByAmount.emplace(keyword.bid->amount, keyword.bid->value()).first;
+        if (found == valueByAmount.end())
+            found = valueByAmount.emplace(keyword.bid->amount, keyword.bid->value()).first;
         values.emplace_back(found->second);
     }
     return values;
@@ -130,7 +133,8 @@ void addKeywordItemProblems(std::string_view text, const std::optional<Decimal>&
         return;
     }
     if (longerThanKeywordLimit(text)) problems.push_back(longerThanLimitProblem(text));
-    if (bidValue && *bidValue <= Decimal(0)) problems.push_back("The bid for " + quotedText(text) + " must be more than zero.");
+    if (bidValue && *bidValue <= Decimal(0))
+        problems.push_back("The bid for " + quotedText(text) + " must be more than zero.");
 }
 
 void addNegativeItemProblems(std::string_view text, Problems& problems) {
@@ -153,12 +157,13 @@ Problems nameProblems(std::string_view name, std::string_view thing) {
     return {};
 }
 
-Problems currencyProblems(std::string_view currency, std::string_view thing, const std::optional<std::string>& accountCurrency) {
+Problems currencyProblems(std::string_view currency, std::string_view thing,
+                          const std::optional<std::string>& accountCurrency) {
     Problems problems;
     if (hasNoCurrency(currency)) problems.push_back("The " + std::string(thing) + " has no currency.");
     if (isOtherCurrency(currency, accountCurrency)) {
-        problems.push_back("The " + std::string(thing) + " is in " + std::string(currency) + " but this ad account uses " +
-                           *accountCurrency + ".");
+        problems.push_back("The " + std::string(thing) + " is in " + std::string(currency) +
+                           " but this ad account uses " + *accountCurrency + ".");
     }
     return problems;
 }
@@ -167,7 +172,8 @@ Problems keywordItemProblems(const std::vector<KeywordDraft>& keywords) {
     const std::vector<std::optional<Decimal>> values = bidValues(keywords);
     Problems problems;
     std::string storage;
-    for (std::size_t i = 0; i < keywords.size(); ++i) addKeywordItemProblems(cleanedText(keywords[i].text, storage), values[i], problems);
+    for (std::size_t i = 0; i < keywords.size(); ++i)
+        addKeywordItemProblems(cleanedText(keywords[i].text, storage), values[i], problems);
     return problems;
 }
 
@@ -208,8 +214,8 @@ Problems adGroup(const AdGroupDraft& draft, const std::optional<Money>& campaign
 }
 
 Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional<Money>& adGroupDefaultBid,
-                  const std::optional<Money>& campaignDailyBudget, std::int64_t existingKeywordCount, bool searchMatchOn,
-                  const std::optional<std::string>& accountCurrency, const KeywordKeyList& keys) {
+                  const std::optional<Money>& campaignDailyBudget, std::int64_t existingKeywordCount,
+                  bool searchMatchOn, const std::optional<std::string>& accountCurrency, const KeywordKeyList& keys) {
     const std::vector<std::optional<Decimal>> values = bidValues(keywords);
     const std::optional<Decimal> budgetValue = valueOf(campaignDailyBudget);
     const bool keysGiven = !keys.empty() && keys.size() == keywords.size();
@@ -286,7 +292,8 @@ Problems plan(const CreationPlan& plan, const std::optional<std::string>& accoun
     if (plan.campaign && plan.existingCampaign) {
         problems.push_back("A plan can create a new campaign or use an existing one, not both.");
     }
-    if (!plan.campaign && plan.adGroups.empty() && plan.campaignNegatives.empty()) problems.push_back("The plan creates nothing.");
+    if (!plan.campaign && plan.adGroups.empty() && plan.campaignNegatives.empty())
+        problems.push_back("The plan creates nothing.");
     if (plan.campaign) append(problems, campaign(*plan.campaign, accountCurrency));
 
     std::optional<Money> budget;
@@ -307,8 +314,8 @@ Problems plan(const CreationPlan& plan, const std::optional<std::string>& accoun
                 problems.push_back("Two ad groups are called " + quotedText(group.draft.name) + ".");
             }
         }
-        append(problems, keywords(group.keywords, isNew ? std::optional<Money>(group.draft.defaultBid) : std::nullopt, budget,
-                                  group.existingKeywordCount, isNew && group.draft.searchMatch, accountCurrency,
+        append(problems, keywords(group.keywords, isNew ? std::optional<Money>(group.draft.defaultBid) : std::nullopt,
+                                  budget, group.existingKeywordCount, isNew && group.draft.searchMatch, accountCurrency,
                                   group.keywordKeys));
         append(problems, negatives(group.negativeKeywords, 0));
     }

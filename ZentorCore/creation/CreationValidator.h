@@ -1,15 +1,15 @@
 #pragma once
 
+#include "ZentorCore/api/Money.h"
+#include "ZentorCore/creation/CreationModel.h"
+#include "ZentorCore/creation/CreationPlan.h"
+#include "ZentorCore/creation/KeywordKeyList.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/api/Money.h"
-#include "ZentorCore/creation/CreationModel.h"
-#include "ZentorCore/creation/CreationPlan.h"
-#include "ZentorCore/creation/KeywordKeyList.h"
 
 namespace zentor {
 
@@ -25,7 +25,8 @@ std::vector<std::string> adGroup(const AdGroupDraft& draft, const std::optional<
 
 // `keys`: the comparison key of each keyword as the keyword parser made it
 // (KeywordParseResult::keywordKeys), or none to have them made here.
-std::vector<std::string> keywords(const std::vector<KeywordDraft>& keywords, const std::optional<Money>& adGroupDefaultBid,
+std::vector<std::string> keywords(const std::vector<KeywordDraft>& keywords,
+                                  const std::optional<Money>& adGroupDefaultBid,
                                   const std::optional<Money>& campaignDailyBudget, std::int64_t existingKeywordCount,
                                   bool searchMatchOn, const std::optional<std::string>& accountCurrency,
                                   const KeywordKeyList& keys = KeywordKeyList());

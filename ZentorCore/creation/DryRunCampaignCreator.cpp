@@ -38,7 +38,8 @@ CreatedEntity DryRunCampaignCreator::createAdGroup(const AdGroupDraft& draft, st
     return CreatedEntity{takeId(), draft.name, rawValue(draft.status), {}};
 }
 
-std::vector<CreateItemResult> DryRunCampaignCreator::addKeywords(std::int64_t, const std::vector<KeywordDraft>& keywords,
+std::vector<CreateItemResult> DryRunCampaignCreator::addKeywords(std::int64_t,
+                                                                 const std::vector<KeywordDraft>& keywords,
                                                                  std::stop_token stop) {
     throwIfStopped(stop);
     throwIfInvalid(CreationValidator::keywordItemProblems(keywords));
@@ -48,9 +49,8 @@ std::vector<CreateItemResult> DryRunCampaignCreator::addKeywords(std::int64_t, c
     return results;
 }
 
-std::vector<CreateItemResult> DryRunCampaignCreator::addNegativeKeywords(const NegativeKeywordScope&,
-                                                                         const std::vector<NegativeKeywordDraft>& keywords,
-                                                                         std::stop_token stop) {
+std::vector<CreateItemResult> DryRunCampaignCreator::addNegativeKeywords(
+    const NegativeKeywordScope&, const std::vector<NegativeKeywordDraft>& keywords, std::stop_token stop) {
     throwIfStopped(stop);
     throwIfInvalid(CreationValidator::negativeItemProblems(keywords));
     std::vector<CreateItemResult> results;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ZentorCore/creation/CampaignCreating.h"
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
-
-#include "ZentorCore/creation/CampaignCreating.h"
 
 namespace zentor {
 

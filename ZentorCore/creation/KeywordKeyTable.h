@@ -55,7 +55,9 @@ private:
         Value value{};
     };
 
-    std::string_view keyOf(const Slot& slot) const { return std::string_view(keys_).substr(slot.keyStart, slot.keyLength); }
+    std::string_view keyOf(const Slot& slot) const {
+        return std::string_view(keys_).substr(slot.keyStart, slot.keyLength);
+    }
 
     void grow() {
         std::vector<Slot> old(slots_.size() * 2);

@@ -1,18 +1,18 @@
 #include "ZentorCore/creation/KeywordListParser.h"
 
-#include <algorithm>
-#include <unordered_map>
+#include "ZentorCore/creation/CreationWording.h"
+#include "ZentorCore/creation/KeywordKeyTable.h"
+#include "ZentorCore/platform/CodePoints.h"
+#include "ZentorCore/platform/Decimal.h"
+#include "ZentorCore/platform/ICUText.h"
+#include "ZentorCore/platform/TextTrimming.h"
+#include "ZentorCore/platform/Unicode.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include "ZentorCore/creation/KeywordKeyTable.h"
-#include "ZentorCore/platform/TextTrimming.h"
-#include "ZentorCore/platform/CodePoints.h"
-#include "ZentorCore/platform/Decimal.h"
-#include "ZentorCore/platform/ICUText.h"
-#include "ZentorCore/platform/Unicode.h"
-#include "ZentorCore/creation/CreationWording.h"
+#include <algorithm>
+#include <unordered_map>
 
 namespace zentor::KeywordListParser {
 
@@ -244,11 +244,12 @@ bool looksLikeAmount(std::string_view piece) {
     if (rest.starts_with('-')) rest.remove_prefix(1);
     if (rest.empty()) return false;
     bool sawNumeric = false;
-    return allCodePoints(rest, [&](UChar32 c) {
-               if (c == '.') return true;
-               sawNumeric = true;
-               return isNumericCharacter(c);
-           }) &&
+    return allCodePoints(rest,
+                         [&](UChar32 c) {
+                             if (c == '.') return true;
+                             sawNumeric = true;
+                             return isNumericCharacter(c);
+                         }) &&
            sawNumeric;
 }
 
@@ -257,7 +258,8 @@ std::variant<Money, std::string> parseBid(std::string_view piece, const std::str
     const auto notMoreThanZero = [&] { return quotedBidReason(piece, " must be more than zero"); };
     if (rest.starts_with('-')) return notMoreThanZero();
     const auto firstPoint = rest.find('.');
-    const bool twoPoints = firstPoint != std::string_view::npos && rest.find('.', firstPoint + 1) != std::string_view::npos;
+    const bool twoPoints =
+        firstPoint != std::string_view::npos && rest.find('.', firstPoint + 1) != std::string_view::npos;
     const std::optional<Decimal> value = twoPoints ? std::nullopt : Decimal::parse(rest);
     if (!value) return quotedBidReason(piece, " is not a valid amount");
     if (*value <= Decimal(0)) return notMoreThanZero();
@@ -292,10 +294,12 @@ using NoKeyword = std::variant<Reject, Skip>;
 // Reads one group into `draft` (text, match type, bid), in place. A group that gives no
 // keyword says why; `draft` may then hold part of it.
 std::optional<NoKeyword> buildInto(std::string_view text, std::span<const std::string_view> modifiers,
-                                   KeywordMatchType defaultMatchType, BidReader& bids, int maxLength, KeywordDraft& draft) {
+                                   KeywordMatchType defaultMatchType, BidReader& bids, int maxLength,
+                                   KeywordDraft& draft) {
     std::optional<KeywordMatchType> matchType;
     if (text.starts_with('[') || text.ends_with(']')) {
-        if (!(text.starts_with('[') && text.ends_with(']') && text.size() >= 2)) return Reject{"unbalanced square brackets"};
+        if (!(text.starts_with('[') && text.ends_with(']') && text.size() >= 2))
+            return Reject{"unbalanced square brackets"};
         text = text.substr(1, text.size() - 2);
         matchType = KeywordMatchType::exact;
     }
@@ -329,7 +333,8 @@ std::optional<NoKeyword> buildInto(std::string_view text, std::span<const std::s
         }
     }
     if (containsControlCharacter(cleaned)) return Reject{"contains control characters"};
-    if (std::any_of(cleaned.begin(), cleaned.end(), [](char c) { return c == '[' || c == ']'; })) return Reject{"square brackets only go around the whole keyword"};
+    if (std::any_of(cleaned.begin(), cleaned.end(), [](char c) { return c == '[' || c == ']'; }))
+        return Reject{"square brackets only go around the whole keyword"};
     draft.matchType = matchType.value_or(defaultMatchType);
     return std::nullopt;
 }
@@ -362,9 +367,9 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
     }
 
     // Most entries hold one keyword, so counting line ends and ";" sizes the lists and the key table.
-    const auto lineEstimate = static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-                                  return c == '\n' || c == ';';
-                              })) + 1;
+    const auto lineEstimate = static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
+                                                                     [](char c) { return c == '\n' || c == ';'; })) +
+                              1;
     KeywordParseResult result;
     result.keywords.reserve(lineEstimate);
     result.keywordLines.reserve(lineEstimate);
@@ -401,9 +406,10 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
         keyOfCleanText(draft.text, rawValue(draft.matchType), key);
         Kept& kept = *keptByKey.tryEmplace(key).first;
         if (kept.taken) {
-            const auto& keptDraft = kept.alreadyThere ? result.alreadyInAdGroup[kept.index] : result.keywords[kept.index];
-            result.duplicates.push_back(
-                {lineNumber, rawGroupText(groupText, modifiers), keptDraft.text, std::move(draft.text), draft.matchType});
+            const auto& keptDraft =
+                kept.alreadyThere ? result.alreadyInAdGroup[kept.index] : result.keywords[kept.index];
+            result.duplicates.push_back({lineNumber, rawGroupText(groupText, modifiers), keptDraft.text,
+                                         std::move(draft.text), draft.matchType});
             result.keywords.pop_back();
             return;
         }
@@ -438,7 +444,8 @@ std::vector<SkippedLine> skippedLines(const std::vector<KeywordDuplicate>& dupli
     std::vector<SkippedLine> skips;
     skips.reserve(duplicates.size());
     for (const auto& duplicate : duplicates) {
-        skips.push_back({duplicate.line, duplicate.text.empty() ? duplicate.keptText : duplicate.text, duplicate.matchType});
+        skips.push_back(
+            {duplicate.line, duplicate.text.empty() ? duplicate.keptText : duplicate.text, duplicate.matchType});
     }
     return skips;
 }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "ZentorCore/api/ExistingKeywordRef.h"
+#include "ZentorCore/creation/CreationModel.h"
+#include "ZentorCore/creation/KeywordParseResult.h"
+
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
-
-#include "ZentorCore/api/ExistingKeywordRef.h"
-#include "ZentorCore/creation/CreationModel.h"
-#include "ZentorCore/creation/KeywordParseResult.h"
 
 namespace zentor {
 

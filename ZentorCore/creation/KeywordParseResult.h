@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/creation/CreationModel.h"
+#include "ZentorCore/creation/KeywordKeyList.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/creation/CreationModel.h"
-#include "ZentorCore/creation/KeywordKeyList.h"
 
 namespace zentor {
 
@@ -52,7 +52,7 @@ std::vector<SkippedLine> skippedLines(const std::vector<Draft>& drafts, const st
 }
 
 struct KeywordParseResult {
-    std::vector<KeywordDraft> keywords{};          // new, in order of first appearance
+    std::vector<KeywordDraft> keywords{};  // new, in order of first appearance
     std::vector<KeywordRejection> rejected{};
     std::vector<KeywordDuplicate> duplicates{};
     std::vector<KeywordDraft> alreadyInAdGroup{};  // match an existing keyword

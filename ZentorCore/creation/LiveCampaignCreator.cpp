@@ -1,14 +1,14 @@
 #include "ZentorCore/creation/LiveCampaignCreator.h"
 
-#include <algorithm>
-#include <map>
-
 #include "ZentorCore/api/AnswerDecoding.h"
 #include "ZentorCore/creation/CreationBodies.h"
 #include "ZentorCore/creation/CreationValidator.h"
 #include "ZentorCore/creation/CreationWording.h"
 #include "ZentorCore/creation/KeywordListParser.h"
 #include "ZentorCore/platform/Unicode.h"
+
+#include <algorithm>
+#include <map>
 
 namespace zentor {
 
@@ -79,8 +79,9 @@ std::vector<CreateItemResult> chunkResults(const std::vector<Label>& labels, std
     return results;
 }
 
-std::vector<CreateItemResult> postChunk(const AdsAPIClient& client, const std::string& path, const std::vector<Label>& labels,
-                                        std::size_t start, std::size_t end, const MakeItem& makeItem, std::stop_token stop) {
+std::vector<CreateItemResult> postChunk(const AdsAPIClient& client, const std::string& path,
+                                        const std::vector<Label>& labels, std::size_t start, std::size_t end,
+                                        const MakeItem& makeItem, std::stop_token stop) {
     JSONValue::Array items;
     items.reserve(end - start);
     for (std::size_t i = start; i < end; ++i) items.push_back(makeItem(i, static_cast<std::int64_t>(i - start)));
@@ -103,8 +104,9 @@ std::vector<CreateItemResult> postChunk(const AdsAPIClient& client, const std::s
 
 // Sends the labels in chunks, one after another. Never throws for a failed chunk: its labels
 // get that failure and every later label is reported as not sent.
-std::vector<CreateItemResult> bulkCreate(const AdsAPIClient& client, const std::string& path, const std::vector<Label>& labels,
-                                         const MakeItem& makeItem, std::stop_token stop) {
+std::vector<CreateItemResult> bulkCreate(const AdsAPIClient& client, const std::string& path,
+                                         const std::vector<Label>& labels, const MakeItem& makeItem,
+                                         std::stop_token stop) {
     std::vector<CreateItemResult> results;
     results.reserve(labels.size());
     std::size_t size = CreationLimits::bulkChunkSize;
@@ -134,7 +136,8 @@ std::vector<CreateItemResult> bulkCreate(const AdsAPIClient& client, const std::
             failure = error.what();
         }
         for (std::size_t i = start; i < end; ++i) results.push_back(failedLabel(labels[i], *failure, connectionLost));
-        for (std::size_t i = end; i < labels.size(); ++i) results.push_back(failedLabel(labels[i], notSentText, false, true));
+        for (std::size_t i = end; i < labels.size(); ++i)
+            results.push_back(failedLabel(labels[i], notSentText, false, true));
         return results;
     }
     return results;
@@ -142,7 +145,8 @@ std::vector<CreateItemResult> bulkCreate(const AdsAPIClient& client, const std::
 
 }  // namespace
 
-CreatedEntity LiveCampaignCreator::decodeCreatedEntity(const Bytes& body, CreationStatus requestedStatus, const std::string& thing) {
+CreatedEntity LiveCampaignCreator::decodeCreatedEntity(const Bytes& body, CreationStatus requestedStatus,
+                                                       const std::string& thing) {
     CreatedEntity entity = AdsAPIClient::decode(
         body, [](const Json& json) { return Envelope<CreatedEntity>::fromJson(json, CreatedEntity::fromJson).result; });
     if (requestedStatus == CreationStatus::paused && entity.status && unicodeUppercased(*entity.status) != "PAUSED") {
@@ -156,8 +160,8 @@ CreatedEntity LiveCampaignCreator::createCampaign(const CampaignDraft& draft, st
     return createCampaign(draft, ZonedCalendar::current(), std::chrono::system_clock::now(), stop);
 }
 
-CreatedEntity LiveCampaignCreator::createCampaign(const CampaignDraft& draft, const ZonedCalendar& timeZone, TimePoint now,
-                                                  std::stop_token stop) {
+CreatedEntity LiveCampaignCreator::createCampaign(const CampaignDraft& draft, const ZonedCalendar& timeZone,
+                                                  TimePoint now, std::stop_token stop) {
     throwIfInvalid(CreationValidator::campaign(draft, std::nullopt));
     if (!client_.adAccountId()) throw AdsAPIError::missingAdAccount();
     const JSONValue body = campaignCreateBody(draft, *client_.adAccountId(), timeZone, now);
@@ -169,14 +173,16 @@ CreatedEntity LiveCampaignCreator::createAdGroup(const AdGroupDraft& draft, std:
     return createAdGroup(draft, ZonedCalendar::current(), std::chrono::system_clock::now(), stop);
 }
 
-CreatedEntity LiveCampaignCreator::createAdGroup(const AdGroupDraft& draft, const ZonedCalendar& timeZone, TimePoint now,
-                                                 std::stop_token stop) {
+CreatedEntity LiveCampaignCreator::createAdGroup(const AdGroupDraft& draft, const ZonedCalendar& timeZone,
+                                                 TimePoint now, std::stop_token stop) {
     throwIfInvalid(CreationValidator::adGroup(draft, std::nullopt, std::nullopt, true));
-    const Bytes answer = client_.request("POST", "/adgroups", adGroupCreateBody(draft, timeZone, now), true, false, stop);
+    const Bytes answer =
+        client_.request("POST", "/adgroups", adGroupCreateBody(draft, timeZone, now), true, false, stop);
     return decodeCreatedEntity(answer, draft.status, "ad group");
 }
 
-std::vector<CreateItemResult> LiveCampaignCreator::addKeywords(std::int64_t adGroupId, const std::vector<KeywordDraft>& keywords,
+std::vector<CreateItemResult> LiveCampaignCreator::addKeywords(std::int64_t adGroupId,
+                                                               const std::vector<KeywordDraft>& keywords,
                                                                std::stop_token stop) {
     throwIfInvalid(CreationValidator::keywordItemProblems(keywords));
     std::vector<KeywordDraft> cleaned = keywords;
@@ -186,16 +192,16 @@ std::vector<CreateItemResult> LiveCampaignCreator::addKeywords(std::int64_t adGr
         draft.text = KeywordListParser::clean(draft.text);
         labels.push_back({draft.text, draft.matchType});
     }
-    return bulkCreate(client_, "/keywords/bulk-create", labels,
-                      [&](std::size_t index, std::int64_t correlationId) {
-                          return keywordCreateItem(cleaned[index], adGroupId, correlationId);
-                      },
-                      stop);
+    return bulkCreate(
+        client_, "/keywords/bulk-create", labels,
+        [&](std::size_t index, std::int64_t correlationId) {
+            return keywordCreateItem(cleaned[index], adGroupId, correlationId);
+        },
+        stop);
 }
 
-std::vector<CreateItemResult> LiveCampaignCreator::addNegativeKeywords(const NegativeKeywordScope& scope,
-                                                                       const std::vector<NegativeKeywordDraft>& keywords,
-                                                                       std::stop_token stop) {
+std::vector<CreateItemResult> LiveCampaignCreator::addNegativeKeywords(
+    const NegativeKeywordScope& scope, const std::vector<NegativeKeywordDraft>& keywords, std::stop_token stop) {
     throwIfInvalid(CreationValidator::negativeItemProblems(keywords));
     std::vector<NegativeKeywordDraft> cleaned = keywords;
     std::vector<Label> labels;
@@ -204,11 +210,12 @@ std::vector<CreateItemResult> LiveCampaignCreator::addNegativeKeywords(const Neg
         draft.text = KeywordListParser::clean(draft.text);
         labels.push_back({draft.text, draft.matchType});
     }
-    return bulkCreate(client_, "/negative-keywords/bulk-create", labels,
-                      [&](std::size_t index, std::int64_t correlationId) {
-                          return negativeKeywordCreateItem(cleaned[index], scope, correlationId);
-                      },
-                      stop);
+    return bulkCreate(
+        client_, "/negative-keywords/bulk-create", labels,
+        [&](std::size_t index, std::int64_t correlationId) {
+            return negativeKeywordCreateItem(cleaned[index], scope, correlationId);
+        },
+        stop);
 }
 
 }  // namespace zentor

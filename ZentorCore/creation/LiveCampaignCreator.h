@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/creation/CampaignCreating.h"
+#include "ZentorCore/platform/Days.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/AdsAPIClient.h"
-#include "ZentorCore/creation/CampaignCreating.h"
-#include "ZentorCore/platform/Days.h"
 
 namespace zentor {
 
@@ -34,7 +34,8 @@ public:
 
     // The created entity of a create answer; a paused create that Apple reports otherwise
     // gets a warning. Throws AdsAPIError::decoding when the answer cannot be read.
-    static CreatedEntity decodeCreatedEntity(const Bytes& body, CreationStatus requestedStatus, const std::string& thing);
+    static CreatedEntity decodeCreatedEntity(const Bytes& body, CreationStatus requestedStatus,
+                                             const std::string& thing);
 
 private:
     AdsAPIClient client_;

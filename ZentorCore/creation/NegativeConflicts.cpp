@@ -1,13 +1,13 @@
 #include "ZentorCore/creation/NegativeConflicts.h"
 
+#include "ZentorCore/creation/CreationWording.h"
+#include "ZentorCore/creation/KeywordListParser.h"
+#include "ZentorCore/platform/Unicode.h"
+
 #include <set>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
-
-#include "ZentorCore/creation/KeywordListParser.h"
-#include "ZentorCore/platform/Unicode.h"
-#include "ZentorCore/creation/CreationWording.h"
 
 namespace zentor {
 
@@ -91,7 +91,8 @@ std::vector<NegativeConflict> NegativeConflicts::find(const std::vector<Negative
 
 std::size_t NegativeConflicts::blockingNegativeCount(const std::vector<NegativeConflict>& conflicts) {
     std::set<std::pair<std::string, KeywordMatchType>> distinct;
-    for (const auto& conflict : conflicts) distinct.emplace(conflictKey(conflict.negative.text), conflict.negative.matchType);
+    for (const auto& conflict : conflicts)
+        distinct.emplace(conflictKey(conflict.negative.text), conflict.negative.matchType);
     return distinct.size();
 }
 

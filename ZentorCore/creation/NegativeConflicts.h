@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/api/ExistingKeywordRef.h"
+#include "ZentorCore/creation/CreationModel.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/ExistingKeywordRef.h"
-#include "ZentorCore/creation/CreationModel.h"
 
 namespace zentor {
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/creation/CreationModel.h"
+#include "ZentorCore/creation/CreationPlan.h"
+#include "ZentorCore/drill/DrillTree.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/creation/CreationModel.h"
-#include "ZentorCore/creation/CreationPlan.h"
-#include "ZentorCore/drill/DrillTree.h"
 
 namespace zentor {
 

@@ -1,12 +1,12 @@
 #include "ZentorCore/creation/NewCampaignDerivation.h"
 
-#include <algorithm>
-
 #include "ZentorCore/creation/CreateSheetChoice.h"
 #include "ZentorCore/creation/CreationForm.h"
 #include "ZentorCore/creation/KeywordListParser.h"
-#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/TextTrimming.h"
+
+#include <algorithm>
 
 namespace zentor::NewCampaignDerivation {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
 #include "ZentorCore/creation/CreationModel.h"
 #include "ZentorCore/creation/CreationPlan.h"
 #include "ZentorCore/creation/KeywordParseResult.h"
 #include "ZentorCore/platform/Clock.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace zentor {
 

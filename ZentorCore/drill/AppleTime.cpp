@@ -35,8 +35,8 @@ std::optional<TimePoint> parse(const std::optional<std::string>& input) {
         text[16] != ':') {
         return std::nullopt;
     }
-    const auto y = digitsAt(text, 0, 4), mo = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2),
-               h = digitsAt(text, 11, 2), mi = digitsAt(text, 14, 2), s = digitsAt(text, 17, 2);
+    const auto y = digitsAt(text, 0, 4), mo = digitsAt(text, 5, 2), d = digitsAt(text, 8, 2), h = digitsAt(text, 11, 2),
+               mi = digitsAt(text, 14, 2), s = digitsAt(text, 17, 2);
     if (!y || !mo || !d || !h || !mi || !s) return std::nullopt;
     if (*mo < 1 || *mo > 12 || *d < 1 || *d > 31 || *h > 23 || *mi > 59 || *s > 60) return std::nullopt;
 

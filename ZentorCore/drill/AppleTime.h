@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ZentorCore/platform/Clock.h"
+
 #include <optional>
 #include <string>
-
-#include "ZentorCore/platform/Clock.h"
 
 namespace zentor::AppleTime {
 

@@ -1,10 +1,10 @@
 #include "ZentorCore/drill/BoldTotals.h"
 
-#include <algorithm>
-
 #include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/drill/ReturnMetrics.h"
 #include "ZentorCore/platform/MoneyFormat.h"
+
+#include <algorithm>
 
 namespace zentor::BoldTotals {
 
@@ -18,7 +18,8 @@ std::vector<Segment> segments(const LookNumbers& numbers) {
     const std::optional<TotalsTile> profit = profitTile(numbers);
     if (!profit || profit->isPlaceholder) return {};
     const DrillTotals& totals = numbers.totals;
-    const std::optional<std::string> currency = totals.revenueCurrency ? totals.revenueCurrency : totals.metrics.currency;
+    const std::optional<std::string> currency =
+        totals.revenueCurrency ? totals.revenueCurrency : totals.metrics.currency;
     const Decimal& spend = totals.metrics.spend;
     auto segment = [&](const char* label, const Decimal& amount, SegmentColor color) {
         return Segment{label, amount.toDouble(), formatMoney(amount, currency), color};

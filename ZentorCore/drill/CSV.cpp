@@ -1,9 +1,9 @@
 #include "ZentorCore/drill/CSV.h"
 
+#include "ZentorCore/platform/NumberText.h"
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
-
-#include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::CSV {
 
@@ -17,10 +17,8 @@ bool startsLikeAFormula(std::string_view text) {
         case '-':
         case '@':
         case '\t':
-        case '\r':
-            return true;
-        default:
-            return false;
+        case '\r': return true;
+        default: return false;
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/platform/Decimal.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/platform/Decimal.h"
 
 namespace zentor {
 

@@ -9,36 +9,26 @@ namespace zentor {
 namespace {
 
 // An amount as the API wrote it; text that is not a plain decimal counts as zero.
-Decimal amount(const Money& money) {
-    return Decimal::parse(money.amount).value_or(Decimal());
-}
+Decimal amount(const Money& money) { return Decimal::parse(money.amount).value_or(Decimal()); }
 
-CSV::Cell money(const std::optional<Decimal>& value) {
-    return value ? CSV::number(*value, 2) : CSV::Cell("");
-}
+CSV::Cell money(const std::optional<Decimal>& value) { return value ? CSV::number(*value, 2) : CSV::Cell(""); }
 
 CSV::Cell count(std::optional<std::int64_t> value) {
     return value ? CSV::Cell(std::to_string(*value), true) : CSV::Cell("");
 }
 
-CSV::Cell ratio(std::optional<double> value) {
-    return value ? CSV::number(*value, 4) : CSV::Cell("");
-}
+CSV::Cell ratio(std::optional<double> value) { return value ? CSV::number(*value, 4) : CSV::Cell(""); }
 
-bool hasDailyBudget(TableKind kind) {
-    return DrillColumns::applies(DrillColumn::dailyBudget, kind.screenKind(), true);
-}
+bool hasDailyBudget(TableKind kind) { return DrillColumns::applies(DrillColumn::dailyBudget, kind.screenKind(), true); }
 
-bool hasCountries(TableKind kind) {
-    return DrillColumns::applies(DrillColumn::countries, kind.screenKind(), true);
-}
+bool hasCountries(TableKind kind) { return DrillColumns::applies(DrillColumn::countries, kind.screenKind(), true); }
 
 std::string shownName(const DrillRow& row, const DrillRowMask* mask) {
     if (!mask) return row.name;
     switch (row.level) {
-    case DrillRow::Level::campaign: return mask->campaign(row.entityId, row.name);
-    case DrillRow::Level::adGroup: return mask->adGroup(row.entityId, row.name);
-    case DrillRow::Level::keyword: return mask->keyword(row.name);
+        case DrillRow::Level::campaign: return mask->campaign(row.entityId, row.name);
+        case DrillRow::Level::adGroup: return mask->adGroup(row.entityId, row.name);
+        case DrillRow::Level::keyword: return mask->keyword(row.name);
     }
     return row.name;
 }
@@ -65,8 +55,8 @@ std::vector<std::string> CSVFile::header(TableKind kind) {
     if (kind.isKeywords()) {
         for (const char* name : {"Match type", "Bid", "Rank", "Share"}) names.emplace_back(name);
     }
-    for (const char* name : {"Trials", "Purchases", "Revenue", "Profit", "ROAS", "Proceeds", "Apple & tax", "Net profit",
-                             "Net ROAS", "Currency", "Revenue currency"}) {
+    for (const char* name : {"Trials", "Purchases", "Revenue", "Profit", "ROAS", "Proceeds", "Apple & tax",
+                             "Net profit", "Net ROAS", "Currency", "Revenue currency"}) {
         names.emplace_back(name);
     }
     return names;

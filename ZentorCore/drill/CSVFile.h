@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/drill/CSV.h"
+#include "ZentorCore/drill/DrillRow.h"
+#include "ZentorCore/drill/TableKind.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/drill/CSV.h"
-#include "ZentorCore/drill/DrillRow.h"
-#include "ZentorCore/drill/TableKind.h"
 
 namespace zentor {
 

@@ -16,7 +16,6 @@ KPIItem itemOf(const TotalsTile& tile) {
     return item;
 }
 
-
 }  // namespace
 
 std::vector<KPIItem> kpiItems(const LookNumbers& numbers) {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ZentorCore/drill/LookNumbers.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/drill/LookNumbers.h"
 
 namespace zentor::CalmTotals {
 

@@ -2,7 +2,8 @@
 
 namespace zentor {
 
-ClassicTotalsLayout ClassicTotalsLayout::make(const TotalsViewInput& input, double width, double narrowBelow, bool funnelOpen) {
+ClassicTotalsLayout ClassicTotalsLayout::make(const TotalsViewInput& input, double width, double narrowBelow,
+                                              bool funnelOpen) {
     ClassicTotalsLayout layout;
     std::vector<TotalsTile> funnel;
     if (input.placeholder) {

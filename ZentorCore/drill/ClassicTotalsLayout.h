@@ -1,20 +1,20 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "ZentorCore/drill/DrillTree.h"
 #include "ZentorCore/drill/TotalsTile.h"
+
+#include <string>
+#include <vector>
 
 namespace zentor {
 
 // What a drill screen's totals view is given, whatever the look draws of it.
 struct TotalsViewInput {
     DrillTotals totals;
-    bool loadingMoney = false;  // RevenueCat numbers are loading
+    bool loadingMoney = false;     // RevenueCat numbers are loading
     bool filteredCaption = false;  // the totals are those of the rows shown
-    bool placeholder = false;  // the campaigns are loading: stand-in tiles
-    std::string rangeTitle;  // the report range (the classic look does not show it)
+    bool placeholder = false;      // the campaigns are loading: stand-in tiles
+    std::string rangeTitle;        // the report range (the classic look does not show it)
 
     friend bool operator==(const TotalsViewInput&, const TotalsViewInput&) = default;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ZentorCore/drill/ColumnAvailability.h"
+#include "ZentorCore/drill/DrillColumn.h"
+
 #include <map>
 #include <optional>
 #include <set>
@@ -7,9 +10,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "ZentorCore/drill/ColumnAvailability.h"
-#include "ZentorCore/drill/DrillColumn.h"
 
 namespace zentor {
 

@@ -1,13 +1,13 @@
 // The texts the drill columns are remembered under, the table's customisation readers and
 // the one-time migrations of the stored choices.
+#include "ZentorCore/drill/ColumnLayout.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/UserDefaults.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-
-#include "ZentorCore/drill/ColumnLayout.h"
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/platform/UserDefaults.h"
 
 namespace zentor::ColumnLayout {
 
@@ -142,7 +142,8 @@ std::map<DrillColumn, double> parseWidths(std::string_view text) {
 
 std::string encodeWidths(const std::map<DrillColumn, double>& widths) {
     std::vector<std::string> entries;
-    for (const auto& [column, width] : widths) entries.push_back(rawValue(column) + ":" + formatFixed(std::round(width), 0));
+    for (const auto& [column, width] : widths)
+        entries.push_back(rawValue(column) + ":" + formatFixed(std::round(width), 0));
     std::sort(entries.begin(), entries.end());
     return joinedIds(std::move(entries));
 }

@@ -1,15 +1,15 @@
 #include "ZentorCore/drill/CountryFormat.h"
 
+#include "ZentorCore/platform/ICUText.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/Text.h"
+#include "ZentorCore/platform/Unicode.h"
+
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
 #include <algorithm>
 #include <memory>
-
-#include "ZentorCore/platform/ICUText.h"
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/platform/Text.h"
-#include "ZentorCore/platform/Unicode.h"
 
 namespace zentor::CountryFormat {
 
@@ -24,9 +24,7 @@ bool isTwoLetterCode(std::string_view code) {
     return code.size() == 2 && std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-bool isThreeDigitCode(std::string_view code) {
-    return code.size() == 3 && isAsciiDigits(code);
-}
+bool isThreeDigitCode(std::string_view code) { return code.size() == 3 && isAsciiDigits(code); }
 
 std::string displayName(const std::string& upper, const icu::Locale& locale) {
     // Only well-formed region subtags reach ICU; anything else would be parsed as part of an

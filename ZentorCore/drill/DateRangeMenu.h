@@ -1,16 +1,17 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "ZentorCore/platform/Days.h"
 #include "ZentorCore/rank/ReportRange.h"
+
+#include <string>
+#include <vector>
 
 namespace zentor {
 
 // What the report range button of the campaign screens shows: its label and tooltip, the
 // preset entries of its menu with the active one checked. "Apply" of the custom range stores
-// ReportRangeSpec::custom of the picked days. Days are whole UTC days; "today" is the day the campaigns model counts as today.
+// ReportRangeSpec::custom of the picked days. Days are whole UTC days; "today" is the day the campaigns model counts as
+// today.
 namespace DateRangeMenu {
 
 struct Item {

@@ -1,9 +1,9 @@
 #include "ZentorCore/drill/DrillCache.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/CacheFolder.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 

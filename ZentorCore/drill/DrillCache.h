@@ -1,15 +1,15 @@
 #pragma once
 
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/drill/DrillTree.h"
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/Days.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/drill/DrillTree.h"
-#include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/platform/Days.h"
 
 namespace zentor {
 
@@ -40,7 +40,10 @@ struct DrillCacheEntry {
 
     DrillCacheEntry(TimePoint savedAt, const DayRange& range, std::vector<CampaignNode> campaigns,
                     std::vector<std::string> warnings)
-        : savedAt(savedAt), rangeStart(range.start), rangeEnd(range.end), campaigns(std::move(campaigns)),
+        : savedAt(savedAt),
+          rangeStart(range.start),
+          rangeEnd(range.end),
+          campaigns(std::move(campaigns)),
           warnings(std::move(warnings)) {}
 
     DayRange range() const { return DayRange(rangeStart, rangeEnd); }

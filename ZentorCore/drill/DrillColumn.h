@@ -14,8 +14,31 @@ std::string rawValue(DrillScreenKind kind);  // "campaigns", "adGroups", "keywor
 
 // The data columns the drill tables share beside the fixed Name column, in catalogue order.
 enum class DrillColumn {
-    adGroup, status, dailyBudget, countries, spend, installs, cpi, revenue, proceeds, appleCut, netProfit,
-    profit, returnBar, roas, netRoas, trials, purchases, impressions, taps, ttr, avgCPT, match, bid, rank, share
+    adGroup,
+    status,
+    dailyBudget,
+    countries,
+    spend,
+    installs,
+    cpi,
+    revenue,
+    proceeds,
+    appleCut,
+    netProfit,
+    profit,
+    returnBar,
+    roas,
+    netRoas,
+    trials,
+    purchases,
+    impressions,
+    taps,
+    ttr,
+    avgCPT,
+    match,
+    bid,
+    rank,
+    share
 };
 
 const std::vector<DrillColumn>& allDrillColumns();  // catalogue order
@@ -25,9 +48,9 @@ std::optional<DrillColumn> parseDrillColumn(std::string_view text);
 namespace DrillColumns {
 
 std::string title(DrillColumn column);
-double width(DrillColumn column);     // the default width in points
-double minWidth(DrillColumn column);  // max(44, 0.6 × default rounded)
-double maxWidth(DrillColumn column);  // 3 × default
+double width(DrillColumn column);      // the default width in points
+double minWidth(DrillColumn column);   // max(44, 0.6 × default rounded)
+double maxWidth(DrillColumn column);   // 3 × default
 double growthCap(DrillColumn column);  // half the default width
 bool grows(DrillColumn column);        // takes a share of spare width
 int priority(DrillColumn column);      // on the campaigns and ad-group screens; lower drops first

@@ -1,10 +1,10 @@
 #include "ZentorCore/drill/DrillDownBuilder.h"
 
-#include <algorithm>
-#include <unordered_map>
-
 #include "ZentorCore/platform/NameCollation.h"
 #include "ZentorCore/platform/Unicode.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 namespace zentor::DrillDownBuilder {
 
@@ -85,8 +85,7 @@ void sortBySpendThenName(std::vector<Node>& nodes, NameOf nameOf) {
 }  // namespace
 
 std::vector<CampaignNode> build(const std::vector<Campaign>& campaigns, const std::vector<AdGroup>& adGroups,
-                                const std::vector<Keyword>& keywords,
-                                const std::vector<EntityReportRow>& campaignRows,
+                                const std::vector<Keyword>& keywords, const std::vector<EntityReportRow>& campaignRows,
                                 const std::vector<EntityReportRow>& adGroupRows,
                                 const std::vector<KeywordReportRow>& keywordRows,
                                 const std::optional<std::set<std::int64_t>>& loadedCampaignIds) {
@@ -108,7 +107,8 @@ std::vector<CampaignNode> build(const std::vector<Campaign>& campaigns, const st
     for (const auto& adGroup : adGroups) {
         if (adGroup.deleted.value_or(false)) continue;
         adGroupsByCampaign[adGroup.campaignId.value_or(-1)].push_back(&adGroup);
-        if (adGroup.bidStrategy && adGroup.bidStrategy->bid) adGroupBids.try_emplace(adGroup.id, *adGroup.bidStrategy->bid);
+        if (adGroup.bidStrategy && adGroup.bidStrategy->bid)
+            adGroupBids.try_emplace(adGroup.id, *adGroup.bidStrategy->bid);
     }
 
     auto keywordNode = [&](const Keyword& keyword) {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <set>
-#include <vector>
-
 #include "ZentorCore/api/AdGroup.h"
 #include "ZentorCore/api/Campaign.h"
 #include "ZentorCore/api/Keyword.h"
 #include "ZentorCore/api/ReportRows.h"
 #include "ZentorCore/drill/DrillTree.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <vector>
 
 namespace zentor {
 
@@ -23,8 +23,7 @@ namespace DrillDownBuilder {
 // in the set get their ad groups (an empty set gives a tree of campaigns alone); without
 // it, every campaign does.
 std::vector<CampaignNode> build(const std::vector<Campaign>& campaigns, const std::vector<AdGroup>& adGroups,
-                                const std::vector<Keyword>& keywords,
-                                const std::vector<EntityReportRow>& campaignRows,
+                                const std::vector<Keyword>& keywords, const std::vector<EntityReportRow>& campaignRows,
                                 const std::vector<EntityReportRow>& adGroupRows,
                                 const std::vector<KeywordReportRow>& keywordRows,
                                 const std::optional<std::set<std::int64_t>>& loadedCampaignIds);

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ZentorCore/drill/DrillTree.h"
+
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/drill/DrillTree.h"
 
 namespace zentor {
 

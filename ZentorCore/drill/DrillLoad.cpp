@@ -1,9 +1,9 @@
 #include "ZentorCore/drill/DrillLoad.h"
 
+#include "ZentorCore/drill/DrillDownBuilder.h"
+
 #include <algorithm>
 #include <utility>
-
-#include "ZentorCore/drill/DrillDownBuilder.h"
 
 namespace zentor {
 

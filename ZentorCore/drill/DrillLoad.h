@@ -1,5 +1,12 @@
 #pragma once
 
+#include "ZentorCore/api/AdGroup.h"
+#include "ZentorCore/api/Campaign.h"
+#include "ZentorCore/api/Keyword.h"
+#include "ZentorCore/api/ReportRows.h"
+#include "ZentorCore/drill/DrillTree.h"
+#include "ZentorCore/platform/Days.h"
+
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -7,13 +14,6 @@
 #include <string>
 #include <variant>
 #include <vector>
-
-#include "ZentorCore/api/AdGroup.h"
-#include "ZentorCore/api/Campaign.h"
-#include "ZentorCore/api/Keyword.h"
-#include "ZentorCore/api/ReportRows.h"
-#include "ZentorCore/drill/DrillTree.h"
-#include "ZentorCore/platform/Days.h"
 
 namespace zentor {
 

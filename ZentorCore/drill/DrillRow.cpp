@@ -1,13 +1,13 @@
 #include "ZentorCore/drill/DrillRow.h"
 
-#include <cctype>
-#include <charconv>
-#include <limits>
-
 #include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/drill/StatusLabel.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/text/NameMasker.h"
+
+#include <cctype>
+#include <charconv>
+#include <limits>
 
 namespace zentor {
 
@@ -35,9 +35,9 @@ ReturnMetrics DrillRow::returnMetrics() const {
 std::string DrillRow::displayName(const DrillRowMask* mask) const {
     if (!mask) return name;
     switch (level) {
-    case Level::campaign: return mask->campaign(entityId, name);
-    case Level::adGroup: return mask->adGroup(entityId, name);
-    case Level::keyword: return mask->keyword(name);
+        case Level::campaign: return mask->campaign(entityId, name);
+        case Level::adGroup: return mask->adGroup(entityId, name);
+        case Level::keyword: return mask->keyword(name);
     }
     return name;
 }
@@ -81,9 +81,7 @@ double DrillRow::returnValue() const { return orMinusOne(returnMetrics().barFrac
 double DrillRow::roasValue() const { return orMinusOne(returnMetrics().roas()); }
 double DrillRow::netRoasValue() const { return orMinusOne(returnMetrics().netRoas()); }
 
-std::int64_t DrillRow::trialsValue() const {
-    return attributed && attributed->trials ? *attributed->trials : -1;
-}
+std::int64_t DrillRow::trialsValue() const { return attributed && attributed->trials ? *attributed->trials : -1; }
 
 std::int64_t DrillRow::purchasesValue() const {
     return attributed && attributed->purchases ? *attributed->purchases : -1;
@@ -115,9 +113,9 @@ std::string DrillRow::idText(const DrillRowMask* mask) const {
     if (!mask || !mask->idLabel) return plain;
     std::optional<std::string> label;
     switch (level) {
-    case Level::campaign: label = mask->idLabel(MaskKind::campaign, plain); break;
-    case Level::adGroup: label = mask->idLabel(MaskKind::adGroup, plain); break;
-    case Level::keyword: label = mask->idLabel(MaskKind::keyword, name); break;
+        case Level::campaign: label = mask->idLabel(MaskKind::campaign, plain); break;
+        case Level::adGroup: label = mask->idLabel(MaskKind::adGroup, plain); break;
+        case Level::keyword: label = mask->idLabel(MaskKind::keyword, name); break;
     }
     return label.value_or(plain);
 }

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "ZentorCore/api/Money.h"
+#include "ZentorCore/drill/DrillTree.h"
+#include "ZentorCore/drill/ReturnMetrics.h"
+#include "ZentorCore/rank/DailyShareIndex.h"
+#include "ZentorCore/text/MaskKind.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -7,12 +13,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/api/Money.h"
-#include "ZentorCore/drill/DrillTree.h"
-#include "ZentorCore/drill/ReturnMetrics.h"
-#include "ZentorCore/rank/DailyShareIndex.h"
-#include "ZentorCore/text/MaskKind.h"
 
 namespace zentor {
 
@@ -90,9 +90,9 @@ struct DrillRow {
     std::int64_t purchasesValue() const;
     std::int64_t impressions() const { return metrics.impressions; }
     std::int64_t taps() const { return metrics.taps; }
-    double ttrValue() const;     // -1 without impressions
-    double avgCPTValue() const;  // -1 below 1 tap
-    double bidValue() const;     // -1 without a bid, 0 for an unreadable amount
+    double ttrValue() const;         // -1 without impressions
+    double avgCPTValue() const;      // -1 below 1 tap
+    double bidValue() const;         // -1 without a bid, 0 for an unreadable amount
     std::int64_t rankValue() const;  // the largest integer when unranked
     double shareValue() const;       // the lower bound of a range; -1 without a number
 

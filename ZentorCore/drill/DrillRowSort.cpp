@@ -14,31 +14,31 @@ SortValue sortValue(const DrillRow& row, const std::optional<DrillColumn>& colum
                     const std::string& localeId) {
     if (!column) return row.nameKey(mask);
     switch (*column) {
-    case DrillColumn::adGroup: return row.adGroupKey(mask);
-    case DrillColumn::status: return row.statusText();
-    case DrillColumn::dailyBudget: return row.dailyBudgetValue();
-    case DrillColumn::countries: return row.countriesKey(localeId);
-    case DrillColumn::spend: return row.spendValue();
-    case DrillColumn::installs: return row.installs();
-    case DrillColumn::cpi: return row.cpiValue();
-    case DrillColumn::revenue: return row.revenueValue();
-    case DrillColumn::proceeds: return row.proceedsValue();
-    case DrillColumn::appleCut: return row.appleCutValue();
-    case DrillColumn::netProfit: return row.netProfitValue();
-    case DrillColumn::profit: return row.profitValue();
-    case DrillColumn::returnBar: return row.returnValue();
-    case DrillColumn::roas: return row.roasValue();
-    case DrillColumn::netRoas: return row.netRoasValue();
-    case DrillColumn::trials: return row.trialsValue();
-    case DrillColumn::purchases: return row.purchasesValue();
-    case DrillColumn::impressions: return row.impressions();
-    case DrillColumn::taps: return row.taps();
-    case DrillColumn::ttr: return row.ttrValue();
-    case DrillColumn::avgCPT: return row.avgCPTValue();
-    case DrillColumn::match: return row.matchType;
-    case DrillColumn::bid: return row.bidValue();
-    case DrillColumn::rank: return row.rankValue();
-    case DrillColumn::share: return row.shareValue();
+        case DrillColumn::adGroup: return row.adGroupKey(mask);
+        case DrillColumn::status: return row.statusText();
+        case DrillColumn::dailyBudget: return row.dailyBudgetValue();
+        case DrillColumn::countries: return row.countriesKey(localeId);
+        case DrillColumn::spend: return row.spendValue();
+        case DrillColumn::installs: return row.installs();
+        case DrillColumn::cpi: return row.cpiValue();
+        case DrillColumn::revenue: return row.revenueValue();
+        case DrillColumn::proceeds: return row.proceedsValue();
+        case DrillColumn::appleCut: return row.appleCutValue();
+        case DrillColumn::netProfit: return row.netProfitValue();
+        case DrillColumn::profit: return row.profitValue();
+        case DrillColumn::returnBar: return row.returnValue();
+        case DrillColumn::roas: return row.roasValue();
+        case DrillColumn::netRoas: return row.netRoasValue();
+        case DrillColumn::trials: return row.trialsValue();
+        case DrillColumn::purchases: return row.purchasesValue();
+        case DrillColumn::impressions: return row.impressions();
+        case DrillColumn::taps: return row.taps();
+        case DrillColumn::ttr: return row.ttrValue();
+        case DrillColumn::avgCPT: return row.avgCPTValue();
+        case DrillColumn::match: return row.matchType;
+        case DrillColumn::bid: return row.bidValue();
+        case DrillColumn::rank: return row.rankValue();
+        case DrillColumn::share: return row.shareValue();
     }
     return 0.0;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/drill/DrillColumn.h"
+#include "ZentorCore/drill/DrillRow.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/drill/DrillColumn.h"
-#include "ZentorCore/drill/DrillRow.h"
 
 namespace zentor {
 

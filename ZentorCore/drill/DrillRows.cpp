@@ -1,9 +1,9 @@
 #include "ZentorCore/drill/DrillRows.h"
 
-#include <utility>
-
 #include "ZentorCore/rank/CountryMatchText.h"
 #include "ZentorCore/rank/KeywordFilter.h"
+
+#include <utility>
 
 namespace zentor {
 
@@ -58,8 +58,7 @@ std::vector<DrillRow> campaignRows(const std::vector<CampaignNode>& campaigns, c
                                    std::string_view search, const std::optional<DrillAliases>& aliases) {
     std::vector<CampaignNode> kept;
     for (const CampaignNode& campaign : campaigns) {
-        if (filters.matches(campaign.state()) && filters.matchesCountries(campaign.countries))
-            kept.push_back(campaign);
+        if (filters.matches(campaign.state()) && filters.matchesCountries(campaign.countries)) kept.push_back(campaign);
     }
     std::vector<DrillRow> rows;
     for (const CampaignSearchResult& found : DrillSearch::campaigns(kept, search, aliases))

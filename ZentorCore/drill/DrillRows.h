@@ -1,12 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "ZentorCore/drill/ColumnAvailability.h"
 #include "ZentorCore/drill/DrillFilters.h"
 #include "ZentorCore/drill/DrillRow.h"
@@ -14,6 +7,13 @@
 #include "ZentorCore/drill/KeywordStatusIndex.h"
 #include "ZentorCore/rank/DailyShareIndex.h"
 #include "ZentorCore/rank/RankModel.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace zentor {
 

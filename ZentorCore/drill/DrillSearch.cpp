@@ -19,9 +19,7 @@ public:
 
     bool campaign(const CampaignNode& node) const { return query_.matches(node.name, alias(node), "", "", "", ""); }
     bool adGroup(const AdGroupNode& node) const { return query_.matches(node.name, alias(node), "", "", "", ""); }
-    bool keywordAlone(const KeywordNode& node) const {
-        return query_.matches(node.text, alias(node), "", "", "", "");
-    }
+    bool keywordAlone(const KeywordNode& node) const { return query_.matches(node.text, alias(node), "", "", "", ""); }
     // A keyword with the names above it: every term has to occur in one of the texts. The
     // campaign's and the ad group's folded texts are made once per node by the callers, as
     // every keyword below them searches the same ones.

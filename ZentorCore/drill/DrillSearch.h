@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/drill/DrillTree.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/drill/DrillTree.h"
 
 namespace zentor {
 

@@ -1,13 +1,13 @@
 #include "ZentorCore/drill/DrillService.h"
 
-#include <future>
-
 #include "ZentorCore/api/DateRangeSplitter.h"
 #include "ZentorCore/drill/DrillDownBuilder.h"
 #include "ZentorCore/platform/BoundedParallel.h"
 #include "ZentorCore/platform/DrillTiming.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/ThreadTask.h"
+
+#include <future>
 
 namespace zentor {
 
@@ -62,7 +62,7 @@ bool isActiveRow(const EntityReportRow& row) {
 }  // namespace
 
 DrillOverview DrillService::drillOverview(const std::string& adamId, const DayRange& range,
-                                           std::stop_token stop) const {
+                                          std::stop_token stop) const {
     std::stop_source requests;
     std::stop_callback forward(stop, [&] { requests.request_stop(); });
     auto token = requests.get_token();
@@ -108,12 +108,12 @@ DrillOverview DrillService::drillOverview(const std::string& adamId, const DayRa
 }
 
 DrillOverview DrillService::drillOverview(const std::string& adamId, ImpressionShareGranularity granularity, int days,
-                                           TimePoint today, std::stop_token stop) const {
+                                          TimePoint today, std::stop_token stop) const {
     return drillOverview(adamId, DateRangeSplitter::lookback(days, granularity, today), stop);
 }
 
 CampaignChildren DrillService::drillChildren(const Campaign& campaign, const DrillOverview& overview,
-                                              std::stop_token stop) const {
+                                             std::stop_token stop) const {
     bool active = overview.isActive(campaign);
     double started = DrillTiming::now();
 
@@ -129,8 +129,8 @@ CampaignChildren DrillService::drillChildren(const Campaign& campaign, const Dri
     std::future<std::vector<KeywordReportRow>> keywordReport;
     if (active) {
         adGroupReport = startRequest([&, token] { return client_.adGroupReport(id, range.start, range.end, token); });
-        keywordReport = startRequest(
-            [&, token] { return client_.keywordReport(id, range.start, range.end, std::nullopt, token); });
+        keywordReport =
+            startRequest([&, token] { return client_.keywordReport(id, range.start, range.end, std::nullopt, token); });
     }
 
     // A report that cannot be read fails the campaign like a list does: its rows would
@@ -160,15 +160,15 @@ CampaignChildren DrillService::drillChildren(const Campaign& campaign, const Dri
 }
 
 LoadedCampaign DrillService::loadDrillCampaign(const Campaign& campaign, const DrillOverview& overview,
-                                                std::stop_token stop) const {
+                                               std::stop_token stop) const {
     CampaignChildren children = drillChildren(campaign, overview, stop);
     CampaignNode node = overview.node(campaign, children);
     return LoadedCampaign{campaign, std::move(children), std::move(node)};
 }
 
 void DrillService::loadDrillChildren(const std::vector<Campaign>& campaigns, const DrillOverview& overview,
-                                      int concurrency, const std::function<void(const DrillLoadEvent&)>& onEvent,
-                                      std::stop_token stop) const {
+                                     int concurrency, const std::function<void(const DrillLoadEvent&)>& onEvent,
+                                     std::stop_token stop) const {
     std::size_t limit = concurrency >= 2 ? static_cast<std::size_t>(concurrency) : 1;
     boundedParallelAsEachFinishes(
         campaigns, limit,
@@ -191,7 +191,7 @@ void DrillService::loadDrillChildren(const std::vector<Campaign>& campaigns, con
 }
 
 DrillDownResult DrillService::drillDown(const std::string& adamId, const DayRange& range, bool activeOnly,
-                                         const CheckProgressHandler& progress, std::stop_token stop) const {
+                                        const CheckProgressHandler& progress, std::stop_token stop) const {
     auto report = [&](std::int64_t completed, std::int64_t total, std::string message) {
         if (progress) progress(CheckProgress{completed, total, std::move(message)});
     };
@@ -226,13 +226,12 @@ DrillDownResult DrillService::drillDown(const std::string& adamId, const DayRang
     for (auto& node : campaigns) {
         if (auto found = loaded.find(node.id); found != loaded.end()) node = std::move(found->second);
     }
-    return DrillDownResult{DrillDownBuilder::sortedBySpend(std::move(campaigns)), overview.range,
-                           collector.warnings()};
+    return DrillDownResult{DrillDownBuilder::sortedBySpend(std::move(campaigns)), overview.range, collector.warnings()};
 }
 
 DrillDownResult DrillService::drillDown(const std::string& adamId, ImpressionShareGranularity granularity, int days,
-                                         TimePoint today, bool activeOnly, const CheckProgressHandler& progress,
-                                         std::stop_token stop) const {
+                                        TimePoint today, bool activeOnly, const CheckProgressHandler& progress,
+                                        std::stop_token stop) const {
     return drillDown(adamId, DateRangeSplitter::lookback(days, granularity, today), activeOnly, progress, stop);
 }
 

@@ -1,11 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <stop_token>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/api/Campaign.h"
 #include "ZentorCore/api/ImpressionShare.h"
@@ -13,6 +7,12 @@
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/Days.h"
 #include "ZentorCore/rank/ZentorService.h"
+
+#include <functional>
+#include <stop_token>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zentor {
 

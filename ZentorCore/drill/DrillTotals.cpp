@@ -20,18 +20,23 @@ void addTo(std::optional<Decimal>& sum, const std::optional<Decimal>& value) {
 constexpr const char* loadingRevenueHelp = "Loading RevenueCat…";
 
 TotalsTile moneyTile(std::string id, std::string label, std::string value, std::string help, TotalsTile::Tone tone) {
-    return TotalsTile{std::move(id), std::move(label), std::move(value), std::move(help), tone,
-                      TotalsTile::Group::money, false};
+    return TotalsTile{
+        std::move(id), std::move(label), std::move(value), std::move(help), tone, TotalsTile::Group::money, false};
 }
 
 TotalsTile funnelTile(std::string id, std::string label, std::string value, std::string help) {
-    return TotalsTile{std::move(id),   std::move(label),          std::move(value), std::move(help),
-                      TotalsTile::Tone::neutral, TotalsTile::Group::funnel, false};
+    return TotalsTile{std::move(id),
+                      std::move(label),
+                      std::move(value),
+                      std::move(help),
+                      TotalsTile::Tone::neutral,
+                      TotalsTile::Group::funnel,
+                      false};
 }
 
 TotalsTile loadingTile(std::string id, std::string label, std::string value, TotalsTile::Group group) {
-    return TotalsTile{std::move(id), std::move(label), std::move(value), loadingRevenueHelp,
-                      TotalsTile::Tone::neutral, group, true};
+    return TotalsTile{
+        std::move(id), std::move(label), std::move(value), loadingRevenueHelp, TotalsTile::Tone::neutral, group, true};
 }
 
 }  // namespace
@@ -152,8 +157,8 @@ std::vector<TotalsTile> DrillTotals::funnelTiles(bool loadingRevenue) const {
         tiles.push_back(funnelTile("taps", "Taps", MetricFormat::grouped(metrics.taps), "Taps on your ads"));
     }
     if (auto ttr = metrics.ttr()) {
-        tiles.push_back(funnelTile("ttr", "TTR", MetricFormat::percent(*ttr),
-                                   "Tap-through rate: taps divided by impressions"));
+        tiles.push_back(
+            funnelTile("ttr", "TTR", MetricFormat::percent(*ttr), "Tap-through rate: taps divided by impressions"));
     }
     if (metrics.installs > 0 || metrics.spend > Decimal(0)) {
         tiles.push_back(
@@ -167,8 +172,8 @@ std::vector<TotalsTile> DrillTotals::funnelTiles(bool loadingRevenue) const {
                                    "Cost per install: spend divided by installs"));
     }
     if (trials) {
-        tiles.push_back(
-            funnelTile("trials", "Trials", MetricFormat::grouped(*trials), "Trials started from Apple Ads (RevenueCat)"));
+        tiles.push_back(funnelTile("trials", "Trials", MetricFormat::grouped(*trials),
+                                   "Trials started from Apple Ads (RevenueCat)"));
     }
     if (purchases) {
         tiles.push_back(

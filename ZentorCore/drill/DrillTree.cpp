@@ -1,8 +1,8 @@
 #include "ZentorCore/drill/DrillTree.h"
 
+#include "ZentorCore/api/LenientJSONTemplates.h"
 #include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/Text.h"
-#include "ZentorCore/api/LenientJSONTemplates.h"
 
 namespace zentor {
 
@@ -249,8 +249,8 @@ std::vector<CampaignNode> campaignsFromJson(const Json& json) {
     return campaigns;
 }
 
-DrillTotals::DrillTotals(DrillMetrics metrics, const std::optional<AttributedMetrics>& attributed,
-                         std::int64_t running, std::int64_t total)
+DrillTotals::DrillTotals(DrillMetrics metrics, const std::optional<AttributedMetrics>& attributed, std::int64_t running,
+                         std::int64_t total)
     : metrics(std::move(metrics)), running(running), total(total) {
     if (attributed) {
         trials = attributed->trials;

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/api/Money.h"
+#include "ZentorCore/platform/Days.h"
+#include "ZentorCore/platform/Decimal.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/api/Money.h"
-#include "ZentorCore/platform/Decimal.h"
-#include "ZentorCore/platform/Days.h"
 
 namespace zentor {
 
@@ -24,7 +24,7 @@ namespace zentor {
 // The state of a drill row.
 enum class RowState { running, paused, onHold };
 
-std::string rawValue(RowState state);  // "running", "paused", "onHold"
+std::string rawValue(RowState state);                          // "running", "paused", "onHold"
 std::optional<RowState> parseRowState(std::string_view text);  // exact raw values only
 
 // "ON_HOLD" in any letter case is on hold whatever the flag says; else "PAUSED" in any
@@ -166,7 +166,8 @@ struct DrillTotals {
     // are kept only when every row with revenue also has proceeds. `currency` is the spend's
     // when no row gives one (no rows, or a filter left only rows without spend), so that an
     // empty table still writes its zero spend in the account's currency.
-    explicit DrillTotals(const std::vector<TotalsItem>& items, const std::optional<std::string>& currency = std::nullopt);
+    explicit DrillTotals(const std::vector<TotalsItem>& items,
+                         const std::optional<std::string>& currency = std::nullopt);
 
     std::int64_t installs() const { return metrics.installs; }
     std::optional<Decimal> cpi() const;          // spend / installs

@@ -12,7 +12,8 @@ std::set<DrillColumn> chosenColumns(const std::optional<std::set<DrillColumn>>& 
     return chosen ? *chosen : ColumnLayout::defaults(kind.screenKind(), kind.showAdGroup());
 }
 
-std::vector<ColumnToggle> columnToggles(const TableKind& kind, const std::optional<std::vector<DrillColumn>>& savedOrder,
+std::vector<ColumnToggle> columnToggles(const TableKind& kind,
+                                        const std::optional<std::vector<DrillColumn>>& savedOrder,
                                         const ColumnAvailability& availability, const std::set<DrillColumn>& chosen) {
     std::vector<ColumnToggle> toggles;
     for (DrillColumn column :

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <optional>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "ZentorCore/drill/ColumnAvailability.h"
 #include "ZentorCore/drill/DrillColumn.h"
 #include "ZentorCore/drill/DrillFilters.h"
 #include "ZentorCore/drill/TableKind.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace zentor {
 
@@ -54,7 +54,8 @@ struct ColumnToggle {
 
 // Every column that applies to the table, those of the saved order first in that order, the
 // others after them in catalogue order.
-std::vector<ColumnToggle> columnToggles(const TableKind& kind, const std::optional<std::vector<DrillColumn>>& savedOrder,
+std::vector<ColumnToggle> columnToggles(const TableKind& kind,
+                                        const std::optional<std::vector<DrillColumn>>& savedOrder,
                                         const ColumnAvailability& availability, const std::set<DrillColumn>& chosen);
 
 // The rank source picker: on keyword tables whose rank or share column can show and is chosen.

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ZentorCore/rank/RankModel.h"
+
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
-
-#include "ZentorCore/rank/RankModel.h"
 
 namespace zentor {
 

@@ -1,9 +1,9 @@
 #include "ZentorCore/drill/LookNumbers.h"
 
+#include "ZentorCore/drill/MetricFormat.h"
+
 #include <algorithm>
 #include <utility>
-
-#include "ZentorCore/drill/MetricFormat.h"
 
 namespace zentor {
 

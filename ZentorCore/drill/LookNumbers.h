@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/drill/DrillTree.h"
+#include "ZentorCore/drill/TotalsTile.h"
+
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/drill/DrillTree.h"
-#include "ZentorCore/drill/TotalsTile.h"
 
 namespace zentor {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/platform/Decimal.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "ZentorCore/platform/Decimal.h"
 
 namespace zentor {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include "ZentorCore/drill/DrillTree.h"
 #include "ZentorCore/platform/Decimal.h"
+
+#include <cstdint>
+#include <optional>
 
 namespace zentor {
 

@@ -1,10 +1,10 @@
 #include "ZentorCore/drill/ReturnMetrics.h"
 
-#include <algorithm>
-
 #include "ZentorCore/drill/MetricFormat.h"
-#include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/MoneyFormat.h"
+#include "ZentorCore/platform/NumberText.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -76,13 +76,9 @@ bool ReturnMetrics::returnIsZero() const {
     return !isPositive(*amount / spend);
 }
 
-std::string ReturnMetrics::revenueText() const {
-    return revenue ? formatMoney(*revenue, revenueCurrency) : dash;
-}
+std::string ReturnMetrics::revenueText() const { return revenue ? formatMoney(*revenue, revenueCurrency) : dash; }
 
-std::string ReturnMetrics::proceedsText() const {
-    return proceeds ? formatMoney(*proceeds, revenueCurrency) : dash;
-}
+std::string ReturnMetrics::proceedsText() const { return proceeds ? formatMoney(*proceeds, revenueCurrency) : dash; }
 
 std::string ReturnMetrics::appleCutText() const {
     auto cut = appleCut();

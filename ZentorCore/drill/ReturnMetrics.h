@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ZentorCore/platform/Decimal.h"
+
 #include <optional>
 #include <string>
-
-#include "ZentorCore/platform/Decimal.h"
 
 namespace zentor {
 
@@ -44,7 +44,7 @@ public:
     std::string revenueText() const;
     std::string proceedsText() const;
     std::string appleCutText() const;
-    std::string profitText() const;     // "+" or U+2212 then the magnitude; "—" when not computable
+    std::string profitText() const;  // "+" or U+2212 then the magnitude; "—" when not computable
     std::string netProfitText() const;
     std::string roasText() const;
     std::string netRoasText() const;

@@ -25,9 +25,9 @@ std::string statusWords(std::string_view status) {
 std::string statusChipLabel(RowState state, std::string_view status) {
     const auto byState = [state](const char* running) -> std::string {
         switch (state) {
-        case RowState::running: return running;
-        case RowState::paused: return "Paused";
-        case RowState::onHold: return "On hold";
+            case RowState::running: return running;
+            case RowState::paused: return "Paused";
+            case RowState::onHold: return "On hold";
         }
         return running;
     };
@@ -40,9 +40,9 @@ std::string statusChipLabel(RowState state, std::string_view status) {
 
 std::string statusChipSymbol(RowState state) {
     switch (state) {
-    case RowState::running: return "play.fill";
-    case RowState::paused: return "pause.fill";
-    case RowState::onHold: return "exclamationmark.triangle.fill";
+        case RowState::running: return "play.fill";
+        case RowState::paused: return "pause.fill";
+        case RowState::onHold: return "exclamationmark.triangle.fill";
     }
     return "play.fill";
 }

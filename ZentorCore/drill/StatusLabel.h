@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ZentorCore/drill/DrillTree.h"
+
 #include <string>
 #include <string_view>
-
-#include "ZentorCore/drill/DrillTree.h"
 
 namespace zentor {
 

@@ -4,9 +4,9 @@ namespace zentor {
 
 std::string TableKind::pluralNoun() const {
     switch (screenKind_) {
-    case DrillScreenKind::campaigns: return "campaigns";
-    case DrillScreenKind::adGroups: return "ad groups";
-    case DrillScreenKind::keywords: return "keywords";
+        case DrillScreenKind::campaigns: return "campaigns";
+        case DrillScreenKind::adGroups: return "ad groups";
+        case DrillScreenKind::keywords: return "keywords";
     }
     return "keywords";
 }

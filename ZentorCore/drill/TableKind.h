@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ZentorCore/drill/DrillColumn.h"
+
 #include <cstdint>
 #include <string>
-
-#include "ZentorCore/drill/DrillColumn.h"
 
 namespace zentor {
 

@@ -1,8 +1,8 @@
 #include "ZentorCore/drill/TotalsChoice.h"
 
-#include <unicode/uchar.h>
-
 #include "ZentorCore/platform/CodePoints.h"
+
+#include <unicode/uchar.h>
 
 namespace zentor {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
-#include <string_view>
-#include <vector>
-
 #include "ZentorCore/drill/DrillFilters.h"
 #include "ZentorCore/drill/DrillTree.h"
 #include "ZentorCore/drill/TotalsItem.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace zentor {
 
@@ -29,8 +29,7 @@ struct TotalsChoice {
                            bool includeCountries);
 
     // The entity's own totals (with the rows' counts) unless narrowed; else the rows' totals.
-    static TotalsChoice choose(const std::optional<Entity>& entity, const std::vector<TotalsItem>& rows,
-                               bool narrowed);
+    static TotalsChoice choose(const std::optional<Entity>& entity, const std::vector<TotalsItem>& rows, bool narrowed);
 
     friend bool operator==(const TotalsChoice&, const TotalsChoice&) = default;
 };

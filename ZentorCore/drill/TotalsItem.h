@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include "ZentorCore/drill/DrillTree.h"
+
+#include <optional>
 
 namespace zentor {
 

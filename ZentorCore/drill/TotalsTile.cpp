@@ -8,8 +8,8 @@ TotalsTile TotalsTile::placeholder(const std::string& label, Group group) {
 
 std::vector<TotalsTile> TotalsTile::placeholders(Group group) {
     static const char* const money[] = {"Spend", "Revenue", "Apple & tax", "Net profit", "Net ROAS"};
-    static const char* const funnel[] = {"Impressions", "Taps", "TTR", "Installs", "Tap\u2192install", "CPI", "Trials",
-                                         "Purchases"};
+    static const char* const funnel[] = {"Impressions",      "Taps", "TTR",    "Installs",
+                                         "Tap\u2192install", "CPI",  "Trials", "Purchases"};
     std::vector<TotalsTile> tiles;
     if (group == Group::money) {
         for (const char* label : money) tiles.push_back(placeholder(label, group));

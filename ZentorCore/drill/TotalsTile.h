@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ZentorCore/drill/ReturnMetrics.h"
+
 #include <string>
 #include <vector>
-
-#include "ZentorCore/drill/ReturnMetrics.h"
 
 namespace zentor {
 

@@ -2,19 +2,18 @@
 
 #include "ZentorCore/platform/NumberText.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <mutex>
-#include <set>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zentor {
 
@@ -44,8 +43,8 @@ bool isTemporaryName(std::string_view name) {
     // The leading dot, at least one character of the target's name, the marker, the suffix.
     if (name.size() < 2 + kTemporaryMarker.size() + kSuffixLength || name.front() != '.') return false;
     const std::string_view suffix = name.substr(name.size() - kSuffixLength);
-    const std::string_view marker = name.substr(name.size() - kSuffixLength - kTemporaryMarker.size(),
-                                                kTemporaryMarker.size());
+    const std::string_view marker =
+        name.substr(name.size() - kSuffixLength - kTemporaryMarker.size(), kTemporaryMarker.size());
     return marker == kTemporaryMarker && suffix.find_first_not_of(kSuffixAlphabet) == std::string_view::npos;
 }
 
@@ -163,9 +162,8 @@ namespace {
 
 // "<name>.unreadable-<unix seconds>", with "-<n>" added when that name is taken.
 fs::path freeAsideName(const fs::path& path) {
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+    auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     fs::path target = path;
     target += ".unreadable-" + formatInt(seconds);
     for (int n = 1; fs::exists(target); ++n) {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ZentorCore/platform/Error.h"
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "ZentorCore/platform/Error.h"
 
 namespace zentor {
 

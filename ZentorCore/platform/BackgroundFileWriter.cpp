@@ -1,9 +1,9 @@
 #include "ZentorCore/platform/BackgroundFileWriter.h"
 
-#include <algorithm>
-
-#include "ZentorCore/platform/ThreadSignalStack.h"
 #include "ZentorCore/platform/SystemLog.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
+
+#include <algorithm>
 
 namespace zentor {
 

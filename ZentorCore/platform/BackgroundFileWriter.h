@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZentorCore/platform/AtomicFile.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -8,8 +10,6 @@
 #include <string>
 #include <string_view>
 #include <thread>
-
-#include "ZentorCore/platform/AtomicFile.h"
 
 namespace zentor {
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <cstddef>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -13,9 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "ZentorCore/platform/Error.h"
-#include "ZentorCore/platform/ThreadSignalStack.h"
-
 namespace zentor {
 
 // Runs `work(item, stop)` for every item with at most `limit` running at once, on threads of
@@ -23,8 +23,7 @@ namespace zentor {
 // (through the stop token they receive), waits for them, and is rethrown. A stop request on
 // `outerStop` reaches every worker's token as well.
 template <typename Item, typename Work>
-auto boundedParallelMap(const std::vector<Item>& items, std::size_t limit, Work work,
-                        std::stop_token outerStop = {})
+auto boundedParallelMap(const std::vector<Item>& items, std::size_t limit, Work work, std::stop_token outerStop = {})
     -> std::vector<decltype(work(items.front(), std::stop_token{}))> {
     using Result = decltype(work(items.front(), std::stop_token{}));
     std::vector<std::optional<Result>> slots(items.size());

@@ -1,14 +1,14 @@
 #include "ZentorCore/platform/CacheFolder.h"
 
-#include <cmath>
-#include <vector>
+#include "ZentorCore/platform/Folders.h"
+#include "ZentorCore/platform/NumberText.h"
 
 #include <nlohmann/json.hpp>
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
-#include "ZentorCore/platform/Folders.h"
-#include "ZentorCore/platform/NumberText.h"
+#include <cmath>
+#include <vector>
 
 namespace zentor::CacheFolder {
 
@@ -55,9 +55,11 @@ void moveFiles(const std::filesystem::path& from, const std::filesystem::path& t
         std::error_code itemError;
         if (fs::exists(fs::symlink_status(target, itemError))) continue;
         fs::rename(source, target, itemError);
-        if (itemError == std::errc::cross_device_link) copyAcross(source, target);
-        else if (!itemError) fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write,
-                                             fs::perm_options::replace, itemError);
+        if (itemError == std::errc::cross_device_link)
+            copyAcross(source, target);
+        else if (!itemError)
+            fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace,
+                            itemError);
     }
     fs::remove_all(from, error);
 }
@@ -101,7 +103,8 @@ bool isSingleFileName(std::string_view fileName) {
 }
 
 void save(const std::filesystem::path& directory, const std::string& fileName, const nlohmann::json& json) {
-    if (!isSingleFileName(fileName)) throw FileError("The cache file name \"" + fileName + "\" is not a plain file name.");
+    if (!isSingleFileName(fileName))
+        throw FileError("The cache file name \"" + fileName + "\" is not a plain file name.");
     // Compact, with invalid UTF-8 replaced rather than thrown, as every JSON writer here does.
     writeFileAtomically(directory / fileName, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

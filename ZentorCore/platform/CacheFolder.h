@@ -1,16 +1,16 @@
 #pragma once
 
+#include "ZentorCore/platform/AtomicFile.h"
+#include "ZentorCore/platform/Clock.h"
+
+#include <nlohmann/json_fwd.hpp>
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
-
-#include <nlohmann/json_fwd.hpp>
-
-#include "ZentorCore/platform/AtomicFile.h"
-#include "ZentorCore/platform/Clock.h"
 
 namespace zentor {
 

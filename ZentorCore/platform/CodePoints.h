@@ -1,9 +1,9 @@
 #pragma once
 
+#include <unicode/utf8.h>
+
 #include <cstdint>
 #include <string_view>
-
-#include <unicode/utf8.h>
 
 namespace zentor {
 

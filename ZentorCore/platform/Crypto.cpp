@@ -86,8 +86,8 @@ Group p256Group() {
 // Decodes a private key of any kind from PEM or DER ("PEM" / "DER" as `inputType`).
 std::shared_ptr<EVP_PKEY> decodePrivateKey(const unsigned char* data, std::size_t length, const char* inputType) {
     EVP_PKEY* key = nullptr;
-    std::unique_ptr<OSSL_DECODER_CTX, DecoderFree> decoder(OSSL_DECODER_CTX_new_for_pkey(
-        &key, inputType, nullptr, nullptr, EVP_PKEY_KEYPAIR, nullptr, nullptr));
+    std::unique_ptr<OSSL_DECODER_CTX, DecoderFree> decoder(
+        OSSL_DECODER_CTX_new_for_pkey(&key, inputType, nullptr, nullptr, EVP_PKEY_KEYPAIR, nullptr, nullptr));
     if (!decoder) return nullptr;
     OSSL_DECODER_CTX_set_passphrase_cb(decoder.get(), refusePassphrase, nullptr);
     const unsigned char* cursor = data;
@@ -121,8 +121,8 @@ bool isP256PrivateKey(EVP_PKEY* key) {
 std::optional<Bytes> encodedPublicPoint(EVP_PKEY* key) {
     Bytes point(pointSize);
     std::size_t length = 0;
-    if (EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_ENCODED_PUBLIC_KEY, point.data(), point.size(),
-                                        &length) != 1 ||
+    if (EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_ENCODED_PUBLIC_KEY, point.data(), point.size(), &length) !=
+            1 ||
         length != pointSize || point[0] != 0x04) {
         return std::nullopt;
     }
@@ -288,9 +288,12 @@ std::string base64urlEncode(const Bytes& bytes) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == '+') out += '-';
-        else if (c == '/') out += '_';
-        else if (c != '=') out += c;
+        if (c == '+')
+            out += '-';
+        else if (c == '/')
+            out += '_';
+        else if (c != '=')
+            out += c;
     }
     return out;
 }
@@ -434,7 +437,8 @@ P256PrivateKey P256PrivateKey::generate() {
     }
     BN y(BN_bin2bn(point->data() + 1 + scalarSize, scalarSize, nullptr));
     BN otherY(BN_new());
-    if (!y || !otherY || BN_sub(otherY.get(), prime.get(), y.get()) != 1) throw CryptoError("Could not generate a key.");
+    if (!y || !otherY || BN_sub(otherY.get(), prime.get(), y.get()) != 1)
+        throw CryptoError("Could not generate a key.");
     if (BN_cmp(y.get(), otherY.get()) > 0) {
         BIGNUM* scalarRaw = nullptr;
         if (EVP_PKEY_get_bn_param(key.get(), OSSL_PKEY_PARAM_PRIV_KEY, &scalarRaw) != 1) {
@@ -472,9 +476,11 @@ Bytes P256PrivateKey::sign(std::string_view message) const {
     }
     const auto* data = reinterpret_cast<const unsigned char*>(message.data());
     std::size_t length = 0;
-    if (EVP_DigestSign(context.get(), nullptr, &length, data, message.size()) != 1) throw CryptoError("Could not sign.");
+    if (EVP_DigestSign(context.get(), nullptr, &length, data, message.size()) != 1)
+        throw CryptoError("Could not sign.");
     Bytes der(length);
-    if (EVP_DigestSign(context.get(), der.data(), &length, data, message.size()) != 1) throw CryptoError("Could not sign.");
+    if (EVP_DigestSign(context.get(), der.data(), &length, data, message.size()) != 1)
+        throw CryptoError("Could not sign.");
     const unsigned char* cursor = der.data();
     std::unique_ptr<ECDSA_SIG, SigFree> signature(d2i_ECDSA_SIG(nullptr, &cursor, static_cast<long>(length)));
     if (!signature) throw CryptoError("Could not sign.");

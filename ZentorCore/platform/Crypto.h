@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/HTTP.h"
+
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "ZentorCore/platform/Error.h"
-#include "ZentorCore/platform/HTTP.h"
 
 // OpenSSL's key type, kept opaque here so that no OpenSSL header leaks into the rest.
 struct evp_pkey_st;

@@ -1,5 +1,8 @@
 #include "ZentorCore/platform/CurlTransport.h"
 
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/Text.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -11,9 +14,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/platform/Text.h"
 
 namespace zentor {
 
@@ -164,9 +164,9 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 bool isTokenText(std::string_view text) {
     if (text.empty()) return false;
     return std::all_of(text.begin(), text.end(), [](char c) {
-        return c > ' ' && c < 0x7f && c != ':' && c != '(' && c != ')' && c != ',' && c != ';' &&
-               c != '"' && c != '/' && c != '[' && c != ']' && c != '{' && c != '}' && c != '<' &&
-               c != '>' && c != '=' && c != '?' && c != '@' && c != '\\';
+        return c > ' ' && c < 0x7f && c != ':' && c != '(' && c != ')' && c != ',' && c != ';' && c != '"' &&
+               c != '/' && c != '[' && c != ']' && c != '{' && c != '}' && c != '<' && c != '>' && c != '=' &&
+               c != '?' && c != '@' && c != '\\';
     });
 }
 
@@ -186,17 +186,14 @@ bool hasHeader(const HTTPRequest& request, std::string_view name) {
 [[noreturn]] void throwTransportError(CURLcode code) {
     using Kind = TransportError::Kind;
     switch (code) {
-        case CURLE_OPERATION_TIMEDOUT:
-            throw TransportError(Kind::timedOut, "The request timed out.", code);
+        case CURLE_OPERATION_TIMEDOUT: throw TransportError(Kind::timedOut, "The request timed out.", code);
         case CURLE_GOT_NOTHING:
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
         case CURLE_PARTIAL_FILE:
         case CURLE_HTTP2:
-        case CURLE_HTTP2_STREAM:
-            throw TransportError(Kind::connectionLost, "The network connection was lost.", code);
-        case CURLE_COULDNT_CONNECT:
-            throw TransportError(Kind::cannotConnect, "Could not connect to the server.", code);
+        case CURLE_HTTP2_STREAM: throw TransportError(Kind::connectionLost, "The network connection was lost.", code);
+        case CURLE_COULDNT_CONNECT: throw TransportError(Kind::cannotConnect, "Could not connect to the server.", code);
         default: {
             // libcurl's own sentence: it names the failure, never header values or bodies.
             std::string reason = curl_easy_strerror(code);
@@ -259,9 +256,7 @@ struct CurlTransport::Pool {
 
 CurlTransport::CurlTransport() : CurlTransport(Options{}) {}
 
-CurlTransport::CurlTransport(Options options) : options_(options), pool_(std::make_unique<Pool>()) {
-    curlGlobalInit();
-}
+CurlTransport::CurlTransport(Options options) : options_(options), pool_(std::make_unique<Pool>()) { curlGlobalInit(); }
 
 CurlTransport::~CurlTransport() = default;
 
@@ -332,9 +327,8 @@ HTTPResponse CurlTransport::perform(const HTTPRequest& request, std::stop_token 
     } else if (request.body || method == "POST") {
         // A POST always carries a body, an empty one announced with Content-Length: 0.
         static const char kEmpty[] = "";
-        const char* data = request.body && !request.body->empty()
-                               ? reinterpret_cast<const char*>(request.body->data())
-                               : kEmpty;
+        const char* data =
+            request.body && !request.body->empty() ? reinterpret_cast<const char*>(request.body->data()) : kEmpty;
         curl_off_t size = request.body ? static_cast<curl_off_t>(request.body->size()) : 0;
         check(curl_easy_setopt(easy, CURLOPT_POST, 1L));
         check(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, size));

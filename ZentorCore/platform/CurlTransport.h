@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/platform/HTTP.h"
+
 #include <chrono>
 #include <cstddef>
 #include <memory>
 #include <stop_token>
-
-#include "ZentorCore/platform/HTTP.h"
 
 namespace zentor {
 

@@ -1,5 +1,8 @@
 #include "ZentorCore/platform/Days.h"
 
+#include "ZentorCore/platform/ICUText.h"
+#include "ZentorCore/platform/NumberText.h"
+
 #include <unicode/gregocal.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
@@ -7,9 +10,6 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
-
-#include "ZentorCore/platform/ICUText.h"
-#include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
 
@@ -28,8 +28,7 @@ TimePoint instant(sys_days day) { return time_point_cast<TimePoint::duration>(da
 std::optional<TimePoint> composeDay(std::int64_t year, std::int64_t month, std::int64_t day) {
     // Out-of-range months and days roll over, as a lenient calendar composes them (month 13
     // is January of the next year, day 0 the last day of the month before).
-    if (year < -100000 || year > 100000 || month < -1200000 || month > 1200000 || day < -1000000 ||
-        day > 1000000) {
+    if (year < -100000 || year > 100000 || month < -1200000 || month > 1200000 || day < -1000000 || day > 1000000) {
         return std::nullopt;
     }
     std::int64_t months = year * 12 + (month - 1);
@@ -58,8 +57,7 @@ void appendPadded(std::string& out, int value, int width) {
 }
 
 std::unique_ptr<icu::Calendar> makeCalendar(const ZonedCalendar& calendar) {
-    std::unique_ptr<icu::TimeZone> zone(
-        icu::TimeZone::createTimeZone(toUnicode(calendar.timeZoneId)));
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createTimeZone(toUnicode(calendar.timeZoneId)));
     if (!zone || *zone == icu::TimeZone::getUnknown()) return nullptr;
     UErrorCode status = U_ZERO_ERROR;
     auto result = std::make_unique<icu::GregorianCalendar>(zone.release(), status);
@@ -116,9 +114,7 @@ TimePoint startOfDay(TimePoint date) { return instant(dayOf(date)); }
 
 TimePoint add(TimePoint date, int count) { return date + days(count); }
 
-int daysBetween(TimePoint from, TimePoint to) {
-    return static_cast<int>((dayOf(to) - dayOf(from)).count());
-}
+int daysBetween(TimePoint from, TimePoint to) { return static_cast<int>((dayOf(to) - dayOf(from)).count()); }
 
 int weekday(TimePoint date) { return static_cast<int>(std::chrono::weekday(dayOf(date)).c_encoding()) + 1; }
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/Error.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/platform/Error.h"
 
 namespace zentor {
 

@@ -56,9 +56,7 @@ struct Wide {
         return static_cast<std::uint64_t>(remainder);
     }
 
-    bool bit(int index) const {
-        return ((limbs[static_cast<std::size_t>(index / 64)] >> (index % 64)) & 1U) != 0;
-    }
+    bool bit(int index) const { return ((limbs[static_cast<std::size_t>(index / 64)] >> (index % 64)) & 1U) != 0; }
 
     void setBit(int index) { limbs[static_cast<std::size_t>(index / 64)] |= std::uint64_t{1} << (index % 64); }
 
@@ -112,8 +110,7 @@ Wide wideMultiply(UInt128 a, UInt128 b) {
     for (std::size_t i = 0; i < 2; ++i) {
         std::uint64_t carry = 0;
         for (std::size_t j = 0; j < 2; ++j) {
-            const UInt128 part =
-                static_cast<UInt128>(aLimbs[i]) * bLimbs[j] + product.limbs[i + j] + carry;
+            const UInt128 part = static_cast<UInt128>(aLimbs[i]) * bLimbs[j] + product.limbs[i + j] + carry;
             product.limbs[i + j] = static_cast<std::uint64_t>(part);
             carry = static_cast<std::uint64_t>(part >> 64);
         }
@@ -378,8 +375,8 @@ struct DecimalOps {
             return Decimal{};
         }
         const Wide product = wideMultiply(magnitudeOf(a.coefficient_), magnitudeOf(b.coefficient_));
-        return finish((a.coefficient_ < 0) != (b.coefficient_ < 0), product,
-                      std::int64_t{a.exponent_} + b.exponent_, false);
+        return finish((a.coefficient_ < 0) != (b.coefficient_ < 0), product, std::int64_t{a.exponent_} + b.exponent_,
+                      false);
     }
 
     static Decimal divide(const Decimal& a, const Decimal& b) {
@@ -489,8 +486,7 @@ std::string Decimal::toString() const {
 
 std::string Decimal::toFixed(int places, RoundingMode mode) const {
     const Decimal value = rounded(places, mode);
-    return writeFixed(value.isNegative(), DecimalOps::magnitude(value), value.exponent_,
-                      places > 0 ? places : 0);
+    return writeFixed(value.isNegative(), DecimalOps::magnitude(value), value.exponent_, places > 0 ? places : 0);
 }
 
 Decimal Decimal::rounded(int places, RoundingMode mode) const {
@@ -512,18 +508,10 @@ Decimal Decimal::rounded(int places, RoundingMode mode) const {
 
     bool awayFromZero = false;
     switch (mode) {
-    case RoundingMode::plain:
-        awayFromZero = half >= 0;
-        break;
-    case RoundingMode::down:
-        awayFromZero = false;
-        break;
-    case RoundingMode::up:
-        awayFromZero = inexact;
-        break;
-    case RoundingMode::bankers:
-        awayFromZero = half > 0 || (half == 0 && quotient.isOdd());
-        break;
+        case RoundingMode::plain: awayFromZero = half >= 0; break;
+        case RoundingMode::down: awayFromZero = false; break;
+        case RoundingMode::up: awayFromZero = inexact; break;
+        case RoundingMode::bankers: awayFromZero = half > 0 || (half == 0 && quotient.isOdd()); break;
     }
     if (awayFromZero) {
         quotient = add(quotient, Wide::from(1));

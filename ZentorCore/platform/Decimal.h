@@ -29,7 +29,7 @@ public:
         bankers,  // half to even
     };
 
-    Decimal() = default;  // zero
+    Decimal() = default;          // zero
     Decimal(std::int64_t value);  // NOLINT: implicit on purpose, Decimal d = 5;
     // A double would otherwise convert silently to an integer; go through fromDouble.
     template <std::floating_point T>

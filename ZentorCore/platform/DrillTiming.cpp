@@ -1,10 +1,9 @@
 #include "ZentorCore/platform/DrillTiming.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 namespace zentor {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ZentorCore/platform/NumberText.h"
+
 #include <functional>
 #include <string>
-
-#include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ZentorCore/platform/Error.h"
+
 #include <exception>
 #include <string>
-
-#include "ZentorCore/platform/Error.h"
 
 namespace zentor {
 

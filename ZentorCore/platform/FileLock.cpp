@@ -1,10 +1,9 @@
 #include "ZentorCore/platform/FileLock.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 namespace zentor {
 

@@ -1,9 +1,8 @@
 #include "ZentorCore/platform/Folders.h"
 
+#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
-
-#include <cstdlib>
 
 namespace zentor {
 

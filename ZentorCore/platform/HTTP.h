@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZentorCore/platform/Error.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -7,8 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/platform/Error.h"
 
 namespace zentor {
 

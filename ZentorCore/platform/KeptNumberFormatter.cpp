@@ -1,11 +1,11 @@
 #include "ZentorCore/platform/KeptNumberFormatter.h"
 
+#include <unicode/currunit.h>
+#include <unicode/locid.h>
+
 #include <map>
 #include <string>
 #include <utility>
-
-#include <unicode/currunit.h>
-#include <unicode/locid.h>
 
 namespace zentor {
 
@@ -31,8 +31,8 @@ const number::LocalizedNumberFormatter* keptFormatter(std::string_view currencyC
     auto formatter = number::NumberFormatter::withLocale(locale);
     if (!currencyCode.empty()) {
         UErrorCode status = U_ZERO_ERROR;
-        const icu::CurrencyUnit unit(
-            icu::StringPiece(currencyCode.data(), static_cast<int32_t>(currencyCode.size())), status);
+        const icu::CurrencyUnit unit(icu::StringPiece(currencyCode.data(), static_cast<int32_t>(currencyCode.size())),
+                                     status);
         if (U_FAILURE(status)) return nullptr;
         formatter = formatter.unit(unit).precision(number::Precision::fixedFraction(2));
     }

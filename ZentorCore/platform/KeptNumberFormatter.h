@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string_view>
-
 #include <unicode/numberformatter.h>
+
+#include <string_view>
 
 namespace zentor {
 

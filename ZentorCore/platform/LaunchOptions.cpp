@@ -1,10 +1,10 @@
 #include "ZentorCore/platform/LaunchOptions.h"
 
+#include "ZentorCore/platform/Text.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-
-#include "ZentorCore/platform/Text.h"
 
 namespace zentor {
 

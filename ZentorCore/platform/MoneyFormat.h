@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ZentorCore/platform/Decimal.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "ZentorCore/platform/Decimal.h"
 
 namespace zentor {
 

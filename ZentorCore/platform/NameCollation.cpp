@@ -1,11 +1,11 @@
 #include "ZentorCore/platform/NameCollation.h"
 
+#include "ZentorCore/platform/ICUText.h"
+
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
 #include <memory>
-
-#include "ZentorCore/platform/ICUText.h"
 
 namespace zentor {
 
@@ -38,7 +38,8 @@ std::string collationKey(std::string_view name, bool numeric) {
     icu::Collator* collator = threadCollator(numeric);
     if (!collator) return toUTF8(text.foldCase());
     std::string key(64, '\0');
-    int32_t length = collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
+    int32_t length =
+        collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), static_cast<int32_t>(key.size()));
     if (length > static_cast<int32_t>(key.size())) {
         key.resize(static_cast<std::size_t>(length));
         length = collator->getSortKey(text, reinterpret_cast<uint8_t*>(key.data()), length);

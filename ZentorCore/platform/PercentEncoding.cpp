@@ -1,11 +1,11 @@
 #include "ZentorCore/platform/PercentEncoding.h"
 
+#include "ZentorCore/platform/Hex.h"
+
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <cstdint>
-
-#include "ZentorCore/platform/Hex.h"
 
 namespace zentor {
 
@@ -16,9 +16,7 @@ void appendEscaped(std::string& out, std::uint8_t byte) {
     appendHexByte(out, byte, HexCase::upper);
 }
 
-bool isAsciiLetterOrDigit(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool isAsciiLetterOrDigit(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 bool isWordCharacter(UChar32 c) {
     if (c == '-' || c == '.' || c == '_' || c == '~') return true;
@@ -31,8 +29,10 @@ std::string percentEncoded(std::string_view text, std::string_view kept) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (isAsciiLetterOrDigit(c) || kept.find(c) != std::string_view::npos) out += c;
-        else appendEscaped(out, static_cast<std::uint8_t>(c));
+        if (isAsciiLetterOrDigit(c) || kept.find(c) != std::string_view::npos)
+            out += c;
+        else
+            appendEscaped(out, static_cast<std::uint8_t>(c));
     }
     return out;
 }

@@ -1,9 +1,9 @@
 #include "ZentorCore/platform/Sleeper.h"
 
+#include "ZentorCore/platform/Error.h"
+
 #include <chrono>
 #include <condition_variable>
-
-#include "ZentorCore/platform/Error.h"
 
 namespace zentor {
 
@@ -21,9 +21,8 @@ Sleeper liveSleeper() {
             wake.wait(lock, stop, [] { return false; });
             throw CancelledError();
         }
-        auto until = std::chrono::steady_clock::now() +
-                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                         std::chrono::duration<double>(seconds));
+        auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                            std::chrono::duration<double>(seconds));
         wake.wait_until(lock, stop, until, [] { return false; });
         if (stop.stop_requested()) throw CancelledError();
     };

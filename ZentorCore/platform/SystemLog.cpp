@@ -1,8 +1,8 @@
 #include "ZentorCore/platform/SystemLog.h"
 
-#include <syslog.h>
-
 #include "ZentorCore/platform/BundleInfo.h"
+
+#include <syslog.h>
 
 namespace zentor {
 

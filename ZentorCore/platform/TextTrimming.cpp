@@ -1,9 +1,9 @@
 #include "ZentorCore/platform/TextTrimming.h"
 
-#include <cstdint>
-
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
+
+#include <cstdint>
 
 namespace zentor {
 

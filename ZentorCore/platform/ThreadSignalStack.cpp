@@ -1,9 +1,8 @@
 #include "ZentorCore/platform/ThreadSignalStack.h"
 
-#include <signal.h>
-
 #include <cstddef>
 #include <memory>
+#include <signal.h>
 
 namespace zentor {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ZentorCore/platform/ThreadSignalStack.h"
+
 #include <future>
 #include <utility>
-
-#include "ZentorCore/platform/ThreadSignalStack.h"
 
 namespace zentor {
 

@@ -1,5 +1,9 @@
 #include "ZentorCore/platform/Unicode.h"
 
+#include "ZentorCore/platform/CodePoints.h"
+#include "ZentorCore/platform/ICUText.h"
+#include "ZentorCore/platform/Text.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
@@ -9,10 +13,6 @@
 
 #include <algorithm>
 #include <memory>
-
-#include "ZentorCore/platform/CodePoints.h"
-#include "ZentorCore/platform/ICUText.h"
-#include "ZentorCore/platform/Text.h"
 
 namespace zentor {
 
@@ -33,7 +33,8 @@ namespace {
 icu::BreakIterator* characterBreakIterator() {
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         if (U_FAILURE(status)) made.reset();
         return made;
     }();
@@ -106,7 +107,8 @@ std::string unicodeUppercased(std::string_view text) {
 
 bool equalUppercased(std::string_view a, std::string_view b) {
     if (!isAsciiText(a) || !isAsciiText(b)) return unicodeUppercased(a) == unicodeUppercased(b);
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
 }
 
 std::vector<std::string_view> splitAtUnicodeWhitespace(std::string_view text) {

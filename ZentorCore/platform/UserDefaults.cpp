@@ -1,9 +1,9 @@
 #include "ZentorCore/platform/UserDefaults.h"
 
-#include <cstdlib>
-
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Folders.h"
+
+#include <cstdlib>
 
 namespace zentor {
 
@@ -72,9 +72,7 @@ std::optional<nlohmann::json> JsonFileDefaults::value(const std::string& key) co
     return *it;
 }
 
-JsonFileDefaults::~JsonFileDefaults() {
-    writer_.reset();
-}
+JsonFileDefaults::~JsonFileDefaults() { writer_.reset(); }
 
 void JsonFileDefaults::set(const std::string& key, const nlohmann::json& value) {
     {
@@ -93,13 +91,9 @@ void JsonFileDefaults::remove(const std::string& key) {
     if (removed) writer_->changed();
 }
 
-bool JsonFileDefaults::flush() {
-    return writer_->flush();
-}
+bool JsonFileDefaults::flush() { return writer_->flush(); }
 
-std::uint64_t JsonFileDefaults::writesDone() const {
-    return writer_->writesDone();
-}
+std::uint64_t JsonFileDefaults::writesDone() const { return writer_->writesDone(); }
 
 std::string JsonFileDefaults::contents() const {
     std::lock_guard lock(mutex_);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ZentorCore/platform/BackgroundFileWriter.h"
+
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -7,10 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "ZentorCore/platform/BackgroundFileWriter.h"
 
 namespace zentor {
 

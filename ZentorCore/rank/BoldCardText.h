@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-
 #include "ZentorCore/platform/Days.h"
 #include "ZentorCore/rank/KeywordFilter.h"
+
+#include <cstdint>
+#include <string>
 
 namespace zentor::BoldCardText {
 

@@ -65,7 +65,9 @@ double minimumWidth(BoldColumn column) {
 
 bool trailing(BoldColumn column) {
     switch (column) {
-        case BoldColumn::rank: case BoldColumn::keyword: case BoldColumn::share: return false;
+        case BoldColumn::rank:
+        case BoldColumn::keyword:
+        case BoldColumn::share: return false;
         default: return true;
     }
 }

@@ -1,27 +1,38 @@
 #pragma once
 
+#include "ZentorCore/rank/KeywordRows.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "ZentorCore/rank/KeywordRows.h"
-
 namespace zentor {
 
 // The columns of the calm keyword table, in their order on screen.
 enum class CalmColumn {
-    keyword, verdict, rank, share, popularity, impressions, taps, installs, spend, bid, suggested, campaign, adGroup
+    keyword,
+    verdict,
+    rank,
+    share,
+    popularity,
+    impressions,
+    taps,
+    installs,
+    spend,
+    bid,
+    suggested,
+    campaign,
+    adGroup
 };
 
 namespace CalmColumns {
 
 inline constexpr std::array<CalmColumn, 13> all = {
-    CalmColumn::keyword, CalmColumn::verdict,  CalmColumn::rank,      CalmColumn::share,
-    CalmColumn::popularity, CalmColumn::impressions, CalmColumn::taps, CalmColumn::installs,
-    CalmColumn::spend,   CalmColumn::bid,      CalmColumn::suggested, CalmColumn::campaign,
-    CalmColumn::adGroup};
+    CalmColumn::keyword,     CalmColumn::verdict,  CalmColumn::rank,     CalmColumn::share, CalmColumn::popularity,
+    CalmColumn::impressions, CalmColumn::taps,     CalmColumn::installs, CalmColumn::spend, CalmColumn::bid,
+    CalmColumn::suggested,   CalmColumn::campaign, CalmColumn::adGroup};
 
 // The case name: "keyword", "adGroup", ...
 std::string rawValue(CalmColumn column);

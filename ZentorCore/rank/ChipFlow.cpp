@@ -39,7 +39,8 @@ std::vector<Place> place(const std::vector<int>& widths, int spacing, int availa
     std::vector<Place> places;
     places.reserve(widths.size());
     for (const Frame& frame : arranged.frames)
-        places.push_back({frame.line, static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.width))});
+        places.push_back(
+            {frame.line, static_cast<int>(std::lround(frame.x)), static_cast<int>(std::lround(frame.width))});
     return places;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "ZentorCore/rank/RankModel.h"
+
+#include <string>
 
 namespace zentor {
 

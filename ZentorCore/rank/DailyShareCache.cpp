@@ -1,9 +1,9 @@
 #include "ZentorCore/rank/DailyShareCache.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/CacheFolder.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "ZentorCore/api/ImpressionShare.h"
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/Days.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/ImpressionShare.h"
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/platform/Days.h"
 
 namespace zentor {
 
@@ -23,7 +23,10 @@ struct DailyShareCacheKey {
 
     DailyShareCacheKey(std::optional<std::int64_t> adAccountId, std::string adamId, ImpressionShareReportType slot,
                        const DayRange& range)
-        : adAccountId(adAccountId), adamId(std::move(adamId)), slot(slot), start(range.startString()),
+        : adAccountId(adAccountId),
+          adamId(std::move(adamId)),
+          slot(slot),
+          start(range.startString()),
           end(range.endString()) {}
 
     // "rankdaily-<account or none>-<app id letters and numbers>-DAILY-<start>_<end>-<slot>.json".

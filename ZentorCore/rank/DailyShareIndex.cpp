@@ -1,14 +1,14 @@
 #include "ZentorCore/rank/DailyShareIndex.h"
 
-#include <algorithm>
-#include <limits>
-
+#include "ZentorCore/api/LenientJSONTemplates.h"
 #include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/rank/KeywordFilter.h"
 #include "ZentorCore/rank/RankAnalyzer.h"
-#include "ZentorCore/api/LenientJSONTemplates.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace zentor {
 
@@ -16,12 +16,11 @@ namespace SJ = StrictJSON;
 
 namespace {
 
-const char* const enDash = "\xE2\x80\x93";       // –
-const char* const middleDot = " \xC2\xB7 ";      // " · "
+const char* const enDash = "\xE2\x80\x93";   // –
+const char* const middleDot = " \xC2\xB7 ";  // " · "
 
 const char* const weekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const monthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // The first 10 characters of a report day, when it has that many.
 std::optional<std::string> dayText(const std::string& day) {
@@ -91,12 +90,16 @@ DailyShareIndex::DailyShareIndex(const std::vector<ImpressionShareRow>& rows) {
         if (!row.day || !row.searchTerm || !row.countryOrRegion) continue;
         auto day = dayText(*row.day);
         if (!day) continue;
-        const std::string key = RankAnalyzer::normalize(*row.searchTerm) + "|" + unicodeUppercased(*row.countryOrRegion);
-        DailyShareEntry entry{*day, row.rank, row.lowImpressionShare, row.highImpressionShare, row.searchPopularity1to5};
+        const std::string key =
+            RankAnalyzer::normalize(*row.searchTerm) + "|" + unicodeUppercased(*row.countryOrRegion);
+        DailyShareEntry entry{*day, row.rank, row.lowImpressionShare, row.highImpressionShare,
+                              row.searchPopularity1to5};
         auto& list = entries_[key];
         auto same = std::find_if(list.begin(), list.end(), [&](const DailyShareEntry& e) { return e.day == *day; });
-        if (same != list.end()) *same = std::move(entry);
-        else list.push_back(std::move(entry));
+        if (same != list.end())
+            *same = std::move(entry);
+        else
+            list.push_back(std::move(entry));
         if (!newestDay_ || *newestDay_ < *day) newestDay_ = *day;
     }
     for (auto& [key, list] : entries_) {
@@ -187,8 +190,10 @@ std::string perDayText(const DailyKeywordShare& share) {
     for (const auto& entry : share.days) {
         if (!text.empty()) text += ", ";
         text += weekdayLabel(entry.day) + " ";
-        if (entry.rank) text += "#" + formatInt(*entry.rank) + middleDot + ShareFormat::text(entry.low, entry.high);
-        else text += std::string(enDash) + middleDot + enDash;
+        if (entry.rank)
+            text += "#" + formatInt(*entry.rank) + middleDot + ShareFormat::text(entry.low, entry.high);
+        else
+            text += std::string(enDash) + middleDot + enDash;
     }
     return text;
 }

@@ -1,5 +1,12 @@
 #pragma once
 
+#include "ZentorCore/api/ImpressionShare.h"
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/Days.h"
+#include "ZentorCore/platform/UserDefaults.h"
+#include "ZentorCore/rank/RankModel.h"
+
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -8,21 +15,14 @@
 #include <string_view>
 #include <vector>
 
-#include "ZentorCore/api/ImpressionShare.h"
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/platform/UserDefaults.h"
-#include "ZentorCore/platform/Days.h"
-#include "ZentorCore/rank/RankModel.h"
-
 namespace zentor {
 
 // The numbers of one search term in one country on one day.
 struct DailyShareEntry {
     std::string day;  // day text
     std::optional<std::int64_t> rank;
-    std::optional<double> low;   // share fraction, lower bound
-    std::optional<double> high;  // share fraction, upper bound
+    std::optional<double> low;               // share fraction, lower bound
+    std::optional<double> high;              // share fraction, upper bound
     std::optional<std::int64_t> popularity;  // 1 to 5
 
     // "–" without a rank, else the share range ("40–50%").
@@ -110,9 +110,9 @@ std::string tooltip(const std::optional<DailyKeywordShare>& share, const std::op
 // daily numbers).
 enum class RankSource { lastWeek, thisWeek };
 
-std::string rawValue(RankSource source);  // also its id: "lastWeek", "thisWeek"
+std::string rawValue(RankSource source);                                  // also its id: "lastWeek", "thisWeek"
 std::optional<RankSource> rankSourceFromRawValue(std::string_view text);  // exact match only
-std::string title(RankSource source);     // "Last week", "This week"
+std::string title(RankSource source);                                     // "Last week", "This week"
 const std::vector<RankSource>& allRankSources();
 
 inline constexpr const char* rankSourceDefaultsKey = "rank.source";

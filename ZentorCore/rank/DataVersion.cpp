@@ -1,11 +1,11 @@
 #include "ZentorCore/rank/DataVersion.h"
 
+#include "ZentorCore/platform/NumberText.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-
-#include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
 

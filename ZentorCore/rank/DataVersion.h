@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/platform/UserDefaults.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/platform/UserDefaults.h"
 
 namespace zentor {
 
@@ -14,9 +14,9 @@ namespace zentor {
 class DataMigrator {
 public:
     struct Step {
-        std::int64_t version = 0;  // the data version the step produces
-        std::string name;          // used in the failure message
-        std::function<void()> run; // may throw; may be called from any thread
+        std::int64_t version = 0;   // the data version the step produces
+        std::string name;           // used in the failure message
+        std::function<void()> run;  // may throw; may be called from any thread
     };
 
     class Outcome {

@@ -7,7 +7,8 @@ namespace zentor::FilterBarText {
 FilterBarNote note(const KeywordFilter& filter) {
     if (filter.isSearching()) return FilterBarNote::searching;
     const auto& kinds = allVerdictKinds();
-    const bool complete = std::all_of(kinds.begin(), kinds.end(), [&](VerdictKind kind) { return filter.kinds.count(kind) > 0; });
+    const bool complete =
+        std::all_of(kinds.begin(), kinds.end(), [&](VerdictKind kind) { return filter.kinds.count(kind) > 0; });
     return complete ? FilterBarNote::none : FilterBarNote::showAll;
 }
 

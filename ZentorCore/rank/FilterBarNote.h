@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "ZentorCore/platform/Days.h"
 #include "ZentorCore/rank/KeywordFilter.h"
+
+#include <optional>
+#include <string>
 
 namespace zentor {
 

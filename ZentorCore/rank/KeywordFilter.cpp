@@ -1,11 +1,11 @@
 #include "ZentorCore/rank/KeywordFilter.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/rank/SearchQuery.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor {
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/rank/RankModel.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/rank/RankModel.h"
 
 namespace zentor {
 

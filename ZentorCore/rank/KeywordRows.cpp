@@ -1,13 +1,13 @@
 #include "ZentorCore/rank/KeywordRows.h"
 
+#include "ZentorCore/platform/Decimal.h"
+#include "ZentorCore/platform/NameCollation.h"
+#include "ZentorCore/platform/Unicode.h"
+#include "ZentorCore/text/NameMasker.h"
+
 #include <algorithm>
 #include <limits>
 #include <numeric>
-
-#include "ZentorCore/platform/NameCollation.h"
-#include "ZentorCore/platform/Decimal.h"
-#include "ZentorCore/platform/Unicode.h"
-#include "ZentorCore/text/NameMasker.h"
 
 namespace zentor {
 
@@ -30,9 +30,7 @@ std::string title(KeywordSortKey key) {
     return {};
 }
 
-KeywordSortOrder defaultKeywordSortOrder() {
-    return {{KeywordSortKey::verdict, false}, {KeywordSortKey::rank, true}};
-}
+KeywordSortOrder defaultKeywordSortOrder() { return {{KeywordSortKey::verdict, false}, {KeywordSortKey::rank, true}}; }
 
 namespace KeywordRowKeys {
 

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "ZentorCore/rank/KeywordFilter.h"
+#include "ZentorCore/rank/RankHistory.h"
+#include "ZentorCore/rank/RankModel.h"
+#include "ZentorCore/rank/SearchQuery.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -8,16 +13,23 @@
 #include <string>
 #include <vector>
 
-#include "ZentorCore/rank/KeywordFilter.h"
-#include "ZentorCore/rank/RankHistory.h"
-#include "ZentorCore/rank/RankModel.h"
-#include "ZentorCore/rank/SearchQuery.h"
-
 namespace zentor {
 
 // The sortable columns of the keyword screens.
 enum class KeywordSortKey {
-    keyword, rank, share, popularity, impressions, taps, installs, spend, bid, suggested, verdict, campaign, adGroup
+    keyword,
+    rank,
+    share,
+    popularity,
+    impressions,
+    taps,
+    installs,
+    spend,
+    bid,
+    suggested,
+    verdict,
+    campaign,
+    adGroup
 };
 
 // "Keyword", "Rank", "Share", ..., "Ad group".

@@ -1,5 +1,9 @@
 #include "ZentorCore/rank/RankAnalyzer.h"
 
+#include "ZentorCore/platform/BoundedParallel.h"
+#include "ZentorCore/platform/ThreadTask.h"
+#include "ZentorCore/platform/Unicode.h"
+
 #include <algorithm>
 #include <cmath>
 #include <future>
@@ -8,10 +12,6 @@
 #include <optional>
 #include <string_view>
 #include <unordered_set>
-
-#include "ZentorCore/platform/BoundedParallel.h"
-#include "ZentorCore/platform/Unicode.h"
-#include "ZentorCore/platform/ThreadTask.h"
 
 namespace zentor {
 
@@ -53,7 +53,8 @@ TermShareIndex buildTermShareIndex(const std::vector<ImpressionShareRow>& rows) 
         std::string_view date = row.day ? std::string_view(*row.day) : row.week ? std::string_view(*row.week) : "";
         std::string country = normalizedCountry(*row.countryOrRegion);
         auto& entries = index[RankAnalyzer::normalize(*row.searchTerm)];
-        auto held = std::find_if(entries.begin(), entries.end(), [&](const ShareEntry& e) { return e.country == country; });
+        auto held =
+            std::find_if(entries.begin(), entries.end(), [&](const ShareEntry& e) { return e.country == country; });
         if (held == entries.end()) {
             entries.push_back({std::move(country), &row, date});
         } else if (!(date < held->date)) {
@@ -218,7 +219,8 @@ std::vector<KeywordRankStatus> analyze(const AnalyzerInput& input) {
             bool exact = unicodeUppercased(keyword.matchType) == "EXACT";
             std::string ownTerm = normalize(keyword.text);
             auto rowsFound = rowsByKeyword.find(keyword.id);
-            const std::vector<std::uint32_t>& keywordRows = rowsFound == rowsByKeyword.end() ? noRows : rowsFound->second;
+            const std::vector<std::uint32_t>& keywordRows =
+                rowsFound == rowsByKeyword.end() ? noRows : rowsFound->second;
 
             std::vector<std::string> seenCountries;
             for (auto index : keywordRows) {
@@ -294,7 +296,8 @@ std::vector<KeywordRankStatus> analyze(const AnalyzerInput& input) {
                         impressions = metrics->impressions.value_or(0);
                         status.impressions += impressions;
                         status.taps += metrics->taps.value_or(0);
-                        status.installs += metrics->totalInstalls ? *metrics->totalInstalls : metrics->tapInstalls.value_or(0);
+                        status.installs +=
+                            metrics->totalInstalls ? *metrics->totalInstalls : metrics->tapInstalls.value_or(0);
                         if (metrics->localSpend) status.spend += metrics->localSpend->value();
                     }
                     if (row.term) termImpressions.emplace_back(*row.term, impressions);
@@ -315,8 +318,9 @@ std::vector<KeywordRankStatus> analyze(const AnalyzerInput& input) {
                         std::string termText(term);
                         const ImpressionShareRow* share = shareRow(shareIndex, termText, *country);
                         if (share == nullptr) continue;
-                        status.matchedTerms.push_back({std::move(termText), total, share->rank, share->lowImpressionShare,
-                                                       share->highImpressionShare, share->searchPopularity1to5});
+                        status.matchedTerms.push_back({std::move(termText), total, share->rank,
+                                                       share->lowImpressionShare, share->highImpressionShare,
+                                                       share->searchPopularity1to5});
                     }
                     std::sort(status.matchedTerms.begin(), status.matchedTerms.end(), matchedTermBefore);
                 }

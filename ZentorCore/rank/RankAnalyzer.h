@@ -1,11 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
-
 #include "ZentorCore/api/AdGroup.h"
 #include "ZentorCore/api/Campaign.h"
 #include "ZentorCore/api/ImpressionShare.h"
@@ -14,17 +8,23 @@
 #include "ZentorCore/platform/Decimal.h"
 #include "ZentorCore/rank/RankModel.h"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
 namespace zentor {
 
 // Everything one rank check judges.
 struct AnalyzerInput {
-    std::vector<Keyword> keywords;  // every keyword given gets statuses; the caller chooses them
-    std::vector<AdGroup> adGroups;  // names and default bids
-    std::vector<Campaign> campaigns;  // names and target countries
+    std::vector<Keyword> keywords;           // every keyword given gets statuses; the caller chooses them
+    std::vector<AdGroup> adGroups;           // names and default bids
+    std::vector<Campaign> campaigns;         // names and target countries
     std::vector<SearchTermRow> searchTerms;  // each row totals the whole period
     std::vector<ImpressionShareRow> impressionShare;
     std::unordered_map<std::int64_t, Decimal> suggestedBids;  // by keyword id
-    std::vector<std::string> countries;  // the statuses are limited to these; empty: no limit
+    std::vector<std::string> countries;                       // the statuses are limited to these; empty: no limit
     RankRules rules;
 };
 

@@ -1,11 +1,11 @@
 #include "ZentorCore/rank/RankCache.h"
 
-#include <cmath>
-
-#include "ZentorCore/api/StrictJSON.h"
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/platform/CacheFolder.h"
 #include "ZentorCore/api/LenientJSONTemplates.h"
+#include "ZentorCore/api/StrictJSON.h"
+#include "ZentorCore/platform/CacheFolder.h"
+#include "ZentorCore/platform/NumberText.h"
+
+#include <cmath>
 
 namespace zentor {
 
@@ -24,8 +24,13 @@ std::string RankCacheKey::fileName() const {
 }
 
 RankCacheEntry::RankCacheEntry(TimePoint savedAt, const CheckResult& result)
-    : savedAt(savedAt), rangeStart(result.range.start), rangeEnd(result.range.end), statuses(result.statuses),
-      warnings(result.warnings), appName(result.appName), pausedCampaignIds(result.pausedCampaignIds) {}
+    : savedAt(savedAt),
+      rangeStart(result.range.start),
+      rangeEnd(result.range.end),
+      statuses(result.statuses),
+      warnings(result.warnings),
+      appName(result.appName),
+      pausedCampaignIds(result.pausedCampaignIds) {}
 
 CheckResult RankCacheEntry::result() const {
     return CheckResult{statuses, DayRange(rangeStart, rangeEnd), warnings, appName, pausedCampaignIds};
@@ -60,7 +65,8 @@ RankCacheEntry RankCacheEntry::fromJson(const Json& json) {
     entry.appName = SJ::optionalString(json, "appName");
     if (const Json* ids = SJ::optionalMember(json, "pausedCampaignIds")) {
         std::vector<std::int64_t> list;
-        for (const auto& id : SJ::array(*ids, "pausedCampaignIds")) list.push_back(SJ::integer(id, "pausedCampaignIds"));
+        for (const auto& id : SJ::array(*ids, "pausedCampaignIds"))
+            list.push_back(SJ::integer(id, "pausedCampaignIds"));
         entry.pausedCampaignIds = std::move(list);
     }
     return entry;

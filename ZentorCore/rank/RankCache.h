@@ -1,16 +1,16 @@
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "ZentorCore/api/ImpressionShare.h"
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/rank/RankModel.h"
 #include "ZentorCore/rank/ZentorService.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zentor {
 

@@ -1,15 +1,15 @@
 #include "ZentorCore/rank/RankHistory.h"
 
-#include <algorithm>
-#include <system_error>
-
+#include "ZentorCore/api/LenientJSONTemplates.h"
 #include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/Folders.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
-#include "ZentorCore/api/LenientJSONTemplates.h"
+
+#include <algorithm>
+#include <system_error>
 
 namespace zentor {
 
@@ -42,8 +42,8 @@ RankSnapshot::RankSnapshot(std::string appId, std::string date, const std::vecto
     : appId(std::move(appId)), date(std::move(date)) {
     entries.reserve(statuses.size());
     for (const auto& status : statuses) {
-        entries.push_back({status.keywordId, status.text, status.country, status.rank, status.lowShare,
-                           status.highShare});
+        entries.push_back(
+            {status.keywordId, status.text, status.country, status.rank, status.lowShare, status.highShare});
     }
 }
 
@@ -72,7 +72,8 @@ std::optional<std::int64_t> RankTrend::change() const {
 namespace {
 
 bool isDayText(const std::string& text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
 }
 
 std::string fileNameOf(const RankSnapshot& snapshot) { return snapshot.appId + "_" + snapshot.date + ".json"; }

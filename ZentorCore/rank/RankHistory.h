@@ -1,15 +1,15 @@
 #pragma once
 
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/platform/Error.h"
+#include "ZentorCore/rank/RankModel.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/platform/Error.h"
-#include "ZentorCore/rank/RankModel.h"
 
 namespace zentor {
 

@@ -1,8 +1,8 @@
 #include "ZentorCore/rank/RankModel.h"
 
+#include "ZentorCore/api/LenientJSONTemplates.h"
 #include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/api/LenientJSONTemplates.h"
 
 namespace zentor {
 

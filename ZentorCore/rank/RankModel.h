@@ -1,27 +1,30 @@
 #pragma once
 
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/api/Money.h"
+#include "ZentorCore/platform/Decimal.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/api/Money.h"
-#include "ZentorCore/platform/Decimal.h"
-
 namespace zentor {
 
 // The user's thresholds for a rank check.
 struct RankRules {
-    std::int64_t targetRank = 1;     // the search position the app must hold
-    std::int64_t minPopularity = 1;  // part of the rules' identity; verdicts do not read it
-    double lowShareThreshold = 0.5;  // a high share below this fraction is low
-    std::int64_t minImpressions = 0; // above 0: fewer impressions give "too few impressions"
+    std::int64_t targetRank = 1;      // the search position the app must hold
+    std::int64_t minPopularity = 1;   // part of the rules' identity; verdicts do not read it
+    double lowShareThreshold = 0.5;   // a high share below this fraction is low
+    std::int64_t minImpressions = 0;  // above 0: fewer impressions give "too few impressions"
 
     RankRules() = default;
-    RankRules(std::int64_t targetRank, std::int64_t minPopularity, double lowShareThreshold, std::int64_t minImpressions)
-        : targetRank(targetRank), minPopularity(minPopularity), lowShareThreshold(lowShareThreshold),
+    RankRules(std::int64_t targetRank, std::int64_t minPopularity, double lowShareThreshold,
+              std::int64_t minImpressions)
+        : targetRank(targetRank),
+          minPopularity(minPopularity),
+          lowShareThreshold(lowShareThreshold),
           minImpressions(minImpressions) {}
 
     friend bool operator==(const RankRules&, const RankRules&) = default;

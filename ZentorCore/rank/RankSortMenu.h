@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "ZentorCore/rank/KeywordRows.h"
+
+#include <vector>
 
 namespace zentor {
 

@@ -1,13 +1,13 @@
 #include "ZentorCore/rank/RefreshRules.h"
 
-#include <memory>
+#include "ZentorCore/platform/ICUText.h"
 
 #include <unicode/gregocal.h>
 #include <unicode/locid.h>
 #include <unicode/reldatefmt.h>
 #include <unicode/timezone.h>
 
-#include "ZentorCore/platform/ICUText.h"
+#include <memory>
 
 namespace zentor {
 

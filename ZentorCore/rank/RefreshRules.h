@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/platform/Clock.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
-
-#include "ZentorCore/platform/Clock.h"
 
 namespace zentor {
 

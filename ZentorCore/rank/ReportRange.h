@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/platform/Days.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/platform/Days.h"
 
 namespace zentor {
 

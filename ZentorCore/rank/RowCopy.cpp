@@ -1,8 +1,8 @@
 #include "ZentorCore/rank/RowCopy.h"
 
-#include <set>
-
 #include "ZentorCore/platform/Unicode.h"
+
+#include <set>
 
 namespace zentor::RowCopy {
 

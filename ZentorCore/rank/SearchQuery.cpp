@@ -1,15 +1,15 @@
 #include "ZentorCore/rank/SearchQuery.h"
 
+#include "ZentorCore/platform/ICUText.h"
+#include "ZentorCore/platform/Text.h"
+#include "ZentorCore/platform/Unicode.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <memory>
-
-#include "ZentorCore/platform/ICUText.h"
-#include "ZentorCore/platform/Text.h"
-#include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
 
@@ -126,7 +126,8 @@ SearchQuery::SearchQuery(std::string_view text) {
         // Without a break iterator every code point counts as one character.
         auto next = [&](int32_t start) {
             if (characters) return characters->following(start);
-            return start < unicode.length() ? start + U16_LENGTH(unicode.char32At(start)) : int32_t(icu::BreakIterator::DONE);
+            return start < unicode.length() ? start + U16_LENGTH(unicode.char32At(start))
+                                            : int32_t(icu::BreakIterator::DONE);
         };
         for (int32_t start = 0, end = next(0); end != icu::BreakIterator::DONE && start < unicode.length();
              start = end, end = next(end)) {

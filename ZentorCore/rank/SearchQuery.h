@@ -25,11 +25,11 @@ public:
 
     // Folds the six texts joined by line feeds (the empty ones after the first skipped), so a
     // term has to occur inside one of them.
-    bool matches(std::string_view a, std::string_view b, std::string_view c, std::string_view d,
-                 std::string_view e, std::string_view f) const;
+    bool matches(std::string_view a, std::string_view b, std::string_view c, std::string_view d, std::string_view e,
+                 std::string_view f) const;
     // The folded text matches() searches, for callers that search the same texts many times.
-    static std::string foldedSearchText(std::string_view a, std::string_view b, std::string_view c,
-                                        std::string_view d, std::string_view e, std::string_view f);
+    static std::string foldedSearchText(std::string_view a, std::string_view b, std::string_view c, std::string_view d,
+                                        std::string_view e, std::string_view f);
 
 private:
     std::vector<std::string> terms_;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "ZentorCore/rank/KeywordFilter.h"
+
+#include <vector>
 
 namespace zentor::ShareBar {
 

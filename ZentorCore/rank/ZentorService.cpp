@@ -1,5 +1,14 @@
 #include "ZentorCore/rank/ZentorService.h"
 
+#include "ZentorCore/api/DateRangeSplitter.h"
+#include "ZentorCore/api/FastJSONMemory.h"
+#include "ZentorCore/platform/BoundedParallel.h"
+#include "ZentorCore/platform/FreedMemory.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/ThreadSignalStack.h"
+#include "ZentorCore/platform/ThreadTask.h"
+#include "ZentorCore/rank/RankAnalyzer.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -8,15 +17,6 @@
 #include <map>
 #include <mutex>
 #include <thread>
-
-#include "ZentorCore/api/DateRangeSplitter.h"
-#include "ZentorCore/api/FastJSONMemory.h"
-#include "ZentorCore/platform/BoundedParallel.h"
-#include "ZentorCore/platform/FreedMemory.h"
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/rank/RankAnalyzer.h"
-#include "ZentorCore/platform/ThreadSignalStack.h"
-#include "ZentorCore/platform/ThreadTask.h"
 
 namespace zentor {
 
@@ -272,8 +272,9 @@ CheckResult ZentorService::runCheck(const CheckRequest& request, const CheckProg
         all.adGroups = joinAll(adGroupParts);
         all.searchTerms = joinAll(searchTermParts);
     });
-    std::vector<ImpressionShareRow> shares = client_.impressionShare(
-        request.adamId, request.countries, result.range.start, result.range.end, request.granularity, request.slot, stop);
+    std::vector<ImpressionShareRow> shares =
+        client_.impressionShare(request.adamId, request.countries, result.range.start, result.range.end,
+                                request.granularity, request.slot, stop);
     joined.get();
     throwIfStopped(stop);
     report(total, total, "Analysing");

@@ -1,5 +1,15 @@
 #pragma once
 
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/api/Campaign.h"
+#include "ZentorCore/api/ImpressionShare.h"
+#include "ZentorCore/api/Keyword.h"
+#include "ZentorCore/api/ReportRows.h"
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/Days.h"
+#include "ZentorCore/platform/Decimal.h"
+#include "ZentorCore/rank/RankModel.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -8,28 +18,18 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ZentorCore/api/AdsAPIClient.h"
-#include "ZentorCore/api/Campaign.h"
-#include "ZentorCore/api/ImpressionShare.h"
-#include "ZentorCore/api/Keyword.h"
-#include "ZentorCore/api/ReportRows.h"
-#include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/platform/Decimal.h"
-#include "ZentorCore/platform/Days.h"
-#include "ZentorCore/rank/RankModel.h"
-
 namespace zentor {
 
 // What one rank check of one promoted app asks for.
 struct CheckRequest {
-    std::string adamId;                   // the App Store app id
-    std::vector<std::string> countries;   // storefronts; empty for all
+    std::string adamId;                  // the App Store app id
+    std::vector<std::string> countries;  // storefronts; empty for all
     ImpressionShareGranularity granularity = ImpressionShareGranularity::weekly;
-    int days = 7;                         // length of the look-back
+    int days = 7;  // length of the look-back
     ImpressionShareReportType slot = ImpressionShareReportType::firstSlot;
     RankRules rules;
-    TimePoint today;                      // the present, for the day range only
-    bool includePaused = false;           // whether campaigns that are not running take part
+    TimePoint today;             // the present, for the day range only
+    bool includePaused = false;  // whether campaigns that are not running take part
 };
 
 struct CheckResult {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "ZentorCore/platform/HTTP.h"
+
+#include <string>
 
 namespace zentor {
 

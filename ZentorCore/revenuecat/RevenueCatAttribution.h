@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/drill/DrillTree.h"
+#include "ZentorCore/revenuecat/RevenueCatClient.h"
+
 #include <compare>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/drill/DrillTree.h"
-#include "ZentorCore/revenuecat/RevenueCatClient.h"
 
 namespace zentor {
 

@@ -1,16 +1,16 @@
 // The attribution operations of RevenueCatClient: per-segment metrics from the metric
 // charts, the project attribution with its optional campaign scoping, and the searches by
 // bundle id that precede it.
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <set>
-
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/revenuecat/RevenueCatAttribution.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 #include "ZentorCore/revenuecat/RevenueCatTarget.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
 
 namespace zentor {
 
@@ -67,10 +67,10 @@ bool isBadRequest(const RevenueCatError& error) {
 }  // namespace
 
 RevenueCatClient::SegmentMetrics RevenueCatClient::segmentMetrics(const std::string& projectId,
-                                                                   const std::string& start, const std::string& end,
-                                                                   const std::string& segment,
-                                                                   const std::vector<RCChartFilter>& filters,
-                                                                   std::stop_token stop) const {
+                                                                  const std::string& start, const std::string& end,
+                                                                  const std::string& segment,
+                                                                  const std::vector<RCChartFilter>& filters,
+                                                                  std::stop_token stop) const {
     std::map<std::string, double> trials, purchases, revenue, proceeds;
     SegmentMetrics out;
 
@@ -80,7 +80,7 @@ RevenueCatClient::SegmentMetrics RevenueCatClient::segmentMetrics(const std::str
         if (!out.currency) out.currency = answer.currency;
         auto& sums = metric.chart == std::string_view("trials_new")           ? trials
                      : metric.chart == std::string_view("initial_conversion") ? purchases
-                                                                               : revenue;
+                                                                              : revenue;
         for (const auto& total : answer.totals) sums[total.name] += total.value;
     }
 
@@ -110,10 +110,10 @@ RevenueCatClient::SegmentMetrics RevenueCatClient::segmentMetrics(const std::str
         const auto purchaseCount = roundedCount(sumOr0(purchases, name));
         // A count that has no 64-bit value cannot be shown or summed: the row is left out.
         if (!trialCount || !purchaseCount) continue;
-        AttributedMetrics metrics{trialCount, purchaseCount, roundedAmount(sumOr0(revenue, name)),
-                                  proceedsUsable ? std::optional<Decimal>(roundedAmount(sumOr0(proceeds, name)))
-                                                 : std::nullopt,
-                                  out.currency};
+        AttributedMetrics metrics{
+            trialCount, purchaseCount, roundedAmount(sumOr0(revenue, name)),
+            proceedsUsable ? std::optional<Decimal>(roundedAmount(sumOr0(proceeds, name))) : std::nullopt,
+            out.currency};
         if (isUnspecified(name)) {
             const auto summedTrials = checkedSum(unattributed.trials, *trialCount);
             const auto summedPurchases = checkedSum(unattributed.purchases, *purchaseCount);

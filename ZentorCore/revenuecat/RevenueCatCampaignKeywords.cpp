@@ -1,12 +1,12 @@
 // Keyword rows of one campaign, split by ad group where the campaign's ad groups share a
 // keyword text.
-#include <algorithm>
-#include <set>
-
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/revenuecat/RevenueCatAttribution.h"
-#include "ZentorCore/revenuecat/RevenueCatTarget.h"
 #include "ZentorCore/revenuecat/RevenueCatNameKey.h"
+#include "ZentorCore/revenuecat/RevenueCatTarget.h"
+
+#include <algorithm>
+#include <set>
 
 namespace zentor {
 
@@ -18,9 +18,8 @@ std::string splitKeywordText(const std::string& text) { return revenueCatNameKey
 
 std::map<RevenueCatKeywordKey, AttributedMetrics> RevenueCatClient::campaignKeywords(
     const RevenueCatTarget& target, const std::string& campaign, const std::string& start, const std::string& end,
-    const std::vector<std::string>& splitAdGroups, std::shared_ptr<HTTPTransport> transport,
-    const std::string& baseURL, std::shared_ptr<RevenueCatRateLimiter> limiter, const Sleeper& sleeper,
-    std::stop_token stop) {
+    const std::vector<std::string>& splitAdGroups, std::shared_ptr<HTTPTransport> transport, const std::string& baseURL,
+    std::shared_ptr<RevenueCatRateLimiter> limiter, const Sleeper& sleeper, std::stop_token stop) {
     const RevenueCatClient client(target.source(), std::move(transport), baseURL, 3, std::move(limiter), sleeper);
     return client.campaignKeywords(target.project.id, campaign, start, end, splitAdGroups, stop);
 }

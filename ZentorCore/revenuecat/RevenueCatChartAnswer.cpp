@@ -1,9 +1,9 @@
 #include "ZentorCore/revenuecat/RevenueCatChartAnswer.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/revenuecat/RevenueCatChartReading.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 

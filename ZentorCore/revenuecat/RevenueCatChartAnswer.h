@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ZentorCore/platform/HTTP.h"
+
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/platform/HTTP.h"
 
 namespace zentor {
 
@@ -20,9 +20,9 @@ struct RCSegmentTotal {
 struct RCChartResult {
     std::vector<RCSegmentTotal> totals;
     std::optional<std::string> currency;
-    std::vector<std::string> measureNames;  // lower-cased in the flat shape, as given in the nested one
-    std::optional<std::string> measure;     // the summed measure; never known in the flat shape
-    std::optional<std::string> segmentUsed;    // set by the chart request
+    std::vector<std::string> measureNames;    // lower-cased in the flat shape, as given in the nested one
+    std::optional<std::string> measure;       // the summed measure; never known in the flat shape
+    std::optional<std::string> segmentUsed;   // set by the chart request
     std::vector<std::string> droppedFilters;  // set by the chart request
     friend bool operator==(const RCChartResult&, const RCChartResult&) = default;
 };

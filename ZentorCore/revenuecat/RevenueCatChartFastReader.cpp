@@ -43,7 +43,8 @@ struct FastView {
 
 }  // namespace
 
-std::optional<RCChartResult> parseChartWithFastReader(const Bytes& body, const std::optional<std::string>& measureHint) {
+std::optional<RCChartResult> parseChartWithFastReader(const Bytes& body,
+                                                      const std::optional<std::string>& measureHint) {
     fastjson::PooledParser parser;
     const std::optional<element> document = fastjson::parse(*parser, body);
     if (!document) return std::nullopt;

@@ -11,6 +11,12 @@
 //   void forEachElement(Value array, F)  F(Value) -> bool, false stops
 //   void forEachField(Value object, F)   F(std::string_view key, Value)
 
+#include "ZentorCore/api/LenientRules.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/Text.h"
+#include "ZentorCore/revenuecat/RevenueCatChartAnswer.h"
+#include "ZentorCore/revenuecat/RevenueCatError.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -19,12 +25,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "ZentorCore/api/LenientRules.h"
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/platform/Text.h"
-#include "ZentorCore/revenuecat/RevenueCatChartAnswer.h"
-#include "ZentorCore/revenuecat/RevenueCatError.h"
 
 namespace zentor::chartreading {
 
@@ -47,7 +47,9 @@ inline std::string_view segmentName(const std::optional<JSONScalar>& segment, co
     static constexpr std::string_view total = "Total";
     if (!segment) return total;
     const auto count = static_cast<std::int64_t>(labels.size());
-    auto label = [&](std::int64_t index) { return index >= 0 && index < count ? std::string_view(labels[static_cast<std::size_t>(index)]) : total; };
+    auto label = [&](std::int64_t index) {
+        return index >= 0 && index < count ? std::string_view(labels[static_cast<std::size_t>(index)]) : total;
+    };
     switch (segment->kind) {
         case JSONScalar::Kind::signedInteger: return label(segment->signedInteger);
         case JSONScalar::Kind::unsignedInteger:
@@ -108,7 +110,8 @@ public:
 
 private:
     static std::optional<std::string> textMember(Value object, std::string_view name) {
-        if (const std::optional<Value> value = View::member(object, name)) return lenient::plainString(View::scalar(*value));
+        if (const std::optional<Value> value = View::member(object, name))
+            return lenient::plainString(View::scalar(*value));
         return std::nullopt;
     }
 
@@ -142,7 +145,8 @@ private:
     static RCChartResult readFlat(Value document, const std::vector<std::string>& labels,
                                   const std::optional<std::string>& hint) {
         RCChartResult result;
-        for (Value measure : list(document, "measures", false)) result.measureNames.push_back(asciiLowercased(label(measure)));
+        for (Value measure : list(document, "measures", false))
+            result.measureNames.push_back(asciiLowercased(label(measure)));
 
         std::int64_t measureIndex = 0;
         if (hint) {
@@ -160,9 +164,12 @@ private:
             // One pass over the fields; a repeated key counts with its last value.
             std::optional<JSONScalar> measure, value, segment;
             View::forEachField(element, [&](std::string_view key, Value field) {
-                if (key == "measure") measure = View::scalar(field);
-                else if (key == "value") value = View::scalar(field);
-                else if (key == "segment") segment = View::scalar(field);
+                if (key == "measure")
+                    measure = View::scalar(field);
+                else if (key == "value")
+                    value = View::scalar(field);
+                else if (key == "segment")
+                    segment = View::scalar(field);
             });
             if (measure && measure->isNumber()) {
                 // A measure number too large for an integer matches no measure.
@@ -222,7 +229,8 @@ private:
         std::unordered_map<std::string_view, Value> summary;
         if (const std::optional<Value> outer = View::member(document, "summary"); outer && View::isObject(*outer)) {
             if (const std::optional<Value> total = View::member(*outer, "total"); total && View::isObject(*total)) {
-                View::forEachField(*total, [&](std::string_view key, Value value) { summary.insert_or_assign(key, value); });
+                View::forEachField(*total,
+                                   [&](std::string_view key, Value value) { summary.insert_or_assign(key, value); });
             }
         }
 

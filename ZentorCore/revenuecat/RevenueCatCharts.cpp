@@ -1,12 +1,12 @@
 // The chart endpoints of RevenueCatClient: one chart with its 400 fallbacks, chart options,
 // and the tests that classify segment rows.
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/revenuecat/RevenueCatClient.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 #include "ZentorCore/revenuecat/RevenueCatRateLimiter.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 
@@ -53,10 +53,14 @@ std::optional<std::string> supportedSegment(const std::optional<std::string>& me
 
     const std::string lowered = asciiLowercased(current);
     std::string kind;
-    if (chartsContains(lowered, "keyword")) kind = "keyword";
-    else if (chartsContains(lowered, "ad_group") || chartsContains(lowered, "adgroup")) kind = "ad group";
-    else if (chartsContains(lowered, "campaign")) kind = "campaign";
-    else return std::nullopt;
+    if (chartsContains(lowered, "keyword"))
+        kind = "keyword";
+    else if (chartsContains(lowered, "ad_group") || chartsContains(lowered, "adgroup"))
+        kind = "ad group";
+    else if (chartsContains(lowered, "campaign"))
+        kind = "campaign";
+    else
+        return std::nullopt;
     auto picked = RevenueCatClient::pick(pieces, kind);
     if (!picked) return std::nullopt;
     return picked->id;
@@ -156,14 +160,18 @@ std::optional<RCChartOptions::Entry> RevenueCatClient::pick(const std::vector<RC
         const std::string name = normalForm(entry.name);
         const std::string both = id + " | " + name;
         bool matches = false;
-        if (kind == "ad group") matches = chartsContains(both, "ad group") || chartsContains(both, "adgroup");
-        else if (kind == "campaign") matches = chartsContains(both, "campaign") && !chartsContains(both, "ad group");
-        else matches = chartsContains(both, kind);
+        if (kind == "ad group")
+            matches = chartsContains(both, "ad group") || chartsContains(both, "adgroup");
+        else if (kind == "campaign")
+            matches = chartsContains(both, "campaign") && !chartsContains(both, "ad group");
+        else
+            matches = chartsContains(both, kind);
         if (!matches) continue;
 
         const std::string scored = id + " " + name;
         int score = chartsContains(scored, "apple") ? 2 : 0;
-        if (chartsContains(scored, "search ads") || chartsContains(scored, " asa") || scored.starts_with("asa")) score += 2;
+        if (chartsContains(scored, "search ads") || chartsContains(scored, " asa") || scored.starts_with("asa"))
+            score += 2;
         if (score > bestScore) {
             best = entry;
             bestScore = score;

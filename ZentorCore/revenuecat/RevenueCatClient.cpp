@@ -1,16 +1,16 @@
 #include "ZentorCore/revenuecat/RevenueCatClient.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/SecretRedaction.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/PercentEncoding.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor {
 
@@ -63,8 +63,8 @@ json itemObjects(const Bytes& body) {
 std::string RevenueCatClient::defaultBaseURL() { return ServiceEndpoints::revenueCat().apiBaseURL; }
 
 RevenueCatClient::RevenueCatClient(RevenueCatTokenSource tokenSource, std::shared_ptr<HTTPTransport> transport,
-                                   std::string baseURL, int maxRetries,
-                                   std::shared_ptr<RevenueCatRateLimiter> limiter, Sleeper sleeper)
+                                   std::string baseURL, int maxRetries, std::shared_ptr<RevenueCatRateLimiter> limiter,
+                                   Sleeper sleeper)
     : tokenSource_(std::move(tokenSource)),
       transport_(std::move(transport)),
       baseURL_(std::move(baseURL)),

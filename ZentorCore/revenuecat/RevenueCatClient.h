@@ -1,5 +1,11 @@
 #pragma once
 
+#include "ZentorCore/platform/HTTP.h"
+#include "ZentorCore/platform/Sleeper.h"
+#include "ZentorCore/revenuecat/RevenueCatChartAnswer.h"
+#include "ZentorCore/revenuecat/RevenueCatRecords.h"
+#include "ZentorCore/revenuecat/RevenueCatTokenSource.h"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -7,12 +13,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "ZentorCore/platform/HTTP.h"
-#include "ZentorCore/platform/Sleeper.h"
-#include "ZentorCore/revenuecat/RevenueCatChartAnswer.h"
-#include "ZentorCore/revenuecat/RevenueCatRecords.h"
-#include "ZentorCore/revenuecat/RevenueCatTokenSource.h"
 
 namespace zentor {
 
@@ -108,9 +108,8 @@ public:
     // The attribution of a target's project (RevenueCatAttributionLoad.cpp).
     static RevenueCatAttribution attribution(const RevenueCatTarget& target, const std::string& start,
                                              const std::string& end, std::shared_ptr<HTTPTransport> transport,
-                                             const std::string& baseURL, bool scopeKeywordsByCampaign,
-                                             int maxCampaigns, bool unscopedKeywords, const Sleeper& sleeper,
-                                             std::stop_token stop = {});
+                                             const std::string& baseURL, bool scopeKeywordsByCampaign, int maxCampaigns,
+                                             bool unscopedKeywords, const Sleeper& sleeper, std::stop_token stop = {});
     // The attribution of the first project, over the keys in order, holding the bundle id.
     static RevenueCatAttribution attribution(const std::string& bundleId, const std::string& start,
                                              const std::string& end, const std::vector<std::string>& keys,

@@ -1,11 +1,11 @@
 #include "ZentorCore/revenuecat/RevenueCatConfig.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/Credentials.h"
-#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/AtomicFile.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ZentorCore/platform/HTTP.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/platform/HTTP.h"
 
 namespace zentor {
 

@@ -1,13 +1,13 @@
 #include "ZentorCore/revenuecat/RevenueCatDirectory.h"
 
-#include <algorithm>
-#include <set>
-
 #include "ZentorCore/platform/NameCollation.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/revenuecat/RevenueCatClient.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
+
+#include <algorithm>
+#include <set>
 
 namespace zentor {
 
@@ -93,7 +93,8 @@ std::vector<RevenueCatTarget> RevenueCatDirectory::appStoreApps() const {
     for (const auto& entry : entries) {
         for (const auto& app : entry.apps) {
             if (app.isAppStore())
-                apps.push_back({nameCollationKey(app.name.value_or("")), entry.project.name.value_or(""), targetOf(entry, app)});
+                apps.push_back(
+                    {nameCollationKey(app.name.value_or("")), entry.project.name.value_or(""), targetOf(entry, app)});
         }
     }
     std::stable_sort(apps.begin(), apps.end(), [](const Sorted& a, const Sorted& b) {
@@ -123,7 +124,8 @@ std::optional<RevenueCatTarget> RevenueCatDirectory::find(const std::string& bun
     return found.front();
 }
 
-std::optional<RevenueCatTarget> RevenueCatDirectory::find(const std::string& projectId, const std::string& appId) const {
+std::optional<RevenueCatTarget> RevenueCatDirectory::find(const std::string& projectId,
+                                                          const std::string& appId) const {
     for (const auto& entry : entries) {
         if (entry.project.id != projectId) continue;
         for (const auto& app : entry.apps) {
@@ -165,9 +167,9 @@ RevenueCatMatch RevenueCatDirectory::match(const std::optional<std::string>& bun
     if (scored[0].first < 40 || scored[1].first >= scored[0].first) return {Kind::needsChoice, std::nullopt, {}, found};
 
     const auto& best = found[scored[0].second];
-    std::string reason = formatInt(static_cast<std::int64_t>(found.size())) + " apps share bundle id " + *bundleId + "; the names of " +
-                         quoted(best.app.name) + " / project " + quoted(best.project.name) + " fit " + quoted(name) +
-                         " best";
+    std::string reason = formatInt(static_cast<std::int64_t>(found.size())) + " apps share bundle id " + *bundleId +
+                         "; the names of " + quoted(best.app.name) + " / project " + quoted(best.project.name) +
+                         " fit " + quoted(name) + " best";
     return {Kind::target, best, std::move(reason), {}};
 }
 

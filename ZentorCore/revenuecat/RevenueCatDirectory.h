@@ -1,5 +1,10 @@
 #pragma once
 
+#include "ZentorCore/platform/HTTP.h"
+#include "ZentorCore/platform/Sleeper.h"
+#include "ZentorCore/revenuecat/RevenueCatChoice.h"
+#include "ZentorCore/revenuecat/RevenueCatTarget.h"
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -7,19 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "ZentorCore/platform/HTTP.h"
-#include "ZentorCore/platform/Sleeper.h"
-#include "ZentorCore/revenuecat/RevenueCatChoice.h"
-#include "ZentorCore/revenuecat/RevenueCatTarget.h"
-
 namespace zentor {
 
 // The outcome of matching one promoted app.
 struct RevenueCatMatch {
     enum class Kind { target, needsChoice, disabled, notFound };
     Kind kind = Kind::notFound;
-    std::optional<RevenueCatTarget> target;  // target
-    std::string reason;                      // target: why this app, for the user
+    std::optional<RevenueCatTarget> target;    // target
+    std::string reason;                        // target: why this app, for the user
     std::vector<RevenueCatTarget> candidates;  // needsChoice, in directory order
     friend bool operator==(const RevenueCatMatch&, const RevenueCatMatch&) = default;
 };
@@ -36,7 +36,7 @@ struct RevenueCatResolution {
 // promoted App Store apps to them by bundle id, the user's choice and a name score.
 struct RevenueCatDirectory {
     struct Entry {
-        std::string apiKey;  // the key, or the sign-in source's id
+        std::string apiKey;                                // the key, or the sign-in source's id
         std::optional<RevenueCatTokenSource> tokenSource;  // the sign-in's, for its entries
         RCProject project;
         std::vector<RCApp> apps;

@@ -46,7 +46,8 @@ std::string RevenueCatError::sentence(Kind kind, int status, const std::string& 
                    "Charts metrics: Read and Project configuration: Read, i.e. charts_metrics:charts:read). "
                    "Reconnect in Settings > RevenueCat.";
         case Kind::api:
-            if (status == 404) return "RevenueCat could not find this project or app. Check the mapping in Settings > RevenueCat.";
+            if (status == 404)
+                return "RevenueCat could not find this project or app. Check the mapping in Settings > RevenueCat.";
             if (status == 400) return "RevenueCat does not offer this Apple Ads breakdown for this project right now.";
             if (status >= 500) return "RevenueCat is having problems right now. Try again in a few minutes.";
             return "RevenueCat could not provide this data right now.";

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ZentorCore/platform/Error.h"
+
 #include <optional>
 #include <string>
-
-#include "ZentorCore/platform/Error.h"
 
 namespace zentor {
 
@@ -34,7 +34,7 @@ public:
     static RevenueCatError attributionNotSetUp();
 
     Kind kind() const { return kind_; }
-    int status() const { return status_; }  // unauthorized and api; 0 otherwise
+    int status() const { return status_; }                                  // unauthorized and api; 0 otherwise
     const std::optional<std::string>& message() const { return message_; }  // unauthorized and api
     const std::string& text() const { return text_; }  // config, decoding, appNotFound, segmentUnavailable
 

@@ -1,12 +1,12 @@
 // Joins RevenueCat's numbers, reported by name, into the campaign tree, keyed by Apple Ads
 // ids. Names compare trimmed and lower-cased; a name reported without its campaign or ad
 // group is used only where it is unique among the loaded nodes.
-#include <cstdint>
-#include <unordered_map>
-
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/revenuecat/RevenueCatAttribution.h"
 #include "ZentorCore/revenuecat/RevenueCatNameKey.h"
+
+#include <cstdint>
+#include <unordered_map>
 
 namespace zentor {
 
@@ -110,8 +110,10 @@ std::vector<CampaignNode> RevenueCatAttribution::apply(const std::vector<Campaig
             adGroup.revenueNameShared = false;
             if (!adGroup.attributed) {
                 const std::optional<AttributedMetrics> byNameAlone = found(byAdGroupName, adGroupKey(std::nullopt, gn));
-                if (adGroupCount[gn] == 1) adGroup.attributed = byNameAlone;
-                else adGroup.revenueNameShared = byNameAlone.has_value();
+                if (adGroupCount[gn] == 1)
+                    adGroup.attributed = byNameAlone;
+                else
+                    adGroup.revenueNameShared = byNameAlone.has_value();
             }
             for (auto& keyword : adGroup.keywords) {
                 const std::string kn = joinName(keyword.text);

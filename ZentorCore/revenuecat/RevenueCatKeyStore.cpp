@@ -1,8 +1,8 @@
 #include "ZentorCore/revenuecat/RevenueCatKeyStore.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/LenientJSON.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ZentorCore/revenuecat/RevenueCatKeychainItem.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/revenuecat/RevenueCatKeychainItem.h"
 
 namespace zentor {
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/api/KeychainShim.h"
+#include "ZentorCore/platform/BundleInfoValues.h"
+#include "ZentorCore/platform/Error.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "ZentorCore/api/KeychainShim.h"
-#include "ZentorCore/platform/BundleInfoValues.h"
-#include "ZentorCore/platform/Error.h"
 
 namespace zentor {
 

@@ -1,10 +1,10 @@
 #include "ZentorCore/revenuecat/RevenueCatKeywordCache.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/CacheFolder.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 
@@ -72,7 +72,9 @@ json entryJson(const CachedEntry& entry) {
         if (entry.keys[i].first) row["adGroup"] = *entry.keys[i].first;
         rows.push_back(std::move(row));
     }
-    return {{"savedAt", CacheFolder::referenceSeconds(entry.savedAt)}, {"splitAdGroups", entry.splitAdGroups}, {"rows", std::move(rows)}};
+    return {{"savedAt", CacheFolder::referenceSeconds(entry.savedAt)},
+            {"splitAdGroups", entry.splitAdGroups},
+            {"rows", std::move(rows)}};
 }
 
 bool isFresh(TimePoint savedAt, TimePoint now) { return now - savedAt <= CacheFolder::maxAge; }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/revenuecat/RevenueCatAttribution.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/revenuecat/RevenueCatAttribution.h"
 
 namespace zentor {
 
@@ -21,15 +21,15 @@ struct RevenueCatKeywordCache {
 
     struct Loaded {
         std::map<RevenueCatKeywordKey, AttributedMetrics> rows;  // every key's campaign is the one asked for
-        std::vector<std::string> split;  // the ad groups read one by one
+        std::vector<std::string> split;                          // the ad groups read one by one
     };
 
     std::optional<Loaded> load(const std::string& adamId, const std::string& start, const std::string& end,
                                const std::string& campaign, TimePoint now) const;
     // Stores the campaign's rows beside the other campaigns' fresh entries, then prunes.
     void save(const std::map<RevenueCatKeywordKey, AttributedMetrics>& rows, const std::vector<std::string>& split,
-              const std::string& adamId, const std::string& start, const std::string& end,
-              const std::string& campaign, TimePoint now) const;
+              const std::string& adamId, const std::string& start, const std::string& end, const std::string& campaign,
+              TimePoint now) const;
     // Deletes the "rckw…" files not modified for 30 days; nothing else in the folder.
     void prune(TimePoint now) const;
 

@@ -1,13 +1,13 @@
 // The name score of the directory's matching: how well a RevenueCat app or project name fits
 // a promoted app's name, after folding case and accents.
+#include "ZentorCore/platform/ICUText.h"
+#include "ZentorCore/revenuecat/RevenueCatDirectory.h"
+
 #include <unicode/translit.h>
 #include <unicode/uchar.h>
 
 #include <memory>
 #include <set>
-
-#include "ZentorCore/platform/ICUText.h"
-#include "ZentorCore/revenuecat/RevenueCatDirectory.h"
 
 namespace zentor {
 
@@ -18,8 +18,8 @@ namespace {
 icu::UnicodeString folded(const std::string& text) {
     thread_local std::unique_ptr<icu::Transliterator> stripMarks = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
-            "NFD; [:Nonspacing Mark:] Remove; NFC", UTRANS_FORWARD, status));
+        std::unique_ptr<icu::Transliterator> made(
+            icu::Transliterator::createInstance("NFD; [:Nonspacing Mark:] Remove; NFC", UTRANS_FORWARD, status));
         if (U_FAILURE(status)) made.reset();
         return made;
     }();

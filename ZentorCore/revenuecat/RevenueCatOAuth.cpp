@@ -1,10 +1,5 @@
 #include "ZentorCore/revenuecat/RevenueCatOAuth.h"
 
-#include <cmath>
-#include <cstring>
-
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/ServiceEndpoints.h"
 #include "ZentorCore/platform/Hex.h"
 #include "ZentorCore/platform/NumberText.h"
@@ -12,6 +7,11 @@
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/revenuecat/PKCE.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstring>
 
 namespace zentor::RevenueCatOAuth {
 
@@ -52,10 +52,11 @@ std::optional<std::string> firstItem(const std::string& url, std::string_view na
 std::string formEscaped(const std::string& text) { return percentEncodedKeepingWords(text).value_or(""); }
 
 HTTPRequest tokenRequest(const std::map<std::string, std::string>& pairs, const std::string& tokenURL) {
-    return HTTPRequest{.url = tokenURL,
-                       .method = "POST",
-                       .headers = {{"Content-Type", "application/x-www-form-urlencoded"}, {"Accept", "application/json"}},
-                       .body = formBody(pairs)};
+    return HTTPRequest{
+        .url = tokenURL,
+        .method = "POST",
+        .headers = {{"Content-Type", "application/x-www-form-urlencoded"}, {"Accept", "application/json"}},
+        .body = formBody(pairs)};
 }
 
 }  // namespace
@@ -65,9 +66,8 @@ std::string tokenURL() { return ServiceEndpoints::revenueCat().tokenURL; }
 std::string webRedirectURI() { return ServiceEndpoints::revenueCat().redirectURL; }
 
 const std::vector<std::string>& scopes() {
-    static const std::vector<std::string> list{"project_configuration:projects:read",
-                                               "project_configuration:apps:read", "charts_metrics:charts:read",
-                                               "charts_metrics:overview:read"};
+    static const std::vector<std::string> list{"project_configuration:projects:read", "project_configuration:apps:read",
+                                               "charts_metrics:charts:read", "charts_metrics:overview:read"};
     return list;
 }
 
@@ -78,9 +78,7 @@ const std::vector<std::string>& resultPageHeaders() {
     return headers;
 }
 
-std::string loopbackRedirectURI(std::uint16_t port) {
-    return "http://127.0.0.1:" + formatInt(port) + callbackPath;
-}
+std::string loopbackRedirectURI(std::uint16_t port) { return "http://127.0.0.1:" + formatInt(port) + callbackPath; }
 
 std::string redirectURI(std::uint16_t port, bool loopback) {
     return loopback ? loopbackRedirectURI(port) : webRedirectURI();
@@ -152,8 +150,10 @@ std::vector<std::pair<std::string, std::optional<std::string>>> queryItems(const
         const auto amp = query.find('&');
         const std::string_view item = query.substr(0, amp);
         const auto equals = item.find('=');
-        if (equals == std::string_view::npos) items.emplace_back(percentDecoded(item), std::nullopt);
-        else items.emplace_back(percentDecoded(item.substr(0, equals)), percentDecoded(item.substr(equals + 1)));
+        if (equals == std::string_view::npos)
+            items.emplace_back(percentDecoded(item), std::nullopt);
+        else
+            items.emplace_back(percentDecoded(item.substr(0, equals)), percentDecoded(item.substr(equals + 1)));
         if (amp == std::string_view::npos) break;
         query.remove_prefix(amp + 1);
     }
@@ -198,7 +198,7 @@ std::string authorizeURL(const std::string& clientId, const std::string& redirec
         joinedScopes += scope;
     }
     const std::pair<const char*, std::string> items[] = {
-        {"response_type", "code"}, {"client_id", clientId},          {"redirect_uri", redirect},
+        {"response_type", "code"}, {"client_id", clientId},       {"redirect_uri", redirect},
         {"scope", joinedScopes},   {"code_challenge", challenge}, {"code_challenge_method", "S256"},
         {"state", stateValue}};
     std::string url = authorizeURL();
@@ -236,8 +236,10 @@ OAuthTokens parseTokens(const Bytes& body, TimePoint now, const std::optional<st
     double lifetime = 3600;
     if (const Json* expires = member(document, "expires_in")) {
         std::optional<double> value;
-        if (expires->is_number()) value = expires->get<double>();
-        else if (expires->is_string()) value = parseDouble(expires->get_ref<const std::string&>());
+        if (expires->is_number())
+            value = expires->get<double>();
+        else if (expires->is_string())
+            value = parseDouble(expires->get_ref<const std::string&>());
         // Not finite, or so large the expiry could not be represented: the usual hour.
         if (value && std::isfinite(*value) && std::abs(*value) < 1e9) lifetime = *value;
     }
@@ -257,7 +259,8 @@ OAuthTokens readTokenAnswer(const HTTPResponse& response, TimePoint now,
 }
 
 HTTPRequest refreshRequest(const std::string& refreshToken, const std::string& clientId, const std::string& url) {
-    return tokenRequest({{"grant_type", "refresh_token"}, {"refresh_token", refreshToken}, {"client_id", clientId}}, url);
+    return tokenRequest({{"grant_type", "refresh_token"}, {"refresh_token", refreshToken}, {"client_id", clientId}},
+                        url);
 }
 
 OAuthTokens exchange(const std::string& code, const std::string& verifier, const std::string& clientId,

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/HTTP.h"
+#include "ZentorCore/revenuecat/OAuthTokens.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -8,10 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/platform/HTTP.h"
-#include "ZentorCore/revenuecat/OAuthTokens.h"
 
 namespace zentor {
 

@@ -5,7 +5,11 @@
 namespace zentor {
 
 RevenueCatOAuthError::RevenueCatOAuthError(Kind kind, int status, std::optional<std::string> error, std::string text)
-    : Error(sentence(kind, status, error, text)), kind_(kind), status_(status), error_(std::move(error)), text_(std::move(text)) {}
+    : Error(sentence(kind, status, error, text)),
+      kind_(kind),
+      status_(status),
+      error_(std::move(error)),
+      text_(std::move(text)) {}
 
 RevenueCatOAuthError RevenueCatOAuthError::invalidCallback(std::string text) {
     return {Kind::invalidCallback, 0, std::nullopt, std::move(text)};

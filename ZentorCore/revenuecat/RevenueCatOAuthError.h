@@ -1,10 +1,10 @@
 #pragma once
 
+#include "ZentorCore/platform/Error.h"
+
 #include <exception>
 #include <optional>
 #include <string>
-
-#include "ZentorCore/platform/Error.h"
 
 namespace zentor {
 
@@ -36,7 +36,8 @@ public:
 
 private:
     RevenueCatOAuthError(Kind kind, int status, std::optional<std::string> error, std::string text);
-    static std::string sentence(Kind kind, int status, const std::optional<std::string>& error, const std::string& text);
+    static std::string sentence(Kind kind, int status, const std::optional<std::string>& error,
+                                const std::string& text);
 
     Kind kind_;
     int status_ = 0;

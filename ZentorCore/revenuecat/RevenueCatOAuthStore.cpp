@@ -9,8 +9,7 @@
 
 namespace zentor {
 
-RevenueCatOAuthStore::RevenueCatOAuthStore()
-    : RevenueCatKeychainItem(account), clientID_(builtInClientID()) {}
+RevenueCatOAuthStore::RevenueCatOAuthStore() : RevenueCatKeychainItem(account), clientID_(builtInClientID()) {}
 
 std::string RevenueCatOAuthStore::builtInClientID() { return ZENTOR_REVENUECAT_CLIENT_ID; }
 

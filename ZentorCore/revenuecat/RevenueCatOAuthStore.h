@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ZentorCore/revenuecat/RevenueCatKeychainItem.h"
+
 #include <memory>
 #include <string>
-
-#include "ZentorCore/revenuecat/RevenueCatKeychainItem.h"
 
 namespace zentor {
 

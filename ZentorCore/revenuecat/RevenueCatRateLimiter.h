@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/platform/Sleeper.h"
+
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <stop_token>
 #include <string>
-
-#include "ZentorCore/platform/Sleeper.h"
 
 namespace zentor {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "ZentorCore/revenuecat/RevenueCatRecords.h"
 #include "ZentorCore/revenuecat/RevenueCatTokenSource.h"
+
+#include <optional>
+#include <string>
 
 namespace zentor {
 
@@ -17,9 +17,7 @@ struct RevenueCatTarget {
     RCApp app;
 
     // The source requests use: the sign-in's, else a fixed one of the key.
-    RevenueCatTokenSource source() const {
-        return tokenSource ? *tokenSource : RevenueCatTokenSource::fixed(apiKey);
-    }
+    RevenueCatTokenSource source() const { return tokenSource ? *tokenSource : RevenueCatTokenSource::fixed(apiKey); }
 
     friend bool operator==(const RevenueCatTarget&, const RevenueCatTarget&) = default;
 };

@@ -171,8 +171,10 @@ void RevenueCatTokenProvider::finishWithCurrent(const std::shared_ptr<Refresh>& 
         std::lock_guard lock(mutex_);
         if (tokens_) current = tokens_->accessToken;
     }
-    if (current) finish(refresh, std::move(current), nullptr);
-    else finish(refresh, std::nullopt, std::make_exception_ptr(RevenueCatOAuthError::signedOut()));
+    if (current)
+        finish(refresh, std::move(current), nullptr);
+    else
+        finish(refresh, std::nullopt, std::make_exception_ptr(RevenueCatOAuthError::signedOut()));
 }
 
 std::string RevenueCatTokenProvider::resultOf(const Refresh& refresh) const {

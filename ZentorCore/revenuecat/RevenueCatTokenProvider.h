@@ -1,5 +1,10 @@
 #pragma once
 
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/HTTP.h"
+#include "ZentorCore/revenuecat/OAuthTokens.h"
+#include "ZentorCore/revenuecat/RevenueCatTokenSource.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -9,11 +14,6 @@
 #include <optional>
 #include <stop_token>
 #include <string>
-
-#include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/platform/HTTP.h"
-#include "ZentorCore/revenuecat/OAuthTokens.h"
-#include "ZentorCore/revenuecat/RevenueCatTokenSource.h"
 
 namespace zentor {
 
@@ -34,8 +34,8 @@ public:
 
     // Made shared: source() hands out a function that keeps the provider alive.
     static std::shared_ptr<RevenueCatTokenProvider> make(std::string clientId, std::optional<OAuthTokens> tokens,
-                                                         std::shared_ptr<HTTPTransport> transport,
-                                                         std::string tokenURL, Clock now, SaveCallback save);
+                                                         std::shared_ptr<HTTPTransport> transport, std::string tokenURL,
+                                                         Clock now, SaveCallback save);
 
     bool isSignedIn() const;
     // The "oauth" token source whose token is validAccessToken().
@@ -63,7 +63,8 @@ private:
 
     void performRefresh(const OAuthTokens& old, std::uint64_t generation, const std::shared_ptr<Refresh>& refresh);
     bool isGeneration(std::uint64_t generation) const;
-    void finish(const std::shared_ptr<Refresh>& refresh, std::optional<std::string> accessToken, std::exception_ptr error);
+    void finish(const std::shared_ptr<Refresh>& refresh, std::optional<std::string> accessToken,
+                std::exception_ptr error);
     // What callers of a refresh from an older generation get: the current token, or signedOut.
     void finishWithCurrent(const std::shared_ptr<Refresh>& refresh);
     std::string resultOf(const Refresh& refresh) const;

@@ -1,22 +1,21 @@
 #include "ZentorCore/support/CrashHandler.h"
 
-#include <execinfo.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <time.h>
-#include <unistd.h>
+#include "ZentorCore/platform/AtomicFile.h"
+#include "ZentorCore/support/LoadedModules.h"
 
 #include <atomic>
-#include <mutex>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <mutex>
+#include <signal.h>
+#include <sys/stat.h>
 #include <system_error>
-
-#include "ZentorCore/platform/AtomicFile.h"
-#include "ZentorCore/support/LoadedModules.h"
+#include <time.h>
+#include <unistd.h>
 
 namespace zentor::CrashHandler {
 
@@ -27,7 +26,7 @@ constexpr int handledSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGT
 // Everything the handler reads, filled in by install() so that the handler only copies bytes.
 struct Prepared {
     char folder[2048] = {};
-    char fileStem[128] = {};       // the process name made safe for a file name
+    char fileStem[128] = {};        // the process name made safe for a file name
     char processLine[512] = {};     // "Process: Vantiro ["
     char identifierLine[512] = {};  // "]\nIdentifier: app.vantiro.Vantiro\n"
 };

@@ -21,11 +21,10 @@ namespace zentor {
 //     <one line per module: load address, build id, path; see LoadedModules>
 //
 // It never holds a message text or memory contents. The modules are those loaded when the
-// handler is installed or when noteLoadedModules() last ran. The handler runs on an alternate stack (the installing thread's here;
-// every other thread takes its own through useAlternateSignalStack, so that a stack overflow
-// is reported there too), and everything it needs is prepared here: it neither allocates nor
-// uses stdio. Only the first thread that crashes writes;
-// one that crashes while the report is being written waits for the process to end.
+// handler is installed or when noteLoadedModules() last ran. The handler runs on an alternate stack (the installing
+// thread's here; every other thread takes its own through useAlternateSignalStack, so that a stack overflow is reported
+// there too), and everything it needs is prepared here: it neither allocates nor uses stdio. Only the first thread that
+// crashes writes; one that crashes while the report is being written waits for the process to end.
 namespace CrashHandler {
 
 // Creates `folder` when missing and installs the handler; call it first in main,

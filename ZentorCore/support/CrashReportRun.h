@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/support/SupportPayloads.h"
+#include "ZentorCore/support/SupportSending.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -8,10 +12,6 @@
 #include <stop_token>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/support/SupportPayloads.h"
-#include "ZentorCore/support/SupportSending.h"
 
 namespace zentor {
 

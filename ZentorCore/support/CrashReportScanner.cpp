@@ -1,15 +1,5 @@
 #include "ZentorCore/support/CrashReportScanner.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <chrono>
-
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/Folders.h"
@@ -17,6 +7,15 @@
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/platform/Unicode.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zentor::CrashReportScanner {
 
@@ -83,8 +82,10 @@ bool isOwnIPS(std::string_view head, const std::string& bundleId, const std::str
 
     std::optional<std::string> reportType;
     if (const Json* bugType = member(description, "bug_type")) {
-        if (bugType->is_string()) reportType = bugType->get<std::string>();
-        else if (bugType->is_number_integer()) reportType = formatInt(bugType->get<std::int64_t>());
+        if (bugType->is_string())
+            reportType = bugType->get<std::string>();
+        else if (bugType->is_number_integer())
+            reportType = formatInt(bugType->get<std::int64_t>());
     }
     if (reportType && *reportType != "309") return false;
 
@@ -118,8 +119,8 @@ bool isOwnCrash(std::string_view head, const std::string& bundleId, const std::s
 }
 
 std::vector<CrashReportFile> find(const std::filesystem::path& folder, const std::string& bundleId,
-                                  const std::string& processName, TimePoint since,
-                                  const std::set<std::string>& handled, std::size_t limit) {
+                                  const std::string& processName, TimePoint since, const std::set<std::string>& handled,
+                                  std::size_t limit) {
     std::vector<CrashReportFile> found;
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
@@ -135,8 +136,8 @@ std::vector<CrashReportFile> find(const std::filesystem::path& folder, const std
         if (!modified || *modified < since) continue;
         const auto head = readHead(file, headBytes);
         if (!head) continue;
-        const bool own = extension == "ips" ? isOwnIPS(*head, bundleId, processName)
-                                            : isOwnCrash(*head, bundleId, processName);
+        const bool own =
+            extension == "ips" ? isOwnIPS(*head, bundleId, processName) : isOwnCrash(*head, bundleId, processName);
         if (own) found.push_back({file, name, *modified});
     }
     std::stable_sort(found.begin(), found.end(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZentorCore/platform/Clock.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -7,8 +9,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/platform/Clock.h"
 
 namespace zentor {
 
@@ -36,8 +36,8 @@ std::filesystem::path defaultDirectory();
 // (equal dates keep the listing order), at most `limit`. Never fails: whatever cannot be read
 // is left out.
 std::vector<CrashReportFile> find(const std::filesystem::path& folder, const std::string& bundleId,
-                                  const std::string& processName, TimePoint since,
-                                  const std::set<std::string>& handled, std::size_t limit);
+                                  const std::string& processName, TimePoint since, const std::set<std::string>& handled,
+                                  std::size_t limit);
 
 // Up to `maxBytes` from the start of the file as UTF-8, invalid sequences replaced by U+FFFD;
 // nothing when it cannot be opened or read or is empty.

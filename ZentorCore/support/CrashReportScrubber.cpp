@@ -1,13 +1,13 @@
 #include "ZentorCore/support/CrashReportScrubber.h"
 
+#include "ZentorCore/platform/ICUText.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/regex.h>
 
 #include <memory>
 #include <utility>
-
-#include "ZentorCore/platform/ICUText.h"
 
 namespace zentor::CrashReportScrubber {
 
@@ -119,8 +119,8 @@ void removeCredentials(Scrubbing& scrubbing) {
     // An authorization header, whatever its scheme: Basic, Digest and signed schemes spread
     // the credential over quoted parameters and "name=value" pairs, so the whole rest of the
     // line goes.
-    scrubbing.replaceAll(R"(((?<![A-Za-z0-9_:-])[A-Za-z0-9_-]*?(?i:authorization)[ \t]*+:(?!:)[ \t]*+)(?!<removed>).++)",
-                         "$1<removed>");
+    scrubbing.replaceAll(
+        R"(((?<![A-Za-z0-9_:-])[A-Za-z0-9_-]*?(?i:authorization)[ \t]*+:(?!:)[ \t]*+)(?!<removed>).++)", "$1<removed>");
     // "X-Api-Key: ..." and "password = ..."; a C++ scope ("Keychain::load") is not a header. The
     // value runs over the words after it ("correct horse battery") to the end of the line, a
     // quotation mark, a separator of parameters, or the next word that names a value itself, so

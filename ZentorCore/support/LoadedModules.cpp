@@ -1,15 +1,14 @@
 #include "ZentorCore/support/LoadedModules.h"
 
-#include <elf.h>
-#include <link.h>
-#include <unistd.h>
+#include "ZentorCore/platform/Hex.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <elf.h>
+#include <link.h>
 #include <span>
-
-#include "ZentorCore/platform/Hex.h"
+#include <unistd.h>
 
 namespace zentor::LoadedModules {
 
@@ -53,8 +52,9 @@ std::string buildId(const dl_phdr_info& module) {
 std::string executablePath() {
     char path[4096];
     const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
-    return length > 0 && static_cast<std::size_t>(length) < sizeof path ? std::string(path, static_cast<std::size_t>(length))
-                                                                         : std::string("(executable)");
+    return length > 0 && static_cast<std::size_t>(length) < sizeof path
+               ? std::string(path, static_cast<std::size_t>(length))
+               : std::string("(executable)");
 }
 
 int describeModule(dl_phdr_info* module, std::size_t, void* data) {

@@ -1,12 +1,11 @@
 #include "ZentorCore/support/MachineNames.h"
 
-#include <pwd.h>
-#include <unistd.h>
+#include "ZentorCore/support/SystemName.h"
 
 #include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
 #include <utility>
-
-#include "ZentorCore/support/SystemName.h"
 
 namespace zentor {
 

@@ -1,8 +1,8 @@
 #include "ZentorCore/support/RowMenu.h"
 
-#include <set>
-
 #include "ZentorCore/platform/NumberText.h"
+
+#include <set>
 
 namespace zentor::RowMenu {
 

@@ -1,14 +1,14 @@
 #include "ZentorCore/support/RowNotes.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/bids/BidHistory.h"
-#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Folders.h"
 #include "ZentorCore/platform/Hex.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/TextTrimming.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 
@@ -18,21 +18,21 @@ std::string jsonQuoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '/': out += "\\/"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out += "\\u00";
-                appendHexByte(out, static_cast<std::uint8_t>(c));
-            } else {
-                out += c;
-            }
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '/': out += "\\/"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    out += "\\u00";
+                    appendHexByte(out, static_cast<std::uint8_t>(c));
+                } else {
+                    out += c;
+                }
         }
     }
     return out + "\"";
@@ -42,9 +42,9 @@ std::string jsonQuoted(std::string_view text) {
 
 std::string rawValue(NoteKind kind) {
     switch (kind) {
-    case NoteKind::campaign: return "campaign";
-    case NoteKind::adGroup: return "adGroup";
-    case NoteKind::keyword: return "keyword";
+        case NoteKind::campaign: return "campaign";
+        case NoteKind::adGroup: return "adGroup";
+        case NoteKind::keyword: return "keyword";
     }
     return "campaign";
 }
@@ -117,8 +117,10 @@ NotesFile::Loaded NotesFile::load(const std::filesystem::path& file) {
         const Json* notes = member(document, "notes");
         if (notes == nullptr || !notes->is_object()) throw JSONDecodingError("\"notes\" is not an object");
         for (const auto& [key, value] : notes->items()) {
-            if (auto note = decodeNote(value)) loaded.file.notes[key] = std::move(*note);
-            else ++loaded.unreadableNotes;
+            if (auto note = decodeNote(value))
+                loaded.file.notes[key] = std::move(*note);
+            else
+                ++loaded.unreadableNotes;
         }
     } catch (const Error&) {
         loaded.file = NotesFile();

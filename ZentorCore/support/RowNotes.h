@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/platform/Clock.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "ZentorCore/platform/Clock.h"
 
 namespace zentor {
 

@@ -1,16 +1,16 @@
 #include "ZentorCore/support/SupportClient.h"
 
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
-#include <nlohmann/json.hpp>
-
-#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/ThreadSignalStack.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/support/SupportConfig.h"
+
+#include <nlohmann/json.hpp>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace zentor {
 
@@ -98,8 +98,7 @@ std::optional<HTTPResponse> SupportClient::sendBeforeTimeout(const HTTPRequest& 
             sleeper(seconds, stopTimer);
         } catch (const CancelledError&) {
             return;  // the answer came first
-        } catch (...) {
-        }
+        } catch (...) {}
         race->decide(std::nullopt);
     });
 

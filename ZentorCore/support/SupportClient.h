@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <string_view>
-
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/HTTP.h"
 #include "ZentorCore/platform/Sleeper.h"
 #include "ZentorCore/support/SupportSending.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace zentor {
 

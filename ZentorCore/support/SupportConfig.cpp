@@ -1,10 +1,10 @@
 #include "ZentorCore/support/SupportConfig.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/Unicode.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 // Both come from CMake cache variables of the same names.
 #ifndef ZENTOR_SUPPORT_EMAIL
@@ -22,11 +22,21 @@ namespace {
 // allowed (non-ASCII white space is refused separately below).
 bool isAddressByte(char c) {
     switch (c) {
-    case ' ': case '\t': case '\n': case '\r': case '\v': case '\f':
-    case '@': case '<': case '>': case ',': case ';': case '"': case '(': case ')':
-        return false;
-    default:
-        return true;
+        case ' ':
+        case '\t':
+        case '\n':
+        case '\r':
+        case '\v':
+        case '\f':
+        case '@':
+        case '<':
+        case '>':
+        case ',':
+        case ';':
+        case '"':
+        case '(':
+        case ')': return false;
+        default: return true;
     }
 }
 

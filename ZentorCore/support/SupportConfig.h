@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/api/ServiceEndpoints.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "ZentorCore/api/ServiceEndpoints.h"
 
 namespace zentor {
 

@@ -1,9 +1,9 @@
 #include "ZentorCore/support/SupportMail.h"
 
-#include <algorithm>
-
 #include "ZentorCore/platform/PercentEncoding.h"
 #include "ZentorCore/platform/Unicode.h"
+
+#include <algorithm>
 
 namespace zentor::SupportMail {
 

@@ -1,8 +1,8 @@
 #include "ZentorCore/support/SupportPayloads.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/bids/BidHistory.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 
@@ -34,8 +34,8 @@ FeedbackPayload::FeedbackPayload(std::string message, std::string email, const S
       installId(envelope.installId) {}
 
 Json FeedbackPayload::toJson() const {
-    return Json{{"message", message}, {"email", email},       {"appVersion", appVersion},
-                {"build", build},     {"os", os},             {"installId", installId}};
+    return Json{{"message", message}, {"email", email}, {"appVersion", appVersion},
+                {"build", build},     {"os", os},       {"installId", installId}};
 }
 
 FeedbackPayload FeedbackPayload::fromJson(const Json& json) {
@@ -49,8 +49,8 @@ FeedbackPayload FeedbackPayload::fromJson(const Json& json) {
     return payload;
 }
 
-CrashPayload::CrashPayload(std::string report, std::optional<std::string> reportId,
-                           std::optional<TimePoint> crashedAt, const SupportEnvelope& envelope)
+CrashPayload::CrashPayload(std::string report, std::optional<std::string> reportId, std::optional<TimePoint> crashedAt,
+                           const SupportEnvelope& envelope)
     : report(std::move(report)),
       reportId(std::move(reportId)),
       crashedAt(crashedAt ? std::optional<std::string>(isoSeconds(*crashedAt)) : std::nullopt),

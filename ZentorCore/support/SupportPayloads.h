@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/Clock.h"
+
+#include <optional>
+#include <string>
 
 namespace zentor {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
-#include <stop_token>
-#include <string>
-
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/support/SupportPayloads.h"
 #include "ZentorCore/support/SupportSendResult.h"
+
+#include <optional>
+#include <stop_token>
+#include <string>
 
 namespace zentor {
 

@@ -1,11 +1,11 @@
 #include "ZentorCore/support/SystemName.h"
 
-#include <map>
-#include <optional>
-
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/platform/Unicode.h"
+
+#include <map>
+#include <optional>
 
 namespace zentor::SystemName {
 
@@ -79,7 +79,7 @@ std::string fromOSRelease(std::string_view text) {
     if (const auto name = values.find("NAME"); name != values.end() && !name->second.empty()) {
         const auto version = values.find("VERSION_ID");
         return version != values.end() && !version->second.empty() ? name->second + " " + version->second
-                                                                     : name->second;
+                                                                   : name->second;
     }
     return fallback;
 }

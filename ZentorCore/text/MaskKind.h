@@ -24,11 +24,11 @@ enum class MaskKind {
 
 // Every kind, in declaration order.
 inline constexpr std::array<MaskKind, 10> allMaskKinds = {
-    MaskKind::campaign, MaskKind::adGroup, MaskKind::keyword, MaskKind::searchTerm, MaskKind::app,
-    MaskKind::competitor, MaskKind::account, MaskKind::project, MaskKind::rcApp, MaskKind::bundle,
+    MaskKind::campaign,   MaskKind::adGroup, MaskKind::keyword, MaskKind::searchTerm, MaskKind::app,
+    MaskKind::competitor, MaskKind::account, MaskKind::project, MaskKind::rcApp,      MaskKind::bundle,
 };
 
-std::string rawValue(MaskKind kind);  // "campaign", "adGroup", …, "rcApp", "bundle"
+std::string rawValue(MaskKind kind);                                  // "campaign", "adGroup", …, "rcApp", "bundle"
 std::optional<MaskKind> maskKindFromRawValue(std::string_view text);  // exact, case-sensitive
 
 // The word in front of the number of a placeholder: "Campaign", "Ad Group", "RC App", …

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ZentorCore/platform/UserDefaults.h"
+#include "ZentorCore/text/MaskKind.h"
+#include "ZentorCore/text/NameMasker.h"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -8,10 +12,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include "ZentorCore/platform/UserDefaults.h"
-#include "ZentorCore/text/MaskKind.h"
-#include "ZentorCore/text/NameMasker.h"
 
 namespace zentor {
 

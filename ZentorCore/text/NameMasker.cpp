@@ -1,5 +1,12 @@
 #include "ZentorCore/text/NameMasker.h"
 
+#include "ZentorCore/platform/Crypto.h"
+#include "ZentorCore/platform/Hex.h"
+#include "ZentorCore/platform/ICUText.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/Text.h"
+#include "ZentorCore/platform/Unicode.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -10,13 +17,6 @@
 #include <limits>
 #include <memory>
 #include <span>
-
-#include "ZentorCore/platform/Crypto.h"
-#include "ZentorCore/platform/Hex.h"
-#include "ZentorCore/platform/ICUText.h"
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/platform/Text.h"
-#include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
 
@@ -49,9 +49,7 @@ std::string_view trimmedUnicodeWhitespace(std::string_view text) {
     return text.substr(start, end - start);
 }
 
-bool ignoresCase(MaskKind kind) {
-    return kind == MaskKind::keyword || kind == MaskKind::searchTerm;
-}
+bool ignoresCase(MaskKind kind) { return kind == MaskKind::keyword || kind == MaskKind::searchTerm; }
 
 std::string preparedKey(MaskKind kind, std::string_view key) {
     std::string_view trimmed = trimmedUnicodeWhitespace(key);
@@ -77,7 +75,8 @@ void forEachGrapheme(std::string_view text, Visit visit) {
         return U_SUCCESS(status) ? std::move(created) : nullptr;
     }();
     UErrorCode status = U_ZERO_ERROR;
-    UText* utext = iterator ? utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status) : nullptr;
+    UText* utext =
+        iterator ? utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status) : nullptr;
     if (utext && U_SUCCESS(status)) iterator->setText(utext, status);
     if (!utext || U_FAILURE(status)) {
         // Without a break iterator, fall back to code points.
@@ -216,8 +215,10 @@ std::string NameMasker::label(MaskKind kind, std::string_view key, std::optional
         if (remembers) remember(std::string(trimmed), result);
     }
     LabelMemo fresh{name ? std::optional<std::string>(*name) : std::nullopt, result, remembers, relabels_};
-    if (memo != memos.end()) memo->second = std::move(fresh);
-    else memos.emplace(std::string(key), std::move(fresh));
+    if (memo != memos.end())
+        memo->second = std::move(fresh);
+    else
+        memos.emplace(std::string(key), std::move(fresh));
     return result;
 }
 

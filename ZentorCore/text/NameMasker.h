@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZentorCore/text/MaskKind.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -9,8 +11,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "ZentorCore/text/MaskKind.h"
 
 namespace zentor {
 
@@ -85,8 +85,8 @@ private:
     struct LabelMemo {
         std::optional<std::string> name;  // as passed
         std::string label;
-        bool remembers = false;         // whether the name went into known_
-        std::uint64_t relabels = 0;     // relabels_ when known_ last held this label
+        bool remembers = false;      // whether the name went into known_
+        std::uint64_t relabels = 0;  // relabels_ when known_ last held this label
     };
     struct TextHash {
         using is_transparent = void;

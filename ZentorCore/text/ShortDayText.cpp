@@ -1,12 +1,12 @@
 #include "ZentorCore/text/ShortDayText.h"
 
+#include "ZentorCore/platform/NumberText.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
 

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "support/FakeTokenProvider.h"
+#include "support/ScriptedTransport.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -12,11 +17,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "support/FakeTokenProvider.h"
-#include "support/ScriptedTransport.h"
-#include "ZentorCore/api/AdsAPIClient.h"
-#include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::test {
 

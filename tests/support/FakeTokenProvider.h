@@ -1,12 +1,12 @@
 #pragma once
 
-#include <mutex>
-#include <optional>
-#include <string>
-
 #include "ZentorCore/api/AccessTokenProviding.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/NumberText.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
 
 namespace zentor::test {
 

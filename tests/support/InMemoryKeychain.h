@@ -1,12 +1,12 @@
 #pragma once
 
+#include "ZentorCore/api/KeychainShim.h"
+
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "ZentorCore/api/KeychainShim.h"
 
 namespace zentor::test {
 

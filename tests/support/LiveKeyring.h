@@ -1,13 +1,12 @@
 #pragma once
 
-#include <unistd.h>
+#include "ZentorCore/platform/Crypto.h"
+#include "ZentorCore/platform/Hex.h"
 
 #include <cstdlib>
 #include <optional>
 #include <string>
-
-#include "ZentorCore/platform/Crypto.h"
-#include "ZentorCore/platform/Hex.h"
+#include <unistd.h>
 
 // Suites on a real Secret Service: scripts/test runs them inside a private D-Bus session with
 // its own unlocked gnome-keyring and sets ZENTOR_TEST_KEYRING=1; runs that point the session

@@ -1,9 +1,8 @@
 #include "support/LocalHttpServer.h"
 
-#include <sys/socket.h>
-
 #include <chrono>
 #include <stdexcept>
+#include <sys/socket.h>
 
 namespace zentor::test {
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ZentorCore/platform/HTTP.h"
+
+#include <nlohmann/json.hpp>
+
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -8,10 +12,6 @@
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "ZentorCore/platform/HTTP.h"
 
 namespace zentor::test {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <chrono>
-
 #include "tools/rc-sim/RcSimOptions.h"
+
+#include <chrono>
 
 // For suites that link rc_sim_lib: the small RevenueCat stand-in the end-to-end runs share.
 namespace zentor::test {

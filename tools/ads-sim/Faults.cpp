@@ -63,8 +63,7 @@ double FaultPlan::draw(std::int64_t requestNumber, std::uint64_t salt) const {
 
 ScheduledFault FaultPlan::decide(std::int64_t requestNumber, bool apiPath) const {
     if (auto it = options_.scheduled.find(requestNumber); it != options_.scheduled.end()) return it->second;
-    if (options_.revokeTokenAfter > 0 && requestNumber == options_.revokeTokenAfter + 1)
-        return {FaultKind::revoke, 0};
+    if (options_.revokeTokenAfter > 0 && requestNumber == options_.revokeTokenAfter + 1) return {FaultKind::revoke, 0};
     if (!apiPath) return {};
     if (options_.rate429 > 0 && draw(requestNumber, 1) < options_.rate429) return {FaultKind::tooMany, 0};
     if (options_.rate5xx > 0 && draw(requestNumber, 2) < options_.rate5xx) {
@@ -72,8 +71,7 @@ ScheduledFault FaultPlan::decide(std::int64_t requestNumber, bool apiPath) const
         return {FaultKind::serverError, statuses[static_cast<int>(draw(requestNumber, 3) * 3) % 3]};
     }
     if (options_.dropRate > 0 && draw(requestNumber, 4) < options_.dropRate) return {FaultKind::drop, 0};
-    if (options_.malformedRate > 0 && draw(requestNumber, 5) < options_.malformedRate)
-        return {FaultKind::malformed, 0};
+    if (options_.malformedRate > 0 && draw(requestNumber, 5) < options_.malformedRate) return {FaultKind::malformed, 0};
     return {};
 }
 

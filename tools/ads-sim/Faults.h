@@ -11,12 +11,12 @@ namespace zentor::sim {
 // What can go wrong with one answer on purpose.
 enum class FaultKind {
     none,
-    latency,    // the answer comes late
-    tooMany,    // 429 with "retry-after"
+    latency,      // the answer comes late
+    tooMany,      // 429 with "retry-after"
     serverError,  // a 5xx answer
-    drop,       // the connection closes half-way through the body
-    malformed,  // 200 whose body is cut short (not JSON)
-    revoke,     // every token handed out so far stops working; this request gets 401
+    drop,         // the connection closes half-way through the body
+    malformed,    // 200 whose body is cut short (not JSON)
+    revoke,       // every token handed out so far stops working; this request gets 401
 };
 
 std::string_view faultName(FaultKind kind);  // "latency", "429", "5xx", "drop", "malformed", "revoke"
@@ -39,7 +39,7 @@ struct FaultOptions {
     double rate5xx = 0;
     double dropRate = 0;
     double malformedRate = 0;
-    std::int64_t revokeTokenAfter = 0;  // 0: never; N: request N + 1 finds every token revoked
+    std::int64_t revokeTokenAfter = 0;                 // 0: never; N: request N + 1 finds every token revoked
     std::map<std::int64_t, ScheduledFault> scheduled;  // by request number, counted from 1
 };
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "ZentorCore/api/LenientJSON.h"
+#include "tools/ads-sim/SimServer.h"
+
 #include <httplib.h>
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/LenientJSON.h"
-#include "tools/ads-sim/SimServer.h"
 
 namespace zentor::sim {
 
@@ -29,7 +29,7 @@ std::optional<Json> jsonBody(const httplib::Request& request, httplib::Response&
 // One filter condition of a selector.
 struct Condition {
     std::string field;
-    std::string op;  // "EQUALS", "IN", "NOT_EQUALS", "CONTAINS", "STARTSWITH"
+    std::string op;            // "EQUALS", "IN", "NOT_EQUALS", "CONTAINS", "STARTSWITH"
     std::vector<Json> values;  // one for every operator but IN
 };
 

@@ -1,8 +1,9 @@
-#include <algorithm>
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/platform/Text.h"
 #include "tools/ads-sim/Routes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace zentor::sim {
 
@@ -32,14 +33,17 @@ void addAuthRoutes(SimServer& server) {
                      auto scope = field("scope");
                      if (!grantType || !clientId || !secret || clientId->empty() || secret->empty())
                          return sendOAuthError(response, 400, "invalid_request");
-                     if (*grantType != "client_credentials") return sendOAuthError(response, 400, "unsupported_grant_type");
+                     if (*grantType != "client_credentials")
+                         return sendOAuthError(response, 400, "unsupported_grant_type");
                      if (scope && *scope != "searchadsorg") return sendOAuthError(response, 400, "invalid_scope");
                      const auto now = std::chrono::system_clock::now();
-                     const auto nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+                     const auto nowSeconds =
+                         std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
                      const auto& key = server.publicKey();
                      const SimOptions& options = server.options();
                      std::optional<std::string> problem =
-                         key ? clientSecretProblem(*secret, *clientId, *key, {options.clientId, options.teamId, options.keyId}, nowSeconds)
+                         key ? clientSecretProblem(*secret, *clientId, *key,
+                                                   {options.clientId, options.teamId, options.keyId}, nowSeconds)
                              : std::optional<std::string>("no public key was given to check client secrets with");
                      if (problem) {
                          response.set_header("X-Sim-Reason", *problem);
@@ -54,33 +58,36 @@ void addAuthRoutes(SimServer& server) {
                  });
 
     // The public App Store lookup: an app is found in the storefronts its campaigns target.
-    server.route("GET", "/lookup", SimServer::Scope::open,
-                 [&server](const RequestContext&, const httplib::Request& request, httplib::Response& response) {
-                     const std::string id = request.get_param_value("id");
-                     const std::string country = asciiUppercased(request.get_param_value("country"));
-                     if (!isAsciiDigits(id)) {
-                         sendJson(response, 400, Json{{"errorMessage", "Invalid value(s) for key(s): [id]"},
-                                                      {"queryParameters", {{"id", id}, {"country", request.get_param_value("country")}}}});
-                         return;
-                     }
-                     Json results = Json::array();
-                     std::shared_lock lock(server.dataMutex());
-                     if (const SimApp* app = server.account().app(id)) {
-                         auto countries = server.account().countriesOfApp(id);
-                         if (country.empty() || std::find(countries.begin(), countries.end(), country) != countries.end()) {
-                             results.push_back(Json{{"kind", "software"},
-                                                    {"trackId", *lenientInt(Json(app->adamId))},
-                                                    {"trackName", app->name},
-                                                    {"bundleId", app->bundleId},
-                                                    // A host that never resolves: the record looks
-                                                    // like the App Store's, nothing is fetched.
-                                                    {"artworkUrl100", "https://artwork.invalid/" + app->adamId + "/100x100bb.png"}});
-                         }
-                     }
-                     lock.unlock();
-                     const auto count = static_cast<std::int64_t>(results.size());
-                     sendJson(response, 200, Json{{"resultCount", count}, {"results", std::move(results)}});
-                 });
+    server.route(
+        "GET", "/lookup", SimServer::Scope::open,
+        [&server](const RequestContext&, const httplib::Request& request, httplib::Response& response) {
+            const std::string id = request.get_param_value("id");
+            const std::string country = asciiUppercased(request.get_param_value("country"));
+            if (!isAsciiDigits(id)) {
+                sendJson(response, 400,
+                         Json{{"errorMessage", "Invalid value(s) for key(s): [id]"},
+                              {"queryParameters", {{"id", id}, {"country", request.get_param_value("country")}}}});
+                return;
+            }
+            Json results = Json::array();
+            std::shared_lock lock(server.dataMutex());
+            if (const SimApp* app = server.account().app(id)) {
+                auto countries = server.account().countriesOfApp(id);
+                if (country.empty() || std::find(countries.begin(), countries.end(), country) != countries.end()) {
+                    results.push_back(
+                        Json{{"kind", "software"},
+                             {"trackId", *lenientInt(Json(app->adamId))},
+                             {"trackName", app->name},
+                             {"bundleId", app->bundleId},
+                             // A host that never resolves: the record looks
+                             // like the App Store's, nothing is fetched.
+                             {"artworkUrl100", "https://artwork.invalid/" + app->adamId + "/100x100bb.png"}});
+                }
+            }
+            lock.unlock();
+            const auto count = static_cast<std::int64_t>(results.size());
+            sendJson(response, 200, Json{{"resultCount", count}, {"results", std::move(results)}});
+        });
 }
 
 }  // namespace zentor::sim

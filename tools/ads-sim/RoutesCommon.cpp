@@ -1,8 +1,9 @@
-#include <algorithm>
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/platform/NumberText.h"
 #include "tools/ads-sim/Routes.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace zentor::sim {
 
@@ -64,7 +65,8 @@ std::optional<std::vector<Condition>> conditionsOf(const Json& body, httplib::Re
             condition.values.push_back(*value);
         }
         if (condition.values.empty() || (condition.op != "IN" && condition.values.size() != 1)) {
-            sendError(response, 400, "INVALID_ATTRIBUTE_VALUE", "filter on " + *field + " has the wrong number of values");
+            sendError(response, 400, "INVALID_ATTRIBUTE_VALUE",
+                      "filter on " + *field + " has the wrong number of values");
             return std::nullopt;
         }
         conditions.push_back(std::move(condition));
@@ -98,7 +100,8 @@ bool matchesAll(const Json& record, const std::vector<Condition>& conditions) {
         const Json* value = member(record, condition.field);
         if (!value) return false;
         if (value->is_array()) {
-            if (std::none_of(value->begin(), value->end(), [&](const Json& element) { return valueMatches(element, condition); }))
+            if (std::none_of(value->begin(), value->end(),
+                             [&](const Json& element) { return valueMatches(element, condition); }))
                 return false;
         } else if (!valueMatches(*value, condition)) {
             return false;
@@ -134,11 +137,14 @@ std::optional<PageWindow> pageWindowOf(const Json& body, std::int64_t maxSize, h
         }
         window.offset = *offset;
     }
-    const char* sizeKey = member(*pagination, "pageSize") ? "pageSize" : member(*pagination, "limit") ? "limit" : nullptr;
+    const char* sizeKey = member(*pagination, "pageSize") ? "pageSize"
+                          : member(*pagination, "limit")  ? "limit"
+                                                          : nullptr;
     if (sizeKey) {
         auto size = decodeLenientInt(*pagination, sizeKey);
         if (!size || *size < 1) {
-            sendError(response, 400, "INVALID_ATTRIBUTE_VALUE", std::string("pagination ") + sizeKey + " must be 1 or more");
+            sendError(response, 400, "INVALID_ATTRIBUTE_VALUE",
+                      std::string("pagination ") + sizeKey + " must be 1 or more");
             return std::nullopt;
         }
         window.size = std::min(*size, maxSize);  // larger pages are served at the maximum

@@ -1,8 +1,9 @@
-#include <mutex>
-#include <shared_mutex>
+#include "tools/ads-sim/Routes.h"
+
 #include <nlohmann/json.hpp>
 
-#include "tools/ads-sim/Routes.h"
+#include <mutex>
+#include <shared_mutex>
 
 namespace zentor::sim {
 
@@ -13,14 +14,13 @@ constexpr std::int64_t maxQueryPage = 1000;
 // The records of one ad account that a selector can see, as JSON. A "campaignId" EQUALS or
 // IN condition narrows the candidates through the index first; every condition is then
 // checked on the JSON.
-using Candidates = std::function<std::vector<Json>(const SimAccount&, std::int64_t orgId,
-                                                   const std::vector<Condition>& conditions)>;
+using Candidates =
+    std::function<std::vector<Json>(const SimAccount&, std::int64_t orgId, const std::vector<Condition>& conditions)>;
 
 void addQuery(SimServer& server, const std::string& path, Candidates candidates) {
     server.route("POST", path, SimServer::Scope::account,
-                 [&server, candidates = std::move(candidates)](const RequestContext& context,
-                                                              const httplib::Request& request,
-                                                              httplib::Response& response) {
+                 [&server, candidates = std::move(candidates)](
+                     const RequestContext& context, const httplib::Request& request, httplib::Response& response) {
                      auto body = jsonBody(request, response);
                      if (!body) return;
                      auto conditions = conditionsOf(*body, response);
@@ -57,33 +57,39 @@ std::vector<std::int64_t> campaignsInScope(const SimAccount& account, std::int64
 }  // namespace
 
 void addQueryRoutes(SimServer& server) {
-    addQuery(server, "/campaigns/query", [](const SimAccount& account, std::int64_t orgId, const std::vector<Condition>&) {
-        std::vector<Json> out;
-        for (const SimCampaign& campaign : account.campaigns)
-            if (campaign.orgId == orgId) out.push_back(account.campaignJson(campaign));
-        return out;
-    });
+    addQuery(server, "/campaigns/query",
+             [](const SimAccount& account, std::int64_t orgId, const std::vector<Condition>&) {
+                 std::vector<Json> out;
+                 for (const SimCampaign& campaign : account.campaigns)
+                     if (campaign.orgId == orgId) out.push_back(account.campaignJson(campaign));
+                 return out;
+             });
 
-    addQuery(server, "/adgroups/query", [](const SimAccount& account, std::int64_t orgId, const std::vector<Condition>& conditions) {
-        std::vector<Json> out;
-        for (std::int64_t campaignId : campaignsInScope(account, orgId, conditions))
-            for (std::size_t index : account.adGroupsOfCampaign(campaignId)) out.push_back(account.adGroupJson(account.adGroups[index]));
-        return out;
-    });
+    addQuery(server, "/adgroups/query",
+             [](const SimAccount& account, std::int64_t orgId, const std::vector<Condition>& conditions) {
+                 std::vector<Json> out;
+                 for (std::int64_t campaignId : campaignsInScope(account, orgId, conditions))
+                     for (std::size_t index : account.adGroupsOfCampaign(campaignId))
+                         out.push_back(account.adGroupJson(account.adGroups[index]));
+                 return out;
+             });
 
-    addQuery(server, "/keywords/query", [](const SimAccount& account, std::int64_t orgId, const std::vector<Condition>& conditions) {
-        std::vector<Json> out;
-        for (std::int64_t campaignId : campaignsInScope(account, orgId, conditions))
-            for (std::size_t index : account.keywordsOfCampaign(campaignId)) out.push_back(account.keywordJson(account.keywords[index]));
-        return out;
-    });
+    addQuery(server, "/keywords/query",
+             [](const SimAccount& account, std::int64_t orgId, const std::vector<Condition>& conditions) {
+                 std::vector<Json> out;
+                 for (std::int64_t campaignId : campaignsInScope(account, orgId, conditions))
+                     for (std::size_t index : account.keywordsOfCampaign(campaignId))
+                         out.push_back(account.keywordJson(account.keywords[index]));
+                 return out;
+             });
 
-    addQuery(server, "/negative-keywords/query", [](const SimAccount& account, std::int64_t orgId, const std::vector<Condition>&) {
-        std::vector<Json> out;
-        for (const SimNegativeKeyword& keyword : account.negativeKeywords)
-            if (keyword.orgId == orgId) out.push_back(account.negativeKeywordJson(keyword));
-        return out;
-    });
+    addQuery(server, "/negative-keywords/query",
+             [](const SimAccount& account, std::int64_t orgId, const std::vector<Condition>&) {
+                 std::vector<Json> out;
+                 for (const SimNegativeKeyword& keyword : account.negativeKeywords)
+                     if (keyword.orgId == orgId) out.push_back(account.negativeKeywordJson(keyword));
+                 return out;
+             });
 }
 
 }  // namespace zentor::sim

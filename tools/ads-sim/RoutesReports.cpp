@@ -1,10 +1,11 @@
+#include "ZentorCore/platform/NumberText.h"
+#include "tools/ads-sim/Routes.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <mutex>
 #include <shared_mutex>
-#include <nlohmann/json.hpp>
-
-#include "ZentorCore/platform/NumberText.h"
-#include "tools/ads-sim/Routes.h"
 
 namespace zentor::sim {
 
@@ -48,8 +49,8 @@ std::optional<DayRange> dayRangeOf(const Json& body, httplib::Response& response
 }
 
 // The campaign of a report's "campaignId" condition, which must belong to the ad account.
-const SimCampaign* reportCampaign(const SimAccount& account, std::int64_t orgId, const std::vector<Condition>& conditions,
-                                  httplib::Response& response) {
+const SimCampaign* reportCampaign(const SimAccount& account, std::int64_t orgId,
+                                  const std::vector<Condition>& conditions, httplib::Response& response) {
     auto ids = idsOf(conditions, "campaignId");
     if (!ids || ids->size() != 1) {
         sendError(response, 400, "INVALID_REQUEST", "the report needs one campaignId EQUALS condition");
@@ -70,7 +71,6 @@ Json metricsJson(const SimMetrics& metrics, const std::string& currency) {
                 {"totalInstalls", metrics.installs + metrics.taps / 20},
                 {"localSpend", moneyJson(metrics.spendCents, currency)}};
 }
-
 
 bool wantsCountryRows(const Json& body) {
     const Json* groupBy = member(body, "groupBy");
@@ -105,7 +105,10 @@ std::vector<Json> searchTermRows(const SimAccount& account, const SimCampaign& c
     for (std::size_t index : account.keywordsOfCampaign(campaign.id)) {
         const SimKeyword& keyword = account.keywords[index];
         if (keyword.deleted) continue;
-        Json keywordRef{{"id", keyword.id}, {"text", keyword.text}, {"matchType", keyword.matchType}, {"adGroupId", keyword.adGroupId}};
+        Json keywordRef{{"id", keyword.id},
+                        {"text", keyword.text},
+                        {"matchType", keyword.matchType},
+                        {"adGroupId", keyword.adGroupId}};
         if (keyword.bidCents) keywordRef["bid"] = moneyJson(*keyword.bidCents, currency);
         for (const auto& [term, source] : matchedTerms(account, keyword)) {
             auto addRow = [&](const SimMetrics& metrics, const std::optional<std::string>& country) {
@@ -121,7 +124,8 @@ std::vector<Json> searchTermRows(const SimAccount& account, const SimCampaign& c
                               {"searchTermSource", source},
                               {"keyword", keywordRef}};
                 if (country) metadata["countryOrRegion"] = *country;
-                rows.push_back(Json{{"metadata", std::move(metadata)}, {"totalMetrics", metricsJson(metrics, currency)}});
+                rows.push_back(
+                    Json{{"metadata", std::move(metadata)}, {"totalMetrics", metricsJson(metrics, currency)}});
             };
             if (byCountry) {
                 for (const std::string& country : campaign.countries)
@@ -145,7 +149,8 @@ std::vector<Json> keywordRows(const SimAccount& account, const SimCampaign& camp
         if (keyword.deleted) continue;
         const SimAdGroup* group = account.adGroup(keyword.adGroupId);
         const std::int64_t bid = keyword.bidCents.value_or(group ? group->defaultBidCents : 100);
-        const std::int64_t factor = 80 + static_cast<std::int64_t>(account.hash({10, static_cast<std::uint64_t>(keyword.id)}) % 80);
+        const std::int64_t factor =
+            80 + static_cast<std::int64_t>(account.hash({10, static_cast<std::uint64_t>(keyword.id)}) % 80);
         const double suggested = static_cast<double>(bid * factor / 100) / 100.0;
         rows.push_back(Json{
             {"metadata",
@@ -175,8 +180,10 @@ std::vector<Json> adGroupRows(const SimAccount& account, const SimCampaign& camp
             const SimKeyword& keyword = account.keywords[index];
             if (keyword.adGroupId == group.id) total += account.keywordMetrics(keyword, range.start, range.end);
         }
-        rows.push_back(Json{{"metadata", {{"id", group.id}, {"adGroupId", group.id}, {"adGroupName", group.name}, {"campaignId", campaign.id}}},
-                            {"totalMetrics", metricsJson(total, currency)}});
+        rows.push_back(Json{
+            {"metadata",
+             {{"id", group.id}, {"adGroupId", group.id}, {"adGroupName", group.name}, {"campaignId", campaign.id}}},
+            {"totalMetrics", metricsJson(total, currency)}});
     }
     return rows;
 }
@@ -189,7 +196,11 @@ std::vector<Json> campaignRows(const SimAccount& account, std::int64_t orgId, co
         SimMetrics total;
         for (std::size_t index : account.keywordsOfCampaign(campaign.id))
             total += account.keywordMetrics(account.keywords[index], range.start, range.end);
-        rows.push_back(Json{{"metadata", {{"id", campaign.id}, {"campaignId", campaign.id}, {"campaignName", campaign.name}, {"adamId", campaign.adamId}}},
+        rows.push_back(Json{{"metadata",
+                             {{"id", campaign.id},
+                              {"campaignId", campaign.id},
+                              {"campaignName", campaign.name},
+                              {"adamId", campaign.adamId}}},
                             {"totalMetrics", metricsJson(total, currency)}});
     }
     return rows;
@@ -206,7 +217,8 @@ Json impressionSharePage(const SimAccount& account, const SimApp& app, const std
         if (weekly) {
             // Weeks run Sunday to Saturday and are named by their Sunday.
             const std::chrono::weekday weekday{from};
-            for (sys_days sunday = from - days{weekday.c_encoding()}; sunday <= to; sunday += days{7}) periods.push_back(sunday);
+            for (sys_days sunday = from - days{weekday.c_encoding()}; sunday <= to; sunday += days{7})
+                periods.push_back(sunday);
         } else {
             for (sys_days day = from; day <= to; day += days{1}) periods.push_back(day);
         }
@@ -221,19 +233,20 @@ Json impressionSharePage(const SimAccount& account, const SimApp& app, const std
         const std::string& country = countries[static_cast<std::size_t>(index % perPeriod / terms)];
         const std::string& term = app.searchTerms[static_cast<std::size_t>(index % terms)];
         const std::uint64_t termHash = SimAccount::hashText(term);
-        const std::uint64_t h = account.hash({11, appHash, SimAccount::hashText(country), termHash,
-                                              static_cast<std::uint64_t>(period.time_since_epoch().count()),
-                                              firstSlot ? 1u : 2u});
+        const std::uint64_t h =
+            account.hash({11, appHash, SimAccount::hashText(country), termHash,
+                          static_cast<std::uint64_t>(period.time_since_epoch().count()), firstSlot ? 1u : 2u});
         const int low = static_cast<int>(h % 9);
-        rows.push_back(Json{{weekly ? "week" : "day", dayText(period)},
-                            {"appName", app.name},
-                            {"promotedObjectId", app.adamId},
-                            {"countryOrRegion", country},
-                            {"searchTerm", term},
-                            {"lowImpressionShare", low / 10.0},
-                            {"highImpressionShare", (low + 1) / 10.0},
-                            {"rank", static_cast<std::int64_t>(1 + (h >> 8) % (firstSlot ? 3 : 5))},
-                            {"searchPopularity1to5", static_cast<std::int64_t>(1 + account.hash({12, appHash, termHash}) % 5)}});
+        rows.push_back(
+            Json{{weekly ? "week" : "day", dayText(period)},
+                 {"appName", app.name},
+                 {"promotedObjectId", app.adamId},
+                 {"countryOrRegion", country},
+                 {"searchTerm", term},
+                 {"lowImpressionShare", low / 10.0},
+                 {"highImpressionShare", (low + 1) / 10.0},
+                 {"rank", static_cast<std::int64_t>(1 + (h >> 8) % (firstSlot ? 3 : 5))},
+                 {"searchPopularity1to5", static_cast<std::int64_t>(1 + account.hash({12, appHash, termHash}) % 5)}});
     }
     return Json{{"result", {{"rows", std::move(rows)}}},
                 {"pagination", {{"offset", window.offset}, {"pageSize", window.size}, {"totalCount", total}}}};
@@ -248,8 +261,8 @@ struct ReportRequest {
 };
 
 // `granularities`: the texts the report takes in its time range (absent is always allowed).
-std::optional<ReportRequest> readReport(const httplib::Request& request, httplib::Response& response, std::int64_t maxPage,
-                                        const std::vector<std::string>& granularities) {
+std::optional<ReportRequest> readReport(const httplib::Request& request, httplib::Response& response,
+                                        std::int64_t maxPage, const std::vector<std::string>& granularities) {
     auto body = jsonBody(request, response);
     if (!body) return std::nullopt;
     auto conditions = conditionsOf(*body, response);
@@ -269,19 +282,21 @@ std::optional<ReportRequest> readReport(const httplib::Request& request, httplib
 using CampaignReport = std::vector<Json> (*)(const SimAccount&, const SimCampaign&, const ReportRequest&);
 
 void addCampaignReport(SimServer& server, const std::string& path, CampaignReport rows) {
-    server.route("POST", path, SimServer::Scope::account,
-                 [&server, rows](const RequestContext& context, const httplib::Request& request, httplib::Response& response) {
-                     auto report = readReport(request, response, maxReportPage, reportGranularities);
-                     if (!report) return;
-                     std::vector<Json> all;
-                     {
-                         std::shared_lock lock(server.dataMutex());
-                         const SimCampaign* campaign = reportCampaign(server.account(), context.orgId, report->conditions, response);
-                         if (!campaign) return;
-                         all = rows(server.account(), *campaign, *report);
-                     }
-                     sendJson(response, 200, pagedRows(std::move(all), report->window));
-                 });
+    server.route(
+        "POST", path, SimServer::Scope::account,
+        [&server, rows](const RequestContext& context, const httplib::Request& request, httplib::Response& response) {
+            auto report = readReport(request, response, maxReportPage, reportGranularities);
+            if (!report) return;
+            std::vector<Json> all;
+            {
+                std::shared_lock lock(server.dataMutex());
+                const SimCampaign* campaign =
+                    reportCampaign(server.account(), context.orgId, report->conditions, response);
+                if (!campaign) return;
+                all = rows(server.account(), *campaign, *report);
+            }
+            sendJson(response, 200, pagedRows(std::move(all), report->window));
+        });
 }
 
 }  // namespace
@@ -301,17 +316,18 @@ void addReportRoutes(SimServer& server) {
                           return adGroupRows(account, campaign, report.range);
                       });
 
-    server.route("POST", "/reports/apps/campaigns/query", SimServer::Scope::account,
-                 [&server](const RequestContext& context, const httplib::Request& request, httplib::Response& response) {
-                     auto report = readReport(request, response, maxReportPage, reportGranularities);
-                     if (!report) return;
-                     std::vector<Json> all;
-                     {
-                         std::shared_lock lock(server.dataMutex());
-                         all = campaignRows(server.account(), context.orgId, report->range);
-                     }
-                     sendJson(response, 200, pagedRows(std::move(all), report->window));
-                 });
+    server.route(
+        "POST", "/reports/apps/campaigns/query", SimServer::Scope::account,
+        [&server](const RequestContext& context, const httplib::Request& request, httplib::Response& response) {
+            auto report = readReport(request, response, maxReportPage, reportGranularities);
+            if (!report) return;
+            std::vector<Json> all;
+            {
+                std::shared_lock lock(server.dataMutex());
+                all = campaignRows(server.account(), context.orgId, report->range);
+            }
+            sendJson(response, 200, pagedRows(std::move(all), report->window));
+        });
 
     server.route(
         "POST", "/insights/apps/impression-share/query", SimServer::Scope::account,
@@ -329,7 +345,8 @@ void addReportRoutes(SimServer& server) {
                 if (given) type = *given;
             }
             if (type != "FIRST_SLOT" && type != "ALL_SLOTS") {
-                sendError(response, 400, "INVALID_ATTRIBUTE_VALUE", "impressionShareReportType must be FIRST_SLOT or ALL_SLOTS");
+                sendError(response, 400, "INVALID_ATTRIBUTE_VALUE",
+                          "impressionShareReportType must be FIRST_SLOT or ALL_SLOTS");
                 return;
             }
             std::string adamId;

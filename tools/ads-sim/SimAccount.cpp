@@ -1,13 +1,14 @@
 #include "tools/ads-sim/SimAccount.h"
 
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/Text.h"
+
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <set>
-#include <nlohmann/json.hpp>
-
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/platform/Text.h"
 
 namespace zentor::sim {
 
@@ -17,10 +18,10 @@ using std::chrono::sys_days;
 namespace {
 
 constexpr std::array<const char*, 40> words{
-    "photo",  "editor", "fitness", "budget", "recipe", "music",  "sleep",  "habit",  "puzzle", "chess",
-    "notes",  "weather", "travel", "language", "yoga",  "timer",  "scanner", "calendar", "drawing", "piano",
-    "guitar", "running", "meditation", "finance", "tracker", "planner", "diary", "camera", "video", "podcast",
-    "reader", "words",  "math",   "kids",   "garden", "bird",   "star",   "map",    "hiking", "coffee"};
+    "photo",  "editor",  "fitness",    "budget",   "recipe",  "music",   "sleep",   "habit",    "puzzle",  "chess",
+    "notes",  "weather", "travel",     "language", "yoga",    "timer",   "scanner", "calendar", "drawing", "piano",
+    "guitar", "running", "meditation", "finance",  "tracker", "planner", "diary",   "camera",   "video",   "podcast",
+    "reader", "words",   "math",       "kids",     "garden",  "bird",    "star",    "map",      "hiking",  "coffee"};
 
 constexpr std::array<const char*, 10> countryPool{"US", "GB", "DE", "FR", "CA", "AU", "JP", "IT", "ES", "NL"};
 constexpr std::array<const char*, 4> currencies{"USD", "EUR", "GBP", "AUD"};
@@ -65,8 +66,7 @@ std::optional<std::int64_t> parseCents(std::string_view text) {
     std::string_view whole = text.substr(0, dot);
     std::string_view fraction = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
     if (whole.size() > 12 || !isAsciiDigits(whole)) return std::nullopt;
-    if (dot != std::string_view::npos && (fraction.size() > 2 || !isAsciiDigits(fraction)))
-        return std::nullopt;
+    if (dot != std::string_view::npos && (fraction.size() > 2 || !isAsciiDigits(fraction))) return std::nullopt;
     std::int64_t units = 0;
     std::from_chars(whole.data(), whole.data() + whole.size(), units);
     std::int64_t cents = 0;
@@ -183,7 +183,8 @@ SimAccount SimAccount::generate(std::uint64_t seed, const SimSizes& sizes, sys_d
                     group.orgId = org.id;
                     group.campaignId = campaign.id;
                     group.name = "Ad Group " + formatInt(g + 1);
-                    std::uint64_t gh = account.hash({5, static_cast<std::uint64_t>(campaign.id), static_cast<std::uint64_t>(g)});
+                    std::uint64_t gh =
+                        account.hash({5, static_cast<std::uint64_t>(campaign.id), static_cast<std::uint64_t>(g)});
                     group.status = (g > 0 && gh % 5 == 0) ? "PAUSED" : "ENABLED";
                     group.defaultBidCents = static_cast<std::int64_t>(50 + gh % 250);
                     const SimAdGroup& added = account.addAdGroup(group);
@@ -200,14 +201,15 @@ SimAccount SimAccount::generate(std::uint64_t seed, const SimSizes& sizes, sys_d
                         keyword.text = sizes.searchTerms > 0 ? app.searchTerms[termIndex] : "keyword";
                         if (k >= sizes.searchTerms) keyword.text += " " + formatInt(k / std::max(sizes.searchTerms, 1));
                         keyword.matchType = k % 3 == 2 ? "BROAD" : "EXACT";
-                        std::uint64_t kh = account.hash({6, static_cast<std::uint64_t>(groupId), static_cast<std::uint64_t>(k)});
+                        std::uint64_t kh =
+                            account.hash({6, static_cast<std::uint64_t>(groupId), static_cast<std::uint64_t>(k)});
                         if (k % 5 != 4) keyword.bidCents = static_cast<std::int64_t>(30 + kh % 400);
                         keyword.status = kh % 7 == 3 ? "PAUSED" : "ENABLED";
                         account.addKeyword(keyword);
                     }
                     if (g == 0) {
-                        account.addNegativeKeyword(SimNegativeKeyword{
-                            0, org.id, campaign.id, groupId, "cheap " + word, "BROAD", "ACTIVE", false});
+                        account.addNegativeKeyword(SimNegativeKeyword{0, org.id, campaign.id, groupId, "cheap " + word,
+                                                                      "BROAD", "ACTIVE", false});
                     }
                 }
                 account.addNegativeKeyword(
@@ -335,7 +337,9 @@ Json SimAccount::adGroupJson(const SimAdGroup& group) const {
         {"pricingModel", "CPT"},
         {"defaultBidAmount", moneyJson(group.defaultBidCents, currency)},
         {"bidStrategy",
-         {{"bidStrategyType", "MANUAL_CPT"}, {"bidStrategyGoal", "TAP"}, {"bid", moneyJson(group.defaultBidCents, currency)}}},
+         {{"bidStrategyType", "MANUAL_CPT"},
+          {"bidStrategyGoal", "TAP"},
+          {"bid", moneyJson(group.defaultBidCents, currency)}}},
     };
 }
 
@@ -349,7 +353,8 @@ Json SimAccount::keywordJson(const SimKeyword& keyword) const {
         {"status", keyword.status},
         {"deleted", keyword.deleted},
         {"creationTime", dayText(firstDay - days{30}) + "T08:00:00.000"},
-        {"modificationTime", keyword.modificationTime.empty() ? dayText(firstDay - days{30}) + "T08:00:00.000" : keyword.modificationTime},
+        {"modificationTime",
+         keyword.modificationTime.empty() ? dayText(firstDay - days{30}) + "T08:00:00.000" : keyword.modificationTime},
     };
     if (keyword.bidCents) out["bid"] = moneyJson(*keyword.bidCents, currencyOf(keyword.orgId));
     return out;
@@ -357,12 +362,9 @@ Json SimAccount::keywordJson(const SimKeyword& keyword) const {
 
 Json SimAccount::negativeKeywordJson(const SimNegativeKeyword& keyword) const {
     Json out{
-        {"id", keyword.id},
-        {"campaignId", keyword.campaignId},
-        {"text", keyword.text},
-        {"matchType", keyword.matchType},
-        {"status", keyword.status},
-        {"deleted", keyword.deleted},
+        {"id", keyword.id},         {"campaignId", keyword.campaignId},
+        {"text", keyword.text},     {"matchType", keyword.matchType},
+        {"status", keyword.status}, {"deleted", keyword.deleted},
     };
     if (keyword.adGroupId) out["adGroupId"] = *keyword.adGroupId;
     return out;

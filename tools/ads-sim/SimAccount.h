@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ZentorCore/api/LenientJSON.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -7,8 +9,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "ZentorCore/api/LenientJSON.h"
 
 namespace zentor::sim {
 
@@ -21,7 +21,7 @@ struct SimSizes {
     int adGroups = 2;
     int keywords = 10;
     int searchTerms = 20;
-    int days = 30;  // days with activity, ending with the last day
+    int days = 30;      // days with activity, ending with the last day
     int autoTerms = 2;  // other search terms of the app matched to each broad keyword
 };
 
@@ -78,9 +78,9 @@ struct SimKeyword {
     std::int64_t campaignId = 0;
     std::int64_t adGroupId = 0;
     std::string text;
-    std::string matchType;              // "EXACT" / "BROAD"
+    std::string matchType;                 // "EXACT" / "BROAD"
     std::optional<std::int64_t> bidCents;  // none: the ad group's default bid applies
-    std::string status;                 // "ENABLED" / "PAUSED"
+    std::string status;                    // "ENABLED" / "PAUSED"
     bool deleted = false;
     std::string modificationTime;  // empty: never modified since it was generated
 };

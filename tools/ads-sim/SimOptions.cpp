@@ -1,11 +1,11 @@
 #include "tools/ads-sim/SimOptions.h"
 
+#include "ZentorCore/platform/NumberText.h"
+
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
-
-#include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::sim {
 
@@ -66,8 +66,13 @@ SimOptions parseOptions(const std::vector<std::string>& arguments) {
     bool havePort = false, haveSeed = false;
     using Setter = std::function<void(const std::string& option, const std::string& value)>;
     const std::map<std::string, Setter> setters{
-        {"--port", [&](auto& o, auto& v) { options.port = static_cast<int>(intValue(o, v, 0, 65535)); havePort = true; }},
-        {"--seed", [&](auto& o, auto& v) {
+        {"--port",
+         [&](auto& o, auto& v) {
+             options.port = static_cast<int>(intValue(o, v, 0, 65535));
+             havePort = true;
+         }},
+        {"--seed",
+         [&](auto& o, auto& v) {
              options.seed = static_cast<std::uint64_t>(intValue(o, v, 0, INT64_MAX));
              haveSeed = true;
          }},
@@ -75,8 +80,10 @@ SimOptions parseOptions(const std::vector<std::string>& arguments) {
         {"--client-id", [&](auto&, auto& v) { options.clientId = v; }},
         {"--team-id", [&](auto&, auto& v) { options.teamId = v; }},
         {"--key-id", [&](auto&, auto& v) { options.keyId = v; }},
-        {"--token-ttl", [&](auto& o, auto& v) { options.tokenTTLSeconds = static_cast<int>(intValue(o, v, 1, 86400 * 30)); }},
-        {"--token", [&](auto& o, auto& v) {
+        {"--token-ttl",
+         [&](auto& o, auto& v) { options.tokenTTLSeconds = static_cast<int>(intValue(o, v, 1, 86400 * 30)); }},
+        {"--token",
+         [&](auto& o, auto& v) {
              if (v.empty()) throw OptionError(o + " needs a non-empty token");
              options.fixedTokens.push_back(v);
          }},
@@ -85,20 +92,27 @@ SimOptions parseOptions(const std::vector<std::string>& arguments) {
         {"--campaigns", [&](auto& o, auto& v) { options.sizes.campaigns = static_cast<int>(intValue(o, v, 0, 1000)); }},
         {"--adgroups", [&](auto& o, auto& v) { options.sizes.adGroups = static_cast<int>(intValue(o, v, 0, 1000)); }},
         {"--keywords", [&](auto& o, auto& v) { options.sizes.keywords = static_cast<int>(intValue(o, v, 0, 10000)); }},
-        {"--search-terms", [&](auto& o, auto& v) { options.sizes.searchTerms = static_cast<int>(intValue(o, v, 1, 100000)); }},
+        {"--search-terms",
+         [&](auto& o, auto& v) { options.sizes.searchTerms = static_cast<int>(intValue(o, v, 1, 100000)); }},
         {"--days", [&](auto& o, auto& v) { options.sizes.days = static_cast<int>(intValue(o, v, 1, 1000)); }},
         {"--auto-terms", [&](auto& o, auto& v) { options.sizes.autoTerms = static_cast<int>(intValue(o, v, 0, 100)); }},
         {"--rate-limit", [&](auto& o, auto& v) { options.rateLimit = static_cast<int>(intValue(o, v, 1, 100000000)); }},
-        {"--latency-ms", [&](auto& o, auto& v) { options.faults.latencyMs = static_cast<int>(intValue(o, v, 0, 60000)); }},
+        {"--latency-ms",
+         [&](auto& o, auto& v) { options.faults.latencyMs = static_cast<int>(intValue(o, v, 0, 60000)); }},
         {"--rate-429", [&](auto& o, auto& v) { options.faults.rate429 = probability(o, v); }},
-        {"--retry-after", [&](auto& o, auto& v) { options.faults.retryAfterSeconds = static_cast<int>(intValue(o, v, 0, 3600)); }},
+        {"--retry-after",
+         [&](auto& o, auto& v) { options.faults.retryAfterSeconds = static_cast<int>(intValue(o, v, 0, 3600)); }},
         {"--rate-5xx", [&](auto& o, auto& v) { options.faults.rate5xx = probability(o, v); }},
         {"--drop-rate", [&](auto& o, auto& v) { options.faults.dropRate = probability(o, v); }},
         {"--malformed-rate", [&](auto& o, auto& v) { options.faults.malformedRate = probability(o, v); }},
-        {"--revoke-token-after", [&](auto& o, auto& v) { options.faults.revokeTokenAfter = intValue(o, v, 1, INT64_MAX - 1); }},
-        {"--fault-at", [&](auto& o, auto& v) {
+        {"--revoke-token-after",
+         [&](auto& o, auto& v) { options.faults.revokeTokenAfter = intValue(o, v, 1, INT64_MAX - 1); }},
+        {"--fault-at",
+         [&](auto& o, auto& v) {
              auto fault = parseScheduledFault(v);
-             if (!fault) throw OptionError(o + " takes N:KIND (latency=MS, 429, 5xx[=STATUS], drop, malformed, revoke), not \"" + v + "\"");
+             if (!fault)
+                 throw OptionError(
+                     o + " takes N:KIND (latency=MS, 429, 5xx[=STATUS], drop, malformed, revoke), not \"" + v + "\"");
              options.faults.scheduled[fault->first] = fault->second;
          }},
         {"--log", [&](auto&, auto& v) { options.logPath = v; }},

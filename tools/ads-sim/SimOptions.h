@@ -1,13 +1,13 @@
 #pragma once
 
+#include "tools/ads-sim/Faults.h"
+#include "tools/ads-sim/SimAccount.h"
+#include "tools/common/OptionError.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "tools/ads-sim/Faults.h"
-#include "tools/ads-sim/SimAccount.h"
-#include "tools/common/OptionError.h"
 
 namespace zentor::sim {
 

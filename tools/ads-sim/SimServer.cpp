@@ -1,9 +1,9 @@
 #include "tools/ads-sim/SimServer.h"
 
-#include <algorithm>
-
 #include "ZentorCore/platform/NumberText.h"
 #include "tools/ads-sim/Routes.h"
+
+#include <algorithm>
 
 namespace zentor::sim {
 
@@ -157,9 +157,9 @@ void SimServer::serve(Scope scope, const Handler& handler, const httplib::Reques
                     sendError(response, 500, "INTERNAL_ERROR", "Internal server error");
                 } else {
                     response.status = fault.value;
-                    response.set_content("<html><body><h1>" + formatInt(fault.value) +
-                                             " Service Unavailable</h1></body></html>",
-                                         "text/html");
+                    response.set_content(
+                        "<html><body><h1>" + formatInt(fault.value) + " Service Unavailable</h1></body></html>",
+                        "text/html");
                 }
                 return;
             case FaultKind::revoke:
@@ -214,8 +214,8 @@ void SimServer::writeLog(std::int64_t number, const httplib::Request& request, s
                          system_clock::time_point end, int status, FaultKind fault) {
     if (!log_) return;
     std::string line = formatInt(number) + " " + request.method + " " + request.path + " status=" + formatInt(status) +
-                       " start=" + epochText(start) + " end=" + epochText(end) + " fault=" +
-                       std::string(faultName(fault)) + "\n";
+                       " start=" + epochText(start) + " end=" + epochText(end) +
+                       " fault=" + std::string(faultName(fault)) + "\n";
     std::lock_guard lock(logMutex_);
     std::fwrite(line.data(), 1, line.size(), log_);
     std::fflush(log_);

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "tools/ads-sim/Faults.h"
+#include "tools/ads-sim/SimAccount.h"
+#include "tools/ads-sim/SimOptions.h"
+#include "tools/ads-sim/TokenCheck.h"
+#include "tools/common/LoopbackServer.h"
+
 #include <httplib.h>
 
 #include <atomic>
@@ -12,12 +18,6 @@
 #include <optional>
 #include <shared_mutex>
 #include <string>
-
-#include "tools/ads-sim/Faults.h"
-#include "tools/ads-sim/SimAccount.h"
-#include "tools/ads-sim/SimOptions.h"
-#include "tools/ads-sim/TokenCheck.h"
-#include "tools/common/LoopbackServer.h"
 
 namespace zentor::sim {
 

@@ -1,10 +1,11 @@
 #include "tools/ads-sim/TokenCheck.h"
 
-#include <algorithm>
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/PercentEncoding.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace zentor::sim {
 
@@ -91,11 +92,13 @@ std::map<std::string, std::string> parseForm(std::string_view body) {
     std::size_t start = 0;
     while (start <= body.size()) {
         auto amp = body.find('&', start);
-        std::string_view pair = body.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
+        std::string_view pair =
+            body.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
         if (!pair.empty()) {
             auto eq = pair.find('=');
             std::string name = percentDecoded(pair.substr(0, eq), PlusSign::space);
-            std::string value = eq == std::string_view::npos ? "" : percentDecoded(pair.substr(eq + 1), PlusSign::space);
+            std::string value =
+                eq == std::string_view::npos ? "" : percentDecoded(pair.substr(eq + 1), PlusSign::space);
             pairs[name] = value;
         }
         if (amp == std::string_view::npos) break;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/Crypto.h"
+
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -7,9 +10,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/platform/Crypto.h"
 
 namespace zentor::sim {
 

@@ -2,16 +2,16 @@
 
 // The life of a stand-in's HTTP server on 127.0.0.1: bind, serve here or on a thread of its
 // own, stop. Header-only, so each tool keeps its own small library.
+#include "ZentorCore/platform/NumberText.h"
+#include "tools/common/OptionError.h"
+
 #include <httplib.h>
-#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
-
-#include "ZentorCore/platform/NumberText.h"
-#include "tools/common/OptionError.h"
 
 namespace zentor::tools {
 

@@ -2,16 +2,15 @@
 
 // The main the local stand-in servers share: it serves until SIGINT or SIGTERM. Header-only,
 // so each tool keeps its own small library.
-#include <pthread.h>
+#include "ZentorCore/platform/NumberText.h"
+#include "tools/common/OptionError.h"
 
 #include <csignal>
 #include <iostream>
+#include <pthread.h>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "ZentorCore/platform/NumberText.h"
-#include "tools/common/OptionError.h"
 
 namespace zentor::tools {
 

@@ -1,8 +1,8 @@
 #include "tools/rc-sim/RcSimData.h"
 
-#include <unordered_map>
-
 #include "ZentorCore/platform/NumberText.h"
+
+#include <unordered_map>
 
 namespace zentor::rcsim {
 
@@ -69,7 +69,8 @@ RcNumbers RcSimData::organicDay(sys_days day) const {
     return numbers;
 }
 
-RcSimData::Series RcSimData::series(RcLevel level, sys_days from, sys_days to, const std::optional<std::string>& campaign,
+RcSimData::Series RcSimData::series(RcLevel level, sys_days from, sys_days to,
+                                    const std::optional<std::string>& campaign,
                                     const std::optional<std::string>& adGroup) const {
     Series out;
     for (sys_days day = from; day <= to; day += std::chrono::days(1)) out.days.push_back(day);
@@ -82,7 +83,9 @@ RcSimData::Series RcSimData::series(RcLevel level, sys_days from, sys_days to, c
         if (c == nullptr || g == nullptr || c->deleted || g->deleted) continue;
         if (campaign && c->name != *campaign) continue;
         if (adGroup && g->name != *adGroup) continue;
-        const std::string& name = level == RcLevel::campaign ? c->name : level == RcLevel::adGroup ? g->name : keyword.text;
+        const std::string& name = level == RcLevel::campaign  ? c->name
+                                  : level == RcLevel::adGroup ? g->name
+                                                              : keyword.text;
         auto [it, inserted] = index.try_emplace(name, out.names.size());
         if (inserted) out.names.push_back(name);
         keywords.emplace_back(&keyword, it->second);
@@ -125,7 +128,8 @@ std::string RcSimData::chartBody(const std::string& chart, const Series& s) cons
             body += R"({"display_name":)";
             appendQuoted(body, s.names[i]);
             if (i == 0)
-                body += R"(,"nested_measures":[{"display_name":"Revenue","unit":"$"},{"display_name":"Proceeds","unit":"$"}])";
+                body +=
+                    R"(,"nested_measures":[{"display_name":"Revenue","unit":"$"},{"display_name":"Proceeds","unit":"$"}])";
             body += '}';
         }
         body += R"(,{"display_name":"Total","is_total":true}],"values":[)";

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "tools/ads-sim/SimAccount.h"
+
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "tools/ads-sim/SimAccount.h"
 
 namespace zentor::rcsim {
 

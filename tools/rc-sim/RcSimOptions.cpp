@@ -31,20 +31,28 @@ RcSimOptions parseOptions(const std::vector<std::string>& arguments) {
             if (!value) throw OptionError(arg + " needs a whole number");
             return *value;
         };
-        if (arg == "--port") options.port = static_cast<int>(number());
-        else if (arg == "--seed") options.seed = static_cast<std::uint64_t>(number());
-        else if (arg == "--api-key") options.apiKeys.push_back(next());
-        else if (arg == "--client-id") options.clientId = next();
-        else if (arg == "--token-seconds") options.accessTokenSeconds = static_cast<int>(number());
-        else if (arg == "--deny-sign-in") options.denySignIn = true;
+        if (arg == "--port")
+            options.port = static_cast<int>(number());
+        else if (arg == "--seed")
+            options.seed = static_cast<std::uint64_t>(number());
+        else if (arg == "--api-key")
+            options.apiKeys.push_back(next());
+        else if (arg == "--client-id")
+            options.clientId = next();
+        else if (arg == "--token-seconds")
+            options.accessTokenSeconds = static_cast<int>(number());
+        else if (arg == "--deny-sign-in")
+            options.denySignIn = true;
         else if (arg == "--429-rate") {
             const auto rate = parseDouble(next());
             if (!rate) throw OptionError(arg + " needs a number");
             options.faults.rate429 = *rate;
-        }
-        else if (arg == "--retry-after") options.faults.retryAfterSeconds = static_cast<int>(number());
-        else if (arg == "--log") options.logPath = next();
-        else throw OptionError("unknown option " + arg);
+        } else if (arg == "--retry-after")
+            options.faults.retryAfterSeconds = static_cast<int>(number());
+        else if (arg == "--log")
+            options.logPath = next();
+        else
+            throw OptionError("unknown option " + arg);
     }
     return options;
 }

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "tools/ads-sim/Faults.h"
+#include "tools/ads-sim/SimAccount.h"
+#include "tools/common/OptionError.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "tools/ads-sim/Faults.h"
-#include "tools/ads-sim/SimAccount.h"
-#include "tools/common/OptionError.h"
 
 namespace zentor::rcsim {
 
@@ -17,13 +17,13 @@ using tools::OptionError;
 struct RcSimOptions {
     int port = 0;  // 0: any free port
     std::uint64_t seed = 1;
-    sim::SimSizes sizes{};  // of the ads-sim account whose names the numbers carry
+    sim::SimSizes sizes{};             // of the ads-sim account whose names the numbers carry
     std::vector<std::string> apiKeys;  // secret keys the API accepts
     std::string clientId = "vantiro-sim-client";
     int accessTokenSeconds = 3600;
-    int chartsPerMinute = 25;  // per project, then 429 with "retry-after"
-    bool denySignIn = false;   // the authorize page answers access_denied
-    sim::FaultOptions faults{};  // the same faults as ads-sim, on the API paths
+    int chartsPerMinute = 25;            // per project, then 429 with "retry-after"
+    bool denySignIn = false;             // the authorize page answers access_denied
+    sim::FaultOptions faults{};          // the same faults as ads-sim, on the API paths
     std::optional<std::string> logPath;  // one line per request: number, method, path, status, fault
     // Seconds for the chart window and token expiry; the monotonic clock when empty. Tests
     // give a clock that moves with their recorded waits.

@@ -1,13 +1,13 @@
 #include "tools/rc-sim/RcSimServer.h"
 
-#include <algorithm>
-#include <cmath>
-
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/platform/Crypto.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/PercentEncoding.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zentor::rcsim {
 
@@ -15,9 +15,7 @@ namespace {
 
 using nlohmann::json;
 
-std::chrono::sys_days todayUTC() {
-    return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-}
+std::chrono::sys_days todayUTC() { return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()); }
 
 void sendJSON(httplib::Response& response, int status, const json& body) {
     response.status = status;
@@ -62,33 +60,44 @@ RcSimServer::RcSimServer(RcSimOptions options, std::optional<std::chrono::sys_da
             sendJSON(r, 200, {{"items", {{{"id", projectId}, {"name", "Simulated Project"}}}}});
         });
     });
-    server_.http().Get(R"(/v2/projects/([^/]+)/apps)", [this](const httplib::Request& request, httplib::Response& response) {
-        serveAPI(request, response, [&](httplib::Response& r) {
-            if (request.matches[1] != projectId) return sendMessage(r, 404, "Project not found");
-            json items = json::array();
-            for (const auto& app : account_.apps)
-                items.push_back({{"id", "app_" + app.adamId}, {"name", app.name}, {"type", "app_store"},
-                                 {"app_store", {{"bundle_id", app.bundleId}}}});
-            items.push_back({{"id", "app_android"}, {"name", "Android"}, {"type", "play_store"},
-                             {"bundle_id", "com.simulated.android"}});
-            sendJSON(r, 200, {{"items", items}});
+    server_.http().Get(R"(/v2/projects/([^/]+)/apps)",
+                       [this](const httplib::Request& request, httplib::Response& response) {
+                           serveAPI(request, response, [&](httplib::Response& r) {
+                               if (request.matches[1] != projectId) return sendMessage(r, 404, "Project not found");
+                               json items = json::array();
+                               for (const auto& app : account_.apps)
+                                   items.push_back({{"id", "app_" + app.adamId},
+                                                    {"name", app.name},
+                                                    {"type", "app_store"},
+                                                    {"app_store", {{"bundle_id", app.bundleId}}}});
+                               items.push_back({{"id", "app_android"},
+                                                {"name", "Android"},
+                                                {"type", "play_store"},
+                                                {"bundle_id", "com.simulated.android"}});
+                               sendJSON(r, 200, {{"items", items}});
+                           });
+                       });
+    server_.http().Get(R"(/v2/projects/([^/]+)/charts/([^/]+)/options)", [this](const httplib::Request& request,
+                                                                                httplib::Response& response) {
+        serveAPI(request, response, [](httplib::Response& r) {
+            sendJSON(r, 200,
+                     {{"segments",
+                       {"country",
+                        {{"id", "apple_search_ads_campaign"}, {"display_name", "Apple Search Ads Campaign"}},
+                        {{"id", "apple_search_ads_ad_group"}, {"display_name", "Apple Search Ads Ad Group"}},
+                        {{"id", "apple_search_ads_keyword"}, {"display_name", "Apple Search Ads Keyword"}}}},
+                      {"filters", {{{"id", "apple_search_ads_campaign"}}, {{"id", "apple_search_ads_ad_group"}}}}});
         });
     });
-    server_.http().Get(R"(/v2/projects/([^/]+)/charts/([^/]+)/options)",
-                [this](const httplib::Request& request, httplib::Response& response) {
-                    serveAPI(request, response, [](httplib::Response& r) {
-                        sendJSON(r, 200, {{"segments", {"country", {{"id", "apple_search_ads_campaign"}, {"display_name", "Apple Search Ads Campaign"}},
-                                                        {{"id", "apple_search_ads_ad_group"}, {"display_name", "Apple Search Ads Ad Group"}},
-                                                        {{"id", "apple_search_ads_keyword"}, {"display_name", "Apple Search Ads Keyword"}}}},
-                                          {"filters", {{{"id", "apple_search_ads_campaign"}}, {{"id", "apple_search_ads_ad_group"}}}}});
-                    });
-                });
-    server_.http().Get(R"(/v2/projects/([^/]+)/charts/([^/]+))", [this](const httplib::Request& request, httplib::Response& response) {
-        serveAPI(request, response, [&](httplib::Response& r) { charts(request, r); });
-    });
-    server_.http().Get("/oauth2/authorize", [this](const httplib::Request& q, httplib::Response& r) { authorize(q, r); });
+    server_.http().Get(R"(/v2/projects/([^/]+)/charts/([^/]+))",
+                       [this](const httplib::Request& request, httplib::Response& response) {
+                           serveAPI(request, response, [&](httplib::Response& r) { charts(request, r); });
+                       });
+    server_.http().Get("/oauth2/authorize",
+                       [this](const httplib::Request& q, httplib::Response& r) { authorize(q, r); });
     server_.http().Post("/oauth2/token", [this](const httplib::Request& q, httplib::Response& r) { token(q, r); });
-    server_.http().Get("/oauth/callback.html", [this](const httplib::Request& q, httplib::Response& r) { callbackPage(q, r); });
+    server_.http().Get("/oauth/callback.html",
+                       [this](const httplib::Request& q, httplib::Response& r) { callbackPage(q, r); });
     server_.http().new_task_queue = [] { return new httplib::ThreadPool(8); };
     server_.http().set_keep_alive_timeout(1);
     server_.http().set_tcp_nodelay(true);
@@ -136,8 +145,10 @@ void RcSimServer::serveAPI(const httplib::Request& request, httplib::Response& r
             sendMessage(response, 401, "Token revoked");
             break;
         default:
-            if (!authorized(request)) sendMessage(response, 401, "Invalid API key or access token");
-            else handler(response);
+            if (!authorized(request))
+                sendMessage(response, 401, "Invalid API key or access token");
+            else
+                handler(response);
     }
     if (fault.kind == sim::FaultKind::malformed) {
         response.status = 200;
@@ -164,9 +175,12 @@ void RcSimServer::charts(const httplib::Request& request, httplib::Response& res
     }
     const std::string segment = param(request, "segment");
     RcLevel level;
-    if (segment == "apple_search_ads_campaign") level = RcLevel::campaign;
-    else if (segment == "apple_search_ads_ad_group") level = RcLevel::adGroup;
-    else if (segment == "apple_search_ads_keyword") level = RcLevel::keyword;
+    if (segment == "apple_search_ads_campaign")
+        level = RcLevel::campaign;
+    else if (segment == "apple_search_ads_ad_group")
+        level = RcLevel::adGroup;
+    else if (segment == "apple_search_ads_keyword")
+        level = RcLevel::keyword;
     else
         return sendMessage(response, 400,
                            "Unsupported segment. Supported segments: country, apple_search_ads_campaign, "
@@ -184,9 +198,12 @@ void RcSimServer::charts(const httplib::Request& request, httplib::Response& res
                 filter["values"].empty() || !filter["values"][0].is_string())
                 return sendMessage(response, 400, "Invalid filters");
             const auto value = filter["values"][0].get<std::string>();
-            if (filter.value("name", "") == "apple_search_ads_campaign") campaign = value;
-            else if (filter.value("name", "") == "apple_search_ads_ad_group") adGroup = value;
-            else return sendMessage(response, 400, "Unsupported filter");
+            if (filter.value("name", "") == "apple_search_ads_campaign")
+                campaign = value;
+            else if (filter.value("name", "") == "apple_search_ads_ad_group")
+                adGroup = value;
+            else
+                return sendMessage(response, 400, "Unsupported filter");
         }
     }
     const auto series = data_.series(level, *from, *to, campaign, adGroup);
@@ -291,8 +308,8 @@ void RcSimServer::callbackPage(const httplib::Request& request, httplib::Respons
 void RcSimServer::log(std::int64_t number, const httplib::Request& request, int status, sim::FaultKind fault) {
     if (!log_) return;
     // The path only: queries may carry campaign names, headers carry keys and tokens.
-    const std::string line = formatInt(number) + " " + request.method + " " + request.path + " status=" +
-                             formatInt(status) + " fault=" + std::string(sim::faultName(fault)) + "\n";
+    const std::string line = formatInt(number) + " " + request.method + " " + request.path +
+                             " status=" + formatInt(status) + " fault=" + std::string(sim::faultName(fault)) + "\n";
     std::lock_guard lock(mutex_);
     std::fwrite(line.data(), 1, line.size(), log_);
     std::fflush(log_);

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "tools/ads-sim/SimAccount.h"
+#include "tools/common/LoopbackServer.h"
+#include "tools/rc-sim/RcSimData.h"
+#include "tools/rc-sim/RcSimOptions.h"
+
 #include <httplib.h>
 
 #include <atomic>
@@ -12,11 +17,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "tools/ads-sim/SimAccount.h"
-#include "tools/rc-sim/RcSimData.h"
-#include "tools/rc-sim/RcSimOptions.h"
-#include "tools/common/LoopbackServer.h"
 
 namespace zentor::rcsim {
 
@@ -36,7 +36,7 @@ public:
     // Binds 127.0.0.1 on the options' port (any free one for 0) and gives the port; at most
     // once. OptionError when the port cannot be bound.
     int bind() { return server_.bind(); }
-    void start() { server_.start(); }  // bind() when needed, then serves on a thread of its own
+    void start() { server_.start(); }    // bind() when needed, then serves on a thread of its own
     void listen() { server_.listen(); }  // serves on this thread until stop(); bind() first
     void stop() { server_.stop(); }
     int port() const { return server_.port(); }

@@ -4,6 +4,5 @@
 
 int main(int argc, char** argv) {
     using namespace zentor::supportsim;
-    return zentor::tools::serveUntilSignal<SupportSimServer>("support-sim", argc, argv, parseOptions,
-                                                                          usageText);
+    return zentor::tools::serveUntilSignal<SupportSimServer>("support-sim", argc, argv, parseOptions, usageText);
 }

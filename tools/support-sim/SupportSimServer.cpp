@@ -1,11 +1,11 @@
 #include "tools/support-sim/SupportSimServer.h"
 
-#include <chrono>
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/Unicode.h"
 
 #include <nlohmann/json.hpp>
 
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/platform/Unicode.h"
+#include <chrono>
 
 namespace zentor::supportsim {
 
@@ -15,8 +15,7 @@ std::string RecordedRequest::header(const std::string& name) const {
     return first != last ? first->second : std::string();
 }
 
-SupportSimServer::SupportSimServer(SupportSimOptions options)
-    : options_(std::move(options)), server_(options_.port) {
+SupportSimServer::SupportSimServer(SupportSimOptions options) : options_(std::move(options)), server_(options_.port) {
     httplib::Server& http = server_.http();
     http.Post("/feedback", [this](const httplib::Request& request, httplib::Response& response) {
         serve("feedback", request, response);

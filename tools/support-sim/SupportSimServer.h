@@ -1,5 +1,8 @@
 #pragma once
 
+#include "tools/common/LoopbackServer.h"
+#include "tools/support-sim/SupportSimOptions.h"
+
 #include <httplib.h>
 
 #include <atomic>
@@ -9,9 +12,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "tools/common/LoopbackServer.h"
-#include "tools/support-sim/SupportSimOptions.h"
 
 namespace zentor::supportsim {
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ZentorCore/drill/DrillCache.h"
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/Days.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -7,10 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/platform/Days.h"
-#include "ZentorCore/drill/DrillCache.h"
 
 class QThreadPool;
 

@@ -1,8 +1,7 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 
-#include <utility>
-
-#include <nlohmann/json.hpp>
+#include <QThreadPool>
+#include <QTimer>
 
 #include "Zentor/campaigns/model/DrillRowNames.h"
 #include "Zentor/foundation/AssignIfChanged.h"
@@ -13,8 +12,9 @@
 #include "ZentorCore/drill/DrillDownBuilder.h"
 #include "ZentorCore/platform/UserDefaults.h"
 
-#include <QThreadPool>
-#include <QTimer>
+#include <nlohmann/json.hpp>
+
+#include <utility>
 
 namespace zentor {
 
@@ -37,8 +37,10 @@ std::string CampaignsModel::rawValue(Segment segment) {
 }
 
 CampaignsModel::CampaignsModel(CampaignsDependencies dependencies, QObject* parent)
-    : QObject(parent), deps_(std::move(dependencies)),
-      defaults_(deps_.defaults ? deps_.defaults : std::make_shared<InMemoryDefaults>()), mask_(deps_.mask),
+    : QObject(parent),
+      deps_(std::move(dependencies)),
+      defaults_(deps_.defaults ? deps_.defaults : std::make_shared<InMemoryDefaults>()),
+      mask_(deps_.mask),
       cache_(deps_.cacheDirectory, deps_.clock) {
     // A fixed size, not one thread a CPU: on a one-CPU machine a slow revenue load would
     // otherwise hold every cache read queued behind it.

@@ -1,5 +1,30 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+
+#include "Zentor/campaigns/model/CampaignsDependencies.h"
+#include "ZentorCore/api/Money.h"
+#include "ZentorCore/drill/ColumnAvailability.h"
+#include "ZentorCore/drill/DrillCache.h"
+#include "ZentorCore/drill/DrillColumn.h"
+#include "ZentorCore/drill/DrillFilters.h"
+#include "ZentorCore/drill/DrillLoad.h"
+#include "ZentorCore/drill/DrillRoute.h"
+#include "ZentorCore/drill/DrillRow.h"
+#include "ZentorCore/drill/DrillRowSort.h"
+#include "ZentorCore/drill/DrillTree.h"
+#include "ZentorCore/drill/KeywordStatusIndex.h"
+#include "ZentorCore/drill/NavHistory.h"
+#include "ZentorCore/platform/Days.h"
+#include "ZentorCore/rank/DailyShareIndex.h"
+#include "ZentorCore/rank/RankModel.h"
+#include "ZentorCore/rank/ReportRange.h"
+#include "ZentorCore/rank/ZentorService.h"
+#include "ZentorCore/revenuecat/RevenueCatAttribution.h"
+#include "ZentorCore/revenuecat/RevenueCatChoice.h"
+#include "ZentorCore/revenuecat/RevenueCatTarget.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -8,32 +33,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <QObject>
-#include <QPointer>
-
-#include "Zentor/campaigns/model/CampaignsDependencies.h"
-
-#include "ZentorCore/api/Money.h"
-#include "ZentorCore/drill/DrillColumn.h"
-#include "ZentorCore/drill/ColumnAvailability.h"
-#include "ZentorCore/drill/DrillFilters.h"
-#include "ZentorCore/drill/DrillRow.h"
-#include "ZentorCore/drill/DrillRowSort.h"
-#include "ZentorCore/drill/DrillRoute.h"
-#include "ZentorCore/drill/DrillTree.h"
-#include "ZentorCore/drill/KeywordStatusIndex.h"
-#include "ZentorCore/drill/NavHistory.h"
-#include "ZentorCore/platform/Days.h"
-#include "ZentorCore/drill/DrillLoad.h"
-#include "ZentorCore/rank/DailyShareIndex.h"
-#include "ZentorCore/drill/DrillCache.h"
-#include "ZentorCore/rank/RankModel.h"
-#include "ZentorCore/rank/ReportRange.h"
-#include "ZentorCore/rank/ZentorService.h"
-#include "ZentorCore/revenuecat/RevenueCatAttribution.h"
-#include "ZentorCore/revenuecat/RevenueCatChoice.h"
-#include "ZentorCore/revenuecat/RevenueCatTarget.h"
 
 class QThreadPool;
 class QTimer;

@@ -1,13 +1,12 @@
 // The column choices of the drill tables, per screen kind: read once when the model is made,
 // written the moment the user changes one.
 #include "Zentor/campaigns/model/CampaignsModel.h"
-
-#include <cmath>
+#include "ZentorCore/drill/ColumnLayout.h"
+#include "ZentorCore/platform/UserDefaults.h"
 
 #include <nlohmann/json.hpp>
 
-#include "ZentorCore/drill/ColumnLayout.h"
-#include "ZentorCore/platform/UserDefaults.h"
+#include <cmath>
 
 namespace zentor {
 

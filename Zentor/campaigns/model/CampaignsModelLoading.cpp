@@ -1,17 +1,16 @@
 // How the drill-down gets from the disk cache and Apple Ads into the model: a restore, the
 // two-phase full load (campaigns first, then the children of the active ones), single
 // campaigns and "Load the rest" on demand, the coalesced publication and the cache writes.
-#include "Zentor/campaigns/model/CampaignsModel.h"
-
-#include <utility>
-
 #include <QThreadPool>
 #include <QTimer>
 
+#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/DrillLoader.h"
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "ZentorCore/platform/ErrorPtr.h"
+
+#include <utility>
 
 namespace zentor {
 
@@ -55,23 +54,23 @@ void CampaignsModel::saveCache() {
     // The writer reads the published tree itself rather than a copy made here: a large tree
     // takes milliseconds to copy, and the tree is never changed, only replaced. Only keywords
     // showing a test bid need a changed copy, which the writer makes.
-    startOnPool(cacheWriter_.get(), [cache = cache_, tree = published_, savedAt = deps_.clock(),
-                                     range = *currentRange_, warnings = warnings_, key = *cacheKey_,
-                                     realBids = realBids_, testBids = testBids_] {
-        try {
-            const std::vector<CampaignNode>& campaigns = (*tree)->campaigns;
-            if (realBids.empty()) {
-                cache.save(savedAt, range, campaigns, warnings, key);
-            } else {
-                // A test bid is never stored: the next start would show it as the keyword's own.
-                std::vector<CampaignNode> real = campaigns;
-                for (CampaignNode& campaign : real) putBackRealBids(campaign, realBids, testBids);
-                cache.save(savedAt, range, real, warnings, key);
-            }
-        } catch (const std::exception&) {
-            // A failed write leaves the earlier file; the tree on screen is unaffected.
-        }
-    });
+    startOnPool(cacheWriter_.get(),
+                [cache = cache_, tree = published_, savedAt = deps_.clock(), range = *currentRange_,
+                 warnings = warnings_, key = *cacheKey_, realBids = realBids_, testBids = testBids_] {
+                    try {
+                        const std::vector<CampaignNode>& campaigns = (*tree)->campaigns;
+                        if (realBids.empty()) {
+                            cache.save(savedAt, range, campaigns, warnings, key);
+                        } else {
+                            // A test bid is never stored: the next start would show it as the keyword's own.
+                            std::vector<CampaignNode> real = campaigns;
+                            for (CampaignNode& campaign : real) putBackRealBids(campaign, realBids, testBids);
+                            cache.save(savedAt, range, real, warnings, key);
+                        }
+                    } catch (const std::exception&) {
+                        // A failed write leaves the earlier file; the tree on screen is unaffected.
+                    }
+                });
 }
 
 void CampaignsModel::waitForCacheWrites() { cacheWriter_->waitForDone(); }
@@ -285,8 +284,8 @@ void CampaignsModel::handle(const DrillLoadEvent& event, std::uint64_t generatio
         std::set<std::int64_t> failed = failedIds_;
         failed.insert(failure->campaign.id);
         setFailedIds(std::move(failed));
-        warnings_.push_back("Could not load the ad groups and keywords of " + failure->campaign.name +
-                            ": " + failure->description);
+        warnings_.push_back("Could not load the ad groups and keywords of " + failure->campaign.name + ": " +
+                            failure->description);
     } else {
         const auto& loaded = std::get<LoadedCampaign>(event);
         CampaignNode& node = nodes_[loaded.node.id] = loaded.node;
@@ -302,9 +301,9 @@ void CampaignsModel::handle(const DrillLoadEvent& event, std::uint64_t generatio
 }
 
 void CampaignsModel::updateProgress() {
-    setProgress(CheckProgress{activeDone_, std::max<std::int64_t>(activeTotal_, 1),
-                              "Loaded " + std::to_string(activeDone_) + " of " + std::to_string(activeTotal_) +
-                                  " active campaigns"});
+    setProgress(CheckProgress{
+        activeDone_, std::max<std::int64_t>(activeTotal_, 1),
+        "Loaded " + std::to_string(activeDone_) + " of " + std::to_string(activeTotal_) + " active campaigns"});
     if (activeDone_ < activeTotal_) {
         setDetailText("Loading details \u00b7 " + std::to_string(activeDone_) + " of " + std::to_string(activeTotal_));
     } else {

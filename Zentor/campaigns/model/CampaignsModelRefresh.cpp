@@ -1,9 +1,8 @@
 // Whether the shown drill-down can stay, the disk cache can serve or Apple Ads must be read;
 // the automatic refresh of data older than 6 hours; the note after a manual refresh.
-#include "Zentor/campaigns/model/CampaignsModel.h"
-
 #include <QTimer>
 
+#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "ZentorCore/drill/TotalsItem.h"
 
 namespace zentor {
@@ -34,9 +33,9 @@ void CampaignsModel::refresh(bool force, bool automatic, Done done) {
         }
         restore(key, [this, key, done = std::move(done)](Restored outcome) mutable {
             switch (outcome) {
-            case Restored::shown: autoRefreshIfStale(deps_.clock(), std::move(done)); return;
-            case Restored::missing: startLoad(key, false, false, std::move(done)); return;
-            case Restored::overtaken: break;
+                case Restored::shown: autoRefreshIfStale(deps_.clock(), std::move(done)); return;
+                case Restored::missing: startLoad(key, false, false, std::move(done)); return;
+                case Restored::overtaken: break;
             }
             // A newer restore or load serves the range chosen since.
             if (done) done();

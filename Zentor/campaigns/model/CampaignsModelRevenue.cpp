@@ -1,10 +1,9 @@
 // The RevenueCat join: the attribution of the shown app and range, kept per range and choice,
 // joined into the tree on every read, and the keyword revenue of one campaign on demand.
-#include "Zentor/campaigns/model/CampaignsModel.h"
-
 #include <QPointer>
 #include <QThreadPool>
 
+#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/revenuecat/model/RevenueCatConnection.h"
@@ -28,12 +27,12 @@ struct AttributionAnswer {
 
 std::string CampaignsModel::RCState::word() const {
     switch (kind) {
-    case Kind::failed: return "failed";
-    case Kind::off: return "off";
-    case Kind::loading: return "loading";
-    case Kind::ready: return "ready";
-    case Kind::needsChoice: return "choice";
-    case Kind::attributionNotSetUp: return "notsetup";
+        case Kind::failed: return "failed";
+        case Kind::off: return "off";
+        case Kind::loading: return "loading";
+        case Kind::ready: return "ready";
+        case Kind::needsChoice: return "choice";
+        case Kind::attributionNotSetUp: return "notsetup";
     }
     return "off";
 }
@@ -52,12 +51,12 @@ bool CampaignsModel::revenueLoading(bool keywords) const {
 
 std::string CampaignsModel::revenueReason() const {
     switch (rcState_.kind) {
-    case RCState::Kind::off: return "Connect RevenueCat";
-    case RCState::Kind::loading: return "Loading RevenueCat\u2026";
-    case RCState::Kind::ready: return "No RevenueCat data in this period";
-    case RCState::Kind::needsChoice: return "Choose the RevenueCat project";
-    case RCState::Kind::attributionNotSetUp: return "Apple Ads is not connected in RevenueCat";
-    case RCState::Kind::failed: return "RevenueCat could not be read";
+        case RCState::Kind::off: return "Connect RevenueCat";
+        case RCState::Kind::loading: return "Loading RevenueCat\u2026";
+        case RCState::Kind::ready: return "No RevenueCat data in this period";
+        case RCState::Kind::needsChoice: return "Choose the RevenueCat project";
+        case RCState::Kind::attributionNotSetUp: return "Apple Ads is not connected in RevenueCat";
+        case RCState::Kind::failed: return "RevenueCat could not be read";
     }
     return "Connect RevenueCat";
 }
@@ -117,8 +116,7 @@ void CampaignsModel::loadRevenue(const DayRange& range, bool force) {
     });
 }
 
-void CampaignsModel::connectionRead(std::uint64_t generation, DayRange range, bool connected,
-                                    RevenueCatChoice choice) {
+void CampaignsModel::connectionRead(std::uint64_t generation, DayRange range, bool connected, RevenueCatChoice choice) {
     if (generation != rcGeneration_) return;
     if (!connected || choice.kind == RevenueCatChoice::Kind::none) {
         setRcConfigured(false);
@@ -152,7 +150,8 @@ void CampaignsModel::fetchAttribution(std::uint64_t generation, DayRange range, 
     if (generation != rcGeneration_) return;
     const std::optional<std::string> appName = deps_.appName ? std::optional(deps_.appName()) : std::nullopt;
     const std::stop_token stop = rcStop_.get_token();
-    const auto apply = [this, generation, key, choice, bundleId, connection = deps_.revenueCat](AttributionAnswer answer) {
+    const auto apply = [this, generation, key, choice, bundleId,
+                        connection = deps_.revenueCat](AttributionAnswer answer) {
         if (generation != rcGeneration_) return;
         if (answer.error) {
             if (isCancellation(answer.error)) return endRevenueLoad();
@@ -169,33 +168,35 @@ void CampaignsModel::fetchAttribution(std::uint64_t generation, DayRange range, 
             return endRevenueLoad();
         }
         switch (answer.match.kind) {
-        case RevenueCatMatch::Kind::target:
-            rcTarget_ = answer.match.target;
-            rcCache_[key] = *answer.attribution;
-            setAttribution(answer.attribution);
-            setRcNote(answer.attribution->notes.empty() ? std::nullopt
-                                                        : std::optional(answer.attribution->notes.front()));
-            setRcState(RCState::of(RCState::Kind::ready));
-            break;
-        case RevenueCatMatch::Kind::needsChoice: setRcState(RCState::of(RCState::Kind::needsChoice)); break;
-        case RevenueCatMatch::Kind::disabled:
-            setRcConfigured(false);
-            setRcState(RCState::of(RCState::Kind::off));
-            break;
-        case RevenueCatMatch::Kind::notFound: {
-            const std::string pick = "This app was not found in your RevenueCat projects. Pick it in Settings > "
-                                     "RevenueCat.";
-            if (bundleId)
-                setRcState(RCState::failed(pick, "bundle id " + *bundleId));
-            else if (choice.kind != RevenueCatChoice::Kind::automatic)
-                setRcState(RCState::failed(pick, std::nullopt));
-            else
-                setRcState(RCState::failed("Vantiro could not find this app's bundle id in the App Store, so it "
-                                           "cannot be matched to a RevenueCat app. Pick it in Settings > "
-                                           "RevenueCat.",
-                                           std::nullopt));
-            break;
-        }
+            case RevenueCatMatch::Kind::target:
+                rcTarget_ = answer.match.target;
+                rcCache_[key] = *answer.attribution;
+                setAttribution(answer.attribution);
+                setRcNote(answer.attribution->notes.empty() ? std::nullopt
+                                                            : std::optional(answer.attribution->notes.front()));
+                setRcState(RCState::of(RCState::Kind::ready));
+                break;
+            case RevenueCatMatch::Kind::needsChoice: setRcState(RCState::of(RCState::Kind::needsChoice)); break;
+            case RevenueCatMatch::Kind::disabled:
+                setRcConfigured(false);
+                setRcState(RCState::of(RCState::Kind::off));
+                break;
+            case RevenueCatMatch::Kind::notFound: {
+                const std::string pick =
+                    "This app was not found in your RevenueCat projects. Pick it in Settings > "
+                    "RevenueCat.";
+                if (bundleId)
+                    setRcState(RCState::failed(pick, "bundle id " + *bundleId));
+                else if (choice.kind != RevenueCatChoice::Kind::automatic)
+                    setRcState(RCState::failed(pick, std::nullopt));
+                else
+                    setRcState(
+                        RCState::failed("Vantiro could not find this app's bundle id in the App Store, so it "
+                                        "cannot be matched to a RevenueCat app. Pick it in Settings > "
+                                        "RevenueCat.",
+                                        std::nullopt));
+                break;
+            }
         }
         endRevenueLoad();
     };

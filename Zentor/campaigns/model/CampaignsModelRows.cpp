@@ -1,13 +1,12 @@
 // The rows and look-ups the campaign screens read. Nothing is kept between calls: every call
 // joins, filters and searches the shown result anew.
 #include "Zentor/campaigns/model/CampaignsModel.h"
-
-#include <algorithm>
-
+#include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/drill/DrillRows.h"
-#include "Zentor/foundation/AssignIfChanged.h"
 #include "ZentorCore/drill/KeywordCoverage.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -57,8 +56,7 @@ std::optional<CampaignNode> CampaignsModel::campaign(std::int64_t campaignId) co
     return DrillRows::statusFiltered(*findCampaign(joined, campaignId), filters_);
 }
 
-const CampaignNode* CampaignsModel::shownCampaign(std::int64_t campaignId,
-                                                 std::optional<CampaignNode>& holder) const {
+const CampaignNode* CampaignsModel::shownCampaign(std::int64_t campaignId, std::optional<CampaignNode>& holder) const {
     if (!result()) return nullptr;
     const CampaignNode* found = findCampaign(result()->campaigns, campaignId);
     if (!found) return nullptr;

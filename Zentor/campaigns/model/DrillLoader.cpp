@@ -15,23 +15,23 @@ public:
 
     void overview(const std::string& adamId, const DayRange& range, std::stop_token stop, OverviewDone done,
                   Failed failed) override {
-        startOnPool(pool_, [service = service_, adamId, range, stop, done = std::move(done),
-                            failed = std::move(failed)] {
-            DrillOverview answer;
-            try {
-                answer = service.drillOverview(adamId, range, stop);
-            } catch (...) {
-                failed(std::current_exception());
-                return;
-            }
-            done(std::move(answer));
-        });
+        startOnPool(pool_,
+                    [service = service_, adamId, range, stop, done = std::move(done), failed = std::move(failed)] {
+                        DrillOverview answer;
+                        try {
+                            answer = service.drillOverview(adamId, range, stop);
+                        } catch (...) {
+                            failed(std::current_exception());
+                            return;
+                        }
+                        done(std::move(answer));
+                    });
     }
 
-    void children(std::vector<Campaign> campaigns, DrillOverview overview, std::stop_token stop,
-                  EventHandler onEvent, std::function<void()> finished) override {
-        startOnPool(pool_, [service = service_, campaigns = std::move(campaigns), overview = std::move(overview),
-                            stop, onEvent = std::move(onEvent), finished = std::move(finished)] {
+    void children(std::vector<Campaign> campaigns, DrillOverview overview, std::stop_token stop, EventHandler onEvent,
+                  std::function<void()> finished) override {
+        startOnPool(pool_, [service = service_, campaigns = std::move(campaigns), overview = std::move(overview), stop,
+                            onEvent = std::move(onEvent), finished = std::move(finished)] {
             service.loadDrillChildren(campaigns, overview, DrillService::drillConcurrency, onEvent, stop);
             finished();
         });

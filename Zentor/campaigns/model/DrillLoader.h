@@ -1,14 +1,14 @@
 #pragma once
 
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/drill/DrillLoad.h"
+
 #include <exception>
 #include <functional>
 #include <memory>
 #include <stop_token>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/AdsAPIClient.h"
-#include "ZentorCore/drill/DrillLoad.h"
 
 class QThreadPool;
 

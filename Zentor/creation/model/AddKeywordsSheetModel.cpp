@@ -28,15 +28,16 @@ void AddKeywordsSheetModel::recompute() {
     const auto& campaigns = loadedCampaigns();
     target_ = AddKeywordsDerivation::target(state_, campaigns, account);
     loadChildrenOf(target_.effectiveCampaignId);
-    if (!hasParse_ || parsedText_ != state_.text || parsedMatch_ != state_.defaultMatch || !(parsedTarget_ == target_)) {
+    if (!hasParse_ || parsedText_ != state_.text || parsedMatch_ != state_.defaultMatch ||
+        !(parsedTarget_ == target_)) {
         parsed_ = AddKeywordsDerivation::parse(state_.text, state_.defaultMatch, target_);
         parsedText_ = state_.text;
         parsedMatch_ = state_.defaultMatch;
         parsedTarget_ = target_;
         hasParse_ = true;
     }
-    derived_ = AddKeywordsDerivation::derive(state_, campaigns, target_, parsed_,
-                                             childrenFailed(target_.effectiveCampaignId));
+    derived_ =
+        AddKeywordsDerivation::derive(state_, campaigns, target_, parsed_, childrenFailed(target_.effectiveCampaignId));
     output_ = {derived_.plan, derived_.formHint, derived_.createTitle, target_.knownCurrency};
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-
 #include "Zentor/creation/model/CreateRequest.h"
 #include "Zentor/creation/model/CreateSheetModel.h"
 #include "Zentor/creation/model/ExistingNegativesReader.h"
 #include "ZentorCore/creation/AddNegativesDerivation.h"
+
+#include <functional>
 
 namespace zentor {
 

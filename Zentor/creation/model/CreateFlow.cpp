@@ -1,7 +1,5 @@
 #include "Zentor/creation/model/CreateFlow.h"
 
-#include <utility>
-
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/session/AppSession.h"
@@ -11,18 +9,16 @@
 #include "ZentorCore/creation/CreationRunner.h"
 #include "ZentorCore/creation/LiveCampaignCreator.h"
 
+#include <utility>
+
 namespace zentor {
 
 std::optional<CreateFlow::Step> CreateFlow::stepFromRaw(int raw) {
     switch (raw) {
-    case 0:
-        return Step::form;
-    case 1:
-        return Step::review;
-    case 2:
-        return Step::result;
-    default:
-        return std::nullopt;
+        case 0: return Step::form;
+        case 1: return Step::review;
+        case 2: return Step::result;
+        default: return std::nullopt;
     }
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-
 #include <QObject>
 #include <QPointer>
 
 #include "ZentorCore/creation/CreationPlan.h"
 #include "ZentorCore/creation/CreationReport.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace zentor {
 

@@ -40,19 +40,18 @@ std::vector<CreateMenuEntry> CreateRowMenuItems::entries(const DrillRow& row, co
                                                          std::size_t rowCount) {
     std::vector<CreateMenuEntry> entries;
     switch (row.level) {
-    case DrillRow::Level::campaign:
-        entries = {entry(kNewAdGroup, CreateKind::adGroup, row.entityId),
-                   entry(kAddNegatives, CreateKind::negatives, row.entityId)};
-        break;
-    case DrillRow::Level::adGroup: {
-        // Worked out now: the entry keeps the campaign known when the menu opened.
-        const std::optional<std::int64_t> campaignId = campaignIdOfAdGroup(row.entityId, session);
-        entries = {entry(kAddKeywords, CreateKind::keywords, campaignId, row.entityId),
-                   entry(kAddNegatives, CreateKind::negatives, campaignId, row.entityId)};
-        break;
-    }
-    case DrillRow::Level::keyword:
-        break;
+        case DrillRow::Level::campaign:
+            entries = {entry(kNewAdGroup, CreateKind::adGroup, row.entityId),
+                       entry(kAddNegatives, CreateKind::negatives, row.entityId)};
+            break;
+        case DrillRow::Level::adGroup: {
+            // Worked out now: the entry keeps the campaign known when the menu opened.
+            const std::optional<std::int64_t> campaignId = campaignIdOfAdGroup(row.entityId, session);
+            entries = {entry(kAddKeywords, CreateKind::keywords, campaignId, row.entityId),
+                       entry(kAddNegatives, CreateKind::negatives, campaignId, row.entityId)};
+            break;
+        }
+        case DrillRow::Level::keyword: break;
     }
     for (CreateMenuEntry& each : entries) each.enabled = rowCount == 1;
     return entries;

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <optional>
-#include <vector>
-
 #include <QString>
 
 #include "Zentor/creation/model/CreateRequest.h"
 #include "Zentor/look/MenuEntries.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace zentor {
 

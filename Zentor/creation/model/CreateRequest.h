@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QUuid>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <QUuid>
 
 namespace zentor {
 

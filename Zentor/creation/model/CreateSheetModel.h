@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QObject>
 #include <QPointer>
 
 #include "ZentorCore/creation/CreationPlan.h"
 #include "ZentorCore/drill/DrillTree.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QTimer;
 

@@ -18,13 +18,12 @@ CreateSheetText::Mask keywords(NameMask* mask) {
 Status footerStatus(CreateFlow::Step step, bool hasPlan, const std::string& formHint, std::size_t problems,
                     const std::optional<CreationReport>& report) {
     switch (step) {
-    case CreateFlow::Step::form:
-        return {hasPlan ? "Next: review what will be created. Nothing is sent yet." : formHint, false};
-    case CreateFlow::Step::review:
-        if (problems == 0) return {};
-        return {CreateSheetText::counted(static_cast<std::int64_t>(problems), "problem") + " to fix", true};
-    case CreateFlow::Step::result:
-        break;
+        case CreateFlow::Step::form:
+            return {hasPlan ? "Next: review what will be created. Nothing is sent yet." : formHint, false};
+        case CreateFlow::Step::review:
+            if (problems == 0) return {};
+            return {CreateSheetText::counted(static_cast<std::int64_t>(problems), "problem") + " to fix", true};
+        case CreateFlow::Step::result: break;
     }
     if (!report) return {};
     if (CreateSheetText::outcomeOf(*report) == CreateSheetText::Outcome::allWorked) {

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "Zentor/creation/model/CreateFlow.h"
+#include "ZentorCore/creation/CreateSheetText.h"
+#include "ZentorCore/drill/DrillTree.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "Zentor/creation/model/CreateFlow.h"
-#include "ZentorCore/creation/CreateSheetText.h"
-#include "ZentorCore/drill/DrillTree.h"
 
 namespace zentor {
 

@@ -1,10 +1,10 @@
 #include "Zentor/creation/model/ExistingNegativesReader.h"
 
-#include <exception>
-#include <utility>
-
 #include "Zentor/foundation/MainThreadHop.h"
 #include "ZentorCore/api/AdsAPIClient.h"
+
+#include <exception>
+#include <utility>
 
 namespace zentor {
 

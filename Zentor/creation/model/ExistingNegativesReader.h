@@ -1,16 +1,16 @@
 #pragma once
 
+#include <QObject>
+
+#include "ZentorCore/api/ExistingKeywordRef.h"
+#include "ZentorCore/creation/AddNegativesDerivation.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
-
-#include <QObject>
-
-#include "ZentorCore/api/ExistingKeywordRef.h"
-#include "ZentorCore/creation/AddNegativesDerivation.h"
 
 class QThreadPool;
 

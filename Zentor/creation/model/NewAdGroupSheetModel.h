@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-
 #include "Zentor/creation/model/CreateRequest.h"
 #include "Zentor/creation/model/CreateSheetModel.h"
 #include "ZentorCore/creation/NewAdGroupDerivation.h"
+
+#include <functional>
 
 namespace zentor {
 

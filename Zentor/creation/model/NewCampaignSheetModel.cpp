@@ -5,8 +5,7 @@
 
 namespace zentor {
 
-NewCampaignSheetModel::NewCampaignSheetModel(AppSession* session, QObject* parent)
-    : CreateSheetModel(session, parent) {
+NewCampaignSheetModel::NewCampaignSheetModel(AppSession* session, QObject* parent) : CreateSheetModel(session, parent) {
     if (session) state_.countries = defaultCountry(*session);
     recomputeNow();
 }

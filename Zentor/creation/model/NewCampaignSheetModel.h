@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "Zentor/creation/model/CreateSheetModel.h"
 #include "ZentorCore/creation/KeywordParseResult.h"
 #include "ZentorCore/creation/NewCampaignDerivation.h"
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace zentor {
 

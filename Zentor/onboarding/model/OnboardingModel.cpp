@@ -1,9 +1,5 @@
 #include "Zentor/onboarding/model/OnboardingModel.h"
 
-#include <exception>
-#include <system_error>
-#include <utility>
-
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QString>
@@ -15,14 +11,15 @@
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Unicode.h"
 
+#include <exception>
+#include <system_error>
+#include <utility>
+
 namespace zentor {
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-    return QString::fromStdString(text).trimmed().toStdString();
-}
-
+std::string trimmed(const std::string& text) { return QString::fromStdString(text).trimmed().toStdString(); }
 
 struct FileText {
     std::optional<std::string> text;
@@ -45,13 +42,14 @@ const std::vector<OnboardingModel::Mode>& OnboardingModel::allModes() {
 }
 
 OnboardingModel::OnboardingModel(AppModel* model, std::filesystem::path configDirectory, QObject* parent)
-    : QObject(parent), model_(model), configDirectory_(std::move(configDirectory)), pool_(std::make_unique<QThreadPool>()) {
+    : QObject(parent),
+      model_(model),
+      configDirectory_(std::move(configDirectory)),
+      pool_(std::make_unique<QThreadPool>()) {
     pool_->setMaxThreadCount(1);
 }
 
-OnboardingModel::~OnboardingModel() {
-    pool_->waitForDone();
-}
+OnboardingModel::~OnboardingModel() { pool_->waitForDone(); }
 
 std::filesystem::path OnboardingModel::configDirectory() const {
     return configDirectory_.empty() ? FileCredentialStore::defaultDirectory() : configDirectory_;
@@ -70,17 +68,11 @@ std::optional<Credentials> OnboardingModel::credentials() const {
     return credentials;
 }
 
-bool OnboardingModel::canTest() const {
-    return credentials().has_value() && test_.kind != Test::Kind::running;
-}
+bool OnboardingModel::canTest() const { return credentials().has_value() && test_.kind != Test::Kind::running; }
 
-bool OnboardingModel::canSave() const {
-    return test_.kind == Test::Kind::ok && !saving_;
-}
+bool OnboardingModel::canSave() const { return test_.kind == Test::Kind::ok && !saving_; }
 
-bool OnboardingModel::cancelOffered() const {
-    return model_ && model_->hasCredentials();
-}
+bool OnboardingModel::cancelOffered() const { return model_ && model_->hasCredentials(); }
 
 void OnboardingModel::setTest(Test test) {
     if (test == test_ && !saveFailure_) return;

@@ -1,17 +1,17 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+
+#include "ZentorCore/api/Credentials.h"
+#include "ZentorCore/api/GeneratedKeyPair.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QObject>
-#include <QPointer>
-
-#include "ZentorCore/api/Credentials.h"
-#include "ZentorCore/api/GeneratedKeyPair.h"
 
 class QThreadPool;
 

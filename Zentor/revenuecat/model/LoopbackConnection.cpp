@@ -1,12 +1,11 @@
 #include "Zentor/revenuecat/model/LoopbackConnection.h"
 
+#include <QSocketNotifier>
+
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <cerrno>
-
-#include <QSocketNotifier>
 
 namespace zentor {
 
@@ -102,8 +101,7 @@ void LoopbackConnection::close() {
     // Bytes left unread would make the close a reset, which can destroy the answer before the
     // peer has read it; what is already here is taken and dropped first.
     char drain[4096];
-    for (int i = 0; i < 16 && ::recv(descriptor_, drain, sizeof drain, MSG_DONTWAIT) > 0; ++i) {
-    }
+    for (int i = 0; i < 16 && ::recv(descriptor_, drain, sizeof drain, MSG_DONTWAIT) > 0; ++i) {}
     ::close(descriptor_);
     descriptor_ = -1;
     pending_.clear();

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "ZentorCore/revenuecat/RevenueCatAttribution.h"
+#include "ZentorCore/revenuecat/RevenueCatChoice.h"
+#include "ZentorCore/revenuecat/RevenueCatDirectory.h"
+#include "ZentorCore/revenuecat/RevenueCatTarget.h"
+
 #include <exception>
 #include <functional>
 #include <map>
@@ -7,11 +12,6 @@
 #include <stop_token>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/revenuecat/RevenueCatAttribution.h"
-#include "ZentorCore/revenuecat/RevenueCatChoice.h"
-#include "ZentorCore/revenuecat/RevenueCatDirectory.h"
-#include "ZentorCore/revenuecat/RevenueCatTarget.h"
 
 namespace zentor {
 

@@ -1,12 +1,12 @@
 #include "Zentor/revenuecat/model/RevenueCatLiveConnection.h"
 
-#include <optional>
-
 #include <QCoreApplication>
 
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/revenuecat/RevenueCatClient.h"
+
+#include <optional>
 
 namespace zentor {
 
@@ -43,13 +43,12 @@ RevenueCatChoice RevenueCatLiveConnection::choice(const std::string& adamId) {
 void RevenueCatLiveConnection::directory(DirectoryRead done) {
     if (model_.isNull()) {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [done] { done(std::nullopt, std::make_exception_ptr(CancelledError())); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [done] { done(std::nullopt, std::make_exception_ptr(CancelledError())); },
+            Qt::QueuedConnection);
         return;
     }
-    model_->loadDirectory([done](const RevenueCatModel::DirectoryResult& result) {
-        done(result.directory, result.error);
-    });
+    model_->loadDirectory(
+        [done](const RevenueCatModel::DirectoryResult& result) { done(result.directory, result.error); });
 }
 
 RevenueCatAttribution RevenueCatLiveConnection::attribution(const RevenueCatTarget& target, const std::string& start,

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include <QPointer>
 
 #include "Zentor/revenuecat/model/RevenueCatConnection.h"
 #include "ZentorCore/platform/HTTP.h"
 #include "ZentorCore/platform/Sleeper.h"
+
+#include <memory>
+#include <string>
 
 namespace zentor {
 

@@ -1,11 +1,11 @@
 // The RevenueCat model's state, the reading of the saved connection, the directory and the
 // mapping. The operations that change the connection are in RevenueCatModelActions.cpp.
-#include "Zentor/foundation/GivenOrOwnPool.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 
 #include <QThreadPool>
 
 #include "Zentor/foundation/AssignIfChanged.h"
+#include "Zentor/foundation/GivenOrOwnPool.h"
 #include "Zentor/revenuecat/model/RevenueCatLiveConnection.h"
 #include "Zentor/revenuecat/model/RevenueCatModelWork.h"
 #include "Zentor/revenuecat/model/RevenueCatProviderGate.h"
@@ -211,32 +211,32 @@ void RevenueCatModel::loadSaved(Done done) {
     loading_ = true;
     setLoaded(true);
     setKeychainLocked(false);
-    runInBackground([keyStore = deps_.keyStore,
-                     oauthStore = deps_.oauthStore] { return readSaved(keyStore, oauthStore); },
-                    [this](SavedReading reading) {
-                        bool locked = false;
-                        switch (reading.keysOutcome) {
-                        case SavedReading::Outcome::found: setKeys(std::move(reading.keys)); break;
-                        case SavedReading::Outcome::locked: locked = true; break;
-                        case SavedReading::Outcome::failed: setKeys({}); break;
-                        }
-                        if (reading.tokensOutcome == SavedReading::Outcome::found) {
-                            std::shared_ptr<RevenueCatProviderGate> gate;
-                            auto provider = makeProvider(reading.tokens, gate);
-                            replaceProvider(std::move(provider), std::move(gate));
-                            setSignedIn(true);
-                        } else if (reading.tokensOutcome == SavedReading::Outcome::locked) {
-                            locked = true;
-                        }
-                        // Set first: the tab reads it when the locked state changes.
-                        keychainMissing_ = locked && reading.noService;
-                        if (locked) setKeychainLocked(true);
-                        // A locked keyring is read again on the next call ("Try again").
-                        if (locked) setLoaded(false);
-                        setKeysLoaded(true);
-                        loading_ = false;
-                        for (Done& waiter : std::exchange(loadWaiters_, {})) waiter();
-                    });
+    runInBackground(
+        [keyStore = deps_.keyStore, oauthStore = deps_.oauthStore] { return readSaved(keyStore, oauthStore); },
+        [this](SavedReading reading) {
+            bool locked = false;
+            switch (reading.keysOutcome) {
+                case SavedReading::Outcome::found: setKeys(std::move(reading.keys)); break;
+                case SavedReading::Outcome::locked: locked = true; break;
+                case SavedReading::Outcome::failed: setKeys({}); break;
+            }
+            if (reading.tokensOutcome == SavedReading::Outcome::found) {
+                std::shared_ptr<RevenueCatProviderGate> gate;
+                auto provider = makeProvider(reading.tokens, gate);
+                replaceProvider(std::move(provider), std::move(gate));
+                setSignedIn(true);
+            } else if (reading.tokensOutcome == SavedReading::Outcome::locked) {
+                locked = true;
+            }
+            // Set first: the tab reads it when the locked state changes.
+            keychainMissing_ = locked && reading.noService;
+            if (locked) setKeychainLocked(true);
+            // A locked keyring is read again on the next call ("Try again").
+            if (locked) setLoaded(false);
+            setKeysLoaded(true);
+            loading_ = false;
+            for (Done& waiter : std::exchange(loadWaiters_, {})) waiter();
+        });
 }
 
 // ----- The directory -----
@@ -363,16 +363,16 @@ std::string RevenueCatModel::message(const std::exception_ptr& error) {
         std::rethrow_exception(error);
     } catch (const RevenueCatOAuthError& oauth) {
         switch (oauth.kind()) {
-        case RevenueCatOAuthError::Kind::server: return "RevenueCat refused the sign-in. Try again in a moment.";
-        case RevenueCatOAuthError::Kind::decoding:
-            return "RevenueCat sent an answer Vantiro could not read. Try again.";
-        case RevenueCatOAuthError::Kind::cancelled: return "Sign-in was cancelled.";
-        case RevenueCatOAuthError::Kind::accessDenied:
-            return "RevenueCat did not give Vantiro access. Try again and choose Authorize.";
-        case RevenueCatOAuthError::Kind::signedOut: return "RevenueCat sign-in expired. Sign in again.";
-        case RevenueCatOAuthError::Kind::invalidCallback:
-        case RevenueCatOAuthError::Kind::stateMismatch:
-            return "The RevenueCat sign-in did not finish properly. Try again.";
+            case RevenueCatOAuthError::Kind::server: return "RevenueCat refused the sign-in. Try again in a moment.";
+            case RevenueCatOAuthError::Kind::decoding:
+                return "RevenueCat sent an answer Vantiro could not read. Try again.";
+            case RevenueCatOAuthError::Kind::cancelled: return "Sign-in was cancelled.";
+            case RevenueCatOAuthError::Kind::accessDenied:
+                return "RevenueCat did not give Vantiro access. Try again and choose Authorize.";
+            case RevenueCatOAuthError::Kind::signedOut: return "RevenueCat sign-in expired. Sign in again.";
+            case RevenueCatOAuthError::Kind::invalidCallback:
+            case RevenueCatOAuthError::Kind::stateMismatch:
+                return "The RevenueCat sign-in did not finish properly. Try again.";
         }
     } catch (const RevenueCatError& revenueCat) {
         // Such a description may carry outside text (a bundle id); it joins the sentences
@@ -384,15 +384,15 @@ std::string RevenueCatModel::message(const std::exception_ptr& error) {
             return "This key is missing a permission. In RevenueCat, edit the key and set **Charts metrics** and "
                    "**Project configuration** to **Read**.";
         if (revenueCat.status() == 401)
-            return std::string("RevenueCat didn't accept this key. Copy it again from **Developer API keys** (it "
-                               "starts with ") +
+            return std::string(
+                       "RevenueCat didn't accept this key. Copy it again from **Developer API keys** (it "
+                       "starts with ") +
                    RevenueCatConfig::developerKeyPrefix + ").";
         return "RevenueCat refused this key or sign-in. Check it is a developer key with access to your projects "
                "(Charts metrics: Read, Project configuration: Read), or sign in again.";
     } catch (const TransportError&) {
         return "Could not reach RevenueCat. Check your internet connection.";
-    } catch (...) {
-    }
+    } catch (...) {}
     return "Something went wrong talking to RevenueCat. Try again in a moment.";
 }
 
@@ -403,8 +403,7 @@ std::string RevenueCatModel::details(const std::exception_ptr& error) {
         return revenueCat.technicalDetails();
     } catch (const std::exception& other) {
         return other.what();
-    } catch (...) {
-    }
+    } catch (...) {}
     return {};
 }
 

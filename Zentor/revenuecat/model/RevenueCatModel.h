@@ -1,15 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <exception>
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <stop_token>
-#include <string>
-#include <vector>
-
 #include <QObject>
 
 #include "Zentor/revenuecat/model/RevenueCatConnection.h"
@@ -22,6 +12,16 @@
 #include "ZentorCore/revenuecat/RevenueCatKeyStore.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthStore.h"
 #include "ZentorCore/revenuecat/RevenueCatTokenSource.h"
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
 
 class QThreadPool;
 

@@ -1,14 +1,14 @@
 // The operations of the RevenueCat model that change the connection at the user's request:
 // signing in, connecting a key, removing the keys and disconnecting.
-#include <algorithm>
-
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/revenuecat/model/RevenueCatModelWork.h"
 #include "Zentor/revenuecat/model/RevenueCatProviderGate.h"
 #include "ZentorCore/platform/TextTrimming.h"
+#include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
 #include "ZentorCore/revenuecat/RevenueCatTokenProvider.h"
-#include "ZentorCore/platform/UserDefaults.h"
+
+#include <algorithm>
 
 namespace zentor {
 
@@ -134,14 +134,12 @@ void RevenueCatModel::connect(const std::string& pasted, bool adding, ProblemDon
                     return finish(std::nullopt, done);
                 }
                 const std::uint64_t generation = connectionGeneration_;
-                buildDirectory(kept, tokenSource(),
-                               [this, generation, checked, finish, done](DirectoryResult full) {
-                                   if (generation == connectionGeneration_)
-                                       setDirectory(withNameHints(full.directory ? std::move(*full.directory)
-                                                                                 : checked));
-                                   bumpRevision();
-                                   finish(std::nullopt, done);
-                               });
+                buildDirectory(kept, tokenSource(), [this, generation, checked, finish, done](DirectoryResult full) {
+                    if (generation == connectionGeneration_)
+                        setDirectory(withNameHints(full.directory ? std::move(*full.directory) : checked));
+                    bumpRevision();
+                    finish(std::nullopt, done);
+                });
             });
     });
 }

@@ -1,9 +1,9 @@
 #include "Zentor/revenuecat/model/RevenueCatProviderGate.h"
 
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/Error.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 

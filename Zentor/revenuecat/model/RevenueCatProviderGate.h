@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <mutex>
-#include <optional>
-
 #include "ZentorCore/revenuecat/OAuthTokens.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthStore.h"
 #include "ZentorCore/revenuecat/RevenueCatTokenProvider.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace zentor {
 
@@ -20,7 +20,7 @@ public:
     // `store` while the gate is open; throws CancelledError once it is not.
     // The callback keeps the gate alive.
     static RevenueCatTokenProvider::SaveCallback saver(std::shared_ptr<RevenueCatProviderGate> gate,
-                                                        RevenueCatOAuthStore store);
+                                                       RevenueCatOAuthStore store);
 
     // For good: nothing is saved any more.
     void drop();

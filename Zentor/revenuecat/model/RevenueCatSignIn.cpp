@@ -60,7 +60,7 @@ void RevenueCatSignIn::run(const std::string& clientId, std::shared_ptr<HTTPTran
 
     auto makeState = [](std::uint16_t port) { return RevenueCatOAuth::state(PKCE::randomState(), port); };
     auto open = [openURL = settings_.openURL, clientId, challenge = pkce.challenge](std::uint16_t port,
-                                                                                  const std::string& state) {
+                                                                                    const std::string& state) {
         const std::string redirect = RevenueCatOAuth::redirectURI(port, false);
         const std::string address =
             RevenueCatOAuth::authorizeURL(clientId, redirect, RevenueCatOAuth::scopes(), challenge, state);
@@ -74,35 +74,34 @@ void RevenueCatSignIn::run(const std::string& clientId, std::shared_ptr<HTTPTran
         if (current_ == guard) current_ = nullptr;
         done(std::move(outcome));
     };
-    attempt->run(
-        std::move(makeState), std::move(open),
-        [this, end, clientId, transport = std::move(transport), verifier = pkce.verifier](
-            RevenueCatSignInAttempt::Outcome outcome) {
-            if (outcome.error) return end({std::nullopt, outcome.error});
-            settings_.bringToFront();
-            const RevenueCatSignInAttempt::Callback callback = *outcome.callback;
-            std::string code;
-            try {
-                code = RevenueCatOAuth::parseCallback(callback.url, callback.state);
-            } catch (...) {
-                return end({std::nullopt, std::current_exception()});
-            }
-            runThenApplyOnMainThread(
-                settings_.pool, this,
-                [code, verifier, clientId, transport, port = callback.port, tokenURL = settings_.tokenURL,
-                 clock = settings_.clock] {
-                    RevenueCatSignInOutcome exchanged;
-                    try {
-                        exchanged.tokens = RevenueCatOAuth::exchange(code, verifier, clientId,
-                                                                     RevenueCatOAuth::redirectURI(port, false),
-                                                                     *transport, tokenURL, clock());
-                    } catch (...) {
-                        exchanged.error = std::current_exception();
-                    }
-                    return exchanged;
-                },
-                end);
-        });
+    attempt->run(std::move(makeState), std::move(open),
+                 [this, end, clientId, transport = std::move(transport),
+                  verifier = pkce.verifier](RevenueCatSignInAttempt::Outcome outcome) {
+                     if (outcome.error) return end({std::nullopt, outcome.error});
+                     settings_.bringToFront();
+                     const RevenueCatSignInAttempt::Callback callback = *outcome.callback;
+                     std::string code;
+                     try {
+                         code = RevenueCatOAuth::parseCallback(callback.url, callback.state);
+                     } catch (...) {
+                         return end({std::nullopt, std::current_exception()});
+                     }
+                     runThenApplyOnMainThread(
+                         settings_.pool, this,
+                         [code, verifier, clientId, transport, port = callback.port, tokenURL = settings_.tokenURL,
+                          clock = settings_.clock] {
+                             RevenueCatSignInOutcome exchanged;
+                             try {
+                                 exchanged.tokens = RevenueCatOAuth::exchange(code, verifier, clientId,
+                                                                              RevenueCatOAuth::redirectURI(port, false),
+                                                                              *transport, tokenURL, clock());
+                             } catch (...) {
+                                 exchanged.error = std::current_exception();
+                             }
+                             return exchanged;
+                         },
+                         end);
+                 });
 }
 
 }  // namespace zentor

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <chrono>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
-
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 
 #include "Zentor/revenuecat/model/RevenueCatSignInRunner.h"
 #include "ZentorCore/platform/Clock.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 
 class QThreadPool;
 

@@ -1,7 +1,5 @@
 #include "Zentor/revenuecat/model/RevenueCatSignInAttempt.h"
 
-#include <unistd.h>
-
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTimer>
@@ -11,6 +9,8 @@
 #include "ZentorCore/revenuecat/LoopbackRequestHead.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuth.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
+
+#include <unistd.h>
 
 namespace zentor {
 
@@ -28,8 +28,10 @@ public:
 
 protected:
     void incomingConnection(qintptr descriptor) override {
-        if (onConnection) onConnection(descriptor);
-        else ::close(static_cast<int>(descriptor));
+        if (onConnection)
+            onConnection(descriptor);
+        else
+            ::close(static_cast<int>(descriptor));
     }
 };
 
@@ -54,8 +56,8 @@ void RevenueCatSignInAttempt::run(MakeState makeState, Open open, std::function<
     server->onConnection = [this](qintptr descriptor) { accept(descriptor); };
     server_ = server;
     if (!server_->listen(QHostAddress::LocalHost, 0)) {
-        finish(std::make_exception_ptr(RevenueCatOAuthError::invalidCallback(
-            "could not start the local listener: " + server_->errorString().toStdString())));
+        finish(std::make_exception_ptr(RevenueCatOAuthError::invalidCallback("could not start the local listener: " +
+                                                                             server_->errorString().toStdString())));
         return;
     }
     connect(server_, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {

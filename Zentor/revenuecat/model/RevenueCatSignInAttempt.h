@@ -1,16 +1,16 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
 #include <chrono>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <optional>
 #include <string>
-
-#include <QByteArray>
-#include <QList>
-#include <QObject>
-#include <QPointer>
 
 class QTcpServer;
 class QTimer;

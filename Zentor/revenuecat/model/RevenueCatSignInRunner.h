@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/platform/HTTP.h"
+#include "ZentorCore/revenuecat/OAuthTokens.h"
+
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "ZentorCore/platform/HTTP.h"
-#include "ZentorCore/revenuecat/OAuthTokens.h"
 
 namespace zentor {
 

@@ -1,12 +1,12 @@
 #include "Zentor/settings/model/AppSettings.h"
 
-#include <cmath>
-#include <limits>
-
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/platform/UserDefaults.h"
+
+#include <cmath>
+#include <limits>
 
 namespace zentor {
 
@@ -16,7 +16,8 @@ namespace {
 std::int64_t integerReading(const nlohmann::json& value) {
     if (value.is_boolean()) return value.get<bool>() ? 1 : 0;
     if (value.is_number_integer()) {
-        if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+        if (value.is_number_unsigned() &&
+            value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
             return std::numeric_limits<std::int64_t>::max();
         return value.get<std::int64_t>();
     }

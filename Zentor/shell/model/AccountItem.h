@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/rank/ZentorService.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "ZentorCore/rank/ZentorService.h"
 
 namespace zentor {
 
@@ -25,7 +25,7 @@ struct AccountItem {
 
         Kind kind() const { return kind_; }
         const std::vector<AppEntry>& entries() const { return entries_; }  // ready only
-        const std::string& message() const { return message_; }          // failed only
+        const std::string& message() const { return message_; }            // failed only
 
         friend bool operator==(const State&, const State&) = default;
 
@@ -37,8 +37,8 @@ struct AccountItem {
         std::string message_;
     };
 
-    std::int64_t id = 0;   // the ad account id
-    std::string name;      // the API's name, or "Account " and the id when it gives none
+    std::int64_t id = 0;  // the ad account id
+    std::string name;     // the API's name, or "Account " and the id when it gives none
     std::vector<std::string> roles;
     State state = State::loading();
 

@@ -1,12 +1,13 @@
 #include "Zentor/shell/model/AppMetadata.h"
 
-#include <exception>
-
 #include <QString>
 #include <QUrl>
-#include <nlohmann/json.hpp>
 
 #include "ZentorCore/api/LenientJSON.h"
+
+#include <nlohmann/json.hpp>
+
+#include <exception>
 
 namespace zentor {
 

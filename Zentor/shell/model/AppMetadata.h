@@ -1,13 +1,13 @@
 #pragma once
 
+#include "ZentorCore/api/AppStoreLookup.h"
+#include "ZentorCore/platform/HTTP.h"
+
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "ZentorCore/api/AppStoreLookup.h"
-#include "ZentorCore/platform/HTTP.h"
 
 namespace zentor {
 

@@ -1,34 +1,33 @@
 #include "Zentor/shell/model/AppModel.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThreadPool>
+
 #include "Zentor/foundation/GivenOrOwnPool.h"
+#include "Zentor/foundation/MainThreadHop.h"
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/foundation/ObservableDefaults.h"
+#include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankCheckService.h"
+#include "Zentor/shell/model/AppMetadata.h"
+#include "ZentorCore/api/AdsAPIError.h"
+#include "ZentorCore/api/SafeKeychain.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
+#include "ZentorCore/api/TokenProvider.h"
+#include "ZentorCore/bids/SharedBidHistory.h"
+#include "ZentorCore/platform/BundleInfo.h"
+#include "ZentorCore/platform/CacheFolder.h"
+#include "ZentorCore/platform/CurlTransport.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/rank/RankHistory.h"
+#include "ZentorCore/rank/ZentorService.h"
 
 #include <algorithm>
 #include <exception>
 #include <set>
 #include <utility>
-
-#include <QCoreApplication>
-#include <QMetaObject>
-#include <QThreadPool>
-
-#include "Zentor/foundation/MainThreadHop.h"
-#include "Zentor/revenuecat/model/RevenueCatModel.h"
-#include "Zentor/session/AppSession.h"
-#include "Zentor/session/RankCheckService.h"
-#include "Zentor/shell/model/AppMetadata.h"
-#include "Zentor/foundation/ObservableDefaults.h"
-#include "Zentor/foundation/NameMask.h"
-#include "ZentorCore/bids/SharedBidHistory.h"
-#include "ZentorCore/api/AdsAPIError.h"
-#include "ZentorCore/api/SafeKeychain.h"
-#include "ZentorCore/api/TokenProvider.h"
-#include "ZentorCore/platform/CurlTransport.h"
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/platform/BundleInfo.h"
-#include "ZentorCore/platform/CacheFolder.h"
-#include "ZentorCore/rank/RankHistory.h"
-#include "ZentorCore/rank/ZentorService.h"
 
 namespace zentor {
 
@@ -145,13 +144,11 @@ AppModel::AppModel(AppModelDependencies dependencies, QObject* parent)
     if (deps_.mask == nullptr) ownMask_ = std::make_unique<NameMask>(deps_.defaults, launch_);
     mask_ = deps_.mask != nullptr ? deps_.mask : ownMask_.get();
     pool_ = givenOrOwnPool(deps_.pool, ownPool_, ownPoolThreads);
-    bidHistories_ = std::make_unique<BidHistoryRegistry>(deps_.bidHistoryDirectory.empty()
-                                                             ? BidHistoryStore()
-                                                             : BidHistoryStore(deps_.bidHistoryDirectory));
-    RevenueCatModelDependencies revenueCat = deps_.revenueCat
-                                                 ? *deps_.revenueCat
-                                                 : RevenueCatModelDependencies::live(deps_.transport, deps_.defaults,
-                                                                                     pool_);
+    bidHistories_ = std::make_unique<BidHistoryRegistry>(
+        deps_.bidHistoryDirectory.empty() ? BidHistoryStore() : BidHistoryStore(deps_.bidHistoryDirectory));
+    RevenueCatModelDependencies revenueCat =
+        deps_.revenueCat ? *deps_.revenueCat
+                         : RevenueCatModelDependencies::live(deps_.transport, deps_.defaults, pool_);
     if (revenueCat.pool == nullptr) revenueCat.pool = pool_;
     if (!revenueCat.defaults) revenueCat.defaults = deps_.defaults;
     revenueCat_ = new RevenueCatModel(std::move(revenueCat), this);
@@ -285,7 +282,7 @@ void AppModel::start() {
                 load.outcome = CredentialLoad::Outcome::loaded;
             } catch (const CredentialError& error) {
                 load.outcome = error.kind() == CredentialError::Kind::notStored ? CredentialLoad::Outcome::notStored
-                                                                                 : CredentialLoad::Outcome::failed;
+                                                                                : CredentialLoad::Outcome::failed;
                 load.sentence = sentenceOf(error);
             } catch (const KeychainLockedError& error) {
                 load.outcome = CredentialLoad::Outcome::locked;
@@ -304,9 +301,7 @@ void AppModel::start() {
                     applyCredentials(*load.credentials);
                     loadAccounts([this] { emit startFinished(); });
                     return;
-                case CredentialLoad::Outcome::notStored:
-                    setShowOnboarding(true);
-                    break;
+                case CredentialLoad::Outcome::notStored: setShowOnboarding(true); break;
                 case CredentialLoad::Outcome::locked:
                     keychainLockedMessage_ = load.sentence;
                     setKeychainLocked(true);
@@ -375,8 +370,7 @@ void AppModel::resetCredentials(Completion done) {
         });
 }
 
-void AppModel::testConnection(const Credentials& credentials,
-                              std::function<void(const ConnectionTestResult&)> done) {
+void AppModel::testConnection(const Credentials& credentials, std::function<void(const ConnectionTestResult&)> done) {
     AdsAPIClient client(deps_.transport, deps_.makeTokenProvider(credentials), std::nullopt, deps_.apiBaseURL,
                         deps_.sleeper);
     runInBackground(

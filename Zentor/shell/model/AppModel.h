@@ -1,22 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <stop_token>
-#include <string>
-#include <vector>
-
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 
-#include "Zentor/shell/model/AccountItem.h"
 #include "Zentor/foundation/AppKey.h"
+#include "Zentor/shell/model/AccountItem.h"
 #include "ZentorCore/api/AccessTokenProviding.h"
 #include "ZentorCore/api/Account.h"
 #include "ZentorCore/api/AdsAPIClient.h"
@@ -28,6 +18,16 @@
 #include "ZentorCore/platform/LaunchOptions.h"
 #include "ZentorCore/platform/Sleeper.h"
 #include "ZentorCore/platform/UserDefaults.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
 
 class QThreadPool;
 
@@ -85,8 +85,8 @@ struct AppModelDependencies {
 
     // The application's wiring: the live HTTP transport, the standard user defaults, the
     // application's name mask and notes, this launch's options and the system clock.
-    static AppModelDependencies live(std::shared_ptr<WritableCredentialStore> store, NameMask* mask,
-                                     NotesModel* notes, AppIconLoader* icons);
+    static AppModelDependencies live(std::shared_ptr<WritableCredentialStore> store, NameMask* mask, NotesModel* notes,
+                                     AppIconLoader* icons);
 };
 
 // The outcome of a connection test: the text that names the accounts reached, or the

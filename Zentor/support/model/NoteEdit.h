@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "ZentorCore/support/RowNotes.h"
+
+#include <string>
 
 namespace zentor {
 

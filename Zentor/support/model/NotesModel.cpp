@@ -41,8 +41,10 @@ void NotesModel::startLoad() {
 void NotesModel::applyLoaded(NotesFile::Loaded loaded) {
     NotesFile file = std::move(loaded.file);
     for (const Change& change : early_) {
-        if (change.text) file.set(*change.text, change.key, change.at);
-        else file.remove(change.key);
+        if (change.text)
+            file.set(*change.text, change.key, change.at);
+        else
+            file.remove(change.key);
     }
     const bool hadEarlyChanges = !early_.empty();
     early_.clear();
@@ -58,9 +60,9 @@ void NotesModel::applyLoaded(NotesFile::Loaded loaded) {
             AtomicWriteOptions{}, deps_.write);
     } else {
         // Names the file, never a note.
-        writeSystemLog(LogLevel::error, "data",
-                       "notes file " + deps_.file.string() +
-                           " could not be read or kept aside; notes are kept in memory only");
+        writeSystemLog(
+            LogLevel::error, "data",
+            "notes file " + deps_.file.string() + " could not be read or kept aside; notes are kept in memory only");
     }
     if (loaded.keptCopy) {
         // The notes that did load show; the log says where the others can be found.
@@ -84,15 +86,15 @@ void NotesModel::setEditing(std::optional<NoteEdit> edit) {
     emit editingChanged();
 }
 
-void NotesModel::set(const std::string& text, const NoteKey& key) {
-    apply(Change{text, key, deps_.clock()});
-}
+void NotesModel::set(const std::string& text, const NoteKey& key) { apply(Change{text, key, deps_.clock()}); }
 
 void NotesModel::remove(const NoteKey& key) { apply(Change{std::nullopt, key, deps_.clock()}); }
 
 void NotesModel::apply(const Change& change) {
-    if (change.text) file_.set(*change.text, change.key, change.at);
-    else file_.remove(change.key);
+    if (change.text)
+        file_.set(*change.text, change.key, change.at);
+    else
+        file_.remove(change.key);
     emit fileChanged();
     if (!loaded_) {
         // Written once the file is read, over what it holds.

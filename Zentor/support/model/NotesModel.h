@@ -1,18 +1,18 @@
 #pragma once
 
-#include <filesystem>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QObject>
 
 #include "Zentor/support/model/NoteEdit.h"
 #include "ZentorCore/platform/BackgroundFileWriter.h"
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/support/RowNotes.h"
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 class QThreadPool;
 

@@ -21,8 +21,6 @@ std::optional<QUrl> url(const std::string& body, const BundleInfo& bundle) {
     return parsed;
 }
 
-std::string notOpenedSentence() {
-    return "No mail application opened. Write to " + SupportConfig::email() + ".";
-}
+std::string notOpenedSentence() { return "No mail application opened. Write to " + SupportConfig::email() + "."; }
 
 }  // namespace zentor::SupportMailLink

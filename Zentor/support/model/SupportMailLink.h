@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include <QUrl>
 
 #include "ZentorCore/platform/BundleInfo.h"
+
+#include <optional>
+#include <string>
 
 namespace zentor {
 

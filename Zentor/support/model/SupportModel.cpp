@@ -1,10 +1,5 @@
 #include "Zentor/support/model/SupportModel.h"
 
-#include <algorithm>
-#include <chrono>
-#include <set>
-#include <utility>
-
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMetaObject>
@@ -23,9 +18,14 @@
 #include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/support/CrashReportRun.h"
 #include "ZentorCore/support/CrashReportScanner.h"
-#include "ZentorCore/support/SupportClient.h"
 #include "ZentorCore/support/MachineNames.h"
+#include "ZentorCore/support/SupportClient.h"
 #include "ZentorCore/support/SupportConfig.h"
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <utility>
 
 namespace zentor {
 
@@ -35,7 +35,9 @@ constexpr int supportPoolThreads = 2;
 constexpr double supportSendTimeoutSeconds = 10.0;
 constexpr const char* supportRateLimitedSentence = "Too many messages just now. Please try again later.";
 
-double supportSecondsSince1970(TimePoint time) { return std::chrono::duration<double>(time.time_since_epoch()).count(); }
+double supportSecondsSince1970(TimePoint time) {
+    return std::chrono::duration<double>(time.time_since_epoch()).count();
+}
 
 TimePoint supportTimeFromSeconds(double seconds) {
     return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::duration<double>(seconds)));
@@ -124,8 +126,8 @@ std::string SupportModel::installId() {
 }
 
 SupportEnvelope SupportModel::envelopeWithoutSystem() {
-    return SupportEnvelope{supportVersionText(deps_.bundle.version), supportVersionText(deps_.bundle.build), std::string(),
-                           installId()};
+    return SupportEnvelope{supportVersionText(deps_.bundle.version), supportVersionText(deps_.bundle.build),
+                           std::string(), installId()};
 }
 
 void SupportModel::sendFeedback(const std::string& message, const std::string& email, FeedbackCompletion done) {
@@ -169,7 +171,8 @@ void SupportModel::scanCrashReports() {
         emit crashScanFinished();
         return;
     }
-    if (const auto enabled = defaults.value(sendCrashReportsKey); enabled && enabled->is_boolean() && !enabled->get<bool>()) {
+    if (const auto enabled = defaults.value(sendCrashReportsKey);
+        enabled && enabled->is_boolean() && !enabled->get<bool>()) {
         emit crashScanFinished();
         return;
     }
@@ -190,8 +193,7 @@ void SupportModel::scanCrashReports() {
          clock = deps_.clock, stop = lifetimeStop_.get_token()]() mutable -> std::optional<CrashReportRunOutcome> {
             try {
                 sleeper(scanDelaySeconds, stop);
-            } catch (const CancelledError&) {
-            }
+            } catch (const CancelledError&) {}
             // Stopped at quit: nothing more is read or sent, and nothing is recorded.
             if (stop.stop_requested()) return std::nullopt;
             input.userName = names->userName();
@@ -211,7 +213,8 @@ void SupportModel::recordCrashOutcome(const std::vector<std::string>& handled,
     std::vector<std::string> names = storedSupportNames(defaults, handledKey);
     for (const auto& name : handled)
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-    if (names.size() > maxHandledNames) names.erase(names.begin(), names.end() - static_cast<std::ptrdiff_t>(maxHandledNames));
+    if (names.size() > maxHandledNames)
+        names.erase(names.begin(), names.end() - static_cast<std::ptrdiff_t>(maxHandledNames));
     defaults.set(handledKey, names);
 
     nlohmann::json open = nlohmann::json::object();

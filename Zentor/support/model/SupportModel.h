@@ -1,5 +1,12 @@
 #pragma once
 
+#include <QObject>
+
+#include "ZentorCore/platform/BundleInfo.h"
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/Sleeper.h"
+#include "ZentorCore/support/SupportPayloads.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -9,13 +16,6 @@
 #include <stop_token>
 #include <string>
 #include <vector>
-
-#include <QObject>
-
-#include "ZentorCore/platform/BundleInfo.h"
-#include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/platform/Sleeper.h"
-#include "ZentorCore/support/SupportPayloads.h"
 
 class QThreadPool;
 class QUrl;
@@ -116,8 +116,8 @@ public:
 
     // Notes what a scan dealt with: names appended (oldest dropped past 50), the attempts of
     // names not dealt with, and the time of the last accepted report.
-    void recordCrashOutcome(const std::vector<std::string>& handled, const std::map<std::string, std::int64_t>& attempts,
-                            std::optional<TimePoint> lastSent);
+    void recordCrashOutcome(const std::vector<std::string>& handled,
+                            const std::map<std::string, std::int64_t>& attempts, std::optional<TimePoint> lastSent);
 
 signals:
     void showFeedbackChanged(bool show);

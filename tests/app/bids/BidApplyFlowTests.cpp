@@ -1,12 +1,12 @@
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/session/BidApplyFlow.h"
+#include "tests/app/session/SessionFixture.h"
+#include "tests/support/ScriptedTransport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <memory>
-
-#include "Zentor/session/BidApplyFlow.h"
-#include "Zentor/campaigns/model/CampaignsModel.h"
-#include "tests/app/session/SessionFixture.h"
-#include "tests/support/ScriptedTransport.h"
 
 namespace zentor::test {
 namespace {
@@ -93,7 +93,8 @@ TEST_F(BidApplyFlowTest, TestModeRecordsTestEntriesSendsNothingAndKeepsThemWitho
         sessions.clear();
         AppSession& s = scriptedSession();
         const std::size_t checksBefore = service->checkCount();
-        QPointer<BidApplyFlow> flow = BidApplyFlow::start(&s, {flowChange(1, "1.10"), flowChange(1, "1.30")}, c.options);
+        QPointer<BidApplyFlow> flow =
+            BidApplyFlow::start(&s, {flowChange(1, "1.10"), flowChange(1, "1.30")}, c.options);
         bool finished = false;
         QObject::connect(flow, &BidApplyFlow::finished, [&] { finished = true; });
         ASSERT_TRUE(waitFor([&] { return finished; }));

@@ -1,7 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <stdexcept>
-
+#include <QLabel>
 #include <QTableWidget>
 
 #include "Zentor/bids/BidResults.h"
@@ -9,7 +6,10 @@
 #include "Zentor/session/BidTruth.h"
 #include "app/bids/BidGrab.h"
 #include "app/look/LookGrab.h"
-#include <QLabel>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace zentor {
 namespace {
@@ -104,7 +104,8 @@ TEST(BidReadBackTest, FailedFirstCampaignStillReadsTheSecond) {
 
 TEST(BidReadBackTest, LaterCampaignReadWins) {
     const BidTruth::ReadBack readBack = BidTruth::readCampaigns({10, 20}, [](std::int64_t campaign) {
-        return std::vector<Keyword>{campaign == 10 ? appleKeyword(1, "1.00", "early") : appleKeyword(1, "1.10", "late")};
+        return std::vector<Keyword>{campaign == 10 ? appleKeyword(1, "1.00", "early")
+                                                   : appleKeyword(1, "1.10", "late")};
     });
     EXPECT_EQ(readBack.fresh.at(1), Money("1.10", "USD"));
     EXPECT_EQ(readBack.stamps.at(1), "late");

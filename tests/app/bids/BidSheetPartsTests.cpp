@@ -1,21 +1,21 @@
-#include <gtest/gtest.h>
-
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Zentor/look/BidNoteLine.h"
 #include "Zentor/bids/BidResultsView.h"
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/BidSheetParts.h"
+#include "Zentor/look/BidNoteLine.h"
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/Symbols.h"
 #include "app/bids/BidGrab.h"
 #include "app/look/LookGrab.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
@@ -29,10 +29,9 @@ TEST(ChangeDirectionTest, ComparesDecimalValues) {
         BidDirection expected;
     };
     const std::vector<Case> cases{
-        {"1.00", "1.10", BidDirection::raised},
-        {"1.10", "1.00", BidDirection::lowered},
-        {"1.5", "1.50", BidDirection::same},  // different texts, same value
-        {"abc", "0.50", BidDirection::raised},    // unreadable counts as 0
+        {"1.00", "1.10", BidDirection::raised}, {"1.10", "1.00", BidDirection::lowered},
+        {"1.5", "1.50", BidDirection::same},    // different texts, same value
+        {"abc", "0.50", BidDirection::raised},  // unreadable counts as 0
         {"0.50", "abc", BidDirection::lowered},
     };
     for (const Case& c : cases) {
@@ -99,7 +98,8 @@ TEST(LookSummaryTextTest, FirstPieceSemiboldRestInText2) {
     EXPECT_TRUE(two.contains(theme.text2.name(QColor::HexArgb)));
     EXPECT_TRUE(two.contains(QString::fromUtf8(" \u00B7 total +$0.40/tap")));
 
-    EXPECT_EQ(lookSummaryText(QStringLiteral("No bids <change>"), theme), QStringLiteral("<b>No bids &lt;change&gt;</b>"));
+    EXPECT_EQ(lookSummaryText(QStringLiteral("No bids <change>"), theme),
+              QStringLiteral("<b>No bids &lt;change&gt;</b>"));
 }
 
 TEST(LookTextFieldTest, OutlineFollowsInvalidWithoutTouchingText) {
@@ -185,8 +185,8 @@ class BidPartsPanel : public LookWidget {
 public:
     BidPartsPanel() {
         auto* column = new QVBoxLayout(this);
-        column->addWidget(new LookBidHeader(QStringLiteral("Raise bids"), QStringLiteral("Each keyword's bid goes up 10%."),
-                                            true, this));
+        column->addWidget(new LookBidHeader(QStringLiteral("Raise bids"),
+                                            QStringLiteral("Each keyword's bid goes up 10%."), true, this));
         column->addWidget(new LookHairline(this));
         column->addWidget(new LookBidAmounts(usd("1.00"), usd("1.10"), this));
         column->addWidget(new LookChangePill(usd("1.00"), usd("1.10"), std::nullopt, this));
@@ -206,7 +206,8 @@ TEST(BidSheetPartsGrabTest, DrawsInEveryLook) {
         BidPartsPanel panel;
         for (LookWidget* part : panel.findChildren<LookWidget*>()) part->setLook(look);
         const QImage image = test::grabInLook(panel, look, ColorScheme::light, QSize(360, 420));
-        EXPECT_TRUE(test::saveBidGrab(image, QStringLiteral("parts-") + QString::fromStdString(AppLooks::rawValue(look))));
+        EXPECT_TRUE(
+            test::saveBidGrab(image, QStringLiteral("parts-") + QString::fromStdString(AppLooks::rawValue(look))));
         // The invalid field's outline shows in the look's bad colour.
         EXPECT_GT(test::pixelsNear(image, panel.theme().bad.fill, 20), 20);
     }
@@ -231,8 +232,8 @@ TEST(BidSheetChromeResultsTest, EachShowingReplacesTheViewInTheLooksForm) {
     EXPECT_EQ(view->objectName(), QStringLiteral("results"));
 
     QPointer<QWidget> first = view;
-    BidSheetChrome::showResults(view, column, 1, state, std::string("1 of 1 bids updated (dry run)"), nullptr, AppLook::bold,
-                                &sheet);
+    BidSheetChrome::showResults(view, column, 1, state, std::string("1 of 1 bids updated (dry run)"), nullptr,
+                                AppLook::bold, &sheet);
     EXPECT_TRUE(first.isNull()) << "the old view is gone, not stacked under the new one";
     ASSERT_NE(qobject_cast<LookBidResultsView*>(view), nullptr);
     EXPECT_EQ(column->count(), 3);

@@ -1,19 +1,17 @@
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
+#include "Zentor/bids/BidSheetChrome.h"
+#include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/ChangeBidText.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
-#include "Zentor/bids/BidSheetChrome.h"
-#include "Zentor/bids/BidSheetLookParts.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "app/bids/BidGrab.h"
 #include "app/support/LabelFit.h"
@@ -21,6 +19,8 @@
 #include "support/ScopedICULocale.h"
 #include "tests/app/creation/CreateFixture.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -52,7 +52,8 @@ TEST(ChangeBidTextTest, CountedTextsForNoneOneAndTwoChanges) {
     const std::vector<Case> cases{
         {0, "Change Bids…", "Change 0 bids?", "Change 0 Bids",
          "This changes 0 live keyword bids in your Apple Ads account."},
-        {1, "Change 1 Bid…", "Change 1 bid?", "Change 1 Bid", "This changes 1 live keyword bid in your Apple Ads account."},
+        {1, "Change 1 Bid…", "Change 1 bid?", "Change 1 Bid",
+         "This changes 1 live keyword bid in your Apple Ads account."},
         {2, "Change 2 Bids…", "Change 2 bids?", "Change 2 Bids",
          "This changes 2 live keyword bids in your Apple Ads account."},
     };
@@ -159,9 +160,9 @@ protected:
 TEST_F(ChangeBidSheetTest, EveryLookShowsTheSameTextsAndSavesAGrab) {
     for (AppLook look : AppLooks::allCases()) {
         SCOPED_TRACE(AppLooks::rawValue(look));
-        ChangeBidSheet& s = open({changeStatus(1, "alpha", "1.00"), changeStatus(2, "beta", "1.20"),
-                                  changeStatus(3, "gamma", std::nullopt)},
-                                 look);
+        ChangeBidSheet& s = open(
+            {changeStatus(1, "alpha", "1.00"), changeStatus(2, "beta", "1.20"), changeStatus(3, "gamma", std::nullopt)},
+            look);
         EXPECT_EQ(s.minimumWidth(), 780);
         EXPECT_TRUE(shows(s, QStringLiteral("Change bids")));
         EXPECT_EQ(s.summaryLabel()->text(), summaryAsShown(s, QStringLiteral("Enter a value")));
@@ -186,7 +187,8 @@ TEST_F(ChangeBidSheetTest, EveryLookShowsTheSameTextsAndSavesAGrab) {
         EXPECT_EQ(s.unitLabel()->text(), QStringLiteral("%"));
         EXPECT_EQ(s.valueField()->placeholderText(), QStringLiteral("Signed percent, e.g. -10 or 15"));
         QApplication::processEvents();
-        EXPECT_TRUE(saveBidGrab(s.grab().toImage(), QStringLiteral("change-bid-") + QString::fromStdString(AppLooks::rawValue(look))));
+        EXPECT_TRUE(saveBidGrab(s.grab().toImage(),
+                                QStringLiteral("change-bid-") + QString::fromStdString(AppLooks::rawValue(look))));
     }
 }
 

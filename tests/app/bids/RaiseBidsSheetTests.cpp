@@ -1,7 +1,3 @@
-#include <algorithm>
-
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
@@ -18,6 +14,10 @@
 #include "app/bids/BidGrab.h"
 #include "support/ScopedICULocale.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zentor::test {
 namespace {
@@ -72,8 +72,8 @@ TEST(RaiseTextTest, CeilingReadsCommaAndSpacesAndRefusesTheRest) {
         bool invalid;
         std::optional<const char*> value;
     };
-    const std::vector<Case> cases{{"", false, std::nullopt},    {"   ", false, std::nullopt}, {"2,90", false, "2.90"},
-                                  {" 2.90 ", false, "2.90"},   {"0", true, std::nullopt},    {"-1", true, std::nullopt},
+    const std::vector<Case> cases{{"", false, std::nullopt},  {"   ", false, std::nullopt}, {"2,90", false, "2.90"},
+                                  {" 2.90 ", false, "2.90"},  {"0", true, std::nullopt},    {"-1", true, std::nullopt},
                                   {"abc", true, std::nullopt}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -119,11 +119,10 @@ TEST_F(RaisePreviewTest, AnInvalidCeilingLeavesOnlySkippedRows) {
 }
 
 TEST_F(RaisePreviewTest, OneRowPerKeywordWithItsCountriesAndTheFirstTargetsSkip) {
-    const RaisePreview preview =
-        make({raiseStatus(1, "alpha", "1.00", "US"), raiseStatus(1, "alpha", "1.00", "DE"),
-              raiseStatus(1, "alpha", "1.00", "FR"), raiseStatus(2, "beta", "1.00", "GB"),
-              raiseStatus(2, "beta", "1.00", "US")},
-             RaiseSettings{10, "", 30, 4, true});
+    const RaisePreview preview = make({raiseStatus(1, "alpha", "1.00", "US"), raiseStatus(1, "alpha", "1.00", "DE"),
+                                       raiseStatus(1, "alpha", "1.00", "FR"), raiseStatus(2, "beta", "1.00", "GB"),
+                                       raiseStatus(2, "beta", "1.00", "US")},
+                                      RaiseSettings{10, "", 30, 4, true});
     // Popularity 3 is below 4: nothing is raised and each keyword keeps one row.
     ASSERT_EQ(preview.rows.size(), 2u);
     EXPECT_EQ(preview.rows[0].country, "US");
@@ -194,9 +193,11 @@ TEST_F(RaiseBidsSheetTest, EveryLookPreviewsFlagsABadCeilingAndSavesAGrab) {
         EXPECT_EQ(s.minimumHeight(), 560);
         EXPECT_EQ(s.primaryButton()->text(), QStringLiteral("Raise 2 Bids…"));
         EXPECT_TRUE(s.primaryButton()->isEnabled());
-        EXPECT_EQ(s.exactButton()->toolTip(), QStringLiteral("Type the new bid yourself. No ceiling or per-run limit."));
+        EXPECT_EQ(s.exactButton()->toolTip(),
+                  QStringLiteral("Type the new bid yourself. No ceiling or per-run limit."));
         QApplication::processEvents();
-        EXPECT_TRUE(saveBidGrab(s.grab().toImage(), QStringLiteral("raise-") + QString::fromStdString(AppLooks::rawValue(look))));
+        EXPECT_TRUE(saveBidGrab(s.grab().toImage(),
+                                QStringLiteral("raise-") + QString::fromStdString(AppLooks::rawValue(look))));
 
         s.ceilingField()->setText(QStringLiteral("abc"));
         EXPECT_TRUE(s.preview().ceilingInvalid);
@@ -221,7 +222,8 @@ TEST_F(RaiseBidsSheetTest, OpensTallEnoughForItsRowsUpToTheScreen) {
         for (int count : {2, 29}) {
             SCOPED_TRACE(AppLooks::rawValue(look) + ", " + std::to_string(count) + " rows");
             std::vector<KeywordRankStatus> targets;
-            for (int id = 1; id <= count; ++id) targets.push_back(raiseStatus(id, "keyword " + std::to_string(id), "1.00"));
+            for (int id = 1; id <= count; ++id)
+                targets.push_back(raiseStatus(id, "keyword " + std::to_string(id), "1.00"));
             sheet = std::make_unique<RaiseBidsSheet>(std::move(targets), &session(), &mask, look, nullptr,
                                                      [this] { return dryRun; });
             sheet->show();
@@ -237,7 +239,8 @@ TEST_F(RaiseBidsSheetTest, OpensTallEnoughForItsRowsUpToTheScreen) {
                 EXPECT_LT(sheet->height(), available);
             } else {
                 EXPECT_FALSE(allRowsShow);
-                EXPECT_EQ(sheet->height(), std::max(sheet->minimumHeight(), available)) << "as tall as the screen allows";
+                EXPECT_EQ(sheet->height(), std::max(sheet->minimumHeight(), available))
+                    << "as tall as the screen allows";
             }
             sheet.reset();
         }
@@ -305,7 +308,8 @@ TEST_F(RaiseBidsSheetTest, BoldStepButtonsStopAtTheBounds) {
 }
 
 TEST_F(RaiseBidsSheetTest, ExactBidsOpenTheChangeSheetForTheSameStatusesAfterAPause) {
-    const std::vector<KeywordRankStatus> targets{raiseStatus(1, "alpha", "1.00"), raiseStatus(1, "alpha", "1.00", "DE")};
+    const std::vector<KeywordRankStatus> targets{raiseStatus(1, "alpha", "1.00"),
+                                                 raiseStatus(1, "alpha", "1.00", "DE")};
     session().setRaiseTargets(targets);
     RaiseBidsSheet& s = open(targets, AppLook::classic);
     s.exactButton()->click();

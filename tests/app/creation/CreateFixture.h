@@ -1,17 +1,17 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <condition_variable>
-#include <mutex>
-#include <vector>
-
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/drill/DrillCache.h"
 #include "tests/app/session/SessionFixture.h"
 #include "tests/support/ScriptedTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <vector>
 
 namespace zentor::test {
 
@@ -99,9 +99,9 @@ protected:
         CampaignsModel& model = *session().campaigns();
         const CampaignsModel::Key key = model.currentKey();
         const DayRange range(*Days::parse(key.start), *Days::parse(key.end));
-        DrillCache(folder / "cache").save(DrillCacheEntry(clock.now(), range, campaigns, {}),
-                                          DrillCacheKey(session().key().accountId, session().key().adamId, key.start,
-                                                        key.end));
+        DrillCache(folder / "cache")
+            .save(DrillCacheEntry(clock.now(), range, campaigns, {}),
+                  DrillCacheKey(session().key().accountId, session().key().adamId, key.start, key.end));
         bool found = false;
         bool done = false;
         model.restoreFromCache(key, [&](bool wasFound) {

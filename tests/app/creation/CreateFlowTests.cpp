@@ -1,11 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
-
 #include <QPointer>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
@@ -15,6 +7,14 @@
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/creation/CampaignCreating.h"
 #include "tests/app/creation/CreateFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 namespace {
@@ -49,7 +49,8 @@ public:
         for (const KeywordDraft& keyword : keywords) {
             CreateItemResult result{keyword.text, keyword.matchType};
             result.success = !script_.keywordsFail;
-            if (script_.keywordsFail) result.errorMessage = "bad keyword";
+            if (script_.keywordsFail)
+                result.errorMessage = "bad keyword";
             else {
                 result.createdId = 5;
                 result.appleStamp = keywordStamp;
@@ -121,13 +122,11 @@ protected:
     // A flow on the review step whose live runs go through a FakeCreator.
     CreateFlow* reviewFlow(FakeCreator::Script script = {}) {
         auto* flow = new CreateFlow(&session());
-        flow->setCreatorFactory([this, script](const AdsAPIClient&) {
-            return std::make_unique<FakeCreator>(script, &creatorCalls);
-        });
+        flow->setCreatorFactory(
+            [this, script](const AdsAPIClient&) { return std::make_unique<FakeCreator>(script, &creatorCalls); });
         flow->setStep(CreateFlow::Step::review);
         return flow;
     }
-
 
     // Runs to the end (report in and running over) and lets every reload finish.
     void runToEnd(CreateFlow* flow, const CreationPlan& plan, bool testMode) {

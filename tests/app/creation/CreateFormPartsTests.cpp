@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <chrono>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,6 +21,10 @@
 #include "ZentorCore/platform/Days.h"
 #include "tests/app/creation/CreateLooks.h"
 #include "tests/app/support/QtWait.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace zentor::test {
 namespace {
@@ -124,10 +124,10 @@ TEST(CreateOptionalDateChoice, TickStoresNowUntickClears) {
     date.checkBox()->click();
     EXPECT_EQ(date.date(), clock.now());
     EXPECT_TRUE(date.picker()->isVisible());
-    EXPECT_EQ(date.picker()->date(), QDateTime::fromSecsSinceEpoch(std::chrono::duration_cast<std::chrono::seconds>(
-                                                                        clock.now().time_since_epoch())
-                                                                        .count())
-                                         .date());
+    EXPECT_EQ(date.picker()->date(),
+              QDateTime::fromSecsSinceEpoch(
+                  std::chrono::duration_cast<std::chrono::seconds>(clock.now().time_since_epoch()).count())
+                  .date());
     date.checkBox()->click();
     EXPECT_EQ(date.date(), std::nullopt);
     clock.advance(std::chrono::hours(30));

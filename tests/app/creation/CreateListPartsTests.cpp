@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QLabel>
 
 #include "Zentor/creation/CreateCard.h"
@@ -10,6 +8,8 @@
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "tests/app/creation/CreateLooks.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -25,7 +25,8 @@ std::vector<KeywordRejection> rejections(std::size_t count) {
 std::vector<SkippedLine> skipped(std::size_t count) {
     std::vector<SkippedLine> list;
     for (std::size_t i = 0; i < count; ++i) {
-        list.push_back(SkippedLine{static_cast<std::int64_t>(i + 1), "word " + std::to_string(i), KeywordMatchType::exact});
+        list.push_back(
+            SkippedLine{static_cast<std::int64_t>(i + 1), "word " + std::to_string(i), KeywordMatchType::exact});
     }
     return list;
 }
@@ -66,7 +67,8 @@ TEST_F(CreateListPartsTest, StatsShowCountsListsAndCappedRejections) {
     input.note = "Bids are in EUR.";
     input.rejected = rejections(2);
     stats.setInput(input);
-    EXPECT_EQ(stats.headline()->text(), "12 to add, 1 duplicate skipped, 3 already in this ad group, 2 lines with problems")
+    EXPECT_EQ(stats.headline()->text(),
+              "12 to add, 1 duplicate skipped, 3 already in this ad group, 2 lines with problems")
         << "the headline counts duplicates as given, the list title counts the items";
     EXPECT_EQ(stats.duplicateList()->title(), "2 duplicates skipped");
     EXPECT_EQ(stats.alreadyList()->title(), "3 already in this ad group");
@@ -178,8 +180,8 @@ TEST_F(CreateListPartsTest, GrabsInEveryLook) {
         input.duplicateItems = skipped(2);
         stats->setInput(input);
         auto* card = host.add(new CreateNegativeConflictCard(&mask));
-        card->setConflicts({NegativeConflict{NegativeKeywordDraft{"free", KeywordMatchType::exact}, "free", "EXACT"}}, 1,
-                           false);
+        card->setConflicts({NegativeConflict{NegativeKeywordDraft{"free", KeywordMatchType::exact}, "free", "EXACT"}},
+                           1, false);
         auto* preview = host.add(new CreateKeywordPreview(&mask));
         preview->setRows({{"alpha", "Exact", "1.00"}, {"beta", "Broad", "2.00"}}, 60);
         host.show();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include <QCoreApplication>
 #include <QImage>
 #include <QVBoxLayout>
@@ -13,6 +11,8 @@
 #include "Zentor/look/LookRoot.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "app/support/GrabOutput.h"
+
+#include <memory>
 
 namespace zentor::test {
 

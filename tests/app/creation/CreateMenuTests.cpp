@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QMenu>
 
@@ -8,6 +6,8 @@
 #include "Zentor/creation/model/CreateSupport.h"
 #include "ZentorCore/drill/DrillRow.h"
 #include "tests/app/creation/CreateFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -38,8 +38,8 @@ std::vector<Shown> shown(const std::vector<CreateMenuEntry>& entries) {
 }
 
 void PrintTo(const Shown& s, std::ostream* os) {
-    *os << s.title.toStdString() << (s.enabled ? "" : " (disabled)") << " " << rawValue(s.kind) << " c="
-        << (s.campaignId ? std::to_string(*s.campaignId) : "none")
+    *os << s.title.toStdString() << (s.enabled ? "" : " (disabled)") << " " << rawValue(s.kind)
+        << " c=" << (s.campaignId ? std::to_string(*s.campaignId) : "none")
         << " a=" << (s.adGroupId ? std::to_string(*s.adGroupId) : "none");
 }
 

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
@@ -12,6 +10,8 @@
 #include "ZentorCore/platform/UserDefaults.h"
 #include "tests/app/creation/CreateLooks.h"
 
+#include <gtest/gtest.h>
+
 namespace zentor::test {
 namespace {
 
@@ -19,8 +19,10 @@ CreateItemResult keywordResult(std::string text, bool success, bool unknown = fa
     CreateItemResult result{std::move(text), KeywordMatchType::exact};
     result.success = success;
     result.unknown = unknown;
-    if (success) result.createdId = 1;
-    else result.errorMessage = "Apple said no";
+    if (success)
+        result.createdId = 1;
+    else
+        result.errorMessage = "Apple said no";
     return result;
 }
 
@@ -136,30 +138,32 @@ TEST_F(CreateResultViewTest, TheCardFitsItsLinesUpToTheRoomThenScrolls) {
     };
     const Case cases[] = {{"a few lines", 3, false}, {"more lines than room", 300, true}};
     for (const Case& each : cases)
-    for (AppLook look : {AppLook::classic, AppLook::calm, AppLook::bold}) {
-        SCOPED_TRACE(std::string(each.name) + " " + lookName(look).toStdString());
-        std::vector<CreateItemResult> keywords;
-        for (int i = 0; i < each.keywords; ++i)
-            keywords.push_back(keywordResult("running shoes for trail number " + std::to_string(i), i % 2 == 0));
-        LookedColumn host(look);
-        auto* view = host.add(new CreateResultView(&mask));
-        host.content()->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
-        view->setReport(groupReport(keywords, true));
-        host.show();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(host.saveGrab(QStringLiteral("result-%1-%2").arg(lookName(look), each.scrolls ? "long" : "short")));
-        QListView* list = view->list();
-        const int rows = list->model()->rowCount();
-        ASSERT_GT(rows, 0);
-        EXPECT_LE(view->geometry().bottom(), host.content()->height()) << "within the window";
-        if (each.scrolls) {
-            EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
-            continue;
+        for (AppLook look : {AppLook::classic, AppLook::calm, AppLook::bold}) {
+            SCOPED_TRACE(std::string(each.name) + " " + lookName(look).toStdString());
+            std::vector<CreateItemResult> keywords;
+            for (int i = 0; i < each.keywords; ++i)
+                keywords.push_back(keywordResult("running shoes for trail number " + std::to_string(i), i % 2 == 0));
+            LookedColumn host(look);
+            auto* view = host.add(new CreateResultView(&mask));
+            host.content()->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+            view->setReport(groupReport(keywords, true));
+            host.show();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(
+                host.saveGrab(QStringLiteral("result-%1-%2").arg(lookName(look), each.scrolls ? "long" : "short")));
+            QListView* list = view->list();
+            const int rows = list->model()->rowCount();
+            ASSERT_GT(rows, 0);
+            EXPECT_LE(view->geometry().bottom(), host.content()->height()) << "within the window";
+            if (each.scrolls) {
+                EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+                continue;
+            }
+            EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "every line shows";
+            const int lastBottom = list->visualRect(list->model()->index(rows - 1, 0)).bottom();
+            EXPECT_LE(list->viewport()->height() - 1 - lastBottom, 2 * list->spacing())
+                << "no empty room below the lines";
         }
-        EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "every line shows";
-        const int lastBottom = list->visualRect(list->model()->index(rows - 1, 0)).bottom();
-        EXPECT_LE(list->viewport()->height() - 1 - lastBottom, 2 * list->spacing()) << "no empty room below the lines";
-    }
 }
 
 }  // namespace

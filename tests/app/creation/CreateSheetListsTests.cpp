@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "Zentor/creation/CreateSheetLists.h"
 #include "support/ScopedICULocale.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test::create_sheet_lists_tests {
 

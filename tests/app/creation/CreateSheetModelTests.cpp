@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <condition_variable>
-#include <map>
-#include <mutex>
-
 #include "Zentor/creation/model/AddKeywordsSheetModel.h"
 #include "Zentor/creation/model/AddNegativesSheetModel.h"
 #include "Zentor/creation/model/NewAdGroupSheetModel.h"
 #include "Zentor/creation/model/NewCampaignSheetModel.h"
 #include "tests/app/creation/CreateFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <map>
+#include <mutex>
 
 namespace zentor::test::create_sheet_model_tests {
 

@@ -1,14 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <atomic>
-#include <functional>
-#include <stdexcept>
-
 #include <QAction>
-#include <QFontMetrics>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,8 +21,8 @@
 #include "Zentor/creation/CreatePasteBox.h"
 #include "Zentor/creation/CreateRejectionLine.h"
 #include "Zentor/creation/CreateRow.h"
-#include "Zentor/creation/CreateSheetParts.h"
 #include "Zentor/creation/CreateSheetHost.h"
+#include "Zentor/creation/CreateSheetParts.h"
 #include "Zentor/creation/CreateShell.h"
 #include "Zentor/creation/CreateTextField.h"
 #include "Zentor/creation/NewAdGroupSheet.h"
@@ -37,10 +30,17 @@
 #include "Zentor/creation/model/AddKeywordsSheetModel.h"
 #include "Zentor/creation/model/CreateFlow.h"
 #include "Zentor/creation/model/CreateSupport.h"
-#include "Zentor/look/LookWidget.h"
 #include "Zentor/creation/model/NewCampaignSheetModel.h"
+#include "Zentor/look/LookWidget.h"
 #include "tests/app/creation/CreateFixture.h"
 #include "tests/app/creation/CreateLooks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <stdexcept>
 
 namespace zentor::test::create_sheets_tests {
 
@@ -229,8 +229,7 @@ TEST_F(CreateSheetsTest, NegativesScopeHidesTheAdGroupRow) {
 
 TEST_F(CreateSheetsTest, EverySheetDrawsInEveryLook) {
     showCampaigns({brand()});
-    const CreateKind kinds[] = {CreateKind::campaign, CreateKind::adGroup, CreateKind::keywords,
-                                CreateKind::negatives};
+    const CreateKind kinds[] = {CreateKind::campaign, CreateKind::adGroup, CreateKind::keywords, CreateKind::negatives};
     for (AppLook look : {AppLook::classic, AppLook::calm, AppLook::bold}) {
         for (CreateKind kind : kinds) {
             CreateSheetHost host(CreateRequest::make(kind, 812), &session(), &mask);
@@ -305,8 +304,9 @@ void expectWholeChain(CreateSheetHost& host, QWidget* first, const QList<QWidget
     for (QWidget* widget : host.sheet()->findChildren<QWidget*>()) {
         const bool usable = widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
                             widget->focusProxy() == nullptr;
-        if (usable) EXPECT_TRUE(reached.contains(widget)) << widget->metaObject()->className() << " "
-                                                          << widget->objectName().toStdString() << " is not reached by Tab";
+        if (usable)
+            EXPECT_TRUE(reached.contains(widget)) << widget->metaObject()->className() << " "
+                                                  << widget->objectName().toStdString() << " is not reached by Tab";
     }
 }
 
@@ -321,7 +321,8 @@ TEST_F(CreateSheetsTest, SheetsOpenWithTheFirstFieldFocusedAndTabReadsTheFormInO
         return picker ? picker->findChild<QComboBox*>() : nullptr;
     };
     const Case cases[] = {
-        {CreateKind::campaign, [](CreateSheet* s) -> QWidget* { return static_cast<NewCampaignSheet*>(s)->nameField()->lineEdit(); }},
+        {CreateKind::campaign,
+         [](CreateSheet* s) -> QWidget* { return static_cast<NewCampaignSheet*>(s)->nameField()->lineEdit(); }},
         {CreateKind::adGroup, pickerOf},
         {CreateKind::keywords, pickerOf},
         {CreateKind::negatives, pickerOf},
@@ -347,13 +348,14 @@ TEST_F(CreateSheetsTest, SheetsOpenWithTheFirstFieldFocusedAndTabReadsTheFormInO
             for (QWidget* widget : visited.mid(0, visited.size() - 1)) {
                 ASSERT_TRUE(host.sheet()->isAncestorOf(widget));
                 if (widget != shell->testModeSwitch()) {
-                    EXPECT_FALSE(shell->cancelButton()->parentWidget()->isAncestorOf(widget)) << "the form before the footer";
+                    EXPECT_FALSE(shell->cancelButton()->parentWidget()->isAncestorOf(widget))
+                        << "the form before the footer";
                 }
                 const QRect at(widget->mapTo(&host, QPoint(0, 0)), widget->size());
                 const bool sameRow = at.center().y() >= before.top() && at.center().y() <= before.bottom();
                 EXPECT_TRUE(sameRow ? at.left() > before.left() : at.top() > before.center().y())
-                    << widget->metaObject()->className() << " at " << at.x() << "," << at.y() << " after "
-                    << before.x() << "," << before.y();
+                    << widget->metaObject()->className() << " at " << at.x() << "," << at.y() << " after " << before.x()
+                    << "," << before.y();
                 before = at;
             }
             expectWholeChain(host, first, visited);
@@ -369,8 +371,8 @@ TEST_F(CreateSheetsTest, SheetsOpenWithTheFirstFieldFocusedAndTabReadsTheFormInO
     settled();
     const QList<QWidget*> visited = tabbing(host, sheet->shell()->cancelButton());
     const QList<QWidget*> expected{sheet->countriesField()->lineEdit(), sheet->addCountryButton(),
-                                   sheet->budgetField()->lineEdit(), sheet->withAdGroupBox(),
-                                   sheet->groupBidField()->lineEdit(), sheet->keywordBox()->editor(),
+                                   sheet->budgetField()->lineEdit(),    sheet->withAdGroupBox(),
+                                   sheet->groupBidField()->lineEdit(),  sheet->keywordBox()->editor(),
                                    sheet->shell()->cancelButton()};
     qsizetype at = -1;
     for (QWidget* widget : expected) {
@@ -410,8 +412,8 @@ TEST_F(CreateSheetsTest, RejectedLinesStayWithinTwoLinesWithoutOverlapAtTheSmall
         ASSERT_GE(lines.size(), 2) << "the headline and the rejected lines";
         for (QWidget* line : lines) {
             auto* label = static_cast<QLabel*>(line);
-            EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "whole height: "
-                                                                             << label->text().toStdString();
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << "whole height: " << label->text().toStdString();
         }
         const CreateRejectionLine* longLine = nullptr;
         for (auto* line : stats->findChildren<CreateRejectionLine*>()) {
@@ -421,7 +423,8 @@ TEST_F(CreateSheetsTest, RejectedLinesStayWithinTwoLinesWithoutOverlapAtTheSmall
         const int lineHeight = QFontMetrics(longLine->font()).lineSpacing();
         EXPECT_LE(longLine->height(), 2 * lineHeight + 2) << "two lines at most";
         EXPECT_TRUE(longLine->text().contains(QStringLiteral("\u2026"))) << "the keyword is shortened";
-        EXPECT_TRUE(longLine->text().startsWith(QStringLiteral("Line 1: verylongword0"))) << longLine->text().toStdString();
+        EXPECT_TRUE(longLine->text().startsWith(QStringLiteral("Line 1: verylongword0")))
+            << longLine->text().toStdString();
         const QString whole = longLine->wholeText();
         EXPECT_TRUE(longLine->text().endsWith(whole.mid(whole.lastIndexOf(QStringLiteral(" \u2014 ")))))
             << "the reason stays: " << longLine->text().toStdString();

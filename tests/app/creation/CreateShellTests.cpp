@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -12,10 +10,12 @@
 #include "Zentor/creation/CreateResultView.h"
 #include "Zentor/creation/CreateShell.h"
 #include "Zentor/creation/CreateSymbolLabel.h"
-#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/creation/CampaignCreating.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "tests/app/creation/CreateFixture.h"
 #include "tests/app/creation/CreateLooks.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -60,7 +60,8 @@ public:
         }
         return results;
     }
-    std::vector<CreateItemResult> addNegativeKeywords(const NegativeKeywordScope&, const std::vector<NegativeKeywordDraft>&,
+    std::vector<CreateItemResult> addNegativeKeywords(const NegativeKeywordScope&,
+                                                      const std::vector<NegativeKeywordDraft>&,
                                                       std::stop_token) override {
         return {};
     }

@@ -1,13 +1,13 @@
+#include "Zentor/creation/model/CreateShellText.h"
+#include "Zentor/foundation/NameMask.h"
+#include "ZentorCore/platform/MoneyFormat.h"
+#include "ZentorCore/platform/UserDefaults.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Zentor/creation/model/CreateShellText.h"
-#include "Zentor/foundation/NameMask.h"
-#include "ZentorCore/platform/MoneyFormat.h"
-#include "ZentorCore/platform/UserDefaults.h"
 
 namespace zentor::test {
 namespace {
@@ -47,7 +47,11 @@ TEST(CreateShellFooter, StatusByStep) {
     };
     const std::vector<Case> cases{
         {"form without plan", Step::form, false, 0, std::nullopt, {"Enter a name", false}},
-        {"form with plan, even with problems", Step::form, true, 2, std::nullopt,
+        {"form with plan, even with problems",
+         Step::form,
+         true,
+         2,
+         std::nullopt,
          {"Next: review what will be created. Nothing is sent yet.", false}},
         {"review, no problems", Step::review, true, 0, std::nullopt, {"", false}},
         {"review, one problem", Step::review, true, 1, std::nullopt, {"1 problem to fix", true}},

@@ -1,3 +1,9 @@
+#include <QThreadPool>
+
+#include "Zentor/creation/model/ExistingNegativesReader.h"
+#include "app/support/QtWait.h"
+#include "app/support/TestPool.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -6,12 +12,6 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-
-#include <QThreadPool>
-
-#include "Zentor/creation/model/ExistingNegativesReader.h"
-#include "app/support/QtWait.h"
-#include "app/support/TestPool.h"
 
 namespace zentor::test::existing_negatives_reader_tests {
 

@@ -1,12 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <fstream>
-#include <memory>
-#include <shared_mutex>
-#include <string>
-#include <vector>
-
 #include <QApplication>
 
 #include "Zentor/bids/ChangeBidSheet.h"
@@ -18,6 +9,15 @@
 #include "support/ScopedICULocale.h"
 #include "tests/app/notes/LoadedNotes.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <shared_mutex>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 namespace {
@@ -103,8 +103,9 @@ protected:
             ASSERT_TRUE(verdicts.count(change.keywordId));
             EXPECT_EQ(verdicts.at(change.keywordId).text().rfind("Changed to ", 0), 0u)
                 << verdicts.at(change.keywordId).text();
-            const auto entries = std::count_if(file.entries.begin(), file.entries.end(),
-                                               [&](const BidHistoryEntry& e) { return e.keywordId == change.keywordId; });
+            const auto entries = std::count_if(file.entries.begin(), file.entries.end(), [&](const BidHistoryEntry& e) {
+                return e.keywordId == change.keywordId;
+            });
             EXPECT_EQ(entries, 1);
             const auto latest = file.latest(change.keywordId, std::nullopt);
             ASSERT_TRUE(latest.has_value());
@@ -234,7 +235,8 @@ protected:
     void chooseChangeBid(const DrillRow& row) {
         DrillRowMenuContext context{&live(), *notes, mask, TableKind::keywords(true), {}};
         const std::vector<DrillMenuItem> items = DrillRowMenu::items(context, {row}, {}, {"Name"});
-        auto item = std::find_if(items.begin(), items.end(), [](const DrillMenuItem& i) { return i.name == "changeBid"; });
+        auto item =
+            std::find_if(items.begin(), items.end(), [](const DrillMenuItem& i) { return i.name == "changeBid"; });
         ASSERT_NE(item, items.end());
         ASSERT_TRUE(item->enabled);
         item->trigger();

@@ -1,17 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <optional>
-#include <shared_mutex>
-#include <sstream>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
@@ -30,16 +16,30 @@
 #include "Zentor/campaigns/CampaignsView.h"
 #include "Zentor/campaigns/CountryFilterButton.h"
 #include "Zentor/campaigns/DateRangeButton.h"
-#include "Zentor/foundation/TypedDateEdit.h"
 #include "Zentor/campaigns/DrillTable.h"
 #include "Zentor/campaigns/EmptyRows.h"
 #include "Zentor/campaigns/FilterBar.h"
 #include "Zentor/campaigns/ScreenHeader.h"
 #include "Zentor/campaigns/TotalsHeader.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/foundation/TypedDateEdit.h"
 #include "Zentor/shell/DetailStatusControls.h"
 #include "tests/app/e2e/MainWindowE2EFixture.h"
 #include "tools/ads-sim/SimAccount.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <shared_mutex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace zentor::test {
 namespace {
@@ -67,9 +67,12 @@ Records readCSV(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (state == State::quoted) {
-            if (c != '"') field += c;
-            else if (i + 1 < text.size() && text[i + 1] == '"') field += text[++i];
-            else state = State::afterQuote;
+            if (c != '"')
+                field += c;
+            else if (i + 1 < text.size() && text[i + 1] == '"')
+                field += text[++i];
+            else
+                state = State::afterQuote;
             continue;
         }
         if (c == ',') {
@@ -132,12 +135,14 @@ std::string rowsDiffer(const std::vector<DrillRow>& shown, const std::vector<Sim
         const std::string which = "row " + std::to_string(want.id) + " ";
         if (row.name != want.name) return which + "named " + row.name + ", expected " + want.name;
         if (row.metrics.spend != *Decimal::parse(sim::centsText(want.metrics.spendCents)))
-            return which + "spend " + row.metrics.spend.toString() + ", expected " + sim::centsText(want.metrics.spendCents);
+            return which + "spend " + row.metrics.spend.toString() + ", expected " +
+                   sim::centsText(want.metrics.spendCents);
         if (row.metrics.impressions != want.metrics.impressions || row.metrics.taps != want.metrics.taps ||
             row.metrics.installs != want.metrics.installs) {
-            return which + "counts " + std::to_string(row.metrics.impressions) + "/" + std::to_string(row.metrics.taps) +
-                   "/" + std::to_string(row.metrics.installs) + ", expected " + std::to_string(want.metrics.impressions) +
-                   "/" + std::to_string(want.metrics.taps) + "/" + std::to_string(want.metrics.installs);
+            return which + "counts " + std::to_string(row.metrics.impressions) + "/" +
+                   std::to_string(row.metrics.taps) + "/" + std::to_string(row.metrics.installs) + ", expected " +
+                   std::to_string(want.metrics.impressions) + "/" + std::to_string(want.metrics.taps) + "/" +
+                   std::to_string(want.metrics.installs);
         }
     }
     return "";
@@ -229,10 +234,12 @@ protected:
     // they still differ ("" when they agree).
     template <typename Screen>
     std::string waitForRows(const std::vector<SimRow>& expected) {
-        waitFor([&] {
-            DrillTable* shown = table<Screen>();
-            return shown && rowsDiffer(shown->rows(), expected).empty();
-        }, 30000);
+        waitFor(
+            [&] {
+                DrillTable* shown = table<Screen>();
+                return shown && rowsDiffer(shown->rows(), expected).empty();
+            },
+            30000);
         DrillTable* shown = table<Screen>();
         return shown ? rowsDiffer(shown->rows(), expected) : "no table";
     }
@@ -241,7 +248,8 @@ protected:
     static void openRow(DrillTable* shown, std::int64_t entityId) {
         ASSERT_NE(shown, nullptr) << "no table to open a row of";
         const std::vector<DrillRow>& rows = shown->rows();
-        auto found = std::find_if(rows.begin(), rows.end(), [&](const DrillRow& row) { return row.entityId == entityId; });
+        auto found =
+            std::find_if(rows.begin(), rows.end(), [&](const DrillRow& row) { return row.entityId == entityId; });
         ASSERT_NE(found, rows.end()) << "row " << entityId << " is not shown";
         QTableView* view = shown->view();
         const QModelIndex index = view->model()->index(static_cast<int>(found - rows.begin()), 0);
@@ -262,8 +270,8 @@ protected:
         std::vector<SimRow> rows;
         for (const sim::SimCampaign& campaign : account.campaigns) {
             if (campaign.adamId != sim.app().adamId || campaign.deleted || campaign.status != "ENABLED") continue;
-            if (country && std::find(campaign.countries.begin(), campaign.countries.end(), *country) ==
-                               campaign.countries.end())
+            if (country &&
+                std::find(campaign.countries.begin(), campaign.countries.end(), *country) == campaign.countries.end())
                 continue;
             SimRow row;
             row.id = campaign.id;
@@ -318,7 +326,8 @@ protected:
 
     static sim::SimMetrics keywordNumbers(const sim::SimAccount& account, const sim::SimKeyword& keyword,
                                           const DayRange& range) {
-        return account.keywordMetrics(keyword, std::chrono::floor<days>(range.start), std::chrono::floor<days>(range.end));
+        return account.keywordMetrics(keyword, std::chrono::floor<days>(range.start),
+                                      std::chrono::floor<days>(range.end));
     }
 
     // The first country of the app that at least `atLeast` running campaigns target, but not
@@ -530,8 +539,8 @@ TEST_F(CampaignScreensE2ETest, SearchKeystrokesOnACampaignsKeywordsNarrowAndRest
     // A tail nothing is named with empties the table; taking it back brings the rows back.
     const QString tail = QStringLiteral("qxzjqv");
     type(tail);
-    EXPECT_TRUE(waitFor([&] { return qobject_cast<EmptyRows*>(screen<CampaignScreen>()->content()) != nullptr; },
-                        30000))
+    EXPECT_TRUE(
+        waitFor([&] { return qobject_cast<EmptyRows*>(screen<CampaignScreen>()->content()) != nullptr; }, 30000))
         << "no keyword matches " << session->campaignSearch();
     erase(tail.size());
     EXPECT_TRUE(waitFor(showsSought, 30000)) << "the keyword is found again";
@@ -563,9 +572,9 @@ TEST_F(CampaignScreensE2ETest, CountryAndRangeFiltersShowTheSimulatorsNumbersFor
     const sys_days to = sim.account().firstDay + days{16};
     const DayRange other(from, to);
     ASSERT_NO_FATAL_FAILURE(chooseRange(*screen<CampaignListScreen>()->filterBar(), from, to));
-    ASSERT_TRUE(waitFor([&] {
-        return campaigns().result() && campaigns().result()->range == other && !campaigns().loading();
-    }, 30000)) << campaigns().error().value_or("the range did not load");
+    ASSERT_TRUE(waitFor(
+        [&] { return campaigns().result() && campaigns().result()->range == other && !campaigns().loading(); }, 30000))
+        << campaigns().error().value_or("the range did not load");
     const std::vector<SimRow> otherDays = runningCampaigns(other, country);
     EXPECT_NE(sumOf(otherDays).spendCents, sumOf(inCountry).spendCents) << "the ranges differ in spend";
     EXPECT_EQ(waitForRows<CampaignListScreen>(otherDays), "");
@@ -599,10 +608,9 @@ TEST_F(CampaignScreensE2ETest, ExportWritesTheRowsShownAndDefusesAFormulaName) {
         << bar.fileName();
     ASSERT_FALSE(exported.empty());
     const std::vector<std::string> header{
-        "Name",       "Status",   "Daily budget", "Countries", "Spend",      "Impressions", "Taps",
-        "TTR (%)",    "Installs", "Avg CPT",      "CPI",       "Trials",     "Purchases",   "Revenue",
-        "Profit",     "ROAS",     "Proceeds",     "Apple & tax", "Net profit", "Net ROAS",  "Currency",
-        "Revenue currency"};
+        "Name",     "Status",      "Daily budget", "Countries", "Spend",     "Impressions",     "Taps",   "TTR (%)",
+        "Installs", "Avg CPT",     "CPI",          "Trials",    "Purchases", "Revenue",         "Profit", "ROAS",
+        "Proceeds", "Apple & tax", "Net profit",   "Net ROAS",  "Currency",  "Revenue currency"};
     ASSERT_EQ(exported.front(), header);
 
     // One record per row shown, in the table's order, holding the simulator's values.
@@ -633,13 +641,16 @@ TEST_F(CampaignScreensE2ETest, ExportWritesTheRowsShownAndDefusesAFormulaName) {
     // The refresh starts nothing while the first load still brings children.
     ASSERT_TRUE(waitFor([&] { return !campaigns().loading(); }, 30000));
     detail().refreshNow();
-    ASSERT_TRUE(waitFor([&] {
-        DrillTable* shown = table<CampaignListScreen>();
-        if (!shown) return false;
-        const std::vector<DrillRow>& rows = shown->rows();
-        return std::any_of(rows.begin(), rows.end(),
-                           [&](const DrillRow& row) { return row.entityId == renamed && row.name == formula; });
-    }, 30000)) << "the reload shows the new name";
+    ASSERT_TRUE(waitFor(
+        [&] {
+            DrillTable* shown = table<CampaignListScreen>();
+            if (!shown) return false;
+            const std::vector<DrillRow>& rows = shown->rows();
+            return std::any_of(rows.begin(), rows.end(),
+                               [&](const DrillRow& row) { return row.entityId == renamed && row.name == formula; });
+        },
+        30000))
+        << "the reload shows the new name";
 
     const Records again = exportCSV(*screen<CampaignListScreen>()->filterBar(), home.path() / "renamed.csv");
     Records expected = exported;
@@ -657,8 +668,8 @@ TEST_F(CampaignScreensE2ETest, CtrlRShowsTheCampaignsLoadInTheStatusItemAndStart
     ASSERT_NO_FATAL_FAILURE(openCampaignList());
     ASSERT_TRUE(waitFor([&] { return !campaigns().loading(); }, 30000));
     UpdatedStatus& status = *detail().statusControls()->status();
-    const QString week = QString::fromStdString("Data: " + lastSevenDays().startString() + " to " +
-                                                lastSevenDays().endString());
+    const QString week =
+        QString::fromStdString("Data: " + lastSevenDays().startString() + " to " + lastSevenDays().endString());
     EXPECT_EQ(status.statusLabel()->text(), QStringLiteral("Updated just now"));
 
     const std::uint64_t generation = campaigns().generation();

@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <fstream>
-#include <memory>
-#include <string>
-
 #include <QLabel>
 #include <QPushButton>
 
@@ -25,6 +18,13 @@
 #include "core/e2e/E2ESupport.h"
 #include "support/ScopedICULocale.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
 
 namespace zentor::test::create_sheets_e2e {
 
@@ -174,9 +174,9 @@ TEST_F(CreateSheetsE2ETest, AddKeywordsLiveAddsThemToTheAdGroup) {
     EXPECT_EQ(CreateSheetText::resultHeadline(*sheet.flow()->report()), "Everything was created");
     const auto keywords = stack.client->keywords(campaignId);
     for (const char* text : {"delta e2e", "epsilon e2e"})
-        EXPECT_TRUE(std::any_of(keywords.begin(), keywords.end(),
-                                [&](const Keyword& k) { return k.text == text && k.adGroupId == adGroupId; }))
-            << text;
+        EXPECT_TRUE(std::any_of(keywords.begin(), keywords.end(), [&](const Keyword& k) {
+            return k.text == text && k.adGroupId == adGroupId;
+        })) << text;
 }
 
 TEST_F(CreateSheetsE2ETest, ANegativeAlreadyAtTheSimulatorCountsAsAlreadyThere) {

@@ -1,14 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <utility>
-#include <vector>
-
 #include <QApplication>
 #include <QListWidget>
 #include <QListWidgetItem>
@@ -30,6 +21,15 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace zentor::test {
 
 // The main window against the simulator in this process, with credentials already stored:
@@ -41,14 +41,18 @@ protected:
     MainWindowE2ETest(const std::string& detailMode, TimePoint now, std::uint64_t seed = 20260416)
         : sim(seed), now_(now) {
         const std::filesystem::path root = home.path();
-        for (const auto& [name, sub] : std::vector<std::pair<const char*, const char*>>{
-                 {"HOME", ""}, {"XDG_CONFIG_HOME", ".config"}, {"XDG_DATA_HOME", ".local/share"},
-                 {"XDG_STATE_HOME", ".local/state"}, {"XDG_CACHE_HOME", ".cache"}}) {
+        for (const auto& [name, sub] :
+             std::vector<std::pair<const char*, const char*>>{{"HOME", ""},
+                                                              {"XDG_CONFIG_HOME", ".config"},
+                                                              {"XDG_DATA_HOME", ".local/share"},
+                                                              {"XDG_STATE_HOME", ".local/state"},
+                                                              {"XDG_CACHE_HOME", ".cache"}}) {
             environment.push_back(std::make_unique<ScopedEnv>(name, (root / sub).string()));
         }
         const std::string base = sim.server->baseUrl();
         environment.push_back(std::make_unique<ScopedEnv>(ServiceEndpoints::apiBaseVariable, base + "/api/v5/"));
-        environment.push_back(std::make_unique<ScopedEnv>(ServiceEndpoints::tokenVariable, base + "/auth/oauth2/token"));
+        environment.push_back(
+            std::make_unique<ScopedEnv>(ServiceEndpoints::tokenVariable, base + "/auth/oauth2/token"));
         environment.push_back(std::make_unique<ScopedEnv>(ServiceEndpoints::appStoreLookupVariable, base));
         pool.setMaxThreadCount(8);
         store->save(sim.credentials());
@@ -96,13 +100,16 @@ protected:
     AppSession& selectApp() {
         QListWidget& list = *window->rootView()->sidebar()->list();
         QListWidgetItem* chosen = nullptr;
-        EXPECT_TRUE(waitFor([&] {
-            for (int i = 0; i < list.count() && !chosen; ++i) {
-                const QVariant key = list.item(i)->data(SidebarView::keyRole);
-                if (key.canConvert<AppKey>() && key.value<AppKey>().adamId == sim.app().adamId) chosen = list.item(i);
-            }
-            return chosen != nullptr;
-        }, 20000));
+        EXPECT_TRUE(waitFor(
+            [&] {
+                for (int i = 0; i < list.count() && !chosen; ++i) {
+                    const QVariant key = list.item(i)->data(SidebarView::keyRole);
+                    if (key.canConvert<AppKey>() && key.value<AppKey>().adamId == sim.app().adamId)
+                        chosen = list.item(i);
+                }
+                return chosen != nullptr;
+            },
+            20000));
         if (chosen) list.setCurrentItem(chosen);
         AppSession* session = model->selection() ? model->session(*model->selection()) : nullptr;
         EXPECT_NE(session, nullptr);

@@ -1,4 +1,31 @@
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QListWidgetItem>
+#include <QPointer>
+#include <QPushButton>
+#include <QThreadPool>
+
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/foundation/ObservableDefaults.h"
+#include "Zentor/look/LookChoice.h"
+#include "Zentor/onboarding/OnboardingView.h"
+#include "Zentor/onboarding/model/OnboardingModel.h"
+#include "Zentor/shell/MainWindow.h"
+#include "Zentor/shell/RootView.h"
+#include "Zentor/shell/SidebarRows.h"
+#include "Zentor/shell/SidebarView.h"
+#include "Zentor/shell/model/AppModel.h"
+#include "ZentorCore/api/ServiceEndpoints.h"
+#include "ZentorCore/platform/AtomicFile.h"
+#include "app/support/AppFakes.h"
+#include "app/support/QtWait.h"
+#include "core/e2e/E2ESupport.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,39 +38,10 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QListWidgetItem>
-#include <QPointer>
-#include <QPushButton>
-#include <QThreadPool>
-
-#include <nlohmann/json.hpp>
-
-#include "Zentor/shell/model/AppModel.h"
-#include "Zentor/look/LookChoice.h"
-#include "Zentor/shell/MainWindow.h"
-#include "Zentor/foundation/ObservableDefaults.h"
-#include "Zentor/onboarding/model/OnboardingModel.h"
-#include "Zentor/onboarding/OnboardingView.h"
-#include "Zentor/shell/RootView.h"
-#include "Zentor/shell/SidebarRows.h"
-#include "Zentor/shell/SidebarView.h"
-#include "Zentor/foundation/NameMask.h"
-#include "ZentorCore/api/ServiceEndpoints.h"
-#include "ZentorCore/platform/AtomicFile.h"
-#include "app/support/AppFakes.h"
-#include "app/support/QtWait.h"
-#include "core/e2e/E2ESupport.h"
-#include "support/TempDir.h"
-#include "support/ScopedEnv.h"
-
 namespace zentor::test {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 // The whole application window against the simulator on 127.0.0.1: the addresses come from
 // the environment as on a real end-to-end run, the configuration folder and every per-user
@@ -53,16 +51,20 @@ class AppE2ETest : public ::testing::Test {
 protected:
     AppE2ETest() {
         const fs::path root = home.path();
-        for (const auto& [name, sub] : std::vector<std::pair<const char*, const char*>>{
-                 {"HOME", ""}, {"XDG_CONFIG_HOME", ".config"}, {"XDG_DATA_HOME", ".local/share"},
-                 {"XDG_STATE_HOME", ".local/state"}, {"XDG_CACHE_HOME", ".cache"}}) {
+        for (const auto& [name, sub] :
+             std::vector<std::pair<const char*, const char*>>{{"HOME", ""},
+                                                              {"XDG_CONFIG_HOME", ".config"},
+                                                              {"XDG_DATA_HOME", ".local/share"},
+                                                              {"XDG_STATE_HOME", ".local/state"},
+                                                              {"XDG_CACHE_HOME", ".cache"}}) {
             environment.push_back(std::make_unique<ScopedEnv>(name, (root / sub).string()));
         }
         // Not the default ~/.config/zentor, so only the variable can lead the import here.
         environment.push_back(std::make_unique<ScopedEnv>("ZENTOR_CONFIG_DIR", configFolder().string()));
         const std::string base = sim.server->baseUrl();
         environment.push_back(std::make_unique<ScopedEnv>(ServiceEndpoints::apiBaseVariable, base + "/api/v5/"));
-        environment.push_back(std::make_unique<ScopedEnv>(ServiceEndpoints::tokenVariable, base + "/auth/oauth2/token"));
+        environment.push_back(
+            std::make_unique<ScopedEnv>(ServiceEndpoints::tokenVariable, base + "/auth/oauth2/token"));
         environment.push_back(std::make_unique<ScopedEnv>(ServiceEndpoints::appStoreLookupVariable, base));
         pool.setMaxThreadCount(8);
     }
@@ -85,7 +87,8 @@ protected:
         const nlohmann::json ids{
             {"clientId", credentials.clientId}, {"teamId", credentials.teamId}, {"keyId", credentials.keyId}};
         writeFileAtomically(configFolder() / "credentials.json", ids.dump(2), AtomicWriteOptions{0600, true});
-        writeFileAtomically(configFolder() / "private-key.pem", credentials.privateKeyPEM, AtomicWriteOptions{0600, true});
+        writeFileAtomically(configFolder() / "private-key.pem", credentials.privateKeyPEM,
+                            AtomicWriteOptions{0600, true});
     }
 
     // The application's wiring with the live transport (recorded on its way) and the
@@ -188,8 +191,9 @@ TEST_F(AppE2ETest, FirstLaunchImportsTheConfigFolderConnectsAndListsTheSimulator
         const OnboardingModel::Test& test = state->test();
         if (test.kind != OnboardingModel::Test::Kind::ok && test.kind != OnboardingModel::Test::Kind::failed) return;
         if (!answers.empty() && answers.back().test == test) return;
-        answers.push_back({test, sheet->clientIdField()->text().toStdString(), sheet->teamIdField()->text().toStdString(),
-                           sheet->keyIdField()->text().toStdString(), sheet->saveButton()->isEnabled()});
+        answers.push_back({test, sheet->clientIdField()->text().toStdString(),
+                           sheet->teamIdField()->text().toStdString(), sheet->keyIdField()->text().toStdString(),
+                           sheet->saveButton()->isEnabled()});
     });
     SignalLog loaded(model.get(), &AppModel::accountsLoadFinished);
 
@@ -201,7 +205,8 @@ TEST_F(AppE2ETest, FirstLaunchImportsTheConfigFolderConnectsAndListsTheSimulator
 
     const Credentials imported = sim.credentials();
     ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0].test, OnboardingModel::Test::ok("Connected. 1 ad account: " + sim.account().orgs.front().name));
+    EXPECT_EQ(answers[0].test,
+              OnboardingModel::Test::ok("Connected. 1 ad account: " + sim.account().orgs.front().name));
     EXPECT_EQ(answers[0].clientId, imported.clientId);
     EXPECT_EQ(answers[0].teamId, imported.teamId);
     EXPECT_EQ(answers[0].keyId, imported.keyId);
@@ -211,8 +216,8 @@ TEST_F(AppE2ETest, FirstLaunchImportsTheConfigFolderConnectsAndListsTheSimulator
     EXPECT_GE(transport->sentTo(endpoints.apiBaseURL + "/acls"), 1);
 
     ASSERT_TRUE(store->stored().has_value());
-    EXPECT_EQ(*store->stored(), (Credentials{imported.clientId, imported.teamId, imported.keyId, imported.privateKeyPEM,
-                                             std::nullopt}));
+    EXPECT_EQ(*store->stored(),
+              (Credentials{imported.clientId, imported.teamId, imported.keyId, imported.privateKeyPEM, std::nullopt}));
     EXPECT_TRUE(model->hasCredentials());
     EXPECT_FALSE(model->showOnboarding());
 
@@ -220,7 +225,8 @@ TEST_F(AppE2ETest, FirstLaunchImportsTheConfigFolderConnectsAndListsTheSimulator
     ASSERT_TRUE(waitFor([&] { return loaded.count() > 0; }));
     ASSERT_TRUE(waitFor([&] {
         const auto rows = shownRows();
-        return std::any_of(rows.begin(), rows.end(), [](const ShownRow& row) { return row.kind == SidebarRow::Kind::app; });
+        return std::any_of(rows.begin(), rows.end(),
+                           [](const ShownRow& row) { return row.kind == SidebarRow::Kind::app; });
     }));
     runEventsFor(20);
 
@@ -246,8 +252,8 @@ TEST_F(AppE2ETest, FirstLaunchImportsTheConfigFolderConnectsAndListsTheSimulator
         EXPECT_EQ(rows[i].detail, expectedCounts(*app->second));
         // The App Store lookup was asked, starting with the first storefront, and its name is
         // the one shown.
-        EXPECT_GE(transport->sentTo(endpoints.appStoreLookupURL + "/lookup?id=" + app->first + "&country=" +
-                                    AppModel::storefronts().front()),
+        EXPECT_GE(transport->sentTo(endpoints.appStoreLookupURL + "/lookup?id=" + app->first +
+                                    "&country=" + AppModel::storefronts().front()),
                   1);
         EXPECT_EQ(rows[i].text, app->second->name);
     }

@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-#include <vector>
-
 #include <QApplication>
 #include <QTest>
 
@@ -14,6 +8,12 @@
 #include "Zentor/rank/RankVerdictCards.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "tests/app/e2e/MainWindowE2EFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 namespace {

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
@@ -7,6 +5,8 @@
 
 #include "Zentor/shell/AppIdentity.h"
 #include "ZentorCore/platform/BundleInfo.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -26,7 +26,8 @@ TEST(AppIdentity, TiesTheWindowsToTheDesktopEntryAndGivesThemTheIcon) {
     EXPECT_EQ(QApplication::applicationDisplayName(), "Vantiro");
     // Drawn at the sizes a panel and a launcher show: a tile that fills most of the square.
     for (const int size : {16, 256}) {
-        const QImage image = QApplication::windowIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage image =
+            QApplication::windowIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(image.size(), QSize(size, size)) << size;
         EXPECT_GT(coverage(image), 0.7) << size;
     }

@@ -1,9 +1,3 @@
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -12,6 +6,12 @@
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 namespace {
@@ -67,8 +67,8 @@ TEST(CommandLineRead, DecidesWhatALaunchDoes) {
 TEST(CommandLineRead, HelpNamesTheLaunchSwitches) {
     const QString text = CommandLine::read(launch({"--help"}), testBundle()).text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Usage: vantiro [options]\n"))) << text.toStdString();
-    for (const char* expected : {"--help", "--version", "-zentorHideNames", "-zentorLook calm|bold", "ZENTOR_DRYRUN=1",
-                                 "test mode"}) {
+    for (const char* expected :
+         {"--help", "--version", "-zentorHideNames", "-zentorLook calm|bold", "ZENTOR_DRYRUN=1", "test mode"}) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     }
 }
@@ -79,7 +79,8 @@ TEST(CommandLineRead, VersionIsNameVersionAndBuild) {
 
 TEST(CommandLineRead, AnUnknownOptionIsNamedBeforeTheHelp) {
     const QString text = CommandLine::read(launch({"--bogus"}), testBundle()).text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("vantiro: Unknown option 'bogus'.\n\nUsage: vantiro"))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("vantiro: Unknown option 'bogus'.\n\nUsage: vantiro")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("-zentorHideNames")));
 }
 
@@ -106,10 +107,12 @@ protected:
     Outcome run(const QStringList& arguments) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) environment.remove(QString::fromLatin1(name));
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
         const QString root = QString::fromStdString(home.path().string());
         environment.insert(QStringLiteral("HOME"), root);
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        for (const char* name :
+             {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
             environment.insert(QString::fromLatin1(name), root + QLatin1Char('/') + QString::fromLatin1(name));
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(VANTIRO_EXECUTABLE), arguments);

@@ -1,11 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QThreadPool>
-#include <nlohmann/json.hpp>
 
 #include "Zentor/support/FeedbackSheet.h"
 #include "Zentor/support/model/SupportModel.h"
@@ -13,9 +10,12 @@
 #include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/support/MachineNames.h"
 #include "ZentorCore/support/SupportClient.h"
+#include "app/support/TestPool.h"
 #include "tests/app/support/QtWait.h"
 #include "tools/support-sim/SupportSimServer.h"
-#include "app/support/TestPool.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zentor::test {
 namespace {

@@ -1,11 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <functional>
-#include <mutex>
-#include <string>
-#include <vector>
-
 #include <QApplication>
 #include <QLabel>
 #include <QLayout>
@@ -16,7 +8,6 @@
 #include <QTextCursor>
 #include <QThreadPool>
 #include <QUrlQuery>
-#include <nlohmann/json.hpp>
 
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/look/BusySpinner.h"
@@ -24,10 +15,19 @@
 #include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/support/SupportConfig.h"
+#include "app/support/TestPool.h"
 #include "tests/app/support/AppFakes.h"
 #include "tests/app/support/QtWait.h"
 #include "tests/app/support/UrlCatcher.h"
-#include "app/support/TestPool.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 namespace {

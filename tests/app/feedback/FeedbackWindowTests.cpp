@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -8,6 +6,8 @@
 #include "Zentor/support/FeedbackSheet.h"
 #include "Zentor/support/model/SupportModel.h"
 #include "app/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <QUrlQuery>
 
 #include "Zentor/support/model/SupportMailLink.h"
 #include "ZentorCore/support/SupportConfig.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {

@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +12,11 @@
 #include "app/shell/ShellFixture.h"
 #include "tests/app/support/LabelFit.h"
 #include "tests/app/support/UrlCatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace zentor::test {
 namespace {

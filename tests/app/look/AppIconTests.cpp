@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <atomic>
-
 #include <QBuffer>
 #include <QImage>
 #include <QListWidget>
@@ -13,6 +9,10 @@
 #include "ZentorCore/platform/CurlTransport.h"
 #include "app/shell/ShellFixture.h"
 #include "support/LocalHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace zentor::test {
 namespace {
@@ -102,10 +102,8 @@ TEST_F(AppIconTest, FailuresAndRefusedAddressesShowThePlaceholder) {
         std::atomic<int>* served;  // the path's request count, when it is fetched
     };
     const std::vector<Case> cases{
-        {server.url("/missing.png"), &server.missing},
-        {server.url("/text"), &server.text},
-        {QUrl("file:///etc/hosts"), nullptr},
-        {QUrl("http://example.com/icon.png"), nullptr},
+        {server.url("/missing.png"), &server.missing}, {server.url("/text"), &server.text},
+        {QUrl("file:///etc/hosts"), nullptr},          {QUrl("http://example.com/icon.png"), nullptr},
         {QUrl("ftp://127.0.0.1/icon.png"), nullptr},
     };
     for (const Case& c : cases) {
@@ -126,8 +124,8 @@ TEST_F(AppIconTest, FailuresAndRefusedAddressesShowThePlaceholder) {
 TEST_F(AppIconTest, TheSidebarPaintsTheAppsIcons) {
     storeCredentialsWithAccounts();
     const QUrl url = server.url("/icon.png");
-    services.setStoreAnswer("900100", "us",
-                            {{"results", {{{"trackName", "Iconic"}, {"artworkUrl100", url.toString().toStdString()}}}}});
+    services.setStoreAnswer(
+        "900100", "us", {{"results", {{{"trackName", "Iconic"}, {"artworkUrl100", url.toString().toStdString()}}}}});
     makeModel();
     startAndWait();
     ASSERT_TRUE(waitFor([&] { return model->appIcons().count("900100") == 1; }));

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
 
 #include "Zentor/look/Contrast.h"
 #include "Zentor/look/SidebarColors.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -20,7 +20,7 @@ TEST(ContrastTest, RatiosFollowRelativeLuminance) {
         {QColor(255, 255, 255), QColor(255, 255, 255), 1.0},
         {QColor(118, 118, 118), QColor(255, 255, 255), 4.54},  // the lightest grey that passes on white
         {QColor(127, 127, 127), QColor(255, 255, 255), 4.00},
-        {QColor(95, 98, 117), QColor(21, 23, 43), 2.93},        // secondary text on the bold ink, as it was
+        {QColor(95, 98, 117), QColor(21, 23, 43), 2.93},  // secondary text on the bold ink, as it was
         {QColor(255, 0, 0), QColor(0, 0, 0), 5.25},
     };
     for (const Case& c : cases) {
@@ -57,9 +57,7 @@ TEST(ContrastTest, WithContrastMovesAwayFromTheBackgroundOnlyAsFarAsNeeded) {
 
 // The palettes the sidebar meets: the style's own light one and a typical dark desktop one,
 // whose selection and placeholder colours are too weak for their text.
-QPalette lightPalette() {
-    return QApplication::style()->standardPalette();
-}
+QPalette lightPalette() { return QApplication::style()->standardPalette(); }
 
 QPalette darkPalette() {
     QPalette p;

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <QFont>
 #include <QFontDatabase>
 
 #include "Zentor/look/CountryFlag.h"
 #include "ZentorCore/drill/CountryFormat.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <QFontMetrics>
 
 #include "Zentor/look/FittedList.h"
 #include "Zentor/look/ViewParts.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "Zentor/look/FittedPicker.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QMenu>
 
 #include "Zentor/foundation/LiteralTitle.h"
 #include "Zentor/look/MenuEntries.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
@@ -14,11 +14,7 @@ TEST(LiteralTitle, DoublesEveryAmpersandAndNothingElse) {
         const char* text;
         const char* title;
     } cases[] = {
-        {"Spend", "Spend"},
-        {"Apple & tax", "Apple && tax"},
-        {"R&D && more", "R&&D &&&& more"},
-        {"&", "&&"},
-        {"", ""},
+        {"Spend", "Spend"}, {"Apple & tax", "Apple && tax"}, {"R&D && more", "R&&D &&&& more"}, {"&", "&&"}, {"", ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(literalTitle(std::string(c.text)), QString::fromUtf8(c.title)) << c.text;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cmath>
-#include <cstdlib>
-
 #include <QColor>
 #include <QImage>
 #include <QPalette>
@@ -10,6 +7,9 @@
 #include <QWidget>
 
 #include "Zentor/look/LookWidget.h"
+
+#include <cmath>
+#include <cstdlib>
 
 namespace zentor::test {
 

@@ -1,20 +1,19 @@
-#include <gtest/gtest.h>
-
-#include <QTabWidget>
-
-#include <map>
-
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 
 #include "Zentor/look/AppLook.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SettingsView.h"
-#include "Zentor/shell/UpdateController.h"
 #include "Zentor/shell/SidebarView.h"
+#include "Zentor/shell/UpdateController.h"
 #include "app/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
 
 namespace zentor::test {
 namespace {
@@ -29,9 +28,12 @@ TEST(AppLookTest, RawValuesAndTheStoredChoice) {
         AppLook stored;
     };
     const std::vector<Case> cases{
-        {"calm", AppLook::calm, AppLook::calm},     {"bold", AppLook::bold, AppLook::bold},
-        {"classic", AppLook::classic, AppLook::calm}, {"Bold", std::nullopt, AppLook::calm},
-        {"", std::nullopt, AppLook::calm},          {"neon", std::nullopt, AppLook::calm},
+        {"calm", AppLook::calm, AppLook::calm},
+        {"bold", AppLook::bold, AppLook::bold},
+        {"classic", AppLook::classic, AppLook::calm},
+        {"Bold", std::nullopt, AppLook::calm},
+        {"", std::nullopt, AppLook::calm},
+        {"neon", std::nullopt, AppLook::calm},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -136,7 +138,8 @@ TEST_F(LookWindowTest, MenusSitWhereLinuxUsersLookAndFollowTheirModels) {
     std::map<QString, QStringList> menus;
     for (QAction* top : window.menuBar()->actions()) {
         for (QAction* item : top->menu()->actions()) {
-            if (!item->isSeparator() && item->isVisible()) menus[top->text().remove(QLatin1Char('&'))].append(item->text());
+            if (!item->isSeparator() && item->isVisible())
+                menus[top->text().remove(QLatin1Char('&'))].append(item->text());
         }
     }
     EXPECT_EQ(menus["Edit"], (QStringList{QStringLiteral("Test Mode"), QStringLiteral("Settings…")}));

@@ -1,25 +1,25 @@
-#include <gtest/gtest.h>
-
-#include <clocale>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "Zentor/look/LookHairline.h"
 #include "Zentor/look/CalmCard.h"
 #include "Zentor/look/CalmHeader.h"
 #include "Zentor/look/CalmSection.h"
 #include "Zentor/look/CalmStepBadge.h"
 #include "Zentor/look/CalmStyles.h"
+#include "Zentor/look/LookHairline.h"
 #include "Zentor/look/MeterText.h"
 #include "Zentor/look/ReturnMeter.h"
 #include "Zentor/look/ShareMeter.h"
 #include "Zentor/look/ShareRing.h"
 #include "app/look/LookGrab.h"
 #include "support/ScopedICULocale.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
 
 namespace zentor {
 namespace {
@@ -91,11 +91,8 @@ TEST(ShareMeterTest, BandsAndMidpointOnAnEightyPointBar) {
         std::string at10_30_60;
     };
     const std::vector<Case> cases{
-        {0.3, 0.6, "spt"},
-        {0.3, 1.4, "spp"},
-        {-0.2, 0.6, "ppt"},
-        {std::nullopt, 0.6, "ttt"},
-        {0.3, std::nullopt, "ttt"},
+        {0.3, 0.6, "spt"},          {0.3, 1.4, "spp"},          {-0.2, 0.6, "ppt"},
+        {std::nullopt, 0.6, "ttt"}, {0.3, std::nullopt, "ttt"},
     };
     for (const MeterLook& l : meterLooks()) {
         const LookTheme theme = AppLooks::theme(l.look, l.scheme);
@@ -166,11 +163,12 @@ TEST(ReturnMeterTest, FillToneTextAndHeightByLook) {
         const VerdictTone LookTheme::*tone;
     };
     const std::vector<Case> cases{
-        {1.5, 0.75, &LookTheme::good},  {0.8, 0.4, &LookTheme::warn}, {12.34, 1.0, &LookTheme::good},
-        {0, 0, &LookTheme::bad},        {-1, 0, &LookTheme::bad},     {std::nullopt, 0, &LookTheme::neutral},
+        {1.5, 0.75, &LookTheme::good}, {0.8, 0.4, &LookTheme::warn}, {12.34, 1.0, &LookTheme::good},
+        {0, 0, &LookTheme::bad},       {-1, 0, &LookTheme::bad},     {std::nullopt, 0, &LookTheme::neutral},
     };
-    for (const MeterLook& l : {MeterLook{AppLook::calm, ColorScheme::light}, MeterLook{AppLook::bold, ColorScheme::dark},
-                               MeterLook{AppLook::classic, ColorScheme::light}}) {
+    for (const MeterLook& l :
+         {MeterLook{AppLook::calm, ColorScheme::light}, MeterLook{AppLook::bold, ColorScheme::dark},
+          MeterLook{AppLook::classic, ColorScheme::light}}) {
         const LookTheme theme = AppLooks::theme(l.look, l.scheme);
         const double h = l.look == AppLook::bold ? 10 : 6;
         EXPECT_EQ(ReturnMeter::barHeight(l.look), h);

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "Zentor/look/RankTile.h"
 #include "Zentor/look/RankTrack.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/VerdictPill.h"
 #include "app/look/LookGrab.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
@@ -54,7 +54,8 @@ TEST(VerdictPillTest, LabelSymbolAndSoftCapsuleOfEachKind) {
             const QImage image = grabInLook(pill, l.look, l.scheme);
             // Just inside the leading padding, the capsule's soft tone.
             const QColor inside = image.pixelColor(5, image.height() / 2);
-            EXPECT_TRUE(colorsNear(inside, shownColor(theme.tone(c.kind).soft, l.scheme))) << inside.name().toStdString();
+            EXPECT_TRUE(colorsNear(inside, shownColor(theme.tone(c.kind).soft, l.scheme)))
+                << inside.name().toStdString();
         }
     }
     // A title widens the pill to its own text.
@@ -115,8 +116,9 @@ TEST(RankTrackTest, TooltipSpokenLabelAndMarker) {
     RankTrack up({3, RankTrend{3, 5}, VerdictKind::behind});
     const QImage image = grabInLook(up, AppLook::calm, ColorScheme::light);
     const int segmentsEnd = static_cast<int>(RankTrack::segmentRect(5, image.height()).right()) + 1;
-    EXPECT_GT(test::pixelsNear(image.copy(segmentsEnd, 0, image.width() - segmentsEnd, image.height()), theme.good.text, 40),
-              3);
+    EXPECT_GT(
+        test::pixelsNear(image.copy(segmentsEnd, 0, image.width() - segmentsEnd, image.height()), theme.good.text, 40),
+        3);
 }
 
 TEST(RankTileTest, SolidWhenLeadingPaleOtherwiseWithTrendBadge) {
@@ -145,15 +147,16 @@ TEST(RankTileTest, SolidWhenLeadingPaleOtherwiseWithTrendBadge) {
                 << body.name().toStdString();
             // Inside the badge, past its ring, left of its arrow; the background where there is none.
             const QColor badge = image.pixelColor(30, 35);
-            const QColor expected = c.badge.empty()                ? shownColor(tone.soft, l.scheme)
-                                    : c.badge == "arrow.up"        ? shownColor(theme.good.fill, l.scheme)
-                                                                   : shownColor(theme.bad.fill, l.scheme);
+            const QColor expected = c.badge.empty()         ? shownColor(tone.soft, l.scheme)
+                                    : c.badge == "arrow.up" ? shownColor(theme.good.fill, l.scheme)
+                                                            : shownColor(theme.bad.fill, l.scheme);
             if (c.kind != VerdictKind::leading || !c.badge.empty()) {
                 EXPECT_TRUE(colorsNear(badge, expected)) << badge.name().toStdString();
             }
             // Out past the tile, only the badge overhangs.
             const QColor overhang = image.pixelColor(40, 35);
-            EXPECT_EQ(colorsNear(overhang, test::grabBackground(l.scheme)), c.badge.empty()) << overhang.name().toStdString();
+            EXPECT_EQ(colorsNear(overhang, test::grabBackground(l.scheme)), c.badge.empty())
+                << overhang.name().toStdString();
         }
     }
     // A leading tile's number is white.

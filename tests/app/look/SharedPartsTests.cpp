@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <QImage>
 #include <QPixmap>
 
-#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/look/PopularityDots.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/TrendLabel.h"
 #include "Zentor/look/TrendText.h"
 #include "Zentor/look/VerdictBadge.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "app/look/LookGrab.h"
 #include "support/ScopedICULocale.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
@@ -70,9 +70,7 @@ TEST(TrendTextTest, HelpSuffixAndSpokenLabel) {
     EXPECT_EQ(rankNumberText(9), "#9");
 }
 
-QImage grabOnWhiteForParts(LookWidget& widget) {
-    return test::grabInLook(widget, AppLook::calm, ColorScheme::light);
-}
+QImage grabOnWhiteForParts(LookWidget& widget) { return test::grabInLook(widget, AppLook::calm, ColorScheme::light); }
 
 TEST(VerdictBadgeTest, TextsAndNamedColours) {
     const LookTheme classic = AppLooks::theme(AppLook::classic, ColorScheme::light);
@@ -97,7 +95,8 @@ TEST(VerdictBadgeTest, TextsAndNamedColours) {
         const QImage image = grabOnWhiteForParts(badge);
         // Inside the capsule, left of the text: the colour at 0.18 over white.
         const QColor inside = image.pixelColor(5, image.height() / 2);
-        EXPECT_TRUE(test::colorsNear(inside, test::blendOver(c.background, 0.18, Qt::white))) << inside.name().toStdString();
+        EXPECT_TRUE(test::colorsNear(inside, test::blendOver(c.background, 0.18, Qt::white)))
+            << inside.name().toStdString();
     }
 }
 
@@ -126,7 +125,8 @@ TEST(PopularityDotsTest, LitDotsAndTexts) {
         int lit = 0;
         for (int i = 0; i < 5; ++i) {
             const QColor centre = image.pixelColor(i * 8 + 3, 3);
-            if (std::abs(centre.blue() - classic.accent.blue()) < 30 && std::abs(centre.red() - classic.accent.red()) < 30)
+            if (std::abs(centre.blue() - classic.accent.blue()) < 30 &&
+                std::abs(centre.red() - classic.accent.red()) < 30)
                 ++lit;
         }
         EXPECT_EQ(lit, c.lit);

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
 #include <QColor>
 #include <QImage>
 #include <QLabel>
@@ -11,6 +7,10 @@
 #include <QToolButton>
 
 #include "Zentor/look/Symbols.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace zentor {
 namespace {
@@ -82,7 +82,6 @@ TEST(SymbolsTest, ATintedSymbolIsRenderedOncePerSizeAndFadesWhenDisabled) {
     ASSERT_GT(normalAlpha, 0);
     EXPECT_LT(disabledAlpha, normalAlpha / 2);
 }
-
 
 // The colour of the most opaque pixel of `icon` at 16 points.
 QColor inkOf(const QIcon& icon) {

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
 #include "Zentor/look/TextLineCache.h"
 #include "Zentor/look/ViewParts.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -59,11 +59,13 @@ std::vector<LineCase> lineCases() {
          2},
         {"handed on: a line break", QStringLiteral("two\nlines"), regular, QRect(0, 0, 90, 34), leftMiddle},
         {"handed on: trailing space", QStringLiteral("space "), regular, QRect(0, 0, 90, 34), rightMiddle},
-        {"handed on: underlined", QStringLiteral("under"), [] {
+        {"handed on: underlined", QStringLiteral("under"),
+         [] {
              QFont font = pixelFont(13);
              font.setUnderline(true);
              return font;
-         }(), QRect(0, 0, 90, 34), leftMiddle},
+         }(),
+         QRect(0, 0, 90, 34), leftMiddle},
         {"handed on: centred", QStringLiteral("centred"), regular, QRect(0, 0, 90, 34), Qt::AlignCenter},
     };
 }

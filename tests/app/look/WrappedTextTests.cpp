@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <QFontMetrics>
 
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/WrappedText.h"
 
+#include <gtest/gtest.h>
+
 namespace zentor::test {
 namespace {
 
-const QString sentence = QStringLiteral("The campaigns of this ad account could not be read because the server stopped answering");
+const QString sentence =
+    QStringLiteral("The campaigns of this ad account could not be read because the server stopped answering");
 
 TEST(WrappedTextTest, BreaksAtWordsWithinTheWidthAndKeepsEveryWord) {
     const QFont font = pixelFont(12);
@@ -75,8 +76,9 @@ TEST(WrappedTextTest, ALabelAtItsOwnSizeHintKeepsItsTextOnOneLine) {
     // Letter spacing gives widths with fractions; a size hint rounded down wrapped the last word.
     QFont font = pixelFont(10.5, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-    for (const QString& text : {QStringLiteral("51 KEYWORDS WITH ENOUGH DATA"), QStringLiteral("1 KEYWORD WITH ENOUGH DATA"),
-                                QStringLiteral("0 KEYWORDS WITH ENOUGH DATA")}) {
+    for (const QString& text :
+         {QStringLiteral("51 KEYWORDS WITH ENOUGH DATA"), QStringLiteral("1 KEYWORD WITH ENOUGH DATA"),
+          QStringLiteral("0 KEYWORDS WITH ENOUGH DATA")}) {
         SCOPED_TRACE(text.toStdString());
         LineLimitedLabel label(3);
         label.setFont(font);

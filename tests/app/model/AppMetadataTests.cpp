@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include "Zentor/shell/model/AppMetadata.h"
 #include "support/ScriptedTransport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zentor::test {
 namespace {

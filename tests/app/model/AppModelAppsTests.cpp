@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "AppModelFixture.h"
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/bids/BidHistoryStore.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -26,8 +26,7 @@ TEST_F(AppModelTest, ConnectionTestTextCountsEveryAccountAndNamesThree) {
         {"five, three named", entries({{1, "A"}, {2, "B"}, {3, "C"}, {4, "D"}, {5, "E"}}), false,
          "Connected. 5 ad accounts: A, B, C"},
         {"without a name", entries({{77, std::nullopt}, {2, "B"}}), false, "Connected. 2 ad accounts: 77, B"},
-        {"hidden", entries({{41, "Secret Co"}, {40, "Other"}}), true,
-         "Connected. 2 ad accounts: Account 1, Account 2"},
+        {"hidden", entries({{41, "Secret Co"}, {40, "Other"}}), true, "Connected. 2 ad accounts: Account 1, Account 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,8 +77,8 @@ TEST_F(AppModelTest, RankCheckNameBeatsTheAppStoreNameWhileIconsAndBundlesAreLea
 
     // Written whole to the user defaults once the lookups have ended.
     EXPECT_EQ(*defaults->value("appNames"), (nlohmann::json{{"111", "Rank Name"}, {"222", "Store Name Two"}}));
-    EXPECT_EQ(*defaults->value("appIcons"), (nlohmann::json{{"111", "https://img.test/111/100.png"},
-                                                           {"222", "https://img.test/222/100.png"}}));
+    EXPECT_EQ(*defaults->value("appIcons"),
+              (nlohmann::json{{"111", "https://img.test/111/100.png"}, {"222", "https://img.test/222/100.png"}}));
     EXPECT_EQ(*defaults->value("appBundleIds"), (nlohmann::json{{"111", "com.example.one"}}));
 
     // Remembering the stored name again writes nothing; a new one is written at once.

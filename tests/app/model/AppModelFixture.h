@@ -1,21 +1,9 @@
 #pragma once
 
-#include <atomic>
-#include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include <QThreadPool>
 
-#include <nlohmann/json.hpp>
-
-#include "Zentor/shell/model/AppModel.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/api/TokenProvider.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "app/support/AppFakes.h"
@@ -23,6 +11,17 @@
 #include "support/FakeTokenProvider.h"
 #include "support/ScriptedTransport.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 
@@ -34,8 +33,12 @@ inline Credentials sampleCredentials(const std::string& clientId = "client-a") {
 }
 
 inline nlohmann::json campaignJson(std::int64_t id, const std::string& adamId, const std::string& status = "ENABLED") {
-    return {{"id", id}, {"name", "Campaign " + formatInt(id)}, {"adamId", std::stoll(adamId)},
-            {"promotedObjectType", "APPSTORE_APP"}, {"promotedObjectId", adamId}, {"status", status},
+    return {{"id", id},
+            {"name", "Campaign " + formatInt(id)},
+            {"adamId", std::stoll(adamId)},
+            {"promotedObjectType", "APPSTORE_APP"},
+            {"promotedObjectId", adamId},
+            {"status", status},
             {"deleted", false}};
 }
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <future>
-
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "app/model/AppModelFixture.h"
 #include "support/InMemoryKeychain.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
 
 namespace zentor::test {
 namespace {

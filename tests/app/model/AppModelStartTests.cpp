@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-
 #include "AppModelFixture.h"
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "core/api/credentials/TestKeys.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -20,8 +19,8 @@ TEST_F(AppModelTest, StartWithoutUsableCredentialsTurnsEachFailureIntoState) {
     const std::string damaged = CredentialError::invalidFile("the Keychain item could not be read").description();
     const std::vector<Case> cases = {
         {"nothing stored", nullptr, true, false, std::nullopt},
-        {"damaged item", [] { throw CredentialError::invalidFile("the Keychain item could not be read"); }, true,
-         false, damaged},
+        {"damaged item", [] { throw CredentialError::invalidFile("the Keychain item could not be read"); }, true, false,
+         damaged},
         {"keychain locked", [] { throw KeychainLockedError(KeychainStatus::interactionNotAllowed); }, false, true,
          std::nullopt},
         {"other failure", [] { throw std::runtime_error("disk on fire"); }, true, false, "disk on fire"},

@@ -1,12 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <future>
-#include <memory>
-#include <optional>
-#include <stop_token>
-#include <string>
-#include <vector>
-
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QObject>
@@ -15,6 +6,15 @@
 
 #include "Zentor/foundation/MainThreadHop.h"
 #include "tests/app/support/QtWait.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 namespace {
@@ -56,7 +56,8 @@ TEST_F(MainThreadHopTest, ResultsArriveInTheOrderTheyWereSentAmongOtherQueuedCal
     std::vector<std::string> seen;
     const QPointer<QObject> guard(&owner);
     postToMainThread(guard, [&] { seen.push_back("hop 1"); });
-    QMetaObject::invokeMethod(&owner, [&] { seen.push_back("queued 1"); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &owner, [&] { seen.push_back("queued 1"); }, Qt::QueuedConnection);
     postToMainThread(guard, [&] { seen.push_back("hop 2"); });
     std::promise<void> sent;
     startOnPool(&pool, [&] {
@@ -65,10 +66,11 @@ TEST_F(MainThreadHopTest, ResultsArriveInTheOrderTheyWereSentAmongOtherQueuedCal
         sent.set_value();
     });
     sent.get_future().wait();
-    QMetaObject::invokeMethod(&owner, [&] { seen.push_back("queued 2"); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &owner, [&] { seen.push_back("queued 2"); }, Qt::QueuedConnection);
     ASSERT_TRUE(waitFor([&] { return seen.size() == 7; }));
-    EXPECT_EQ(seen, (std::vector<std::string>{"hop 1", "queued 1", "hop 2", "worker 1", "worker 2", "worker 3",
-                                              "queued 2"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"hop 1", "queued 1", "hop 2", "worker 1", "worker 2", "worker 3", "queued 2"}));
 }
 
 TEST_F(MainThreadHopTest, AResultForAGoneOwnerOrAStoppedTaskIsDroppedWithWhatItHeld) {

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <thread>
-
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "app/support/AppFakes.h"
 #include "app/support/QtWait.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
 
 namespace zentor::test {
 namespace {

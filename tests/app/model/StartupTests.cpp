@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <fstream>
-
-#include "Zentor/shell/DataMigrations.h"
 #include "Zentor/foundation/ObservableDefaults.h"
+#include "Zentor/shell/DataMigrations.h"
 #include "ZentorCore/platform/BundleInfo.h"
 #include "app/support/QtWait.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace zentor::test {
 namespace {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-
 #include <QThreadPool>
 
 #include "Zentor/support/model/NotesModel.h"
 #include "tests/app/support/QtWait.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
 
 namespace zentor::test {
 

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QDialog>
 #include <QTextDocument>
@@ -14,6 +12,8 @@
 #include "tests/app/notes/LoadedNotes.h"
 #include "tests/app/session/SessionFixture.h"
 
+#include <gtest/gtest.h>
+
 namespace zentor::test {
 namespace {
 
@@ -23,7 +23,8 @@ class NoteRowsTest : public SessionFixture {
 protected:
     NoteRowsTest() {
         std::vector<KeywordRankStatus> statuses;
-        for (const char* country : {"US", "DE"}) statuses.push_back(sessionStatus(1, "run shoes", RankVerdict::behind(2), std::string(country)));
+        for (const char* country : {"US", "DE"})
+            statuses.push_back(sessionStatus(1, "run shoes", RankVerdict::behind(2), std::string(country)));
         statuses.push_back(sessionStatus(2, "boots", RankVerdict::lowShare(), "US"));
         session().setResult(checkResult(statuses));
         settle();
@@ -114,7 +115,8 @@ TEST_F(NoteRowsTest, BoldCardsShowTheNoteIconWithItsTextAndFollowTheFile) {
         EXPECT_GE(parts.note.left(), parts.keyword.right()) << "the icon follows the keyword";
         EXPECT_EQ(delegate.partAt(item, card, parts.note.center()), BoldCardDelegate::Part::note);
         const QString help = BoldCardDelegate::help(BoldCardDelegate::Part::note, card);
-        EXPECT_TRUE(help.contains("check &lt;b&gt;bid&lt;/b&gt;") || (!Qt::mightBeRichText(help) && help == "check <b>bid</b>"))
+        EXPECT_TRUE(help.contains("check &lt;b&gt;bid&lt;/b&gt;") ||
+                    (!Qt::mightBeRichText(help) && help == "check <b>bid</b>"))
             << help.toStdString();
     }
     EXPECT_TRUE(delegate.partsOf(item, *cardOf("2|US")).note.isEmpty()) << "another keyword has no note";
@@ -127,7 +129,8 @@ TEST_F(NoteRowsTest, BoldCardsShowTheNoteIconWithItsTextAndFollowTheFile) {
 TEST_F(NoteRowsTest, DetailScreenPresentsTheNoteSheetWhileEditingHoldsARow) {
     QWidget host;
     host.show();
-    auto* sheets = new AppDetailSheets(&session(), &mask, &host, [] { return AppLook::calm; }, notes.get());
+    auto* sheets = new AppDetailSheets(
+        &session(), &mask, &host, [] { return AppLook::calm; }, notes.get());
     EXPECT_EQ(sheets->noteSheet(), nullptr);
 
     notes->setEditing(NoteEdit{keywordKey(1), "run shoes"});
@@ -155,7 +158,8 @@ TEST_F(NoteRowsTest, DetailScreenPresentsTheNoteSheetWhileEditingHoldsARow) {
 TEST_F(NoteRowsTest, AScreenThatGoesWithAnOpenNoteSheetEndsTheRequest) {
     QWidget host;
     host.show();
-    auto* sheets = new AppDetailSheets(&session(), &mask, &host, [] { return AppLook::calm; }, notes.get());
+    auto* sheets = new AppDetailSheets(
+        &session(), &mask, &host, [] { return AppLook::calm; }, notes.get());
     notes->setEditing(NoteEdit{keywordKey(1), "run shoes"});
     ASSERT_NE(sheets->noteSheet(), nullptr);
 
@@ -164,7 +168,8 @@ TEST_F(NoteRowsTest, AScreenThatGoesWithAnOpenNoteSheetEndsTheRequest) {
     EXPECT_FALSE(notes->editing());
 
     // The next app's screen starts without the previous app's note sheet.
-    auto* next = new AppDetailSheets(&session(), &mask, &host, [] { return AppLook::calm; }, notes.get());
+    auto* next = new AppDetailSheets(
+        &session(), &mask, &host, [] { return AppLook::calm; }, notes.get());
     EXPECT_EQ(next->noteSheet(), nullptr);
     delete next;
 }

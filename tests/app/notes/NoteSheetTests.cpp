@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -9,9 +7,11 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/support/NoteSheet.h"
 #include "Zentor/support/model/NotesModel.h"
+#include "tests/app/notes/LoadedNotes.h"
 #include "tests/app/support/QtWait.h"
 #include "tests/support/TempDir.h"
-#include "tests/app/notes/LoadedNotes.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {

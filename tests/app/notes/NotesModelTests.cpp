@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <chrono>
-#include <fstream>
-#include <sstream>
-
 #include <QThreadPool>
 
 #include "Zentor/support/model/NotesModel.h"
@@ -12,6 +5,13 @@
 #include "tests/app/support/AppFakes.h"
 #include "tests/app/support/QtWait.h"
 #include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <sstream>
 
 namespace zentor::test {
 namespace {
@@ -195,7 +195,8 @@ TEST_F(NotesModelTest, FailedSaveKeepsTheNoteAndTheNextSaveWritesIt) {
     auto deps = dependencies();
     // Writes fail, as on a full disk, until the test lets them through.
     auto failing = std::make_shared<std::atomic<bool>>(true);
-    deps.write = [failing](const std::filesystem::path& path, std::string_view text, const AtomicWriteOptions& options) {
+    deps.write = [failing](const std::filesystem::path& path, std::string_view text,
+                           const AtomicWriteOptions& options) {
         if (*failing) throw FileError("disk full");
         writeFileAtomically(path, text, options);
     };

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QImage>
@@ -13,6 +11,8 @@
 #include "Zentor/shell/RootView.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "app/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -51,8 +51,9 @@ protected:
         const QRect area = label.contentsRect();
         const QRect needed = label.fontMetrics().boundingRect(area, flags, label.text());
         if (area.contains(needed)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << '"' << label.text().toStdString() << "\" needs " << needed.width() << "x"
-                                             << needed.height() << ", has " << area.width() << "x" << area.height();
+        return ::testing::AssertionFailure()
+               << '"' << label.text().toStdString() << "\" needs " << needed.width() << "x" << needed.height()
+               << ", has " << area.width() << "x" << area.height();
     }
 
     // What hovering the label shows.
@@ -81,7 +82,8 @@ TEST_F(OnboardingLayoutTest, KeyStatusShowsWholeAndOnlyALongFileNameLosesItsMidd
         {"nothing yet", [] {}, OnboardingModel::noKeyStatus},
         {"not a key", [&] { state.pasteKey(std::string("not a key")); }, OnboardingModel::invalidKeyStatus},
         {"empty clipboard", [&] { state.pasteKey(std::nullopt); }, OnboardingModel::emptyClipboardStatus},
-        {"pasted", [&] { state.pasteKey(validKey()); }, std::string(OnboardingModel::pastedSource) + " (EC P-256 key loaded)"},
+        {"pasted", [&] { state.pasteKey(validKey()); },
+         std::string(OnboardingModel::pastedSource) + " (EC P-256 key loaded)"},
         {"from the folder", [&] { state.useKey(validKey(), OnboardingModel::configKeySource); },
          std::string(OnboardingModel::configKeySource) + " (EC P-256 key loaded)"},
     };
@@ -125,9 +127,10 @@ TEST_F(OnboardingLayoutTest, TestResultsShowWholeWithinTheirLinesOrAsTooltip) {
     EXPECT_TRUE(fits(result, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap));
     EXPECT_FALSE(result.elided());
 
-    message = "invalid_client: the client secret was signed with a key that does not belong to this API user, or the "
-              "public key was replaced in Apple Ads after the client secret was made; upload the public key again, "
-              "wait a few minutes and test once more";
+    message =
+        "invalid_client: the client secret was signed with a key that does not belong to this API user, or the "
+        "public key was replaced in Apple Ads after the client secret was made; upload the public key again, "
+        "wait a few minutes and test once more";
     runTest();
     const QString whole = result.text();
     ASSERT_TRUE(whole.contains(QStringLiteral("test once more")));
@@ -204,7 +207,8 @@ TEST_F(OnboardingLayoutTest, TheTestResultSymbolTakesTheResultsTone) {
         settle();
         QLabel* icon = nullptr;
         for (QLabel* label : view.findChildren<QLabel*>()) {
-            if (label->isVisible() && label->property(Symbols::property).toString() == QLatin1String(c.symbol)) icon = label;
+            if (label->isVisible() && label->property(Symbols::property).toString() == QLatin1String(c.symbol))
+                icon = label;
         }
         ASSERT_NE(icon, nullptr);
         const QImage drawn = icon->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);

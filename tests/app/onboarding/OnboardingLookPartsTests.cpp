@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Zentor/look/LookHairline.h"
 #include "Zentor/look/CalmCard.h"
 #include "Zentor/look/CalmHeader.h"
 #include "Zentor/look/CalmSection.h"
 #include "Zentor/look/CalmStepBadge.h"
+#include "Zentor/look/LookHairline.h"
 #include "Zentor/onboarding/OnboardingView.h"
 #include "app/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {

@@ -1,12 +1,12 @@
-#include <fstream>
-#include <functional>
-
-#include <gtest/gtest.h>
-
 #include "Zentor/onboarding/model/OnboardingModel.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "app/shell/ShellFixture.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
 
 namespace zentor::test {
 namespace {
@@ -20,7 +20,9 @@ protected:
         services.setAccounts({{11, std::string("Acme Ads")}});
     }
 
-    std::unique_ptr<OnboardingModel> makeSheet() { return std::make_unique<OnboardingModel>(model.get(), configDir.path()); }
+    std::unique_ptr<OnboardingModel> makeSheet() {
+        return std::make_unique<OnboardingModel>(model.get(), configDir.path());
+    }
 
     void fillIn(OnboardingModel& sheet) {
         sheet.setClientId("SEARCHADS.client");

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -7,6 +5,8 @@
 
 #include "Zentor/rank/DailyRankSheet.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -26,7 +26,8 @@ ImpressionShareRow dailySheetRow(const std::string& day, std::optional<std::int6
 class DailyRankSheetTest : public SessionFixture {
 protected:
     DailyRankRequest request() {
-        return DailyRankRequest{1, "alpha",
+        return DailyRankRequest{1,
+                                "alpha",
                                 {sessionStatus(1, "alpha", RankVerdict::behind(3), "US"),
                                  sessionStatus(1, "alpha", RankVerdict::behind(3), "DE")}};
     }
@@ -42,9 +43,9 @@ TEST_F(DailyRankSheetTest, SpinnerThenNewestDayFirstWithDashesForADayWithoutRank
     ASSERT_NE(sheet.messageLabel(), nullptr);
     EXPECT_EQ(sheet.messageLabel()->text(), "Loading daily numbers\u2026");
 
-    service->completeDaily(0, {dailySheetRow("2025-06-08", 4, 0.1, 0.2), dailySheetRow("2025-06-09", std::nullopt, 0.3, 0.4),
-                               dailySheetRow("2025-06-10", 2, 0.4, 0.5),
-                               dailySheetRow("2025-06-10", 9, 0.1, 0.1, "DE")});
+    service->completeDaily(
+        0, {dailySheetRow("2025-06-08", 4, 0.1, 0.2), dailySheetRow("2025-06-09", std::nullopt, 0.3, 0.4),
+            dailySheetRow("2025-06-10", 2, 0.4, 0.5), dailySheetRow("2025-06-10", 9, 0.1, 0.1, "DE")});
     ASSERT_TRUE(waitFor([&] { return sheet.content() == DailyRankSheet::Content::grid; }));
     const std::vector<DailyRankLine> expected{{DailyShare::dayLabel("2025-06-10"), "#2", ShareFormat::text(0.4, 0.5)},
                                               {DailyShare::dayLabel("2025-06-09"), "\u2013", "\u2013"},
@@ -73,8 +74,7 @@ TEST_F(DailyRankSheetTest, HideNamesMasksKeywordAndTermButNotTheCountry) {
     ASSERT_TRUE(waitFor([&] { return service->dailyCount() == 1; }));
     service->completeDaily(0, {dailySheetRow("2025-06-10", 2, 0.4, 0.5)});
     ASSERT_TRUE(waitFor([&] { return sheet.content() == DailyRankSheet::Content::grid; }));
-    EXPECT_EQ(sheet.footnoteLabel()->text().toStdString(),
-              DailyRankText::footnote(mask.searchTerm("alpha"), "US"));
+    EXPECT_EQ(sheet.footnoteLabel()->text().toStdString(), DailyRankText::footnote(mask.searchTerm("alpha"), "US"));
     EXPECT_EQ(sheet.footnoteLabel()->text().toStdString().find("alpha"), std::string::npos);
 }
 

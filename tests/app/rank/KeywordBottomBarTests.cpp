@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
-#include "ZentorCore/platform/MoneyFormat.h"
-#include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/look/BidChangedMark.h"
 #include "Zentor/rank/KeywordBottomBar.h"
+#include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/rank/RankCalmTable.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -125,8 +125,8 @@ TEST(BidChangedMarkText, TitleTintAndHelp) {
 
     real.oldBid.reset();
     real.changedOn = "2025-13-05";
-    EXPECT_EQ(BidChangedMark::help(real), "Bid changed on 2025-13-05: to " + newBid +
-                                              ". Rank and share update with the next weekly report.");
+    EXPECT_EQ(BidChangedMark::help(real),
+              "Bid changed on 2025-13-05: to " + newBid + ". Rank and share update with the next weekly report.");
 }
 
 // The painted columns of `image` that hold anything but the background.
@@ -150,9 +150,9 @@ TEST(BidChangedMarkPaint, NarrowCellsGetTheIconInsteadOfCutWords) {
         bool paintsSomething;
     };
     const Case cases[] = {
-        {capsule.width() + 10, capsule.width() - 1, true},  // room for the words
+        {capsule.width() + 10, capsule.width() - 1, true},             // room for the words
         {capsule.width() - 1, BidChangedMark::compactSide - 1, true},  // only the icon
-        {BidChangedMark::compactSide - 1, -1, false},  // not even the icon
+        {BidChangedMark::compactSide - 1, -1, false},                  // not even the icon
     };
     for (const Case& c : cases) {
         QImage image(200, 30, QImage::Format_RGB32);

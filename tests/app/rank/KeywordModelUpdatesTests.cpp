@@ -1,11 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <set>
-#include <string>
-#include <vector>
-
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QSignalSpy>
@@ -15,8 +7,16 @@
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "tests/app/notes/LoadedNotes.h"
-#include "tests/app/support/CheckedModel.h"
 #include "tests/app/session/SessionFixture.h"
+#include "tests/app/support/CheckedModel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 namespace {
@@ -52,10 +52,9 @@ protected:
         KeywordFilter filter = session().filter();
         filter.kinds = {VerdictKind::behind, VerdictKind::lowShare, VerdictKind::leading, VerdictKind::noData};
         session().setFilter(filter);
-        session().setResult(checkResult({status(1, "shoes", RankVerdict::behind(3), "1.50"),
-                                         status(2, "boots", RankVerdict::lowShare(), "2.00"),
-                                         status(3, "socks", RankVerdict::leading(), "0.90"),
-                                         status(4, "hats", RankVerdict::behind(2), "1.20")}));
+        session().setResult(checkResult(
+            {status(1, "shoes", RankVerdict::behind(3), "1.50"), status(2, "boots", RankVerdict::lowShare(), "2.00"),
+             status(3, "socks", RankVerdict::leading(), "0.90"), status(4, "hats", RankVerdict::behind(2), "1.20")}));
         settle();
 
         model = std::make_unique<Model>(session(), &mask, nullptr, notes.get());
@@ -99,7 +98,8 @@ protected:
     }
     std::set<std::string> selectedIds() const {
         std::set<std::string> ids;
-        for (const QModelIndex& index : view.selectionModel()->selectedRows()) ids.insert(Rows::idAt(*model, index.row()));
+        for (const QModelIndex& index : view.selectionModel()->selectedRows())
+            ids.insert(Rows::idAt(*model, index.row()));
         return ids;
     }
     std::string currentId() const { return Rows::idAt(*model, view.selectionModel()->currentIndex().row()); }
@@ -135,16 +135,24 @@ TYPED_TEST(KeywordModelUpdates, AChangeOfAFewRowsAnnouncesThoseRowsAndKeepsTheSe
     AppSession& session = this->session();
     NotesModel& notes = *this->notes;
     const std::vector<Case> cases = {
-        {"a test bid", {},
+        {"a test bid",
+         {},
          [&] {
              session.recordBidChanges({this->raise(2, "2.00", "2.40")}, true);
              session.applyTestBids({{2, Money("2.40", "USD")}});
          },
          {"2|US"}},
-        {"a bid read back from Apple", {}, [&] { session.applyVerifiedBids({{2, Money("2.10", "USD")}}); }, {"2|US"}},
+        {"a bid read back from Apple",
+         {},
+         [&] {
+             session.applyVerifiedBids({{2, Money("2.10", "USD")}});
+         },
+         {"2|US"}},
         {"a pending mark", {}, [&] { session.recordBidChanges({this->raise(4, "1.20", "1.30")}, false); }, {"4|US"}},
         {"a note saved", {}, [&] { notes.set("ask about the price", this->noteKey(3)); }, {"3|US"}},
-        {"a note removed", [&] { notes.set("gone soon", this->noteKey(1)); }, [&] { notes.remove(this->noteKey(1)); },
+        {"a note removed",
+         [&] { notes.set("gone soon", this->noteKey(1)); },
+         [&] { notes.remove(this->noteKey(1)); },
          {"1|US"}},
         {"a new result with the same rows",
          {},
@@ -206,8 +214,14 @@ TYPED_TEST(KeywordModelUpdates, AChangeOfTheWholeListResetsOnce) {
     AppSession& session = this->session();
     NameMask& mask = this->mask;
     const std::vector<Case> cases = {
-        {"a new sort", [&] { session.setSortOrder({{KeywordSortKey::keyword, false}}); }},
-        {"a reversed sort", [&] { session.setSortOrder({{KeywordSortKey::keyword, true}}); }},
+        {"a new sort",
+         [&] {
+             session.setSortOrder({{KeywordSortKey::keyword, false}});
+         }},
+        {"a reversed sort",
+         [&] {
+             session.setSortOrder({{KeywordSortKey::keyword, true}});
+         }},
         {"Hide Names on", [&] { mask.setEnabled(true); }},
         {"Hide Names off", [&] { mask.setEnabled(false); }},
         {"a filter that hides rows",

@@ -1,17 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QTableView>
 
-#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/rank/RankCalmTable.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zentor::test {
 namespace {

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QItemSelectionModel>
 #include <QTableView>
 
@@ -9,6 +7,8 @@
 #include "Zentor/rank/RankCalmTable.h"
 #include "Zentor/rank/RankVerdictCards.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {

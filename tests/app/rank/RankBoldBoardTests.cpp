@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
@@ -20,9 +16,13 @@
 #include "Zentor/rank/KeywordTable.h"
 #include "Zentor/rank/RankBoldBoard.h"
 #include "tests/app/look/LookGrab.h"
-#include "tests/app/support/CheckedModel.h"
 #include "tests/app/rank/BoldGrabOutput.h"
 #include "tests/app/session/SessionFixture.h"
+#include "tests/app/support/CheckedModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zentor::test {
 namespace {
@@ -95,14 +95,14 @@ TEST_F(BoldBoardFixture, GroupsFollowTheVerdictOrderAndKeepTheSessionsOrderWithi
     settle();
     RankBoldBoard board(session(), &mask);
     CheckedModel checked(board.model());
-    EXPECT_EQ(boardItems(board), (std::vector<std::string>{"# Behind 2", "1|US", "1|DE", "# Low share 1", "2|",
-                                                           "# Leading 1", "3|US"}));
+    EXPECT_EQ(boardItems(board),
+              (std::vector<std::string>{"# Behind 2", "1|US", "1|DE", "# Low share 1", "2|", "# Leading 1", "3|US"}));
     // Headers take no selection.
     EXPECT_FALSE(board.model()->flags(board.model()->index(0)) & Qt::ItemIsSelectable);
     EXPECT_TRUE(board.model()->flags(board.model()->index(1)) & Qt::ItemIsSelectable);
 
-    session().setResult(checkResult({sessionStatus(3, "socks", RankVerdict::leading()),
-                                     sessionStatus(4, "hats", RankVerdict::leading())}));
+    session().setResult(checkResult(
+        {sessionStatus(3, "socks", RankVerdict::leading()), sessionStatus(4, "hats", RankVerdict::leading())}));
     settle();
     EXPECT_EQ(boardItems(board), (std::vector<std::string>{"# Leading 2", "3|US", "4|US"}));
 }
@@ -152,9 +152,9 @@ TEST_F(BoldBoardFixture, WidthDecidesHeaderTitlesCountersAndTheBottomBar) {
             const QRect other = boardCardRect(board, "3|US");
             EXPECT_GT(pixelsNear(list.copy(selected), theme.accent, 30), 100);
             EXPECT_EQ(pixelsNear(list.copy(other), theme.accent, 30), 0);
-            EXPECT_TRUE(keepBoldGrab(image, QString::fromLatin1("board-%1-%2")
-                                                .arg(c.width)
-                                                .arg(scheme == ColorScheme::light ? "light" : "dark")));
+            EXPECT_TRUE(keepBoldGrab(
+                image,
+                QString::fromLatin1("board-%1-%2").arg(c.width).arg(scheme == ColorScheme::light ? "light" : "dark")));
         }
     }
 }
@@ -197,7 +197,8 @@ TEST_F(BoldBoardFixture, RaiseTargetsItsRowAloneAndLeavesTheSelection) {
     EXPECT_EQ(session().selection(), (std::set<std::string>{"2|", "3|US"}));
 
     // A click elsewhere on the card selects it, as any row.
-    QTest::mouseClick(board.view()->viewport(), Qt::LeftButton, {}, boardParts(board, "1|DE").keyword.center().toPoint());
+    QTest::mouseClick(board.view()->viewport(), Qt::LeftButton, {},
+                      boardParts(board, "1|DE").keyword.center().toPoint());
     EXPECT_EQ(session().selection(), (std::set<std::string>{"1|DE"}));
     session().setSelection({"3|US"});
     const auto selected = board.view()->selectionModel()->selectedIndexes();

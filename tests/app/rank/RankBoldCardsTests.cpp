@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -16,6 +14,8 @@
 #include "tests/app/rank/BoldGrabOutput.h"
 #include "tests/app/session/SessionFixture.h"
 
+#include <gtest/gtest.h>
+
 namespace zentor::test {
 namespace {
 
@@ -28,7 +28,8 @@ protected:
 
     std::vector<KeywordRankStatus> behindRows(int count) {
         std::vector<KeywordRankStatus> rows;
-        for (int i = 1; i <= count; ++i) rows.push_back(sessionStatus(i, "k" + std::to_string(i), RankVerdict::behind(i + 1)));
+        for (int i = 1; i <= count; ++i)
+            rows.push_back(sessionStatus(i, "k" + std::to_string(i), RankVerdict::behind(i + 1)));
         return rows;
     }
 
@@ -69,7 +70,8 @@ TEST_F(BoldCardsFixture, BehindCardByCount) {
 }
 
 TEST_F(BoldCardsFixture, RaiseTakesEveryVisibleBehindKeywordWhileTheCountFollowsTheCountry) {
-    showBoldCardRows({sessionStatus(1, "a", RankVerdict::behind(2), "US"), sessionStatus(2, "b", RankVerdict::behind(5), "DE"),
+    showBoldCardRows({sessionStatus(1, "a", RankVerdict::behind(2), "US"),
+                      sessionStatus(2, "b", RankVerdict::behind(5), "DE"),
                       sessionStatus(3, "c", RankVerdict::lowShare(), "US")});
     KeywordFilter filter = session().filter();
     filter.country = "US";
@@ -85,7 +87,8 @@ TEST_F(BoldCardsFixture, RaiseTakesEveryVisibleBehindKeywordWhileTheCountFollows
 }
 
 TEST_F(BoldCardsFixture, SummaryHeaderRangeAndChips) {
-    showBoldCardRows({sessionStatus(1, "shoes", RankVerdict::leading()), sessionStatus(2, "boots", RankVerdict::noData()),
+    showBoldCardRows({sessionStatus(1, "shoes", RankVerdict::leading()),
+                      sessionStatus(2, "boots", RankVerdict::noData()),
                       sessionStatus(3, "socks", RankVerdict::noData())});
     RankBoldCards cards(session());
     auto* summary = cards.summaryCard();
@@ -196,7 +199,8 @@ TEST_F(BoldCardsFixture, GrabsInLightAndDark) {
         EXPECT_EQ(image.height(), cards.row()->heightForWidth(1000));
         EXPECT_GT(pixelsNear(image, blendOver(theme.bad.soft, 1.0, card), 4), 200);
         EXPECT_GT(pixelsNear(image, card, 4), 1000);
-        EXPECT_TRUE(keepBoldGrab(image, QString::fromLatin1("cards-%1").arg(scheme == ColorScheme::light ? "light" : "dark")));
+        EXPECT_TRUE(
+            keepBoldGrab(image, QString::fromLatin1("cards-%1").arg(scheme == ColorScheme::light ? "light" : "dark")));
     }
 }
 

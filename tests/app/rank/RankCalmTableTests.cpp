@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -7,12 +5,14 @@
 #include <QSignalSpy>
 #include <QTableView>
 
+#include "Zentor/look/Contrast.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/rank/RankCalmTable.h"
-#include "Zentor/look/Contrast.h"
 #include "app/look/LookGrab.h"
-#include "tests/app/support/CheckedModel.h"
 #include "tests/app/session/SessionFixture.h"
+#include "tests/app/support/CheckedModel.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -53,8 +53,8 @@ TEST_F(CalmTableFixture, NarrowWindowShowsTheFixedColumnsAndImpressions) {
     table.resize(1100, 600);
     table.show();
     EXPECT_EQ(table.measuredWidth(), 1100);
-    EXPECT_EQ(calmHeaders(table), (std::vector<std::string>{"Keyword", "Verdict", "Rank", "Share", "Impressions",
-                                                            "Spend", "Bid"}));
+    EXPECT_EQ(calmHeaders(table),
+              (std::vector<std::string>{"Keyword", "Verdict", "Rank", "Share", "Impressions", "Spend", "Bid"}));
     EXPECT_EQ(table.hiddenColumns(), 6);
     EXPECT_EQ(table.view()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
@@ -222,9 +222,10 @@ TEST_F(CalmTableFixture, ASelectedRowKeepsItsRankAndShareReadable) {
             const QRect cell = view->visualRect(table.model()->index(row, index))
                                    .translated(view->viewport()->mapTo(&table, QPoint(0, 0)));
             // The rank's number opens its cell; the share's text follows its 60-point meter.
-            const QRect text = column == CalmColumn::rank ? QRect(cell.left() + 6, cell.top() + 4, 16, cell.height() - 8)
-                                                          : QRect(cell.left() + 6 + 64, cell.top() + 4,
-                                                                  cell.width() - 6 - 64 - 6, cell.height() - 8);
+            const QRect text =
+                column == CalmColumn::rank
+                    ? QRect(cell.left() + 6, cell.top() + 4, 16, cell.height() - 8)
+                    : QRect(cell.left() + 6 + 64, cell.top() + 4, cell.width() - 6 - 64 - 6, cell.height() - 8);
             // The palette's own selected-text colour, or any colour as readable as text must be.
             const Ink ink = inkOf(image, text);
             const QColor selectedText = view->palette().color(QPalette::HighlightedText);
@@ -232,8 +233,8 @@ TEST_F(CalmTableFixture, ASelectedRowKeepsItsRankAndShareReadable) {
                                         std::abs(ink.color.green() - selectedText.green()) <= 8 &&
                                         std::abs(ink.color.blue() - selectedText.blue()) <= 8;
             EXPECT_TRUE(isSelectedText || ink.contrast >= 4.5)
-                << (column == CalmColumn::rank ? "rank" : "share") << ": " << ink.color.name().toStdString()
-                << " at " << ink.contrast << ":1";
+                << (column == CalmColumn::rank ? "rank" : "share") << ": " << ink.color.name().toStdString() << " at "
+                << ink.contrast << ":1";
         }
     }
 }

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
@@ -11,6 +9,8 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/rank/RankFilterBar.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -151,7 +151,8 @@ TEST_F(RankFilterBarFixture, SortMenuOfTheBoldLookChecksAndPicks) {
 
     QStringList titles;
     for (QAction* item : bar.sortButton()->menu()->actions()) titles << item->text();
-    EXPECT_EQ(titles, (QStringList{"Verdict", "Rank", "Share", "Popularity", "Impressions", "Spend", "Bid", "Keyword"}));
+    EXPECT_EQ(titles,
+              (QStringList{"Verdict", "Rank", "Share", "Popularity", "Impressions", "Spend", "Bid", "Keyword"}));
     EXPECT_EQ(sortItem(bar, "Verdict")->property(Symbols::property).toString(), "checkmark");
     EXPECT_EQ(sortItem(bar, "Share")->property(Symbols::property).toString(), "");
 

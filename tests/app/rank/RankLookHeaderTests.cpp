@@ -1,11 +1,8 @@
-#include <gtest/gtest.h>
-
 #include <QLabel>
 #include <QSignalSpy>
 #include <QToolButton>
 
-#include <nlohmann/json.hpp>
-
+#include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/AppIconView.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
@@ -13,10 +10,12 @@
 #include "Zentor/rank/RankLookTabPicker.h"
 #include "Zentor/rank/RankModeButton.h"
 #include "Zentor/shell/AppDetailView.h"
-#include "Zentor/foundation/ObservableDefaults.h"
 #include "tests/app/look/LookGrab.h"
 #include "tests/app/rank/BoldGrabOutput.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zentor::test {
 namespace {
@@ -69,7 +68,8 @@ TEST_F(LookHeaderFixture, ModeButtonsFollowAndWriteTheMode) {
         const QColor accent = AppLooks::theme(AppLook::bold, scheme).accent;
         EXPECT_GT(pixelsNear(image.copy(header.campaignsButton()->geometry()), accent, 8), 200);
         EXPECT_EQ(pixelsNear(image.copy(header.rankButton()->geometry()), accent, 8), 0);
-        EXPECT_TRUE(keepBoldGrab(image, QString::fromLatin1("header-%1").arg(scheme == ColorScheme::light ? "light" : "dark")));
+        EXPECT_TRUE(
+            keepBoldGrab(image, QString::fromLatin1("header-%1").arg(scheme == ColorScheme::light ? "light" : "dark")));
     }
 }
 

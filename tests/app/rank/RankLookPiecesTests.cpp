@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <QSignalSpy>
 #include <QToolButton>
-
-#include <nlohmann/json.hpp>
 
 #include "Zentor/rank/RaiseAllBehind.h"
 #include "Zentor/rank/RankLookTabPicker.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zentor::test {
 namespace {
@@ -33,9 +32,9 @@ TEST_F(RankLookPiecesFixture, TabPickerFollowsAndWritesTheMode) {
 }
 
 TEST_F(RankLookPiecesFixture, RaiseAllBehindTakesEveryVisibleBehindKeyword) {
-    session().setResult(checkResult({sessionStatus(1, "a", RankVerdict::behind(2)),
-                                     sessionStatus(2, "b", RankVerdict::leading()),
-                                     sessionStatus(3, "c", RankVerdict::behind(9), "DE")}));
+    session().setResult(
+        checkResult({sessionStatus(1, "a", RankVerdict::behind(2)), sessionStatus(2, "b", RankVerdict::leading()),
+                     sessionStatus(3, "c", RankVerdict::behind(9), "DE")}));
     settle();
     raiseAllBehind(session());
     ASSERT_TRUE(session().raiseTargets());

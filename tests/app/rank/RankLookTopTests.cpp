@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
-#include <QTableView>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/FittedPicker.h"
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/LookChoice.h"
@@ -22,13 +21,14 @@
 #include "Zentor/rank/BoldVerdictChip.h"
 #include "Zentor/rank/KeywordTable.h"
 #include "Zentor/rank/RankBoldBoard.h"
-#include "Zentor/rank/RankCalmTable.h"
 #include "Zentor/rank/RankBoldCards.h"
+#include "Zentor/rank/RankCalmTable.h"
 #include "Zentor/rank/RankFilterBar.h"
 #include "Zentor/rank/RankLookTop.h"
 #include "Zentor/rank/RankVerdictCards.h"
-#include "Zentor/foundation/ObservableDefaults.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -56,7 +56,7 @@ protected:
         column->setSpacing(0);
         auto* top = new RankLookTop(session(), area);
         column->addWidget(top);
-        QWidget* list = keywords ? *keywords = new KeywordTable(session(), area) : new QWidget(area);
+        QWidget* list = keywords ? * keywords = new KeywordTable(session(), area) : new QWidget(area);
         column->addWidget(list, 1);
         root = std::make_unique<LookRoot>(&choice, modes);
         root->show();
@@ -119,14 +119,15 @@ TEST_F(RankLookTopFixture, TheLookSwapsTheCardsAndKeepsTheFilterBar) {
 void expectTallEnough(const QWidget* card) {
     ASSERT_NE(card, nullptr);
     const QLayout* layout = card->layout();
-    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(card->width())
-                                                   : layout->totalMinimumSize().height();
+    const int needed =
+        layout->hasHeightForWidth() ? layout->totalHeightForWidth(card->width()) : layout->totalMinimumSize().height();
     EXPECT_GE(card->height(), needed) << card->objectName().toStdString();
 }
 
 TEST_F(RankLookTopFixture, TheTopIsAsTallAsItsContentAtEveryWidth) {
     std::vector<KeywordRankStatus> statuses;
-    for (int i = 1; i <= 35; ++i) statuses.push_back(sessionStatus(i, "k" + std::to_string(i), RankVerdict::behind(3), "US"));
+    for (int i = 1; i <= 35; ++i)
+        statuses.push_back(sessionStatus(i, "k" + std::to_string(i), RankVerdict::behind(3), "US"));
     session().setResult(checkResult(statuses));
     settle();
     choice.choose(AppLook::bold);
@@ -179,7 +180,8 @@ TEST_F(RankLookTopFixture, NothingThatNamesSomethingIsCutAtTheNarrowestDetailWid
                                             sessionStatus(2, "boots", RankVerdict::lowShare(), "GB"),
                                             sessionStatus(3, "socks", RankVerdict::leading(), "US"),
                                             sessionStatus(4, "hats", RankVerdict::noData(), "US")};
-    for (int i = 5; i <= 61; ++i) statuses.push_back(sessionStatus(i, "k" + std::to_string(i), RankVerdict::behind(4), "US"));
+    for (int i = 5; i <= 61; ++i)
+        statuses.push_back(sessionStatus(i, "k" + std::to_string(i), RankVerdict::behind(4), "US"));
     session().setResult(checkResult(statuses));
     settle();
 
@@ -199,7 +201,8 @@ TEST_F(RankLookTopFixture, NothingThatNamesSomethingIsCutAtTheNarrowestDetailWid
         // The classic look cannot be chosen: it is what a view sees when nothing set one.
         choice.choose(look == AppLook::bold ? AppLook::bold : AppLook::calm);
         if (look == AppLook::classic)
-            for (LookWidget* widget : top->parentWidget()->findChildren<LookWidget*>()) widget->setLook(AppLook::classic);
+            for (LookWidget* widget : top->parentWidget()->findChildren<LookWidget*>())
+                widget->setLook(AppLook::classic);
         root->resize(narrowest, shortest);
         settle();
 
@@ -227,15 +230,16 @@ TEST_F(RankLookTopFixture, NothingThatNamesSomethingIsCutAtTheNarrowestDetailWid
 
         if (look == AppLook::bold) {
             const RankBoldBoard* board = keywords->boldBoard();
-            EXPECT_DOUBLE_EQ(boardKeyword(*board, "1|US").width(), wholeKeyword) << "the keyword keeps its 14 characters";
+            EXPECT_DOUBLE_EQ(boardKeyword(*board, "1|US").width(), wholeKeyword)
+                << "the keyword keeps its 14 characters";
             const auto* behind = top->boldCards()->findChild<BoldBehindCard*>();
             const QLabel* title = behind->titleLabel();
             EXPECT_GE(title->height(), title->heightForWidth(title->width())) << "the behind card's title shows whole";
             const QRect raise = behind->raiseButton()->geometry();
             EXPECT_TRUE(behind->rect().contains(raise));
             EXPECT_FALSE(raise.intersects(title->geometry()) || raise.intersects(behind->sentenceLabel()->geometry()));
-            const auto* header = qobject_cast<const LineLimitedLabel*>(
-                top->boldCards()->findChild<BoldSummaryCard*>()->headerLabel());
+            const auto* header =
+                qobject_cast<const LineLimitedLabel*>(top->boldCards()->findChild<BoldSummaryCard*>()->headerLabel());
             ASSERT_NE(header, nullptr);
             EXPECT_FALSE(header->elided());
         } else {

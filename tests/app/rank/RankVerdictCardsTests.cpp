@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <QSignalSpy>
 
 #include "Zentor/rank/RankVerdictCards.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {

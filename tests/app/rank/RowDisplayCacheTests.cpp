@@ -1,13 +1,13 @@
+#include <QObject>
+
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/rank/RowDisplayCache.h"
+#include "Zentor/session/AppSession.h"
+#include "tests/app/session/SessionFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#include <QObject>
-
-#include "Zentor/rank/RowDisplayCache.h"
-#include "Zentor/session/AppSession.h"
-#include "Zentor/foundation/NameMask.h"
-#include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
 namespace {
@@ -48,7 +48,8 @@ TEST_F(RowDisplayCacheFixture, DisplaysFollowEveryWayTheStatusesAreMadeAnew) {
         std::function<void(AppSession&, NameMask&)> change;
     };
     const std::vector<Case> cases = {
-        {"a new result", [](AppSession& s, NameMask&) {
+        {"a new result",
+         [](AppSession& s, NameMask&) {
              CheckResult next = *s.result();
              for (auto& status : next.statuses) status.currentBid = Money{"3.25", "USD"};
              s.setResult(next);
@@ -93,7 +94,8 @@ TEST_F(RowDisplayCacheFixture, ABidNoteCountsItsDaysAgainOnTheNextDay) {
     cache.forgetOnChanges(&owner, session(), nullptr);
     auto displays = shownDisplays();
     ASSERT_EQ(displays.size(), 1u);
-    EXPECT_TRUE(displays.front()->bidNoteLine.contains(QStringLiteral("today"))) << displays.front()->bidNoteLine.toStdString();
+    EXPECT_TRUE(displays.front()->bidNoteLine.contains(QStringLiteral("today")))
+        << displays.front()->bidNoteLine.toStdString();
 
     // Nothing but the day changes: the note is not left saying "today".
     clock.advance(std::chrono::hours(24));

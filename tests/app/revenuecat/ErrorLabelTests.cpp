@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <QLabel>
 #include <QTextDocument>
 #include <QToolButton>
 
 #include "Zentor/revenuecat/ErrorLabel.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
-#include "app/revenuecat/RevenueCatFixtures.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
+#include "app/revenuecat/RevenueCatFixtures.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -24,7 +24,9 @@ TEST(ErrorLabel, DetailsOnlyWhenTheySayMore) {
         std::optional<std::string> details;
         bool shows;
     };
-    const std::vector<Case> cases{{std::nullopt, false}, {std::string(), false}, {std::string("Failed."), false},
+    const std::vector<Case> cases{{std::nullopt, false},
+                                  {std::string(), false},
+                                  {std::string("Failed."), false},
                                   {std::string("HTTP 500"), true}};
     for (const Case& c : cases) {
         EXPECT_EQ(ErrorLabel::showsDetails("Failed.", c.details), c.shows) << c.details.value_or("<none>");
@@ -80,8 +82,7 @@ TEST(ErrorLabel, NamesAreScrubbedWhileHidden) {
 TEST(ErrorLabel, OutsideTextInTheModelsSentencesShowsAsTyped) {
     auto mask = makeMask();
     const std::string bundle = "com.**evil**.[x](http://evil.example)";
-    const std::string message =
-        RevenueCatModel::message(std::make_exception_ptr(RevenueCatError::appNotFound(bundle)));
+    const std::string message = RevenueCatModel::message(std::make_exception_ptr(RevenueCatError::appNotFound(bundle)));
     ErrorLabel label(message, std::nullopt, mask.get());
     EXPECT_EQ(shown(label.messageLabel()),
               QString::fromStdString("No RevenueCat project has an App Store app with bundle id " + bundle + "."));

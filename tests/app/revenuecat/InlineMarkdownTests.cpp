@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include "ZentorCore/platform/InlineMarkdown.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -57,8 +57,8 @@ TEST(InlineMarkdown, DrawsOnlyBoldAndShowsEverythingElseAsWritten) {
 }
 
 TEST(InlineMarkdown, CodeSpansOnlyWhereAskedFor) {
-    const std::string html = inlineMarkdownHtml("after `Purchases.configure(...)`, then **ship**",
-                                                InlineSpans::boldAndCode);
+    const std::string html =
+        inlineMarkdownHtml("after `Purchases.configure(...)`, then **ship**", InlineSpans::boldAndCode);
     EXPECT_EQ(shownText(html), "after Purchases.configure(...), then ship");
     EXPECT_NE(html.find("<code>Purchases.configure(...)</code>"), std::string::npos);
     EXPECT_TRUE(isBold(html, "ship"));

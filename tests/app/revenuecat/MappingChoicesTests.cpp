@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "Zentor/revenuecat/MappingChoices.h"
+#include "ZentorCore/revenuecat/RevenueCatChoice.h"
 #include "app/revenuecat/RevenueCatFixtures.h"
 #include "support/ScopedICULocale.h"
-#include "ZentorCore/revenuecat/RevenueCatChoice.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {

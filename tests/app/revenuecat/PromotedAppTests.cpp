@@ -1,12 +1,12 @@
+#include "Zentor/revenuecat/PromotedApp.h"
+#include "Zentor/shell/model/AccountItem.h"
+#include "ZentorCore/text/NameMasker.h"
+#include "app/revenuecat/RevenueCatFixtures.h"
+#include "support/ScopedICULocale.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "Zentor/revenuecat/PromotedApp.h"
-#include "Zentor/shell/model/AccountItem.h"
-#include "app/revenuecat/RevenueCatFixtures.h"
-#include "support/ScopedICULocale.h"
-#include "ZentorCore/text/NameMasker.h"
 
 namespace zentor::test {
 namespace {

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Zentor/foundation/NameMask.h"
+#include "ZentorCore/platform/UserDefaults.h"
+#include "ZentorCore/revenuecat/RevenueCatDirectory.h"
+
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "Zentor/foundation/NameMask.h"
-#include "ZentorCore/platform/UserDefaults.h"
-#include "ZentorCore/revenuecat/RevenueCatDirectory.h"
 
 namespace zentor::test {
 

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <optional>
-
 #include <QCoreApplication>
 #include <QThread>
 
-#include "app/revenuecat/RevenueCatModelFixture.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/ErrorPtr.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
+#include "app/revenuecat/RevenueCatModelFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
 
 namespace zentor {
 namespace {
@@ -108,8 +108,7 @@ TEST(RevenueCatLiveConnection, ADirectoryErrorReachesTheCaller) {
         std::rethrow_exception(answer.error);
     } catch (const RevenueCatError& error) {
         noKey = error.kind() == RevenueCatError::Kind::noKey;
-    } catch (...) {
-    }
+    } catch (...) {}
     EXPECT_TRUE(noKey);
 }
 

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include "app/revenuecat/RevenueCatModelFixture.h"
 #include "Zentor/revenuecat/model/RevenueCatProviderGate.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
+#include "app/revenuecat/RevenueCatModelFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {

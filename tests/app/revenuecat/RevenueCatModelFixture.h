@@ -1,17 +1,5 @@
 #pragma once
 
-#include <atomic>
-#include <condition_variable>
-#include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include <QThreadPool>
 
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
@@ -23,6 +11,18 @@
 #include "app/support/TestPool.h"
 #include "support/InMemoryKeychain.h"
 #include "support/ScriptedTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include "app/revenuecat/RevenueCatModelFixture.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 #include "ZentorCore/revenuecat/RevenueCatKeychainItem.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
+#include "app/revenuecat/RevenueCatModelFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {

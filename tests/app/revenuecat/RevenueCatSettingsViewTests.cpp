@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -11,9 +7,13 @@
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/revenuecat/AppleAdsAttributionGuide.h"
 #include "Zentor/revenuecat/ErrorLabel.h"
+#include "ZentorCore/api/KeychainShim.h"
 #include "app/revenuecat/RevenueCatFixtures.h"
 #include "app/revenuecat/RevenueCatTabFixture.h"
-#include "ZentorCore/api/KeychainShim.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zentor::test {
 namespace {
@@ -199,9 +199,7 @@ TEST_F(RevenueCatSettingsViewTest, DuringAnAddBothRowsSpinAndRefreshWaits) {
     QTest::keyClicks(view.extraKeyField(), "sk_two");
     server.hold();
     view.button("rcAdd")->click();
-    ASSERT_TRUE(waitFor([&] {
-        return model->revenueCat()->status().kind == RevenueCatModel::Status::Kind::checking;
-    }));
+    ASSERT_TRUE(waitFor([&] { return model->revenueCat()->status().kind == RevenueCatModel::Status::Kind::checking; }));
     view.refreshNow();
     EXPECT_NE(find("rcKeySpinner"), nullptr);
     EXPECT_NE(find("rcSavedKeySpinner"), nullptr);

@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QTextDocument>
 
 #include "Zentor/revenuecat/ConnectSheets.h"
 #include "Zentor/revenuecat/MappingSheet.h"
+#include "ZentorCore/revenuecat/RevenueCatOAuth.h"
+#include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
 #include "app/revenuecat/RevenueCatFixtures.h"
 #include "app/revenuecat/RevenueCatTabFixture.h"
 #include "app/support/UrlCatcher.h"
-#include "ZentorCore/revenuecat/RevenueCatOAuth.h"
-#include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -50,8 +50,9 @@ TEST(RevenueCatSheetLooks, ClassicIsDrawnAsCalmAndBoldHasALargerBoldTitle) {
         int titleSize;
         bool bold;
     };
-    for (const Case& c : {Case{AppLook::classic, AppLook::calm, 17, false}, Case{AppLook::calm, AppLook::calm, 17, false},
-                          Case{AppLook::bold, AppLook::bold, 18, true}}) {
+    for (const Case& c :
+         {Case{AppLook::classic, AppLook::calm, 17, false}, Case{AppLook::calm, AppLook::calm, 17, false},
+          Case{AppLook::bold, AppLook::bold, 18, true}}) {
         DisconnectSheet sheet([](bool) {}, c.look);
         EXPECT_EQ(sheet.drawnLook(), c.drawn);
         EXPECT_EQ(sheet.theme(), AppLooks::theme(c.drawn, scheme));

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <sys/socket.h>
-
 #include <QHostAddress>
 #include <QTcpSocket>
 #include <QThreadPool>
@@ -12,8 +8,12 @@
 #include "ZentorCore/revenuecat/RevenueCatOAuth.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
 #include "app/support/QtWait.h"
-#include "support/ScriptedTransport.h"
 #include "app/support/TestPool.h"
+#include "support/ScriptedTransport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
 
 namespace zentor {
 namespace {
@@ -180,11 +180,12 @@ TEST(RevenueCatSignInListener, AnswersWithTheResultPageHeaders) {
     const std::string page =
         "<!doctype html><meta charset=utf-8><title>Vantiro</title><body style=\"font-family:-apple-system,sans-serif;"
         "text-align:center;margin-top:20vh\"><p>Not found.</p></body>";
-    const std::string expected = "HTTP/1.1 404 Not Found\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: "
-                                 "no-store\r\nReferrer-Policy: no-referrer\r\nX-Content-Type-Options: nosniff\r\n"
-                                 "Content-Security-Policy: default-src 'none'; style-src 'unsafe-inline'\r\n"
-                                 "Content-Length: " +
-                                 std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
+    const std::string expected =
+        "HTTP/1.1 404 Not Found\r\nContent-Type: text/html; charset=utf-8\r\nCache-Control: "
+        "no-store\r\nReferrer-Policy: no-referrer\r\nX-Content-Type-Options: nosniff\r\n"
+        "Content-Security-Policy: default-src 'none'; style-src 'unsafe-inline'\r\n"
+        "Content-Length: " +
+        std::to_string(page.size()) + "\r\nConnection: close\r\n\r\n" + page;
     EXPECT_EQ(exchange.answer.toStdString(), expected);
 }
 

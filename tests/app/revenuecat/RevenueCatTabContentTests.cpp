@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "Zentor/revenuecat/PromotedApp.h"
 #include "Zentor/revenuecat/RevenueCatTabContent.h"
-#include "app/revenuecat/RevenueCatFixtures.h"
 #include "ZentorCore/revenuecat/RevenueCatChoice.h"
 #include "ZentorCore/revenuecat/RevenueCatConfig.h"
+#include "app/revenuecat/RevenueCatFixtures.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -90,8 +90,8 @@ TEST(RevenueCatTabContent, KeyStepsAndPlaceholdersNameTheKeyPrefixes) {
               std::string::npos);
     EXPECT_EQ(steps[8], "Help: RevenueCat API keys");
     EXPECT_EQ(keyPlaceholder(), std::string("Paste the key here (") + RevenueCatConfig::developerKeyPrefix + "\u2026)");
-    EXPECT_EQ(extraKeyPlaceholder(), extraKeyPlaceholder(RevenueCatConfig::developerKeyPrefix,
-                                                         RevenueCatConfig::projectKeyPrefix));
+    EXPECT_EQ(extraKeyPlaceholder(),
+              extraKeyPlaceholder(RevenueCatConfig::developerKeyPrefix, RevenueCatConfig::projectKeyPrefix));
 }
 
 TEST(RevenueCatTabContent, ExtraKeyPlaceholderNamesAPrefixOnce) {

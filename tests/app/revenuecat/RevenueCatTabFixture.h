@@ -1,26 +1,26 @@
 #pragma once
 
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
-#include <nlohmann/json.hpp>
-
 #include "Zentor/revenuecat/RevenueCatSettingsView.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/revenuecat/model/RevenueCatSignInRunner.h"
-#include "app/shell/ShellFixture.h"
 #include "app/revenuecat/RevenueCatModelFixture.h"
+#include "app/shell/ShellFixture.h"
 #include "support/ScriptedTransport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 

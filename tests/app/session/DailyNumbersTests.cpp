@@ -1,12 +1,12 @@
+#include "Zentor/session/DailyNumbers.h"
+#include "app/support/QtWait.h"
+#include "tests/app/session/SessionFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Zentor/session/DailyNumbers.h"
-#include "app/support/QtWait.h"
-#include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
 namespace {

@@ -1,3 +1,5 @@
+#include "tests/app/session/SessionFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -5,8 +7,6 @@
 #include <memory>
 #include <stop_token>
 #include <thread>
-
-#include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
 namespace {

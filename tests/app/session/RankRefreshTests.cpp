@@ -1,12 +1,12 @@
+#include "Zentor/session/RankRefresh.h"
+#include "app/support/QtWait.h"
+#include "tests/app/session/SessionFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Zentor/session/RankRefresh.h"
-#include "app/support/QtWait.h"
-#include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
 namespace {
@@ -21,7 +21,8 @@ protected:
     }
 
     RankRefresh& part() {
-        if (!rank) rank = std::make_unique<RankRefresh>(key.adamId, client(), dependencies(), [this] { return fetchKey; });
+        if (!rank)
+            rank = std::make_unique<RankRefresh>(key.adamId, client(), dependencies(), [this] { return fetchKey; });
         return *rank;
     }
 

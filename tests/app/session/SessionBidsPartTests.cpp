@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <functional>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "Zentor/session/SessionBids.h"
 #include "app/support/QtWait.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 namespace {
@@ -38,13 +38,13 @@ protected:
 };
 
 TEST_F(SessionBidsPartTest, NothingIsReadBeforeLoad) {
-    defaults->set("bidChanges.v1." + key.adamId,
-                  nlohmann::json{{"entries",
-                                  nlohmann::json::array({{{"keywordId", 42},
-                                                          {"country", "US"},
-                                                          {"newBid", {{"amount", "2.00"}, {"currency", "USD"}}},
-                                                          {"changedOn", "2025-06-08"},
-                                                          {"isTest", false}}})}});
+    defaults->set(
+        "bidChanges.v1." + key.adamId,
+        nlohmann::json{{"entries", nlohmann::json::array({{{"keywordId", 42},
+                                                           {"country", "US"},
+                                                           {"newBid", {{"amount", "2.00"}, {"currency", "USD"}}},
+                                                           {"changedOn", "2025-06-08"},
+                                                           {"isTest", false}}})}});
     SessionBids bids(key.adamId, dependencies());
     EXPECT_TRUE(bids.history().entries.empty());
     bids.load();
@@ -97,9 +97,19 @@ TEST_F(SessionBidsPartTest, TestBidIdsTellOnlyAboutAChange) {
         int tells;
     };
     const std::vector<Step> steps{
-        {"mark two", [&] { bids->markTestBids({1, 2}); }, {1, 2}, 1},
+        {"mark two",
+         [&] {
+             bids->markTestBids({1, 2});
+         },
+         {1, 2},
+         1},
         {"mark one of them again", [&] { bids->markTestBids({2}); }, {1, 2}, 1},
-        {"unmark one and one never marked", [&] { bids->unmarkTestBids({2, 9}); }, {1}, 2},
+        {"unmark one and one never marked",
+         [&] {
+             bids->unmarkTestBids({2, 9});
+         },
+         {1},
+         2},
         {"unmark nothing marked", [&] { bids->unmarkTestBids({9}); }, {1}, 2},
         {"clear", [&] { bids->clearTestBids(); }, {}, 3},
         {"clear again", [&] { bids->clearTestBids(); }, {}, 3},

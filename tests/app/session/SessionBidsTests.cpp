@@ -1,13 +1,13 @@
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "app/support/QtWait.h"
+#include "tests/app/session/SessionFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Zentor/campaigns/model/CampaignsModel.h"
-#include "app/support/QtWait.h"
-#include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
 namespace {
@@ -66,8 +66,9 @@ TEST_F(SessionBidsTest, TestEntriesStayInMemoryAndCountAsPending) {
 
 TEST_F(SessionBidsTest, PendingOnlyAfterTheReportsLastDay) {
     AppSession& s = session();
-    s.setResult(checkResult({sessionStatus(1, "a", RankVerdict::leading()), sessionStatus(2, "b", RankVerdict::leading())},
-                            "2025-06-03", "2025-06-09"));
+    s.setResult(
+        checkResult({sessionStatus(1, "a", RankVerdict::leading()), sessionStatus(2, "b", RankVerdict::leading())},
+                    "2025-06-03", "2025-06-09"));
     clock.set(*Days::parse("2025-06-09") + std::chrono::hours(15));
     s.recordBidChanges({bidResult(1)}, false);
     clock.set(*Days::parse("2025-06-10") + std::chrono::hours(1));
@@ -86,11 +87,10 @@ TEST_F(SessionBidsTest, WithoutAResultTheReportEndsYesterday) {
 
 TEST_F(SessionBidsTest, PendingChangesKeepLeadingRowsInTheirCountry) {
     AppSession& s = session();
-    s.setResult(checkResult({sessionStatus(1, "a", RankVerdict::leading(), "US"),
-                             sessionStatus(1, "a", RankVerdict::leading(), "DE"),
-                             sessionStatus(2, "b", RankVerdict::leading(), "US"),
-                             sessionStatus(2, "b", RankVerdict::leading(), "DE")},
-                            "2025-06-03", "2025-06-09"));
+    s.setResult(checkResult(
+        {sessionStatus(1, "a", RankVerdict::leading(), "US"), sessionStatus(1, "a", RankVerdict::leading(), "DE"),
+         sessionStatus(2, "b", RankVerdict::leading(), "US"), sessionStatus(2, "b", RankVerdict::leading(), "DE")},
+        "2025-06-03", "2025-06-09"));
     s.recordBidChanges({bidResult(1, {"US"}), bidResult(2, {"US", "DE"})}, false);
     std::vector<std::string> ids;
     for (const auto& row : s.rows()) ids.push_back(row.id());
@@ -105,7 +105,8 @@ TEST_F(SessionBidsTest, TwoSessionsOfOneAppKeepBothChanges) {
     second.recordBidChanges({bidResult(2)}, false);
     first.flushBidHistory();
     second.flushBidHistory();
-    ASSERT_TRUE(waitFor([&] { return first.bidHistory().entries.size() == 2 && second.bidHistory().entries.size() == 2; }));
+    ASSERT_TRUE(
+        waitFor([&] { return first.bidHistory().entries.size() == 2 && second.bidHistory().entries.size() == 2; }));
     EXPECT_EQ(onDisk().entries.size(), 2u);
 }
 

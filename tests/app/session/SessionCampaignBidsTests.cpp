@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/BidTruth.h"
 #include "Zentor/session/SessionBidSink.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/model/FakeDrillLoader.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 namespace {

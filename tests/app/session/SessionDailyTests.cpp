@@ -1,11 +1,11 @@
+#include "tests/app/session/SessionFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
 namespace {

@@ -1,5 +1,17 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
+#include "Zentor/foundation/NameMask.h"
+#include "Zentor/session/AppSession.h"
+#include "ZentorCore/bids/SharedBidHistory.h"
+#include "ZentorCore/platform/Error.h"
+#include "tests/app/support/QtWait.h"
+#include "tests/support/FakeTokenProvider.h"
+#include "tests/support/ScriptedTransport.h"
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,18 +25,6 @@
 #include <thread>
 #include <variant>
 #include <vector>
-
-#include <QCoreApplication>
-#include <QThreadPool>
-
-#include "Zentor/session/AppSession.h"
-#include "Zentor/foundation/NameMask.h"
-#include "ZentorCore/bids/SharedBidHistory.h"
-#include "ZentorCore/platform/Error.h"
-#include "tests/app/support/QtWait.h"
-#include "tests/support/FakeTokenProvider.h"
-#include "tests/support/ScriptedTransport.h"
-#include "tests/support/TempDir.h"
 
 namespace zentor::test {
 
@@ -52,17 +52,18 @@ public:
         const std::size_t index = checks_.size();
         checks_.push_back(CheckCall{request, progress, std::nullopt, false});
         changed_.notify_all();
-        return waitFor<CheckResult>(lock, stop, [this, index]() -> auto& { return checks_[index]; });
+        return waitFor<CheckResult>(
+            lock, stop, [ this, index ]() -> auto& { return checks_[index]; });
     }
 
-    std::vector<ImpressionShareRow> dailyReport(const AdsAPIClient&, const std::string& adamId,
-                                                const DayRange& range, ImpressionShareReportType slot,
-                                                std::stop_token stop) override {
+    std::vector<ImpressionShareRow> dailyReport(const AdsAPIClient&, const std::string& adamId, const DayRange& range,
+                                                ImpressionShareReportType slot, std::stop_token stop) override {
         std::unique_lock lock(mutex_);
         const std::size_t index = dailies_.size();
         dailies_.push_back(DailyCall{adamId, range, slot, std::nullopt, false});
         changed_.notify_all();
-        return waitFor<std::vector<ImpressionShareRow>>(lock, stop, [this, index]() -> auto& { return dailies_[index]; });
+        return waitFor<std::vector<ImpressionShareRow>>(
+            lock, stop, [ this, index ]() -> auto& { return dailies_[index]; });
     }
 
     // Calls then wait for their outcome even after a stop request, like a service that only
@@ -95,7 +96,9 @@ public:
 
     void completeCheck(std::size_t index, CheckResult result) { settle(checks_, index, std::move(result)); }
     void failCheck(std::size_t index, std::string error) { settle(checks_, index, std::move(error)); }
-    void completeDaily(std::size_t index, std::vector<ImpressionShareRow> rows) { settle(dailies_, index, std::move(rows)); }
+    void completeDaily(std::size_t index, std::vector<ImpressionShareRow> rows) {
+        settle(dailies_, index, std::move(rows));
+    }
     void failDaily(std::size_t index, std::string error) { settle(dailies_, index, std::move(error)); }
 
     // Reports progress the way the service does, from another thread than the main one.
@@ -214,15 +217,15 @@ protected:
     // Apple Ads answers nothing: a request fails as a transport error (the campaigns area
     // loads as soon as it shows).
     AdsAPIClient client(std::optional<std::int64_t> account = 7) {
-        return AdsAPIClient(std::make_shared<ScriptedTransport>(), std::make_shared<FakeTokenProvider>(), account, "http://127.0.0.1:1/v1",
-                            [](double, std::stop_token) {});
+        return AdsAPIClient(std::make_shared<ScriptedTransport>(), std::make_shared<FakeTokenProvider>(), account,
+                            "http://127.0.0.1:1/v1", [](double, std::stop_token) {});
     }
 
     AppSession& makeSession(AppKey sessionKey) {
         auto deps = dependencies();
         deps.bidHistory = histories.history(sessionKey.adamId);
-        sessions.push_back(std::make_unique<AppSession>(sessionKey, client(sessionKey.accountId), nullptr,
-                                                        std::move(deps)));
+        sessions.push_back(
+            std::make_unique<AppSession>(sessionKey, client(sessionKey.accountId), nullptr, std::move(deps)));
         return *sessions.back();
     }
 

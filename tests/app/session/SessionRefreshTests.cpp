@@ -1,13 +1,13 @@
+#include <QElapsedTimer>
+
+#include "tests/app/session/SessionFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QElapsedTimer>
-
-#include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
 namespace {
@@ -294,16 +294,18 @@ TEST_F(SessionRefreshTest, NotesAfterForcedRefreshesOfTheShownKeyOnly) {
     EXPECT_EQ(s.refreshNote(), "Newer data loaded: 8 Jun \u2013 14 Jun.");
 
     showFetched(checkResult({sessionStatus(1, "a", RankVerdict::leading())}, "2025-06-15", "2025-06-21"));
-    EXPECT_EQ(s.refreshNote(), "Newer data loaded: 15 Jun \u2013 21 Jun. Some keywords moved between Behind, "
-                               "Leading and Too few impressions.");
+    EXPECT_EQ(s.refreshNote(),
+              "Newer data loaded: 15 Jun \u2013 21 Jun. Some keywords moved between Behind, "
+              "Leading and Too few impressions.");
 
     // A silent refresh neither clears nor shows a note.
     Run silent = startRefresh(true, true, false, true);
     expectChecks(6);
     service->completeCheck(5, checkResult({changed}));
     ASSERT_TRUE(waitFor([&] { return *silent.done; }));
-    EXPECT_EQ(s.refreshNote(), "Newer data loaded: 15 Jun \u2013 21 Jun. Some keywords moved between Behind, "
-                               "Leading and Too few impressions.");
+    EXPECT_EQ(s.refreshNote(),
+              "Newer data loaded: 15 Jun \u2013 21 Jun. Some keywords moved between Behind, "
+              "Leading and Too few impressions.");
 }
 
 TEST_F(SessionRefreshTest, ASecondNoteGetsItsFullTime) {

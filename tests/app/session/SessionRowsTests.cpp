@@ -1,9 +1,9 @@
+#include "tests/app/session/SessionFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
 namespace {
@@ -67,7 +67,8 @@ TEST_F(SessionRowsTest, HideNamesResortsByPlaceholders) {
     std::vector<KeywordRankStatus> statuses;
     // Numbered in this order while names are hidden: "zeta" gets 1, "alpha 2" … "alpha 10".
     for (int i = 0; i < 10; ++i) {
-        statuses.push_back(sessionStatus(i + 1, i == 0 ? "zeta" : "alpha " + std::to_string(i + 1), RankVerdict::behind(2)));
+        statuses.push_back(
+            sessionStatus(i + 1, i == 0 ? "zeta" : "alpha " + std::to_string(i + 1), RankVerdict::behind(2)));
     }
     std::vector<std::string> keys;
     for (const auto& status : statuses) keys.push_back(status.text);
@@ -88,7 +89,8 @@ TEST_F(SessionRowsTest, HideNamesResortsByPlaceholders) {
 
 TEST_F(SessionRowsTest, ShowInRankWithNamesShownSearchesAndKeepsSelection) {
     AppSession& s = session();
-    showResult({sessionStatus(1, "alpha", RankVerdict::leading()), sessionStatus(1, "alpha", RankVerdict::leading(), "DE")});
+    showResult(
+        {sessionStatus(1, "alpha", RankVerdict::leading()), sessionStatus(1, "alpha", RankVerdict::leading(), "DE")});
     s.setFilter(KeywordFilter({VerdictKind::behind}, "US", "x"));
     s.setSelection({"9|US"});
     SignalLog modes(&s, &AppSession::modeChanged);
@@ -104,7 +106,8 @@ TEST_F(SessionRowsTest, ShowInRankWithNamesShownSearchesAndKeepsSelection) {
 
 TEST_F(SessionRowsTest, ShowInRankWithNamesHiddenSelectsEveryCountryOfTheKeyword) {
     AppSession& s = session();
-    showResult({sessionStatus(1, "alpha", RankVerdict::leading()), sessionStatus(1, "alpha", RankVerdict::leading(), "DE"),
+    showResult({sessionStatus(1, "alpha", RankVerdict::leading()),
+                sessionStatus(1, "alpha", RankVerdict::leading(), "DE"),
                 sessionStatus(2, "beta", RankVerdict::leading())});
     mask.setEnabled(true);
     s.setFilter(KeywordFilter({}, {}, "something"));

@@ -1,11 +1,11 @@
+#include "tests/app/session/SessionFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
-
-#include "tests/app/session/SessionFixture.h"
 
 namespace zentor::test {
 namespace {

@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
 #include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/platform/UserDefaults.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 namespace {

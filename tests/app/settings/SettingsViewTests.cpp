@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <unicode/timezone.h>
-
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +13,9 @@
 #include "Zentor/support/model/SupportMailLink.h"
 #include "app/shell/ShellFixture.h"
 #include "support/ScopedICULocale.h"
+
+#include <gtest/gtest.h>
+#include <unicode/timezone.h>
 
 namespace zentor::test {
 namespace {

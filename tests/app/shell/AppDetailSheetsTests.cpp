@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -11,12 +9,14 @@
 #include "Zentor/creation/CreateSheet.h"
 #include "Zentor/creation/CreateSheetHost.h"
 #include "Zentor/creation/CreateShell.h"
+#include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
-#include "Zentor/shell/AppDetailSheets.h"
-#include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/rank/DailyRankSheet.h"
+#include "Zentor/shell/AppDetailSheets.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -67,7 +67,8 @@ TEST_F(AppDetailSheetsTest, EachSheetOpensClosesAndClearsItsField) {
          [](AppDetailSheets& h) { return h.changeBidSheet(); },
          [](AppSession& s) { return s.changeBidRequest().has_value(); }},
         {"create", [](AppSession& s) { s.setCreateRequest(CreateRequest{}); },
-         [](AppDetailSheets& h) { return h.createSheet(); }, [](AppSession& s) { return s.createRequest().has_value(); }},
+         [](AppDetailSheets& h) { return h.createSheet(); },
+         [](AppSession& s) { return s.createRequest().has_value(); }},
         {"raise with no targets", [](AppSession& s) { s.setRaiseTargets(std::vector<KeywordRankStatus>{}); },
          [](AppDetailSheets& h) { return h.raiseBidsSheet(); },
          [](AppSession& s) { return s.raiseTargets().has_value(); }},
@@ -147,7 +148,6 @@ TEST_F(AppDetailSheetsTest, DailyRankRequestOpensTheDailySheetForItsKeyword) {
     EXPECT_FALSE(session().dailyRankRequest());
     settle();
 }
-
 
 TEST_F(AppDetailSheetsTest, CreateRequestsOpenTheHostOfTheirKindInTheWindowsLook) {
     RootedSheets window(session(), mask);

@@ -1,20 +1,18 @@
-#include <gtest/gtest.h>
-
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QVBoxLayout>
-
-#include "Zentor/campaigns/model/CampaignsModel.h"
-
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
+#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/shell/AppDetailStates.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -48,22 +46,34 @@ TEST(AppDetailEmptyStateTest, FirstSituationThatAppliesWins) {
         UnavailableText expected;
     };
     const std::vector<Case> cases{
-        {false, {"First warning.", "Second warning."}, KeywordFilter{behindOnly, std::nullopt, "shoes"},
+        {false,
+         {"First warning.", "Second warning."},
+         KeywordFilter{behindOnly, std::nullopt, "shoes"},
          {"No keywords found", "text.magnifyingglass", "First warning." + sentence, ""}},
-        {false, {}, KeywordFilter{KeywordFilter::defaultKinds(), std::nullopt, ""},
+        {false,
+         {},
+         KeywordFilter{KeywordFilter::defaultKinds(), std::nullopt, ""},
          {"No keywords found", "text.magnifyingglass",
           "This app has no enabled keywords in running campaigns." + sentence, ""}},
-        {true, {}, KeywordFilter{behindOnly, "US", " shoes "},
+        {true,
+         {},
+         KeywordFilter{behindOnly, "US", " shoes "},
          {"No keywords match", "magnifyingglass", "Nothing matches \u201Cshoes\u201D in US.", "Clear search"}},
-        {true, {}, KeywordFilter{bothReversed, std::nullopt, ""},
+        {true,
+         {},
+         KeywordFilter{bothReversed, std::nullopt, ""},
          {"Nothing is behind right now", "checkmark.seal",
           "No keyword is behind or low on share. Pick another filter above to see the rest (the info button "
           "explains \"Too few impressions\").",
           ""}},
-        {true, {}, KeywordFilter{behindOnly, std::nullopt, ""},
+        {true,
+         {},
+         KeywordFilter{behindOnly, std::nullopt, ""},
          {"No keywords match", "line.3.horizontal.decrease.circle",
           "Change the filters above, the country or the search text.", ""}},
-        {true, {}, KeywordFilter{KeywordFilter::defaultKinds(), "US", ""},
+        {true,
+         {},
+         KeywordFilter{KeywordFilter::defaultKinds(), "US", ""},
          {"No keywords match", "line.3.horizontal.decrease.circle",
           "Change the filters above, the country or the search text.", ""}},
     };
@@ -76,7 +86,8 @@ TEST(AppDetailEmptyStateTest, FirstSituationThatAppliesWins) {
 TEST(AppDetailSearchMissTest, TrimsAndNamesTheCountry) {
     EXPECT_EQ(AppDetailText::searchMissText(KeywordFilter{{}, std::nullopt, " shoes \n"}),
               "Nothing matches \u201Cshoes\u201D.");
-    EXPECT_EQ(AppDetailText::searchMissText(KeywordFilter{{}, "US", " shoes "}), "Nothing matches \u201Cshoes\u201D in US.");
+    EXPECT_EQ(AppDetailText::searchMissText(KeywordFilter{{}, "US", " shoes "}),
+              "Nothing matches \u201Cshoes\u201D in US.");
 }
 
 class AppDetailStatesTest : public SessionFixture {};
@@ -91,8 +102,7 @@ TEST_F(AppDetailStatesTest, ErrorAndWarningShowLabelsForNamesTheMaskKnows) {
     EXPECT_EQ(error.symbol, "exclamationmark.triangle");
     EXPECT_EQ(error.description, "Campaign " + label + " failed.");
     EXPECT_EQ(error.action, "Try again");
-    const UnavailableText empty = AppDetailText::emptyState(false, {"Summer Shoes is paused."},
-                                                            KeywordFilter{}, scrub);
+    const UnavailableText empty = AppDetailText::emptyState(false, {"Summer Shoes is paused."}, KeywordFilter{}, scrub);
     EXPECT_EQ(empty.description.substr(0, empty.description.find('\n')), label + " is paused.");
 }
 
@@ -212,8 +222,7 @@ TEST_F(AppDetailStatesTest, EscapeInATextFieldStaysTheFieldsAndIdleKeysPassOn) {
     struct KeySink : QObject {
         int escapes = 0;
         bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-                ++escapes;
+            if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) ++escapes;
             return false;
         }
     } sink;

@@ -1,24 +1,23 @@
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/look/Symbols.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/shell/AppDetailStates.h"
 #include "Zentor/shell/AppDetailView.h"
 #include "Zentor/shell/DetailStatusControls.h"
-#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "app/campaigns/model/FakeDrillLoader.h"
 #include "tests/app/session/SessionFixture.h"
-#include <QToolButton>
-#include <QMenu>
 
-#include "Zentor/look/Symbols.h"
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -173,11 +172,23 @@ TEST_F(AppDetailCampaignsTest, RefreshForcesTheDailyNumbersBesideShownKeywordsOf
         {"campaign list", RankSource::thisWeek, {}, CampaignsModel::Segment::keywords, false, false},
         {"a campaign's ad groups", RankSource::thisWeek, {campaign}, CampaignsModel::Segment::adGroups, false, false},
         {"a campaign's keywords", RankSource::thisWeek, {campaign}, CampaignsModel::Segment::keywords, false, true},
-        {"an ad group's keywords", RankSource::thisWeek, {campaign, adGroup}, CampaignsModel::Segment::adGroups,
-         false, true},
-        {"last week's numbers", RankSource::lastWeek, {campaign, adGroup}, CampaignsModel::Segment::keywords, false,
+        {"an ad group's keywords",
+         RankSource::thisWeek,
+         {campaign, adGroup},
+         CampaignsModel::Segment::adGroups,
+         false,
+         true},
+        {"last week's numbers",
+         RankSource::lastWeek,
+         {campaign, adGroup},
+         CampaignsModel::Segment::keywords,
+         false,
          false},
-        {"daily numbers already loading", RankSource::thisWeek, {adGroup}, CampaignsModel::Segment::keywords, true,
+        {"daily numbers already loading",
+         RankSource::thisWeek,
+         {adGroup},
+         CampaignsModel::Segment::keywords,
+         true,
          false},
     };
     session().setMode(DetailMode::campaigns);
@@ -188,9 +199,9 @@ TEST_F(AppDetailCampaignsTest, RefreshForcesTheDailyNumbersBesideShownKeywordsOf
         session().setRankSource(c.source);
         campaigns.setSegment(1, c.segment);
         campaigns.changeNav([&](NavHistory<DrillRoute>& nav) { nav.path = c.path; });
-        EXPECT_EQ(AppDetailView::showsCampaignKeywords(campaigns),
-                  !c.path.empty() && (c.path.back().kind == Kind::adGroup ||
-                                      c.segment == CampaignsModel::Segment::keywords));
+        EXPECT_EQ(
+            AppDetailView::showsCampaignKeywords(campaigns),
+            !c.path.empty() && (c.path.back().kind == Kind::adGroup || c.segment == CampaignsModel::Segment::keywords));
         std::size_t dailies = service->dailyCount();
         if (c.dailyRunning) {
             session().loadDaily(true);
@@ -261,7 +272,8 @@ TEST_F(AppDetailViewTest, RankModeLoadsOnAppearanceThenShowsTheTableOnce) {
     show();
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
     EXPECT_NE(qobject_cast<RankLoadingView*>(view().rankContent()), nullptr);
-    completeFirstCheck({sessionStatus(1, "shoes", RankVerdict::behind(3)), sessionStatus(2, "boots", RankVerdict::behind(3))});
+    completeFirstCheck(
+        {sessionStatus(1, "shoes", RankVerdict::behind(3)), sessionStatus(2, "boots", RankVerdict::behind(3))});
     EXPECT_EQ(view().rankContent()->objectName(), "fakeKeywordTable");
     EXPECT_EQ(tablesMade, 1);
     session().setSelection({"1|US"});
@@ -291,8 +303,8 @@ TEST_F(AppDetailViewTest, TheHiddenRankAreaIsBuiltOnlyWhenTheRankModeShows) {
     session().setMode(DetailMode::campaigns);
     settle();
     const int heard = rowsHeard;
-    session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3)),
-                                     sessionStatus(2, "boots", RankVerdict::leading())}));
+    session().setResult(checkResult(
+        {sessionStatus(1, "shoes", RankVerdict::behind(3)), sessionStatus(2, "boots", RankVerdict::leading())}));
     settle();
     EXPECT_EQ(rowsHeard, heard);
     EXPECT_EQ(view().rankContent(), nullptr);
@@ -435,9 +447,11 @@ TEST_F(AppDetailViewTest, NewMenuOpensCreateSheetsInEitherMode) {
     EXPECT_EQ(create->property(Symbols::property).toString(), "plus");
     ASSERT_NE(create->menu(), nullptr);
     QStringList titles;
-    for (QAction* item : create->menu()->actions()) titles << (item->isSeparator() ? QStringLiteral("-") : item->text());
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("New Campaign\u2026"), QStringLiteral("New Ad Group\u2026"), "-",
-                                   QStringLiteral("Add Keywords\u2026"), QStringLiteral("Add Negative Keywords\u2026")}));
+    for (QAction* item : create->menu()->actions())
+        titles << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("New Campaign\u2026"), QStringLiteral("New Ad Group\u2026"), "-",
+                           QStringLiteral("Add Keywords\u2026"), QStringLiteral("Add Negative Keywords\u2026")}));
     for (QAction* item : create->menu()->actions()) EXPECT_TRUE(item->isEnabled());
 
     create->menu()->actions().at(3)->trigger();

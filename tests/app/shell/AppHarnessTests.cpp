@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 // The app suites run inside a QApplication on the offscreen platform; queued work must run.
 TEST(AppHarness, RunsQueuedWorkOnTheMainThread) {

@@ -1,3 +1,7 @@
+#include "Zentor/shell/DemoReport.h"
+#include "Zentor/shell/model/AppModel.h"
+#include "app/shell/ShellFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,10 +9,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "Zentor/shell/DemoReport.h"
-#include "Zentor/shell/model/AppModel.h"
-#include "app/shell/ShellFixture.h"
 
 namespace zentor::test {
 namespace {

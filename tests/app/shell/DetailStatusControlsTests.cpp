@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include <QLabel>
 #include <QToolButton>
 
@@ -9,6 +5,10 @@
 #include "Zentor/shell/DetailStatusControls.h"
 #include "app/campaigns/model/FakeDrillLoader.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zentor::test {
 namespace {
@@ -20,7 +20,8 @@ protected:
 
     DetailStatusControls& controls() {
         if (!controls_) {
-            controls_ = std::make_unique<DetailStatusControls>(&session(), [this] { ++refreshes; }, clock.clock());
+            controls_ = std::make_unique<DetailStatusControls>(
+                &session(), [this] { ++refreshes; }, clock.clock());
         }
         return *controls_;
     }
@@ -36,8 +37,8 @@ protected:
 
     // Answers the last overview with one active campaign over 1 to 7 June, then its children.
     void answerCampaigns() {
-        ASSERT_TRUE(loader->answerWithOneCampaign(
-            campaigns(), DayRange(*Days::parse("2025-06-01"), *Days::parse("2025-06-07"))));
+        ASSERT_TRUE(loader->answerWithOneCampaign(campaigns(),
+                                                  DayRange(*Days::parse("2025-06-01"), *Days::parse("2025-06-07"))));
         // Not settle(): a rank check may be waiting for the test on the pool.
         for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     }
@@ -68,14 +69,14 @@ TEST_F(DetailStatusControlsTest, TheItemShowsTheLoadStateOfTheCurrentModesModel)
     const std::string noChanges = "Refreshed \u00B7 no changes";
     const CheckResult result = checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))});
     const Case cases[] = {
-        {"campaigns, first load", DetailMode::campaigns, [&] { refreshCampaigns(false); }, true,
-         "Loading campaigns", false, std::nullopt, std::nullopt, "Updating…"},
+        {"campaigns, first load", DetailMode::campaigns, [&] { refreshCampaigns(false); }, true, "Loading campaigns",
+         false, std::nullopt, std::nullopt, "Updating…"},
         {"campaigns, loaded", DetailMode::campaigns, [&] { answerCampaigns(); }, false, std::nullopt, true, week,
          std::nullopt, "Updated just now"},
-        {"campaigns, forced reload over the shown tree", DetailMode::campaigns,
-         [&] { refreshCampaigns(true); }, true, "Loading campaigns", true, week, std::nullopt, "Updating…"},
-        {"campaigns, reloaded without changes", DetailMode::campaigns, [&] { answerCampaigns(); }, false,
-         std::nullopt, true, week, noChanges, noChanges},
+        {"campaigns, forced reload over the shown tree", DetailMode::campaigns, [&] { refreshCampaigns(true); }, true,
+         "Loading campaigns", true, week, std::nullopt, "Updating…"},
+        {"campaigns, reloaded without changes", DetailMode::campaigns, [&] { answerCampaigns(); }, false, std::nullopt,
+         true, week, noChanges, noChanges},
         {"rank, first check", DetailMode::rank,
          [&] {
              session().refresh(false, true, false, false);
@@ -125,8 +126,8 @@ TEST_F(DetailStatusControlsTest, SwitchingTheModeSwitchesTheSourceAtOnce) {
     EXPECT_EQ(controls().status()->statusLabel()->text().toStdString(), "Updating…");
 
     // A campaigns reload while the rank area shows leaves the item alone until the switch.
-    service->completeCheck(0, checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}, "2025-05-01",
-                                          "2025-05-07"));
+    service->completeCheck(
+        0, checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}, "2025-05-01", "2025-05-07"));
     ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
     refreshCampaigns(true);
     EXPECT_FALSE(controls().status()->state().busy);

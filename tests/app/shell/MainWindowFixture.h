@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "Zentor/shell/MainWindow.h"
 #include "app/shell/ShellFixture.h"
+
+#include <memory>
 
 namespace zentor::test {
 

@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <map>
-#include <memory>
-
 #include <QAction>
 #include <QKeySequence>
 #include <QTest>
@@ -12,6 +7,11 @@
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SidebarView.h"
 #include "app/shell/MainWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 
 namespace zentor::test {
 namespace {

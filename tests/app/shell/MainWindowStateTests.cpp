@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QAction>
 #include <QApplication>
 #include <QSplitter>
@@ -14,6 +7,13 @@
 #include "Zentor/shell/SidebarView.h"
 #include "Zentor/shell/WindowState.h"
 #include "app/shell/MainWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 namespace {
@@ -33,18 +33,28 @@ TEST(WindowPlacement, KeepsAWindowOnAScreenThatIsThere) {
     const QRect right(1920, 0, 2560, 1440);
     const std::vector<PlacementCase> cases = {
         {"fits: unchanged", QRect(100, 80, 1440, 900), {laptop}, QRect(100, 80, 1440, 900)},
-        {"on the second screen: stays there", QRect(2100, 100, 1600, 1000), {laptop, right},
+        {"on the second screen: stays there",
+         QRect(2100, 100, 1600, 1000),
+         {laptop, right},
          QRect(2100, 100, 1600, 1000)},
-        {"second screen gone: centred on the primary", QRect(2100, 100, 1600, 1000), {laptop},
+        {"second screen gone: centred on the primary",
+         QRect(2100, 100, 1600, 1000),
+         {laptop},
          QRect(160, 40, 1600, 1000)},
         {"hanging over the edge: moved in", QRect(1500, 600, 1440, 900), {laptop}, QRect(480, 180, 1440, 900)},
         {"above the screen's top: moved down", QRect(200, -300, 1440, 900), {laptop}, QRect(200, 0, 1440, 900)},
         {"bigger than the screen now: shrunk to it", QRect(0, 0, 2560, 1440), {laptop}, QRect(0, 0, 1920, 1080)},
-        {"mostly on the right screen: fitted there", QRect(1800, 100, 1440, 900), {laptop, right},
+        {"mostly on the right screen: fitted there",
+         QRect(1800, 100, 1440, 900),
+         {laptop, right},
          QRect(1920, 100, 1440, 900)},
-        {"screen smaller than the minimum: the minimum", QRect(50, 50, 1440, 900), {QRect(0, 0, 1024, 600)},
+        {"screen smaller than the minimum: the minimum",
+         QRect(50, 50, 1440, 900),
+         {QRect(0, 0, 1024, 600)},
          QRect(0, 0, 1100, 640)},
-        {"primary not at the origin", QRect(-5000, -5000, 1200, 700), {QRect(1000, 200, 1600, 900)},
+        {"primary not at the origin",
+         QRect(-5000, -5000, 1200, 700),
+         {QRect(1000, 200, 1600, 900)},
          QRect(1200, 300, 1200, 700)},
         {"no screens: as saved", QRect(10, 20, 1300, 700), {}, QRect(10, 20, 1300, 700)},
     };

@@ -1,10 +1,3 @@
-#include <chrono>
-#include <condition_variable>
-#include <functional>
-#include <mutex>
-
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -17,6 +10,13 @@
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/UpdateController.h"
 #include "app/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 
 namespace zentor::test {
 namespace {

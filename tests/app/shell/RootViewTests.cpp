@@ -1,7 +1,3 @@
-#include <atomic>
-
-#include <gtest/gtest.h>
-
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,21 +9,25 @@
 #include <QToolButton>
 
 #include "Zentor/bids/RaiseBidsSheet.h"
-#include "Zentor/shell/AppDetailSheets.h"
-#include "Zentor/shell/AppDetailView.h"
-#include "Zentor/session/AppSession.h"
-#include "Zentor/shell/DetailStatusControls.h"
-#include "Zentor/shell/KeychainLockedBanner.h"
 #include "Zentor/look/LookRoot.h"
-#include "Zentor/shell/MainWindow.h"
-#include "Zentor/onboarding/OnboardingView.h"
-#include "Zentor/shell/RootView.h"
-#include "Zentor/shell/SidebarView.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/onboarding/OnboardingView.h"
+#include "Zentor/session/AppSession.h"
+#include "Zentor/shell/AppDetailSheets.h"
+#include "Zentor/shell/AppDetailView.h"
+#include "Zentor/shell/DetailStatusControls.h"
+#include "Zentor/shell/KeychainLockedBanner.h"
+#include "Zentor/shell/MainWindow.h"
+#include "Zentor/shell/RootView.h"
+#include "Zentor/shell/SidebarView.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "app/shell/ShellFixture.h"
 #include "app/support/GrabOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace zentor::test {
 namespace {
@@ -74,7 +74,8 @@ protected:
 TEST_F(RootViewTest, FirstLaunchAsksToConnectWithASheetThatCannotBeDismissed) {
     openWindow();
     ASSERT_TRUE(waitFor([&] { return root().onboarding() != nullptr && root().onboarding()->isVisible(); }));
-    EXPECT_EQ(root().placeholderDescriptionLabel()->text(), QStringLiteral("Connect your Apple Ads account to get started."));
+    EXPECT_EQ(root().placeholderDescriptionLabel()->text(),
+              QStringLiteral("Connect your Apple Ads account to get started."));
     EXPECT_EQ(root().placeholderTitleLabel()->text(), QStringLiteral("Select an app"));
     EXPECT_TRUE(root().splitter()->isVisible()) << "the split view is there from the first moment";
 
@@ -160,7 +161,8 @@ TEST_F(RootViewTest, SidebarListsAccountsWithTheirStatesAndOnlyAppsSelect) {
         EXPECT_EQ(item->data(SidebarView::detailRole).toString(), expected[i].detail);
         EXPECT_EQ(bool(item->flags() & Qt::ItemIsSelectable), kind == SidebarRow::Kind::app);
     }
-    EXPECT_EQ(list().item(4)->toolTip(), QStringLiteral("The API user has no role on this ad account, or it is a Basic account."));
+    EXPECT_EQ(list().item(4)->toolTip(),
+              QStringLiteral("The API user has no role on this ad account, or it is a Basic account."));
     EXPECT_FALSE(list().item(6)->text().isEmpty()) << "a failed account shows the error's sentence";
 
     EXPECT_EQ(root().title(), appDisplayName());
@@ -208,7 +210,8 @@ TEST_F(RootViewTest, SelectionSetsTitleSubtitleAndAFreshDetailThatFollowMaskAndL
     look->choose(AppLook::bold);
     EXPECT_EQ(root().title(), "");
     EXPECT_EQ(root().subtitle(), "");
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Rocket Notes — App 900100")) << "the title bar still names the app";
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Rocket Notes — App 900100"))
+        << "the title bar still names the app";
     EXPECT_TRUE(root().detailArea()->autoFillBackground()) << "the bold canvas fills the detail area";
     look->choose(AppLook::calm);
     EXPECT_FALSE(root().detailArea()->autoFillBackground());
@@ -251,7 +254,8 @@ TEST_F(RootViewTest, RefreshCommandIsEnabledOnlyWhileADetailIsShown) {
     openWindow();
     waitForAccounts();
     QAction* refresh = window->refreshAction();
-    EXPECT_EQ(refresh->shortcuts(), (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+R")), QKeySequence(Qt::Key_F5)}));
+    EXPECT_EQ(refresh->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+R")), QKeySequence(Qt::Key_F5)}));
     EXPECT_FALSE(refresh->isEnabled());
 
     select({11, "5500"});
@@ -349,7 +353,6 @@ TEST_F(RootViewTest, ClickingAHeaderKeepsTheSelectedAppHighlighted) {
         EXPECT_EQ(list().selectedItems().size(), 1);
     }
 }
-
 
 TEST_F(RootViewTest, ReconnectingDropsEverySessionWhileAnAppIsShown) {
     storeCredentialsWithAccounts();

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <memory>
-#include <string>
-
 #include <QApplication>
 #include <QListWidget>
 #include <QListWidgetItem>
 
+#include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/support/model/SupportModel.h"
-#include "Zentor/foundation/ObservableDefaults.h"
-#include "app/model/AppModelFixture.h"
 #include "ZentorCore/api/GeneratedKeyPair.h"
+#include "app/model/AppModelFixture.h"
+
+#include <memory>
+#include <string>
 
 namespace zentor::test {
 

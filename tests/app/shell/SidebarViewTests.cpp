@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -15,6 +13,8 @@
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SidebarView.h"
 #include "app/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -90,8 +90,9 @@ protected:
 TEST_F(SidebarViewTest, ErrorLineShowsItsWholeSentenceAtTheMinimumWindowSize) {
     store->setStored(sampleCredentials());
     services.setACLAnswer([] {
-        return apiError(503, "The list of ad accounts is not available right now because the service is being "
-                             "maintained; try again in a few minutes");
+        return apiError(503,
+                        "The list of ad accounts is not available right now because the service is being "
+                        "maintained; try again in a few minutes");
     });
     openNarrowWindow();
     ASSERT_TRUE(waitFor([&] { return model->accountsError().has_value() && !model->accountsLoading(); }));
@@ -116,8 +117,9 @@ TEST_F(SidebarViewTest, AFailedAccountShowsThreeLinesAndItsWholeMessageAsTooltip
     services.setAccounts({{11, std::string("Acme Ads")}, {22, std::string("Second Org")}});
     services.setCampaignAnswer(11, [] { return apiError(500, "Server fell over"); });
     services.setCampaignAnswer(22, [] {
-        return apiError(500, "The campaigns could not be read because the server that keeps them stopped answering "
-                             "halfway through the list, and it did so again on every later attempt that was made");
+        return apiError(500,
+                        "The campaigns could not be read because the server that keeps them stopped answering "
+                        "halfway through the list, and it did so again on every later attempt that was made");
     });
     openNarrowWindow();
     waitForSettledAccounts();
@@ -146,7 +148,8 @@ TEST_F(SidebarViewTest, AFailedAccountShowsThreeLinesAndItsWholeMessageAsTooltip
 
 TEST_F(SidebarViewTest, DownAndUpCrossAccountSectionsOverHeadersAndStateLines) {
     store->setStored(sampleCredentials());
-    services.setAccounts({{11, std::string("Acme Ads")}, {22, std::string("Refused Org")}, {33, std::string("Third Org")}});
+    services.setAccounts(
+        {{11, std::string("Acme Ads")}, {22, std::string("Refused Org")}, {33, std::string("Third Org")}});
     services.setCampaigns(11, {{101, "900100"}, {102, "5500"}});
     services.setCampaignAnswer(22, [] { return apiError(403, "forbidden"); });
     services.setCampaigns(33, {{301, "700"}, {302, "800"}});

@@ -1,21 +1,20 @@
-#include <chrono>
-
-#include <gtest/gtest.h>
-
-#include <unicode/locid.h>
-
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QToolButton>
 
+#include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/shell/UpdateController.h"
 #include "Zentor/shell/UpdatedStatus.h"
 #include "Zentor/support/HideNamesToolbar.h"
-#include "Zentor/foundation/NameMask.h"
 #include "app/shell/ShellFixture.h"
+
+#include <gtest/gtest.h>
+#include <unicode/locid.h>
+
+#include <chrono>
 
 namespace zentor::test {
 namespace {
@@ -32,7 +31,10 @@ TEST(UpdatedStatusTest, StatusTextAndColourFollowTheFirstRuleThatApplies) {
     };
     const std::vector<Case> cases{
         {"busy wins", {true, "Loading keywords", now - 25h, std::nullopt, "Refreshed"}, "Updating…", false},
-        {"note", {false, std::nullopt, now - 25h, std::nullopt, "Refreshed · no changes"}, "Refreshed · no changes", false},
+        {"note",
+         {false, std::nullopt, now - 25h, std::nullopt, "Refreshed · no changes"},
+         "Refreshed · no changes",
+         false},
         {"nothing", {}, "", false},
         {"just now", {false, std::nullopt, now - 30s, std::nullopt, std::nullopt}, "Updated just now", false},
         {"a day exactly", {false, std::nullopt, now - 86400s, std::nullopt, std::nullopt}, "", false},
@@ -113,7 +115,8 @@ TEST(UpdatedStatusTest, HelpTextIsShownAsWrittenEvenWhenItLooksLikeMarkup) {
         UpdatedStatusState state;
     };
     const std::vector<Case> cases{
-        {"progress naming a keyword", {true, "Checking <b>Acme</b> & <i>friends</i>", std::nullopt, std::nullopt, std::nullopt}},
+        {"progress naming a keyword",
+         {true, "Checking <b>Acme</b> & <i>friends</i>", std::nullopt, std::nullopt, std::nullopt}},
         {"progress that is a tag", {true, "<img src=x>", std::nullopt, std::nullopt, std::nullopt}},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
@@ -18,6 +14,10 @@
 #include "Zentor/shell/RootView.h"
 #include "app/shell/ShellFixture.h"
 #include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zentor::test {
 namespace {

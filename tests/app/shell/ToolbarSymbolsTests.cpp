@@ -1,12 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
-
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QScopeGuard>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include "Zentor/creation/CreateMenuButton.h"
@@ -15,6 +10,11 @@
 #include "Zentor/support/HideNamesToolbar.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "app/support/SymbolContrast.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace zentor::test {
 namespace {

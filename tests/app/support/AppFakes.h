@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ZentorCore/api/Credentials.h"
+#include "ZentorCore/platform/UserDefaults.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -7,9 +10,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-
-#include "ZentorCore/api/Credentials.h"
-#include "ZentorCore/platform/UserDefaults.h"
 
 namespace zentor::test {
 

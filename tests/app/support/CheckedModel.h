@@ -1,11 +1,11 @@
 #pragma once
 
+#include <QAbstractItemModelTester>
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include <QAbstractItemModelTester>
-#include <QString>
 
 namespace zentor::test {
 
@@ -15,8 +15,7 @@ namespace zentor::test {
 class CheckedModel {
 public:
     explicit CheckedModel(QAbstractItemModel* model)
-        : previous_(install()),
-          tester_(model, QAbstractItemModelTester::FailureReportingMode::Warning) {}
+        : previous_(install()), tester_(model, QAbstractItemModelTester::FailureReportingMode::Warning) {}
     ~CheckedModel() { qInstallMessageHandler(previous_); }
     CheckedModel(const CheckedModel&) = delete;
     CheckedModel& operator=(const CheckedModel&) = delete;

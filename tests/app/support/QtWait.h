@@ -1,13 +1,13 @@
 #pragma once
 
-#include <functional>
-#include <type_traits>
-#include <vector>
-
 #include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 #include <QVariant>
+
+#include <functional>
+#include <type_traits>
+#include <vector>
 
 namespace zentor::test {
 

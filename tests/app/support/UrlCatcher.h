@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
-
 #include <QDesktopServices>
 #include <QObject>
 #include <QString>
 #include <QUrl>
+
+#include <vector>
 
 namespace zentor::test {
 

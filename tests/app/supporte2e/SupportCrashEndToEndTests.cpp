@@ -1,28 +1,27 @@
-#include <gtest/gtest.h>
-
-#include <dlfcn.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <QThreadPool>
 
 #include "Zentor/support/model/SupportModel.h"
-#include "ZentorCore/platform/UserDefaults.h"
-#include "ZentorCore/support/MachineNames.h"
 #include "ZentorCore/platform/CurlTransport.h"
+#include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/support/CrashHandler.h"
+#include "ZentorCore/support/MachineNames.h"
 #include "ZentorCore/support/SupportClient.h"
 #include "app/support/QtWait.h"
+#include "app/support/TestPool.h"
 #include "support/TempDir.h"
 #include "tools/support-sim/SupportSimServer.h"
-#include "app/support/TestPool.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 
 namespace zentor {
 namespace {

@@ -1,17 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <chrono>
-#include <deque>
-#include <fstream>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QThread>
 #include <QThreadPool>
 #include <QUrl>
@@ -23,9 +9,22 @@
 #include "ZentorCore/support/SupportSending.h"
 #include "app/support/AppFakes.h"
 #include "app/support/QtWait.h"
+#include "app/support/TestPool.h"
 #include "support/AlternateSignalStack.h"
 #include "support/TempDir.h"
-#include "app/support/TestPool.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <fcntl.h>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace zentor {
 namespace {
@@ -135,7 +134,8 @@ protected:
     void writeReport(const std::string& name, TimePoint modified, const std::string& body = "Backtrace:\n") {
         const auto path = folder / name;
         std::ofstream(path, std::ios::binary)
-            << "Process: Vantiro [42]\nIdentifier: app.vantiro.Vantiro\nPath: /home/jane/bin/vantiro\n" << body;
+            << "Process: Vantiro [42]\nIdentifier: app.vantiro.Vantiro\nPath: /home/jane/bin/vantiro\n"
+            << body;
         const auto since = duration_cast<nanoseconds>(modified.time_since_epoch()).count();
         const timespec times[2] = {{static_cast<time_t>(since / 1000000000), since % 1000000000},
                                    {static_cast<time_t>(since / 1000000000), since % 1000000000}};
@@ -146,7 +146,9 @@ protected:
     void startedScanningAt(TimePoint since) { defaults->set(SupportModel::scanSinceKey, supportSeconds(since)); }
 
     std::vector<std::string> handled() const {
-        return defaults->value(SupportModel::handledKey).value_or(nlohmann::json::array()).get<std::vector<std::string>>();
+        return defaults->value(SupportModel::handledKey)
+            .value_or(nlohmann::json::array())
+            .get<std::vector<std::string>>();
     }
     nlohmann::json attempts() const { return defaults->value(SupportModel::attemptsKey).value_or(nlohmann::json()); }
 
@@ -217,7 +219,8 @@ TEST_F(SupportModelRuns, TheWindowStartsAtMostFourteenDaysAgo) {
         std::filesystem::create_directories(folder);
         defaults = std::make_shared<test::CountingDefaults>();
         sender = std::make_shared<ScriptedSupportSender>();
-        for (int days : {20, 10, 3, 1}) writeReport((days < 10 ? "d0" : "d") + std::to_string(days) + ".crash", supportNow - hours(24 * days));
+        for (int days : {20, 10, 3, 1})
+            writeReport((days < 10 ? "d0" : "d") + std::to_string(days) + ".crash", supportNow - hours(24 * days));
         startedScanningAt(supportNow - c.storedAgo);
         runScan();
         EXPECT_EQ(sender->crashIds(), c.sent);
@@ -319,8 +322,8 @@ TEST_F(SupportModelRuns, OnlyTheNewestFiftyNamesAreKept) {
     for (int i = 0; i < 49; ++i) old.push_back("old" + std::to_string(i) + ".crash");
     defaults->set(SupportModel::handledKey, old);
     auto model = makeModel();
-    model->recordCrashOutcome({"old3.crash", "n1.crash", "n2.crash", "n3.crash"},
-                              {{"n2.crash", 1}, {"open.crash", 2}}, std::nullopt);
+    model->recordCrashOutcome({"old3.crash", "n1.crash", "n2.crash", "n3.crash"}, {{"n2.crash", 1}, {"open.crash", 2}},
+                              std::nullopt);
     const auto names = handled();
     ASSERT_EQ(names.size(), 50u);
     EXPECT_EQ(names.front(), "old2.crash");
@@ -358,7 +361,8 @@ TEST_F(SupportModelRuns, FeedbackOutcomesAsTheSheetShowsThem) {
     for (const auto& c : cases) {
         sender->script({c.result});
         std::optional<std::optional<std::string>> answer;
-        model->sendFeedback("hello", "me@example.com", [&](const std::optional<std::string>& error) { answer = error; });
+        model->sendFeedback("hello", "me@example.com",
+                            [&](const std::optional<std::string>& error) { answer = error; });
         ASSERT_TRUE(test::waitFor([&] { return answer.has_value(); }));
         EXPECT_EQ(*answer, c.shown);
     }

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "ZentorCore/creation/CreationModel.h"
 
-#include <unordered_set>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "ZentorCore/creation/CreationModel.h"
+#include <unordered_set>
 
 namespace zentor {
 namespace {
@@ -26,10 +26,13 @@ TEST(CreationEnums, RawValuesAndParsing) {
 }
 
 TEST(CreationErrorTest, DescribesItselfAsNothingSentFollowedByTheProblems) {
-    CreationError error = CreationError::invalid({"The campaign name is empty.", "Pick at least one country or region."});
-    EXPECT_EQ(error.description(), "Nothing was sent. The campaign name is empty. Pick at least one country or region.");
+    CreationError error =
+        CreationError::invalid({"The campaign name is empty.", "Pick at least one country or region."});
+    EXPECT_EQ(error.description(),
+              "Nothing was sent. The campaign name is empty. Pick at least one country or region.");
     EXPECT_STREQ(error.what(), error.description().c_str());
-    EXPECT_EQ(error.problems(), (std::vector<std::string>{"The campaign name is empty.", "Pick at least one country or region."}));
+    EXPECT_EQ(error.problems(),
+              (std::vector<std::string>{"The campaign name is empty.", "Pick at least one country or region."}));
 
     EXPECT_EQ(CreationError({"A keyword is empty."}).description(), "Nothing was sent. A keyword is empty.");
     EXPECT_EQ(CreationError::invalid({"a", "b"}), CreationError::invalid({"a", "b"}));
@@ -44,7 +47,8 @@ TEST(CreationErrorTest, DescribesItselfAsNothingSentFollowedByTheProblems) {
 }
 
 TEST(CreationCreatedEntity, DecodesFromTheAnswerObject) {
-    EXPECT_EQ(CreatedEntity::fromJson(Json::parse(R"({"id": 123})")), (CreatedEntity{123, std::nullopt, std::nullopt, {}}));
+    EXPECT_EQ(CreatedEntity::fromJson(Json::parse(R"({"id": 123})")),
+              (CreatedEntity{123, std::nullopt, std::nullopt, {}}));
     try {
         CreatedEntity::fromJson(Json::parse(R"({"name": "x"})"));
         FAIL() << "expected a decoding error";
@@ -112,7 +116,13 @@ TEST(DraftAmounts, UnreadableAmountsCountAsZero) {
 }
 
 TEST(DraftCopies, AreIndependent) {
-    AdGroupDraft planned{0, "Group", Money("1.00", "USD"), true, CreationStatus::enabled, std::nullopt, std::nullopt,
+    AdGroupDraft planned{0,
+                         "Group",
+                         Money("1.00", "USD"),
+                         true,
+                         CreationStatus::enabled,
+                         std::nullopt,
+                         std::nullopt,
                          AdGroupTargetingDraft{{"IPHONE", "IPAD"}}};
     AdGroupDraft sent = planned;
     sent.campaignId = 555;

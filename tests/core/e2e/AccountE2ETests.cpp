@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <map>
-#include <set>
-#include <nlohmann/json.hpp>
-
-#include "tests/core/e2e/E2ESupport.h"
 #include "ZentorCore/api/AdsAPIError.h"
 #include "ZentorCore/api/AppStoreLookup.h"
 #include "ZentorCore/api/BulkResults.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "tests/core/e2e/E2ESupport.h"
 #include "tools/ads-sim/SimAccount.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <set>
 
 namespace zentor::e2e {
 namespace {
@@ -140,7 +140,8 @@ TEST_F(AccountE2E, ASearchTermReportOfManyPagesReadsTheSameInAnyPageSize) {
                                      R"("}],"timeRange":{"start":"2026-03-01","end":"2026-03-31"},)"
                                      R"("groupBy":["countryOrRegion"],"pagination":{"offset":)" +
                                      formatInt(offset) + R"(,"pageSize":)" + formatInt(pageSize) + "}}";
-            HTTPRequest request{stack.endpoints.apiBaseURL + "/reports/apps/searchterms/query", "POST",
+            HTTPRequest request{stack.endpoints.apiBaseURL + "/reports/apps/searchterms/query",
+                                "POST",
                                 {{"Authorization", "Bearer " + token},
                                  {"X-AP-Context", "orgId=" + formatInt(sim.org())},
                                  {"Content-Type", "application/json"}},

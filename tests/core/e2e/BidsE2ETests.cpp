@@ -1,11 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <map>
-#include <mutex>
-#include <set>
-#include <shared_mutex>
-
-#include "tests/core/e2e/E2ESupport.h"
 #include "ZentorCore/bids/AdsBidUpdater.h"
 #include "ZentorCore/bids/BidApplier.h"
 #include "ZentorCore/bids/BidEdit.h"
@@ -13,11 +5,19 @@
 #include "ZentorCore/bids/SharedBidHistory.h"
 #include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/platform/Days.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "support/ScopedICULocale.h"
 #include "support/TempDir.h"
+#include "tests/core/e2e/E2ESupport.h"
 #include "tools/ads-sim/SimAccount.h"
-#include "ZentorCore/platform/MoneyFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <shared_mutex>
 
 namespace zentor::e2e {
 namespace {
@@ -162,7 +162,8 @@ TEST_F(BidsE2E, ABidChangedAgainBeforeTheReadBackIsKeptButNotCountedAsApplied) {
     LiveStack stack(sim);
     const std::vector<BidTarget> targets = bidsTargets(sim, *stack.client, 1);
     ASSERT_EQ(targets.size(), 1u);
-    const std::vector<BidChange> changes = BidEdit::plan(targets, BidEditMode::setTo, *Decimal::parse("2.40")).changes();
+    const std::vector<BidChange> changes =
+        BidEdit::plan(targets, BidEditMode::setTo, *Decimal::parse("2.40")).changes();
     ASSERT_EQ(changes.size(), 1u);
     const std::int64_t keywordId = changes[0].keywordId;
 

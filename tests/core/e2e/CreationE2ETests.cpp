@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-
-#include "tests/core/e2e/E2ESupport.h"
 #include "ZentorCore/creation/CreationRunner.h"
 #include "ZentorCore/creation/LiveCampaignCreator.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "tests/core/e2e/E2ESupport.h"
 #include "tools/ads-sim/SimAccount.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zentor::e2e {
 namespace {
@@ -24,7 +24,8 @@ public:
 
     HTTPResponse send(const HTTPRequest& request, std::stop_token stop = {}) override {
         HTTPResponse response = inner_->send(request, stop);
-        if (request.url == lostURL_) throw TransportError(TransportError::Kind::connectionLost, "Connection lost (56).", 56);
+        if (request.url == lostURL_)
+            throw TransportError(TransportError::Kind::connectionLost, "Connection lost (56).", 56);
         return response;
     }
 
@@ -43,7 +44,8 @@ CreationPlan creationE2EPlan(SimInstance& sim) {
         }
     }
     CreationPlan plan;
-    plan.campaign = CampaignDraft{adamId, "E2E Creation", {"us"}, Money("50.00", currency), CreationStatus::paused, {}, {}};
+    plan.campaign =
+        CampaignDraft{adamId, "E2E Creation", {"us"}, Money("50.00", currency), CreationStatus::paused, {}, {}};
     plan.campaignNegatives = {{"free", KeywordMatchType::broad}};
     for (const std::string name : {"First", "Second"}) {
         PlannedAdGroup group;
@@ -172,8 +174,9 @@ TEST_F(CreationE2E, LiveRunCreatesEverythingTheQueriesThenList) {
     EXPECT_EQ(keywords.size(), 4u);
     for (const auto& outcome : report.adGroups) {
         for (const auto& result : outcome.keywordResults) {
-            EXPECT_TRUE(std::any_of(keywords.begin(), keywords.end(), [&](const Keyword& k) { return k.id == *result.createdId; }))
-                << result.text;
+            EXPECT_TRUE(std::any_of(keywords.begin(), keywords.end(), [&](const Keyword& k) {
+                return k.id == *result.createdId;
+            })) << result.text;
         }
     }
     EXPECT_EQ(stack.client->campaignNegativeKeywords(campaignId).size(), 1u);
@@ -196,7 +199,8 @@ TEST_F(CreationE2E, ALostCampaignAnswerIsReportedAsUnsure) {
     SimInstance sim(93);
     LiveStack stack(sim);
     auto losing = std::make_shared<AnswerLosingTransport>(stack.transport, stack.endpoints.apiBaseURL + "/campaigns");
-    LiveCampaignCreator creator(AdsAPIClient(losing, stack.tokens, sim.org(), stack.endpoints.apiBaseURL, stack.sleeper.sleeper()));
+    LiveCampaignCreator creator(
+        AdsAPIClient(losing, stack.tokens, sim.org(), stack.endpoints.apiBaseURL, stack.sleeper.sleeper()));
     const auto report = CreationRunner::run(creationE2EPlan(sim), creator, false, std::nullopt);
 
     EXPECT_TRUE(report.campaignUnknown);
@@ -209,7 +213,8 @@ TEST_F(CreationE2E, ALostCampaignAnswerIsReportedAsUnsure) {
     EXPECT_EQ(report.adGroups.at(0).error, "Skipped because the campaign may not have been created.");
     // The simulator does hold it, which is why the report must not say it was not created.
     const auto campaigns = stack.client->campaigns(std::nullopt);
-    EXPECT_TRUE(std::any_of(campaigns.begin(), campaigns.end(), [](const Campaign& c) { return c.name == "E2E Creation"; }));
+    EXPECT_TRUE(
+        std::any_of(campaigns.begin(), campaigns.end(), [](const Campaign& c) { return c.name == "E2E Creation"; }));
 }
 
 // Faults on numbered requests: request 1 is the token request; the creates follow one at a
@@ -237,7 +242,8 @@ TEST_F(CreationE2E, ADuplicateAndADroppedChunkAreEachReportedAsTheyHappened) {
         if (i == duplicateAt) {
             planned.keywords.push_back({existing.text, *parseKeywordMatchType(existing.matchType), {}});
         } else {
-            planned.keywords.push_back({"bulk keyword " + formatInt(static_cast<std::int64_t>(i)), KeywordMatchType::exact, {}});
+            planned.keywords.push_back(
+                {"bulk keyword " + formatInt(static_cast<std::int64_t>(i)), KeywordMatchType::exact, {}});
         }
     }
     plan.adGroups.push_back(planned);
@@ -269,7 +275,8 @@ TEST_F(CreationE2E, ADuplicateAndADroppedChunkAreEachReportedAsTheyHappened) {
             EXPECT_FALSE(result.notSent);
             ASSERT_TRUE(result.errorMessage.has_value());
             EXPECT_TRUE(result.errorMessage->starts_with("Connection lost ("));
-            EXPECT_TRUE(result.errorMessage->ends_with("); this may or may not have been created. Check before retrying."))
+            EXPECT_TRUE(
+                result.errorMessage->ends_with("); this may or may not have been created. Check before retrying."))
                 << *result.errorMessage;
         } else {
             EXPECT_FALSE(result.success);
@@ -315,7 +322,8 @@ TEST_F(CreationE2E, AServerErrorOnNegativesFailsEachWithTheServersText) {
     EXPECT_FALSE(groupNegative.success);
     ASSERT_TRUE(groupNegative.errorMessage.has_value());
     EXPECT_TRUE(groupNegative.errorMessage->starts_with("Apple Ads API error 503: ")) << *groupNegative.errorMessage;
-    EXPECT_NE(groupNegative.errorMessage->find("503 Service Unavailable"), std::string::npos) << *groupNegative.errorMessage;
+    EXPECT_NE(groupNegative.errorMessage->find("503 Service Unavailable"), std::string::npos)
+        << *groupNegative.errorMessage;
     // Neither stopped what followed.
     for (const AdGroupOutcome& outcome : report.adGroups) {
         SCOPED_TRACE(outcome.name);

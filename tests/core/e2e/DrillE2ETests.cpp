@@ -1,15 +1,15 @@
+#include "ZentorCore/drill/DrillService.h"
+#include "ZentorCore/drill/TotalsItem.h"
+#include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "tests/core/e2e/E2ESupport.h"
+#include "tools/ads-sim/SimAccount.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <stop_token>
-
-#include "tests/core/e2e/E2ESupport.h"
-#include "ZentorCore/drill/DrillService.h"
-#include "ZentorCore/drill/TotalsItem.h"
-#include "ZentorCore/platform/Error.h"
-#include "ZentorCore/platform/NumberText.h"
-#include "tools/ads-sim/SimAccount.h"
 
 namespace zentor::e2e {
 namespace {
@@ -152,7 +152,8 @@ TEST_F(DrillE2E, TheTreeHoldsTheSimulatorsEntitiesAndItsTotalsAreTheReportsSums)
         // The totals of the campaigns screen are the sums of the account's campaign report
         // over the app's campaigns.
         std::vector<TotalsItem> items;
-        for (const CampaignNode& node : result.campaigns) items.push_back({node.metrics, node.attributed, node.state()});
+        for (const CampaignNode& node : result.campaigns)
+            items.push_back({node.metrics, node.attributed, node.state()});
         const DrillTotals totals(items);
         DrillMetrics reportSum = DrillMetrics::zero();
         for (const EntityReportRow& row : stack.client->campaignReport(c.range.start, c.range.end)) {
@@ -173,7 +174,8 @@ TEST_F(DrillE2E, TheTreeHoldsTheSimulatorsEntitiesAndItsTotalsAreTheReportsSums)
 
         ASSERT_FALSE(progress.empty());
         const auto all = static_cast<std::int64_t>(appCampaigns);
-        EXPECT_EQ(progress.back(), (CheckProgress{all, all, "Loaded " + formatInt(all) + " of " + formatInt(all) + " campaigns"}));
+        EXPECT_EQ(progress.back(),
+                  (CheckProgress{all, all, "Loaded " + formatInt(all) + " of " + formatInt(all) + " campaigns"}));
     }
 }
 
@@ -189,9 +191,9 @@ TEST_F(DrillE2E, AStopDuringTheLoadCancelsIt) {
         if (stop.stop_requested()) reportedAfterStop = true;
         if (step.completed == 1) stop.request_stop();
     };
-    EXPECT_THROW(service.drillDown(sim.app().adamId, drillRange(sim.account().firstDay), false, progress,
-                                   stop.get_token()),
-                 CancelledError);
+    EXPECT_THROW(
+        service.drillDown(sim.app().adamId, drillRange(sim.account().firstDay), false, progress, stop.get_token()),
+        CancelledError);
     EXPECT_TRUE(stop.stop_requested());
     EXPECT_FALSE(reportedAfterStop);
 }

@@ -1,6 +1,19 @@
 #pragma once
 
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/api/Credentials.h"
+#include "ZentorCore/api/DateRangeSplitter.h"
+#include "ZentorCore/api/GeneratedKeyPair.h"
+#include "ZentorCore/api/ServiceEndpoints.h"
+#include "ZentorCore/api/TokenProvider.h"
+#include "ZentorCore/platform/CurlTransport.h"
+#include "ZentorCore/platform/Sleeper.h"
+#include "ZentorCore/rank/RankAnalyzer.h"
+#include "ZentorCore/rank/ZentorService.h"
+#include "tools/ads-sim/SimServer.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -13,19 +26,6 @@
 #include <set>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
-
-#include "ZentorCore/api/AdsAPIClient.h"
-#include "ZentorCore/api/Credentials.h"
-#include "ZentorCore/api/GeneratedKeyPair.h"
-#include "ZentorCore/api/ServiceEndpoints.h"
-#include "ZentorCore/api/TokenProvider.h"
-#include "ZentorCore/platform/CurlTransport.h"
-#include "ZentorCore/platform/Sleeper.h"
-#include "ZentorCore/api/DateRangeSplitter.h"
-#include "ZentorCore/rank/RankAnalyzer.h"
-#include "ZentorCore/rank/ZentorService.h"
-#include "tools/ads-sim/SimServer.h"
 
 namespace zentor::e2e {
 
@@ -58,8 +58,8 @@ public:
     // How many requests went to an address holding `part`.
     int containing(const std::string& part) const {
         std::lock_guard lock(mutex_);
-        return static_cast<int>(std::count_if(urls_.begin(), urls_.end(),
-                                              [&](const std::string& url) { return url.find(part) != std::string::npos; }));
+        return static_cast<int>(std::count_if(
+            urls_.begin(), urls_.end(), [&](const std::string& url) { return url.find(part) != std::string::npos; }));
     }
 
 private:
@@ -163,7 +163,8 @@ inline CheckResult expectedCheck(SimInstance& sim, const AdsAPIClient& client, c
         for (AdGroup& group : client.adGroups(campaign.id)) input.adGroups.push_back(std::move(group));
         for (SearchTermRow& row : client.searchTermReport(campaign.id, expected.range.start, expected.range.end))
             input.searchTerms.push_back(std::move(row));
-        for (const KeywordReportRow& row : client.keywordReport(campaign.id, expected.range.start, expected.range.end)) {
+        for (const KeywordReportRow& row :
+             client.keywordReport(campaign.id, expected.range.start, expected.range.end)) {
             if (!row.metadata || !row.metadata->id || !row.insights || !row.insights->bidRecommendation ||
                 !row.insights->bidRecommendation->suggestedBidAmount)
                 continue;

@@ -1,11 +1,11 @@
+#include "ZentorCore/api/AdsAPIError.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "tests/core/e2e/E2ESupport.h"
+#include "tools/ads-sim/SimAccount.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "tests/core/e2e/E2ESupport.h"
-#include "ZentorCore/api/AdsAPIError.h"
-#include "ZentorCore/platform/NumberText.h"
-#include "tools/ads-sim/SimAccount.h"
 
 namespace zentor::e2e {
 namespace {
@@ -104,7 +104,8 @@ TEST_F(RankCheckE2E, ACheckJudgesWhatTheAccountHolds) {
             } else {
                 EXPECT_TRUE(std::none_of(campaign->countries.begin(), campaign->countries.end(), asked));
             }
-            const std::int64_t bid = keyword->bidCents.value_or(sim.account().adGroup(keyword->adGroupId)->defaultBidCents);
+            const std::int64_t bid =
+                keyword->bidCents.value_or(sim.account().adGroup(keyword->adGroupId)->defaultBidCents);
             ASSERT_TRUE(status.currentBid.has_value());
             EXPECT_EQ(status.currentBid->value(), *Decimal::parse(sim::centsText(bid)));
             EXPECT_EQ(status.bidInherited, !keyword->bidCents.has_value());
@@ -132,14 +133,23 @@ TEST_F(RankCheckE2E, InjectedFaultsAreRetriedOrEndTheCheckWithTheClientsError) {
     using sim::FaultKind;
     const std::vector<FaultCase> cases{
         {"429 answers are waited out for as long as they say",
-         {{3, {FaultKind::tooMany, 0}}, {7, {FaultKind::tooMany, 0}}, {11, {FaultKind::tooMany, 0}},
+         {{3, {FaultKind::tooMany, 0}},
+          {7, {FaultKind::tooMany, 0}},
+          {11, {FaultKind::tooMany, 0}},
           {15, {FaultKind::tooMany, 0}}},
-         std::nullopt, std::vector<double>{3, 3, 3, 3}, 4},
+         std::nullopt,
+         std::vector<double>{3, 3, 3, 3},
+         4},
         {"dropped connections are tried again",
          {{4, {FaultKind::drop, 0}}, {10, {FaultKind::drop, 0}}, {17, {FaultKind::drop, 0}}},
-         std::nullopt, std::nullopt, 3},
+         std::nullopt,
+         std::nullopt,
+         3},
         {"a revoked token is renewed and the check goes on",
-         {{5, {FaultKind::revoke, 0}}}, std::nullopt, std::vector<double>{}, 0},
+         {{5, {FaultKind::revoke, 0}}},
+         std::nullopt,
+         std::vector<double>{},
+         0},
         {"a server error on the campaign list ends the check", {{2, {FaultKind::serverError, 503}}}, 503, {}, 0},
         {"a server error on a campaign's keywords ends the check", {{3, {FaultKind::serverError, 500}}}, 500, {}, 0},
     };
@@ -216,7 +226,8 @@ TEST_F(RankCheckE2E, RandomFaultsNeverGiveAWrongResult) {
         for (const std::string& warning : result.warnings) {
             bool named = false;
             for (auto& status : adjusted) {
-                if (warning.rfind("Suggested bids unavailable for campaign " + formatInt(*status.campaignId) + ":", 0) == 0) {
+                if (warning.rfind("Suggested bids unavailable for campaign " + formatInt(*status.campaignId) + ":",
+                                  0) == 0) {
                     status.suggestedBid.reset();
                     named = true;
                 }

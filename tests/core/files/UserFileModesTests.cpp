@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/bids/BidHistoryStore.h"
-#include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/platform/CacheFolder.h"
+#include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/rank/RankHistory.h"
 #include "ZentorCore/revenuecat/RevenueCatKeywordCache.h"
 #include "ZentorCore/support/RowNotes.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/stat.h>
 
 namespace zentor {
 namespace {
@@ -31,7 +31,8 @@ TEST(UserFileModes, EveryStoreWritesFilesOnlyTheUserCanReadInFoldersOnlyTheUserC
     notes.set("call back", NoteKey{1, "2", NoteKind::keyword, 3}, std::chrono::system_clock::now());
     notes.save(home / "notes/app/notes.json");
     BidHistoryStore(home / "bids/app/bid-history").save(BidHistory(), "123");
-    RankHistoryStore(home / "ranks/app/history").save(RankSnapshot("123", "2025-03-05", std::vector<RankSnapshot::Entry>{}));
+    RankHistoryStore(home / "ranks/app/history")
+        .save(RankSnapshot("123", "2025-03-05", std::vector<RankSnapshot::Entry>{}));
     CacheFolder::save(home / "cache/app/rank", "rank-1.json", Json::object());
     RevenueCatKeywordCache{home / "rc/app/cache"}.save({}, {}, "1", "2025-03-01", "2025-03-31", "Camp",
                                                        std::chrono::system_clock::now());

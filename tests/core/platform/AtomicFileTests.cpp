@@ -1,12 +1,12 @@
+#include "ZentorCore/platform/AtomicFile.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <fstream>
+#include <sys/stat.h>
 #include <vector>
-
-#include "ZentorCore/platform/AtomicFile.h"
-#include "support/TempDir.h"
 
 using namespace zentor;
 namespace fs = std::filesystem;

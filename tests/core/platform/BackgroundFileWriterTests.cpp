@@ -1,14 +1,14 @@
+#include "ZentorCore/platform/AtomicFile.h"
+#include "ZentorCore/platform/BackgroundFileWriter.h"
+#include "ZentorCore/platform/UserDefaults.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-
-#include "ZentorCore/platform/AtomicFile.h"
-#include "ZentorCore/platform/BackgroundFileWriter.h"
-#include "ZentorCore/platform/UserDefaults.h"
-#include "support/TempDir.h"
 
 namespace zentor {
 namespace {

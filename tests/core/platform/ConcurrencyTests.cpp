@@ -1,12 +1,12 @@
+#include "ZentorCore/platform/BoundedParallel.h"
+#include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/Sleeper.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
-
-#include "ZentorCore/platform/BoundedParallel.h"
-#include "ZentorCore/platform/Error.h"
-#include "ZentorCore/platform/Sleeper.h"
 
 using namespace zentor;
 
@@ -18,8 +18,7 @@ TEST(BoundedParallel, KeepsInputOrderAndTheLimit) {
     auto results = boundedParallelMap(items, 4, [&](int item, std::stop_token) {
         int now = ++running;
         int seen = most.load();
-        while (now > seen && !most.compare_exchange_weak(seen, now)) {
-        }
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {}
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         --running;
         return item * 2;

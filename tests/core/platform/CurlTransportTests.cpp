@@ -1,9 +1,8 @@
 #include "ZentorCore/platform/CurlTransport.h"
+#include "support/LocalHttpServer.h"
+#include "support/RawSocketServer.h"
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,11 +17,10 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include "support/LocalHttpServer.h"
-#include "support/RawSocketServer.h"
 
 namespace zentor {
 namespace {
@@ -133,7 +131,8 @@ TEST_F(CurlTransportTest, EveryStatusIsAnAnswerAndRedirectsAreNotFollowed) {
         int status;
         std::string body;
     };
-    for (const Case& c : std::vector<Case>{{"/failing", 500, "broken"}, {"/missing", 404, "no such thing"}, {"/moved", 302, ""}}) {
+    for (const Case& c :
+         std::vector<Case>{{"/failing", 500, "broken"}, {"/missing", 404, "no such thing"}, {"/moved", 302, ""}}) {
         SCOPED_TRACE(c.path);
         HTTPResponse response = transport_.send({.url = url(c.path)});
         EXPECT_EQ(response.status, c.status);
@@ -338,8 +337,7 @@ TEST(CurlTransportErrors, FailuresMapToTheirKindWithoutRevealingTheRequest) {
              c.readRequestHead();
              c.write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
          },
-         "",
-         [](HTTPRequest& r) { r.headers["X-Note"] = std::string("a\r\nX-Injected: ") + kSecret; }, Kind::other},
+         "", [](HTTPRequest& r) { r.headers["X-Note"] = std::string("a\r\nX-Injected: ") + kSecret; }, Kind::other},
         {"header name with a space",
          [](RawSocketServer::Connection& c) {
              c.readRequestHead();
@@ -392,7 +390,8 @@ TEST(CurlTransportAnswerSize, AnAnswerThatInflatesPastTheLimitIsAnErrorAndOneWit
         std::size_t size;
         bool arrives;
     };
-    for (const Case& c : std::vector<Case>{{kLimit - 1, true}, {kLimit, true}, {kLimit + 1, false}, {64 * kLimit, false}}) {
+    for (const Case& c :
+         std::vector<Case>{{kLimit - 1, true}, {kLimit, true}, {kLimit + 1, false}, {64 * kLimit, false}}) {
         SCOPED_TRACE(std::to_string(c.size) + " bytes");
         HTTPRequest request{.url = http.baseUrl() + "/bytes?count=" + std::to_string(c.size),
                             .headers = {{"Accept-Encoding", "gzip"}}};
@@ -445,8 +444,8 @@ TEST(CurlTransportAnswerSizeDeathTest, RunningOutOfMemoryIsATransportError) {
             const std::string block(std::size_t{1} << 20, 'x');
             for (int i = 0; i < 1024; ++i) c.write(block);  // returns at once once the client is gone
         });
-        CurlTransport transport({.connectTimeout = 5s, .idleTimeout = 5s,
-                                 .maxAnswerBytes = std::numeric_limits<std::size_t>::max()});
+        CurlTransport transport(
+            {.connectTimeout = 5s, .idleTimeout = 5s, .maxAnswerBytes = std::numeric_limits<std::size_t>::max()});
         // Room for some tens of megabytes more than the process holds now.
         rlimit limit{};
         if (::getrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(4);

@@ -26,14 +26,10 @@ Decimal dec(const std::string& text) {
 
 const char* modeName(Mode mode) {
     switch (mode) {
-    case Mode::plain:
-        return "plain";
-    case Mode::down:
-        return "down";
-    case Mode::up:
-        return "up";
-    case Mode::bankers:
-        return "bankers";
+        case Mode::plain: return "plain";
+        case Mode::down: return "down";
+        case Mode::up: return "up";
+        case Mode::bankers: return "bankers";
     }
     return "?";
 }
@@ -76,8 +72,28 @@ TEST(DecimalParse, AcceptsStrictPosixText) {
 
 TEST(DecimalParse, RejectsAnythingElse) {
     const std::vector<std::string> cases = {
-        "", "1e3", "1E3", "12abc", "1,5", "1 000", " 1", "1 ", "-", "+", ".", "-.", "1.2.3", "--1",
-        "+-1", "0x10", "inf", "nan", "1_000", "\xe2\x88\x92" "1" /* U+2212 minus */, "\xd9\xa1" /* Arabic one */,
+        "",
+        "1e3",
+        "1E3",
+        "12abc",
+        "1,5",
+        "1 000",
+        " 1",
+        "1 ",
+        "-",
+        "+",
+        ".",
+        "-.",
+        "1.2.3",
+        "--1",
+        "+-1",
+        "0x10",
+        "inf",
+        "nan",
+        "1_000",
+        "\xe2\x88\x92"
+        "1" /* U+2212 minus */,
+        "\xd9\xa1" /* Arabic one */,
         std::string("1\0", 2),
     };
     for (const auto& text : cases) {
@@ -275,28 +291,22 @@ TEST(DecimalArithmetic, ResultsTable) {
          "-1000000000000000000000000000000000"},
         {"12345678901234567890123456789012345678", Op::add, "0." + std::string(45, '0') + "1",
          "12345678901234567890123456789012350000"},
-        {"1" + std::string(40, '0'), Op::subtract, "0." + std::string(39, '0') + "1",
-         "1" + std::string(40, '0')},
+        {"1" + std::string(40, '0'), Op::subtract, "0." + std::string(39, '0') + "1", "1" + std::string(40, '0')},
     };
     for (const auto& c : cases) {
-        const char* symbol = c.op == Op::add ? " + " : c.op == Op::subtract ? " - " : c.op == Op::multiply ? " * " : " / ";
+        const char* symbol = c.op == Op::add        ? " + "
+                             : c.op == Op::subtract ? " - "
+                             : c.op == Op::multiply ? " * "
+                                                    : " / ";
         SCOPED_TRACE(c.a + symbol + c.b);
         const Decimal a = dec(c.a);
         const Decimal b = dec(c.b);
         Decimal result;
         switch (c.op) {
-        case Op::add:
-            result = a + b;
-            break;
-        case Op::subtract:
-            result = a - b;
-            break;
-        case Op::multiply:
-            result = a * b;
-            break;
-        case Op::divide:
-            result = a / b;
-            break;
+            case Op::add: result = a + b; break;
+            case Op::subtract: result = a - b; break;
+            case Op::multiply: result = a * b; break;
+            case Op::divide: result = a / b; break;
         }
         EXPECT_EQ(result.toString(), c.expected);
         EXPECT_EQ(result, dec(c.expected));
@@ -481,11 +491,23 @@ TEST(DecimalDouble, ToDoubleRoundTrips) {
 TEST(DecimalDouble, ToDoubleIsTheNearestDoubleToTheExactValue) {
     // Small coefficients and powers take a shorter way than reading the text; both must agree
     // with the correctly rounded reading, at and around the edges of that way.
-    const std::vector<std::string> texts = {
-        "123.45", "-0.07", "9007199254740991", "9007199254740993", "-9007199254740991", "0.9007199254740991",
-        "4.35", "0.3", "8.675309", "1234567.8901234", "0.0000000000000000000001",
-        "0.00000000000000000000001", "12345678901234567890123", "1" + std::string(22, '0'),
-        "1" + std::string(23, '0'), "0." + std::string(21, '0') + "9", "0." + std::string(22, '0') + "9"};
+    const std::vector<std::string> texts = {"123.45",
+                                            "-0.07",
+                                            "9007199254740991",
+                                            "9007199254740993",
+                                            "-9007199254740991",
+                                            "0.9007199254740991",
+                                            "4.35",
+                                            "0.3",
+                                            "8.675309",
+                                            "1234567.8901234",
+                                            "0.0000000000000000000001",
+                                            "0.00000000000000000000001",
+                                            "12345678901234567890123",
+                                            "1" + std::string(22, '0'),
+                                            "1" + std::string(23, '0'),
+                                            "0." + std::string(21, '0') + "9",
+                                            "0." + std::string(22, '0') + "9"};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         const std::optional<Decimal> decimal = Decimal::parse(text);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/platform/DrillTiming.h"
+
+#include <gtest/gtest.h>
 
 using namespace zentor;
 

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
-#include <atomic>
-#include <thread>
-
 #include "ZentorCore/platform/FileLock.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <sys/stat.h>
+#include <thread>
 
 using namespace zentor;
 
@@ -20,7 +19,7 @@ TEST(FileLockTest, ASecondHolderWaitsUntilTheFirstLetsGo) {
     {
         const FileLock first(path);
         ASSERT_TRUE(first.held());
-        struct stat info{};
+        struct stat info {};
         ASSERT_EQ(::stat(path.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u);
         second = std::thread([&] {

@@ -33,8 +33,8 @@ TEST(Hex, WritesTwoDigitsPerByteInEitherCase) {
 
 TEST(Hex, ReadsOneDigitOfEitherCase) {
     const std::vector<std::pair<char, int>> cases = {
-        {'0', 0}, {'9', 9}, {'a', 10}, {'f', 15}, {'A', 10}, {'F', 15},
-        {'g', -1}, {'G', -1}, {'/', -1}, {':', -1}, {'@', -1}, {'`', -1}, {' ', -1}, {'\0', -1}, {'\xc3', -1},
+        {'0', 0},  {'9', 9},  {'a', 10}, {'f', 15}, {'A', 10}, {'F', 15},  {'g', -1},    {'G', -1},
+        {'/', -1}, {':', -1}, {'@', -1}, {'`', -1}, {' ', -1}, {'\0', -1}, {'\xc3', -1},
     };
     for (const auto& [c, value] : cases) EXPECT_EQ(hexDigitValue(c), value) << "character code " << int(c);
 }

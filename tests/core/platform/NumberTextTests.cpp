@@ -1,9 +1,9 @@
+#include "ZentorCore/platform/NumberText.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
-
-#include "ZentorCore/platform/NumberText.h"
 
 using namespace zentor;
 

@@ -41,8 +41,8 @@ TEST(PercentEncoding, KeepsWordsOfEveryScript) {
         {"", ""},
         {"client_credentials", "client_credentials"},
         {"caf\xc3\xa9 \xd0\xb4\xd0\xb0", "caf\xc3\xa9%20\xd0\xb4\xd0\xb0"},  // letters of any script stay
-        {"e\xcc\x81", "e\xcc\x81"},                                         // a combining mark stays
-        {"\xd9\xa3", "\xd9\xa3"},                                           // an Arabic-Indic digit stays
+        {"e\xcc\x81", "e\xcc\x81"},                                          // a combining mark stays
+        {"\xd9\xa3", "\xd9\xa3"},                                            // an Arabic-Indic digit stays
         {"a+b/c=", "a%2Bb%2Fc%3D"},
         {"\xe2\x82\xac", "%E2%82%AC"},  // a symbol goes as its UTF-8 bytes
         {"-._~", "-._~"},

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <unicode/uchar.h>
-
 #include "ZentorCore/platform/TextTrimming.h"
+
+#include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 namespace zentor {
 namespace {

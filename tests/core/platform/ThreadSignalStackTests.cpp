@@ -1,22 +1,21 @@
-#include <gtest/gtest.h>
-
-#include <signal.h>
-
-#include <atomic>
-#include <filesystem>
-#include <mutex>
-#include <stop_token>
-#include <string>
-#include <string_view>
-#include <thread>
-#include <vector>
-
 #include "ZentorCore/platform/BackgroundFileWriter.h"
 #include "ZentorCore/platform/BoundedParallel.h"
 #include "ZentorCore/platform/ThreadSignalStack.h"
 #include "ZentorCore/platform/ThreadTask.h"
 #include "support/AlternateSignalStack.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <signal.h>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 namespace zentor {
 namespace {

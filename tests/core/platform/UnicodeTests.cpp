@@ -1,10 +1,10 @@
+#include "ZentorCore/platform/Unicode.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/platform/Unicode.h"
 
 using namespace zentor;
 
@@ -12,7 +12,7 @@ TEST(Unicode, Validity) {
     EXPECT_TRUE(isValidUTF8("Café"));
     EXPECT_TRUE(isValidUTF8(""));
     EXPECT_FALSE(isValidUTF8("\xff"));
-    EXPECT_FALSE(isValidUTF8("ab\xc3"));      // cut inside a character
+    EXPECT_FALSE(isValidUTF8("ab\xc3"));        // cut inside a character
     EXPECT_FALSE(isValidUTF8("\xed\xa0\x80"));  // a surrogate written as UTF-8
 }
 
@@ -89,7 +89,8 @@ TEST(UnicodeFastPaths, MatchTheGeneralPath) {
         "\u0130stanbul",
         "Stra\u00DFe",
         "\u212Aelvin",
-        "ab\x80" "cd",
+        "ab\x80"
+        "cd",
         "caf\xC3",
         "usd",
         "USD",

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
 
 using namespace zentor;
 namespace fs = std::filesystem;

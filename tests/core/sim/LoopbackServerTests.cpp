@@ -1,15 +1,14 @@
+#include "tools/common/LoopbackServer.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <chrono>
 #include <vector>
-
-#include "tools/common/LoopbackServer.h"
 
 namespace zentor::test {
 namespace {
@@ -32,7 +31,8 @@ int queuedConnections(int port, int attempts, std::chrono::milliseconds bound) {
     int connected = 0;
     const auto deadline = std::chrono::steady_clock::now() + bound;
     for (pollfd& one : sockets) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (poll(&one, 1, static_cast<int>(std::max<long long>(left.count(), 0))) == 1) {
             int error = 0;
             socklen_t length = sizeof error;

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <set>
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Crypto.h"
 #include "support/TempDir.h"
 #include "tools/ads-sim/SimAccount.h"
 #include "tools/ads-sim/SimOptions.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <set>
 
 namespace zentor::sim {
 namespace {
@@ -23,7 +23,8 @@ std::vector<Json> everything(const SimAccount& account) {
 }
 
 TEST(SimAccount, SameSeedGivesSameAccountAndAnotherSeedAnotherOne) {
-    SimSizes sizes{.accounts = 2, .apps = 2, .campaigns = 3, .adGroups = 2, .keywords = 5, .searchTerms = 10, .days = 14};
+    SimSizes sizes{
+        .accounts = 2, .apps = 2, .campaigns = 3, .adGroups = 2, .keywords = 5, .searchTerms = 10, .days = 14};
     auto a = SimAccount::generate(42, sizes, lastDay);
     auto b = SimAccount::generate(42, sizes, lastDay);
     auto c = SimAccount::generate(43, sizes, lastDay);
@@ -35,7 +36,8 @@ TEST(SimAccount, SameSeedGivesSameAccountAndAnotherSeedAnotherOne) {
 }
 
 TEST(SimAccount, SizesAreCountsPerParentAndBothStatusesOccur) {
-    SimSizes sizes{.accounts = 2, .apps = 3, .campaigns = 4, .adGroups = 2, .keywords = 6, .searchTerms = 4, .days = 10};
+    SimSizes sizes{
+        .accounts = 2, .apps = 3, .campaigns = 4, .adGroups = 2, .keywords = 6, .searchTerms = 4, .days = 10};
     auto account = SimAccount::generate(7, sizes, lastDay);
     EXPECT_EQ(account.orgs.size(), 2u);
     EXPECT_EQ(account.apps.size(), 6u);
@@ -71,10 +73,20 @@ TEST(SimAccount, KeywordsShowNothingOutsideTheActiveDaysOrWhilePaused) {
 }
 
 TEST(SimAccount, MoneyAndDayTexts) {
-    struct Case { std::string text; std::optional<std::int64_t> cents; };
-    for (const Case& c : std::vector<Case>{{"1", 100}, {"1.5", 150}, {"1.25", 125}, {"0.01", 1},
-                                           {"1.255", std::nullopt}, {"-1", std::nullopt}, {"1.", std::nullopt},
-                                           {".5", std::nullopt}, {"1e2", std::nullopt}, {"", std::nullopt}}) {
+    struct Case {
+        std::string text;
+        std::optional<std::int64_t> cents;
+    };
+    for (const Case& c : std::vector<Case>{{"1", 100},
+                                           {"1.5", 150},
+                                           {"1.25", 125},
+                                           {"0.01", 1},
+                                           {"1.255", std::nullopt},
+                                           {"-1", std::nullopt},
+                                           {"1.", std::nullopt},
+                                           {".5", std::nullopt},
+                                           {"1e2", std::nullopt},
+                                           {"", std::nullopt}}) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parseCents(c.text), c.cents);
     }
@@ -88,8 +100,8 @@ TEST(SimAccount, MoneyAndDayTexts) {
 }
 
 TEST(SimOptions, ReadsTheCommandLineAndRefusesWhatItCannotRunWith) {
-    auto options = parseOptions({"--port", "0", "--seed", "9", "--campaigns", "5", "--rate-429", "0.25",
-                                 "--fault-at", "3:drop", "--fault-at", "4:5xx=503", "--token", "abc"});
+    auto options = parseOptions({"--port", "0", "--seed", "9", "--campaigns", "5", "--rate-429", "0.25", "--fault-at",
+                                 "3:drop", "--fault-at", "4:5xx=503", "--token", "abc"});
     EXPECT_EQ(options.seed, 9u);
     EXPECT_EQ(options.sizes.campaigns, 5);
     EXPECT_EQ(options.faults.rate429, 0.25);
@@ -100,17 +112,19 @@ TEST(SimOptions, ReadsTheCommandLineAndRefusesWhatItCannotRunWith) {
     TempDir dir;
     const std::string pem = P256PrivateKey::generate().publicKey().pem();
     writeFileAtomically(dir.path() / "key.pem", pem);
-    EXPECT_EQ(parseOptions({"--port", "0", "--seed", "1", "--public-key", (dir.path() / "key.pem").string()}).publicKeyPEM, pem);
+    EXPECT_EQ(
+        parseOptions({"--port", "0", "--seed", "1", "--public-key", (dir.path() / "key.pem").string()}).publicKeyPEM,
+        pem);
 
     const std::vector<std::vector<std::string>> refused{
-        {"--seed", "1"},                                   // no port
-        {"--port", "0"},                                   // no seed
-        {"--port", "70000", "--seed", "1"},                // port out of range
+        {"--seed", "1"},                     // no port
+        {"--port", "0"},                     // no seed
+        {"--port", "70000", "--seed", "1"},  // port out of range
         {"--port", "0", "--seed", "1", "--rate-5xx", "1.5"},
         {"--port", "0", "--seed", "1", "--fault-at", "0:drop"},
         {"--port", "0", "--seed", "1", "--fault-at", "2:explode"},
         {"--port", "0", "--seed", "1", "--fault-at", "2:drop=3"},
-        {"--port", "0", "--seed", "1", "--keywords"},      // missing value
+        {"--port", "0", "--seed", "1", "--keywords"},  // missing value
         {"--port", "0", "--seed", "1", "--bogus", "1"},
         {"--port", "0", "--seed", "1", "--public-key", "/nonexistent/key.pem"},
         {"--port", "0", "--seed", "1", "--campaigns", "1000", "--adgroups", "1000", "--keywords", "100"},

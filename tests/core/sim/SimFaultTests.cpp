@@ -1,14 +1,14 @@
+#include "SimTestSupport.h"
+#include "support/TempDir.h"
+
+#include <nlohmann/json.hpp>
+
 #include <fcntl.h>
+#include <fstream>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fstream>
-#include <nlohmann/json.hpp>
-
-#include "SimTestSupport.h"
-#include "support/TempDir.h"
 
 extern char** environ;
 
@@ -94,8 +94,10 @@ TEST_F(SimFaults, TheLogHasOneLineWithStartAndEndPerRequest) {
     EXPECT_NE(lines[1].find("fault=429"), std::string::npos);
     EXPECT_EQ(lines[2].rfind("3 GET /me status=200", 0), 0u) << lines[2];
     for (const auto& line : lines) {
-        auto start = parseDouble(line.substr(line.find("start=") + 6, line.find(' ', line.find("start=")) - line.find("start=") - 6));
-        auto end = parseDouble(line.substr(line.find("end=") + 4, line.find(' ', line.find("end=")) - line.find("end=") - 4));
+        auto start = parseDouble(
+            line.substr(line.find("start=") + 6, line.find(' ', line.find("start=")) - line.find("start=") - 6));
+        auto end =
+            parseDouble(line.substr(line.find("end=") + 4, line.find(' ', line.find("end=")) - line.find("end=") - 4));
         ASSERT_TRUE(start && end) << line;
         EXPECT_LE(*start, *end);
     }
@@ -147,7 +149,8 @@ TEST(SimExecutable, PrintsItsAddressAndStopsOnSigterm) {
     EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
     if (line.rfind(prefix, 0) == 0) {
         CurlTransport transport;
-        auto answer = transport.send(HTTPRequest{line.substr(13) + "/me", "GET", {{"Authorization", "Bearer tk"}}, std::nullopt});
+        auto answer =
+            transport.send(HTTPRequest{line.substr(13) + "/me", "GET", {{"Authorization", "Bearer tk"}}, std::nullopt});
         EXPECT_EQ(answer.status, 200);
     }
     kill(pid, SIGTERM);

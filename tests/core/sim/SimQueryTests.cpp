@@ -1,13 +1,13 @@
-#include <set>
-
 #include "SimTestSupport.h"
 #include "ZentorCore/api/AdsAPIError.h"
+#include "ZentorCore/api/AnswerDecoding.h"
 #include "ZentorCore/api/CreatedEntity.h"
 #include "ZentorCore/api/ExistingNegativeKeyword.h"
+#include "ZentorCore/api/LenientJSONTemplates.h"
 #include "ZentorCore/api/Wire.h"
 #include "ZentorCore/platform/Text.h"
-#include "ZentorCore/api/LenientJSONTemplates.h"
-#include "ZentorCore/api/AnswerDecoding.h"
+
+#include <set>
 
 namespace zentor::test {
 namespace {
@@ -17,7 +17,8 @@ protected:
     void SetUp() override {
         sim::SimOptions options;
         options.seed = 5;
-        options.sizes = {.accounts = 2, .apps = 2, .campaigns = 3, .adGroups = 3, .keywords = 400, .searchTerms = 50, .days = 10};
+        options.sizes = {
+            .accounts = 2, .apps = 2, .campaigns = 3, .adGroups = 3, .keywords = 400, .searchTerms = 50, .days = 10};
         startSim(options);
     }
     std::int64_t firstCampaign() const { return sim_->account().campaigns.front().id; }
@@ -35,13 +36,13 @@ TEST_F(SimQueries, AccountCallsNeedATokenButNoAccount) {
 
 TEST_F(SimQueries, PagedKeywordQueryReportsTheTotalAndTheClientGetsEveryPage) {
     // 3 ad groups of 400 keywords: more than one page of 1000.
-    const std::string filter = "{\"filters\":[{\"field\":\"campaignId\",\"operator\":\"EQUALS\",\"value\":" +
-                               formatInt(firstCampaign()) + "}],\"pagination\":{\"offset\":1000,\"pageSize\":1000,\"fetchTotalCount\":true}}";
+    const std::string filter =
+        "{\"filters\":[{\"field\":\"campaignId\",\"operator\":\"EQUALS\",\"value\":" + formatInt(firstCampaign()) +
+        "}],\"pagination\":{\"offset\":1000,\"pageSize\":1000,\"fetchTotalCount\":true}}";
     auto page = post("/keywords/query", filter, firstOrg());
     ASSERT_EQ(page.status, 200);
-    auto envelope = Envelope<std::vector<Keyword>>::fromJson(parseJSON(page.body), [](const Json& json) {
-        return readArray(json, Keyword::fromJson);
-    });
+    auto envelope = Envelope<std::vector<Keyword>>::fromJson(
+        parseJSON(page.body), [](const Json& json) { return readArray(json, Keyword::fromJson); });
     EXPECT_EQ(envelope.result.size(), 200u);
     ASSERT_TRUE(envelope.pagination);
     EXPECT_EQ(envelope.pagination->totalCount, 1200);
@@ -83,8 +84,10 @@ TEST_F(SimQueries, AccountScopedPathsNeedAValidContext) {
                                            {"orgId", "orgId=" + formatInt(firstOrg()), 200},
                                            {"adAccountId", "adAccountId=" + formatInt(firstOrg()), 200}}) {
         SCOPED_TRACE(c.name);
-        HTTPRequest request{sim_->baseUrl() + "/v1/campaigns/query", "POST",
-                            {{"Authorization", "Bearer token-1"}, {"Content-Type", "application/json"}}, toBytes(body)};
+        HTTPRequest request{sim_->baseUrl() + "/v1/campaigns/query",
+                            "POST",
+                            {{"Authorization", "Bearer token-1"}, {"Content-Type", "application/json"}},
+                            toBytes(body)};
         if (c.context) request.headers["X-AP-Context"] = *c.context;
         auto response = transport_->send(request);
         EXPECT_EQ(response.status, c.status);
@@ -103,9 +106,9 @@ TEST_F(SimQueries, BulkBidUpdateIsReadBackAndRefusesWhatItCannotApply) {
     const Keyword& second = before[1];
     std::vector<KeywordBidUpdate> updates{
         {first.id, Money("2.35", "USD")},
-        {999, Money("1.00", "USD")},          // no such keyword
-        {second.id, Money("1.50", "EUR")},    // not the account's currency
-        {second.id, Money("0", "USD")},       // not more than zero
+        {999, Money("1.00", "USD")},        // no such keyword
+        {second.id, Money("1.50", "EUR")},  // not the account's currency
+        {second.id, Money("0", "USD")},     // not more than zero
     };
     auto results = client(firstOrg()).bulkUpdateKeywordBids(updates, 100);
     ASSERT_EQ(results.size(), 4u);
@@ -123,12 +126,13 @@ TEST_F(SimQueries, BulkBidUpdateIsReadBackAndRefusesWhatItCannotApply) {
 
 TEST_F(SimQueries, CreationsAreReadBack) {
     const sim::SimApp& app = sim_->account().apps.front();
-    auto created = post("/v1/campaigns",
-                        "{\"name\":\" New campaign \",\"adAccountId\":" + formatInt(firstOrg()) +
-                            ",\"status\":\"PAUSED\",\"promotedObjectType\":\"APPSTORE_APP\",\"promotedObjectId\":\"" + app.adamId +
-                            "\",\"dailyBudget\":{\"value\":{\"amount\":\"25\",\"currency\":\"USD\"}},"
-                            "\"targeting\":{\"countryOrRegion\":{\"include\":[\"us\",\"GB\"]}}}",
-                        firstOrg());
+    auto created =
+        post("/v1/campaigns",
+             "{\"name\":\" New campaign \",\"adAccountId\":" + formatInt(firstOrg()) +
+                 ",\"status\":\"PAUSED\",\"promotedObjectType\":\"APPSTORE_APP\",\"promotedObjectId\":\"" + app.adamId +
+                 "\",\"dailyBudget\":{\"value\":{\"amount\":\"25\",\"currency\":\"USD\"}},"
+                 "\"targeting\":{\"countryOrRegion\":{\"include\":[\"us\",\"GB\"]}}}",
+             firstOrg());
     ASSERT_EQ(created.status, 200) << toString(created.body);
     auto campaign = Envelope<CreatedEntity>::fromJson(parseJSON(created.body), CreatedEntity::fromJson).result;
     EXPECT_EQ(campaign.name, "New campaign");
@@ -139,17 +143,26 @@ TEST_F(SimQueries, CreationsAreReadBack) {
 
     auto group = post("/v1/adgroups",
                       "{\"name\":\"Group\",\"campaignId\":" + formatInt(campaign.id) +
-                          ",\"status\":\"ENABLED\",\"bidStrategy\":{\"bidStrategyType\":\"MANUAL_CPT\",\"bid\":{\"amount\":\"1.10\",\"currency\":\"USD\"}}}",
+                          ",\"status\":\"ENABLED\",\"bidStrategy\":{\"bidStrategyType\":\"MANUAL_CPT\",\"bid\":{"
+                          "\"amount\":\"1.10\",\"currency\":\"USD\"}}}",
                       firstOrg());
     ASSERT_EQ(group.status, 200) << toString(group.body);
-    const std::int64_t groupId = Envelope<CreatedEntity>::fromJson(parseJSON(group.body), CreatedEntity::fromJson).result.id;
+    const std::int64_t groupId =
+        Envelope<CreatedEntity>::fromJson(parseJSON(group.body), CreatedEntity::fromJson).result.id;
 
-    auto keywords = post("/v1/keywords/bulk-create",
-                         "{\"allowPartialSuccess\":true,\"items\":["
-                         "{\"correlationId\":0,\"data\":{\"adGroupId\":" + formatInt(groupId) + ",\"text\":\"chess app\",\"matchType\":\"EXACT\"}},"
-                         "{\"correlationId\":1,\"data\":{\"adGroupId\":" + formatInt(groupId) + ",\"text\":\"Chess App\",\"matchType\":\"EXACT\"}},"
-                         "{\"correlationId\":2,\"data\":{\"adGroupId\":" + formatInt(groupId) + ",\"text\":\"chess\",\"matchType\":\"BROAD\",\"bid\":{\"amount\":\"0.90\",\"currency\":\"USD\"}}}]}",
-                         firstOrg());
+    auto keywords =
+        post("/v1/keywords/bulk-create",
+             "{\"allowPartialSuccess\":true,\"items\":["
+             "{\"correlationId\":0,\"data\":{\"adGroupId\":" +
+                 formatInt(groupId) +
+                 ",\"text\":\"chess app\",\"matchType\":\"EXACT\"}},"
+                 "{\"correlationId\":1,\"data\":{\"adGroupId\":" +
+                 formatInt(groupId) +
+                 ",\"text\":\"Chess App\",\"matchType\":\"EXACT\"}},"
+                 "{\"correlationId\":2,\"data\":{\"adGroupId\":" +
+                 formatInt(groupId) +
+                 ",\"text\":\"chess\",\"matchType\":\"BROAD\",\"bid\":{\"amount\":\"0.90\",\"currency\":\"USD\"}}}]}",
+             firstOrg());
     ASSERT_EQ(keywords.status, 200);
     auto items = BulkResponse::fromJson(parseJSON(keywords.body)).result.value();
     ASSERT_EQ(items.size(), 3u);
@@ -159,27 +172,32 @@ TEST_F(SimQueries, CreationsAreReadBack) {
     EXPECT_EQ(items[2].resultBid, Money("0.90", "USD"));
     EXPECT_EQ(client(firstOrg()).keywords(campaign.id).size(), 2u);
 
-    auto negatives = post("/v1/negative-keywords/bulk-create",
-                          "{\"allowPartialSuccess\":true,\"items\":[{\"correlationId\":0,\"data\":{\"text\":\"free chess\","
-                          "\"matchType\":\"EXACT\",\"status\":\"ENABLED\",\"adGroupId\":" + formatInt(groupId) + "}}]}",
-                          firstOrg());
+    auto negatives =
+        post("/v1/negative-keywords/bulk-create",
+             "{\"allowPartialSuccess\":true,\"items\":[{\"correlationId\":0,\"data\":{\"text\":\"free chess\","
+             "\"matchType\":\"EXACT\",\"status\":\"ENABLED\",\"adGroupId\":" +
+                 formatInt(groupId) + "}}]}",
+             firstOrg());
     ASSERT_EQ(negatives.status, 200);
-    auto existing = post("/v1/negative-keywords/query",
-                         "{\"filters\":[{\"field\":\"adGroupId\",\"operator\":\"EQUALS\",\"value\":" + formatInt(groupId) +
-                             "}],\"pagination\":{\"offset\":0,\"pageSize\":1000,\"fetchTotalCount\":true}}",
-                         firstOrg());
-    auto rows = Envelope<std::vector<ExistingNegativeKeyword>>::fromJson(parseJSON(existing.body), [](const Json& json) {
-        return readArray(json, ExistingNegativeKeyword::fromJson);
-    }).result;
+    auto existing =
+        post("/v1/negative-keywords/query",
+             "{\"filters\":[{\"field\":\"adGroupId\",\"operator\":\"EQUALS\",\"value\":" + formatInt(groupId) +
+                 "}],\"pagination\":{\"offset\":0,\"pageSize\":1000,\"fetchTotalCount\":true}}",
+             firstOrg());
+    auto rows =
+        Envelope<std::vector<ExistingNegativeKeyword>>::fromJson(parseJSON(existing.body), [](const Json& json) {
+            return readArray(json, ExistingNegativeKeyword::fromJson);
+        }).result;
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].text, "free chess");
     EXPECT_EQ(rows[0].campaignId, campaign.id);
 
     // A campaign for an app of another account is refused.
-    auto refused = post("/v1/campaigns",
-                        "{\"name\":\"Other\",\"promotedObjectId\":\"" + sim_->account().apps.back().adamId +
-                            "\",\"dailyBudget\":{\"value\":{\"amount\":\"25\",\"currency\":\"USD\"}},\"countriesOrRegions\":[\"US\"]}",
-                        firstOrg());
+    auto refused = post(
+        "/v1/campaigns",
+        "{\"name\":\"Other\",\"promotedObjectId\":\"" + sim_->account().apps.back().adamId +
+            "\",\"dailyBudget\":{\"value\":{\"amount\":\"25\",\"currency\":\"USD\"}},\"countriesOrRegions\":[\"US\"]}",
+        firstOrg());
     EXPECT_EQ(refused.status, 400);
 }
 

@@ -1,7 +1,8 @@
-#include <map>
+#include "SimTestSupport.h"
+
 #include <nlohmann/json.hpp>
 
-#include "SimTestSupport.h"
+#include <map>
 
 namespace zentor::test {
 namespace {
@@ -11,7 +12,8 @@ protected:
     void SetUp() override {
         sim::SimOptions options;
         options.seed = 21;
-        options.sizes = {.accounts = 1, .apps = 1, .campaigns = 3, .adGroups = 2, .keywords = 6, .searchTerms = 200, .days = 60};
+        options.sizes = {
+            .accounts = 1, .apps = 1, .campaigns = 3, .adGroups = 2, .keywords = 6, .searchTerms = 200, .days = 60};
         startSim(options);
     }
     const sim::SimApp& app() const { return sim_->account().apps.front(); }
@@ -23,9 +25,11 @@ TEST_F(SimReports, ImpressionShareComesInPagesOfTenThousand) {
     const auto countries = sim_->account().countriesOfApp(app().adamId);
     const std::size_t expected = 200 * countries.size() * 31;  // terms x countries x days of March
     ASSERT_GT(expected, 10000u);
-    const std::string body = "{\"filters\":[{\"field\":\"promotedObjectId\",\"operator\":\"IN\",\"value\":[\"" + app().adamId +
+    const std::string body = "{\"filters\":[{\"field\":\"promotedObjectId\",\"operator\":\"IN\",\"value\":[\"" +
+                             app().adamId +
                              "\"]}],\"options\":{\"impressionShareReportType\":\"FIRST_SLOT\"},"
-                             "\"timeRange\":{\"start\":\"2026-03-01\",\"end\":\"2026-03-31\",\"timeZone\":\"UTC\",\"granularity\":\"DAILY\"},"
+                             "\"timeRange\":{\"start\":\"2026-03-01\",\"end\":\"2026-03-31\",\"timeZone\":\"UTC\","
+                             "\"granularity\":\"DAILY\"},"
                              "\"pagination\":{\"offset\":0,\"pageSize\":10000}}";
     auto first = post("/v1/insights/apps/impression-share/query", body, firstOrg());
     ASSERT_EQ(first.status, 200);
@@ -38,16 +42,18 @@ TEST_F(SimReports, ImpressionShareComesInPagesOfTenThousand) {
     ASSERT_TRUE(row.lowImpressionShare && row.highImpressionShare && row.rank && row.searchPopularity1to5);
     EXPECT_LT(*row.lowImpressionShare, *row.highImpressionShare);
 
-    auto rows = client(firstOrg()).impressionShare(app().adamId, {}, simDay(2026, 3, 1), simDay(2026, 3, 31),
-                                                   ImpressionShareGranularity::daily, ImpressionShareReportType::allSlots);
+    auto rows = client(firstOrg())
+                    .impressionShare(app().adamId, {}, simDay(2026, 3, 1), simDay(2026, 3, 31),
+                                     ImpressionShareGranularity::daily, ImpressionShareReportType::allSlots);
     EXPECT_EQ(rows.size(), expected);
 }
 
 TEST_F(SimReports, ImpressionShareByWeekAndCountry) {
     const std::string country = sim_->account().countriesOfApp(app().adamId).front();
     // 2026-03-01 is a Sunday: March 1 to 14 is two whole weeks.
-    auto rows = client(firstOrg()).impressionShare(app().adamId, {country}, simDay(2026, 3, 1), simDay(2026, 3, 14),
-                                                   ImpressionShareGranularity::weekly, ImpressionShareReportType::firstSlot);
+    auto rows = client(firstOrg())
+                    .impressionShare(app().adamId, {country}, simDay(2026, 3, 1), simDay(2026, 3, 14),
+                                     ImpressionShareGranularity::weekly, ImpressionShareReportType::firstSlot);
     ASSERT_EQ(rows.size(), 2u * 200u);
     EXPECT_EQ(rows.front().week, "2026-03-01");
     EXPECT_EQ(rows.back().week, "2026-03-08");
@@ -56,8 +62,9 @@ TEST_F(SimReports, ImpressionShareByWeekAndCountry) {
         EXPECT_FALSE(row.day.has_value());
     }
     // Granularities other than the two of this report are refused.
-    const std::string body = "{\"filters\":[{\"field\":\"promotedObjectId\",\"operator\":\"IN\",\"value\":[\"" + app().adamId +
-                             "\"]}],\"timeRange\":{\"start\":\"2026-03-01\",\"end\":\"2026-03-07\",\"granularity\":\"WEEKLY\"}}";
+    const std::string body =
+        "{\"filters\":[{\"field\":\"promotedObjectId\",\"operator\":\"IN\",\"value\":[\"" + app().adamId +
+        "\"]}],\"timeRange\":{\"start\":\"2026-03-01\",\"end\":\"2026-03-07\",\"granularity\":\"WEEKLY\"}}";
     EXPECT_EQ(post("/v1/insights/apps/impression-share/query", body, firstOrg()).status, 400);
 }
 
@@ -94,7 +101,8 @@ TEST_F(SimReports, SearchTermReportGroupsByCountry) {
     for (const auto& row : rows) {
         ASSERT_TRUE(row.metadata && row.metadata->keyword);
         EXPECT_EQ(row.metadata->campaignId, campaign());
-        EXPECT_NE(std::find(countries.begin(), countries.end(), row.metadata->countryOrRegion.value()), countries.end());
+        EXPECT_NE(std::find(countries.begin(), countries.end(), row.metadata->countryOrRegion.value()),
+                  countries.end());
         EXPECT_GT(row.totalMetrics.value().impressions.value(), 0);
     }
     // Before the active days there is nothing to report.
@@ -102,13 +110,15 @@ TEST_F(SimReports, SearchTermReportGroupsByCountry) {
     // Another account's campaign, or none, is refused.
     const std::string noCampaign = "{\"timeRange\":{\"start\":\"2026-03-01\",\"end\":\"2026-03-31\"}}";
     EXPECT_EQ(post("/v1/reports/apps/searchterms/query", noCampaign, firstOrg()).status, 400);
-    const std::string unknown = "{\"filters\":[{\"field\":\"campaignId\",\"operator\":\"EQUALS\",\"value\":\"77\"}],"
-                                "\"timeRange\":{\"start\":\"2026-03-01\",\"end\":\"2026-03-31\"}}";
+    const std::string unknown =
+        "{\"filters\":[{\"field\":\"campaignId\",\"operator\":\"EQUALS\",\"value\":\"77\"}],"
+        "\"timeRange\":{\"start\":\"2026-03-01\",\"end\":\"2026-03-31\"}}";
     auto missing = post("/v1/reports/apps/searchterms/query", unknown, firstOrg());
     EXPECT_EQ(missing.status, 404);
     EXPECT_EQ(AdsAPIError::fromResponse(missing.status, missing.body).message(), "Campaign 77 not found");
     const std::string backwards = "{\"filters\":[{\"field\":\"campaignId\",\"operator\":\"EQUALS\",\"value\":\"" +
-                                  formatInt(campaign()) + "\"}],\"timeRange\":{\"start\":\"2026-03-31\",\"end\":\"2026-03-01\"}}";
+                                  formatInt(campaign()) +
+                                  "\"}],\"timeRange\":{\"start\":\"2026-03-31\",\"end\":\"2026-03-01\"}}";
     EXPECT_EQ(post("/v1/reports/apps/searchterms/query", backwards, firstOrg()).status, 400);
 }
 

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/platform/CurlTransport.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/Sleeper.h"
+#include "support/FakeTokenProvider.h"
+#include "tools/ads-sim/SimServer.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "support/FakeTokenProvider.h"
-#include "ZentorCore/api/AdsAPIClient.h"
-#include "ZentorCore/platform/CurlTransport.h"
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/platform/Sleeper.h"
-#include "tools/ads-sim/SimServer.h"
 
 namespace zentor::test {
 

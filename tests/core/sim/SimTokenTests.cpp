@@ -1,9 +1,9 @@
 #include "SimTestSupport.h"
-
-#include <nlohmann/json.hpp>
 #include "ZentorCore/api/ClientSecretSigner.h"
 #include "ZentorCore/api/TokenProvider.h"
 #include "ZentorCore/platform/Crypto.h"
+
+#include <nlohmann/json.hpp>
 
 namespace zentor::test {
 namespace {
@@ -24,9 +24,11 @@ protected:
     std::string tokenURL() const { return sim_->baseUrl() + "/auth/oauth2/token"; }
 
     HTTPResponse askForToken(const std::string& form) {
-        return transport_->send(HTTPRequest{tokenURL(), "POST",
-                                            {{"Content-Type", "application/x-www-form-urlencoded"}, {"Accept", "application/json"}},
-                                            toBytes(form)});
+        return transport_->send(
+            HTTPRequest{tokenURL(),
+                        "POST",
+                        {{"Content-Type", "application/x-www-form-urlencoded"}, {"Accept", "application/json"}},
+                        toBytes(form)});
     }
 
     // A client secret built by hand, for claims the signer never writes.
@@ -36,7 +38,8 @@ protected:
     }
 
     static std::int64_t nowSeconds() {
-        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     }
 
     P256PrivateKey key_ = P256PrivateKey::generate();
@@ -61,8 +64,8 @@ TEST_F(SimTokens, BadRequestsAndBadSecretsAreRefusedAsAppleDoes) {
     const std::string good = ClientSecretSigner(credentials(key_)).makeClientSecret(systemClock()(), 86400);
     const std::string otherKey =
         ClientSecretSigner(credentials(P256PrivateKey::generate())).makeClientSecret(systemClock()(), 86400);
-    const std::string expired = ClientSecretSigner(credentials(key_))
-                                    .makeClientSecret(systemClock()() - std::chrono::hours(72), 86400);
+    const std::string expired =
+        ClientSecretSigner(credentials(key_)).makeClientSecret(systemClock()() - std::chrono::hours(72), 86400);
     const std::int64_t now = nowSeconds();
     const Json header{{"alg", "ES256"}, {"kid", "KEY1"}};
     auto claims = [&](std::string aud, std::string iss) {
@@ -81,7 +84,8 @@ TEST_F(SimTokens, BadRequestsAndBadSecretsAreRefusedAsAppleDoes) {
         std::string error;
     };
     auto form = [](const std::string& clientId, const std::string& secret) {
-        return "grant_type=client_credentials&client_id=" + clientId + "&client_secret=" + secret + "&scope=searchadsorg";
+        return "grant_type=client_credentials&client_id=" + clientId + "&client_secret=" + secret +
+               "&scope=searchadsorg";
     };
     for (const Case& c : std::vector<Case>{
              {"hand-made good secret", form("SEARCHADS.client-1", handMadeGood), 200, ""},

@@ -1,3 +1,5 @@
+#include "ZentorCore/platform/LaunchOptions.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,8 +7,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/platform/LaunchOptions.h"
 
 using namespace zentor;
 
@@ -73,7 +73,8 @@ TEST(LaunchOptions, HideNamesFromTheArgumentList) {
 }
 
 TEST(LaunchOptions, BothSwitchesTogether) {
-    LaunchOptions options = LaunchOptions::read(environmentOf({{"ZENTOR_DRYRUN", "1"}}), {"vantiro", "-zentorHideNames"});
+    LaunchOptions options =
+        LaunchOptions::read(environmentOf({{"ZENTOR_DRYRUN", "1"}}), {"vantiro", "-zentorHideNames"});
     EXPECT_EQ(options, (LaunchOptions{.hideNames = true, .forceDryRun = true}));
 }
 
@@ -90,5 +91,8 @@ TEST(LaunchOptions, CurrentIsReadOnceAndKeepsItsValue) {
     ::setenv("ZENTOR_DRYRUN", first.forceDryRun ? "0" : "1", 1);
     EXPECT_EQ(LaunchOptions::read(processEnvironment(), processArguments()).forceDryRun, !first.forceDryRun);
     EXPECT_EQ(LaunchOptions::current(), first);
-    if (previous) ::setenv("ZENTOR_DRYRUN", saved.c_str(), 1); else ::unsetenv("ZENTOR_DRYRUN");
+    if (previous)
+        ::setenv("ZENTOR_DRYRUN", saved.c_str(), 1);
+    else
+        ::unsetenv("ZENTOR_DRYRUN");
 }

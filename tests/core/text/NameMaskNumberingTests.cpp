@@ -1,3 +1,6 @@
+#include "ZentorCore/platform/UserDefaults.h"
+#include "ZentorCore/text/NameMaskNumbering.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,9 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "ZentorCore/platform/UserDefaults.h"
-#include "ZentorCore/text/NameMaskNumbering.h"
 
 using namespace zentor;
 using nlohmann::json;
@@ -137,9 +137,8 @@ TEST_F(NameMaskNumberingTest, StoredTableThatIsNotWholeNumbersIsIgnoredAsAWhole)
         CountingDefaults store;
         store.set(NameMaskNumbering::numbersKey, stored);
         std::vector<std::function<void()>> saves;
-        NameMaskNumbering numbering(store, [&](std::chrono::milliseconds, std::function<void()> task) {
-            saves.push_back(std::move(task));
-        });
+        NameMaskNumbering numbering(
+            store, [&](std::chrono::milliseconds, std::function<void()> task) { saves.push_back(std::move(task)); });
         EXPECT_EQ(numbering.withMasker([](NameMasker& masker) { return masker.label(MaskKind::campaign, "Brand"); }),
                   "Campaign 1");
         ASSERT_EQ(saves.size(), 1u);
@@ -151,9 +150,8 @@ TEST_F(NameMaskNumberingTest, StoredTableThatIsNotWholeNumbersIsIgnoredAsAWhole)
 TEST_F(NameMaskNumberingTest, FailedWriteIsNotReported) {
     FailingDefaults failing;
     std::vector<std::function<void()>> saves;
-    NameMaskNumbering numbering(failing, [&](std::chrono::milliseconds, std::function<void()> task) {
-        saves.push_back(std::move(task));
-    });
+    NameMaskNumbering numbering(
+        failing, [&](std::chrono::milliseconds, std::function<void()> task) { saves.push_back(std::move(task)); });
     numbering.registerKeys(MaskKind::app, {"1"});
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_NO_THROW(saves.front()());

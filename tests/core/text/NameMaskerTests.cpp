@@ -1,11 +1,11 @@
+#include "ZentorCore/text/NameMasker.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/text/NameMasker.h"
 
 using namespace zentor;
 
@@ -61,7 +61,12 @@ TEST(NameMasker, WorkedSequenceFromAFreshMasker) {
         {Call::label, MaskKind::app, "987", "Photo Studio", "App A", {{"Photo Studio", "App A"}}},
         {Call::idLabel, MaskKind::app, "987", std::nullopt, "ID A", std::nullopt},
         {Call::label, MaskKind::adGroup, "7", "Ox", "Ad Group 1", std::nullopt},
-        {Call::bundleLabel, MaskKind::bundle, " com.acme.Photo ", std::nullopt, "com.example.a", {{"com.acme.Photo", "com.example.a"}}},
+        {Call::bundleLabel,
+         MaskKind::bundle,
+         " com.acme.Photo ",
+         std::nullopt,
+         "com.example.a",
+         {{"com.acme.Photo", "com.example.a"}}},
         {Call::scrub, MaskKind::campaign, "Brand and summer sale us beat Photo Studio", std::nullopt,
          "Campaign 2 and Campaign 1 beat App A", std::nullopt},
     };
@@ -109,34 +114,49 @@ TEST(NameMasker, ScrubReplacesEachNameOnceInOneLeftToRightPass) {
         // A known name inside an inserted label must not be replaced again.
         {"short name inside an inserted label",
          {{MaskKind::campaign, "1", "Summer Sale"}, {MaskKind::keyword, "camp", "camp"}},
-         "Summer Sale camp", "Campaign 1 Keyword 1"},
+         "Summer Sale camp",
+         "Campaign 1 Keyword 1"},
         {"name equal to a word of a label",
          {{MaskKind::campaign, "1", "Brand"}, {MaskKind::adGroup, "2", "Campaign"}},
-         "Brand vs campaign", "Campaign 1 vs Ad Group 1"},
+         "Brand vs campaign",
+         "Campaign 1 vs Ad Group 1"},
         {"longer name wins where both start",
          {{MaskKind::campaign, "1", "Brand"}, {MaskKind::campaign, "2", "Brand Studio"}},
-         "Brand Studio and Brand", "Campaign 2 and Campaign 1"},
+         "Brand Studio and Brand",
+         "Campaign 2 and Campaign 1"},
         {"leftmost match wins over a longer one starting later",
          {{MaskKind::campaign, "1", "Summer Sale"}, {MaskKind::campaign, "2", "Big Summer"}},
-         "Big Summer Sale", "Campaign 2 Sale"},
+         "Big Summer Sale",
+         "Campaign 2 Sale"},
         {"substring of a longer word", {{MaskKind::campaign, "1", "Brand"}}, "Branding", "Campaign 1ing"},
-        {"letter case ignored, every occurrence", {{MaskKind::keyword, "photo", "Photo"}},
-         "PHOTO, photo and pHoTo", "Keyword 1, Keyword 1 and Keyword 1"},
+        {"letter case ignored, every occurrence",
+         {{MaskKind::keyword, "photo", "Photo"}},
+         "PHOTO, photo and pHoTo",
+         "Keyword 1, Keyword 1 and Keyword 1"},
         {"two characters are never scrubbed", {{MaskKind::adGroup, "7", "Ox"}}, "Ox and box", "Ox and box"},
-        {"name trimmed before it is remembered", {{MaskKind::app, "1", "  Photo Studio\t"}},
-         "Try Photo Studio now", "Try App A now"},
+        {"name trimmed before it is remembered",
+         {{MaskKind::app, "1", "  Photo Studio\t"}},
+         "Try Photo Studio now",
+         "Try App A now"},
         {"empty text", {{MaskKind::campaign, "1", "Brand"}}, "", ""},
         {"no known names", {{MaskKind::campaign, "1", "Ox"}}, "Brand and Ox", "Brand and Ox"},
         {"full case folding", {{MaskKind::campaign, "1", "Straße"}}, "STRASSE sale", "Campaign 1 sale"},
-        {"composed and decomposed accents meet", {{MaskKind::campaign, "1", "Café Noir"}},
-         "cafe\xCC\x81 noir!", "Campaign 1!"},
-        {"never ends inside a character", {{MaskKind::campaign, "1", "Cafe"}},
-         "Cafe\xCC\x81 and Cafe", "Cafe\xCC\x81 and Campaign 1"},
-        {"text around non-ASCII names is kept", {{MaskKind::keyword, "über", "Über App"}},
-         "Das ist ÜBER APP – gut", "Das ist Keyword 1 – gut"},
+        {"composed and decomposed accents meet",
+         {{MaskKind::campaign, "1", "Café Noir"}},
+         "cafe\xCC\x81 noir!",
+         "Campaign 1!"},
+        {"never ends inside a character",
+         {{MaskKind::campaign, "1", "Cafe"}},
+         "Cafe\xCC\x81 and Cafe",
+         "Cafe\xCC\x81 and Campaign 1"},
+        {"text around non-ASCII names is kept",
+         {{MaskKind::keyword, "über", "Über App"}},
+         "Das ist ÜBER APP – gut",
+         "Das ist Keyword 1 – gut"},
         {"a later label of the same name replaces the earlier one",
          {{MaskKind::campaign, "1", "Brand"}, {MaskKind::searchTerm, "brand", "Brand"}},
-         "Brand", "Search Term 1"},
+         "Brand",
+         "Search Term 1"},
     };
     for (const MaskScrubCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,8 +243,8 @@ TEST(NameMasker, NumbersSurviveARoundTripThroughTheTable) {
 
 TEST(NameMasker, LettersAreBijectiveBase26) {
     const std::vector<std::pair<std::int64_t, std::string>> cases = {
-        {-3, "A"}, {0, "A"}, {1, "A"}, {2, "B"}, {26, "Z"}, {27, "AA"}, {28, "AB"},
-        {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"},
+        {-3, "A"},  {0, "A"},   {1, "A"},   {2, "B"},    {26, "Z"},    {27, "AA"},
+        {28, "AB"}, {52, "AZ"}, {53, "BA"}, {702, "ZZ"}, {703, "AAA"},
     };
     for (const auto& [n, expected] : cases) {
         SCOPED_TRACE(n);
@@ -239,11 +259,16 @@ TEST(NameMasker, KindsTitlesAndNumberForms) {
         std::string titleOf28;
     };
     const std::vector<KindCase> cases = {
-        {MaskKind::campaign, "campaign", "Campaign 28"},     {MaskKind::adGroup, "adGroup", "Ad Group 28"},
-        {MaskKind::keyword, "keyword", "Keyword 28"},        {MaskKind::searchTerm, "searchTerm", "Search Term 28"},
-        {MaskKind::app, "app", "App AB"},                    {MaskKind::competitor, "competitor", "Competitor AB"},
-        {MaskKind::account, "account", "Account 28"},        {MaskKind::project, "project", "Project 28"},
-        {MaskKind::rcApp, "rcApp", "RC App AB"},             {MaskKind::bundle, "bundle", "Bundle AB"},
+        {MaskKind::campaign, "campaign", "Campaign 28"},
+        {MaskKind::adGroup, "adGroup", "Ad Group 28"},
+        {MaskKind::keyword, "keyword", "Keyword 28"},
+        {MaskKind::searchTerm, "searchTerm", "Search Term 28"},
+        {MaskKind::app, "app", "App AB"},
+        {MaskKind::competitor, "competitor", "Competitor AB"},
+        {MaskKind::account, "account", "Account 28"},
+        {MaskKind::project, "project", "Project 28"},
+        {MaskKind::rcApp, "rcApp", "RC App AB"},
+        {MaskKind::bundle, "bundle", "Bundle AB"},
     };
     ASSERT_EQ(cases.size(), allMaskKinds.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {

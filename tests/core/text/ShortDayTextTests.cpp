@@ -1,8 +1,8 @@
+#include "ZentorCore/text/ShortDayText.h"
+
 #include <gtest/gtest.h>
 
 #include <utility>
-
-#include "ZentorCore/text/ShortDayText.h"
 
 using namespace zentor;
 

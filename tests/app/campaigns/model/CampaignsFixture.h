@@ -1,5 +1,13 @@
 #pragma once
 
+#include <QCoreApplication>
+
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "ZentorCore/platform/UserDefaults.h"
+#include "app/campaigns/model/FakeDrillLoader.h"
+#include "app/support/QtWait.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,14 +16,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QCoreApplication>
-
-#include "Zentor/campaigns/model/CampaignsModel.h"
-#include "ZentorCore/platform/UserDefaults.h"
-#include "app/campaigns/model/FakeDrillLoader.h"
-#include "app/support/QtWait.h"
-#include "support/TempDir.h"
 
 namespace zentor::test {
 

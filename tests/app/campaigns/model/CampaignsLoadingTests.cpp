@@ -1,18 +1,17 @@
+#include <QThread>
+
+#include "ZentorCore/platform/Error.h"
+#include "app/campaigns/model/CampaignsFixture.h"
+#include "support/AlternateSignalStack.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
-
-#include <QThread>
-
-#include "app/campaigns/model/CampaignsFixture.h"
-#include "ZentorCore/platform/Error.h"
-#include "support/AlternateSignalStack.h"
 
 namespace zentor::test {
 namespace {
 
 using CampaignsLoadingTest = CampaignsFixture;
-
 
 TEST_F(CampaignsLoadingTest, TwoPhaseLoadShowsTheSkeletonThenTheChildrenAndSavesOnce) {
     bool done = false;
@@ -139,10 +138,10 @@ TEST_F(CampaignsLoadingTest, RefreshOfAnotherRangeTriesTheCacheFirstThenCancels)
     refreshToOverview();
     // The cache holds the new range: it is shown and the running load is given up.
     DrillCacheKey thirty(77, adamId, "2026-02-08", "2026-03-09");
-    cache().save(DrillCacheEntry(clock.now() - std::chrono::hours(1),
-                                 DayRange(*Days::parse("2026-02-08"), *Days::parse("2026-03-09")),
-                                 {loadedNode(summer)}, {}),
-                 thirty);
+    cache().save(
+        DrillCacheEntry(clock.now() - std::chrono::hours(1),
+                        DayRange(*Days::parse("2026-02-08"), *Days::parse("2026-03-09")), {loadedNode(summer)}, {}),
+        thirty);
     model().setRangeSpec(ReportRangeSpec{ReportPreset::last30, {}, {}});
     bool done = false;
     model().refresh(false, false, [&] { done = true; });
@@ -205,7 +204,8 @@ TEST_F(CampaignsLoadingTest, ARestoredTreeLoadsChildrenBehindOneOverview) {
     bareSpring.adGroups.clear();
     bareSpring.childrenLoaded = false;
     const TimePoint savedAt = clock.now() - std::chrono::hours(48);
-    cache().save(DrillCacheEntry(savedAt, range(), {loadedNode(summer), bare, bareSpring}, {"old warning"}), cacheKey());
+    cache().save(DrillCacheEntry(savedAt, range(), {loadedNode(summer), bare, bareSpring}, {"old warning"}),
+                 cacheKey());
 
     bool found = false;
     model().restoreFromCache(lastSevenDays(), [&](bool f) { found = f; });

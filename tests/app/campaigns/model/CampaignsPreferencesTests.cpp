@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
-#include <nlohmann/json.hpp>
-
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "ZentorCore/drill/ColumnLayout.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "app/support/QtWait.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
 
 namespace zentor {
 namespace {
@@ -72,7 +71,8 @@ TEST(CampaignsPreferencesTest, SettingTheRangeStoresItOnlyWhenItChanges) {
 
     model.setRangeSpec(ReportRangeSpec{ReportPreset::last30, {}, {}});
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(nlohmann::json::parse(text(*defaults, CampaignsModel::rangeSpecKey)), nlohmann::json({{"preset", "last30"}}))
+    EXPECT_EQ(nlohmann::json::parse(text(*defaults, CampaignsModel::rangeSpecKey)),
+              nlohmann::json({{"preset", "last30"}}))
         << "a preset range has no custom days";
 
     model.setRangeSpec(ReportRangeSpec{ReportPreset::custom, "2026-01-02", "2026-01-09"});

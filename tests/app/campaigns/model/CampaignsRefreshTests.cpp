@@ -1,12 +1,12 @@
+#include <QThreadPool>
+
+#include "ZentorCore/platform/Error.h"
+#include "app/campaigns/model/CampaignsFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
 #include <mutex>
-
-#include <QThreadPool>
-
-#include "app/campaigns/model/CampaignsFixture.h"
-#include "ZentorCore/platform/Error.h"
 
 namespace zentor::test {
 namespace {
@@ -47,7 +47,6 @@ private:
     std::set<std::string> opened_;
     bool all_ = false;
 };
-
 
 TEST_F(CampaignsRefreshTest, ShownDataStayWithoutForceAndNeitherCacheNorAppleIsRead) {
     fullLoad({summer});

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <atomic>
-
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 #include "ZentorCore/revenuecat/RevenueCatKeywordCache.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/model/FakeRevenueCatConnection.h"
 #include "app/support/AppFakes.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace zentor::test {
 namespace {
@@ -25,7 +25,9 @@ public:
 
     void useRevenueModel() { model_ = makeRevenueModel(); }
 
-    bool settled() { return !model().revenueLoading(false) && model().rcState().kind != CampaignsModel::RCState::Kind::loading; }
+    bool settled() {
+        return !model().revenueLoading(false) && model().rcState().kind != CampaignsModel::RCState::Kind::loading;
+    }
 
     std::shared_ptr<FakeRevenueCatConnection> revenueCat = std::make_shared<FakeRevenueCatConnection>();
     std::optional<std::string> bundleId = "com.example.app";
@@ -129,8 +131,9 @@ TEST_F(CampaignsRevenueTest, StatesAndTextsOfEachOutcome) {
                                          std::nullopt),
          true, "RevenueCat could not be read", "true|failed"},
         {"attribution not set up", true, RevenueCatChoice::automatic(), "com.example.app",
-         std::make_exception_ptr(RevenueCatError::attributionNotSetUp()), CampaignsModel::RCState::of(Kind::attributionNotSetUp),
-         true, "Apple Ads is not connected in RevenueCat", "true|notsetup"},
+         std::make_exception_ptr(RevenueCatError::attributionNotSetUp()),
+         CampaignsModel::RCState::of(Kind::attributionNotSetUp), true, "Apple Ads is not connected in RevenueCat",
+         "true|notsetup"},
         {"another error", true, RevenueCatChoice::automatic(), "com.example.app",
          std::make_exception_ptr(Error("boom")), CampaignsModel::RCState::failed("Something went wrong.", "details"),
          true, "RevenueCat could not be read", "true|failed"},
@@ -281,7 +284,7 @@ TEST_F(CampaignsRevenueTest, ADiskEntryReadWithMoreSplitAdGroupsIsReused) {
     ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
     // On disk: the campaign's rows read with one split ad group the campaign does not have.
     RevenueCatKeywordCache{dir.path()}.save({}, {"Elsewhere"}, adamId, "2026-03-03", "2026-03-09", "Summer Sale",
-                                              clock.now());
+                                            clock.now());
     bool done = false;
     model().loadKeywordRevenue(1, [&] { done = true; });
     ASSERT_TRUE(waitFor([&] { return done; })) << "more split ad groups than needed: reused";

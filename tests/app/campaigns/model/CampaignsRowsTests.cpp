@@ -1,16 +1,15 @@
+#include "Zentor/foundation/NameMask.h"
+#include "ZentorCore/text/NameMasker.h"
+#include "app/campaigns/model/CampaignsFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <tuple>
-
-#include "Zentor/foundation/NameMask.h"
-#include "app/campaigns/model/CampaignsFixture.h"
-#include "ZentorCore/text/NameMasker.h"
 
 namespace zentor::test {
 namespace {
 
 using CampaignsRowsTest = CampaignsFixture;
-
 
 TEST_F(CampaignsRowsTest, WithoutAResultEverythingIsEmpty) {
     EXPECT_TRUE(model().campaignRows("").empty());
@@ -75,8 +74,11 @@ TEST_F(CampaignsRowsTest, HideNamesNumbersTheKeywordsOfEachShownTreeByIdOrder) {
 
     // A reload brings keywords listed against their id order, two of them paused.
     CampaignNode node = loadedNode(summer);
-    for (auto [id, text, status] : std::vector<std::tuple<std::int64_t, std::string, std::string>>{
-             {300, "zeta", "ACTIVE"}, {200, "alpha", "ACTIVE"}, {160, "paused z", "PAUSED"}, {150, "paused a", "PAUSED"}}) {
+    for (auto [id, text, status] :
+         std::vector<std::tuple<std::int64_t, std::string, std::string>>{{300, "zeta", "ACTIVE"},
+                                                                         {200, "alpha", "ACTIVE"},
+                                                                         {160, "paused z", "PAUSED"},
+                                                                         {150, "paused a", "PAUSED"}}) {
         KeywordNode keyword;
         keyword.id = id;
         keyword.text = text;

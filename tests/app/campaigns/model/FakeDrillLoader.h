@@ -1,15 +1,15 @@
 #pragma once
 
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/DrillLoader.h"
+#include "app/support/QtWait.h"
+
 #include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "Zentor/campaigns/model/CampaignsModel.h"
-#include "Zentor/campaigns/model/DrillLoader.h"
-#include "app/support/QtWait.h"
 
 namespace zentor::test {
 

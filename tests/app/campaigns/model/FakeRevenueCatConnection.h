@@ -1,17 +1,17 @@
 #pragma once
 
+#include <QCoreApplication>
+
+#include "Zentor/revenuecat/model/RevenueCatConnection.h"
+#include "ZentorCore/platform/Decimal.h"
+#include "app/support/AppFakes.h"
+
 #include <atomic>
 #include <exception>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <QCoreApplication>
-
-#include "Zentor/revenuecat/model/RevenueCatConnection.h"
-#include "ZentorCore/platform/Decimal.h"
-#include "app/support/AppFakes.h"
 
 namespace zentor::test {
 
@@ -65,8 +65,8 @@ public:
         return answer;
     }
     std::map<RevenueCatKeywordKey, AttributedMetrics> campaignKeywords(const RevenueCatTarget&,
-                                                                       const std::string& campaign,
-                                                                       const std::string&, const std::string&,
+                                                                       const std::string& campaign, const std::string&,
+                                                                       const std::string&,
                                                                        const std::vector<std::string>&,
                                                                        std::stop_token) override {
         ++keywordCalls;

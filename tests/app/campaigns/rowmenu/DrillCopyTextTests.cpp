@@ -1,12 +1,12 @@
+#include "Zentor/campaigns/DrillCopyText.h"
+#include "ZentorCore/drill/CountryFormat.h"
+#include "ZentorCore/drill/MetricFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-
-#include "Zentor/campaigns/DrillCopyText.h"
-#include "ZentorCore/platform/MoneyFormat.h"
-#include "ZentorCore/drill/CountryFormat.h"
-#include "ZentorCore/drill/MetricFormat.h"
 
 namespace zentor {
 namespace {

@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -12,17 +5,24 @@
 #include "Zentor/campaigns/DrillRowCreateItems.h"
 #include "Zentor/campaigns/DrillRowMenu.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
-#include "ZentorCore/platform/MoneyFormat.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/drill/MetricFormat.h"
-#include "tests/app/session/SessionFixture.h"
+#include "ZentorCore/platform/MoneyFormat.h"
 #include "tests/app/notes/LoadedNotes.h"
+#include "tests/app/session/SessionFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 namespace {
 
 DrillRow menuKeywordRow(std::int64_t id, std::string name, std::optional<Money> bid = Money{"1.50", "USD"},
-                    bool inherited = false) {
+                        bool inherited = false) {
     DrillRow row;
     row.id = "k" + std::to_string(id);
     row.level = DrillRow::Level::keyword;
@@ -106,7 +106,8 @@ protected:
 
 TEST_F(DrillRowMenuTest, ThreeKeywordRowsDisableSingleRowItemsAndActOnAllForBidsAndCopy) {
     rankFourCountries();
-    const std::vector<DrillRow> rows = {menuKeywordRow(1, "run shoes"), menuKeywordRow(2, "boots"), menuKeywordRow(3, "socks")};
+    const std::vector<DrillRow> rows = {menuKeywordRow(1, "run shoes"), menuKeywordRow(2, "boots"),
+                                        menuKeywordRow(3, "socks")};
     const auto items = menu(TableKind::keywords(true), rows, true);
     EXPECT_EQ(menuTitles(items),
               (std::vector<std::string>{"Open", "Show in Rank", "Daily Rank\u2026", "Raise Bid for 2 Keywords\u2026",
@@ -197,12 +198,13 @@ TEST_F(DrillRowMenuTest, OneKeywordActsOnItsRealName) {
 
 TEST_F(DrillRowMenuTest, CampaignTablesOfferCreateEntriesAndSkipTheFirstDividerWithoutOpen) {
     const std::vector<DrillRow> rows = {menuCampaignRow(100, "Brand")};
-    EXPECT_EQ(menuTitles(menu(TableKind::campaigns(), rows)),
-              (std::vector<std::string>{"New Ad Group\u2026", "Add Negative Keywords\u2026", "Copy", "—",
-                                        "Add Note\u2026"}));
+    EXPECT_EQ(
+        menuTitles(menu(TableKind::campaigns(), rows)),
+        (std::vector<std::string>{"New Ad Group\u2026", "Add Negative Keywords\u2026", "Copy", "—", "Add Note\u2026"}));
     const auto withOpen = menu(TableKind::campaigns(), rows, true);
-    EXPECT_EQ(menuTitles(withOpen), (std::vector<std::string>{"Open", "New Ad Group\u2026", "Add Negative Keywords\u2026",
-                                                          "—", "Copy", "—", "Add Note\u2026"}));
+    EXPECT_EQ(menuTitles(withOpen),
+              (std::vector<std::string>{"Open", "New Ad Group\u2026", "Add Negative Keywords\u2026", "—", "Copy", "—",
+                                        "Add Note\u2026"}));
 
     findItem(withOpen, "newAdGroup")->trigger();
     ASSERT_TRUE(session().createRequest());
@@ -218,8 +220,8 @@ TEST_F(DrillRowMenuTest, CampaignTablesOfferCreateEntriesAndSkipTheFirstDividerW
 TEST_F(DrillRowMenuTest, AdGroupRowsCreateInsideTheirCampaign) {
     // Without a loaded drill-down the holding campaign is not known.
     const auto items = menu(TableKind::adGroups(), {menuAdGroupRow(200, "Group")});
-    EXPECT_EQ(menuTitles(items), (std::vector<std::string>{"Add Keywords\u2026", "Add Negative Keywords\u2026", "Copy", "—",
-                                                       "Add Note\u2026"}));
+    EXPECT_EQ(menuTitles(items), (std::vector<std::string>{"Add Keywords\u2026", "Add Negative Keywords\u2026", "Copy",
+                                                           "—", "Add Note\u2026"}));
     findItem(items, "addNegativeKeywords")->trigger();
     ASSERT_TRUE(session().createRequest());
     EXPECT_EQ(session().createRequest()->kind, CreateKind::negatives);
@@ -260,10 +262,15 @@ TEST_F(DrillRowMenuTest, RowWithHeadersKeepsEveryCellWithDashesAndInheritedBids)
     const std::string bid = formatMoney("1.50", "USD");
     EXPECT_EQ(findItem(items, "copyRowWithHeaders")->copied,
               "Name\tSpend\tCPI\tBid\tMatch\n"
-              "run shoes\t" + spend + "\t\u2013\t" + bid + "*\tExact\n"
-              "boots\t" + spend + "\t\u2013\t\u2013\tExact");
-    EXPECT_EQ(findItem(items, "copyRow")->copied, "run shoes\t" + spend + "\t\u2013\t" + bid + "*\tExact\n"
-                                              "boots\t" + spend + "\t\u2013\t\u2013\tExact");
+              "run shoes\t" +
+                  spend + "\t\u2013\t" + bid +
+                  "*\tExact\n"
+                  "boots\t" +
+                  spend + "\t\u2013\t\u2013\tExact");
+    EXPECT_EQ(findItem(items, "copyRow")->copied, "run shoes\t" + spend + "\t\u2013\t" + bid +
+                                                      "*\tExact\n"
+                                                      "boots\t" +
+                                                      spend + "\t\u2013\t\u2013\tExact");
 }
 
 TEST_F(DrillRowMenuTest, CopyItemsByTableKind) {
@@ -280,8 +287,8 @@ TEST_F(DrillRowMenuTest, CopyItemsByTableKind) {
         SCOPED_TRACE(c.kind.pluralNoun());
         EXPECT_EQ(menuTitles(DrillRowMenu::copyItems(c.kind, mask, {menuCampaignRow(1, "A")}, {}, {"Name"})), c.titles);
     }
-    const auto countries =
-        DrillRowMenu::copyItems(TableKind::campaigns(), mask, {menuCampaignRow(1, "A"), menuAdGroupRow(2, "B")}, {}, {"Name"});
+    const auto countries = DrillRowMenu::copyItems(TableKind::campaigns(), mask,
+                                                   {menuCampaignRow(1, "A"), menuAdGroupRow(2, "B")}, {}, {"Name"});
     // The row without countries adds no line.
     EXPECT_EQ(findItem(countries, "copyCountry")->copied.find('\n'), std::string::npos);
     EXPECT_FALSE(findItem(countries, "copyCountry")->copied.empty());
@@ -310,8 +317,8 @@ TEST_F(DrillRowMenuTest, HiddenNamesCopyLabelsButRealMatchTypesAndBids) {
 
 TEST_F(DrillRowMenuTest, TheShownMenuNamesItsActionsAndFollowsTheNotesFile) {
     const DrillRow row = menuCampaignRow(100, "Brand");
-    auto* view = DrillRowMenuView::create(context(TableKind::campaigns()), {row}, {DrillColumn::status},
-                                          {"Name", "Status"});
+    auto* view =
+        DrillRowMenuView::create(context(TableKind::campaigns()), {row}, {DrillColumn::status}, {"Name", "Status"});
     ASSERT_NE(view, nullptr);
     std::unique_ptr<QMenu> owner(view);
     EXPECT_NE(view->findChild<QAction*>("addNote"), nullptr);

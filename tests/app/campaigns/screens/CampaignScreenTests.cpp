@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +10,8 @@
 #include "Zentor/campaigns/PlaceholderRows.h"
 #include "Zentor/campaigns/ScreenHeader.h"
 #include "tests/app/campaigns/screens/FilterBarFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -59,10 +59,10 @@ TEST_F(CampaignScreenTest, HeaderShowsTheCampaignsOwnTotalsUnlessNarrowed) {
         std::int64_t installs;
     };
     const std::vector<Case> cases{
-        {"  ", StatusFilter::running, false, 5},   // spaces alone do not narrow
-        {"", StatusFilter::all, false, 5},         // All widens, it does not narrow
-        {"Group", StatusFilter::running, true, 0}, // a search sums the rows shown
-        {"", StatusFilter::paused, true, 0},       // so does a status other than the default
+        {"  ", StatusFilter::running, false, 5},    // spaces alone do not narrow
+        {"", StatusFilter::all, false, 5},          // All widens, it does not narrow
+        {"Group", StatusFilter::running, true, 0},  // a search sums the rows shown
+        {"", StatusFilter::paused, true, 0},        // so does a status other than the default
     };
     for (const Case& c : cases) {
         session().setCampaignSearch(c.search);

@@ -1,8 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
-#include <QHeaderView>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -12,10 +10,10 @@
 
 #include "Zentor/campaigns/BoldCard.h"
 #include "Zentor/campaigns/CampaignListScreen.h"
-#include "Zentor/campaigns/LookTotalsView.h"
 #include "Zentor/campaigns/CampaignScreen.h"
 #include "Zentor/campaigns/CampaignsView.h"
 #include "Zentor/campaigns/DrillTable.h"
+#include "Zentor/campaigns/LookTotalsView.h"
 #include "Zentor/campaigns/RCErrorBanner.h"
 #include "Zentor/campaigns/RevenueCatNote.h"
 #include "Zentor/campaigns/RevenueCatStrip.h"
@@ -28,6 +26,8 @@
 #include "app/revenuecat/RevenueCatModelFixture.h"
 #include "app/support/GrabOutput.h"
 #include "tests/app/campaigns/screens/FilterBarFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -213,15 +213,15 @@ TEST_F(CampaignListBannersTest, EachRevenueCatStateHasItsBannerAboveOrBelowTheLi
         std::function<void(FakeRevenueCatConnection&)> setUp;
         Kind kind;
         bool choice, setup, failed;
-        QString note;          // empty: no note line
+        QString note;  // empty: no note line
         bool reminder = false;
     };
     const std::vector<Case> cases{
         {"ready", [](FakeRevenueCatConnection&) {}, Kind::ready, false, false, false, "RevenueCat: first note"},
         {"ready without Apple Ads installs", [](FakeRevenueCatConnection& c) { c.answer.byCampaign.clear(); },
          Kind::ready, false, false, false, "RevenueCat: first note", true},
-        {"ready without a note", [](FakeRevenueCatConnection& c) { c.answer.notes.clear(); }, Kind::ready, false,
-         false, false, ""},
+        {"ready without a note", [](FakeRevenueCatConnection& c) { c.answer.notes.clear(); }, Kind::ready, false, false,
+         false, ""},
         {"two apps fit", [](FakeRevenueCatConnection& c) { c.addTwin(); }, Kind::needsChoice, true, false, false, ""},
         {"attribution not set up",
          [](FakeRevenueCatConnection& c) {

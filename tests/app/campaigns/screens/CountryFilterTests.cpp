@@ -1,11 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <memory>
-#include <set>
-#include <string>
-#include <vector>
-
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -16,6 +8,14 @@
 #include "Zentor/campaigns/CountryFilterButton.h"
 #include "ZentorCore/drill/CountryFilterMenu.h"
 #include "app/campaigns/model/CampaignsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 namespace {
@@ -44,11 +44,11 @@ TEST(CountryFilterMenuTest, SearchKeepsNamesAndCodesThatHoldTheText) {
     const std::vector<Case> cases{
         {"", thirteen},
         {"   ", thirteen},
-        {"ch", {"CH"}},                 // by code only: no name holds it
-        {"UNITED", {"US", "GB"}},       // any case
-        {"United ", {"US", "GB"}},      // the space as typed
+        {"ch", {"CH"}},             // by code only: no name holds it
+        {"UNITED", {"US", "GB"}},   // any case
+        {"United ", {"US", "GB"}},  // the space as typed
         {"spain", {"ES"}},
-        {"spain ", {}},                 // a trailing space the name lacks
+        {"spain ", {}},  // a trailing space the name lacks
         {" spain", {}},
         {"zz", {}},
     };
@@ -66,8 +66,9 @@ protected:
         std::vector<Campaign> campaigns;
         for (std::size_t i = 0; i < codes.size(); i += 3) {
             Campaign campaign = apiCampaign(static_cast<std::int64_t>(i + 1), "C" + std::to_string(i));
-            campaign.targetCountries = Codes(codes.begin() + static_cast<std::ptrdiff_t>(i),
-                                             codes.begin() + static_cast<std::ptrdiff_t>(std::min(i + 3, codes.size())));
+            campaign.targetCountries =
+                Codes(codes.begin() + static_cast<std::ptrdiff_t>(i),
+                      codes.begin() + static_cast<std::ptrdiff_t>(std::min(i + 3, codes.size())));
             campaigns.push_back(campaign);
         }
         // A shown range loads again only when forced.
@@ -88,7 +89,8 @@ protected:
 
     Codes shownCodes() const {
         Codes codes;
-        for (QCheckBox* box : button_->countryBoxes()) codes.push_back(box->property("countryCode").toString().toStdString());
+        for (QCheckBox* box : button_->countryBoxes())
+            codes.push_back(box->property("countryCode").toString().toStdString());
         return codes;
     }
 

@@ -1,19 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
-#include <functional>
-
 #include <QAction>
 #include <QApplication>
-#include <QLocale>
 #include <QDateEdit>
-#include <QFocusEvent>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -26,18 +18,31 @@
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/support/AppFakes.h"
 
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace zentor::test {
 namespace {
 
 TimePoint day(const char* text) { return *Days::parse(text); }
 
 TEST(DateRangeMenuTest, TwelvePresetsInOrderWithTheActiveOneChecked) {
-    const std::vector<std::string> titles{"Today",        "Yesterday",
-                                          "Last 7 days",  "Last 14 days",
-                                          "Last 30 days", "Last 90 days",
-                                          "Last full week (Mon-Sun)", "Last 4 full weeks",
-                                          "Last 12 full weeks",       "This month",
-                                          "Last month",   "Last 3 months"};
+    const std::vector<std::string> titles{"Today",
+                                          "Yesterday",
+                                          "Last 7 days",
+                                          "Last 14 days",
+                                          "Last 30 days",
+                                          "Last 90 days",
+                                          "Last full week (Mon-Sun)",
+                                          "Last 4 full weeks",
+                                          "Last 12 full weeks",
+                                          "This month",
+                                          "Last month",
+                                          "Last 3 months"};
     const auto items = DateRangeMenu::presets(ReportRangeSpec{ReportPreset::last14, {}, {}});
     ASSERT_EQ(items.size(), titles.size());
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -90,8 +95,9 @@ TEST(DateFieldFormatTest, TheYearIsWrittenInFourDigits) {
         EXPECT_TRUE(format.contains(QStringLiteral("yyyy"))) << name;
         // A date written that way reads back as the same date.
         const QDate day(2026, 3, 9);
-        EXPECT_EQ(QLocale(QString::fromLatin1(name)).toDate(QLocale(QString::fromLatin1(name)).toString(day, format), format),
-                  day)
+        EXPECT_EQ(
+            QLocale(QString::fromLatin1(name)).toDate(QLocale(QString::fromLatin1(name)).toString(day, format), format),
+            day)
             << name;
     }
 }
@@ -183,7 +189,8 @@ TEST_F(DateRangeButtonTest, ApplyClampsTheDaysItStores) {
          "2026-02-10"},
         {"400 days give 365 ending on the end", QDate(2025, 1, 1), QDate(2026, 2, 4), "2025-02-05", "2026-02-04",
          "2025-02-05 to 2026-02-04"},
-        {"a plain range", QDate(2026, 1, 5), QDate(2026, 1, 11), "2026-01-05", "2026-01-11", "2026-01-05 to 2026-01-11"},
+        {"a plain range", QDate(2026, 1, 5), QDate(2026, 1, 11), "2026-01-05", "2026-01-11",
+         "2026-01-05 to 2026-01-11"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,8 +257,10 @@ TEST_F(DateRangeButtonTest, ARefusedTypedDateIsNamedAndAppliesNothing) {
             TypedDateEdit* edit = button->fromEdit();
             typeInto(edit, c.typed);
             ASSERT_EQ(edit->typedText(), c.typed) << "the field keeps the text as typed";
-            if (byReturn) QTest::keyClick(edit, Qt::Key_Return);
-            else button->applyButton()->click();
+            if (byReturn)
+                QTest::keyClick(edit, Qt::Key_Return);
+            else
+                button->applyButton()->click();
             if (!c.refused) {
                 EXPECT_FALSE(button->customPopover()->isVisible());
                 EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::custom, "2026-02-14", "2026-03-09"}));
@@ -287,8 +296,10 @@ TEST_F(DateRangeButtonTest, TypingAMonthWithoutTheDayIsRefusedNotMovedToAnotherD
         QTest::keyClick(edit, Qt::Key_2);
         EXPECT_EQ(edit->typedText(), QStringLiteral("2/31/2026"));
         EXPECT_FALSE(edit->typedDate().isValid());
-        if (byReturn) QTest::keyClick(edit, Qt::Key_Return);
-        else button->applyButton()->click();
+        if (byReturn)
+            QTest::keyClick(edit, Qt::Key_Return);
+        else
+            button->applyButton()->click();
         EXPECT_TRUE(button->customPopover()->isVisible());
         EXPECT_TRUE(button->refusedNote()->isVisible());
         EXPECT_TRUE(button->refusedNote()->text().contains(QStringLiteral("2/31/2026")))

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -11,6 +9,8 @@
 #include "Zentor/campaigns/LoadingFilterBar.h"
 #include "Zentor/campaigns/PlaceholderRows.h"
 #include "tests/app/campaigns/screens/FilterBarFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::test {
 namespace {
@@ -28,15 +28,16 @@ TEST(EmptyRowsTextTest, TitleAndDescriptionByKindAndHiddenCount) {
         UnavailableText text;
     };
     const std::vector<Case> cases{
-        {TableKind::campaigns(), 0,
-         {"No campaigns", "tray", "This app has no campaigns in this ad account.", ""}},
+        {TableKind::campaigns(), 0, {"No campaigns", "tray", "This app has no campaigns in this ad account.", ""}},
         {TableKind::adGroups(), 0, {"No ad groups", "tray", "Nothing here in this period.", ""}},
         {TableKind::keywords(true), 0, {"No keywords", "tray", "Nothing here in this period.", ""}},
-        {TableKind::keywords(false), 5,
+        {TableKind::keywords(false),
+         5,
          {"No keywords match", "line.3.horizontal.decrease.circle",
           "5 keywords are hidden by the filters or the search.", "Reset filters"}},
         // The plural noun even for one.
-        {TableKind::campaigns(), 1,
+        {TableKind::campaigns(),
+         1,
          {"No campaigns match", "line.3.horizontal.decrease.circle",
           "1 campaigns are hidden by the filters or the search.", "Reset filters"}},
     };

@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-
 #include <QDir>
 #include <QFileDialog>
 #include <QSignalSpy>
@@ -10,6 +5,11 @@
 #include "Zentor/foundation/ExportFolder.h"
 #include "support/ScopedEnv.h"
 #include "tests/app/campaigns/screens/FilterBarFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
 
 namespace zentor::test {
 namespace {

@@ -1,20 +1,20 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include <QThreadPool>
 
 #include "Zentor/campaigns/FilterBar.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/AppSession.h"
-#include "ZentorCore/drill/CSVFile.h"
 #include "ZentorCore/bids/SharedBidHistory.h"
+#include "ZentorCore/drill/CSVFile.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/model/FakeRevenueCatConnection.h"
-#include "tests/app/session/SessionFixture.h"
 #include "app/support/TestPool.h"
+#include "tests/app/session/SessionFixture.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace zentor::test {
 

@@ -1,32 +1,31 @@
-#include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include <QAction>
 #include <QApplication>
-#include <QScopeGuard>
-#include <QLabel>
 #include <QButtonGroup>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QToolButton>
 
 #include "Zentor/campaigns/CountryFilterButton.h"
-#include "ZentorCore/drill/FilterBarMenu.h"
-#include "tests/app/campaigns/screens/FilterBarFixture.h"
 #include "Zentor/campaigns/DateRangeButton.h"
+#include "ZentorCore/drill/FilterBarMenu.h"
 #include "app/support/SymbolContrast.h"
+#include "tests/app/campaigns/screens/FilterBarFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <linux/fs.h>
+#include <sstream>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 namespace zentor::test {
 namespace {
@@ -63,10 +62,10 @@ std::vector<std::string> titles(const std::vector<FilterBarMenu::ColumnToggle>& 
 }
 
 TEST(FilterBarMenuTest, ColumnCataloguePerTable) {
-    const std::vector<std::string> campaigns{"Status", "Daily budget", "Countries", "Spend", "Installs", "CPI",
-                                             "Revenue", "Proceeds", "Apple & tax", "Net profit", "Profit", "Return",
-                                             "ROAS", "Net ROAS", "Trials", "Purchases", "Impressions", "Taps", "TTR",
-                                             "Avg CPT"};
+    const std::vector<std::string> campaigns{"Status",    "Daily budget", "Countries", "Spend",       "Installs",
+                                             "CPI",       "Revenue",      "Proceeds",  "Apple & tax", "Net profit",
+                                             "Profit",    "Return",       "ROAS",      "Net ROAS",    "Trials",
+                                             "Purchases", "Impressions",  "Taps",      "TTR",         "Avg CPT"};
     const ColumnAvailability all = ColumnAvailability::all();
     EXPECT_EQ(titles(FilterBarMenu::columnToggles(TableKind::campaigns(), std::nullopt, all, {})), campaigns);
 
@@ -86,12 +85,12 @@ TEST(FilterBarMenuTest, ColumnsWithoutDataSayWhyAndStayOff) {
     ColumnAvailability noRevenue = ColumnAvailability::all();
     noRevenue.revenue = noRevenue.proceeds = noRevenue.trials = noRevenue.purchases = false;
     const std::set<DrillColumn> chosen{DrillColumn::spend, DrillColumn::revenue};
-    const auto toggles = FilterBarMenu::columnToggles(TableKind::adGroups(), std::vector{DrillColumn::revenue,
-                                                      DrillColumn::spend}, noRevenue, chosen);
+    const auto toggles = FilterBarMenu::columnToggles(
+        TableKind::adGroups(), std::vector{DrillColumn::revenue, DrillColumn::spend}, noRevenue, chosen);
     // The saved order first, the others in catalogue order.
     ASSERT_GE(toggles.size(), 3u);
-    EXPECT_EQ(toggles[0], (FilterBarMenu::ColumnToggle{DrillColumn::revenue, "Revenue \u2014 Connect RevenueCat", false,
-                                                      false}));
+    EXPECT_EQ(toggles[0],
+              (FilterBarMenu::ColumnToggle{DrillColumn::revenue, "Revenue \u2014 Connect RevenueCat", false, false}));
     EXPECT_EQ(toggles[1], (FilterBarMenu::ColumnToggle{DrillColumn::spend, "Spend", true, true}));
     EXPECT_EQ(toggles[2], (FilterBarMenu::ColumnToggle{DrillColumn::status, "Status", false, true}));
 }
@@ -118,7 +117,8 @@ TEST(FilterBarMenuTest, RankSourceOnKeywordTablesWithRankOrShareChosenAndAvailab
         {"ad groups", TableKind::adGroups(), ColumnAvailability::all(), rankChosen, false},
         {"campaigns", TableKind::campaigns(), ColumnAvailability::all(), rankChosen, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(FilterBarMenu::showsRankSource(c.kind, c.availability, c.chosen), c.shows) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(FilterBarMenu::showsRankSource(c.kind, c.availability, c.chosen), c.shows) << c.name;
 }
 
 TEST(FilterBarMenuTest, TheDialogProposesTheNameWithoutItsSuffix) {
@@ -166,7 +166,8 @@ TEST_F(FilterBarTest, StatusMenuAndResetFilters) {
 
 TEST_F(FilterBarTest, SidePaddingFollowsTheLook) {
     makeBar(TableKind::campaigns(), "campaigns");
-    for (auto [look, side] : {std::pair{AppLook::calm, 20}, std::pair{AppLook::classic, 14}, std::pair{AppLook::bold, 20}}) {
+    for (auto [look, side] :
+         {std::pair{AppLook::calm, 20}, std::pair{AppLook::classic, 14}, std::pair{AppLook::bold, 20}}) {
         bar().setLook(look);
         const QMargins margins = bar().layout()->contentsMargins();
         EXPECT_EQ(margins.left(), side);
@@ -245,7 +246,8 @@ TEST_F(FilterBarTest, TheColumnsMenuSaysWhenAdGroupNamesRepeat) {
     bar().setTable({shared}, TableKind::adGroups(), "ad-groups");
     QMenu* menu = bar().columnsButton()->menu();
     emit menu->aboutToShow();
-    QAction* revenue = actionTitled(menu, QString::fromStdString(std::string("Revenue \u2014 ") + sharedAdGroupNameReason));
+    QAction* revenue =
+        actionTitled(menu, QString::fromStdString(std::string("Revenue \u2014 ") + sharedAdGroupNameReason));
     ASSERT_NE(revenue, nullptr);
     EXPECT_FALSE(revenue->isEnabled());
     EXPECT_EQ(actionTitled(menu, "Revenue \u2014 No RevenueCat data in this period"), nullptr);

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -10,6 +8,8 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/Symbols.h"
 #include "ZentorCore/platform/UserDefaults.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QLabel>
 #include <QLayout>
 #include <QToolButton>
@@ -11,6 +9,8 @@
 #include "Zentor/look/Symbols.h"
 #include "ZentorCore/text/NameMasker.h"
 #include "app/campaigns/model/CampaignsFixture.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
@@ -25,7 +25,8 @@ QStringList crumbTexts(const ScreenHeader& header) {
     const QList<QWidget*> children = header.findChildren<QWidget*>();
     for (QWidget* child : children) {
         if (child->objectName() == QStringLiteral("crumbLink")) {
-            texts << "link:" + static_cast<QToolButton*>(child)->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+            texts << "link:" +
+                         static_cast<QToolButton*>(child)->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
         } else if (child->objectName() == QStringLiteral("crumbNode")) {
             texts << "node:" + static_cast<QLabel*>(child)->text();
         }
@@ -57,8 +58,12 @@ TEST_F(ScreenHeaderTest, AdGroupScreenLinksItsCampaignAndTheLinksSetThePath) {
     model().open(DrillRoute::toCampaign(1));
     model().open(DrillRoute::toAdGroup(1, 10));
     ScreenHeader header(model());
-    header.setInput({{DrillRoute::toCampaign(1), DrillRoute::toAdGroup(1, 10)}, "Group 1", "CAMPAIGN_ON_HOLD",
-                     RowState::running, {}, false});
+    header.setInput({{DrillRoute::toCampaign(1), DrillRoute::toAdGroup(1, 10)},
+                     "Group 1",
+                     "CAMPAIGN_ON_HOLD",
+                     RowState::running,
+                     {},
+                     false});
     EXPECT_EQ(crumbTexts(header), (QStringList{"link:Campaigns", "link:Summer Sale", "node:Group 1"}));
     EXPECT_EQ(header.statusChip()->label(), "Campaign On Hold");
 
@@ -76,8 +81,12 @@ TEST_F(ScreenHeaderTest, BackRemovesTheLastRouteAndDoesNothingOnTheList) {
     model().open(DrillRoute::toCampaign(1));
     model().open(DrillRoute::toAdGroup(1, 10));
     ScreenHeader header(model());
-    header.setInput({{DrillRoute::toCampaign(1), DrillRoute::toAdGroup(1, 10)}, "Group 1", "ENABLED",
-                     RowState::running, {}, false});
+    header.setInput({{DrillRoute::toCampaign(1), DrillRoute::toAdGroup(1, 10)},
+                     "Group 1",
+                     "ENABLED",
+                     RowState::running,
+                     {},
+                     false});
     int changes = 0;
     QObject::connect(&model(), &CampaignsModel::navChanged, [&changes] { ++changes; });
     header.findChild<QToolButton*>(QStringLiteral("back"))->click();

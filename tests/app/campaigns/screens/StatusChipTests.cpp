@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QImage>
 #include <QPainter>
 
@@ -7,6 +5,8 @@
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/Symbols.h"
 #include "app/look/LookGrab.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
@@ -75,7 +75,8 @@ TEST(StatusChipTest, PaintFillsTheCapsuleWithoutAWidget) {
         QPainter painter(&image);
         StatusChip::paint(painter, QRect(0, 0, image.width(), image.height()), RowState::running, "Running", colors);
     }
-    EXPECT_TRUE(test::colorsNear(image.pixelColor(5, 15), QColor(0, 0, 255), 8)) << image.pixelColor(5, 15).name().toStdString();
+    EXPECT_TRUE(test::colorsNear(image.pixelColor(5, 15), QColor(0, 0, 255), 8))
+        << image.pixelColor(5, 15).name().toStdString();
     EXPECT_EQ(image.pixelColor(size.width() + 20, 15), QColor(Qt::white));
 }
 

@@ -1,19 +1,19 @@
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
 
 #include "Zentor/campaigns/LoadingValue.h"
+#include "Zentor/campaigns/LookTotalsView.h"
 #include "Zentor/campaigns/Tile.h"
 #include "Zentor/campaigns/TileGroup.h"
-#include "Zentor/campaigns/LookTotalsView.h"
 #include "Zentor/campaigns/TotalsHeader.h"
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/Symbols.h"
 #include "support/TotalsInputs.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
@@ -69,8 +69,9 @@ TEST(TileTest, PlaceholderKeepsTheValueRoomUnderALoadingIndicator) {
     EXPECT_EQ(shown.toolTip(), "Loading\u2026");
     EXPECT_GE(shown.sizeHint().width(), 96);
 
-    TotalsTile number{"spend", "Spend", "$20.00", "Money spent in this period", TotalsTile::Tone::bad,
-                      TotalsTile::Group::money, false};
+    TotalsTile number{
+        "spend", "Spend", "$20.00", "Money spent in this period", TotalsTile::Tone::bad, TotalsTile::Group::money,
+        false};
     Tile small(number, false);
     EXPECT_EQ(small.findChild<LoadingValue*>(), nullptr);
     EXPECT_EQ(small.findChild<QLabel*>(QStringLiteral("value"))->palette().color(QPalette::WindowText), lossRed());
@@ -179,8 +180,10 @@ TEST(TotalsHeaderTest, APaddedHeaderKeepsItsLooksRoomAndMeasuresInsideIt) {
         QMargins room;
     };
     const std::vector<Case> cases{
-        {AppLook::classic, true, {16, 10, 16, 10}}, {AppLook::calm, true, {20, 12, 20, 12}},
-        {AppLook::bold, true, {20, 12, 20, 12}},    {AppLook::bold, false, {}},
+        {AppLook::classic, true, {16, 10, 16, 10}},
+        {AppLook::calm, true, {20, 12, 20, 12}},
+        {AppLook::bold, true, {20, 12, 20, 12}},
+        {AppLook::bold, false, {}},
     };
     for (const Case& c : cases) {
         const std::string where = AppLooks::rawValue(c.look) + (c.padded ? " padded" : "");
@@ -191,8 +194,9 @@ TEST(TotalsHeaderTest, APaddedHeaderKeepsItsLooksRoomAndMeasuresInsideIt) {
         header.resize(1000, 300);
         header.show();
         QApplication::processEvents();
-        const QWidget* content =
-            c.look == AppLook::classic ? header.findChild<QWidget*>(QStringLiteral("classicTotals")) : header.findChild<LookTotalsView*>();
+        const QWidget* content = c.look == AppLook::classic
+                                     ? header.findChild<QWidget*>(QStringLiteral("classicTotals"))
+                                     : header.findChild<LookTotalsView*>();
         ASSERT_NE(content, nullptr) << where;
         EXPECT_EQ(content->geometry(), header.rect().marginsRemoved(c.room)) << where;
     }

@@ -1,13 +1,13 @@
+#include "Zentor/campaigns/DrillCell.h"
+#include "Zentor/campaigns/DrillColumnContext.h"
+#include "Zentor/campaigns/DrillNameCell.h"
+#include "support/ScopedICULocale.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "Zentor/campaigns/DrillCell.h"
-#include "Zentor/campaigns/DrillColumnContext.h"
-#include "Zentor/campaigns/DrillNameCell.h"
-#include "support/ScopedICULocale.h"
 
 namespace zentor {
 namespace {
@@ -69,11 +69,14 @@ TEST_F(DrillCellsTest, NumberTextsAndTheirHelp) {
          "$0.00", "Daily budget of the campaign"},
         {"no countries", DrillColumn::countries, [](DrillRow&) {}, dash, ""},
         {"flags and a code", DrillColumn::countries,
-         [](DrillRow& r) { r.countries = {"US", "gb", "XYZ"}; }, "\U0001F1FA\U0001F1F8 \U0001F1EC\U0001F1E7 XYZ",
-         "United Kingdom; United States; XYZ"},
+         [](DrillRow& r) {
+             r.countries = {"US", "gb", "XYZ"};
+         },
+         "\U0001F1FA\U0001F1F8 \U0001F1EC\U0001F1E7 XYZ", "United Kingdom; United States; XYZ"},
         {"installs", DrillColumn::installs, [](DrillRow& r) { r.metrics.installs = 12345; }, "12.3K",
          "Installs from taps: 12,345"},
-        {"impressions", DrillColumn::impressions, [](DrillRow& r) { r.metrics.impressions = 12345; }, "12.3K", "12,345"},
+        {"impressions", DrillColumn::impressions, [](DrillRow& r) { r.metrics.impressions = 12345; }, "12.3K",
+         "12,345"},
         {"taps", DrillColumn::taps, [](DrillRow& r) { r.metrics.taps = 12345; }, "12.3K", "12,345"},
         {"no installs", DrillColumn::cpi, [](DrillRow&) {}, dash, "Cost per install: spend divided by installs"},
         {"cpi", DrillColumn::cpi, [](DrillRow& r) { r.metrics.installs = 4; }, "$2.50",
@@ -90,7 +93,8 @@ TEST_F(DrillCellsTest, NumberTextsAndTheirHelp) {
          "7.5%", "Tap-through rate: taps divided by impressions"},
         {"trials", DrillColumn::trials, [](DrillRow& r) { r.attributed = rcNumbers("1", "1"); }, "4",
          "Trials started from this Apple Ads row (RevenueCat)"},
-        {"no trials", DrillColumn::trials, [](DrillRow&) {}, dash, "Trials started from this Apple Ads row (RevenueCat)"},
+        {"no trials", DrillColumn::trials, [](DrillRow&) {}, dash,
+         "Trials started from this Apple Ads row (RevenueCat)"},
         {"purchases", DrillColumn::purchases, [](DrillRow& r) { r.attributed = rcNumbers("1", "1"); }, "2",
          "Paid conversions (RevenueCat)"},
         {"apple cut", DrillColumn::appleCut, [](DrillRow& r) { r.attributed = rcNumbers("20", "14"); }, "$6.00",
@@ -105,8 +109,8 @@ TEST_F(DrillCellsTest, NumberTextsAndTheirHelp) {
         {"profit", DrillColumn::profit, [](DrillRow& r) { r.attributed = rcNumbers("15", "4"); }, "+$5.00",
          "Revenue minus spend"},
         {"no profit", DrillColumn::profit, [](DrillRow&) {}, dash, "Revenue minus spend"},
-        {"net profit", DrillColumn::netProfit, [](DrillRow& r) { r.attributed = rcNumbers("15", "4"); },
-         "\u2212$6.00", "What you keep (proceeds) minus spend. Before Apple's cut: +$5.00"},
+        {"net profit", DrillColumn::netProfit, [](DrillRow& r) { r.attributed = rcNumbers("15", "4"); }, "\u2212$6.00",
+         "What you keep (proceeds) minus spend. Before Apple's cut: +$5.00"},
         {"no net profit", DrillColumn::netProfit, [](DrillRow&) {}, dash,
          "What you keep (proceeds) minus spend. Before Apple's cut: " + dash},
         {"match", DrillColumn::match, [](DrillRow& r) { r.matchType = "Exact"; }, "Exact", ""},
@@ -195,7 +199,8 @@ TEST_F(DrillCellsTest, RoasColoursFollowTheLevel) {
         const char* revenue;
         DrillCellColor color;
     };
-    for (const Case& c : {Case{"10", DrillCellColor::good}, Case{"5", DrillCellColor::warn}, Case{"4", DrillCellColor::bad}}) {
+    for (const Case& c :
+         {Case{"10", DrillCellColor::good}, Case{"5", DrillCellColor::warn}, Case{"4", DrillCellColor::bad}}) {
         DrillRow row = spendRow("10");
         row.attributed = rcNumbers(c.revenue, c.revenue);
         EXPECT_EQ(cellOf(DrillColumn::roas, row).color, c.color) << c.revenue;
@@ -205,9 +210,9 @@ TEST_F(DrillCellsTest, RoasColoursFollowTheLevel) {
 }
 
 TEST_F(DrillCellsTest, RowsWaitingForRevenueCatSpinInTheNineColumnsWhileRowsWithNumbersShowThem) {
-    const std::vector<DrillColumn> nine = {DrillColumn::revenue, DrillColumn::proceeds, DrillColumn::appleCut,
+    const std::vector<DrillColumn> nine = {DrillColumn::revenue, DrillColumn::proceeds,  DrillColumn::appleCut,
                                            DrillColumn::profit,  DrillColumn::netProfit, DrillColumn::roas,
-                                           DrillColumn::netRoas, DrillColumn::trials,   DrillColumn::purchases};
+                                           DrillColumn::netRoas, DrillColumn::trials,    DrillColumn::purchases};
     DrillColumnContext loading;
     loading.loadingMoney = true;
     const DrillRow waiting = spendRow("10");
@@ -473,7 +478,8 @@ TEST_F(DrillCellsTest, RankAndShareHelpForEveryCase) {
         std::string shareHelp;
     };
     const std::vector<Case> cases = {
-        {"ranked, last week", false, false, 3, "10%", false, tip + "Ranks #3 in the App Store search for this keyword", share},
+        {"ranked, last week", false, false, 3, "10%", false, tip + "Ranks #3 in the App Store search for this keyword",
+         share},
         {"ranked, this week", true, false, 3, "10%", true, withSeries, withSeries},
         {"unranked, this week, series", true, false, {}, dash, true, withSeries, withSeries},
         {"unranked, last week", false, false, {}, dash, false, notRankedWeek, notRankedWeek},
@@ -481,8 +487,14 @@ TEST_F(DrillCellsTest, RankAndShareHelpForEveryCase) {
         {"unranked, this week, no series", true, false, {}, dash, false, notRankedDay, notRankedDay},
         {"loading, this week", true, true, {}, dash, false, noSeries, noSeries},
         {"loading, this week, series", true, true, {}, dash, true, withSeries, withSeries},
-        {"loading, last week", false, true, {}, dash, false,
-         tip + "Not ranked: Apple only ranks search terms with 10+ impressions in the period", share},
+        {"loading, last week",
+         false,
+         true,
+         {},
+         dash,
+         false,
+         tip + "Not ranked: Apple only ranks search terms with 10+ impressions in the period",
+         share},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -553,7 +565,8 @@ TEST_F(DrillCellsTest, AHeaderClickLeadsWithTheColumnAndFlipsIt) {
     EXPECT_EQ(byRank, (Order{{DrillColumn::rank, true}, {DrillColumn::spend, false}}));
     EXPECT_EQ(DrillCells::sortAfterClick(byRank, DrillColumn::rank),
               (Order{{DrillColumn::rank, false}, {DrillColumn::spend, false}}));
-    EXPECT_EQ(DrillCells::sortAfterClick(byRank, std::nullopt), (Order{{std::nullopt, true}, {DrillColumn::rank, true}}));
+    EXPECT_EQ(DrillCells::sortAfterClick(byRank, std::nullopt),
+              (Order{{std::nullopt, true}, {DrillColumn::rank, true}}));
 }
 
 TEST_F(DrillCellsTest, DisplayNamesAreMaskedByLevel) {
@@ -588,7 +601,8 @@ TEST_F(DrillCellsTest, NameCellsByLevelStateAndHideNames) {
     EXPECT_FALSE(cell.noteHelp);
 
     row.status = "ENABLED";
-    EXPECT_EQ(DrillCells::nameCell(row, TableKind::campaigns(), AppLook::classic, nullptr, {}).dot, DrillStatusDot::none);
+    EXPECT_EQ(DrillCells::nameCell(row, TableKind::campaigns(), AppLook::classic, nullptr, {}).dot,
+              DrillStatusDot::none);
     cell = DrillCells::nameCell(row, TableKind::adGroups(), AppLook::calm, nullptr, std::string("Call Ana"));
     EXPECT_EQ(cell.dot, DrillStatusDot::running);
     EXPECT_EQ(cell.dotHelp, "Running");

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QImage>
 #include <QPainter>
 #include <QTableView>
@@ -16,6 +14,8 @@
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/totals/TotalsGrab.h"
 #include "support/ScopedICULocale.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
@@ -104,7 +104,7 @@ TEST_F(DrillTableGrabTest, ClassicSpendBarFillsItsShareAndStaysWhenPaused) {
     const DrillColumnContext context = DrillColumnContext::make(
         {spender, row("c2", DrillRow::Level::campaign, "y", "75")}, RankSource::lastWeek, {}, "", false);
     const QImage running = paintOne(DrillCells::spendCell(spender, context, AppLook::classic), AppLook::classic);
-    EXPECT_NE(running.pixel(30, 17), qRgb(255, 255, 255));  // inside the quarter
+    EXPECT_NE(running.pixel(30, 17), qRgb(255, 255, 255));   // inside the quarter
     EXPECT_EQ(running.pixel(120, 17), qRgb(255, 255, 255));  // beyond it, before the text
     spender.isPaused = true;
     const QImage paused = paintOne(DrillCells::spendCell(spender, context, AppLook::classic), AppLook::classic);
@@ -112,7 +112,8 @@ TEST_F(DrillTableGrabTest, ClassicSpendBarFillsItsShareAndStaysWhenPaused) {
     test::keepGrab(running, "drill-spend-classic");
 
     // Calm: the largest spend gets the whole 44-point capsule before its text.
-    const DrillCell calm = DrillCells::spendCell(row("c2", DrillRow::Level::campaign, "y", "75"), context, AppLook::calm);
+    const DrillCell calm =
+        DrillCells::spendCell(row("c2", DrillRow::Level::campaign, "y", "75"), context, AppLook::calm);
     const QImage capsule = paintOne(calm, AppLook::calm);
     int tinted = 0;
     for (int x = 0; x < capsule.width(); ++x) {
@@ -132,7 +133,7 @@ TEST_F(DrillTableGrabTest, ReturnBarKeepsASliverAndTheBoldProfitIsAPill) {
     const QImage bar = paintOne(sliver, AppLook::classic, 60);
     const QColor start = bar.pixelColor(3, 17);
     const QColor track = bar.pixelColor(30, 17);
-    EXPECT_GT(start.red(), start.green() + 40);  // the red fill
+    EXPECT_GT(start.red(), start.green() + 40);            // the red fill
     EXPECT_LT(std::abs(track.red() - track.green()), 10);  // the grey track
     test::keepGrab(bar, "drill-return-sliver");
 

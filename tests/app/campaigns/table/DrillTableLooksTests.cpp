@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <optional>
-
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -10,6 +6,10 @@
 #include "Zentor/campaigns/DrillTableLooks.h"
 #include "Zentor/campaigns/LookTableStyle.h"
 #include "app/campaigns/totals/TotalsGrab.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
 
 namespace zentor {
 namespace {
@@ -88,8 +88,8 @@ TEST(LookTableStyleTest, ClassicKeepsTheTableCalmDropsAlternatingBoldAlsoItsBack
         bool alternating;
         bool hostShows;
     };
-    for (const Case& c : {Case{AppLook::classic, true, false}, Case{AppLook::calm, false, false},
-                          Case{AppLook::bold, false, true}}) {
+    for (const Case& c :
+         {Case{AppLook::classic, true, false}, Case{AppLook::calm, false, false}, Case{AppLook::bold, false, true}}) {
         SCOPED_TRACE(AppLooks::rawValue(c.look));
         StyledTable table;
         applyLookTableStyle(*table.view, c.look);

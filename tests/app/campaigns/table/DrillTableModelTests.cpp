@@ -1,11 +1,11 @@
-#include <algorithm>
-
-#include <gtest/gtest.h>
-
 #include "Zentor/campaigns/DrillColumnContext.h"
 #include "Zentor/campaigns/DrillTableModel.h"
 #include "support/ScopedICULocale.h"
 #include "tests/app/support/CheckedModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zentor {
 namespace {
@@ -80,8 +80,8 @@ TEST_F(DrillTableModelTest, ANewOrderOfTheSameRowsFormatsNothingAnew) {
     EXPECT_EQ(model.madeCells(), made);
     // Each cell follows its row to its new place.
     EXPECT_EQ(text(3, spendColumn), firstSpend);
-    EXPECT_EQ(model.nameCell(3), DrillCells::nameCell(reversed[3], TableKind::keywords(false), AppLook::classic,
-                                                       nullptr, std::nullopt));
+    EXPECT_EQ(model.nameCell(3),
+              DrillCells::nameCell(reversed[3], TableKind::keywords(false), AppLook::classic, nullptr, std::nullopt));
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(model.cell(row, installsColumn),
                   DrillCells::cell(DrillColumn::installs, reversed[std::size_t(row)], model.context(), model.facts()));
@@ -137,7 +137,10 @@ TEST_F(DrillTableModelTest, LookHideNamesNotesAndColumnsFormatEveryCellAnew) {
         {"look", [this](DrillTableModel&) { setFacts(AppLook::calm, nullptr); }},
         {"Hide Names", [&](DrillTableModel&) { setFacts(AppLook::classic, &mask); }},
         {"notes", [](DrillTableModel& m) { m.setNotes([](const DrillRow&) { return std::string("A note"); }); }},
-        {"columns", [](DrillTableModel& m) { m.setColumns({DrillColumn::installs, DrillColumn::spend}, true); }},
+        {"columns",
+         [](DrillTableModel& m) {
+             m.setColumns({DrillColumn::installs, DrillColumn::spend}, true);
+         }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);

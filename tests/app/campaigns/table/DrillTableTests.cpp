@@ -1,7 +1,3 @@
-#include <map>
-
-#include <gtest/gtest.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
@@ -9,8 +5,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolTip>
 
@@ -28,6 +24,10 @@
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/model/FakeRevenueCatConnection.h"
 #include "support/ScopedICULocale.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
 
 namespace zentor {
 namespace {
@@ -124,9 +124,11 @@ TEST_F(DrillTableTest, StartsAt1200WithNoCustomizationAndNeverSortsItself) {
     table->setRows({campaignRow(1, "b", "1"), campaignRow(2, "a", "5")}, 2);
     table->show();
     std::vector<DrillSortOrder> asked;
-    QObject::connect(table.get(), &DrillTable::sortRequested, [&](const DrillSortOrder& order) { asked.push_back(order); });
-    const int spend = 1 + int(std::find(table->layout().shown.begin(), table->layout().shown.end(), DrillColumn::spend) -
-                              table->layout().shown.begin());
+    QObject::connect(table.get(), &DrillTable::sortRequested,
+                     [&](const DrillSortOrder& order) { asked.push_back(order); });
+    const int spend =
+        1 + int(std::find(table->layout().shown.begin(), table->layout().shown.end(), DrillColumn::spend) -
+                table->layout().shown.begin());
     header().sectionClicked(0);
     header().sectionClicked(spend);
     ASSERT_EQ(asked.size(), 2u);
@@ -236,8 +238,8 @@ TEST_F(DrillTableTest, FittingLooksFillTheViewportAndNameNeverPassesItsMaximumIn
             table->show();
             // Wider and narrower again, so that grown columns have to give their room back.
             for (int width : {900, 1100, 1437, 1800, 2400, 1000}) {
-                const std::string where = AppLooks::rawValue(look) + " " + std::to_string(rows) + " rows at " +
-                                          std::to_string(width);
+                const std::string where =
+                    AppLooks::rawValue(look) + " " + std::to_string(rows) + " rows at " + std::to_string(width);
                 table->resize(width, 500);
                 QApplication::processEvents();
                 QTableView& view = *table->view();
@@ -250,8 +252,10 @@ TEST_F(DrillTableTest, FittingLooksFillTheViewportAndNameNeverPassesItsMaximumIn
                     const int laidOut = int(std::lround(layout.width(layout.shown[i])));
                     const int shown = header().sectionSize(int(i) + 1);
                     // Room goes to Name first; only what Name cannot take widens the others.
-                    if (look == AppLook::classic || name < 444) EXPECT_EQ(shown, laidOut) << where << " " << rawValue(layout.shown[i]);
-                    else EXPECT_GE(shown, laidOut) << where << " " << rawValue(layout.shown[i]);
+                    if (look == AppLook::classic || name < 444)
+                        EXPECT_EQ(shown, laidOut) << where << " " << rawValue(layout.shown[i]);
+                    else
+                        EXPECT_GE(shown, laidOut) << where << " " << rawValue(layout.shown[i]);
                 }
                 if (look == AppLook::classic) {
                     EXPECT_EQ(name, int(std::lround(std::min(layout.nameWidth, 444.0)))) << where;
@@ -339,13 +343,15 @@ TEST_F(DrillTableTest, AUserDragSavesOneWidthAndTheSameChangeTwoSecondsLaterDoes
     const auto dragged = MouseDragMonitor::shared().lastDrag();
     table->setClock([dragged] { return dragged + std::chrono::seconds(2); });
     header().resizeSection(1, start + 60);
-    EXPECT_EQ(campaigns->savedWidths(DrillScreenKind::campaigns).at(first), ColumnLayout::clampWidth(start + 30, first));
+    EXPECT_EQ(campaigns->savedWidths(DrillScreenKind::campaigns).at(first),
+              ColumnLayout::clampWidth(start + 30, first));
 
     // Within the window, a change under 8 points is no drag of that column.
     table->setClock([dragged] { return dragged + std::chrono::milliseconds(500); });
     const double laidOut = table->layout().width(first);
     header().resizeSection(1, int(laidOut) + 5);
-    EXPECT_EQ(campaigns->savedWidths(DrillScreenKind::campaigns).at(first), ColumnLayout::clampWidth(start + 30, first));
+    EXPECT_EQ(campaigns->savedWidths(DrillScreenKind::campaigns).at(first),
+              ColumnLayout::clampWidth(start + 30, first));
 }
 
 TEST_F(DrillTableTest, AReorderSavesTheOrderAndEmptiesTheCustomization) {
@@ -372,7 +378,8 @@ TEST_F(DrillTableTest, AReorderSavesTheOrderAndEmptiesTheCustomization) {
     EXPECT_EQ(table->layout().shown, expected);
     const std::optional<std::vector<DrillColumn>> saved = campaigns->savedOrder(DrillScreenKind::campaigns);
     ASSERT_TRUE(saved);
-    EXPECT_LT(std::find(saved->begin(), saved->end(), expected[0]), std::find(saved->begin(), saved->end(), expected[1]));
+    EXPECT_LT(std::find(saved->begin(), saved->end(), expected[0]),
+              std::find(saved->begin(), saved->end(), expected[1]));
     EXPECT_EQ(table->customization(), DrillTable::Customization{});
     // The header shows the new order in its own order again.
     for (int logical = 0; logical < header().count(); ++logical) EXPECT_EQ(header().visualIndex(logical), logical);
@@ -625,9 +632,10 @@ TEST_F(DrillTableTest, CellBackgroundsAreDrawnAsFromEveryRoleOfTheModel) {
     AskingDelegate asking;
     const DrillTableModel& model = table->tableModel();
     ASSERT_GE(model.openColumn(), 2);
-    for (const QStyle::State state : {QStyle::State(QStyle::State_Enabled), QStyle::State_Enabled | QStyle::State_Selected,
-                                      QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_Selected,
-                                      QStyle::State_Enabled | QStyle::State_MouseOver}) {
+    for (const QStyle::State state :
+         {QStyle::State(QStyle::State_Enabled), QStyle::State_Enabled | QStyle::State_Selected,
+          QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_Selected,
+          QStyle::State_Enabled | QStyle::State_MouseOver}) {
         for (int row = 0; row < 2; ++row) {
             for (int column = 0; column < model.columnCount(); ++column) {
                 SCOPED_TRACE("state " + std::to_string(int(state)) + ", row " + std::to_string(row) + ", column " +
@@ -695,10 +703,12 @@ TEST_F(DrillTableTest, TheSpinnersTurnOnlyWhileAShownRowWaitsForRevenueCat) {
     rows[1].attributed.reset();
     keywords.setRows(rows, 3);
     EXPECT_TRUE(keywords.spinnerRunning());
-    const int column = 1 + int(std::find(keywords.layout().shown.begin(), keywords.layout().shown.end(),
-                                         DrillColumn::revenue) - keywords.layout().shown.begin());
+    const int column =
+        1 + int(std::find(keywords.layout().shown.begin(), keywords.layout().shown.end(), DrillColumn::revenue) -
+                keywords.layout().shown.begin());
     ASSERT_LT(column, keywords.tableModel().columnCount());
-    EXPECT_EQ(keywords.tableModel().data(keywords.tableModel().index(1, column), Qt::DisplayRole).toString(), "Loading");
+    EXPECT_EQ(keywords.tableModel().data(keywords.tableModel().index(1, column), Qt::DisplayRole).toString(),
+              "Loading");
 
     revenueCat->holdKeywords = false;
     revenueCat->keywordGate.open();

@@ -1,10 +1,10 @@
+#include "Zentor/campaigns/DrillColumnContext.h"
+#include "Zentor/campaigns/DrillTableTexts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "Zentor/campaigns/DrillColumnContext.h"
-#include "Zentor/campaigns/DrillTableTexts.h"
 
 namespace zentor {
 namespace {
@@ -86,13 +86,11 @@ TEST(DrillTableTextsTest, FooterCounts) {
         TableKind kind;
         std::string text;
     };
-    for (const Case& c : {Case{0, 0, TableKind::campaigns(), "0 campaigns"},
-                          Case{12, 12, TableKind::campaigns(), "12 campaigns"},
-                          Case{3, 12, TableKind::keywords(true), "3 of 12 keywords"},
-                          Case{1, 1, TableKind::adGroups(), "1 ad group"},
-                          Case{1, 1, TableKind::campaigns(), "1 campaign"},
-                          Case{0, 1, TableKind::keywords(false), "0 of 1 keyword"},
-                          Case{1, 2, TableKind::keywords(false), "1 of 2 keywords"}})
+    for (const Case& c :
+         {Case{0, 0, TableKind::campaigns(), "0 campaigns"}, Case{12, 12, TableKind::campaigns(), "12 campaigns"},
+          Case{3, 12, TableKind::keywords(true), "3 of 12 keywords"}, Case{1, 1, TableKind::adGroups(), "1 ad group"},
+          Case{1, 1, TableKind::campaigns(), "1 campaign"}, Case{0, 1, TableKind::keywords(false), "0 of 1 keyword"},
+          Case{1, 2, TableKind::keywords(false), "1 of 2 keywords"}})
         EXPECT_EQ(DrillTableTexts::count(c.shown, c.total, c.kind), c.text);
     EXPECT_EQ(DrillTableTexts::hiddenColumns(0), "");
     EXPECT_EQ(DrillTableTexts::hiddenColumns(1), "+1 column hidden \u2014 widen the window");
@@ -101,7 +99,9 @@ TEST(DrillTableTextsTest, FooterCounts) {
 
 TEST(DrillTableTextsTest, RangeLineNamesTheShownDaysOnce) {
     const TimePoint today = *Days::parse("2026-03-10");
-    const auto days = [](const char* start, const char* end) { return DayRange{*Days::parse(start), *Days::parse(end)}; };
+    const auto days = [](const char* start, const char* end) {
+        return DayRange{*Days::parse(start), *Days::parse(end)};
+    };
     const auto custom = [&](const char* start, const char* end) {
         return ReportRangeSpec::custom(*Days::parse(start), *Days::parse(end), today);
     };

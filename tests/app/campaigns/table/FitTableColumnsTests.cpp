@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <utility>
-#include <vector>
-
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -10,6 +5,11 @@
 
 #include "Zentor/campaigns/FitTableColumns.h"
 #include "Zentor/campaigns/NoHorizontalScroll.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace zentor {
 namespace {
@@ -40,8 +40,7 @@ struct FittedTable {
     }
 
     void setWidths(const std::vector<int>& widths) {
-        for (std::size_t i = 0; i < widths.size(); ++i)
-            view.horizontalHeader()->resizeSection(int(i), widths[i]);
+        for (std::size_t i = 0; i < widths.size(); ++i) view.horizontalHeader()->resizeSection(int(i), widths[i]);
     }
     std::vector<int> widths() const {
         std::vector<int> result;

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include "Zentor/campaigns/MouseDragMonitor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zentor {
 namespace {
@@ -56,8 +56,9 @@ TEST(MouseDragMonitorWidget, NotesLeftDragsOnlyAndPassesEveryEventOn) {
     EXPECT_GE(monitor.lastDrag(), dragStart);
 
     using enum QEvent::Type;
-    EXPECT_EQ(target.received, (std::vector<QEvent::Type>{MouseButtonPress, MouseButtonRelease, MouseMove, MouseButtonPress, MouseMove,
-                                                         MouseButtonRelease, MouseButtonPress, MouseMove, MouseButtonRelease}));
+    EXPECT_EQ(target.received,
+              (std::vector<QEvent::Type>{MouseButtonPress, MouseButtonRelease, MouseMove, MouseButtonPress, MouseMove,
+                                         MouseButtonRelease, MouseButtonPress, MouseMove, MouseButtonRelease}));
 }
 
 }  // namespace

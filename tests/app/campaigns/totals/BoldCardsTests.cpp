@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QLabel>
 
 #include "Zentor/campaigns/BoldFunnelCard.h"
@@ -12,6 +6,12 @@
 #include "Zentor/campaigns/PlaceholderValue.h"
 #include "app/campaigns/totals/TotalsGrab.h"
 #include "support/ScopedICULocale.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zentor {
 namespace {
@@ -79,14 +79,26 @@ TEST_F(BoldCardsView, MoneyHeadlineSizesAndWhatFollowsIt) {
         bool legend;
     };
     const std::vector<Case> cases = {
-        {"gross loss", LookNumbers(boldCardTotals("30", std::nullopt), false, false), {"profit", "revenue", "roas"},
-         "bar", true},
-        {"no revenue", LookNumbers(boldCardTotals(std::nullopt, std::nullopt), false, false), {"spend"}, nullptr,
+        {"gross loss",
+         LookNumbers(boldCardTotals("30", std::nullopt), false, false),
+         {"profit", "revenue", "roas"},
+         "bar",
+         true},
+        {"no revenue",
+         LookNumbers(boldCardTotals(std::nullopt, std::nullopt), false, false),
+         {"spend"},
+         nullptr,
          false},
-        {"revenue loading", LookNumbers(boldCardTotals(std::nullopt, std::nullopt), true, false),
-         {"netProfit", "revenue", "netRoas"}, "loadingTrack", false},
-        {"nothing loaded", LookNumbers(boldCardTotals("10", "7"), false, true), {"netProfit", "revenue", "netRoas"},
-         "loadingTrack", false},
+        {"revenue loading",
+         LookNumbers(boldCardTotals(std::nullopt, std::nullopt), true, false),
+         {"netProfit", "revenue", "netRoas"},
+         "loadingTrack",
+         false},
+        {"nothing loaded",
+         LookNumbers(boldCardTotals("10", "7"), false, true),
+         {"netProfit", "revenue", "netRoas"},
+         "loadingTrack",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

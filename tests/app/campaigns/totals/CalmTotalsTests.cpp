@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <string>
-#include <vector>
-
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -15,6 +9,12 @@
 #include "app/campaigns/totals/TotalsGrab.h"
 #include "app/look/LookGrab.h"
 #include "support/ScopedICULocale.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace zentor {
 namespace {
@@ -107,7 +107,8 @@ TEST_F(CalmTotalsView, PlaceholderStripShowsTheIndicatorAndHidesTheBreakEvenNote
 
 std::vector<std::string> captionsOf(const QWidget* row) {
     std::vector<std::string> captions;
-    for (const QLabel* caption : row->findChildren<QLabel*>("caption")) captions.push_back(caption->text().toStdString());
+    for (const QLabel* caption : row->findChildren<QLabel*>("caption"))
+        captions.push_back(caption->text().toStdString());
     return captions;
 }
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include <QWidget>
 
 #include "Zentor/campaigns/FlowLayout.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zentor {
 namespace {

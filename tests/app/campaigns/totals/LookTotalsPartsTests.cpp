@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <optional>
-#include <vector>
-
 #include <QAccessible>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -17,6 +11,12 @@
 #include "Zentor/look/ViewParts.h"
 #include "app/campaigns/totals/TotalsGrab.h"
 #include "app/look/LookGrab.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <vector>
 
 namespace zentor {
 namespace {

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include <QLabel>
 
 #include "Zentor/campaigns/BoldFunnelCard.h"
@@ -12,6 +8,10 @@
 #include "Zentor/campaigns/PlaceholderValue.h"
 #include "app/campaigns/totals/TotalsGrab.h"
 #include "support/ScopedICULocale.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace zentor {
 namespace {

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include <algorithm>
-
 #include <QImage>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -13,6 +8,10 @@
 #include "app/look/LookGrab.h"
 #include "app/support/GrabOutput.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace zentor::test {
 
 // Every look in both schemes, for grabs.
@@ -20,9 +19,7 @@ struct LookScheme {
     AppLook look;
     ColorScheme scheme;
 
-    std::string name() const {
-        return AppLooks::rawValue(look) + (scheme == ColorScheme::light ? "-light" : "-dark");
-    }
+    std::string name() const { return AppLooks::rawValue(look) + (scheme == ColorScheme::light ? "-light" : "-dark"); }
 };
 
 inline const std::vector<LookScheme>& everyLookScheme() {

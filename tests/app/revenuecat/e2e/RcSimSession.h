@@ -1,12 +1,5 @@
 #pragma once
 
-#include <atomic>
-#include <memory>
-#include <optional>
-#include <string>
-#include <thread>
-#include <vector>
-
 #include <QThreadPool>
 #include <QUrl>
 
@@ -16,6 +9,13 @@
 #include "support/ScopedEnv.h"
 #include "support/SmallRcSim.h"
 #include "tools/rc-sim/RcSimServer.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace zentor::test {
 
@@ -38,8 +38,7 @@ public:
     RevenueCatSignIn::Settings signInSettings(QThreadPool* pool) {
         RevenueCatSignIn::Settings settings;
         settings.openURL = [this](const QUrl& url) {
-            browsers_.emplace_back(
-                [this, address = url.toString().toStdString()] { browserStatus = browse(address); });
+            browsers_.emplace_back([this, address = url.toString().toStdString()] { browserStatus = browse(address); });
             return true;
         };
         settings.bringToFront = [] {};

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <thread>
-
 #include <QThreadPool>
 
 #include "Zentor/campaigns/model/CampaignsDependencies.h"
@@ -13,12 +9,16 @@
 #include "ZentorCore/api/SystemKeychainShim.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/UserDefaults.h"
-#include "app/support/QtWait.h"
-#include "support/LiveKeyring.h"
 #include "app/revenuecat/e2e/RcSimSession.h"
+#include "app/support/QtWait.h"
+#include "app/support/TestPool.h"
+#include "support/LiveKeyring.h"
 #include "support/TempDir.h"
 #include "tools/rc-sim/RcSimServer.h"
-#include "app/support/TestPool.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
 
 // The RevenueCat model against rc-sim and the private keyring: a browser that follows
 // RevenueCat's redirects to the loopback listener, the directory, the campaigns' revenue and
@@ -31,7 +31,6 @@ using namespace std::chrono;
 using test::waitFor;
 
 constexpr const char* e2eClientId = test::rcSimClientId;
-
 
 class RevenueCatModelEndToEnd : public ::testing::Test {
 protected:
@@ -78,9 +77,7 @@ protected:
         return *campaigns;
     }
 
-    DayRange range() const {
-        return DayRange(TimePoint(test::rcSimLastDay - days(29)), TimePoint(test::rcSimLastDay));
-    }
+    DayRange range() const { return DayRange(TimePoint(test::rcSimLastDay - days(29)), TimePoint(test::rcSimLastDay)); }
 
     std::optional<test::RcSimSession> rcSim;
     rcsim::RcSimServer* sim = nullptr;  // rcSim's
@@ -121,16 +118,16 @@ TEST_F(RevenueCatModelEndToEnd, SignsInMapsJoinsRevenueAndDisconnects) {
 
     join.reloadRevenue();
     join.loadRevenue(range(), true);
-    ASSERT_TRUE(waitFor([&] { return join.rcState().kind != Kind::loading && join.rcState().kind != Kind::off; },
-                        20000));
+    ASSERT_TRUE(
+        waitFor([&] { return join.rcState().kind != Kind::loading && join.rcState().kind != Kind::off; }, 20000));
     EXPECT_EQ(join.rcState().kind, Kind::ready) << join.rcState().word();
     ASSERT_TRUE(join.attribution());
     ASSERT_FALSE(join.attribution()->byCampaign.empty());
 
     // An opened campaign's keyword revenue, read with the mapped app's credential.
     const std::string campaign = join.attribution()->byCampaign.begin()->first;
-    const auto keywords = rc.connection()->campaignKeywords(*target, campaign, range().startString(),
-                                                             range().endString(), {}, {});
+    const auto keywords =
+        rc.connection()->campaignKeywords(*target, campaign, range().startString(), range().endString(), {}, {});
     EXPECT_FALSE(keywords.empty());
     for (const auto& [key, metrics] : keywords) EXPECT_EQ(key.campaign, campaign);
 

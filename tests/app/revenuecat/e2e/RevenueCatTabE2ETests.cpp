@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -13,9 +11,11 @@
 #include "ZentorCore/api/ServiceEndpoints.h"
 #include "ZentorCore/api/SystemKeychainShim.h"
 #include "ZentorCore/platform/CurlTransport.h"
-#include "app/shell/ShellFixture.h"
 #include "app/revenuecat/e2e/RcSimSession.h"
+#include "app/shell/ShellFixture.h"
 #include "support/LiveKeyring.h"
+
+#include <gtest/gtest.h>
 
 // The RevenueCat settings tab against rc-sim and the private keyring: the user signs in
 // through the connect sheet (a browser follows RevenueCat's redirects to the loopback

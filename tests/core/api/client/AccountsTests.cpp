@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ClientTestSupport.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {

@@ -1,9 +1,9 @@
+#include "ClientTestSupport.h"
+#include "ZentorCore/platform/NumberText.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "ClientTestSupport.h"
-#include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
 namespace {
@@ -37,7 +37,8 @@ struct FakeAdGroups {
             if (refusedBatches.contains(filter["value"][0].get<std::int64_t>())) {
                 return ScriptedTransport::jsonResponse(400, R"({"error": {"message": "IN not allowed"}})");
             }
-            for (const auto& id : filter["value"]) result.push_back({{"id", id.get<std::int64_t>() * 10}, {"campaignId", id}});
+            for (const auto& id : filter["value"])
+                result.push_back({{"id", id.get<std::int64_t>() * 10}, {"campaignId", id}});
         } else {
             auto id = filter["value"].get<std::int64_t>();
             if (failingSingle == id) return ScriptedTransport::jsonResponse(singleFailure, "");
@@ -57,8 +58,8 @@ protected:
         for (const auto& body : sentBodies()) {
             const Json& filter = body["filters"][0];
             if (filter["operator"] == "IN") {
-                out.push_back("IN:" + filter["value"][0].dump() + "x" + formatInt(filter["value"].size()) +
-                              "@" + body["pagination"]["offset"].dump());
+                out.push_back("IN:" + filter["value"][0].dump() + "x" + formatInt(filter["value"].size()) + "@" +
+                              body["pagination"]["offset"].dump());
             } else {
                 out.push_back("EQ:" + filter["value"].dump());
             }

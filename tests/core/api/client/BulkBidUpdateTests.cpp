@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "ClientTestSupport.h"
 #include "ZentorCore/api/BulkBidUpdate.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 
@@ -29,7 +29,8 @@ HTTPResponse acceptAll(const HTTPRequest& request) {
     Json body = ScriptedTransport::bodyJSON(request);
     Json items = Json::array();
     for (const auto& item : body["items"]) {
-        items.push_back({{"correlationId", item["correlationId"]}, {"success", true}, {"data", {{"id", item["data"]["id"]}}}});
+        items.push_back(
+            {{"correlationId", item["correlationId"]}, {"success", true}, {"data", {{"id", item["data"]["id"]}}}});
     }
     return ScriptedTransport::jsonResponse(200, Json{{"result", items}}.dump());
 }
@@ -43,7 +44,8 @@ BulkUpdateResult notSent(std::int64_t id) { return {id, false, std::string(bidNo
 // The number of items of each request sent.
 std::vector<std::size_t> chunkSizesSent(const ScriptedTransport& transport) {
     std::vector<std::size_t> sizes;
-    for (const auto& request : transport.requests()) sizes.push_back(ScriptedTransport::bodyJSON(request)["items"].size());
+    for (const auto& request : transport.requests())
+        sizes.push_back(ScriptedTransport::bodyJSON(request)["items"].size());
     return sizes;
 }
 
@@ -78,11 +80,7 @@ TEST_F(BulkBidUpdateTest, UpdatesAreSentInChunksWithCorrelationIdsFromZero) {
         std::vector<std::size_t> chunks;
     };
     const std::vector<Case> cases{
-        {250, 100, {100, 100, 50}},
-        {3, 0, {1, 1, 1}},
-        {2, -5, {1, 1}},
-        {2, 1, {1, 1}},
-        {0, 100, {}},
+        {250, 100, {100, 100, 50}}, {3, 0, {1, 1, 1}}, {2, -5, {1, 1}}, {2, 1, {1, 1}}, {0, 100, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " updates, chunk size " << c.chunkSize);
@@ -147,14 +145,17 @@ TEST_F(BulkBidUpdateTest, EachUpdateReadsItsItem) {
           {"error", {{"message", "a"}, {"details", {{{"message", "b"}}}}}},
           {"errors", {{{"message", "c"}}}}},
          {1, false, "a; b; c", false}},
-        {"no verdict but an error", {{"correlationId", 0}, {"error", {{"message", "bid too low"}}}},
+        {"no verdict but an error",
+         {{"correlationId", 0}, {"error", {{"message", "bid too low"}}}},
          {1, false, "bid too low", false}},
-        {"no verdict but errors without messages", {{"correlationId", 0}, {"errors", {{{"code", "X"}}}}},
+        {"no verdict but errors without messages",
+         {{"correlationId", 0}, {"errors", {{{"code", "X"}}}}},
          {1, false, "update failed", false}},
         {"no verdict, result echoed", {{"correlationId", 0}, {"data", {{"id", 1}}}}, applied(1)},
         {"no verdict, nothing else", {{"correlationId", 0}}, unknown(1, noVerdict)},
         {"matched by keyword id", {{"success", true}, {"result", {{"id", 1}}}}, applied(1)},
-        {"item of another keyword", {{"correlationId", 5}, {"success", true}, {"result", {{"id", 2}}}},
+        {"item of another keyword",
+         {{"correlationId", 5}, {"success", true}, {"result", {{"id", 2}}}},
          unknown(1, noVerdict)},
     };
     for (const auto& c : cases) {
@@ -194,8 +195,10 @@ TEST_F(BulkBidUpdateTest, FirstChunkFailureThrows) {
     };
     const std::vector<Case> cases{
         {"server error", [](ScriptedTransport& t) { t.respondJSON(500, R"({"error": {"message": "down"}})"); }},
-        {"error instead of results", [](ScriptedTransport& t) { t.respondJSON(200, R"({"error": {"message": "nope"}})"); }},
-        {"network", [](ScriptedTransport& t) { t.repeat(5, TransportError(TransportError::Kind::timedOut, "timed out")); }},
+        {"error instead of results",
+         [](ScriptedTransport& t) { t.respondJSON(200, R"({"error": {"message": "nope"}})"); }},
+        {"network",
+         [](ScriptedTransport& t) { t.repeat(5, TransportError(TransportError::Kind::timedOut, "timed out")); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,7 +230,8 @@ TEST_F(BulkBidUpdateTest, LaterChunkFailureKeepsWhatWasApplied) {
         {"network failure after the retries",
          [](ScriptedTransport& t) { t.repeat(5, TransportError(TransportError::Kind::connectionLost, "lost")); },
          "lost"},
-        {"error instead of results", [](ScriptedTransport& t) { t.respondJSON(200, R"({"error": {"message": "nope"}})"); },
+        {"error instead of results",
+         [](ScriptedTransport& t) { t.respondJSON(200, R"({"error": {"message": "nope"}})"); },
          "Apple Ads API error 200: nope"},
     };
     for (const auto& c : cases) {
@@ -251,7 +255,10 @@ TEST_F(BulkBidUpdateTest, LaterChunkFailureKeepsWhatWasApplied) {
 TEST_F(BulkBidUpdateTest, LaterRefusalOfASingleItemKeepsWhatWasApplied) {
     // 4 go as 4; refused as too many, 2 then go through and the next 2 are refused as too
     // many again, then one by one until a single one is refused.
-    transport->respondJSON(400, tooManyItems).answer(acceptAll).respondJSON(400, tooManyItems).respondJSON(400, tooManyItems);
+    transport->respondJSON(400, tooManyItems)
+        .answer(acceptAll)
+        .respondJSON(400, tooManyItems)
+        .respondJSON(400, tooManyItems);
 
     auto results = client.bulkUpdateKeywordBids(updates(4), 4);
 
@@ -269,8 +276,8 @@ TEST_F(BulkBidUpdateTest, StopAfterAnAcceptedChunkStillReportsIt) {
 
     auto results = client.bulkUpdateKeywordBids(updates(3), 1, source.get_token());
 
-    EXPECT_EQ(results, (std::vector<BulkUpdateResult>{applied(1), unknown(2, CancelledError().description()),
-                                                      notSent(3)}));
+    EXPECT_EQ(results,
+              (std::vector<BulkUpdateResult>{applied(1), unknown(2, CancelledError().description()), notSent(3)}));
 
     // Stopped before anything was accepted: the call ends with the cancellation.
     source = std::stop_source();

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "support/FakeTokenProvider.h"
+#include "support/ScriptedTransport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/AdsAPIClient.h"
-#include "support/FakeTokenProvider.h"
-#include "support/ScriptedTransport.h"
 
 namespace zentor::test {
 

@@ -2,14 +2,14 @@
 // (ScannedPage), must give the same rows or the same error for whatever Apple sends. One
 // table of odd inputs runs through both for every row type the fast reader knows.
 
+#include "ClientTestSupport.h"
+#include "ZentorCore/api/Queries.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <variant>
 #include <vector>
-
-#include "ClientTestSupport.h"
-#include "ZentorCore/api/Queries.h"
 
 namespace zentor {
 namespace {
@@ -36,12 +36,12 @@ const std::vector<std::string> oddValues{
     R"("False")",
     R"("")",
     R"("abc")",
-    R"("inf")",  // ("nan" reads as NaN in both, which no equality can show)
-    "9007199254740993",                // an id above 2^53: exact only as an integer
+    R"("inf")",          // ("nan" reads as NaN in both, which no equality can show)
+    "9007199254740993",  // an id above 2^53: exact only as an integer
     R"("9007199254740993")",
     "9223372036854775807",
-    "9223372036854775808",             // above the signed range: an unsigned JSON number
-    "18446744073709551616",            // above every 64-bit integer
+    "9223372036854775808",   // above the signed range: an unsigned JSON number
+    "18446744073709551616",  // above every 64-bit integer
     R"("99999999999999999999")",
     "1e30",
     "1.7976931348623157e308",
@@ -79,7 +79,8 @@ std::string fillOddValue(const std::string& pattern, const std::string& value) {
 }
 
 const std::string oddMoneyPattern = R"({"amount": @, "currency": @})";
-const std::string oddMetricsPattern = R"({"localSpend": @, "impressions": @, "taps": @, "tapInstalls": @, "totalInstalls": @})";
+const std::string oddMetricsPattern =
+    R"({"localSpend": @, "impressions": @, "taps": @, "tapInstalls": @, "totalInstalls": @})";
 
 template <typename Row>
 OddRowShape oddRowShapeOf();
@@ -103,7 +104,8 @@ template <>
 OddRowShape oddRowShapeOf<KeywordReportRow>() {
     return {{R"({"metadata": @, "totalMetrics": @, "insights": @})",
              R"({"metadata": {"id": @, "text": @, "matchType": @, "campaignId": @, "adGroupId": @},
-                 "totalMetrics": )" + oddMetricsPattern + R"(, "insights": {"bidRecommendation": @}})",
+                 "totalMetrics": )" +
+                 oddMetricsPattern + R"(, "insights": {"bidRecommendation": @}})",
              R"({"insights": {"bidRecommendation": {"suggestedBidAmount": @}}})"}};
 }
 
@@ -125,7 +127,8 @@ template <>
 OddRowShape oddRowShapeOf<AdGroup>() {
     return {{R"({"id": @, "name": @, "campaignId": @, "status": @, "bidStrategy": @, "deleted": @})",
              R"({"id": "1", "name": @, "campaignId": @, "status": @, "deleted": @, "bidStrategy":
-                 {"bidStrategyType": @, "bidStrategyGoal": @, "bid": )" + oddMoneyPattern + "}}"}};
+                 {"bidStrategyType": @, "bidStrategyGoal": @, "bid": )" +
+                 oddMoneyPattern + "}}"}};
 }
 
 template <typename Row>
@@ -140,7 +143,7 @@ PageShape readerPageShapeOf() {
 template <typename Row>
 std::string readerPageOfRows(const std::string& rows) {
     return readerPageShapeOf<Row>() == PageShape::list ? R"({"result": [)" + rows + "]}"
-                                                 : R"({"result": {"rows": [)" + rows + "]}}";
+                                                       : R"({"result": {"rows": [)" + rows + "]}}";
 }
 
 // Whole answers that are odd as a whole; "#" stands for one good row of the type.
@@ -165,13 +168,13 @@ const std::vector<std::string> oddAnswers{
     R"({"result": {"rows": [#, 5]}, "pagination": [1]})",
     R"({"result": [#], "result": []})",
     R"({"result": {"rows": [#], "rows": []}})",
-    R"({"result": [#, #])",                               // truncated
+    R"({"result": [#, #])",  // truncated
     R"({"result": {"rows": [#, #]})",
-    R"({"result": [#, #]}   {})",                         // trailing data
-    "{\"result\": [#], \"x\": \"\xff\xfe\"}",            // invalid UTF-8
+    R"({"result": [#, #]}   {})",              // trailing data
+    "{\"result\": [#], \"x\": \"\xff\xfe\"}",  // invalid UTF-8
     "{\"result\": {\"rows\": [#]}, \"x\": \"\xc3\"}",
-    "{\"result\": [#], \"x\": \"\\ud800\"}",               // a lone surrogate
-    "\xef\xbb\xbf{\"result\": [#]}",                     // a byte-order mark
+    "{\"result\": [#], \"x\": \"\\ud800\"}",  // a lone surrogate
+    "\xef\xbb\xbf{\"result\": [#]}",          // a byte-order mark
     R"({"result": [#], "deep": )" + std::string(3000, '[') + std::string(3000, ']') + "}",
     R"({"result": [#], "big": 1e400})",
 };
@@ -224,7 +227,8 @@ protected:
             bool reportRows = readerPageShapeOf<Row>() == PageShape::reportRows;
             // List answers are for list rows, report answers for report rows.
             if (body.find("\"rows\"") != std::string::npos && !reportRows) continue;
-            if (body.find("[#") != std::string::npos && body.find("\"rows\"") == std::string::npos && reportRows) continue;
+            if (body.find("[#") != std::string::npos && body.find("\"rows\"") == std::string::npos && reportRows)
+                continue;
             std::string filled;
             for (char c : body) {
                 if (c == '#') {
@@ -252,9 +256,8 @@ TEST_F(PageReadersTest, TheFastReaderTakesPlainPagesAndDeclinesWhatItCannotRead)
     EXPECT_FALSE(ScannedPage::scan(toBytes(R"({"result": [)" + row), PageShape::list));
     EXPECT_FALSE(ScannedPage::scan(Bytes{}, PageShape::list));  // holds no buffer at all
     EXPECT_FALSE(ScannedPage::scan(toBytes(" \n"), PageShape::reportRows));
-    EXPECT_FALSE(ScannedPage::scan(toBytes(R"({"result": [], "x": )" + std::string(3000, '[') +
-                                           std::string(3000, ']') + "}"),
-                                   PageShape::list));
+    EXPECT_FALSE(ScannedPage::scan(
+        toBytes(R"({"result": [], "x": )" + std::string(3000, '[') + std::string(3000, ']') + "}"), PageShape::list));
 
     auto page = ScannedPage::scan(toBytes(R"({"result": {"rows": [{}, {}, {}]}, "pagination": {"totalCount": "9"}})"),
                                   PageShape::reportRows);

@@ -1,16 +1,16 @@
 // The paging loop asks for the next page before it decodes the rows of the current one, yet
 // sends one request of a call at a time and returns all or nothing.
 
+#include "ClientTestSupport.h"
+#include "ZentorCore/api/Queries.h"
+#include "ZentorCore/platform/Days.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <stop_token>
 #include <thread>
-
-#include "ClientTestSupport.h"
-#include "ZentorCore/api/Queries.h"
-#include "ZentorCore/platform/Days.h"
 
 namespace zentor {
 namespace {
@@ -64,8 +64,7 @@ TEST_F(PagedPipelineTest, OneRequestOfACallIsInFlightAtATime) {
     transport->setFallback([&](const HTTPRequest& request) {
         int now = ++inFlight;
         int seen = mostInFlight.load();
-        while (now > seen && !mostInFlight.compare_exchange_weak(seen, now)) {
-        }
+        while (now > seen && !mostInFlight.compare_exchange_weak(seen, now)) {}
         // Long enough for a second request to overlap if the loop ever sent one.
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         auto offset = test::ScriptedTransport::bodyJSON(request)["pagination"]["offset"].get<int>();
@@ -109,7 +108,8 @@ TEST_F(PagedPipelineTest, ImpressionShareChunksArePagedOneAfterTheOther) {
     // Two chunks of a weekly range, the first with two pages: every row arrives, in order.
     auto rows = [](int first, int count) {
         Json list = Json::array();
-        for (int i = 0; i < count; ++i) list.push_back({{"searchTerm", "t" + std::to_string(first + i)}, {"rank", "2"}});
+        for (int i = 0; i < count; ++i)
+            list.push_back({{"searchTerm", "t" + std::to_string(first + i)}, {"rank", "2"}});
         return list;
     };
     transport->respondDocument(200, {{"result", {{"rows", rows(0, 10000)}}}});
@@ -118,8 +118,8 @@ TEST_F(PagedPipelineTest, ImpressionShareChunksArePagedOneAfterTheOther) {
 
     const TimePoint start = *Days::parse("2025-01-05");  // six weeks: chunks of four and two
     const TimePoint end = *Days::parse("2025-02-15");
-    std::vector<ImpressionShareRow> shares = client.impressionShare("1", {}, start, end, ImpressionShareGranularity::weekly,
-                                                                    ImpressionShareReportType::firstSlot);
+    std::vector<ImpressionShareRow> shares = client.impressionShare(
+        "1", {}, start, end, ImpressionShareGranularity::weekly, ImpressionShareReportType::firstSlot);
 
     ASSERT_EQ(transport->requestCount(), 3u);
     ASSERT_EQ(shares.size(), 10008u);

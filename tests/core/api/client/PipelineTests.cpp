@@ -1,10 +1,10 @@
+#include "ClientTestSupport.h"
+#include "ZentorCore/api/AnswerDecoding.h"
+
 #include <gtest/gtest.h>
 
 #include <future>
 #include <stop_token>
-
-#include "ClientTestSupport.h"
-#include "ZentorCore/api/AnswerDecoding.h"
 
 namespace zentor {
 namespace {
@@ -19,7 +19,9 @@ const JSONValue someBody = JSONValue::Object{{"filters", JSONValue::Array{}}, {"
 class PipelineTest : public ClientTest {
 protected:
     // An account-scoped, retried POST as every query sends it.
-    Bytes query(std::stop_token stop = {}) { return client.request("POST", "/campaigns/query", someBody, true, true, stop); }
+    Bytes query(std::stop_token stop = {}) {
+        return client.request("POST", "/campaigns/query", someBody, true, true, stop);
+    }
 };
 
 TEST_F(PipelineTest, PostCarriesTokenAccountAndJSONBody) {
@@ -107,9 +109,14 @@ TEST_F(PipelineTest, UnauthorizedRenewsTheTokenOnce) {
     const std::vector<Case> cases{
         {"401 then 200", {401, 200}, std::nullopt, {"Bearer token-1", "Bearer token-2"}, {}},
         {"401 twice fails", {401, 401}, 401, {"Bearer token-1", "Bearer token-2"}, {}},
-        {"429, 401, 200: renewal uses no attempt", {429, 401, 200}, std::nullopt,
-         {"Bearer token-1", "Bearer token-1", "Bearer token-2"}, {1}},
-        {"renewal plus five tries is six sends", {429, 401, 429, 429, 429, 429}, 429,
+        {"429, 401, 200: renewal uses no attempt",
+         {429, 401, 200},
+         std::nullopt,
+         {"Bearer token-1", "Bearer token-1", "Bearer token-2"},
+         {1}},
+        {"renewal plus five tries is six sends",
+         {429, 401, 429, 429, 429, 429},
+         429,
          {"Bearer token-1", "Bearer token-1", "Bearer token-2", "Bearer token-2", "Bearer token-2", "Bearer token-2"},
          {1, 2, 4, 8}},
     };
@@ -122,8 +129,7 @@ TEST_F(PipelineTest, UnauthorizedRenewsTheTokenOnce) {
         for (int status : c.statuses) transport->respond(status, status == 200 ? "{}" : "");
 
         if (c.failure) {
-            AdsAPIError error =
-                expectAdsAPIError([&] { client.request("GET", "/me", std::nullopt, false, true); });
+            AdsAPIError error = expectAdsAPIError([&] { client.request("GET", "/me", std::nullopt, false, true); });
             EXPECT_EQ(error.statusCode(), c.failure);
         } else {
             EXPECT_NO_THROW(client.request("GET", "/me", std::nullopt, false, true));

@@ -1,9 +1,9 @@
+#include "ClientTestSupport.h"
+#include "ZentorCore/api/Queries.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
-
-#include "ClientTestSupport.h"
-#include "ZentorCore/api/Queries.h"
 
 namespace zentor {
 namespace {
@@ -31,7 +31,9 @@ protected:
 };
 
 TEST_F(QueriesTest, EntityQueriesSendTheirSelectors) {
-    auto pagination = [](int offset) { return Json{{"offset", offset}, {"pageSize", 1000}, {"fetchTotalCount", true}}; };
+    auto pagination = [](int offset) {
+        return Json{{"offset", offset}, {"pageSize", 1000}, {"fetchTotalCount", true}};
+    };
     struct Case {
         const char* name;
         std::function<void(const AdsAPIClient&)> call;
@@ -66,7 +68,8 @@ TEST_F(QueriesTest, EntityQueriesSendTheirSelectors) {
         EXPECT_EQ(requests[0].url, c.url);
         EXPECT_EQ(requests[0].method, "POST");
         EXPECT_EQ(requests[0].headers.at("X-AP-Context"), "adAccountId=42");
-        EXPECT_EQ(test::ScriptedTransport::bodyJSON(requests[0]), (Json{{"filters", c.filters}, {"pagination", pagination(0)}}));
+        EXPECT_EQ(test::ScriptedTransport::bodyJSON(requests[0]),
+                  (Json{{"filters", c.filters}, {"pagination", pagination(0)}}));
     }
 }
 
@@ -157,7 +160,8 @@ TEST_F(QueriesTest, EachPageWritesOneTimingLine) {
     client.keywords(42);
     std::string log = ::testing::internal::GetCapturedStderr();
 
-    std::regex line(R"(\[timing \+ *[0-9]+\.[0-9]{2}s\] page /keywords/query offset=(\d+) rows=(\d+) took [0-9]+\.[0-9]{2}s\n)");
+    std::regex line(
+        R"(\[timing \+ *[0-9]+\.[0-9]{2}s\] page /keywords/query offset=(\d+) rows=(\d+) took [0-9]+\.[0-9]{2}s\n)");
     std::vector<std::string> seen;
     for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it) {
         seen.push_back((*it)[1].str() + "/" + (*it)[2].str());

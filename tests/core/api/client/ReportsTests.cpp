@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "ClientTestSupport.h"
 #include "ZentorCore/api/Reports.h"
 #include "ZentorCore/platform/Days.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
@@ -81,7 +81,9 @@ TEST_F(ReportsTest, ReportRowsAreGatheredAcrossPagesAndMissingRowsEndThePaging) 
         for (int i = 0; i < count; ++i) rows.push_back({{"metadata", {{"id", first + i}}}});
         return Json{{"result", {{"rows", rows}}}};
     };
-    transport->respondDocument(200, page(1, 1000)).respondDocument(200, page(1001, 1000)).respondDocument(200, page(2001, 500));
+    transport->respondDocument(200, page(1, 1000))
+        .respondDocument(200, page(1001, 1000))
+        .respondDocument(200, page(2001, 500));
 
     auto rows = client.campaignReport(day("2026-03-01"), day("2026-03-07"));
 
@@ -109,14 +111,30 @@ TEST_F(ReportsTest, ImpressionShareBody) {
         const char* start;  // weekly chunks start on the Sunday
     };
     const std::vector<Case> cases{
-        {"no countries, daily, first slot", {}, ImpressionShareGranularity::daily,
-         ImpressionShareReportType::firstSlot, nullptr, "DAILY", "FIRST_SLOT", "2025-06-04"},
-        {"one country", {"US"}, ImpressionShareGranularity::daily, ImpressionShareReportType::allSlots,
-         {{"field", "countryOrRegion"}, {"operator", "EQUALS"}, {"value", "US"}}, "DAILY", "ALL_SLOTS", "2025-06-04"},
-        {"three countries in order, weekly", {"GB", "US", "DE"}, ImpressionShareGranularity::weekly,
+        {"no countries, daily, first slot",
+         {},
+         ImpressionShareGranularity::daily,
          ImpressionShareReportType::firstSlot,
-         {{"field", "countryOrRegion"}, {"operator", "IN"}, {"value", {"GB", "US", "DE"}}}, "WEEKLY_SUN_SAT",
-         "FIRST_SLOT", "2025-06-01"},
+         nullptr,
+         "DAILY",
+         "FIRST_SLOT",
+         "2025-06-04"},
+        {"one country",
+         {"US"},
+         ImpressionShareGranularity::daily,
+         ImpressionShareReportType::allSlots,
+         {{"field", "countryOrRegion"}, {"operator", "EQUALS"}, {"value", "US"}},
+         "DAILY",
+         "ALL_SLOTS",
+         "2025-06-04"},
+        {"three countries in order, weekly",
+         {"GB", "US", "DE"},
+         ImpressionShareGranularity::weekly,
+         ImpressionShareReportType::firstSlot,
+         {{"field", "countryOrRegion"}, {"operator", "IN"}, {"value", {"GB", "US", "DE"}}},
+         "WEEKLY_SUN_SAT",
+         "FIRST_SLOT",
+         "2025-06-01"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,8 +142,8 @@ TEST_F(ReportsTest, ImpressionShareBody) {
         AdsAPIClient client(transport, tokens, 42, test::testBaseURL, sleeper.sleeper());
         transport->respondDocument(200, impressionRows(2, "maps"));
 
-        auto rows = client.impressionShare("123456", c.countries, day("2025-06-04"), day("2025-06-10"),
-                                           c.granularity, c.type);
+        auto rows =
+            client.impressionShare("123456", c.countries, day("2025-06-04"), day("2025-06-10"), c.granularity, c.type);
 
         EXPECT_EQ(rows.size(), 2u);
         auto requests = transport->requests();
@@ -136,7 +154,8 @@ TEST_F(ReportsTest, ImpressionShareBody) {
         Json expected = {
             {"filters", filters},
             {"options", {{"impressionShareReportType", c.typeText}}},
-            {"timeRange", {{"start", c.start}, {"end", "2025-06-10"}, {"timeZone", "UTC"}, {"granularity", c.granularityText}}},
+            {"timeRange",
+             {{"start", c.start}, {"end", "2025-06-10"}, {"timeZone", "UTC"}, {"granularity", c.granularityText}}},
             {"pagination", {{"offset", 0}, {"pageSize", 10000}}},
         };
         EXPECT_EQ(test::ScriptedTransport::bodyJSON(requests[0]), expected);
@@ -158,8 +177,7 @@ TEST_F(ReportsTest, ImpressionShareChunksArePagedOneAfterTheOther) {
     std::vector<std::string> windows;
     for (const auto& body : sentBodies()) {
         windows.push_back(body["timeRange"]["start"].get<std::string>() + ".." +
-                          body["timeRange"]["end"].get<std::string>() + "@" +
-                          body["pagination"]["offset"].dump());
+                          body["timeRange"]["end"].get<std::string>() + "@" + body["pagination"]["offset"].dump());
     }
     EXPECT_EQ(windows, (std::vector<std::string>{"2025-01-01..2025-01-30@0", "2025-01-01..2025-01-30@10000",
                                                  "2025-01-31..2025-02-15@0"}));

@@ -1,13 +1,13 @@
+#include "ZentorCore/api/AppStoreLookup.h"
+#include "ZentorCore/platform/CurlTransport.h"
+#include "support/LocalHttpServer.h"
+#include "support/ScriptedTransport.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/AppStoreLookup.h"
-#include "ZentorCore/platform/CurlTransport.h"
-#include "support/LocalHttpServer.h"
-#include "support/ScriptedTransport.h"
 
 namespace zentor {
 namespace {
@@ -47,20 +47,29 @@ TEST(AppStoreLookup, TriesStorefrontsInOrderUntilOneNamesTheApp) {
     const std::string found = R"({"resultCount":1,"results":[{"bundleId":"com.example.app","trackId":123456}]})";
     const std::vector<Case> cases = {
         {"first storefront knows it", {{"us", answer(200, found)}}, "com.example.app", 1},
-        {"empty results, then found", {{"us", answer(200, R"({"results":[]})")}, {"gb", answer(200, found)}},
-         "com.example.app", 2},
-        {"no results member, then found", {{"us", answer(200, R"({"resultCount":0})")}, {"gb", answer(200, found)}},
-         "com.example.app", 2},
+        {"empty results, then found",
+         {{"us", answer(200, R"({"results":[]})")}, {"gb", answer(200, found)}},
+         "com.example.app",
+         2},
+        {"no results member, then found",
+         {{"us", answer(200, R"({"resultCount":0})")}, {"gb", answer(200, found)}},
+         "com.example.app",
+         2},
         {"a number as bundleId makes the answer unreadable",
          {{"us", answer(200, R"({"results":[{"bundleId":5},{"bundleId":"com.other"}]})")}, {"gb", answer(200, found)}},
-         "com.example.app", 2},
+         "com.example.app",
+         2},
         {"network failure, then found", {{"us", std::nullopt}, {"gb", answer(200, found)}}, "com.example.app", 2},
         {"error status with a usable body", {{"us", answer(500, found)}}, "com.example.app", 1},
-        {"second result has the id", {{"us", answer(200, R"({"results":[{"trackId":1},{"bundleId":"com.second"}]})")}},
-         "com.second", 1},
+        {"second result has the id",
+         {{"us", answer(200, R"({"results":[{"trackId":1},{"bundleId":"com.second"}]})")}},
+         "com.second",
+         1},
         {"an empty identifier counts", {{"us", answer(200, R"({"results":[{"bundleId":""}]})")}}, "", 1},
-        {"not JSON anywhere", {{"us", answer(200, "<html>")}, {"gb", answer(200, "")}, {"de", answer(200, "[]")}},
-         std::nullopt, 3},
+        {"not JSON anywhere",
+         {{"us", answer(200, "<html>")}, {"gb", answer(200, "")}, {"de", answer(200, "[]")}},
+         std::nullopt,
+         3},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -94,8 +103,9 @@ TEST(AppStoreLookup, StopsOnceCancelled) {
     follow(transport, {{"gb", answer(200, R"({"results":[{"bundleId":"com.example.app"}]})")}});
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_EQ(AppStoreLookup::bundleId(transport, "123456", storefronts, AppStoreLookup::defaultBaseURL, stop.get_token()),
-              std::nullopt);
+    EXPECT_EQ(
+        AppStoreLookup::bundleId(transport, "123456", storefronts, AppStoreLookup::defaultBaseURL, stop.get_token()),
+        std::nullopt);
     EXPECT_EQ(transport.requestCount(), 0u);
 }
 

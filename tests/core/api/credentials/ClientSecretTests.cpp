@@ -1,16 +1,16 @@
+#include "TestKeys.h"
+#include "ZentorCore/api/ClientSecretSigner.h"
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/platform/Crypto.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
-
-#include "TestKeys.h"
-#include "ZentorCore/api/ClientSecretSigner.h"
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/platform/Crypto.h"
 
 namespace zentor {
 namespace {
@@ -31,7 +31,8 @@ struct Parts {
 Parts split(const std::string& secret) {
     auto first = secret.find('.');
     auto second = secret.find('.', first + 1);
-    if (first == std::string::npos || second == std::string::npos || secret.find('.', second + 1) != std::string::npos) {
+    if (first == std::string::npos || second == std::string::npos ||
+        secret.find('.', second + 1) != std::string::npos) {
         throw std::runtime_error("the client secret is not three parts");
     }
     auto header = base64urlDecode(secret.substr(0, first));

@@ -1,31 +1,30 @@
+#include "TestKeys.h"
+#include "ZentorCore/api/Credentials.h"
+#include "ZentorCore/platform/AtomicFile.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pwd.h>
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <poll.h>
+#include <pwd.h>
 #include <sstream>
 #include <string>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
-
-#include "TestKeys.h"
-#include "ZentorCore/api/Credentials.h"
-#include "ZentorCore/platform/AtomicFile.h"
-#include "support/TempDir.h"
-#include "support/ScopedEnv.h"
 
 namespace zentor {
 namespace {
 
 namespace fs = std::filesystem;
-
 
 void writeFile(const fs::path& path, const std::string& contents) {
     std::ofstream out(path, std::ios::binary);
@@ -152,8 +151,11 @@ TEST_F(ConfigFolderTest, NamesTheFirstMissingFile) {
 TEST_F(ConfigFolderTest, RefusesFilesThatAreNotTheExpectedJSON) {
     put("private-key.pem", testkeys::p256Sec1);
     const std::vector<std::string> files = {
-        "not even JSON", R"({"clientId": 5, "teamId": "t", "keyId": "k"})", R"(["clientId"])",
-        R"({"clientId": "c", "teamId": ["t"], "keyId": "k"})", "",
+        "not even JSON",
+        R"({"clientId": 5, "teamId": "t", "keyId": "k"})",
+        R"(["clientId"])",
+        R"({"clientId": "c", "teamId": ["t"], "keyId": "k"})",
+        "",
     };
     for (const auto& file : files) {
         SCOPED_TRACE(file);
@@ -201,15 +203,24 @@ TEST_F(ConfigFolderTest, ReadsTheAccountIdLeniently) {
         std::optional<std::int64_t> account;
     };
     const std::vector<Case> cases = {
-        {"123", 123}, {"\"123\"", 123}, {"\"+123\"", 123}, {"\"-7\"", -7}, {"123.0", 123},
-        {"\" 123\"", std::nullopt}, {"\"12a3\"", std::nullopt}, {"true", std::nullopt}, {"null", std::nullopt},
-        {"1.5", std::nullopt}, {"\"\"", std::nullopt}, {"\"99999999999999999999\"", std::nullopt},
+        {"123", 123},
+        {"\"123\"", 123},
+        {"\"+123\"", 123},
+        {"\"-7\"", -7},
+        {"123.0", 123},
+        {"\" 123\"", std::nullopt},
+        {"\"12a3\"", std::nullopt},
+        {"true", std::nullopt},
+        {"null", std::nullopt},
+        {"1.5", std::nullopt},
+        {"\"\"", std::nullopt},
+        {"\"99999999999999999999\"", std::nullopt},
         {"{}", std::nullopt},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.value);
-        put("credentials.json", R"({"clientId": "c", "teamId": "t", "keyId": "k", "extra": 1, "adAccountId": )" +
-                                    testCase.value + "}");
+        put("credentials.json",
+            R"({"clientId": "c", "teamId": "t", "keyId": "k", "extra": 1, "adAccountId": )" + testCase.value + "}");
         EXPECT_EQ(FileCredentialStore(folder.path()).load().adAccountId, testCase.account);
     }
 }

@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-#include <nlohmann/json.hpp>
-
-#include "support/InMemoryKeychain.h"
 #include "TestKeys.h"
 #include "ZentorCore/api/KeychainCredentialStore.h"
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/api/SafeKeychain.h"
+#include "support/InMemoryKeychain.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace zentor {
 namespace {
@@ -82,8 +82,10 @@ TEST_F(SafeKeychainTest, ALockedKeychainIsReportedWithoutTouchingThePlainAccount
         SafeKeychain wrapper(service, plain, locked);
         for (int operation = 0; operation < 2; ++operation) {
             try {
-                if (operation == 0) wrapper.read();
-                else wrapper.write(b);
+                if (operation == 0)
+                    wrapper.read();
+                else
+                    wrapper.write(b);
                 ADD_FAILURE() << "no error";
             } catch (const KeychainLockedError& error) {
                 EXPECT_EQ(error, KeychainLockedError(status));
@@ -128,8 +130,10 @@ TEST_F(SafeKeychainTest, UnexpectedStatusesAreKeychainStatusErrors) {
         fake->force(testCase.operation, testCase.account, testCase.status);
         SafeKeychain wrapper(service, plain, fake);
         try {
-            if (testCase.write) wrapper.write(b);
-            else wrapper.read();
+            if (testCase.write)
+                wrapper.write(b);
+            else
+                wrapper.read();
             ADD_FAILURE() << "no error";
         } catch (const KeychainStatusError& error) {
             EXPECT_EQ(error.status, testCase.status);

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "TestKeys.h"
 #include "ZentorCore/api/Credentials.h"
 #include "ZentorCore/api/GeneratedKeyPair.h"
 #include "ZentorCore/api/PrivateKey.h"
 #include "ZentorCore/platform/Crypto.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace zentor {
 namespace {
@@ -153,8 +153,9 @@ TEST(PrivateKeyLoader, RefusesKeysOfAnotherCurveEvenWhenTheScalarWouldFit) {
 
 TEST(GeneratedKeyPair, MakesDistinctCompactPairsWhosePrivateKeyLoads) {
     // p of P-256, big-endian.
-    const Bytes prime = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-                         0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const Bytes prime = {0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,
+                         0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF,
+                         0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     std::vector<GeneratedKeyPair> pairs;
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(i);
@@ -190,9 +191,17 @@ TEST(Crypto, Base64IsStrictAndBase64urlHasNoPadding) {
         std::optional<std::string> decoded;
     };
     const std::vector<Case> cases = {
-        {"", ""},         {"TQ==", "M"},    {"TWE=", "Ma"},  {"TWFu", "Man"}, {"TQ", std::nullopt},
-        {"TQ= =", std::nullopt}, {"T Q==", std::nullopt}, {"TQ==\n", std::nullopt}, {"=TQ=", std::nullopt},
-        {"TQ===", std::nullopt}, {"T-_=", std::nullopt},
+        {"", ""},
+        {"TQ==", "M"},
+        {"TWE=", "Ma"},
+        {"TWFu", "Man"},
+        {"TQ", std::nullopt},
+        {"TQ= =", std::nullopt},
+        {"T Q==", std::nullopt},
+        {"TQ==\n", std::nullopt},
+        {"=TQ=", std::nullopt},
+        {"TQ===", std::nullopt},
+        {"T-_=", std::nullopt},
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.text);

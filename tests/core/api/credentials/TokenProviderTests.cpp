@@ -1,3 +1,10 @@
+#include "TestKeys.h"
+#include "ZentorCore/api/AdsAPIError.h"
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/api/TokenProvider.h"
+#include "ZentorCore/platform/Crypto.h"
+#include "support/ScriptedTransport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,13 +14,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "TestKeys.h"
-#include "ZentorCore/api/AdsAPIError.h"
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/api/TokenProvider.h"
-#include "ZentorCore/platform/Crypto.h"
-#include "support/ScriptedTransport.h"
 
 namespace zentor {
 namespace {
@@ -111,7 +111,7 @@ TEST_F(TokenProviderTest, EncodesFormValuesKeepingOnlyLettersMarksDigitsAndFourM
         {"a+b c", "a%2Bb%20c"},
         {"x/y=z&w", "x%2Fy%3Dz%26w"},
         {"\xC3\xBC\xCC\x81\xD9\xA3", "\xC3\xBC\xCC\x81\xD9\xA3"},  // letter, combining mark, Arabic-Indic digit
-        {"\xE2\x82\xAC!", "%E2%82%AC%21"},                          // a symbol and punctuation
+        {"\xE2\x82\xAC!", "%E2%82%AC%21"},                         // a symbol and punctuation
     };
     for (const auto& testCase : cases) {
         SCOPED_TRACE(testCase.sent);
@@ -213,13 +213,14 @@ TEST_F(TokenProviderTest, AnEchoedClientSecretIsRedactedFromTheError) {
         std::vector<std::string> kept;
     };
     const std::vector<Case> cases = {
-        {"the form as sent", [](const std::string& form, const std::string&) { return form; },
+        {"the form as sent",
+         [](const std::string& form, const std::string&) { return form; },
          {"grant_type=client_credentials", "client_id=SEARCHADS.client-1", "client_secret=[redacted]",
           "scope=searchadsorg"}},
         {"as JSON, as secret and as assertion",
          [](const std::string&, const std::string& secret) {
-             return R"({"error":"invalid_client","client_secret":")" + secret + R"(","client_assertion":")" +
-                    secret + R"("})";
+             return R"({"error":"invalid_client","client_secret":")" + secret + R"(","client_assertion":")" + secret +
+                    R"("})";
          },
          {R"({"error":"invalid_client","client_secret":"[redacted]","client_assertion":"[redacted]"})"}},
     };

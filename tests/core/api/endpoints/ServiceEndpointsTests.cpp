@@ -1,14 +1,14 @@
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/api/AppStoreLookup.h"
+#include "ZentorCore/api/ServiceEndpoints.h"
+#include "ZentorCore/api/TokenProvider.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/AdsAPIClient.h"
-#include "ZentorCore/api/AppStoreLookup.h"
-#include "ZentorCore/api/ServiceEndpoints.h"
-#include "ZentorCore/api/TokenProvider.h"
 
 namespace zentor {
 namespace {

@@ -1,3 +1,9 @@
+#include "ZentorCore/api/KeychainCredentialStore.h"
+#include "ZentorCore/api/SafeKeychain.h"
+#include "ZentorCore/api/SystemKeychainShim.h"
+#include "support/LiveKeyring.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,12 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/KeychainCredentialStore.h"
-#include "ZentorCore/api/SafeKeychain.h"
-#include "ZentorCore/api/SystemKeychainShim.h"
-#include "support/LiveKeyring.h"
-#include "support/TempDir.h"
 
 // These suites talk to a real Secret Service (support/LiveKeyring.h); a second run (see
 // extra.cmake) points the session bus at nothing and sets ZENTOR_TEST_NO_SECRET_SERVICE=1.

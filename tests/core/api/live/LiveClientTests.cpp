@@ -1,19 +1,18 @@
 // The client over the real libcurl transport against a local HTTP server: proves that the
 // pipeline's headers, bodies, retry waits and paging survive a real HTTP exchange.
 
+#include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/platform/CurlTransport.h"
+#include "support/FakeTokenProvider.h"
+#include "support/LocalHttpServer.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "ZentorCore/api/AdsAPIClient.h"
-#include "ZentorCore/platform/CurlTransport.h"
-#include "support/FakeTokenProvider.h"
-#include "support/LocalHttpServer.h"
 
 namespace zentor {
 namespace {

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <set>
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/api/Account.h"
+#include "ZentorCore/api/AnswerDecoding.h"
 #include "ZentorCore/api/BulkResults.h"
 #include "ZentorCore/api/CreatedEntity.h"
 #include "ZentorCore/api/ExistingNegativeKeyword.h"
 #include "ZentorCore/api/Wire.h"
-#include "ZentorCore/api/AnswerDecoding.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <set>
 
 namespace zentor {
 namespace {
@@ -39,7 +39,8 @@ TEST(ACLModel, ReadsEntriesLenientlyAndKeepsEntriesWithBadRoles) {
         {"adAccount": {"id": 678}, "roles": "Admin"}
     ]})"));
     ASSERT_EQ(result.acls.size(), 2u);
-    EXPECT_EQ(result.acls[0], (ACLEntry{ACLEntry::AdAccount{12345, "Main", 77}, std::vector<std::string>{"API Account Manager"}}));
+    EXPECT_EQ(result.acls[0],
+              (ACLEntry{ACLEntry::AdAccount{12345, "Main", 77}, std::vector<std::string>{"API Account Manager"}}));
     EXPECT_EQ(result.acls[1], (ACLEntry{ACLEntry::AdAccount{678, std::nullopt, std::nullopt}, std::nullopt}));
 }
 
@@ -74,12 +75,14 @@ TEST(ACLModel, WritesAccountAndIdAlwaysAndReadsBackEqual) {
 TEST(CreatedEntityModel, ReadsIdLenientlyAndNeverReadsWarnings) {
     Json answer = Json::parse(
         R"({"data": {"id": "987", "name": "Brand", "status": "PAUSED", "warnings": ["ignored"]}, "warnings": ["also"]})");
-    CreatedEntity entity = Envelope<CreatedEntity>::fromJson(Json{{"result", answer["data"]}}, CreatedEntity::fromJson).result;
+    CreatedEntity entity =
+        Envelope<CreatedEntity>::fromJson(Json{{"result", answer["data"]}}, CreatedEntity::fromJson).result;
     EXPECT_EQ(entity, (CreatedEntity{987, "Brand", "PAUSED", {}}));
 
     EXPECT_EQ(CreatedEntity::fromJson(Json::parse(R"({"id": 5, "name": 12, "status": null})")),
               (CreatedEntity{5, "12", std::nullopt, {}}));
-    EXPECT_EQ(decodingErrorOf([] { CreatedEntity::fromJson(Json::parse(R"({"name": "x", "status": "ENABLED"})")); }), "id");
+    EXPECT_EQ(decodingErrorOf([] { CreatedEntity::fromJson(Json::parse(R"({"name": "x", "status": "ENABLED"})")); }),
+              "id");
 }
 
 TEST(ExistingNegativeKeywordModel, ConvertsNothing) {
@@ -89,10 +92,10 @@ TEST(ExistingNegativeKeywordModel, ConvertsNothing) {
     EXPECT_EQ(keyword, (ExistingNegativeKeyword{5, 10, 20, "free", "EXACT", "ACTIVE", false}));
     EXPECT_EQ(keyword.ref(), (ExistingKeywordRef{"free", "EXACT"}));
 
-    keyword = ExistingNegativeKeyword::fromJson(
-        Json::parse(R"({"id": "5", "campaignId": 1.5, "adGroupId": null, "text": "Cheap  App", "status": 3, "deleted": "true"})"));
-    EXPECT_EQ(keyword, (ExistingNegativeKeyword{std::nullopt, std::nullopt, std::nullopt, "Cheap  App", "", std::nullopt,
-                                                std::nullopt}));
+    keyword = ExistingNegativeKeyword::fromJson(Json::parse(
+        R"({"id": "5", "campaignId": 1.5, "adGroupId": null, "text": "Cheap  App", "status": 3, "deleted": "true"})"));
+    EXPECT_EQ(keyword, (ExistingNegativeKeyword{std::nullopt, std::nullopt, std::nullopt, "Cheap  App", "",
+                                                std::nullopt, std::nullopt}));
     EXPECT_EQ(keyword.ref(), (ExistingKeywordRef{"Cheap  App", ""}));
 
     EXPECT_EQ(ExistingNegativeKeyword::fromJson(Json::parse(R"({"text": "x", "matchType": 1})")).matchType, "");
@@ -115,7 +118,8 @@ TEST(BulkItemModel, ReadsWhateverTheItemSays) {
     const std::vector<Case> cases = {
         {"bare number", R"(42)", BulkItem{}},
         {"null", R"(null)", BulkItem{}},
-        {"success as text", R"({"correlationId": "3", "success": "TRUE"})", BulkItem{.correlationId = 3, .success = true}},
+        {"success as text", R"({"correlationId": "3", "success": "TRUE"})",
+         BulkItem{.correlationId = 3, .success = true}},
         {"success as number", R"({"success": 1})", BulkItem{}},
         {"result wins field by field",
          R"({"result": {"id": 5}, "data": {"id": 6, "bid": {"amount": "1.10", "currency": "USD"}}})",
@@ -123,7 +127,8 @@ TEST(BulkItemModel, ReadsWhateverTheItemSays) {
         {"empty data object", R"({"data": {}})", BulkItem{.hasResult = true}},
         {"result null", R"({"result": null})", BulkItem{}},
         {"result text and data list", R"({"result": "ok", "data": [1]})", BulkItem{}},
-        {"id as text, malformed bid", R"({"result": {"id": "77", "bid": 1.5}})", BulkItem{.keywordId = 77, .hasResult = true}},
+        {"id as text, malformed bid", R"({"result": {"id": "77", "bid": 1.5}})",
+         BulkItem{.keywordId = 77, .hasResult = true}},
         {"malformed error blocks",
          R"({"correlationId": 1.9, "success": false, "error": "bad", "errors": {"message": "m"}})",
          BulkItem{.correlationId = 1, .success = false}},
@@ -148,7 +153,8 @@ TEST(BulkItemModel, ErrorTextJoinsEveryPresentMessage) {
         {"all sources in order",
          R"({"errors": [{"message": "c"}, {"code": "X"}], "error": {"message": "a", "details": [{"message": "b"}]}})",
          "a; b; c"},
-        {"details without a top message", R"({"error": {"details": [{"message": "b1"}, {"message": "b2"}]}})", "b1; b2"},
+        {"details without a top message", R"({"error": {"details": [{"message": "b1"}, {"message": "b2"}]}})",
+         "b1; b2"},
         {"no messages", R"({"error": {"code": "E"}, "errors": [{"code": "F"}]})", std::nullopt},
         {"nothing at all", R"({"success": false})", std::nullopt},
         {"only an empty message", R"({"errors": [{"message": ""}]})", ""},
@@ -169,11 +175,13 @@ TEST(BulkResponseModel, NeverFailsToRead) {
     EXPECT_EQ(response.result, std::nullopt);
     EXPECT_EQ(response.error, (APIErrorBody{std::nullopt, "Too many", std::nullopt}));
 
-    response = BulkResponse::fromJson(Json::parse(R"({"result": [{"correlationId": 0, "success": true, "data": {"id": 9}}, 5],
+    response =
+        BulkResponse::fromJson(Json::parse(R"({"result": [{"correlationId": 0, "success": true, "data": {"id": 9}}, 5],
                                                      "error": "text"})"));
     ASSERT_TRUE(response.result.has_value());
     ASSERT_EQ(response.result->size(), 2u);
-    EXPECT_EQ((*response.result)[0], (BulkItem{.correlationId = 0, .success = true, .keywordId = 9, .hasResult = true}));
+    EXPECT_EQ((*response.result)[0],
+              (BulkItem{.correlationId = 0, .success = true, .keywordId = 9, .hasResult = true}));
     EXPECT_EQ((*response.result)[1], BulkItem{});
     EXPECT_EQ(response.error, std::nullopt);
 }

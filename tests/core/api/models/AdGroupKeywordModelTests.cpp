@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <set>
-#include <nlohmann/json.hpp>
-
+#include "JsonKeys.h"
 #include "ZentorCore/api/AdGroup.h"
 #include "ZentorCore/api/Keyword.h"
 
-#include "JsonKeys.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <set>
 
 namespace zentor {
 namespace {
@@ -21,7 +20,8 @@ TEST(AdGroupModel, ReadsFieldsLeniently) {
 }
 
 TEST(AdGroupModel, MalformedBidStrategyCostsOnlyItself) {
-    AdGroup group = AdGroup::fromJson(Json::parse(R"({"id": 3, "name": "G", "campaignId": 9, "bidStrategy": "MANUAL"})"));
+    AdGroup group =
+        AdGroup::fromJson(Json::parse(R"({"id": 3, "name": "G", "campaignId": 9, "bidStrategy": "MANUAL"})"));
     EXPECT_EQ(group, (AdGroup{3, "G", 9, std::nullopt, std::nullopt, std::nullopt}));
 
     group = AdGroup::fromJson(Json::parse(R"({"id": 3, "bidStrategy": {"bid": "1.00"}})"));
@@ -58,8 +58,9 @@ TEST(BidStrategyModel, RoundTripsAndWritesOnlyPresentFields) {
     for (const auto& strategy : strategies) {
         Json written = strategy.toJson();
         SCOPED_TRACE(written.dump());
-        EXPECT_EQ(written.size(), static_cast<std::size_t>(strategy.bidStrategyType.has_value() +
-                                                           strategy.bidStrategyGoal.has_value() + strategy.bid.has_value()));
+        EXPECT_EQ(written.size(),
+                  static_cast<std::size_t>(strategy.bidStrategyType.has_value() + strategy.bidStrategyGoal.has_value() +
+                                           strategy.bid.has_value()));
         EXPECT_EQ(BidStrategy::fromJson(written), strategy);
     }
 }
@@ -70,14 +71,22 @@ TEST(KeywordModel, ReadsFieldsLeniently) {
         "bid": {"amount": "1.20", "currency": "USD"}, "status": "ACTIVE", "deleted": false,
         "creationTime": "2024-05-01T10:00:00.000", "modificationTime": "2024-05-02T10:00:00.000"
     })"));
-    Keyword expected{501, 1, 42, "photo editor", "EXACT", Money("1.20", "USD"), "ACTIVE", false,
-                     "2024-05-01T10:00:00.000", "2024-05-02T10:00:00.000"};
+    Keyword expected{501,
+                     1,
+                     42,
+                     "photo editor",
+                     "EXACT",
+                     Money("1.20", "USD"),
+                     "ACTIVE",
+                     false,
+                     "2024-05-01T10:00:00.000",
+                     "2024-05-02T10:00:00.000"};
     EXPECT_EQ(keyword, expected);
 }
 
 TEST(KeywordModel, MissingOrMalformedFieldsGiveDefaults) {
-    Keyword keyword = Keyword::fromJson(Json::parse(
-        R"({"id": 8, "creationTime": 1714557600, "modificationTime": null, "bid": 1.2, "deleted": 0})"));
+    Keyword keyword = Keyword::fromJson(
+        Json::parse(R"({"id": 8, "creationTime": 1714557600, "modificationTime": null, "bid": 1.2, "deleted": 0})"));
     EXPECT_EQ(keyword, (Keyword{.id = 8}));
     EXPECT_EQ(keyword.text, "");
     EXPECT_EQ(keyword.matchType, "");

@@ -1,7 +1,7 @@
+#include "ZentorCore/api/Campaign.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include "ZentorCore/api/Campaign.h"
 
 namespace zentor {
 namespace {
@@ -19,9 +19,18 @@ TEST(CampaignModel, ReadsEveryFieldLeniently) {
         "budgetAmount": {"amount": "1000.00", "currency": "USD"},
         "supplySources": ["APPSTORE_SEARCH_RESULTS"], "adChannelType": "SEARCH", "unknownKey": [1, 2]
     })");
-    Campaign expected{123, "Brand", "APPSTORE_APP", "987654321", "ENABLED", "RUNNING", false,
-                      Countries{{"US", "GB"}}, Money("50", "USD"), Money("1000.00", "USD"),
-                      std::vector<std::string>{"APPSTORE_SEARCH_RESULTS"}, "SEARCH"};
+    Campaign expected{123,
+                      "Brand",
+                      "APPSTORE_APP",
+                      "987654321",
+                      "ENABLED",
+                      "RUNNING",
+                      false,
+                      Countries{{"US", "GB"}},
+                      Money("50", "USD"),
+                      Money("1000.00", "USD"),
+                      std::vector<std::string>{"APPSTORE_SEARCH_RESULTS"},
+                      "SEARCH"};
     EXPECT_EQ(campaign, expected);
 }
 
@@ -54,19 +63,20 @@ TEST(CampaignModel, TargetCountriesFromTargetingElseCountriesOrRegions) {
         {"include upper-cased, order kept", R"({"targeting": {"countryOrRegion": {"include": ["us", "gb"]}}})",
          Countries{{"US", "GB"}}},
         {"empty include wins over the old key",
-         R"({"targeting": {"countryOrRegion": {"include": []}}, "countriesOrRegions": ["fr"]})", Countries{std::vector<std::string>{}}},
+         R"({"targeting": {"countryOrRegion": {"include": []}}, "countriesOrRegions": ["fr"]})",
+         Countries{std::vector<std::string>{}}},
         {"targeting as text", R"({"targeting": "US", "countriesOrRegions": ["fr", "de"]})", Countries{{"FR", "DE"}}},
         {"region without include", R"({"targeting": {"countryOrRegion": {}}, "countriesOrRegions": ["fr"]})",
          Countries{{"FR"}}},
         {"include null", R"({"targeting": {"countryOrRegion": {"include": null}}, "countriesOrRegions": ["fr"]})",
          Countries{{"FR"}}},
-        {"include not all texts", R"({"targeting": {"countryOrRegion": {"include": ["us", 1]}}, "countriesOrRegions": ["fr"]})",
+        {"include not all texts",
+         R"({"targeting": {"countryOrRegion": {"include": ["us", 1]}}, "countriesOrRegions": ["fr"]})",
          Countries{{"FR"}}},
         {"region as a list", R"({"targeting": {"countryOrRegion": ["us"]}, "countriesOrRegions": ["fr"]})",
          Countries{{"FR"}}},
         {"only the old key", R"({"countriesOrRegions": ["jp"]})", Countries{{"JP"}}},
-        {"letters beyond ASCII upper-cased too", R"({"countriesOrRegions": ["és", "xß"]})",
-         Countries{{"ÉS", "XSS"}}},
+        {"letters beyond ASCII upper-cased too", R"({"countriesOrRegions": ["és", "xß"]})", Countries{{"ÉS", "XSS"}}},
         {"old key not a list of texts", R"({"countriesOrRegions": "jp"})", std::nullopt},
         {"neither key", R"({})", std::nullopt},
     };
@@ -89,10 +99,11 @@ TEST(CampaignModel, DailyBudgetTakesEitherKeyAndEitherShape) {
         {"numeric amount", R"({"dailyBudgetAmount": {"amount": 5, "currency": "USD"}})", Money("5.0", "USD")},
         {"value wrapper", R"({"dailyBudgetAmount": {"value": {"amount": "7.50", "currency": "EUR"}}})",
          Money("7.50", "EUR")},
-        {"amount null still decides", R"({"dailyBudgetAmount": {"amount": null}, "dailyBudget": {"amount": "9", "currency": "USD"}})",
+        {"amount null still decides",
+         R"({"dailyBudgetAmount": {"amount": null}, "dailyBudget": {"amount": "9", "currency": "USD"}})",
          Money("0", "")},
-        {"bare number falls back",
-         R"({"dailyBudgetAmount": 12, "dailyBudget": {"amount": "3", "currency": "USD"}})", Money("3", "USD")},
+        {"bare number falls back", R"({"dailyBudgetAmount": 12, "dailyBudget": {"amount": "3", "currency": "USD"}})",
+         Money("3", "USD")},
         {"neither key inside falls back",
          R"({"dailyBudgetAmount": {"currency": "USD"}, "dailyBudget": {"amount": "3", "currency": "USD"}})",
          Money("3", "USD")},
@@ -112,8 +123,9 @@ TEST(CampaignModel, DailyBudgetTakesEitherKeyAndEitherShape) {
 }
 
 TEST(CampaignModel, LifetimeBudgetOnlyFromBudgetAmount) {
-    EXPECT_EQ(readCampaign(R"({"id": 1, "budgetAmount": {"value": {"amount": "100", "currency": "USD"}}})").lifetimeBudget,
-              Money("100", "USD"));
+    EXPECT_EQ(
+        readCampaign(R"({"id": 1, "budgetAmount": {"value": {"amount": "100", "currency": "USD"}}})").lifetimeBudget,
+        Money("100", "USD"));
     EXPECT_EQ(readCampaign(R"({"id": 1, "lifetimeBudget": {"amount": "100", "currency": "USD"}})").lifetimeBudget,
               std::nullopt);
 }

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <set>
-#include <string>
+#include "ZentorCore/api/LenientJSON.h"
+
 #include <nlohmann/json.hpp>
 
-#include "ZentorCore/api/LenientJSON.h"
+#include <set>
+#include <string>
 
 namespace zentor {
 

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <set>
-#include <nlohmann/json.hpp>
-
+#include "JsonKeys.h"
+#include "ZentorCore/api/AnswerDecoding.h"
 #include "ZentorCore/api/ImpressionShare.h"
 #include "ZentorCore/api/ReportRows.h"
 #include "ZentorCore/api/Wire.h"
 
-#include "JsonKeys.h"
-#include "ZentorCore/api/AnswerDecoding.h"
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <set>
 
 namespace zentor {
 namespace {
@@ -40,16 +39,18 @@ TEST(ReportEnums, RawValuesAndParsing) {
 }
 
 TEST(ReportMetricsModel, MalformedSpendCostsOnlyTheSpend) {
-    ReportMetrics metrics = ReportMetrics::fromJson(
-        Json::parse(R"({"localSpend": 12.5, "impressions": "1000", "taps": 40.7, "tapInstalls": 3, "totalInstalls": "4"})"));
+    ReportMetrics metrics = ReportMetrics::fromJson(Json::parse(
+        R"({"localSpend": 12.5, "impressions": "1000", "taps": 40.7, "tapInstalls": 3, "totalInstalls": "4"})"));
     EXPECT_EQ(metrics, (ReportMetrics{std::nullopt, 1000, 40, 3, 4}));
 
-    metrics = ReportMetrics::fromJson(Json::parse(R"({"localSpend": {"amount": "12.50", "currency": "USD"}, "taps": "x"})"));
+    metrics =
+        ReportMetrics::fromJson(Json::parse(R"({"localSpend": {"amount": "12.50", "currency": "USD"}, "taps": "x"})"));
     EXPECT_EQ(metrics, (ReportMetrics{Money("12.50", "USD"), std::nullopt, std::nullopt, std::nullopt, std::nullopt}));
 }
 
 TEST(SearchTermRowModel, UnreadableBlocksAreAbsentAndTheRestKept) {
-    SearchTermRow row = SearchTermRow::fromJson(Json::parse(R"({"metadata": "oops", "totalMetrics": {"impressions": 9}})"));
+    SearchTermRow row =
+        SearchTermRow::fromJson(Json::parse(R"({"metadata": "oops", "totalMetrics": {"impressions": 9}})"));
     EXPECT_EQ(row.metadata, std::nullopt);
     ASSERT_TRUE(row.totalMetrics.has_value());
     EXPECT_EQ(row.totalMetrics->impressions, 9);
@@ -66,10 +67,9 @@ TEST(SearchTermRowModel, UnreadableBlocksAreAbsentAndTheRestKept) {
 }
 
 TEST(SearchTermRowModel, RoundTripsNestedRows) {
-    SearchTermRow full{
-        SearchTermRow::Metadata{1, 2, "photo editor", "TARGETED", "US",
-                                SearchTermRow::KeywordRef{3, "photo", "BROAD", 2, Money("1.00", "USD")}},
-        ReportMetrics{Money("3.20", "USD"), 100, 10, 2, 3}};
+    SearchTermRow full{SearchTermRow::Metadata{1, 2, "photo editor", "TARGETED", "US",
+                                               SearchTermRow::KeywordRef{3, "photo", "BROAD", 2, Money("1.00", "USD")}},
+                       ReportMetrics{Money("3.20", "USD"), 100, 10, 2, 3}};
     EXPECT_EQ(SearchTermRow::fromJson(Json::parse(full.toJson().dump())), full);
     EXPECT_EQ(SearchTermRow{}.toJson(), Json::object());
 }
@@ -88,7 +88,8 @@ TEST(KeywordReportRowModel, SuggestedBidIsABareNumber) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.suggested);
-        Json json = Json::parse(std::string(R"({"insights": {"bidRecommendation": {"suggestedBidAmount": )") + c.suggested + "}}}");
+        Json json = Json::parse(std::string(R"({"insights": {"bidRecommendation": {"suggestedBidAmount": )") +
+                                c.suggested + "}}}");
         KeywordReportRow row = KeywordReportRow::fromJson(json);
         ASSERT_TRUE(row.insights && row.insights->bidRecommendation);
         EXPECT_EQ(row.insights->bidRecommendation->suggestedBidAmount, c.expected);
@@ -96,7 +97,8 @@ TEST(KeywordReportRowModel, SuggestedBidIsABareNumber) {
 }
 
 TEST(KeywordReportRowModel, RoundTripsNestedRows) {
-    KeywordReportRow full{KeywordReportRow::Metadata{7, "timer", "EXACT", 1, 2}, ReportMetrics{std::nullopt, 5, 1, 0, 0},
+    KeywordReportRow full{KeywordReportRow::Metadata{7, "timer", "EXACT", 1, 2},
+                          ReportMetrics{std::nullopt, 5, 1, 0, 0},
                           KeywordReportRow::Insights{KeywordReportRow::Insights::BidRecommendation{0.85}}};
     EXPECT_EQ(KeywordReportRow::fromJson(Json::parse(full.toJson().dump())), full);
 
@@ -108,8 +110,8 @@ TEST(KeywordReportRowModel, RoundTripsNestedRows) {
 TEST(KeywordReportRowModel, ShorthandsSetOnlyTheIdsAndMetrics) {
     const ReportMetrics metrics{std::nullopt, 5, 1, 0, 0};
     const KeywordReportRow row = KeywordReportRow::forKeyword(7, 2, metrics);
-    EXPECT_EQ(row, (KeywordReportRow{KeywordReportRow::Metadata{7, std::nullopt, std::nullopt, std::nullopt, 2}, metrics,
-                                     std::nullopt}));
+    EXPECT_EQ(row, (KeywordReportRow{KeywordReportRow::Metadata{7, std::nullopt, std::nullopt, std::nullopt, 2},
+                                     metrics, std::nullopt}));
     EXPECT_EQ(row.toJson(), Json::parse(R"({"metadata": {"id": 7, "adGroupId": 2}, "totalMetrics": )" +
                                         metrics.toJson().dump() + "}"));
 
@@ -147,7 +149,8 @@ TEST(ImpressionShareRowModel, ReadsNumbersAsTextAndOnlyTheKnownPopularityKey) {
         "searchTerm": "photo", "lowImpressionShare": "0.1", "highImpressionShare": 0.2, "rank": "3",
         "searchPopularity": 4, "popularity": 4
     })"));
-    ImpressionShareRow expected{"2024-05-01", std::nullopt, "Snap", "123456789", "US", "photo", 0.1, 0.2, 3, std::nullopt};
+    ImpressionShareRow expected{"2024-05-01", std::nullopt, "Snap", "123456789", "US",
+                                "photo",      0.1,          0.2,    3,           std::nullopt};
     EXPECT_EQ(row, expected);
 
     row = ImpressionShareRow::fromJson(Json::parse(
@@ -167,7 +170,8 @@ TEST(ImpressionShareRowModel, WritesOnlyPresentFieldsAndReadsBackEqual) {
 }
 
 TEST(ImpressionShareRowModel, NonFiniteShareIsLeftOutRatherThanWrittenAsNull) {
-    ImpressionShareRow row = ImpressionShareRow::fromJson(Json::parse(R"({"searchTerm": "x", "lowImpressionShare": "nan"})"));
+    ImpressionShareRow row =
+        ImpressionShareRow::fromJson(Json::parse(R"({"searchTerm": "x", "lowImpressionShare": "nan"})"));
     ASSERT_TRUE(row.lowImpressionShare.has_value());
     EXPECT_TRUE(std::isnan(*row.lowImpressionShare));
     Json written = row.toJson();

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/api/AdsAPIError.h"
+
+#include <gtest/gtest.h>
 
 using namespace zentor;
 
@@ -53,7 +53,10 @@ TEST(AdsAPIError, TooManyItems) {
     std::vector<Case> cases{
         {"message on 400", AdsAPIError::api(400, std::nullopt, "Too many keywords in request"), true},
         {"same message on 500", AdsAPIError::api(500, std::nullopt, "Too many keywords in request"), false},
-        {"detail code only", AdsAPIError::api(400, std::nullopt, std::nullopt, {APIErrorDetail{"MAXIMUM_EXCEEDED", std::nullopt, std::nullopt}}), true},
+        {"detail code only",
+         AdsAPIError::api(400, std::nullopt, std::nullopt,
+                          {APIErrorDetail{"MAXIMUM_EXCEEDED", std::nullopt, std::nullopt}}),
+         true},
         {"exceeds", AdsAPIError::api(400, std::nullopt, "exceeds the limit"), true},
         {"limit reached", AdsAPIError::api(400, std::nullopt, "limit reached"), false},
         {"code with underscore", AdsAPIError::api(200, "TOO_MANY_ITEMS", std::nullopt), true},
@@ -68,7 +71,9 @@ TEST(AdsAPIError, TooManyItems) {
 
 TEST(AdsAPIError, FromAppleErrorBody) {
     AdsAPIError error = AdsAPIError::fromResponse(
-        400, toBytes(R"({"error": {"code": "INVALID_REQUEST", "message": "bad bid", "details": [{"code": "E1", "message": "m"}]}})"));
+        400,
+        toBytes(
+            R"({"error": {"code": "INVALID_REQUEST", "message": "bad bid", "details": [{"code": "E1", "message": "m"}]}})"));
     EXPECT_EQ(error.kind(), AdsAPIError::Kind::api);
     EXPECT_EQ(error.code(), "INVALID_REQUEST");
     EXPECT_EQ(error.message(), "bad bid");
@@ -90,8 +95,8 @@ TEST(AdsAPIError, ADeeplyNestedDetailInfoIsDroppedNotFatal) {
     EXPECT_FALSE(error.details()[0].info);
 
     const std::string shallow = std::string(100, '[') + std::string(100, ']');
-    AdsAPIError kept = AdsAPIError::fromResponse(
-        400, toBytes(R"({"error": {"details": [{"info": )" + shallow + "}]}}"));
+    AdsAPIError kept =
+        AdsAPIError::fromResponse(400, toBytes(R"({"error": {"details": [{"info": )" + shallow + "}]}}"));
     ASSERT_EQ(kept.details().size(), 1u);
     EXPECT_TRUE(kept.details()[0].info);
 }
@@ -128,16 +133,17 @@ TEST(AdsAPIError, TextBodyIsCutAtWholeCharacters) {
 TEST(AdsAPIError, SignedSecretsInTheBodyAreRedacted) {
     const std::string secret = "eyJhbGciOiJFUzI1NiJ9.eyJzdWIiOiJjMSJ9.MEUCIQDsig_-nature";
 
-    AdsAPIError envelope = AdsAPIError::fromResponse(
-        401, toBytes(R"({"error": {"code": "UNAUTHORIZED", "message": "bad secret )" + secret +
-                     R"(", "details": [{"code": ")" + secret + R"(", "message": "client_assertion=)" + secret +
-                     R"( refused"}]}})"));
+    AdsAPIError envelope =
+        AdsAPIError::fromResponse(401, toBytes(R"({"error": {"code": "UNAUTHORIZED", "message": "bad secret )" +
+                                               secret + R"(", "details": [{"code": ")" + secret +
+                                               R"(", "message": "client_assertion=)" + secret + R"( refused"}]}})"));
     EXPECT_EQ(envelope.message(), "bad secret [redacted]");
     ASSERT_EQ(envelope.details().size(), 1u);
     EXPECT_EQ(envelope.details()[0].code, "[redacted]");
     EXPECT_EQ(envelope.details()[0].message, "client_assertion=[redacted] refused");
     EXPECT_EQ(envelope.description(),
-              "Apple Ads API error 401 UNAUTHORIZED: bad secret [redacted]\n  - [redacted]: client_assertion=[redacted] refused");
+              "Apple Ads API error 401 UNAUTHORIZED: bad secret [redacted]\n  - [redacted]: "
+              "client_assertion=[redacted] refused");
 
     // Redacted before the cut at 300 characters, so the text after the secret still fits.
     const std::string form = "client_secret=" + secret + "&" + std::string(250, 'x') + "&scope=searchadsorg";

@@ -1,11 +1,11 @@
+#include "ZentorCore/api/JSONValue.h"
+#include "ZentorCore/api/LenientJSON.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
-#include <nlohmann/json.hpp>
-
-#include "ZentorCore/api/JSONValue.h"
-#include "ZentorCore/api/LenientJSON.h"
 
 using namespace zentor;
 
@@ -43,8 +43,13 @@ TEST(JSONValue, LargeAndFractionalNumbersKeepTheirCase) {
 }
 
 TEST(JSONValue, WriterReplacesInvalidUTF8InsteadOfThrowing) {
-    JSONValue broken(std::string("a\xff" "b"));
-    EXPECT_NO_THROW({ std::string text = broken.dump(); EXPECT_FALSE(text.empty()); });
+    JSONValue broken(
+        std::string("a\xff"
+                    "b"));
+    EXPECT_NO_THROW({
+        std::string text = broken.dump();
+        EXPECT_FALSE(text.empty());
+    });
 }
 
 TEST(JSONValue, ParseErrorIsADecodingError) {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/api/LenientJSONTemplates.h"
+
+#include <gtest/gtest.h>
 
 using namespace zentor;
 
@@ -128,7 +128,9 @@ TEST(LenientJSON, TextWithEmptyDefault) {
 
 TEST(LenientJSON, TolerantNestedReadSwallowsFailures) {
     Json object = parseJSON(R"({"list": "not a list", "ok": [1, 2]})");
-    auto readInts = [](const Json& value) { return readArray(value, [](const Json& item) { return item.get<int>(); }); };
+    auto readInts = [](const Json& value) {
+        return readArray(value, [](const Json& item) { return item.get<int>(); });
+    };
     EXPECT_EQ(decodeTolerant(object, "list", readInts), std::nullopt);
     EXPECT_EQ(decodeTolerant(object, "ok", readInts), (std::vector<int>{1, 2}));
     EXPECT_EQ(decodeTolerant(object, "missing", readInts), std::nullopt);

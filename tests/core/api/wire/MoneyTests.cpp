@@ -1,7 +1,7 @@
+#include "ZentorCore/api/Money.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include "ZentorCore/api/Money.h"
 
 using namespace zentor;
 
@@ -56,7 +56,12 @@ TEST(Money, FormatsTwoDecimalsAsTheDoubleRounds) {
         const char* text;
     };
     for (const Case& c : std::vector<Case>{
-             {"3", "3.00"}, {"2.5", "2.50"}, {"-1.5", "-1.50"}, {"1.005", "1.00"}, {"0.125", "0.12"}, {"1234567.891", "1234567.89"},
+             {"3", "3.00"},
+             {"2.5", "2.50"},
+             {"-1.5", "-1.50"},
+             {"1.005", "1.00"},
+             {"0.125", "0.12"},
+             {"1234567.891", "1234567.89"},
          }) {
         SCOPED_TRACE(c.value);
         Decimal value = *Decimal::parse(c.value);

@@ -1,9 +1,9 @@
+#include "ZentorCore/api/SecretRedaction.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/SecretRedaction.h"
 
 using namespace zentor;
 
@@ -22,8 +22,8 @@ TEST(SecretRedaction, ReplacesJWTShapedTextAndKeepsTheRest) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"echoed form", "grant_type=client_credentials&client_id=SEARCHADS.c1&client_secret=" + signedSecret +
-                            "&scope=searchadsorg",
+        {"echoed form",
+         "grant_type=client_credentials&client_id=SEARCHADS.c1&client_secret=" + signedSecret + "&scope=searchadsorg",
          "grant_type=client_credentials&client_id=SEARCHADS.c1&client_secret=[redacted]&scope=searchadsorg"},
         {"echoed JSON", R"({"error":"invalid_client","client_assertion":")" + signedSecret + R"("})",
          R"({"error":"invalid_client","client_assertion":"[redacted]"})"},
@@ -52,9 +52,14 @@ TEST(SecretRedaction, ReplacesTheSecretsHeldByValueWhateverTheirShape) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"opaque bearer token", "<p>Authorization: Bearer a8F/3k+Qz9==</p>", {"a8F/3k+Qz9=="},
+        {"opaque bearer token",
+         "<p>Authorization: Bearer a8F/3k+Qz9==</p>",
+         {"a8F/3k+Qz9=="},
          "<p>Authorization: Bearer [redacted]</p>"},
-        {"key quoted twice", "Invalid key sk_live_123 (sk_live_123)", {"sk_live_123"}, "Invalid key [redacted] ([redacted])"},
+        {"key quoted twice",
+         "Invalid key sk_live_123 (sk_live_123)",
+         {"sk_live_123"},
+         "Invalid key [redacted] ([redacted])"},
         {"one secret begins another", "old tok-1 new tok-12", {"tok-1", "tok-12"}, "old [redacted] new [redacted]"},
         {"held and signed together", "k=sk_x t=" + signedSecret, {"sk_x"}, "k=[redacted] t=[redacted]"},
         {"an empty secret is passed over", "nothing to hide", {""}, "nothing to hide"},

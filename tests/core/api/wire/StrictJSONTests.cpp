@@ -1,7 +1,7 @@
+#include "ZentorCore/api/StrictJSON.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include "ZentorCore/api/StrictJSON.h"
 
 using namespace zentor;
 

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
-#include "ZentorCore/api/Wire.h"
-#include "ZentorCore/api/LenientJSONTemplates.h"
 #include "ZentorCore/api/AnswerDecoding.h"
+#include "ZentorCore/api/LenientJSONTemplates.h"
+#include "ZentorCore/api/Wire.h"
+
+#include <gtest/gtest.h>
 
 using namespace zentor;
 
@@ -16,7 +16,8 @@ std::vector<std::int64_t> readIds(const Json& value) {
 
 TEST(Envelope, ReadsResultAndPagination) {
     auto envelope = Envelope<std::vector<std::int64_t>>::fromJson(
-        parseJSON(R"({"result": [{"id": 1}, {"id": "2"}], "pagination": {"offset": 0, "pageSize": "2", "totalCount": 5}})"),
+        parseJSON(
+            R"({"result": [{"id": 1}, {"id": "2"}], "pagination": {"offset": 0, "pageSize": "2", "totalCount": 5}})"),
         readIds);
     EXPECT_EQ(envelope.result, (std::vector<std::int64_t>{1, 2}));
     ASSERT_TRUE(envelope.pagination);
@@ -26,8 +27,9 @@ TEST(Envelope, ReadsResultAndPagination) {
 TEST(Envelope, ShapeFailures) {
     EXPECT_THROW(Envelope<std::vector<std::int64_t>>::fromJson(parseJSON(R"({"pagination": {}})"), readIds),
                  JSONDecodingError);
-    EXPECT_THROW(Envelope<std::vector<std::int64_t>>::fromJson(parseJSON(R"({"result": [], "pagination": 3})"), readIds),
-                 JSONDecodingError);
+    EXPECT_THROW(
+        Envelope<std::vector<std::int64_t>>::fromJson(parseJSON(R"({"result": [], "pagination": 3})"), readIds),
+        JSONDecodingError);
     EXPECT_THROW(Envelope<std::vector<std::int64_t>>::fromJson(parseJSON(R"({"result": [{"name": "x"}]})"), readIds),
                  JSONDecodingError);
     auto withoutPaging = Envelope<std::vector<std::int64_t>>::fromJson(parseJSON(R"({"result": []})"), readIds);

@@ -1,7 +1,7 @@
+#include "ZentorCore/bids/BidAdvisor.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include "ZentorCore/bids/BidAdvisor.h"
 
 using namespace zentor;
 
@@ -103,8 +103,7 @@ TEST(BidAdvisorPropose, GroupsByKeywordWithEarliestRepresentativeOnTies) {
     auto leadingWithBigSuggestion = advisorStatus(1, RankVerdict::leading(), "FR", "1.00", 99);
     leadingWithBigSuggestion.suggestedBid = advisorDec("9.00");
 
-    const auto changes =
-        BidAdvisor::propose({other, us, gb, noCountry, leadingWithBigSuggestion}, stepPolicy("10"));
+    const auto changes = BidAdvisor::propose({other, us, gb, noCountry, leadingWithBigSuggestion}, stepPolicy("10"));
     ASSERT_EQ(changes.size(), 2u);
     EXPECT_EQ(changes[0].keywordId, 2);
     const BidChange& change = changes[1];
@@ -132,15 +131,16 @@ TEST(BidAdvisorPropose, GroupsByKeywordWithEarliestRepresentativeOnTies) {
 TEST(BidAdvisorPropose, ReasonWritesTheSuggestionAsItsDoubleToCents) {
     // The suggestion is written from its double as "%.2f" writes it, ties of the exact binary
     // value to even, whatever the user's locale; the proposed bid itself stays exact.
-    const std::pair<const char*, const char*> cases[] = {
-        {"1.4", "1.40"}, {"1.005", "1.00"}, {"2.675", "2.67"}, {"0.125", "0.12"}, {"0.375", "0.38"}, {"12", "12.00"}};
+    const std::pair<const char*, const char*> cases[] = {{"1.4", "1.40"},   {"1.005", "1.00"}, {"2.675", "2.67"},
+                                                         {"0.125", "0.12"}, {"0.375", "0.38"}, {"12", "12.00"}};
     for (const auto& [suggested, written] : cases) {
         SCOPED_TRACE(suggested);
         auto status = advisorStatus(1, RankVerdict::behind(3), "US", "0.10");
         status.suggestedBid = advisorDec(suggested);
         const auto changes = BidAdvisor::propose({status}, stepPolicy("0"));
         ASSERT_EQ(changes.size(), 1u);
-        EXPECT_EQ(changes[0].reason, std::string("rank #3 (target is higher), popularity 3/5, Apple suggests ") + written);
+        EXPECT_EQ(changes[0].reason,
+                  std::string("rank #3 (target is higher), popularity 3/5, Apple suggests ") + written);
     }
 }
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/bids/AdsBidUpdater.h"
 #include "ZentorCore/bids/BidApplier.h"
 #include "support/FakeTokenProvider.h"
 #include "support/ScriptedTransport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace zentor;
 
@@ -34,7 +34,8 @@ public:
 TEST(BidApplierApply, DryRunNeverCallsTheUpdater) {
     ScriptedBidUpdater updater;
     EXPECT_TRUE(BidApplier::apply({}, updater, true).empty());
-    const auto results = BidApplier::apply({applyChange(1, "1.00", "1.10"), applyChange(2, "1.00", "1.20")}, updater, true);
+    const auto results =
+        BidApplier::apply({applyChange(1, "1.00", "1.10"), applyChange(2, "1.00", "1.20")}, updater, true);
     ASSERT_EQ(results.size(), 2u);
     for (const auto& result : results) {
         EXPECT_TRUE(result.success);
@@ -50,7 +51,7 @@ TEST(BidApplierApply, MapsAnswersToChangesInOrder) {
     updater.answer = {
         {3, false, "Bid too high", false},
         {1, false, "first", false},
-        {1, true, std::nullopt, false},  // a later answer for the same keyword is ignored
+        {1, true, std::nullopt, false},   // a later answer for the same keyword is ignored
         {99, true, std::nullopt, false},  // not one of the changes
     };
     const std::vector<BidChange> changes = {applyChange(1, "1.00", "1.10"), applyChange(2, "1.00", "1.20"),
@@ -94,7 +95,8 @@ TEST(AdsBidUpdaterChunks, SendsHundredKeywordsARequest) {
         nlohmann::json items = nlohmann::json::array();
         const nlohmann::json body = test::ScriptedTransport::bodyJSON(request);
         for (const auto& item : body["items"]) {
-            items.push_back({{"correlationId", item["correlationId"]}, {"success", true}, {"data", {{"id", item["data"]["id"]}}}});
+            items.push_back(
+                {{"correlationId", item["correlationId"]}, {"success", true}, {"data", {{"id", item["data"]["id"]}}}});
         }
         return test::ScriptedTransport::jsonResponse(200, nlohmann::json{{"result", items}}.dump());
     });

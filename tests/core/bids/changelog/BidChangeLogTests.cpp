@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include "ZentorCore/bids/BidMarkText.h"
 #include "ZentorCore/platform/UserDefaults.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace zentor;
 
@@ -10,8 +10,8 @@ namespace {
 
 BidChangeResult changeLogResult(std::int64_t keywordId, const char* newAmount, std::vector<std::string> countries,
                                 bool success = true) {
-    BidChange change{keywordId, "kw", "EXACT", 1, 2, std::move(countries), Money("1.00", "USD"),
-                     Money(newAmount, "USD"), "r"};
+    BidChange change{
+        keywordId, "kw", "EXACT", 1, 2, std::move(countries), Money("1.00", "USD"), Money(newAmount, "USD"), "r"};
     return BidChangeResult{change, success, std::nullopt, false};
 }
 
@@ -28,7 +28,8 @@ TEST(BidChangeLogRecord, KeepsTheLatestPerKeyword) {
                 changeLogResult(2, "1.30", {"US", "GB"}), changeLogResult(3, "9", {"US"}, false)},
                "2025-03-07", false);
     ASSERT_EQ(log.entries.size(), 2u);
-    EXPECT_EQ(log.entries[0], (BidChangeEntry{1, "GB", Money("1.00", "USD"), Money("1.20", "USD"), "2025-03-07", false}));
+    EXPECT_EQ(log.entries[0],
+              (BidChangeEntry{1, "GB", Money("1.00", "USD"), Money("1.20", "USD"), "2025-03-07", false}));
     EXPECT_FALSE(log.entries[1].country.has_value());
 }
 
@@ -56,12 +57,14 @@ TEST(BidChangeLogRecord, MatchingPendingAndPruning) {
 }
 
 TEST(BidChangeLogStored, ReadsObjectOrTextAndIgnoresBadValues) {
-    const char* text = R"({"entries":[{"keywordId":1,"newBid":{"amount":"1.20","currency":"USD"},"changedOn":"2025-03-07","isTest":false}]})";
+    const char* text =
+        R"({"entries":[{"keywordId":1,"newBid":{"amount":"1.20","currency":"USD"},"changedOn":"2025-03-07","isTest":false}]})";
     InMemoryDefaults defaults;
     defaults.set("bidChanges.v1.5", nlohmann::json::parse(text));
     defaults.set("bidChanges.v1.6", std::string(text));
-    defaults.set("bidChanges.v1.7",
-                 nlohmann::json::parse(R"({"entries":[{"keywordId":1,"newBid":{"amount":"1"},"changedOn":"2025-03-07"}]})"));
+    defaults.set(
+        "bidChanges.v1.7",
+        nlohmann::json::parse(R"({"entries":[{"keywordId":1,"newBid":{"amount":"1"},"changedOn":"2025-03-07"}]})"));
     for (const char* appId : {"5", "6"}) {
         const auto log = BidChangeLog::stored(defaults, appId);
         ASSERT_TRUE(log.has_value()) << appId;

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/bids/BidEdit.h"
 #include "support/ScopedICULocale.h"
+
+#include <gtest/gtest.h>
 
 using namespace zentor;
 
@@ -32,9 +32,8 @@ BidEditRow singleRow(const char* current, BidEditMode mode, const char* value, b
 
 TEST(BidEditParse, ReadsLooseInput) {
     const std::pair<const char*, const char*> cases[] = {
-        {" 15 % ", "15"}, {"\t+0,20", "0.20"}, {"-10", "-10"}, {"1 000", "1000"},
-        {"%", nullptr},   {"", nullptr},       {"abc", nullptr}, {"1,234.5", nullptr},
-        {"1e3", nullptr},
+        {" 15 % ", "15"}, {"\t+0,20", "0.20"}, {"-10", "-10"},       {"1 000", "1000"}, {"%", nullptr},
+        {"", nullptr},    {"abc", nullptr},    {"1,234.5", nullptr}, {"1e3", nullptr},
     };
     for (const auto& [input, expected] : cases) {
         SCOPED_TRACE(input);

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/bids/BidAdvisor.h"
 #include "ZentorCore/bids/BidEdit.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/bids/RaiseExplain.h"
 #include "support/ScopedICULocale.h"
+
+#include <gtest/gtest.h>
 
 using namespace zentor;
 
@@ -12,9 +12,7 @@ namespace {
 
 Decimal explainDec(const char* text) { return *Decimal::parse(text); }
 
-std::optional<Decimal> explainOptDec(const char* text) {
-    return text ? std::optional(explainDec(text)) : std::nullopt;
-}
+std::optional<Decimal> explainOptDec(const char* text) { return text ? std::optional(explainDec(text)) : std::nullopt; }
 
 BidPolicy explainPolicy(const char* step, const char* maxBid, const char* maxIncrease, std::int64_t minPopularity = 1) {
     return BidPolicy(explainDec(step), explainOptDec(maxBid), explainOptDec(maxIncrease), minPopularity);
@@ -35,8 +33,8 @@ class BidEditSentenceTest : public RaiseExplainTest {};
 
 TEST_F(RaiseExplainTest, Numbers) {
     const std::pair<const char*, const char*> cases[] = {
-        {"10", "10"},   {"30", "30"},   {"12.5", "12.5"}, {"0.25", "0.2"},  // "%.1f" of the double 0.25
-        {"33.33", "33.3"}, {"-5", "-5"}, {"0", "0"},      {"100000000000000000000", "100000000000000000000.0"},
+        {"10", "10"},      {"30", "30"}, {"12.5", "12.5"}, {"0.25", "0.2"},  // "%.1f" of the double 0.25
+        {"33.33", "33.3"}, {"-5", "-5"}, {"0", "0"},       {"100000000000000000000", "100000000000000000000.0"},
     };
     for (const auto& [value, text] : cases) {
         SCOPED_TRACE(value);
@@ -104,10 +102,8 @@ TEST_F(RaiseExplainTest, ChangeTexts) {
         const char* text;
     };
     const Case cases[] = {
-        {"1.00", "1.25", "+$0.25 (+25%)"},
-        {"1.00", "0.90", "\u2212$0.10 (\u221210%)"},
-        {"0", "0.50", "+$0.50"},
-        {"1.5", "1.50", "No change"},
+        {"1.00", "1.25", "+$0.25 (+25%)"}, {"1.00", "0.90", "\u2212$0.10 (\u221210%)"},
+        {"0", "0.50", "+$0.50"},           {"1.5", "1.50", "No change"},
         {"0.40", "0.41", "+$0.01 (+3%)"},  // 2.5 % rounds away from zero
         {"3.00", "3.01", "+$0.01 (+0%)"},
     };

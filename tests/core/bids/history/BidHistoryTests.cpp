@@ -1,14 +1,14 @@
+#include "ZentorCore/bids/RecentRaise.h"
+#include "ZentorCore/bids/SharedBidHistory.h"
+#include "ZentorCore/platform/AtomicFile.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <fstream>
 #include <thread>
-
-#include "ZentorCore/bids/RecentRaise.h"
-#include "ZentorCore/bids/SharedBidHistory.h"
-#include "ZentorCore/platform/AtomicFile.h"
-#include "support/TempDir.h"
 
 using namespace zentor;
 
@@ -18,8 +18,8 @@ TimePoint historyMoment(const char* iso) { return *parseIsoSeconds(iso); }
 
 BidChangeResult historyResult(std::int64_t keywordId, const char* oldAmount, const char* newAmount,
                               std::vector<std::string> countries = {"US"}, bool success = true, bool unknown = false) {
-    BidChange change{keywordId, "kw", "EXACT", 1, 2, std::move(countries), Money(oldAmount, "USD"),
-                     Money(newAmount, "USD"), "r"};
+    BidChange change{
+        keywordId, "kw", "EXACT", 1, 2, std::move(countries), Money(oldAmount, "USD"), Money(newAmount, "USD"), "r"};
     return BidChangeResult{change, success, std::nullopt, unknown};
 }
 
@@ -92,11 +92,13 @@ TEST(BidHistoryQueries, PendingLatestAndPrune) {
     EXPECT_EQ(history.changes(1, std::nullopt).size(), 2u);
 
     // An older pending entry behind a newer one that is not pending is never returned.
-    BidHistory older({historyEntry(5, "2025-03-10T10:00:00Z", "1", "2"), historyEntry(5, "2025-03-11T10:00:00Z", "2", "3")});
+    BidHistory older(
+        {historyEntry(5, "2025-03-10T10:00:00Z", "1", "2"), historyEntry(5, "2025-03-11T10:00:00Z", "2", "3")});
     EXPECT_FALSE(older.pending(5, "2025-03-11").has_value());
     EXPECT_TRUE(older.pending(5, "2025-03-10").has_value());
 
-    BidHistory old({historyEntry(1, "2024-12-31T10:00:00Z", "1", "2"), historyEntry(2, "2025-01-01T10:00:00Z", "1", "2")});
+    BidHistory old(
+        {historyEntry(1, "2024-12-31T10:00:00Z", "1", "2"), historyEntry(2, "2025-01-01T10:00:00Z", "1", "2")});
     old.entries.push_back(historyEntry(3, "2025-01-01T10:00:00Z", "1", "2"));
     old.entries.back().changedOn = "someday";
     BidHistory unchanged = old;
@@ -108,7 +110,7 @@ TEST(BidHistoryQueries, PendingLatestAndPrune) {
 }
 
 TEST(BidHistoryQueries, RecentRaiseByCalendarDays) {
-    const ZonedCalendar tokyo{"Asia/Tokyo"};  // UTC+9
+    const ZonedCalendar tokyo{"Asia/Tokyo"};                      // UTC+9
     const TimePoint now = historyMoment("2025-03-10T15:30:00Z");  // 00:30 on 11 March in Tokyo
     // 23:59 on 5 March in Tokyo: six calendar days ago there, though 5 days and 31 minutes elapsed.
     BidHistory sixDays({historyEntry(1, "2025-03-05T14:59:00Z", "1.00", "1.10")});
@@ -144,7 +146,8 @@ TEST(BidHistoryQueries, NotAppliedEntriesNeitherSkipARaiseNorCount) {
 }
 
 TEST(BidHistoryQueries, AppleStampsGoToTheNewestRealEntry) {
-    BidHistory history({historyEntry(1, "2025-03-01T10:00:00Z", "1", "2"), historyEntry(1, "2025-03-02T10:00:00Z", "2", "3"),
+    BidHistory history({historyEntry(1, "2025-03-01T10:00:00Z", "1", "2"),
+                        historyEntry(1, "2025-03-02T10:00:00Z", "2", "3"),
                         historyEntry(1, "2025-03-03T10:00:00Z", "3", "4", true)});
     history.noteAppleStamps({{1, "stamp-a"}, {2, "stamp-b"}}, {1, 2});
     history.noteAppleStamps({{1, "stamp-c"}}, {1});
@@ -222,12 +225,13 @@ TEST(BidHistoryStoreFiles, UnreadableFileIsMovedAsideWithAWarning) {
         return std::string(R"({"version":1,"entries":[{"keywordId":1,"newBid":{"amount":"1.10","currency":"USD"},)") +
                R"("changedAt":")" + changedAt + R"(","changedOn":"2025-03-05","isTest":false}]})";
     };
-    const std::string year1013 = withChangedAt("1013-03-05T14:07:00Z"), year2300 = withChangedAt("2300-03-05T14:07:00Z");
+    const std::string year1013 = withChangedAt("1013-03-05T14:07:00Z"),
+                      year2300 = withChangedAt("2300-03-05T14:07:00Z");
     writeFileAtomically(dir.path() / "7.json", withChangedAt("2025-03-05T14:07:00Z"));
     ASSERT_EQ(store.load("7").history.entries.size(), 1u);  // the fixture reads with a date in range
 
-    for (const std::string& contents : {std::string(), std::string(R"({"version":1,"entries":[{"keywordId":1}]})"),
-                                        year1013, year2300}) {
+    for (const std::string& contents :
+         {std::string(), std::string(R"({"version":1,"entries":[{"keywordId":1}]})"), year1013, year2300}) {
         SCOPED_TRACE(contents);
         writeFileAtomically(dir.path() / "7.json", contents);
         const BidHistoryLoad loaded = store.load("7");

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/bids/BidHistoryText.h"
+
+#include <gtest/gtest.h>
 
 using namespace zentor;
 using namespace std::chrono_literals;

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/bids/BidVerification.h"
 #include "support/ScopedICULocale.h"
+
+#include <gtest/gtest.h>
 
 using namespace zentor;
 
@@ -36,8 +36,8 @@ TEST(BidVerdictMatch, ComparesAmountsRoundedToCents) {
         bool matches;
     };
     const Case cases[] = {
-        {"1.2", "1.20", false, true},   {"1.50", "1.5", false, true},  {"1.00", "1.004", false, true},
-        {"1.00", "1.005", false, false},  // 1.005 rounds half away from zero to 1.01
+        {"1.2", "1.20", false, true},   {"1.50", "1.5", false, true},
+        {"1.00", "1.004", false, true}, {"1.00", "1.005", false, false},  // 1.005 rounds half away from zero to 1.01
         {"1.25", "1.00", false, false}, {"1.25", std::nullopt, false, false},
         {"1.25", "1.25", true, false},  // not read back: never a match, whatever `actual` says
         {"abc", "0", false, true},      // unreadable amounts count as 0
@@ -93,8 +93,8 @@ TEST(BidVerificationVerdicts, OneVerdictPerChangedKeyword) {
 
     const std::vector<BidChange> changes = {verifyChange(1, "1.20"), verifyChange(2, "1.30"), verifyChange(3, "1.40"),
                                             verifyChange(2, "1.35")};
-    const std::map<std::int64_t, Money> fresh = {{1, Money("1.20", "USD")}, {3, Money("1.40", "USD")},
-                                                 {9, Money("5.00", "USD")}};
+    const std::map<std::int64_t, Money> fresh = {
+        {1, Money("1.20", "USD")}, {3, Money("1.40", "USD")}, {9, Money("5.00", "USD")}};
     const std::set<std::int64_t> seen = {1, 2, 9};
     const std::map<std::int64_t, std::string> messages = {{2, "Bid refused"}, {9, "other"}};
     const auto verdicts = BidVerification::verdicts(changes, fresh, seen, messages);

@@ -1,8 +1,8 @@
+#include "ZentorCore/creation/CreationBodies.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
-
-#include "ZentorCore/creation/CreationBodies.h"
 
 namespace zentor {
 namespace {
@@ -22,7 +22,8 @@ TEST(CreationBodiesTimestamp, NamedZonesAndUTC) {
 }
 
 TEST(CreationBodiesCampaign, FixedAndOptionalKeys) {
-    CampaignDraft draft{"0042", "  Brand  Search \n", {" us", "US", "de", ""}, Money("50.00", "EUR"), CreationStatus::paused, {}, {}};
+    CampaignDraft draft{
+        "0042", "  Brand  Search \n", {" us", "US", "de", ""}, Money("50.00", "EUR"), CreationStatus::paused, {}, {}};
     const ZonedCalendar utc{"UTC"};
     const JSONValue expected = BodyObject{
         {"name", "Brand  Search"},
@@ -34,7 +35,7 @@ TEST(CreationBodiesCampaign, FixedAndOptionalKeys) {
         {"promotedObjectId", "0042"},
         {"dailyBudget", BodyObject{{"value", BodyObject{{"amount", "50.00"}, {"currency", "EUR"}}}}},
         {"targeting", BodyObject{{"countryOrRegion", BodyObject{{"include", BodyArray{"US", "DE"}}}},
-                             {"supplyPlacement", BodyObject{{"include", BodyArray{"APPSTORE_SEARCH_RESULTS"}}}}}},
+                                 {"supplyPlacement", BodyObject{{"include", BodyArray{"APPSTORE_SEARCH_RESULTS"}}}}}},
         {"bidStrategy", BodyObject{{"bidStrategyType", "MANUAL_CPT"}, {"bidStrategyGoal", "TAP"}}},
     };
     EXPECT_EQ(campaignCreateBody(draft, 77, utc, bodyTestMoment()), expected);
@@ -61,8 +62,8 @@ TEST(CreationBodiesAdGroup, SearchMatchIsBooleanAndTargetingOptional) {
         {"startTime", "2026-03-01T09:05:03.250"},
         {"automatedKeywordsOptIn", false},
         {"bidStrategy", BodyObject{{"bidStrategyType", "MANUAL_CPT"},
-                               {"bidStrategyGoal", "TAP"},
-                               {"bid", BodyObject{{"amount", "1.50"}, {"currency", "USD"}}}}},
+                                   {"bidStrategyGoal", "TAP"},
+                                   {"bid", BodyObject{{"amount", "1.50"}, {"currency", "USD"}}}}},
     };
     EXPECT_EQ(adGroupCreateBody(draft, ZonedCalendar{"Europe/Berlin"}, bodyTestMoment()), expected);
 
@@ -71,30 +72,38 @@ TEST(CreationBodiesAdGroup, SearchMatchIsBooleanAndTargetingOptional) {
     draft.endTime = bodyTestMoment();
     const JSONValue full = adGroupCreateBody(draft, ZonedCalendar{"UTC"}, bodyTestMoment());
     EXPECT_EQ(full.asObject()->at("automatedKeywordsOptIn"), JSONValue(true));
-    EXPECT_EQ(full.asObject()->at("targeting"), JSONValue(BodyObject{{"deviceClass", BodyObject{{"include", BodyArray{"IPHONE", "IPAD"}}}}}));
+    EXPECT_EQ(full.asObject()->at("targeting"),
+              JSONValue(BodyObject{{"deviceClass", BodyObject{{"include", BodyArray{"IPHONE", "IPAD"}}}}}));
     EXPECT_EQ(full.asObject()->at("endTime"), JSONValue("2026-03-01T08:05:03.250"));
 }
 
 TEST(CreationBodiesItems, KeywordAndNegativeItems) {
     for (std::int64_t correlationId : {0, 99}) {
-        EXPECT_EQ(keywordCreateItem({"shoes", KeywordMatchType::broad, {}}, 5, correlationId),
-                  JSONValue(BodyObject{{"correlationId", correlationId},
-                                   {"data", BodyObject{{"adGroupId", std::int64_t{5}}, {"text", "shoes"}, {"matchType", "BROAD"}}}}));
+        EXPECT_EQ(
+            keywordCreateItem({"shoes", KeywordMatchType::broad, {}}, 5, correlationId),
+            JSONValue(BodyObject{
+                {"correlationId", correlationId},
+                {"data", BodyObject{{"adGroupId", std::int64_t{5}}, {"text", "shoes"}, {"matchType", "BROAD"}}}}));
     }
-    EXPECT_EQ(keywordCreateItem({"boots", KeywordMatchType::exact, Money("0.75", "USD")}, 5, 3),
-              JSONValue(BodyObject{{"correlationId", std::int64_t{3}},
-                               {"data", BodyObject{{"adGroupId", std::int64_t{5}},
-                                               {"text", "boots"},
-                                               {"matchType", "EXACT"},
-                                               {"bid", BodyObject{{"amount", "0.75"}, {"currency", "USD"}}}}}}));
+    EXPECT_EQ(
+        keywordCreateItem({"boots", KeywordMatchType::exact, Money("0.75", "USD")}, 5, 3),
+        JSONValue(BodyObject{{"correlationId", std::int64_t{3}},
+                             {"data", BodyObject{{"adGroupId", std::int64_t{5}},
+                                                 {"text", "boots"},
+                                                 {"matchType", "EXACT"},
+                                                 {"bid", BodyObject{{"amount", "0.75"}, {"currency", "USD"}}}}}}));
     EXPECT_EQ(negativeKeywordCreateItem({"free", KeywordMatchType::exact}, NegativeKeywordScope::adGroup(55), 0),
               JSONValue(BodyObject{{"correlationId", std::int64_t{0}},
-                               {"data", BodyObject{{"text", "free"}, {"matchType", "EXACT"}, {"status", "ENABLED"},
-                                               {"adGroupId", std::int64_t{55}}}}}));
+                                   {"data", BodyObject{{"text", "free"},
+                                                       {"matchType", "EXACT"},
+                                                       {"status", "ENABLED"},
+                                                       {"adGroupId", std::int64_t{55}}}}}));
     EXPECT_EQ(negativeKeywordCreateItem({"free", KeywordMatchType::broad}, NegativeKeywordScope::campaign(7), 1),
               JSONValue(BodyObject{{"correlationId", std::int64_t{1}},
-                               {"data", BodyObject{{"text", "free"}, {"matchType", "BROAD"}, {"status", "ENABLED"},
-                                               {"campaignId", std::int64_t{7}}}}}));
+                                   {"data", BodyObject{{"text", "free"},
+                                                       {"matchType", "BROAD"},
+                                                       {"status", "ENABLED"},
+                                                       {"campaignId", std::int64_t{7}}}}}));
 }
 
 }  // namespace

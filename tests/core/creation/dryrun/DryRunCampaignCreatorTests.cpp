@@ -1,10 +1,10 @@
+#include "ZentorCore/creation/DryRunCampaignCreator.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <thread>
 #include <vector>
-
-#include "ZentorCore/creation/DryRunCampaignCreator.h"
 
 namespace zentor {
 namespace {
@@ -25,8 +25,9 @@ TEST(DryRunCreator, IdsRunDownAcrossEveryOperation) {
     DryRunCampaignCreator creator;
     EXPECT_EQ(creator.createCampaign(dryRunCampaignDraft()), (CreatedEntity{-1, "Brand", "ENABLED", {}}));
     EXPECT_EQ(creator.createAdGroup(dryRunAdGroupDraft(-1)), (CreatedEntity{-2, "Main", "PAUSED", {}}));
-    const auto results = creator.addKeywords(
-        -2, {{"a  b", KeywordMatchType::exact, {}}, {"c", KeywordMatchType::broad, {}}, {"d", KeywordMatchType::exact, {}}});
+    const auto results = creator.addKeywords(-2, {{"a  b", KeywordMatchType::exact, {}},
+                                                  {"c", KeywordMatchType::broad, {}},
+                                                  {"d", KeywordMatchType::exact, {}}});
     ASSERT_EQ(results.size(), 3u);
     EXPECT_EQ(results[0].text, "a  b");
     EXPECT_EQ(results[0].createdId, -3);
@@ -37,7 +38,9 @@ TEST(DryRunCreator, IdsRunDownAcrossEveryOperation) {
         EXPECT_FALSE(result.unknown || result.notSent || result.errorMessage);
     }
     EXPECT_TRUE(creator.addNegativeKeywords(NegativeKeywordScope::campaign(-1), {}).empty());
-    EXPECT_EQ(creator.addNegativeKeywords(NegativeKeywordScope::campaign(-1), {{"free", KeywordMatchType::broad}})[0].createdId, -6);
+    EXPECT_EQ(creator.addNegativeKeywords(NegativeKeywordScope::campaign(-1), {{"free", KeywordMatchType::broad}})[0]
+                  .createdId,
+              -6);
 }
 
 TEST(DryRunCreator, RefusalsTakeNoId) {

@@ -1,21 +1,33 @@
+#include "ZentorCore/creation/CreationForm.h"
+#include "ZentorCore/creation/NegativeConflicts.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "ZentorCore/creation/CreationForm.h"
-#include "ZentorCore/creation/NegativeConflicts.h"
-
 namespace zentor {
 namespace {
 
 TEST(CreationFormAmounts, TypedTexts) {
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
-        {"$5", "5"},         {"\u20AC 12,50", "12.5"}, {"\u00A3" "0.99", "0.99"}, {"1,5", "1.5"},
-        {"1,000", "1"},      {"1.000,50", std::nullopt}, {"12.34.56", std::nullopt}, {"12 EUR", std::nullopt},
-        {"-3", "-3"},        {"$", std::nullopt},      {"", std::nullopt},        {"5 $", std::nullopt},
-        {" \n7\n ", "7"},    {"1,2,3", std::nullopt},
+        {"$5", "5"},
+        {"\u20AC 12,50", "12.5"},
+        {"\u00A3"
+         "0.99",
+         "0.99"},
+        {"1,5", "1.5"},
+        {"1,000", "1"},
+        {"1.000,50", std::nullopt},
+        {"12.34.56", std::nullopt},
+        {"12 EUR", std::nullopt},
+        {"-3", "-3"},
+        {"$", std::nullopt},
+        {"", std::nullopt},
+        {"5 $", std::nullopt},
+        {" \n7\n ", "7"},
+        {"1,2,3", std::nullopt},
     };
     for (const auto& [typed, expected] : cases) {
         SCOPED_TRACE(typed);
@@ -54,8 +66,8 @@ TEST(CreationFormNegatives, BidsAreRefusedAndRejectionsSortedByLine) {
 }
 
 TEST(CreationFormNegatives, PresentAndRepeatedNegatives) {
-    const auto result = CreationForm::parseNegatives("free\ncheap, 2\nFREE\ngratis", KeywordMatchType::broad,
-                                                     {{"gratis", "BROAD"}});
+    const auto result =
+        CreationForm::parseNegatives("free\ncheap, 2\nFREE\ngratis", KeywordMatchType::broad, {{"gratis", "BROAD"}});
     EXPECT_EQ(result.negatives, (std::vector<NegativeKeywordDraft>{{"free", KeywordMatchType::broad}}));
     EXPECT_EQ(result.alreadyThere, (std::vector<NegativeKeywordDraft>{{"gratis", KeywordMatchType::broad}}));
     EXPECT_EQ(result.alreadyThereLines, (std::vector<std::int64_t>{4}));
@@ -64,7 +76,8 @@ TEST(CreationFormNegatives, PresentAndRepeatedNegatives) {
 }
 
 TEST(NegativeConflictsFind, ExactAndBroadNegatives) {
-    const std::vector<ExistingKeywordRef> keywords = {{"Free  Games", "EXACT"}, {"free games online", "BROAD"}, {"paid", "Exact"}};
+    const std::vector<ExistingKeywordRef> keywords = {
+        {"Free  Games", "EXACT"}, {"free games online", "BROAD"}, {"paid", "Exact"}};
     struct Case {
         NegativeKeywordDraft negative;
         std::vector<std::string> blocked;
@@ -91,9 +104,10 @@ TEST(NegativeConflictsFind, ExactAndBroadNegatives) {
 
 TEST(NegativeConflictsFind, OrderRepeatsAndBlockingCount) {
     const std::vector<ExistingKeywordRef> keywords = {{"b games", "EXACT"}, {"a games", "BROAD"}, {"b games", "exact"}};
-    const std::vector<NegativeKeywordDraft> negatives = {
-        {"zzz", KeywordMatchType::broad}, {"games", KeywordMatchType::broad}, {"Games", KeywordMatchType::broad},
-        {"a games", KeywordMatchType::exact}};
+    const std::vector<NegativeKeywordDraft> negatives = {{"zzz", KeywordMatchType::broad},
+                                                         {"games", KeywordMatchType::broad},
+                                                         {"Games", KeywordMatchType::broad},
+                                                         {"a games", KeywordMatchType::exact}};
     const auto conflicts = NegativeConflicts::find(negatives, keywords);
     ASSERT_EQ(conflicts.size(), 3u);
     EXPECT_EQ(conflicts[0], (NegativeConflict{{"games", KeywordMatchType::broad}, "b games", "EXACT"}));

@@ -1,3 +1,8 @@
+#include "ZentorCore/creation/LiveCampaignCreator.h"
+#include "ZentorCore/platform/Sleeper.h"
+#include "support/FakeTokenProvider.h"
+#include "support/ScriptedTransport.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -5,24 +10,21 @@
 #include <string>
 #include <vector>
 
-#include "ZentorCore/creation/LiveCampaignCreator.h"
-#include "ZentorCore/platform/Sleeper.h"
-#include "support/FakeTokenProvider.h"
-#include "support/ScriptedTransport.h"
-
 namespace zentor {
 namespace {
 
 using test::ScriptedTransport;
 
-constexpr const char* liveTooManyItems = R"({"error": {"code": "INVALID_REQUEST", "message": "Too many keywords in request"}})";
+constexpr const char* liveTooManyItems =
+    R"({"error": {"code": "INVALID_REQUEST", "message": "Too many keywords in request"}})";
 
 // Creates every item of a bulk create, with ids 1000 + correlation id.
 HTTPResponse liveAcceptAll(const HTTPRequest& request) {
     const auto body = ScriptedTransport::bodyJSON(request);
     nlohmann::json items = nlohmann::json::array();
     for (const auto& item : body["items"]) {
-        items.push_back({{"correlationId", item["correlationId"]}, {"success", true},
+        items.push_back({{"correlationId", item["correlationId"]},
+                         {"success", true},
                          {"result", {{"id", 1000 + item["correlationId"].get<int>()}}}});
     }
     return test::answer(200, nlohmann::json{{"result", items}}.dump());
@@ -37,7 +39,8 @@ protected:
 
     std::vector<std::size_t> chunkSizes() const {
         std::vector<std::size_t> sizes;
-        for (const auto& request : transport->requests()) sizes.push_back(ScriptedTransport::bodyJSON(request)["items"].size());
+        for (const auto& request : transport->requests())
+            sizes.push_back(ScriptedTransport::bodyJSON(request)["items"].size());
         return sizes;
     }
 
@@ -48,14 +51,17 @@ protected:
     }
 };
 
-CampaignDraft liveCampaignDraft() { return CampaignDraft{"123", "Brand", {"US"}, Money("50.00", "USD"), CreationStatus::paused, {}, {}}; }
+CampaignDraft liveCampaignDraft() {
+    return CampaignDraft{"123", "Brand", {"US"}, Money("50.00", "USD"), CreationStatus::paused, {}, {}};
+}
 
 TEST_F(LiveCreatorTest, CampaignIsPostedOnceAndWarnsAboutAnotherStatus) {
     transport->respondJSON(200, R"({"result": {"id": 77, "name": "Brand", "status": "ENABLED"}})");
     const auto entity = creator.createCampaign(liveCampaignDraft(), ZonedCalendar{"UTC"}, TimePoint{});
     EXPECT_EQ(entity.id, 77);
-    EXPECT_EQ(entity.warnings, std::vector<std::string>{
-                                   "The campaign was asked to be PAUSED but Apple reports it as ENABLED. Check it in Apple Ads."});
+    EXPECT_EQ(entity.warnings,
+              std::vector<std::string>{
+                  "The campaign was asked to be PAUSED but Apple reports it as ENABLED. Check it in Apple Ads."});
     ASSERT_EQ(transport->requestCount(), 1u);
     const auto request = transport->requests()[0];
     EXPECT_EQ(request.method, "POST");
@@ -96,8 +102,9 @@ TEST_F(LiveCreatorTest, BadDraftsAndNoAccountSendNothing) {
         creator.createAdGroup(draft);
         FAIL() << "a bad ad group draft was accepted";
     } catch (const CreationError& error) {
-        EXPECT_EQ(error.problems(), (std::vector<std::string>{"The ad group has no campaign.", "The default bid must be more than zero.",
-                                                              "The default bid has no currency."}));
+        EXPECT_EQ(error.problems(),
+                  (std::vector<std::string>{"The ad group has no campaign.", "The default bid must be more than zero.",
+                                            "The default bid has no currency."}));
     }
     EXPECT_THROW(creator.addKeywords(1, {{" ", KeywordMatchType::exact, {}}}), CreationError);
 
@@ -143,7 +150,8 @@ TEST_F(LiveCreatorTest, ADropInTheSecondChunkIsNeverResent) {
     ASSERT_EQ(outcome.size(), 250u);
     EXPECT_TRUE(outcome[99].success);
     EXPECT_TRUE(outcome[100].unknown);
-    EXPECT_EQ(outcome[100].errorMessage, "Connection lost (0); this may or may not have been created. Check before retrying.");
+    EXPECT_EQ(outcome[100].errorMessage,
+              "Connection lost (0); this may or may not have been created. Check before retrying.");
     EXPECT_TRUE(outcome[199].unknown);
     EXPECT_TRUE(outcome[200].notSent);
     EXPECT_EQ(outcome[249].errorMessage, "Not sent because an earlier batch failed.");

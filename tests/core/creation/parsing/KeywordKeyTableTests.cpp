@@ -1,8 +1,8 @@
+#include "ZentorCore/creation/KeywordKeyTable.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "ZentorCore/creation/KeywordKeyTable.h"
 
 namespace zentor {
 namespace {

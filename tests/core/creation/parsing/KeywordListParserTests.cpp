@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
+#include "ZentorCore/creation/KeywordListParser.h"
+#include "ZentorCore/platform/TextTrimming.h"
+#include "ZentorCore/platform/Unicode.h"
 
+#include <gtest/gtest.h>
 #include <unicode/uchar.h>
 
 #include <string>
 #include <vector>
-
-#include "ZentorCore/creation/KeywordListParser.h"
-#include "ZentorCore/platform/TextTrimming.h"
-#include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {
 namespace {
@@ -69,7 +68,8 @@ TEST(KeywordListParserExamples, EachWorkedLine) {
 
 TEST(KeywordListParserExamples, LineNumbersCountBlankLinesAndCarriageReturnLineFeed) {
     const auto result = parseKeywordText("alpha\n\n;;, \nbeta\r\ngamma\u2028delta");
-    EXPECT_EQ(result.keywords, (std::vector{broadDraft("alpha"), broadDraft("beta"), broadDraft("gamma"), broadDraft("delta")}));
+    EXPECT_EQ(result.keywords,
+              (std::vector{broadDraft("alpha"), broadDraft("beta"), broadDraft("gamma"), broadDraft("delta")}));
     EXPECT_EQ(result.keywordLines, (std::vector<std::int64_t>{1, 4, 6, 7}));
 }
 
@@ -95,13 +95,15 @@ TEST(KeywordListParserExamples, RepeatsAndExistingKeywords) {
 // The validator judges repeats by the keys the parse hands on, so each must be the key of its
 // keyword, one per keyword in order, whatever the text's letter case, spacing or composition.
 TEST(KeywordListParserExamples, KeysGoWithTheirKeywords) {
-    const auto parsed = parseKeywordText("Shoes\n  CAFE\u0301   cre\u0300me ,exact\n[\u904B\u52D5\u9774]; boots, 2\n[shoes]\nshoes",
-                                         {{"Boots", "broad"}});
+    const auto parsed =
+        parseKeywordText("Shoes\n  CAFE\u0301   cre\u0300me ,exact\n[\u904B\u52D5\u9774]; boots, 2\n[shoes]\nshoes",
+                         {{"Boots", "broad"}});
     ASSERT_EQ(parsed.keywords.size(), 4u);
     ASSERT_EQ(parsed.keywordKeys.size(), parsed.keywords.size());
     for (std::size_t i = 0; i < parsed.keywords.size(); ++i) {
         SCOPED_TRACE(parsed.keywords[i].text);
-        EXPECT_EQ(parsed.keywordKeys[i], KeywordListParser::keywordKey(parsed.keywords[i].text, rawValue(parsed.keywords[i].matchType)));
+        EXPECT_EQ(parsed.keywordKeys[i],
+                  KeywordListParser::keywordKey(parsed.keywords[i].text, rawValue(parsed.keywords[i].matchType)));
     }
     EXPECT_EQ(parsed.keywordKeys[1], "caf\u00E9 cr\u00E8me|EXACT");
     // Repeats never reach the list, so the parse vouches its keys distinct; a key added later
@@ -177,9 +179,11 @@ TEST(KeywordListParserFastPaths, CleanTextAndKeysMatchTheGeneralPath) {
         "CAFE\u0301",
         "\u904B\u52D5\u9774 \u30E9\u30F3\u30CB\u30F3\u30B0",
         "\u0130stanbul",
-        "ab\x80" "cd",
+        "ab\x80"
+        "cd",
         "caf\xC3",
-        "a\xC0\xAF" "b",
+        "a\xC0\xAF"
+        "b",
     };
     for (const auto& text : texts) {
         SCOPED_TRACE(text);
@@ -241,9 +245,15 @@ TEST(KeywordListParserFuzz, HostileTextNeverBreaksTheResult) {
         {"copies of one line", copies, 1},
         {"one long line", std::string(1000000, 'x'), 0},
         {"commas", std::string(100000, ','), 0},
-        {"lone continuation byte", "ab\x80" "cd", 1},
+        {"lone continuation byte",
+         "ab\x80"
+         "cd",
+         1},
         {"cut sequence", "caf\xC3", 1},
-        {"overlong slash", "a\xC0\xAF" "b", 1},
+        {"overlong slash",
+         "a\xC0\xAF"
+         "b",
+         1},
         {"hebrew and arabic", "\u05E0\u05E2\u05DC\u05D9\u05D9\u05DD\n\u0623\u062D\u0630\u064A\u0629", 2},
         {"right-to-left mark", "shoes\u200F", 0},
         {"combining marks", tooManyMarks, 1},
@@ -265,9 +275,13 @@ TEST(KeywordListParserFuzz, HostileTextNeverBreaksTheResult) {
 }
 
 TEST(KeywordListParserFuzz, IllFormedBytesBecomeReplacementCharacters) {
-    const auto result = parseKeywordText("ab\x80" "cd");
+    const auto result = parseKeywordText(
+        "ab\x80"
+        "cd");
     ASSERT_EQ(result.keywords.size(), 1u);
-    EXPECT_EQ(result.keywords[0].text, "ab\uFFFD" "cd");
+    EXPECT_EQ(result.keywords[0].text,
+              "ab\uFFFD"
+              "cd");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
+#include "ZentorCore/creation/CreationPlan.h"
+#include "support/ScopedICULocale.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ZentorCore/creation/CreationPlan.h"
-#include "support/ScopedICULocale.h"
 
 namespace zentor {
 namespace {
@@ -38,14 +38,17 @@ PlannedAdGroup existingPlannedGroup(std::string name, std::int64_t id) {
 TEST(CreationPlanSummary, NewPausedCampaignWithOneAdGroup) {
     const ScopedICULocale locale("en_US");  // amounts are written in the locale
     CreationPlan plan;
-    plan.campaign = CampaignDraft{"123", "Brand", {"us", " US", "de"}, Money("50", "USD"), CreationStatus::paused, {}, {}};
+    plan.campaign =
+        CampaignDraft{"123", "Brand", {"us", " US", "de"}, Money("50", "USD"), CreationStatus::paused, {}, {}};
     auto group = newPlannedGroup("Main");
     group.keywords = {{"shoes", KeywordMatchType::exact, Money("2.00", "USD")}};
     plan.adGroups = {group};
-    EXPECT_EQ(plan.summaryLines(),
-              (SummaryLineList{"New campaign \"Brand\" for app 123 in US, DE, status PAUSED, daily budget $50.00.",
-                     "Ad group \"Main\", status PAUSED, default bid $1.00, Search Match off, 1 keyword (1 with their own bid).",
-                     "Worst case spend per day: $50.00 (the campaign's daily budget).", pausedLine}));
+    EXPECT_EQ(
+        plan.summaryLines(),
+        (SummaryLineList{
+            "New campaign \"Brand\" for app 123 in US, DE, status PAUSED, daily budget $50.00.",
+            "Ad group \"Main\", status PAUSED, default bid $1.00, Search Match off, 1 keyword (1 with their own bid).",
+            "Worst case spend per day: $50.00 (the campaign's daily budget).", pausedLine}));
     EXPECT_TRUE(plan.createsNewContainers());
     EXPECT_FALSE(plan.createsEnabledItems());
 }
@@ -54,13 +57,15 @@ TEST(CreationPlanSummary, ExistingAdGroupAndUnknownBudget) {
     CreationPlan plan;
     plan.existingCampaign = ExistingCampaignRef{7, "Old", std::nullopt};
     auto group = existingPlannedGroup("Core", 9);
-    group.keywords = {{"a", KeywordMatchType::broad, {}}, {"b", KeywordMatchType::broad, {}}, {"c", KeywordMatchType::broad, {}}};
+    group.keywords = {
+        {"a", KeywordMatchType::broad, {}}, {"b", KeywordMatchType::broad, {}}, {"c", KeywordMatchType::broad, {}}};
     group.negativeKeywords = {{"x", KeywordMatchType::exact}, {"y", KeywordMatchType::exact}};
     plan.adGroups = {group};
     EXPECT_EQ(plan.summaryLines(),
-              (SummaryLineList{"Adding to existing campaign \"Old\".",
-                     "Existing ad group \"Core\": 3 keywords, 2 negative added; the ad group itself is not changed.",
-                     unknownSpendLine, noteLine}));
+              (SummaryLineList{
+                  "Adding to existing campaign \"Old\".",
+                  "Existing ad group \"Core\": 3 keywords, 2 negative added; the ad group itself is not changed.",
+                  unknownSpendLine, noteLine}));
     EXPECT_EQ(plan.keywordCount(), 3);
     EXPECT_EQ(plan.negativeCount(), 2);
 }
@@ -71,10 +76,12 @@ TEST(CreationPlanSummary, CampaignNegativesOnly) {
         CreationPlan plan;
         plan.existingCampaign = ExistingCampaignRef{7, "Old", Money("20.00", "EUR")};
         plan.campaignNegatives.assign(count, NegativeKeywordDraft{"free", KeywordMatchType::broad});
-        const std::string countLine = count == 1 ? "1 campaign-level negative keyword." : "2 campaign-level negative keywords.";
-        EXPECT_EQ(plan.summaryLines(), (SummaryLineList{"Adding to existing campaign \"Old\".", countLine,
-                                              "Worst case spend per day: \u20AC20.00 (the campaign's daily budget).",
-                                              negativesLine}));
+        const std::string countLine =
+            count == 1 ? "1 campaign-level negative keyword." : "2 campaign-level negative keywords.";
+        EXPECT_EQ(
+            plan.summaryLines(),
+            (SummaryLineList{"Adding to existing campaign \"Old\".", countLine,
+                             "Worst case spend per day: \u20AC20.00 (the campaign's daily budget).", negativesLine}));
     }
 }
 
@@ -87,13 +94,14 @@ TEST(CreationPlanSummary, StatusLinesAndEmptyGroups) {
     plan.adGroups = {enabled};
     EXPECT_EQ(plan.summaryLines(),
               (SummaryLineList{"Adding to existing campaign \"Old\".",
-                     "Ad group \"New\", status ENABLED, default bid $1.00, Search Match ON, 0 keywords.",
-                     unknownSpendLine, warningLine}));
+                               "Ad group \"New\", status ENABLED, default bid $1.00, Search Match ON, 0 keywords.",
+                               unknownSpendLine, warningLine}));
 
     plan.adGroups = {existingPlannedGroup("Live", 3)};
     EXPECT_EQ(plan.summaryLines(),
               (SummaryLineList{"Adding to existing campaign \"Old\".",
-                     "Existing ad group \"Live\": 0 keywords added; the ad group itself is not changed.", unknownSpendLine}));
+                               "Existing ad group \"Live\": 0 keywords added; the ad group itself is not changed.",
+                               unknownSpendLine}));
 
     EXPECT_EQ(CreationPlan{}.summaryLines(), (SummaryLineList{unknownSpendLine}));
     EXPECT_EQ(CreationPlan{}.worstCaseDailySpend(), std::nullopt);

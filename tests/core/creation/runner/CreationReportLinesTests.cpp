@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/creation/CreationReport.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
@@ -30,7 +30,8 @@ CreateItemResult failedResult(std::string text, KeywordMatchType matchType, std:
 TEST(CreationReportProblemText, EachKindOfFailure) {
     const std::string notSent = "Not sent, because an earlier batch failed. Nothing was added; you can try again.";
     const std::string unknown =
-        "Unknown: Apple's answer was missing or unreadable, so this may or may not exist. Check in Apple Ads before trying again.";
+        "Unknown: Apple's answer was missing or unreadable, so this may or may not exist. Check in Apple Ads before "
+        "trying again.";
     struct Case {
         CreateItemResult result;
         std::optional<std::string> text;
@@ -53,8 +54,9 @@ TEST(CreationReportProblemText, EachKindOfFailure) {
 TEST(CreationReportResultLines, RefusedPlan) {
     CreationReport report;
     report.refused = {"The plan creates nothing."};
-    EXPECT_EQ(report.resultLines(), (ResultLineList{{ResultTone::problem, "Nothing was sent", "These problems must be fixed first:"},
-                                           {ResultTone::problem, "The plan creates nothing."}}));
+    EXPECT_EQ(report.resultLines(),
+              (ResultLineList{{ResultTone::problem, "Nothing was sent", "These problems must be fixed first:"},
+                              {ResultTone::problem, "The plan creates nothing."}}));
     EXPECT_FALSE(report.allSucceeded());
     EXPECT_TRUE(CreationReport{}.allSucceeded());
 }
@@ -86,19 +88,20 @@ TEST(CreationReportResultLines, CampaignAdGroupsAndItems) {
 
     EXPECT_EQ(report.resultLines(),
               (ResultLineList{{ResultTone::ok, "Campaign created: \"\""},
-                     {ResultTone::unsure, "Apple created it ENABLED."},
-                     {ResultTone::ok, "1 negative keyword added to the campaign"},
-                     {ResultTone::problem, "cheap (Broad)", "Apple said: Bad"},
-                     {ResultTone::ok, "Ad group created: \"Brand\"", "Status PAUSED"},
-                     {ResultTone::ok, "2 keywords added to \"Brand\""},
-                     {ResultTone::problem, "c (Exact)", "Already exists at Apple, nothing was added. Apple said: Duplicate keyword"},
-                     {ResultTone::ok, "Using existing ad group \"Old\""},
-                     {ResultTone::problem, "Something after the ad group failed", "Server error"},
-                     {ResultTone::problem, "Ad group \"Later\" was not created", "Boom"},
-                     {ResultTone::unsure, "Ad group \"Maybe\" may or may not have been created",
-                      "The request timed out. Check in Apple Ads before trying again."},
-                     {ResultTone::problem, "n (Exact)",
-                      "Not sent, because an earlier batch failed. Nothing was added; you can try again."}}));
+                              {ResultTone::unsure, "Apple created it ENABLED."},
+                              {ResultTone::ok, "1 negative keyword added to the campaign"},
+                              {ResultTone::problem, "cheap (Broad)", "Apple said: Bad"},
+                              {ResultTone::ok, "Ad group created: \"Brand\"", "Status PAUSED"},
+                              {ResultTone::ok, "2 keywords added to \"Brand\""},
+                              {ResultTone::problem, "c (Exact)",
+                               "Already exists at Apple, nothing was added. Apple said: Duplicate keyword"},
+                              {ResultTone::ok, "Using existing ad group \"Old\""},
+                              {ResultTone::problem, "Something after the ad group failed", "Server error"},
+                              {ResultTone::problem, "Ad group \"Later\" was not created", "Boom"},
+                              {ResultTone::unsure, "Ad group \"Maybe\" may or may not have been created",
+                               "The request timed out. Check in Apple Ads before trying again."},
+                              {ResultTone::problem, "n (Exact)",
+                               "Not sent, because an earlier batch failed. Nothing was added; you can try again."}}));
     EXPECT_EQ(report.failedLinesText(), "cheap, broad\nc, exact\nn, exact");
     EXPECT_EQ(report.failedItemCount(), 3u);
     EXPECT_FALSE(report.allSucceeded());
@@ -108,13 +111,15 @@ TEST(CreationReportResultLines, CampaignFailures) {
     CreationReport failed;
     failed.campaignError = "Apple said no.";
     failed.campaignNegativeError = "x";
-    EXPECT_EQ(failed.resultLines(), (ResultLineList{{ResultTone::problem, "The campaign was not created", "Apple said no."},
-                                           {ResultTone::problem, "Campaign-level negative keywords were not added", "x"}}));
+    EXPECT_EQ(failed.resultLines(),
+              (ResultLineList{{ResultTone::problem, "The campaign was not created", "Apple said no."},
+                              {ResultTone::problem, "Campaign-level negative keywords were not added", "x"}}));
     CreationReport unknown;
     unknown.campaignError = "Connection lost (56).";
     unknown.campaignUnknown = true;
-    EXPECT_EQ(unknown.resultLines(), (ResultLineList{{ResultTone::unsure, "The campaign may or may not have been created",
-                                             "Connection lost (56). Check in Apple Ads before trying again."}}));
+    EXPECT_EQ(unknown.resultLines(),
+              (ResultLineList{{ResultTone::unsure, "The campaign may or may not have been created",
+                               "Connection lost (56). Check in Apple Ads before trying again."}}));
     EXPECT_FALSE(unknown.allSucceeded());
     EXPECT_EQ(unknown.failedLinesText(), "");
     EXPECT_EQ(unknown.failedItemCount(), 0u);
@@ -130,8 +135,8 @@ TEST(CreationReportStamps, CreatedKeywordsWithTheirStampsOnly) {
     };
     CreationReport report;
     AdGroupOutcome first;
-    first.keywordResults = {keyword(true, 1, "s1"), keyword(false, std::nullopt, std::nullopt), keyword(true, 2, std::nullopt),
-                            keyword(true, std::nullopt, "s3")};
+    first.keywordResults = {keyword(true, 1, "s1"), keyword(false, std::nullopt, std::nullopt),
+                            keyword(true, 2, std::nullopt), keyword(true, std::nullopt, "s3")};
     first.negativeResults = {keyword(true, 9, "s9")};
     AdGroupOutcome second;
     second.keywordResults = {keyword(true, 4, "s4")};

@@ -1,12 +1,12 @@
+#include "ZentorCore/api/AdsAPIError.h"
+#include "ZentorCore/creation/CreationRunner.h"
+#include "ZentorCore/platform/HTTP.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/api/AdsAPIError.h"
-#include "ZentorCore/creation/CreationRunner.h"
-#include "ZentorCore/platform/HTTP.h"
 
 namespace zentor {
 namespace {
@@ -32,15 +32,19 @@ public:
                                               std::stop_token) override {
         record("keywords " + std::to_string(adGroupId));
         std::vector<CreateItemResult> results;
-        for (const auto& keyword : keywords) results.push_back({keyword.text, keyword.matchType, nextId++, true, {}, false, false});
+        for (const auto& keyword : keywords)
+            results.push_back({keyword.text, keyword.matchType, nextId++, true, {}, false, false});
         return results;
     }
     std::vector<CreateItemResult> addNegativeKeywords(const NegativeKeywordScope& scope,
-                                                      const std::vector<NegativeKeywordDraft>& keywords, std::stop_token) override {
-        record(std::string(scope.kind == NegativeKeywordScope::Kind::campaign ? "campaignNegatives " : "adGroupNegatives ") +
+                                                      const std::vector<NegativeKeywordDraft>& keywords,
+                                                      std::stop_token) override {
+        record(std::string(scope.kind == NegativeKeywordScope::Kind::campaign ? "campaignNegatives "
+                                                                              : "adGroupNegatives ") +
                std::to_string(scope.id));
         std::vector<CreateItemResult> results;
-        for (const auto& keyword : keywords) results.push_back({keyword.text, keyword.matchType, nextId++, true, {}, false, false});
+        for (const auto& keyword : keywords)
+            results.push_back({keyword.text, keyword.matchType, nextId++, true, {}, false, false});
         return results;
     }
 
@@ -53,7 +57,9 @@ private:
 
 AdsAPIError runnerServerError() { return AdsAPIError::api(500, std::nullopt, "Server error."); }
 
-CampaignDraft runnerCampaignDraft() { return CampaignDraft{"123", "Camp", {"US"}, Money("50", "USD"), CreationStatus::paused, {}, {}}; }
+CampaignDraft runnerCampaignDraft() {
+    return CampaignDraft{"123", "Camp", {"US"}, Money("50", "USD"), CreationStatus::paused, {}, {}};
+}
 
 PlannedAdGroup runnerNewGroup(std::string name, std::vector<std::string> keywords = {}) {
     PlannedAdGroup group;
@@ -75,7 +81,8 @@ CreationPlan runnerNewCampaignPlan() {
 TEST(CreationRunnerRun, RefusedPlanSendsNothing) {
     RecordingCreator creator;
     const auto report = CreationRunner::run(CreationPlan{}, creator, false, std::nullopt);
-    EXPECT_EQ(report.refused, (std::vector<std::string>{"There is no campaign to create or add to.", "The plan creates nothing."}));
+    EXPECT_EQ(report.refused,
+              (std::vector<std::string>{"There is no campaign to create or add to.", "The plan creates nothing."}));
     EXPECT_TRUE(creator.calls.empty());
     EXPECT_TRUE(report.adGroups.empty());
     EXPECT_FALSE(report.allSucceeded());
@@ -110,8 +117,9 @@ TEST(CreationRunnerRun, LiveRunCallsInOrderWithTheRunsCampaignId) {
     existing.negativeKeywords = {{"free", KeywordMatchType::exact}};
     plan.adGroups.push_back(existing);
     const auto report = CreationRunner::run(plan, creator, false, std::string("USD"));
-    EXPECT_EQ(creator.calls, (std::vector<std::string>{"campaign Camp", "campaignNegatives 100", "adGroup G1", "keywords 103",
-                                                       "adGroup G2", "keywords 106", "adGroupNegatives 55"}));
+    EXPECT_EQ(creator.calls,
+              (std::vector<std::string>{"campaign Camp", "campaignNegatives 100", "adGroup G1", "keywords 103",
+                                        "adGroup G2", "keywords 106", "adGroupNegatives 55"}));
     for (const auto& draft : creator.adGroupDrafts) EXPECT_EQ(draft.campaignId, 100);
     EXPECT_EQ(report.adGroups.at(2).created, (CreatedEntity{55, "Old", std::nullopt, {}}));
     EXPECT_TRUE(report.adGroups.at(2).wasExisting);
@@ -144,9 +152,11 @@ TEST(CreationRunnerRun, UnknownOutcomesOfContainers) {
     };
     const std::vector<Case> cases = {
         {"timed out", [] { throw TransportError(TransportError::Kind::timedOut, "The request timed out.", 28); }, true},
-        {"connection lost", [] { throw TransportError(TransportError::Kind::connectionLost, "Connection lost (56).", 56); }, true},
+        {"connection lost",
+         [] { throw TransportError(TransportError::Kind::connectionLost, "Connection lost (56).", 56); }, true},
         {"unreadable answer", [] { throw AdsAPIError::decoding("The answer could not be read."); }, true},
-        {"cannot connect", [] { throw TransportError(TransportError::Kind::cannotConnect, "Cannot connect.", 7); }, false},
+        {"cannot connect", [] { throw TransportError(TransportError::Kind::cannotConnect, "Cannot connect.", 7); },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +168,8 @@ TEST(CreationRunnerRun, UnknownOutcomesOfContainers) {
         EXPECT_EQ(report.campaignUnknown, c.unknown);
         EXPECT_EQ(report.adGroups.at(0).error, c.unknown ? "Skipped because the campaign may not have been created."
                                                          : "Skipped because the campaign was not created.");
-        EXPECT_EQ(report.resultLines().at(0).tone, c.unknown ? CreationResultLine::Tone::unsure : CreationResultLine::Tone::problem);
+        EXPECT_EQ(report.resultLines().at(0).tone,
+                  c.unknown ? CreationResultLine::Tone::unsure : CreationResultLine::Tone::problem);
         EXPECT_FALSE(report.allSucceeded());
 
         RecordingCreator adGroupFails;
@@ -205,7 +216,8 @@ TEST(CreationRunnerRun, StopEndsTheRunWithCancellation) {
     creator.failAt = [&](const std::string& call) {
         if (call == "adGroup G1") source.request_stop();
     };
-    EXPECT_THROW(CreationRunner::run(runnerNewCampaignPlan(), creator, false, std::nullopt, source.get_token()), CancelledError);
+    EXPECT_THROW(CreationRunner::run(runnerNewCampaignPlan(), creator, false, std::nullopt, source.get_token()),
+                 CancelledError);
     EXPECT_EQ(creator.calls.back(), "adGroup G1");
 }
 

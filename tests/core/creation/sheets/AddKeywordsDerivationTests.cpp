@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
-#include "ZentorCore/creation/AddKeywordsDerivation.h"
 #include "SheetFixtures.h"
+#include "ZentorCore/creation/AddKeywordsDerivation.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::addKeywordsSheet_tests {
 
@@ -47,7 +47,13 @@ TEST(AddKeywordsDerivation, PickingAndHints) {
         {"campaign not loaded", loaded(), 999, {}, "", false, {}, "Pick a campaign."},
         {"ad groups loading", loaded(), 900, {}, "", false, {}, "Loading this campaign's ad groups…"},
         {"ad groups failed", loaded(), 900, {}, "", true, {}, "Could not load this campaign's ad groups."},
-        {"no ad group", {campaign(5, "Empty", {}, std::vector<AdGroupNode>{})}, {}, {}, "", false, {},
+        {"no ad group",
+         {campaign(5, "Empty", {}, std::vector<AdGroupNode>{})},
+         {},
+         {},
+         "",
+         false,
+         {},
          "This campaign has no ad group. Create one first."},
         {"bid not a number", loaded(), {}, {}, "abc", false, 4407, "The bid is not a number."},
     };
@@ -116,7 +122,8 @@ TEST(AddKeywordsDerivation, EverythingSkippedGivesNoPlan) {
 TEST(AddKeywordsDerivation, LoadingHintShowsUnderTheAdGroupPickerOnlyWhileLoading) {
     AddKeywordsState state;
     state.campaignId = 900;
-    EXPECT_EQ(run(state, loaded()).derived.adGroupHint, std::optional<std::string>("Loading this campaign's ad groups…"));
+    EXPECT_EQ(run(state, loaded()).derived.adGroupHint,
+              std::optional<std::string>("Loading this campaign's ad groups…"));
     state.campaignId = 812;
     EXPECT_FALSE(run(state, loaded()).derived.adGroupHint);
 }

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
-#include "ZentorCore/creation/AddNegativesDerivation.h"
 #include "SheetFixtures.h"
+#include "ZentorCore/creation/AddNegativesDerivation.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::addNegativesSheet_tests {
 
@@ -24,9 +24,10 @@ Derivation run(const AddNegativesState& state, const std::vector<CampaignNode>& 
 }
 
 std::vector<CampaignNode> loaded() {
-    return {campaign(812, "Brand", "EUR",
-                     std::vector{adGroup(4407, "Core", {keyword("best photo editor", "EXACT")}), adGroup(4408, "More")}),
-            campaign(900, "Unloaded"), campaign(901, "Empty", {}, std::vector<AdGroupNode>{})};
+    return {
+        campaign(812, "Brand", "EUR",
+                 std::vector{adGroup(4407, "Core", {keyword("best photo editor", "EXACT")}), adGroup(4408, "More")}),
+        campaign(900, "Unloaded"), campaign(901, "Empty", {}, std::vector<AdGroupNode>{})};
 }
 
 TEST(AddNegativesDerivation, ExistingKeyNamesTheScope) {
@@ -71,7 +72,11 @@ TEST(AddNegativesDerivation, HintsAndNotesWhileReading) {
          std::nullopt},
         {"no ad group", 901, false, ExistingNegatives::loading(), "This campaign has no ad group.", std::nullopt},
         {"read", {}, true, ExistingNegatives::loaded({}), "Paste at least one negative keyword.", std::nullopt},
-        {"read failed", {}, true, ExistingNegatives::failed(), "Paste at least one negative keyword.",
+        {"read failed",
+         {},
+         true,
+         ExistingNegatives::failed(),
+         "Paste at least one negative keyword.",
          "Could not check existing negatives; Apple will reject repeats"},
         {"no campaign", 999, true, ExistingNegatives::loading(), "Pick a campaign.", checking},
     };

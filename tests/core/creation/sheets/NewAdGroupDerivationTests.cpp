@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
-#include "ZentorCore/creation/NewAdGroupDerivation.h"
 #include "SheetFixtures.h"
+#include "ZentorCore/creation/NewAdGroupDerivation.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::newAdGroupSheet_tests {
 

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/creation/NewCampaignDerivation.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor::newCampaignSheet_tests {
 
 NewCampaignDerived derived(const NewCampaignState& state, std::optional<std::string> account = std::nullopt) {
     const std::string currency = NewCampaignDerivation::currency(state, account);
-    return NewCampaignDerivation::derive(state, "123456", account, NewCampaignDerivation::parseKeywords(state, currency));
+    return NewCampaignDerivation::derive(state, "123456", account,
+                                         NewCampaignDerivation::parseKeywords(state, currency));
 }
 
 NewCampaignState filled() {
@@ -35,12 +36,24 @@ TEST(NewCampaignDerivation, HintsFollowTheFirstMissingField) {
     const Case cases[] = {
         {"no budget", [](NewCampaignState& s) { s.budgetText = ""; }, "Enter a daily budget.", false},
         {"budget not a number", [](NewCampaignState& s) { s.budgetText = "abc"; }, "Enter a daily budget.", false},
-        {"group without name", [](NewCampaignState& s) { s.withAdGroup = true; s.groupBidText = "1.5"; },
+        {"group without name",
+         [](NewCampaignState& s) {
+             s.withAdGroup = true;
+             s.groupBidText = "1.5";
+         },
          "Enter a name for the first ad group.", false},
-        {"group without bid", [](NewCampaignState& s) { s.withAdGroup = true; s.groupName = "Core"; },
+        {"group without bid",
+         [](NewCampaignState& s) {
+             s.withAdGroup = true;
+             s.groupName = "Core";
+         },
          "Enter the ad group's default bid.", false},
         {"group off again keeps plan",
-         [](NewCampaignState& s) { s.withAdGroup = false; s.groupName = "Core"; }, "", true},
+         [](NewCampaignState& s) {
+             s.withAdGroup = false;
+             s.groupName = "Core";
+         },
+         "", true},
         {"name of line breaks only", [](NewCampaignState& s) { s.name = "\n\n"; }, "", false},
         {"name of tabs only", [](NewCampaignState& s) { s.name = " \t"; }, "Enter a campaign name.", false},
     };

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "ZentorCore/drill/DrillTree.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/drill/DrillTree.h"
 
 namespace zentor::sheetfixtures {
 

@@ -1,9 +1,9 @@
+#include "ZentorCore/creation/CreateSheetText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ZentorCore/creation/CreateSheetText.h"
 
 namespace zentor {
 namespace {

@@ -1,9 +1,9 @@
+#include "ZentorCore/creation/CreationReload.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ZentorCore/creation/CreationReload.h"
 
 namespace zentor {
 namespace {

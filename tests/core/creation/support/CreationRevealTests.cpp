@@ -1,10 +1,10 @@
+#include "ZentorCore/creation/CreationReveal.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/creation/CreationReveal.h"
 
 namespace zentor {
 namespace {
@@ -28,7 +28,8 @@ CreationReport createdAdGroup(std::optional<std::string> status, bool wasExistin
     return report;
 }
 
-CampaignNode reloadedCampaign(std::int64_t id, std::string status, std::vector<std::pair<std::int64_t, std::string>> adGroups = {}) {
+CampaignNode reloadedCampaign(std::int64_t id, std::string status,
+                              std::vector<std::pair<std::int64_t, std::string>> adGroups = {}) {
     CampaignNode campaign;
     campaign.id = id;
     campaign.status = std::move(status);
@@ -51,25 +52,52 @@ TEST(CreationRevealRule, AFilterThatWouldHideWhatWasCreatedOpensToAll) {
         StatusFilter expected;
     };
     const std::vector<Case> cases{
-        {"a paused campaign while Running shows", StatusFilter::running, createdCampaign("PAUSED"), {},
+        {"a paused campaign while Running shows",
+         StatusFilter::running,
+         createdCampaign("PAUSED"),
+         {},
          StatusFilter::all},
-        {"a paused campaign while Paused shows", StatusFilter::paused, createdCampaign("PAUSED"), {},
+        {"a paused campaign while Paused shows",
+         StatusFilter::paused,
+         createdCampaign("PAUSED"),
+         {},
          StatusFilter::paused},
-        {"a running campaign while Running shows", StatusFilter::running, createdCampaign("ENABLED"), {},
+        {"a running campaign while Running shows",
+         StatusFilter::running,
+         createdCampaign("ENABLED"),
+         {},
          StatusFilter::running},
         {"All hides nothing", StatusFilter::all, createdCampaign("PAUSED"), {}, StatusFilter::all},
-        {"the reloaded campaign counts over the create's answer", StatusFilter::running, createdCampaign("ENABLED"),
-         {reloadedCampaign(301, "PAUSED")}, StatusFilter::all},
-        {"a campaign on hold while Paused shows", StatusFilter::paused, createdCampaign(std::nullopt),
-         {reloadedCampaign(301, "ON_HOLD")}, StatusFilter::all},
-        {"without a status anywhere nothing is known", StatusFilter::running, createdCampaign(std::nullopt), {},
-         StatusFilter::running},
-        {"a paused ad group while Running shows", StatusFilter::running, createdAdGroup("PAUSED"), {},
+        {"the reloaded campaign counts over the create's answer",
+         StatusFilter::running,
+         createdCampaign("ENABLED"),
+         {reloadedCampaign(301, "PAUSED")},
          StatusFilter::all},
-        {"a reloaded running ad group while Running shows", StatusFilter::running, createdAdGroup("PAUSED"),
-         {reloadedCampaign(300, "ENABLED", {{401, "ENABLED"}})}, StatusFilter::running},
-        {"an existing ad group added to was not made now", StatusFilter::running, createdAdGroup(std::nullopt, true),
-         {reloadedCampaign(300, "ENABLED", {{401, "PAUSED"}})}, StatusFilter::running},
+        {"a campaign on hold while Paused shows",
+         StatusFilter::paused,
+         createdCampaign(std::nullopt),
+         {reloadedCampaign(301, "ON_HOLD")},
+         StatusFilter::all},
+        {"without a status anywhere nothing is known",
+         StatusFilter::running,
+         createdCampaign(std::nullopt),
+         {},
+         StatusFilter::running},
+        {"a paused ad group while Running shows",
+         StatusFilter::running,
+         createdAdGroup("PAUSED"),
+         {},
+         StatusFilter::all},
+        {"a reloaded running ad group while Running shows",
+         StatusFilter::running,
+         createdAdGroup("PAUSED"),
+         {reloadedCampaign(300, "ENABLED", {{401, "ENABLED"}})},
+         StatusFilter::running},
+        {"an existing ad group added to was not made now",
+         StatusFilter::running,
+         createdAdGroup(std::nullopt, true),
+         {reloadedCampaign(300, "ENABLED", {{401, "PAUSED"}})},
+         StatusFilter::running},
         {"nothing created", StatusFilter::running, CreationReport{}, {}, StatusFilter::running},
     };
     for (const Case& c : cases) {

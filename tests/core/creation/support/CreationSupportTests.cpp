@@ -1,11 +1,11 @@
+#include "ZentorCore/creation/CreationSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/creation/CreationSupport.h"
 
 namespace zentor {
 namespace {
@@ -67,9 +67,9 @@ TEST(CreationSupportDefaultCountry, KeywordFilterThenSmallestCampaignCountryThen
 }
 
 TEST(CreationSupportKnownCountries, WorkedWithFirstThenSuggestionsUpperCasedOnce) {
-    EXPECT_EQ(knownCountriesOf({"JP", "US"}, {"FR", "us"}),
-              (std::vector<std::string>{"JP", "US", "FR", "GB", "CA", "AU", "DE", "BR", "MX", "ES", "IT", "NL", "SE",
-                                        "KR"}));
+    EXPECT_EQ(
+        knownCountriesOf({"JP", "US"}, {"FR", "us"}),
+        (std::vector<std::string>{"JP", "US", "FR", "GB", "CA", "AU", "DE", "BR", "MX", "ES", "IT", "NL", "SE", "KR"}));
     EXPECT_EQ(knownCountriesOf({}, {"fr", "ZZ"}),
               (std::vector<std::string>{"FR", "ZZ", "US", "GB", "CA", "AU", "DE", "JP", "BR", "MX", "ES", "IT", "NL",
                                         "SE", "KR"}))

@@ -1,12 +1,12 @@
+#include "ZentorCore/creation/CreationValidator.h"
+#include "ZentorCore/creation/KeywordListParser.h"
+#include "support/ScopedICULocale.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/creation/CreationValidator.h"
-#include "ZentorCore/creation/KeywordListParser.h"
-#include "support/ScopedICULocale.h"
 
 namespace zentor {
 namespace {
@@ -38,9 +38,11 @@ TEST(CreationValidatorCurrency, AccountCurrencyComparison) {
     EXPECT_EQ(CreationValidator::currencyProblems("EUR", "daily budget", usd),
               ProblemList{"The daily budget is in EUR but this ad account uses usd."});
     EXPECT_EQ(CreationValidator::currencyProblems("EUR", "daily budget", std::nullopt), ProblemList{});
-    EXPECT_EQ(CreationValidator::currencyProblems("", "default bid", usd), ProblemList{"The default bid has no currency."});
-    EXPECT_EQ(CreationValidator::currencyProblems("  ", "default bid", usd),
-              (ProblemList{"The default bid has no currency.", "The default bid is in    but this ad account uses usd."}));
+    EXPECT_EQ(CreationValidator::currencyProblems("", "default bid", usd),
+              ProblemList{"The default bid has no currency."});
+    EXPECT_EQ(
+        CreationValidator::currencyProblems("  ", "default bid", usd),
+        (ProblemList{"The default bid has no currency.", "The default bid is in    but this ad account uses usd."}));
 }
 
 TEST(CreationValidatorCampaign, DraftTable) {
@@ -51,21 +53,41 @@ TEST(CreationValidatorCampaign, DraftTable) {
     };
     const std::vector<Case> cases = {
         {"good", [](CampaignDraft&) {}, {}},
-        {"empty app id", [](CampaignDraft& d) { d.adamId = ""; }, {"The app id must be digits only (the App Store id)."}},
-        {"letter in app id", [](CampaignDraft& d) { d.adamId = "12a"; }, {"The app id must be digits only (the App Store id)."}},
-        {"no countries", [](CampaignDraft& d) { d.countries = {" ", ""}; }, {"Pick at least one country or region."}},
-        {"three letters", [](CampaignDraft& d) { d.countries = {"usa", "de"}; }, {"\"USA\" is not a two-letter country code."}},
+        {"empty app id",
+         [](CampaignDraft& d) { d.adamId = ""; },
+         {"The app id must be digits only (the App Store id)."}},
+        {"letter in app id",
+         [](CampaignDraft& d) { d.adamId = "12a"; },
+         {"The app id must be digits only (the App Store id)."}},
+        {"no countries",
+         [](CampaignDraft& d) {
+             d.countries = {" ", ""};
+         },
+         {"Pick at least one country or region."}},
+        {"three letters",
+         [](CampaignDraft& d) {
+             d.countries = {"usa", "de"};
+         },
+         {"\"USA\" is not a two-letter country code."}},
         {"digit code", [](CampaignDraft& d) { d.countries = {"u1"}; }, {"\"U1\" is not a two-letter country code."}},
-        {"zero budget", [](CampaignDraft& d) { d.dailyBudget.amount = "0"; }, {"The daily budget must be more than zero."}},
-        {"negative budget", [](CampaignDraft& d) { d.dailyBudget.amount = "-5"; }, {"The daily budget must be more than zero."}},
-        {"unreadable budget", [](CampaignDraft& d) { d.dailyBudget.amount = "abc"; }, {"The daily budget must be more than zero."}},
+        {"zero budget",
+         [](CampaignDraft& d) { d.dailyBudget.amount = "0"; },
+         {"The daily budget must be more than zero."}},
+        {"negative budget",
+         [](CampaignDraft& d) { d.dailyBudget.amount = "-5"; },
+         {"The daily budget must be more than zero."}},
+        {"unreadable budget",
+         [](CampaignDraft& d) { d.dailyBudget.amount = "abc"; },
+         {"The daily budget must be more than zero."}},
         {"end before start",
          [](CampaignDraft& d) {
              d.startTime = TimePoint{} + std::chrono::hours(10);
              d.endTime = TimePoint{} + std::chrono::hours(10);
          },
          {"The end time must be after the start time."}},
-        {"other currency", [](CampaignDraft& d) { d.dailyBudget.currency = "EUR"; }, {"The daily budget is in EUR but this ad account uses usd."}},
+        {"other currency",
+         [](CampaignDraft& d) { d.dailyBudget.currency = "EUR"; },
+         {"The daily budget is in EUR but this ad account uses usd."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,7 +109,8 @@ TEST(CreationValidatorAdGroup, BidAgainstBudget) {
     orphan.defaultBid.amount = "0";
     EXPECT_EQ(CreationValidator::adGroup(orphan, std::nullopt, std::nullopt, true),
               (ProblemList{"The ad group has no campaign.", "The default bid must be more than zero."}));
-    EXPECT_EQ(CreationValidator::adGroup(orphan, std::nullopt, std::nullopt, false), ProblemList{"The default bid must be more than zero."});
+    EXPECT_EQ(CreationValidator::adGroup(orphan, std::nullopt, std::nullopt, false),
+              ProblemList{"The default bid must be more than zero."});
 }
 
 TEST(CreationValidatorKeywords, LimitsRepeatsAndBids) {
@@ -95,7 +118,8 @@ TEST(CreationValidatorKeywords, LimitsRepeatsAndBids) {
     const std::vector<KeywordDraft> ten(10, KeywordDraft{"x", KeywordMatchType::broad, {}});
     std::vector<KeywordDraft> distinct;
     for (int i = 0; i < 10; ++i) distinct.push_back({"kw" + std::to_string(i), KeywordMatchType::broad, {}});
-    EXPECT_EQ(CreationValidator::keywords(distinct, std::nullopt, std::nullopt, 4990, false, std::nullopt), ProblemList{});
+    EXPECT_EQ(CreationValidator::keywords(distinct, std::nullopt, std::nullopt, 4990, false, std::nullopt),
+              ProblemList{});
     EXPECT_EQ(CreationValidator::keywords(distinct, std::nullopt, std::nullopt, 4991, false, std::nullopt),
               ProblemList{"That would make more than 5000 keywords in one ad group."});
 
@@ -110,12 +134,14 @@ TEST(CreationValidatorKeywords, LimitsRepeatsAndBids) {
                                             {"b", KeywordMatchType::exact, Money("9", "eur")},
                                             {"c", KeywordMatchType::exact, Money("9", "USD")},
                                             {"d", KeywordMatchType::exact, {}}};
-    EXPECT_EQ(CreationValidator::keywords(bids, Money("1", "GBP"), Money("5", "usd"), 0, true, std::string("USD")),
-              (ProblemList{"A keyword is empty.", "The bid for \"a\" must be more than zero.",
-                        "Search Match is on for this ad group; Apple advises using Search Match or your own keywords, not both.",
-                        "The bid for \"b\" is in eur but this ad account uses USD.",
-                        "The bid for \"c\" ($9.00) is higher than the campaign's daily budget ($5.00).",
-                        "The ad group default bid is in GBP but this ad account uses USD."}));
+    EXPECT_EQ(
+        CreationValidator::keywords(bids, Money("1", "GBP"), Money("5", "usd"), 0, true, std::string("USD")),
+        (ProblemList{
+            "A keyword is empty.", "The bid for \"a\" must be more than zero.",
+            "Search Match is on for this ad group; Apple advises using Search Match or your own keywords, not both.",
+            "The bid for \"b\" is in eur but this ad account uses USD.",
+            "The bid for \"c\" ($9.00) is higher than the campaign's daily budget ($5.00).",
+            "The ad group default bid is in GBP but this ad account uses USD."}));
 
     EXPECT_EQ(CreationValidator::keywordItemProblems({{std::string(81, 'k'), KeywordMatchType::exact, {}}}),
               ProblemList{"\"" + std::string(81, 'k') + "\" is longer than 80 characters."});
@@ -124,12 +150,10 @@ TEST(CreationValidatorKeywords, LimitsRepeatsAndBids) {
 // Amounts repeated over a list are read once; every keyword still gets its own problems.
 TEST(CreationValidatorKeywords, RepeatedAmountsEachChecked) {
     const ScopedICULocale locale("en_US");  // amounts are written in the locale
-    const std::vector<KeywordDraft> keywords = {{"a", KeywordMatchType::exact, Money("9", "USD")},
-                                                {"b", KeywordMatchType::exact, Money("0", "USD")},
-                                                {"c", KeywordMatchType::exact, Money("9", "USD")},
-                                                {"d", KeywordMatchType::exact, Money("9.00", "USD")},
-                                                {"e", KeywordMatchType::exact, Money("0", "USD")},
-                                                {"f", KeywordMatchType::exact, Money("1", "USD")}};
+    const std::vector<KeywordDraft> keywords = {
+        {"a", KeywordMatchType::exact, Money("9", "USD")}, {"b", KeywordMatchType::exact, Money("0", "USD")},
+        {"c", KeywordMatchType::exact, Money("9", "USD")}, {"d", KeywordMatchType::exact, Money("9.00", "USD")},
+        {"e", KeywordMatchType::exact, Money("0", "USD")}, {"f", KeywordMatchType::exact, Money("1", "USD")}};
     EXPECT_EQ(CreationValidator::keywords(keywords, std::nullopt, Money("5", "USD"), 0, false, std::string("USD")),
               (ProblemList{"The bid for \"b\" must be more than zero.", "The bid for \"e\" must be more than zero.",
                            "The bid for \"a\" ($9.00) is higher than the campaign's daily budget ($5.00).",
@@ -151,7 +175,8 @@ TEST(CreationValidatorKeywords, ProblemOrderWithAndWithoutParserKeys) {
     const std::vector<Case> cases = {
         {"one keyword failing two of its own checks keeps both, length first",
          {{tooLong, KeywordMatchType::exact, Money("0", "USD")}},
-         {"\"" + tooLong + "\" is longer than 80 characters.", "The bid for \"" + tooLong + "\" must be more than zero."}},
+         {"\"" + tooLong + "\" is longer than 80 characters.",
+          "The bid for \"" + tooLong + "\" must be more than zero."}},
         {"an empty keyword gets no other check of its own, but still counts as a repeat",
          {{" ", KeywordMatchType::exact, Money("0", "USD")}, {"\t", KeywordMatchType::exact, {}}},
          {"A keyword is empty.", "A keyword is empty.", "\"\t\" (EXACT) appears twice."}},
@@ -159,18 +184,23 @@ TEST(CreationValidatorKeywords, ProblemOrderWithAndWithoutParserKeys) {
          {{"Shoes", KeywordMatchType::broad, Money("1", "EUR")},
           {" shoes ", KeywordMatchType::broad, {}},
           {"boots", KeywordMatchType::broad, Money("-1", "USD")}},
-         {"The bid for \"boots\" must be more than zero.", "The bid for \"Shoes\" is in EUR but this ad account uses USD.",
-          "\" shoes \" (BROAD) appears twice."}},
+         {"The bid for \"boots\" must be more than zero.",
+          "The bid for \"Shoes\" is in EUR but this ad account uses USD.", "\" shoes \" (BROAD) appears twice."}},
         {"a repeat whose bid is also above the budget gets both, repeat first",
          {{"café", KeywordMatchType::exact, {}}, {"CAFE\u0301", KeywordMatchType::exact, Money("9", "USD")}},
-         {"\"CAFE\u0301\" (EXACT) appears twice.", "The bid for \"CAFE\u0301\" ($9.00) is higher than the campaign's daily budget ($5.00)."}},
+         {"\"CAFE\u0301\" (EXACT) appears twice.",
+          "The bid for \"CAFE\u0301\" ($9.00) is higher than the campaign's daily budget ($5.00)."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         KeywordKeyList keys;
-        for (const KeywordDraft& keyword : c.keywords) keys.push_back(KeywordListParser::keywordKey(keyword.text, rawValue(keyword.matchType)));
-        EXPECT_EQ(CreationValidator::keywords(c.keywords, std::nullopt, Money("5", "USD"), 0, false, std::string("USD")), c.expected);
-        EXPECT_EQ(CreationValidator::keywords(c.keywords, std::nullopt, Money("5", "USD"), 0, false, std::string("USD"), keys),
+        for (const KeywordDraft& keyword : c.keywords)
+            keys.push_back(KeywordListParser::keywordKey(keyword.text, rawValue(keyword.matchType)));
+        EXPECT_EQ(
+            CreationValidator::keywords(c.keywords, std::nullopt, Money("5", "USD"), 0, false, std::string("USD")),
+            c.expected);
+        EXPECT_EQ(CreationValidator::keywords(c.keywords, std::nullopt, Money("5", "USD"), 0, false, std::string("USD"),
+                                              keys),
                   c.expected);
     }
 }
@@ -180,8 +210,8 @@ TEST(CreationValidatorKeywords, ProblemOrderWithAndWithoutParserKeys) {
 TEST(CreationValidatorPlan, ParsedKeywordsJudgedAlikeWithOrWithoutTheirKeys) {
     const ScopedICULocale locale("en_US");  // amounts are written in the locale
     const KeywordParseResult parsed = KeywordListParser::parse(
-        "Café Crème, 1.00\nshoes, 0.01, exact\n[" + std::string(81, 'x') + "]\nrunning   shoes, 9", KeywordMatchType::broad,
-        "USD", {}, 100);
+        "Café Crème, 1.00\nshoes, 0.01, exact\n[" + std::string(81, 'x') + "]\nrunning   shoes, 9",
+        KeywordMatchType::broad, "USD", {}, 100);
     ASSERT_EQ(parsed.keywordKeys.size(), parsed.keywords.size());
     ASSERT_EQ(parsed.keywords.size(), 4u);
     CreationPlan plan;
@@ -192,8 +222,9 @@ TEST(CreationValidatorPlan, ParsedKeywordsJudgedAlikeWithOrWithoutTheirKeys) {
     group.keywords = parsed.keywords;
     group.keywordKeys = parsed.keywordKeys;
     plan.adGroups.push_back(group);
-    const ProblemList expected = {"\"" + std::string(81, 'x') + "\" is longer than 80 characters.",
-                                  "The bid for \"running shoes\" ($9.00) is higher than the campaign's daily budget ($5.00)."};
+    const ProblemList expected = {
+        "\"" + std::string(81, 'x') + "\" is longer than 80 characters.",
+        "The bid for \"running shoes\" ($9.00) is higher than the campaign's daily budget ($5.00)."};
     EXPECT_EQ(CreationValidator::plan(plan, std::string("USD")), expected);
     plan.adGroups.front().keywordKeys.clear();
     EXPECT_EQ(CreationValidator::plan(plan, std::string("USD")), expected);
@@ -211,12 +242,17 @@ TEST(CreationValidatorNegatives, LimitsAndRepeats) {
     std::vector<NegativeKeywordDraft> distinct;
     for (int i = 0; i < 10; ++i) distinct.push_back({"n" + std::to_string(i), KeywordMatchType::exact});
     EXPECT_EQ(CreationValidator::negatives(distinct, 4990), ProblemList{});
-    EXPECT_EQ(CreationValidator::negatives(distinct, 4991), ProblemList{"That would make more than 5000 negative keywords in one place."});
-    EXPECT_EQ(CreationValidator::negatives({{" ", KeywordMatchType::exact}, {"Free", KeywordMatchType::broad}, {"free", KeywordMatchType::broad}}, 0),
-              (ProblemList{"A negative keyword is empty.", "Negative keyword \"free\" (BROAD) appears twice."}));
+    EXPECT_EQ(CreationValidator::negatives(distinct, 4991),
+              ProblemList{"That would make more than 5000 negative keywords in one place."});
+    EXPECT_EQ(
+        CreationValidator::negatives(
+            {{" ", KeywordMatchType::exact}, {"Free", KeywordMatchType::broad}, {"free", KeywordMatchType::broad}}, 0),
+        (ProblemList{"A negative keyword is empty.", "Negative keyword \"free\" (BROAD) appears twice."}));
     // Each negative's own problems come before the repeats, whatever the order in the list.
-    EXPECT_EQ(CreationValidator::negatives({{"Free", KeywordMatchType::broad}, {"free", KeywordMatchType::broad}, {" ", KeywordMatchType::exact}}, 0),
-              (ProblemList{"A negative keyword is empty.", "Negative keyword \"free\" (BROAD) appears twice."}));
+    EXPECT_EQ(
+        CreationValidator::negatives(
+            {{"Free", KeywordMatchType::broad}, {"free", KeywordMatchType::broad}, {" ", KeywordMatchType::exact}}, 0),
+        (ProblemList{"A negative keyword is empty.", "Negative keyword \"free\" (BROAD) appears twice."}));
 }
 
 TEST(CreationValidatorPlan, ShapeAndAdGroupNames) {
@@ -252,7 +288,7 @@ TEST(CreationValidatorPlan, ShapeAndAdGroupNames) {
     named.adGroups[0].draft.defaultBid = Money("60", "USD");
     EXPECT_EQ(CreationValidator::plan(named, std::string("USD")),
               (ProblemList{"The default bid ($60.00) is higher than the campaign's daily budget ($50.00).",
-                        "Two ad groups are called \" brand\"."}));
+                           "Two ad groups are called \" brand\"."}));
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
+#include "ZentorCore/drill/DrillDownBuilder.h"
+#include "support/ScopedICULocale.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/drill/DrillDownBuilder.h"
-#include "support/ScopedICULocale.h"
 
 using namespace zentor;
 
@@ -84,11 +84,10 @@ TEST_F(DrillDownBuilderTest, DeletedEntitiesAreDroppedEvenWithRows) {
     goneGroup.deleted = true;
     Keyword goneKeyword = builderKeyword(300, 21, "old");
     goneKeyword.deleted = true;
-    auto tree = DrillDownBuilder::build({gone, builderCampaign(2, "Kept")},
-                                        {goneGroup, builderAdGroup(21, 2, "Live")},
-                                        {goneKeyword, builderKeyword(301, 21, "live")},
-                                        {entityRow(1, spendOf("50")), entityRow(2, spendOf("5"))}, {}, {},
-                                        std::nullopt);
+    auto tree =
+        DrillDownBuilder::build({gone, builderCampaign(2, "Kept")}, {goneGroup, builderAdGroup(21, 2, "Live")},
+                                {goneKeyword, builderKeyword(301, 21, "live")},
+                                {entityRow(1, spendOf("50")), entityRow(2, spendOf("5"))}, {}, {}, std::nullopt);
     ASSERT_EQ(tree.size(), 1u);
     EXPECT_EQ(tree[0].id, 2);
     ASSERT_EQ(tree[0].adGroups.size(), 1u);
@@ -130,8 +129,8 @@ TEST_F(DrillDownBuilderTest, ChildrenStatusesAndBids) {
     Keyword own = builderKeyword(100, 10, "own", Money("2.00", "USD"));
     Keyword inherits = builderKeyword(101, 10, "inherits");
     Keyword orphan = builderKeyword(102, std::nullopt, "orphan");
-    auto tree = DrillDownBuilder::build({builderCampaign(1, "C")}, {group, paused}, {own, inherits, orphan}, {}, {},
-                                        {}, std::nullopt);
+    auto tree = DrillDownBuilder::build({builderCampaign(1, "C")}, {group, paused}, {own, inherits, orphan}, {}, {}, {},
+                                        std::nullopt);
     ASSERT_EQ(tree[0].adGroups.size(), 2u);
     const auto& g = tree[0].adGroups[0];
     EXPECT_EQ(g.status, "ENABLED");
@@ -151,11 +150,11 @@ TEST_F(DrillDownBuilderTest, ChildrenStatusesAndBids) {
 }
 
 TEST_F(DrillDownBuilderTest, ReportRowsAddUpByKey) {
-    auto tree = buildCampaigns({builderCampaign(1, "A"), builderCampaign(2, "B"), builderCampaign(3, "C")},
-                               {entityRow(1, spendOf("10", "USD", 2)), entityRow(1, spendOf("2.5", "USD", 3)),
-                                entityRow(std::nullopt, spendOf("4"), 2), entityRow(std::nullopt, spendOf("99")),
-                                entityRow(3, std::nullopt)},
-                               {builderAdGroup(30, 3, "G")}, {entityRow(30, spendOf("7"))});
+    auto tree = buildCampaigns(
+        {builderCampaign(1, "A"), builderCampaign(2, "B"), builderCampaign(3, "C")},
+        {entityRow(1, spendOf("10", "USD", 2)), entityRow(1, spendOf("2.5", "USD", 3)),
+         entityRow(std::nullopt, spendOf("4"), 2), entityRow(std::nullopt, spendOf("99")), entityRow(3, std::nullopt)},
+        {builderAdGroup(30, 3, "G")}, {entityRow(30, spendOf("7"))});
     ASSERT_EQ(tree.size(), 3u);
     EXPECT_EQ(tree[0].id, 1);
     EXPECT_EQ(tree[0].metrics.spend, builderDec("12.5"));

@@ -1,12 +1,12 @@
+#include "ZentorCore/drill/ColumnLayout.h"
+#include "ZentorCore/platform/UserDefaults.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/drill/ColumnLayout.h"
-#include "ZentorCore/platform/UserDefaults.h"
 
 using namespace zentor;
 using enum DrillColumn;
@@ -74,9 +74,9 @@ TEST(ColumnLayoutTest, EqualPrioritiesDropTheRightmostFirst) {
 }
 
 TEST(ColumnLayoutTest, SavedWidthsAreClampedAndNeverGrow) {
-    auto result = ColumnLayout::resolve(DrillScreenKind::keywords, true, std::set<DrillColumn>{ttr, adGroup, spend}, {},
-                                        std::nullopt, ColumnAvailability::all(), 3000, false,
-                                        {{ttr, 10}, {adGroup, 1000}});
+    auto result =
+        ColumnLayout::resolve(DrillScreenKind::keywords, true, std::set<DrillColumn>{ttr, adGroup, spend}, {},
+                              std::nullopt, ColumnAvailability::all(), 3000, false, {{ttr, 10}, {adGroup, 1000}});
     EXPECT_EQ(result.width(ttr), 44);
     EXPECT_EQ(result.width(adGroup), 450);
     EXPECT_GT(result.width(spend), 90);
@@ -85,8 +85,8 @@ TEST(ColumnLayoutTest, SavedWidthsAreClampedAndNeverGrow) {
 TEST(ColumnLayoutTest, NameWidthTakesWhatIsLeft) {
     // No growable column: only the Name column takes the rest, past its maximum.
     auto spare = ColumnLayout::resolve(DrillScreenKind::campaigns, false, std::set<DrillColumn>{status},
-                                       {status, taps, impressions, ttr, avgCPT},
-                                       std::nullopt, ColumnAvailability::all(), 56 + 1000, false, {});
+                                       {status, taps, impressions, ttr, avgCPT}, std::nullopt,
+                                       ColumnAvailability::all(), 56 + 1000, false, {});
     EXPECT_TRUE(spare.shown.empty());
     EXPECT_EQ(spare.nameWidth, 1000);
     auto tight = ColumnLayout::resolve(DrillScreenKind::campaigns, false, std::set<DrillColumn>{}, {}, std::nullopt,
@@ -124,13 +124,15 @@ TEST(ColumnPrefsTest, OrderOperations) {
     auto sanitized = ColumnLayout::sanitizeOrder({bid, cpi, spend, cpi}, DrillScreenKind::campaigns);
     EXPECT_EQ(std::find(sanitized.begin(), sanitized.end(), bid), sanitized.end());
     EXPECT_EQ(sanitized.size(), 20u);
-    EXPECT_EQ((Columns{sanitized[0], sanitized[1], sanitized[2], sanitized[3]}), (Columns{cpi, spend, status, dailyBudget}));
+    EXPECT_EQ((Columns{sanitized[0], sanitized[1], sanitized[2], sanitized[3]}),
+              (Columns{cpi, spend, status, dailyBudget}));
 
     EXPECT_EQ(ColumnLayout::mergeOrder({spend, proceeds, cpi, roas}, {roas, spend, cpi}),
               (Columns{roas, proceeds, spend, cpi}));
     EXPECT_EQ(ColumnLayout::reorderShown({spend, cpi, roas}, {"roas", "nope", "spend", "roas"}),
               (Columns{roas, spend, cpi}));
-    EXPECT_EQ(ColumnLayout::applyOrder({spend, cpi, roas, ttr}, Columns{roas, spend}), (Columns{roas, spend, cpi, ttr}));
+    EXPECT_EQ(ColumnLayout::applyOrder({spend, cpi, roas, ttr}, Columns{roas, spend}),
+              (Columns{roas, spend, cpi, ttr}));
     EXPECT_EQ(ColumnLayout::applyOrder({spend, cpi}, Columns{}), (Columns{spend, cpi}));
 }
 

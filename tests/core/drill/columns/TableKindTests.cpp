@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/drill/TableKind.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
+#include "ZentorCore/drill/CSVFile.h"
+#include "ZentorCore/platform/AtomicFile.h"
+#include "support/TempDir.h"
 
-#include <sys/stat.h>
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
-
-#include "support/TempDir.h"
-#include "ZentorCore/drill/CSVFile.h"
-#include "ZentorCore/platform/AtomicFile.h"
 
 namespace zentor {
 namespace {
@@ -84,8 +83,9 @@ TEST(CSVFileTest, ColumnSetDependsOnTheTableKindOnly) {
         {TableKind::keywords(false), 24, {"Name", "Status", "Spend"}},
         {TableKind::keywords(true), 25, {"Name", "Ad group", "Status", "Spend"}},
     };
-    const std::vector<std::string> tail{"Trials", "Purchases", "Revenue", "Profit", "ROAS", "Proceeds", "Apple & tax",
-                                        "Net profit", "Net ROAS", "Currency", "Revenue currency"};
+    const std::vector<std::string> tail{"Trials",   "Purchases", "Revenue",         "Profit",
+                                        "ROAS",     "Proceeds",  "Apple & tax",     "Net profit",
+                                        "Net ROAS", "Currency",  "Revenue currency"};
     for (const Case& c : cases) {
         const std::vector<std::string> header = CSVFile::header(c.kind);
         ASSERT_EQ(header.size(), c.count) << c.kind.pluralNoun();
@@ -116,9 +116,31 @@ TEST(CSVFileTest, CampaignRowIsWrittenToTheByte) {
 TEST(CSVFileTest, KeywordRowWithAdGroup) {
     const TableKind kind = TableKind::keywords(true);
     const std::vector<CSV::Cell> cells = CSVFile::cells(keywordRow(), kind, nullptr, "en_US");
-    EXPECT_EQ(texts(cells), (std::vector<std::string>{"photo editor", "Search, main", "Active", "12.35", "3", "1",
-                                                      "33.3333", "0", "12.35", "", "Exact", "1.50", "3",
-                                                      "10\u201320%", "", "", "", "", "", "", "", "", "", "EUR", ""}));
+    EXPECT_EQ(texts(cells), (std::vector<std::string>{"photo editor",
+                                                      "Search, main",
+                                                      "Active",
+                                                      "12.35",
+                                                      "3",
+                                                      "1",
+                                                      "33.3333",
+                                                      "0",
+                                                      "12.35",
+                                                      "",
+                                                      "Exact",
+                                                      "1.50",
+                                                      "3",
+                                                      "10\u201320%",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "",
+                                                      "EUR",
+                                                      ""}));
     const CSVFile file = CSVFile::build({keywordRow()}, kind, nullptr, "en_US");
     EXPECT_NE(file.data.find("\r\nphoto editor,\"Search, main\",Active,"), std::string::npos);
 }
@@ -157,7 +179,8 @@ TEST(CSVFileTest, CurrencyMismatchLeavesOnlyAppleAndTax) {
     row.attributed->currency = "eur";
     const TableKind kind = TableKind::campaigns();
     const std::vector<CSV::Cell> cells = CSVFile::cells(row, kind, nullptr, "en_US");
-    for (const char* name : {"Profit", "ROAS", "Net profit", "Net ROAS"}) EXPECT_EQ(cellAt(cells, kind, name), "") << name;
+    for (const char* name : {"Profit", "ROAS", "Net profit", "Net ROAS"})
+        EXPECT_EQ(cellAt(cells, kind, name), "") << name;
     EXPECT_EQ(cellAt(cells, kind, "Apple & tax"), "45.00");
     EXPECT_EQ(cellAt(cells, kind, "Revenue"), "150.00");
     EXPECT_EQ(cellAt(cells, kind, "Currency"), "USD");
@@ -181,8 +204,9 @@ TEST(CSVFileTest, StatusWordsAreCapitalized) {
     for (auto [status, text] : {std::pair{"PAUSED", "Paused"}, {"ON_HOLD", "On Hold"}, {"RUNNING", "Running"}}) {
         DrillRow row = campaignRow();
         row.status = status;
-        EXPECT_EQ(cellAt(CSVFile::cells(row, TableKind::campaigns(), nullptr, "en_US"), TableKind::campaigns(), "Status"),
-                  text);
+        EXPECT_EQ(
+            cellAt(CSVFile::cells(row, TableKind::campaigns(), nullptr, "en_US"), TableKind::campaigns(), "Status"),
+            text);
     }
 }
 

@@ -1,12 +1,12 @@
+#include "ZentorCore/drill/MetricFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
+#include "support/ScopedICULocale.h"
+
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
 
 #include <cstdint>
 #include <limits>
-
-#include "ZentorCore/drill/MetricFormat.h"
-#include "support/ScopedICULocale.h"
-#include "ZentorCore/platform/MoneyFormat.h"
 
 using namespace zentor;
 
@@ -60,10 +60,9 @@ TEST_F(MetricFormatTest, CompactScalesAboveEachStep) {
         const char* text;
     };
     for (const Case& c : {Case{0, "0"}, Case{9'999, "9,999"}, Case{-9'999, "-9,999"}, Case{10'000, "10K"},
-                          Case{12'345, "12.3K"}, Case{99'999, "100K"}, Case{999'500, "1000K"},
-                          Case{999'999, "1000K"}, Case{1'000'000, "1M"}, Case{1'500'000, "1.5M"},
-                          Case{2'500'000'000, "2.5B"}, Case{-12'345, "-12.3K"}, Case{15'000, "15K"},
-                          Case{1'234'567, "1.23M"}}) {
+                          Case{12'345, "12.3K"}, Case{99'999, "100K"}, Case{999'500, "1000K"}, Case{999'999, "1000K"},
+                          Case{1'000'000, "1M"}, Case{1'500'000, "1.5M"}, Case{2'500'000'000, "2.5B"},
+                          Case{-12'345, "-12.3K"}, Case{15'000, "15K"}, Case{1'234'567, "1.23M"}}) {
         EXPECT_EQ(MetricFormat::compact(c.count), c.text) << c.count;
     }
 }

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
+#include "ZentorCore/drill/BidiText.h"
+#include "ZentorCore/drill/CSV.h"
+#include "ZentorCore/drill/CountryFormat.h"
 
+#include <gtest/gtest.h>
 #include <unicode/locid.h>
 
 #include <set>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/drill/BidiText.h"
-#include "ZentorCore/drill/CSV.h"
-#include "ZentorCore/drill/CountryFormat.h"
 
 using namespace zentor;
 
@@ -85,11 +84,13 @@ TEST(CSVTest, FieldsDefuseFormulasAndQuote) {
 }
 
 TEST(CSVTest, EncodeWritesMarkHeaderAndRowsWithCRLF) {
-    EXPECT_EQ(CSV::encode({"A"}, {}), "\xEF\xBB\xBF"
-                                      "A\r\n");
+    EXPECT_EQ(CSV::encode({"A"}, {}),
+              "\xEF\xBB\xBF"
+              "A\r\n");
     std::string bytes = CSV::encode({"Name", "Spend"}, {{"Brand, US", CSV::number(12.5, 2)}, {"-x"}});
-    EXPECT_EQ(bytes, "\xEF\xBB\xBF"
-                     "Name,Spend\r\n\"Brand, US\",12.50\r\n'-x\r\n");
+    EXPECT_EQ(bytes,
+              "\xEF\xBB\xBF"
+              "Name,Spend\r\n\"Brand, US\",12.50\r\n'-x\r\n");
 }
 
 TEST(CSVTest, FileNameSlugs) {

@@ -1,3 +1,8 @@
+#include "ZentorCore/drill/DrillService.h"
+#include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/NumberText.h"
+#include "support/FakeAdsAPI.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,19 +18,13 @@
 #include <variant>
 #include <vector>
 
-#include "ZentorCore/platform/Error.h"
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/drill/DrillService.h"
-#include "support/FakeAdsAPI.h"
-
 using namespace zentor;
 using test::FakeAdsAPI;
 
 namespace {
 
 Json loaderCampaign(std::int64_t id) {
-    return {{"id", id}, {"name", "Campaign " + std::to_string(id)}, {"status", "ENABLED"},
-            {"promotedObjectId", "123"}};
+    return {{"id", id}, {"name", "Campaign " + std::to_string(id)}, {"status", "ENABLED"}, {"promotedObjectId", "123"}};
 }
 
 Json loaderCampaignRow(std::int64_t id, const char* spend, std::int64_t impressions) {

@@ -1,11 +1,11 @@
+#include "ZentorCore/drill/DrillRoute.h"
+#include "ZentorCore/drill/DrillSearch.h"
+#include "ZentorCore/drill/NavHistory.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ZentorCore/drill/DrillRoute.h"
-#include "ZentorCore/drill/DrillSearch.h"
-#include "ZentorCore/drill/NavHistory.h"
 
 using namespace zentor;
 
@@ -31,8 +31,7 @@ AdGroupNode searchAdGroup(std::int64_t id, std::string name, std::vector<Keyword
     return g;
 }
 
-CampaignNode searchCampaign(std::int64_t id, std::string name, std::vector<AdGroupNode> adGroups,
-                            bool loaded = true) {
+CampaignNode searchCampaign(std::int64_t id, std::string name, std::vector<AdGroupNode> adGroups, bool loaded = true) {
     CampaignNode c;
     c.id = id;
     c.name = std::move(name);
@@ -111,9 +110,10 @@ TEST(DrillSearchTest, BlankQueryListsEverything) {
 }
 
 TEST(DrillSearchTest, CountsAndNotes) {
-    CampaignNode campaign = searchCampaign(
-        1, "Brand", {searchAdGroup(10, "Shoes", {searchKeyword(100, "red shoes"), searchKeyword(101, "blue")}),
-                     searchAdGroup(11, "Other", {searchKeyword(102, "shoes sale")})});
+    CampaignNode campaign =
+        searchCampaign(1, "Brand",
+                       {searchAdGroup(10, "Shoes", {searchKeyword(100, "red shoes"), searchKeyword(101, "blue")}),
+                        searchAdGroup(11, "Other", {searchKeyword(102, "shoes sale")})});
     auto results = DrillSearch::campaigns({campaign}, "shoes");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].nameMatches);
@@ -132,8 +132,8 @@ TEST(DrillSearchTest, CountsAndNotes) {
 }
 
 TEST(DrillSearchTest, TwoTermsFoundOnlyInContext) {
-    CampaignNode campaign =
-        searchCampaign(1, "Winter", {searchAdGroup(10, "Group", {searchKeyword(100, "boots"), searchKeyword(101, "hat")})});
+    CampaignNode campaign = searchCampaign(
+        1, "Winter", {searchAdGroup(10, "Group", {searchKeyword(100, "boots"), searchKeyword(101, "hat")})});
     auto results = DrillSearch::campaigns({campaign}, "winter boots");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_FALSE(results[0].nameMatches);
@@ -148,10 +148,10 @@ TEST(DrillSearchTest, TwoTermsFoundOnlyInContext) {
 // Each term may sit in a different text above the keyword (names, aliases, folded accents),
 // but every term has to be somewhere, and a term never spans two texts.
 TEST(DrillSearchTest, TermsSpreadOverKeywordAdGroupAndCampaignTexts) {
-    CampaignNode campaign = searchCampaign(
-        1, "Caf\u00C9 Brand",
-        {searchAdGroup(10, "Shoes", {searchKeyword(100, "red"), searchKeyword(101, "blue")}),
-         searchAdGroup(11, "Hats", {searchKeyword(102, "red")})});
+    CampaignNode campaign =
+        searchCampaign(1, "Caf\u00C9 Brand",
+                       {searchAdGroup(10, "Shoes", {searchKeyword(100, "red"), searchKeyword(101, "blue")}),
+                        searchAdGroup(11, "Hats", {searchKeyword(102, "red")})});
     DrillAliases aliases;
     aliases.adGroup = [](const AdGroupNode& a) { return "Ad Group " + std::to_string(a.id); };
     aliases.keyword = [](const KeywordNode& k) { return "Keyword " + k.text; };

@@ -1,14 +1,14 @@
+#include "ZentorCore/drill/DrillRow.h"
+#include "ZentorCore/drill/DrillRowSort.h"
+#include "ZentorCore/drill/DrillRows.h"
+#include "ZentorCore/text/NameMasker.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/drill/DrillRow.h"
-#include "ZentorCore/drill/DrillRowSort.h"
-#include "ZentorCore/drill/DrillRows.h"
-#include "ZentorCore/text/NameMasker.h"
 
 namespace zentor {
 namespace {
@@ -103,7 +103,8 @@ TEST(DrillRowValuesTest, RatiosAndRevenue) {
 }
 
 TEST(DrillRowValuesTest, StatusTextCapitalizesEachWord) {
-    for (auto [status, text] : {std::pair{"ON_HOLD", "On Hold"}, {"PAUSED", "Paused"}, {"", ""}, {"enabled", "Enabled"}}) {
+    for (auto [status, text] :
+         {std::pair{"ON_HOLD", "On Hold"}, {"PAUSED", "Paused"}, {"", ""}, {"enabled", "Enabled"}}) {
         DrillRow row;
         row.status = status;
         EXPECT_EQ(row.statusText(), text) << status;
@@ -264,11 +265,19 @@ TEST(DrillRowsTest, KeywordRowsTakeTheBestStatus) {
     };
     const Case cases[] = {
         {"no status", {}, std::nullopt, "\u2013"},
-        {"lowest rank wins", {status(101, 4, "US"), status(101, 2, "GB", 0.3, 0.4), status(101, 3, "DE")}, 2, "30\u201340%"},
+        {"lowest rank wins",
+         {status(101, 4, "US"), status(101, 2, "GB", 0.3, 0.4), status(101, 3, "DE")},
+         2,
+         "30\u201340%"},
         {"an earlier equal rank stays", {status(101, 2, "US"), status(101, 2, "GB", 0.5, 0.6)}, 2, "10\u201320%"},
-        {"an unranked first is replaced by a ranked one", {status(101, std::nullopt, "US"), status(101, 5, "GB")}, 5,
+        {"an unranked first is replaced by a ranked one",
+         {status(101, std::nullopt, "US"), status(101, 5, "GB")},
+         5,
          "10\u201320%"},
-        {"an unranked status shows no share even with bounds", {status(101, std::nullopt, "US")}, std::nullopt, "\u2013"},
+        {"an unranked status shows no share even with bounds",
+         {status(101, std::nullopt, "US")},
+         std::nullopt,
+         "\u2013"},
     };
     const std::map<std::int64_t, Money> testBids{{101, Money("2.00", "USD")}};
     for (const Case& c : cases) {

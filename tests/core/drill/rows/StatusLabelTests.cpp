@@ -1,8 +1,8 @@
+#include "ZentorCore/drill/StatusLabel.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "ZentorCore/drill/StatusLabel.h"
 
 namespace zentor {
 namespace {

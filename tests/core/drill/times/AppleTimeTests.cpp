@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
-#include "ZentorCore/drill/AppleTime.h"
 #include "ZentorCore/bids/ExternalEdit.h"
+#include "ZentorCore/drill/AppleTime.h"
+
+#include <gtest/gtest.h>
 
 using namespace zentor;
 using namespace std::chrono_literals;
@@ -66,8 +66,9 @@ TEST(ExternalEditDate, Rules) {
     EXPECT_EQ(ExternalEdit::date(std::string("2024-03-05T07:09:10Z"), created, std::nullopt, now), base + 61s);
     EXPECT_FALSE(ExternalEdit::date(std::string("2024-03-05T07:09:09Z"), created, std::nullopt, now).has_value());
     EXPECT_FALSE(ExternalEdit::date(std::string("garbage"), created, std::nullopt, now).has_value());
-    EXPECT_FALSE(ExternalEdit::date(std::string("2024-03-05T07:09:10Z"), std::nullopt, std::nullopt,
-                                    base + 61s + 7'776'001s).has_value());
+    EXPECT_FALSE(
+        ExternalEdit::date(std::string("2024-03-05T07:09:10Z"), std::nullopt, std::nullopt, base + 61s + 7'776'001s)
+            .has_value());
 
     const std::string modified = "2024-03-06T07:08:09Z";
     const TimePoint modifiedAt = base + 24h;

@@ -1,13 +1,13 @@
+#include "ZentorCore/drill/BoldTotals.h"
+#include "ZentorCore/drill/MetricFormat.h"
+#include "ZentorCore/platform/MoneyFormat.h"
+#include "support/ScopedICULocale.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/drill/BoldTotals.h"
-#include "ZentorCore/drill/MetricFormat.h"
-#include "support/ScopedICULocale.h"
-#include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor {
 namespace {
@@ -52,23 +52,35 @@ TEST_F(BoldTotalsTest, MoneyBreakdownByCase) {
         std::vector<Segment> segments;
     };
     const std::vector<Case> cases = {
-        {"net loss", boldTotals("120", "84"), false,
+        {"net loss",
+         boldTotals("120", "84"),
+         false,
          {{"Covered by sales", 84, usd("84"), SegmentColor::goodFill},
           {"Not covered", 16, usd("16"), SegmentColor::badFill}}},
-        {"net profit", boldTotals("200", "140"), false,
+        {"net profit",
+         boldTotals("200", "140"),
+         false,
          {{"Ad spend", 100, usd("100"), SegmentColor::accent},
           {"Apple & tax", 60, usd("60"), SegmentColor::text3},
           {"You keep", 40, usd("40"), SegmentColor::goodFill}}},
-        {"zero net profit", boldTotals("140", "100"), false,
+        {"zero net profit",
+         boldTotals("140", "100"),
+         false,
          {{"Ad spend", 100, usd("100"), SegmentColor::accent},
           {"Apple & tax", 40, usd("40"), SegmentColor::text3},
           {"You keep", 0, usd("0"), SegmentColor::goodFill}}},
-        {"gross profit", boldTotals("150", std::nullopt), false,
+        {"gross profit",
+         boldTotals("150", std::nullopt),
+         false,
          {{"Ad spend", 100, usd("100"), SegmentColor::accent}, {"Profit", 50, usd("50"), SegmentColor::goodFill}}},
-        {"gross loss", boldTotals("30", std::nullopt), false,
+        {"gross loss",
+         boldTotals("30", std::nullopt),
+         false,
          {{"Covered by sales", 30, usd("30"), SegmentColor::goodFill},
           {"Not covered", 70, usd("70"), SegmentColor::badFill}}},
-        {"letter case only differs", boldTotals("150", std::nullopt, "usd"), false,
+        {"letter case only differs",
+         boldTotals("150", std::nullopt, "usd"),
+         false,
          {{"Ad spend", 100, formatMoney(*Decimal::parse("100"), "usd"), SegmentColor::accent},
           {"Profit", 50, formatMoney(*Decimal::parse("50"), "usd"), SegmentColor::goodFill}}},
         {"currency mismatch", boldTotals("150", std::nullopt, "EUR"), false, {}},
@@ -106,27 +118,34 @@ TEST_F(BoldTotalsTest, HeadlineAndBarByCase) {
         Bar bar;
     };
     const std::vector<Case> cases = {
-        {"net loss", LookNumbers(boldTotals("120", "84"), false, false),
+        {"net loss",
+         LookNumbers(boldTotals("120", "84"), false, false),
          {{"netProfit", "Net profit", 30, Tint::bad, false},
           {"revenue", "Revenue", 18, Tint::primary, false},
           {"netRoas", "Return on ad spend", 18, Tint::primary, false}},
          Bar::segments},
-        {"gross profit", LookNumbers(boldTotals("150", std::nullopt), false, false),
+        {"gross profit",
+         LookNumbers(boldTotals("150", std::nullopt), false, false),
          {{"profit", "Profit", 30, Tint::good, false},
           {"revenue", "Revenue", 18, Tint::primary, false},
           {"roas", "ROAS", 18, Tint::primary, false}},
          Bar::segments},
-        {"currency mismatch", LookNumbers(boldTotals("150", std::nullopt, "EUR"), false, false),
+        {"currency mismatch",
+         LookNumbers(boldTotals("150", std::nullopt, "EUR"), false, false),
          {{"revenue", "Revenue", 30, Tint::primary, false}, {"spend", "Spend", 18, Tint::primary, false}},
          Bar::none},
-        {"no revenue", LookNumbers(boldTotals(std::nullopt, std::nullopt), false, false),
-         {{"spend", "Spend", 30, Tint::primary, false}}, Bar::none},
-        {"revenue loading", LookNumbers(boldTotals(std::nullopt, std::nullopt), true, false),
+        {"no revenue",
+         LookNumbers(boldTotals(std::nullopt, std::nullopt), false, false),
+         {{"spend", "Spend", 30, Tint::primary, false}},
+         Bar::none},
+        {"revenue loading",
+         LookNumbers(boldTotals(std::nullopt, std::nullopt), true, false),
          {{"netProfit", "Net profit", 30, Tint::primary, true},
           {"revenue", "Revenue", 18, Tint::primary, true},
           {"netRoas", "Return on ad spend", 18, Tint::primary, true}},
          Bar::loadingTrack},
-        {"nothing loaded", LookNumbers(boldTotals("150", "100"), false, true),
+        {"nothing loaded",
+         LookNumbers(boldTotals("150", "100"), false, true),
          {{"netProfit", "Net profit", 30, Tint::primary, true},
           {"revenue", "Revenue", 18, Tint::primary, true},
           {"netRoas", "Return on ad spend", 18, Tint::primary, true}},
@@ -159,8 +178,8 @@ TEST_F(BoldTotalsTest, FunnelStepsAndFacts) {
     EXPECT_EQ(facts[1], (Fact{"Tap rate", MetricFormat::percent(0.05), false}));
 
     // No impressions: no tap rate.
-    const auto unseen = BoldTotals::funnelFacts(LookNumbers(boldTotals(std::nullopt, std::nullopt, "USD", "USD", 0),
-                                                            false, false));
+    const auto unseen =
+        BoldTotals::funnelFacts(LookNumbers(boldTotals(std::nullopt, std::nullopt, "USD", "USD", 0), false, false));
     for (const Fact& fact : unseen) EXPECT_NE(fact.label, "Tap rate");
 
     // Any placeholder in the funnel: no tap rate, though the counts are known.

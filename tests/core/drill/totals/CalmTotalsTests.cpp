@@ -1,11 +1,11 @@
+#include "ZentorCore/drill/CalmTotals.h"
+#include "support/ScopedICULocale.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/drill/CalmTotals.h"
-#include "support/ScopedICULocale.h"
 
 namespace zentor {
 namespace {
@@ -43,7 +43,8 @@ TEST_F(CalmTotalsTest, KPIItemsFollowTheTilesThereAre) {
         std::vector<Expected> expected;
     };
     const std::vector<Case> cases = {
-        {"spend only", LookNumbers(moneyTotals("100", std::nullopt, std::nullopt), false, false),
+        {"spend only",
+         LookNumbers(moneyTotals("100", std::nullopt, std::nullopt), false, false),
          {{"spend", "Spend", "$100.00", Shade::plain, std::nullopt, false}}},
         {"gross loss",
          LookNumbers(moneyTotals("100", "40", std::nullopt), false, false),

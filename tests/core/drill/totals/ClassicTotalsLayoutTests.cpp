@@ -1,10 +1,10 @@
+#include "ZentorCore/drill/ClassicTotalsLayout.h"
+#include "support/TotalsInputs.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ZentorCore/drill/ClassicTotalsLayout.h"
-#include "support/TotalsInputs.h"
 
 namespace zentor {
 namespace {
@@ -21,8 +21,8 @@ TEST(ClassicTotalsLayoutTest, PlaceholderTilesStandInWhateverTheTotalsHold) {
     const std::vector<TotalsTile> money = TotalsTile::placeholders(TotalsTile::Group::money);
     const std::vector<TotalsTile> funnel = TotalsTile::placeholders(TotalsTile::Group::funnel);
     EXPECT_EQ(labels(money), (std::vector<std::string>{"Spend", "Revenue", "Apple & tax", "Net profit", "Net ROAS"}));
-    EXPECT_EQ(labels(funnel), (std::vector<std::string>{"Impressions", "Taps", "TTR", "Installs", "Tap\u2192install", "CPI",
-                                                        "Trials", "Purchases"}));
+    EXPECT_EQ(labels(funnel), (std::vector<std::string>{"Impressions", "Taps", "TTR", "Installs", "Tap\u2192install",
+                                                        "CPI", "Trials", "Purchases"}));
     for (const auto* group : {&money, &funnel}) {
         for (const TotalsTile& tile : *group) {
             EXPECT_EQ(tile.id, tile.label);

@@ -1,12 +1,12 @@
+#include "ZentorCore/drill/LookNumbers.h"
+#include "ZentorCore/drill/MetricFormat.h"
+#include "support/ScopedICULocale.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/drill/LookNumbers.h"
-#include "ZentorCore/drill/MetricFormat.h"
-#include "support/ScopedICULocale.h"
 
 namespace zentor {
 namespace {
@@ -97,9 +97,7 @@ TEST_F(LookNumbersTest, PlaceholderTilesIgnoreTheTotalsButKeepThem) {
             EXPECT_TRUE(tile.isPlaceholder);
             EXPECT_EQ(tile.tone, TotalsTile::Tone::neutral);
             EXPECT_EQ(tile.help, "Loading…");
-            EXPECT_EQ(tile.value, tile.id == "netRoas" ? "0.00\u00D7"
-                                  : list == &numbers.tiles ? "$0.00"
-                                                          : "000");
+            EXPECT_EQ(tile.value, tile.id == "netRoas" ? "0.00\u00D7" : list == &numbers.tiles ? "$0.00" : "000");
             EXPECT_EQ(tile.group, list == &numbers.tiles ? TotalsTile::Group::money : TotalsTile::Group::funnel);
         }
     }

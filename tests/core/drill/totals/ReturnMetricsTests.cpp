@@ -1,10 +1,10 @@
+#include "ZentorCore/drill/ReturnMetrics.h"
+#include "support/ScopedICULocale.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-
-#include "ZentorCore/drill/ReturnMetrics.h"
-#include "support/ScopedICULocale.h"
 
 using namespace zentor;
 

@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "ZentorCore/drill/DrillFilters.h"
 #include "ZentorCore/drill/KeywordCoverage.h"
 #include "ZentorCore/drill/TotalsChoice.h"
 #include "ZentorCore/drill/TotalsItem.h"
 #include "ZentorCore/drill/TotalsTile.h"
 #include "support/ScopedICULocale.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace zentor;
 
@@ -165,8 +165,8 @@ TEST_F(DrillTotalsTilesTest, RoasTileTones) {
         const char* revenue;
         TotalsTile::Tone tone;
     };
-    for (const Case& c : {Case{"50", TotalsTile::Tone::warn}, Case{"49", TotalsTile::Tone::bad},
-                          Case{"100", TotalsTile::Tone::good}}) {
+    for (const Case& c :
+         {Case{"50", TotalsTile::Tone::warn}, Case{"49", TotalsTile::Tone::bad}, Case{"100", TotalsTile::Tone::good}}) {
         DrillTotals totals(totalsMetrics("100", 0, 0, 0), attributedOf(c.revenue, std::nullopt), 0, 0);
         EXPECT_EQ(tileNamed(totals.moneyTiles(), "roas").tone, c.tone) << c.revenue;
     }

@@ -1,7 +1,7 @@
+#include "ZentorCore/drill/DrillTree.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include "ZentorCore/drill/DrillTree.h"
 
 using namespace zentor;
 
@@ -16,18 +16,38 @@ DrillMetrics metrics(const char* spend, std::optional<std::string> currency, std
 
 // A tree with every optional both present and absent somewhere.
 std::vector<CampaignNode> sampleTree() {
-    KeywordNode full{11, "running shoes", "EXACT", "ACTIVE", false, Money("1.25", "USD"), false,
+    KeywordNode full{11,
+                     "running shoes",
+                     "EXACT",
+                     "ACTIVE",
+                     false,
+                     Money("1.25", "USD"),
+                     false,
                      metrics("12.34", "USD", 1000, 50, 7, 9),
-                     AttributedMetrics{3, 1, dec("19.99"), dec("13.99"), "USD"}, "2025-03-01T10:00:00.000",
+                     AttributedMetrics{3, 1, dec("19.99"), dec("13.99"), "USD"},
+                     "2025-03-01T10:00:00.000",
                      "2025-03-02T11:00:00.000"};
-    KeywordNode bare{12, "trail", "BROAD", "PAUSED", true, std::nullopt, false, DrillMetrics::zero(),
+    KeywordNode bare{12,           "trail",      "BROAD",     "PAUSED", true, std::nullopt, false, DrillMetrics::zero(),
                      std::nullopt, std::nullopt, std::nullopt};
-    AdGroupNode group{21, "Group", "ENABLED", false, metrics("12.34", "USD", 1000, 50, 7), {full, bare},
+    AdGroupNode group{21,
+                      "Group",
+                      "ENABLED",
+                      false,
+                      metrics("12.34", "USD", 1000, 50, 7),
+                      {full, bare},
                       AttributedMetrics{std::nullopt, 2, std::nullopt, std::nullopt, std::nullopt}};
-    CampaignNode loaded{31, "Brand", "ENABLED", false, metrics("12.34", "USD", 1000, 50, 7), {group},
-                        std::nullopt, true, Money("50.00", "USD"), std::vector<std::string>{"US", "GB"}};
-    CampaignNode skeleton{32, "Generic", "ON_HOLD", false, DrillMetrics::zero(), {}, std::nullopt, false,
-                          std::nullopt, std::nullopt};
+    CampaignNode loaded{31,
+                        "Brand",
+                        "ENABLED",
+                        false,
+                        metrics("12.34", "USD", 1000, 50, 7),
+                        {group},
+                        std::nullopt,
+                        true,
+                        Money("50.00", "USD"),
+                        std::vector<std::string>{"US", "GB"}};
+    CampaignNode skeleton{32, "Generic",    "ON_HOLD", false,        DrillMetrics::zero(),
+                          {}, std::nullopt, false,     std::nullopt, std::nullopt};
     return {loaded, skeleton};
 }
 
@@ -72,9 +92,9 @@ TEST(RowStateTest, StatusAndPausedFlagGiveTheState) {
         RowState expected;
     };
     const std::vector<Case> cases = {
-        {"ON_HOLD", true, RowState::onHold},  {"on_hold", false, RowState::onHold},
-        {"On_Hold", true, RowState::onHold},  {"PAUSED", false, RowState::paused},
-        {"paused", false, RowState::paused},  {"ENABLED", true, RowState::paused},
+        {"ON_HOLD", true, RowState::onHold},   {"on_hold", false, RowState::onHold},
+        {"On_Hold", true, RowState::onHold},   {"PAUSED", false, RowState::paused},
+        {"paused", false, RowState::paused},   {"ENABLED", true, RowState::paused},
         {"RUNNING", false, RowState::running}, {"", false, RowState::running},
     };
     for (const auto& c : cases) {
@@ -126,7 +146,8 @@ TEST(DrillTreeJSONTest, DecimalsReadBackExactly) {
     EXPECT_NE(text.find("\"spend\":0.3,"), std::string::npos) << text;
     EXPECT_EQ(DrillMetrics::fromJson(parseJSON(text)).spend, dec("0.3"));
 
-    for (const char* value : {"0", "42", "-3.5", "1234567.89", "0.000001", "99999999999.99", "1234567890.12345", "9007199254740993"}) {
+    for (const char* value :
+         {"0", "42", "-3.5", "1234567.89", "0.000001", "99999999999.99", "1234567890.12345", "9007199254740993"}) {
         SCOPED_TRACE(value);
         AttributedMetrics attributed{std::nullopt, std::nullopt, dec(value), dec(value), "EUR"};
         auto back = AttributedMetrics::fromJson(parseJSON(dumpJSON(attributed.toJson())));
@@ -167,7 +188,10 @@ TEST(DrillTreeJSONTest, MissingRequiredKeysAndWrongTypesFailTheRead) {
         {"country not a string", [](Json& j) { j["countries"] = Json::array({1}); }},
         {"budget amount as number", [](Json& j) { j["dailyBudget"]["amount"] = 50; }},
         {"budget without currency", [](Json& j) { j["dailyBudget"].erase("currency"); }},
-        {"attributed trials as text", [](Json& j) { j["attributed"] = Json{{"trials", "3"}}; }},
+        {"attributed trials as text",
+         [](Json& j) {
+             j["attributed"] = Json{{"trials", "3"}};
+         }},
         {"keyword without bidInherited", [](Json& j) { j["adGroups"][0]["keywords"][0].erase("bidInherited"); }},
         {"keyword createdAt as number", [](Json& j) { j["adGroups"][0]["keywords"][0]["createdAt"] = 5; }},
         {"ad group without keywords", [](Json& j) { j["adGroups"][0].erase("keywords"); }},

@@ -1,10 +1,10 @@
+#include "ZentorCore/rank/RankAnalyzer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/rank/RankAnalyzer.h"
 
 namespace zentor {
 namespace {
@@ -31,8 +31,9 @@ LargeAccountKeywordData largeAccountKeyword(std::int64_t id) {
     if (n % 5 == 0) countries.push_back("DE");
     for (const auto& country : countries) {
         SearchTermRow row;
-        row.metadata = SearchTermRow::Metadata{1, 1, data.keyword.text, "AUTO", country,
-                                               SearchTermRow::KeywordRef{id, data.keyword.text, "EXACT", 1, std::nullopt}};
+        row.metadata = SearchTermRow::Metadata{
+            1,      1,       data.keyword.text,
+            "AUTO", country, SearchTermRow::KeywordRef{id, data.keyword.text, "EXACT", 1, std::nullopt}};
         row.totalMetrics = ReportMetrics{Money("1.25", "USD"), n % 50, n % 7, n % 3, std::nullopt};
         data.searchTerms.push_back(row);
         ImpressionShareRow share;

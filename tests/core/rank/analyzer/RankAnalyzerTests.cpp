@@ -1,11 +1,11 @@
+#include "ZentorCore/rank/RankAnalyzer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/rank/RankAnalyzer.h"
 
 namespace zentor {
 namespace {
@@ -26,8 +26,9 @@ Keyword keyword(std::int64_t id, string text, string matchType = "EXACT", option
 }
 
 SearchTermRow termRow(std::int64_t keywordId, optional<string> term, optional<string> country,
-                      optional<std::int64_t> impressions, std::int64_t taps = 0, optional<std::int64_t> tapInstalls = nullopt,
-                      optional<std::int64_t> totalInstalls = nullopt, optional<string> spend = nullopt) {
+                      optional<std::int64_t> impressions, std::int64_t taps = 0,
+                      optional<std::int64_t> tapInstalls = nullopt, optional<std::int64_t> totalInstalls = nullopt,
+                      optional<string> spend = nullopt) {
     SearchTermRow row;
     SearchTermRow::Metadata metadata;
     metadata.searchTermText = std::move(term);
@@ -297,8 +298,13 @@ TEST(RankAnalyzer, LatestWeekWins) {
         {"later week last", {weekRow("2024-05-05", 7), weekRow("2024-05-12", 2)}, 2},
         {"later week first", {weekRow("2024-05-12", 2), weekRow("2024-05-05", 7)}, 2},
         {"same week: the later row", {weekRow("2024-05-12", 2), weekRow("2024-05-12", 6)}, 6},
-        {"days too", {shareRow("photo", "US", 4, 0.9, nullopt, "2024-05-13"), shareRow("photo", "US", 8, 0.9, nullopt, "2024-05-12")}, 4},
-        {"terms and countries normalised", {shareRow("  PHOTO ", "us", 3), shareRow("photo", "US", 5, 0.9, nullopt, "2024-01-01")}, 3},
+        {"days too",
+         {shareRow("photo", "US", 4, 0.9, nullopt, "2024-05-13"),
+          shareRow("photo", "US", 8, 0.9, nullopt, "2024-05-12")},
+         4},
+        {"terms and countries normalised",
+         {shareRow("  PHOTO ", "us", 3), shareRow("photo", "US", 5, 0.9, nullopt, "2024-01-01")},
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,9 +335,17 @@ TEST(RankAnalyzer, CountryLimits) {
          {termRow(1, "photo", "gb", 4), termRow(1, "photo", "DE", 4)},
          {},
          {"DE", "GB"}},
-        {"campaign with empty targets keeps the row countries", {campaign(100, "C", std::vector<string>{})}, {termRow(1, "photo", "FR", 4)}, {}, {"FR"}},
+        {"campaign with empty targets keeps the row countries",
+         {campaign(100, "C", std::vector<string>{})},
+         {termRow(1, "photo", "FR", 4)},
+         {},
+         {"FR"}},
         {"campaign without targets and without rows", {campaign(100, "C")}, {}, {}, {"-"}},
-        {"campaign not in the input: no filter", {campaign(999, "Other", std::vector<string>{"US"})}, {termRow(1, "photo", "JP", 1)}, {}, {"DE", "FR", "JP", "US"}},
+        {"campaign not in the input: no filter",
+         {campaign(999, "Other", std::vector<string>{"US"})},
+         {termRow(1, "photo", "JP", 1)},
+         {},
+         {"DE", "FR", "JP", "US"}},
         {"input countries limit", {}, {}, {"de", "us"}, {"DE", "US"}},
         {"input countries without data", {}, {}, {"IT"}, {"-"}},
         {"both limits", {campaign(100, "C", std::vector<string>{"US", "FR"})}, {}, {"fr", "DE"}, {"FR"}},
@@ -458,8 +472,14 @@ TEST(RankAnalyzer, FinalOrder) {
     AnalyzerInput input;
     // "b" and "a" are behind at priority 62 in the US; "c" (three keywords in the campaign,
     // one outside it) and "d" lead at 0 in the campaign's US and DE; "aa" has no data (-1).
-    input.keywords = {keyword(1, "b"), keyword(2, "a"), keyword(3, "c"), keyword(4, "d"), keyword(5, "c"),
-                      keyword(6, "c"), keyword(7, "c", "EXACT", 555), keyword(8, "aa")};
+    input.keywords = {keyword(1, "b"),
+                      keyword(2, "a"),
+                      keyword(3, "c"),
+                      keyword(4, "d"),
+                      keyword(5, "c"),
+                      keyword(6, "c"),
+                      keyword(7, "c", "EXACT", 555),
+                      keyword(8, "aa")};
     input.impressionShare = {shareRow("b", "US", 3, 0.4, 4), shareRow("a", "US", 3, 0.4, 4),
                              shareRow("c", "US", 1, 0.9), shareRow("c", "DE", 1, 0.9), shareRow("d", "US", 1, 0.9)};
     input.campaigns = {campaign(100, "C", std::vector<string>{"US", "DE"})};
@@ -495,11 +515,11 @@ TEST(RankAnalyzer, FinalOrderComparesComposedTexts) {
         string first;   // keyword 1, targeting FR and US
         string second;  // keyword 2, targeting DE and GB
     };
-    const string cafeComposed = "caf\xC3\xA9";       // é as U+00E9
-    const string cafeDecomposed = "cafe\xCC\x81";    // e and U+0301
-    const string angstromComposed = "\xC3\x85ngstr\xC3\xB6m";       // U+00C5, U+00F6
-    const string angstromDecomposed = "A\xCC\x8Angstro\xCC\x88m";   // A U+030A, o U+0308
-    const string hangulComposed = "\xED\x95\x9C";                  // U+D55C
+    const string cafeComposed = "caf\xC3\xA9";                               // é as U+00E9
+    const string cafeDecomposed = "cafe\xCC\x81";                            // e and U+0301
+    const string angstromComposed = "\xC3\x85ngstr\xC3\xB6m";                // U+00C5, U+00F6
+    const string angstromDecomposed = "A\xCC\x8Angstro\xCC\x88m";            // A U+030A, o U+0308
+    const string hangulComposed = "\xED\x95\x9C";                            // U+D55C
     const string hangulDecomposed = "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB";  // U+1112 U+1161 U+11AB
     const std::vector<Case> cases = {
         {"decomposed, composed", cafeDecomposed, cafeComposed},
@@ -514,7 +534,8 @@ TEST(RankAnalyzer, FinalOrderComparesComposedTexts) {
         input.keywords = {keyword(1, c.first, "EXACT", 100), keyword(2, c.second, "EXACT", 101)};
         input.campaigns = {campaign(100, "A", std::vector<string>{"FR", "US"}),
                            campaign(101, "B", std::vector<string>{"DE", "GB"})};
-        for (const char* country : {"DE", "FR", "GB", "US"}) input.impressionShare.push_back(shareRow(c.second, country, 1));
+        for (const char* country : {"DE", "FR", "GB", "US"})
+            input.impressionShare.push_back(shareRow(c.second, country, 1));
         input.rules = rules();
 
         auto statuses = RankAnalyzer::analyze(input);

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "ZentorCore/rank/BoldCardText.h"
 #include "ZentorCore/rank/ChipFlow.h"
 #include "ZentorCore/rank/RatioSplit.h"
 #include "ZentorCore/rank/ShareBar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace zentor {
 namespace {

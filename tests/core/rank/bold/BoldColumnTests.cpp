@@ -1,11 +1,11 @@
+#include "ZentorCore/rank/BoldColumn.h"
+#include "ZentorCore/rank/VerdictGroups.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/rank/BoldColumn.h"
-#include "ZentorCore/rank/VerdictGroups.h"
 
 namespace zentor {
 namespace {
@@ -23,14 +23,10 @@ TEST(BoldColumnFlagsByWidth, EachCounterAppearsAtItsBreakpoint) {
         int hidden;
     };
     const std::vector<Case> cases = {
-        {0, {false, false, false}, 3},
-        {799.9, {false, false, false}, 3},
-        {800, {true, false, false}, 2},
-        {879.9, {true, false, false}, 2},
-        {880, {true, false, true}, 1},
-        {959.9, {true, false, true}, 1},
-        {960, {true, true, true}, 0},
-        {BoldColumns::unmeasuredWidth, {true, true, true}, 0},
+        {0, {false, false, false}, 3},  {799.9, {false, false, false}, 3},
+        {800, {true, false, false}, 2}, {879.9, {true, false, false}, 2},
+        {880, {true, false, true}, 1},  {959.9, {true, false, true}, 1},
+        {960, {true, true, true}, 0},   {BoldColumns::unmeasuredWidth, {true, true, true}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
@@ -78,12 +74,12 @@ TEST(BoldColumnLayout, OtherColumnsGiveWayBeforeTheKeywordGoesUnderItsMinimum) {
         double keyword;  // then the share, spend, bid and raise widths
         std::vector<double> others;
     };
-    // With the columns of a narrow board: the share, bid and raise columns give up 104 at the most (32, 54 and 18), in those
-    // proportions; the counts never.
+    // With the columns of a narrow board: the share, bid and raise columns give up 104 at the most (32, 54 and 18), in
+    // those proportions; the counts never.
     const Case cases[] = {
-        {900, 246, {132, 74, 178, 82}},  // room enough: nothing gives way
+        {900, 246, {132, 74, 178, 82}},                // room enough: nothing gives way
         {730, 128, {132 - 16, 74, 178 - 27, 82 - 9}},  // 52 of the 104 given
-        {600, 50, {100, 74, 124, 64}},  // all given: the keyword takes what is left
+        {600, 50, {100, 74, 124, 64}},                 // all given: the keyword takes what is left
         {400, 0, {100, 74, 124, 64}},
     };
     for (const Case& c : cases) {
@@ -91,9 +87,11 @@ TEST(BoldColumnLayout, OtherColumnsGiveWayBeforeTheKeywordGoesUnderItsMinimum) {
         const auto spans = BoldColumns::layout(narrow, c.row, 42, 42, 128);
         std::vector<double> others;
         for (const auto& span : spans)
-            if (BoldColumns::minimumWidth(span.column) < BoldColumns::width(span.column) || span.column == BoldColumn::spend)
+            if (BoldColumns::minimumWidth(span.column) < BoldColumns::width(span.column) ||
+                span.column == BoldColumn::spend)
                 others.push_back(span.width);
-        const auto keyword = std::find_if(spans.begin(), spans.end(), [](const auto& s) { return s.column == BoldColumn::keyword; });
+        const auto keyword =
+            std::find_if(spans.begin(), spans.end(), [](const auto& s) { return s.column == BoldColumn::keyword; });
         EXPECT_DOUBLE_EQ(keyword->width, c.keyword);
         ASSERT_EQ(others.size(), c.others.size());
         for (std::size_t i = 0; i < others.size(); ++i) EXPECT_NEAR(others[i], c.others[i], 1e-9) << i;
@@ -122,9 +120,9 @@ protected:
 TEST_F(BoldGroupRows, GroupsFollowTheVerdictOrderAndRowsKeepTheirs) {
     // Sorted by something else than the verdict: leading first, two behind rows apart.
     const std::vector<KeywordRankStatus> statuses = {
-        boldGroupStatus(1, RankVerdict::leading()),   boldGroupStatus(2, RankVerdict::behind(7)),
-        boldGroupStatus(3, RankVerdict::noData()),    boldGroupStatus(4, RankVerdict::lowShare()),
-        boldGroupStatus(5, RankVerdict::behind(2)),   boldGroupStatus(6, RankVerdict::leading()),
+        boldGroupStatus(1, RankVerdict::leading()), boldGroupStatus(2, RankVerdict::behind(7)),
+        boldGroupStatus(3, RankVerdict::noData()),  boldGroupStatus(4, RankVerdict::lowShare()),
+        boldGroupStatus(5, RankVerdict::behind(2)), boldGroupStatus(6, RankVerdict::leading()),
     };
     const auto groups = groupByVerdict(rowsOf(statuses));
     EXPECT_EQ(groups, (std::vector<VerdictGroup>{{VerdictKind::behind, {1, 4}},

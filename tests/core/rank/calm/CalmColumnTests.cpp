@@ -1,10 +1,10 @@
+#include "ZentorCore/rank/CalmColumn.h"
+#include "ZentorCore/rank/CountryMatchText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ZentorCore/rank/CalmColumn.h"
-#include "ZentorCore/rank/CountryMatchText.h"
 
 namespace zentor {
 namespace {
@@ -33,8 +33,10 @@ TEST(CalmColumnFit, DropsOptionalColumnsInOrderAtEachThreshold) {
         {1348, 2, "keyword,verdict,rank,share,popularity,impressions,taps,installs,spend,bid,suggested"},
         {1500, 1, "keyword,verdict,rank,share,popularity,impressions,taps,installs,spend,bid,suggested,campaign"},
         {1651, 1, "keyword,verdict,rank,share,popularity,impressions,taps,installs,spend,bid,suggested,campaign"},
-        {1652, 0, "keyword,verdict,rank,share,popularity,impressions,taps,installs,spend,bid,suggested,campaign,adGroup"},
-        {4000, 0, "keyword,verdict,rank,share,popularity,impressions,taps,installs,spend,bid,suggested,campaign,adGroup"},
+        {1652, 0,
+         "keyword,verdict,rank,share,popularity,impressions,taps,installs,spend,bid,suggested,campaign,adGroup"},
+        {4000, 0,
+         "keyword,verdict,rank,share,popularity,impressions,taps,installs,spend,bid,suggested,campaign,adGroup"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/rank/NewerWeekNote.h"
+
+#include <gtest/gtest.h>
 
 using namespace zentor;
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/rank/FilterBarNote.h"
 #include "ZentorCore/rank/RankSortMenu.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
@@ -30,7 +30,8 @@ TEST(RankSortMenuPick, VerdictOfTheInitialOrderFlipsAndDropsTheRankKey) {
 
 TEST(RankSortMenuPick, EmptyOrderChecksNothingAndPicksAscending) {
     for (KeywordSortKey key : RankSortMenu::items()) EXPECT_FALSE(RankSortMenu::isCurrent({}, key));
-    EXPECT_EQ(RankSortMenu::pickSort(KeywordSortKey::keyword, {}), (KeywordSortOrder{{KeywordSortKey::keyword, false}}));
+    EXPECT_EQ(RankSortMenu::pickSort(KeywordSortKey::keyword, {}),
+              (KeywordSortOrder{{KeywordSortKey::keyword, false}}));
 }
 
 TEST(RankSortMenuItems, TitlesInMenuOrder) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/rank/VerdictCardText.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {

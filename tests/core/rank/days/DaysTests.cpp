@@ -1,13 +1,13 @@
+#include "ZentorCore/api/DateRangeSplitter.h"
+#include "ZentorCore/platform/Days.h"
+#include "ZentorCore/rank/ReportRange.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
-
-#include "ZentorCore/api/DateRangeSplitter.h"
-#include "ZentorCore/platform/Days.h"
-#include "ZentorCore/rank/ReportRange.h"
 
 namespace zentor {
 namespace {
@@ -148,7 +148,9 @@ TEST(DateRangeSplitter, Split) {
     const auto daily = ImpressionShareGranularity::daily;
     const auto weekly = ImpressionShareGranularity::weekly;
     const std::vector<Case> cases = {
-        {"2025-01-01", "2025-03-15", daily,
+        {"2025-01-01",
+         "2025-03-15",
+         daily,
          {"2025-01-01..2025-01-30", "2025-01-31..2025-03-01", "2025-03-02..2025-03-15"}},
         {"2025-01-01", "2025-01-30", daily, {"2025-01-01..2025-01-30"}},
         {"2025-01-01", "2025-01-31", daily, {"2025-01-01..2025-01-30", "2025-01-31..2025-01-31"}},

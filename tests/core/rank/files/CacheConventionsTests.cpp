@@ -2,20 +2,20 @@
 // atomically, loads that never fail, and deletion of undecodable or expired files. Each rule
 // is checked once for every cache. The folder's files move there from where earlier versions
 // kept them.
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <sys/stat.h>
-
-#include <fstream>
-#include <optional>
-
 #include "FilesTestSupport.h"
-#include "support/TempDir.h"
+#include "ZentorCore/drill/DrillCache.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/CacheFolder.h"
 #include "ZentorCore/rank/DailyShareCache.h"
-#include "ZentorCore/drill/DrillCache.h"
 #include "ZentorCore/rank/RankCache.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <optional>
+#include <sys/stat.h>
 
 using namespace zentor;
 using namespace files_test;
@@ -44,8 +44,8 @@ struct DrillTraits {
     static Cache make(const fs::path& dir) { return DrillCache(dir); }
     static DrillCacheKey key() { return DrillCacheKey(123, "987", week); }
     static Entry entry(TimePoint savedAt) {
-        CampaignNode campaign{1, "Brand", "ENABLED", false, DrillMetrics::zero(), {}, std::nullopt, false,
-                              std::nullopt, std::nullopt};
+        CampaignNode campaign{1,  "Brand",      "ENABLED", false,        DrillMetrics::zero(),
+                              {}, std::nullopt, false,     std::nullopt, std::nullopt};
         return DrillCacheEntry(savedAt, week, {campaign}, {"w"});
     }
     static void expectSame(const Entry& a, const Entry& b) {
@@ -61,7 +61,9 @@ struct DailyTraits {
     using Cache = DailyShareCache;
     using Entry = DailyShareCacheEntry;
     static Cache make(const fs::path& dir) { return DailyShareCache(dir); }
-    static DailyShareCacheKey key() { return DailyShareCacheKey(123, "987", ImpressionShareReportType::firstSlot, week); }
+    static DailyShareCacheKey key() {
+        return DailyShareCacheKey(123, "987", ImpressionShareReportType::firstSlot, week);
+    }
     static Entry entry(TimePoint savedAt) {
         ImpressionShareRow first, second;
         first.day = "2026-03-02";
@@ -84,8 +86,13 @@ struct RankTraits {
     using Entry = RankCacheEntry;
     static Cache make(const fs::path& dir) { return RankCache(dir); }
     static RankCacheKey key() {
-        return RankCacheKey{123, "987", ImpressionShareGranularity::weekly, 7, ImpressionShareReportType::firstSlot,
-                            false, RankRules(1, 1, 0.5, 0)};
+        return RankCacheKey{123,
+                            "987",
+                            ImpressionShareGranularity::weekly,
+                            7,
+                            ImpressionShareReportType::firstSlot,
+                            false,
+                            RankRules(1, 1, 0.5, 0)};
     }
     static Entry entry(TimePoint savedAt) {
         CheckResult result{{sampleStatus()}, week, {"w"}, "My App", std::vector<std::int64_t>{4}};
@@ -166,7 +173,8 @@ TYPED_TEST(CacheConventionsTest, FilesThatDoNotDecodeAreDeleted) {
     withoutRequired.erase(TypeParam::requiredKey());
     Json withoutSavedAt = TypeParam::entry(fixedNow()).toJson();
     withoutSavedAt.erase("savedAt");
-    for (const std::string& text : {std::string("{oops"), std::string(""), withoutRequired.dump(), withoutSavedAt.dump()}) {
+    for (const std::string& text :
+         {std::string("{oops"), std::string(""), withoutRequired.dump(), withoutSavedAt.dump()}) {
         SCOPED_TRACE(text.substr(0, 30));
         writeText(this->file(), text);
         EXPECT_FALSE(this->cache.load(TypeParam::key(), fixedNow()));
@@ -183,9 +191,7 @@ TYPED_TEST(CacheConventionsTest, AFailedWriteThrowsAndKeepsTheOtherFiles) {
 
 namespace {
 
-unsigned modeBits(const fs::path& path) {
-    return static_cast<unsigned>(fs::status(path).permissions()) & 0777u;
-}
+unsigned modeBits(const fs::path& path) { return static_cast<unsigned>(fs::status(path).permissions()) & 0777u; }
 
 void writeAged(const fs::path& file, const std::string& text) {
     std::ofstream(file) << text;
@@ -232,7 +238,8 @@ TEST(CacheFolderMove, CopiesAcrossFileSystems) {
         ScopedEnv tmp("TMPDIR", "/dev/shm");
         if (fs::is_directory("/dev/shm")) memory.emplace();
     }
-    struct stat diskInfo {}, memoryInfo {};
+    struct stat diskInfo {
+    }, memoryInfo{};
     if (!memory || ::stat(disk.path().c_str(), &diskInfo) != 0 || ::stat(memory->path().c_str(), &memoryInfo) != 0 ||
         diskInfo.st_dev == memoryInfo.st_dev)
         GTEST_SKIP() << "no second file system to move across";

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "FilesTestSupport.h"
 #include "ZentorCore/rank/DailyShareIndex.h"
 #include "ZentorCore/rank/KeywordFilter.h"
+
+#include <gtest/gtest.h>
 
 using namespace zentor;
 using namespace files_test;
@@ -24,15 +24,15 @@ ImpressionShareRow row(std::optional<std::string> day, std::optional<std::string
 }
 
 KeywordRankStatus keyword(const char* text, const char* matchType, std::optional<std::string> country,
-                          std::optional<std::string> rankedTerm = std::nullopt,
-                          std::vector<std::string> matched = {}) {
+                          std::optional<std::string> rankedTerm = std::nullopt, std::vector<std::string> matched = {}) {
     KeywordRankStatus s;
     s.keywordId = 1;
     s.text = text;
     s.matchType = matchType;
     s.country = std::move(country);
     s.rankedTerm = std::move(rankedTerm);
-    for (auto& term : matched) s.matchedTerms.push_back(TermRank{term, 10, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    for (auto& term : matched)
+        s.matchedTerms.push_back(TermRank{term, 10, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     return s;
 }
 
@@ -145,12 +145,14 @@ TEST(DailyShareTextTest, DayLabelsAndHeaders) {
 }
 
 TEST(DailyShareTextTest, OlderPerDayAndTooltip) {
-    auto s = series({{"2025-06-09", 2, 0.4, 0.5, 3}, {"2025-06-10", std::nullopt, 0.1, 0.2, 3},
-                     {"2025-06-11", 1, 0.6, 0.7, 3}});
+    auto s = series(
+        {{"2025-06-09", 2, 0.4, 0.5, 3}, {"2025-06-10", std::nullopt, 0.1, 0.2, 3}, {"2025-06-11", 1, 0.6, 0.7, 3}});
     const std::string perDay = "Mon #2 \xC2\xB7 " + ShareFormat::text(0.4, 0.5) + ", Tue \xE2\x80\x93 \xC2\xB7 " +
                                "\xE2\x80\x93, Wed #1 \xC2\xB7 " + ShareFormat::text(0.6, 0.7);
     EXPECT_EQ(DailyShare::perDayText(s), perDay);
-    EXPECT_EQ(ShareFormat::text(0.4, 0.5), "40\xE2\x80\x93" "50%");
+    EXPECT_EQ(ShareFormat::text(0.4, 0.5),
+              "40\xE2\x80\x93"
+              "50%");
 
     EXPECT_FALSE(DailyShare::isOlder(s, std::nullopt));
     EXPECT_FALSE(DailyShare::isOlder(s, std::string("2025-06-11")));

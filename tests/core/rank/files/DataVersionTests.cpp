@@ -1,9 +1,9 @@
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/rank/DataVersion.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/rank/DataVersion.h"
 
 using namespace zentor;
 using Outcome = DataMigrator::Outcome;
@@ -41,9 +41,7 @@ TEST(DataMigratorTest, RunsOnlyTheStepsAboveTheStoredVersionInOrder) {
         Outcome expected;
     };
     const std::vector<Case> cases = {
-        {1, {2, 3}, Outcome::migrated(1, 3)},
-        {2, {3}, Outcome::migrated(2, 3)},
-        {3, {}, Outcome::upToDate(3)},
+        {1, {2, 3}, Outcome::migrated(1, 3)},       {2, {3}, Outcome::migrated(2, 3)}, {3, {}, Outcome::upToDate(3)},
         {"2", {2, 3}, Outcome::migrated(1, 3)},  // a text is no version: the baseline
         {nullptr, {2, 3}, Outcome::migrated(1, 3)},
     };

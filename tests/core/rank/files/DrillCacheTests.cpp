@@ -1,10 +1,10 @@
+#include "FilesTestSupport.h"
+#include "ZentorCore/drill/DrillCache.h"
+#include "ZentorCore/platform/CacheFolder.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include "FilesTestSupport.h"
-#include "support/TempDir.h"
-#include "ZentorCore/platform/CacheFolder.h"
-#include "ZentorCore/drill/DrillCache.h"
 
 using namespace zentor;
 using namespace files_test;
@@ -15,13 +15,28 @@ namespace {
 const DayRange march(day("2026-03-01"), day("2026-03-07"));
 
 DrillCacheEntry sampleEntry(TimePoint savedAt) {
-    KeywordNode keyword{11, "shoes", "EXACT", "ACTIVE", false, Money("1.25", "USD"), true,
+    KeywordNode keyword{11,
+                        "shoes",
+                        "EXACT",
+                        "ACTIVE",
+                        false,
+                        Money("1.25", "USD"),
+                        true,
                         DrillMetrics{*Decimal::parse("0.3"), "USD", 100, 5, 1, 2},
-                        AttributedMetrics{1, 0, *Decimal::parse("4.99"), std::nullopt, "USD"}, std::nullopt,
+                        AttributedMetrics{1, 0, *Decimal::parse("4.99"), std::nullopt, "USD"},
+                        std::nullopt,
                         std::nullopt};
     AdGroupNode group{21, "Group", "ENABLED", false, keyword.metrics, {keyword}, std::nullopt};
-    CampaignNode campaign{31, "Brand", "ENABLED", false, keyword.metrics, {group}, std::nullopt, true,
-                          Money("50.00", "USD"), std::vector<std::string>{"US"}};
+    CampaignNode campaign{31,
+                          "Brand",
+                          "ENABLED",
+                          false,
+                          keyword.metrics,
+                          {group},
+                          std::nullopt,
+                          true,
+                          Money("50.00", "USD"),
+                          std::vector<std::string>{"US"}};
     return DrillCacheEntry(savedAt, march, {campaign}, {"Keywords of one campaign could not be loaded."});
 }
 
@@ -78,7 +93,8 @@ TEST_F(DrillCacheTest, SaveCreatesTheFolderAndLoadGivesTheEntryBack) {
     auto text = readText(folder / key.fileName());
     EXPECT_EQ(text.find('\n'), std::string::npos) << "compact text";
     auto json = Json::parse(text);
-    for (const char* k : {"savedAt", "rangeStart", "rangeEnd", "campaigns", "warnings"}) EXPECT_TRUE(json.contains(k)) << k;
+    for (const char* k : {"savedAt", "rangeStart", "rangeEnd", "campaigns", "warnings"})
+        EXPECT_TRUE(json.contains(k)) << k;
     EXPECT_DOUBLE_EQ(json["rangeStart"].get<double>(), 794016000.0);  // 2026-03-01 since 2001-01-01
 
     auto loaded = cache.load(key, fixedNow());
@@ -192,5 +208,7 @@ TEST(CacheFolderTest, ReferenceDatesKeepFractions) {
     auto back = CacheFolder::fromReferenceSeconds(CacheFolder::referenceSeconds(date));
     EXPECT_LT(std::chrono::abs(back - date), 1us);
     EXPECT_DOUBLE_EQ(CacheFolder::referenceSeconds(day("2001-01-02")), 86400.0);
-    EXPECT_EQ(CacheFolder::lettersAndNumbers("\xC3\x84-1 b/2.\xD9\xA3"), "\xC3\x84" "1b2\xD9\xA3");  // Ä and Arabic-Indic 3
+    EXPECT_EQ(CacheFolder::lettersAndNumbers("\xC3\x84-1 b/2.\xD9\xA3"),
+              "\xC3\x84"
+              "1b2\xD9\xA3");  // Ä and Arabic-Indic 3
 }

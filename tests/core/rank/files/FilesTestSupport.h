@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/Days.h"
+#include "support/ScopedEnv.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -8,14 +12,9 @@
 #include <sstream>
 #include <string>
 
-#include "ZentorCore/platform/Clock.h"
-#include "ZentorCore/platform/Days.h"
-#include "support/ScopedEnv.h"
-
 namespace files_test {
 
 using namespace std::chrono_literals;
-
 
 inline zentor::TimePoint day(const char* text) { return *zentor::Days::parse(text); }
 

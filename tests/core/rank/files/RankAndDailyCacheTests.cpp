@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include "FilesTestSupport.h"
-#include "support/TempDir.h"
 #include "ZentorCore/rank/DailyShareCache.h"
 #include "ZentorCore/rank/RankCache.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace zentor;
 using namespace files_test;

@@ -1,9 +1,9 @@
+#include "FilesTestSupport.h"
+#include "ZentorCore/rank/RankHistory.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include "FilesTestSupport.h"
-#include "support/TempDir.h"
-#include "ZentorCore/rank/RankHistory.h"
 
 using namespace zentor;
 using namespace files_test;
@@ -143,13 +143,13 @@ TEST_F(RankHistoryTest, SnapshotsAreSortedSkipBadFilesAndMatchTheWholeAppId) {
 
 TEST_F(RankHistoryTest, TrendsCompareWithTheNewestEarlierDay) {
     saveRanks("987", "2025-03-01", {status(1, "US", 9)});
-    saveRanks("987", "2025-03-02", {status(1, "US", 5), status(2, "US", 2), status(3, std::nullopt, 4),
-                                    status(4, "GB", std::nullopt)});
+    saveRanks("987", "2025-03-02",
+              {status(1, "US", 5), status(2, "US", 2), status(3, std::nullopt, 4), status(4, "GB", std::nullopt)});
     saveRanks("987", "2025-03-04", {status(1, "US", 1)});  // today's earlier check is never the base
 
     auto trends = store.trends("987",
-                               {status(1, "US", 2), status(2, "US", 5), status(3, std::nullopt, 4),
-                                status(4, "GB", 3), status(5, "US", 1), status(1, "GB", 1)},
+                               {status(1, "US", 2), status(2, "US", 5), status(3, std::nullopt, 4), status(4, "GB", 3),
+                                status(5, "US", 1), status(1, "GB", 1)},
                                "2025-03-04");
     struct Case {
         const char* rowId;

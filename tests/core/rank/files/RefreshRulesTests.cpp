@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "FilesTestSupport.h"
 #include "ZentorCore/rank/RefreshRules.h"
+
+#include <gtest/gtest.h>
 
 using namespace zentor;
 using namespace files_test;
@@ -54,8 +54,8 @@ TEST(UpdatedLabelTest, TextAndStaleness) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {0s, "Updated just now"},           {59s, "Updated just now"},       {-2h, "Updated just now"},
-        {60s, "Updated 1 minute ago"},      {2h + 5min, "Updated 2 hours ago"}, {3 * 24h + 1h, "Updated 3 days ago"},
+        {0s, "Updated just now"},          {59s, "Updated just now"},          {-2h, "Updated just now"},
+        {60s, "Updated 1 minute ago"},     {2h + 5min, "Updated 2 hours ago"}, {3 * 24h + 1h, "Updated 3 days ago"},
         {15 * 24h, "Updated 2 weeks ago"},
     };
     for (const auto& c : cases) {

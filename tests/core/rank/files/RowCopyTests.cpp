@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/rank/RowCopy.h"
+
+#include <gtest/gtest.h>
 
 using namespace zentor;
 
@@ -9,9 +9,15 @@ TEST(RowCopyTest, CleanReplacesLineBreaksAndTabsWithOneSpace) {
         std::string in, out;
     };
     const std::vector<Case> cases = {
-        {"a\r\nb", "a b"},           {"a\rb\nc", "a b c"},        {"a\tb", "a b"},
-        {"\r\n\r\n", "  "},          {"\n\r", "  "},              {"  keep  spaces ", "  keep  spaces "},
-        {"x\vy\x1F", "x\vy\x1F"},    {"", ""},                    {"caf\xC3\xA9\r\n", "caf\xC3\xA9 "},
+        {"a\r\nb", "a b"},
+        {"a\rb\nc", "a b c"},
+        {"a\tb", "a b"},
+        {"\r\n\r\n", "  "},
+        {"\n\r", "  "},
+        {"  keep  spaces ", "  keep  spaces "},
+        {"x\vy\x1F", "x\vy\x1F"},
+        {"", ""},
+        {"caf\xC3\xA9\r\n", "caf\xC3\xA9 "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

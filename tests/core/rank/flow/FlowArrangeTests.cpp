@@ -1,9 +1,9 @@
+#include "ZentorCore/rank/ChipFlow.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
-
-#include "ZentorCore/rank/ChipFlow.h"
 
 namespace zentor {
 namespace {
@@ -32,10 +32,7 @@ TEST(FlowArrange, WrapsOnlyWhenAnItemEndsBeyondTheWidth) {
          noWidth,
          {{{0, 0, 0, 60, 20}, {0, 70, 0, 30, 12}, {0, 110, 0, 20, 16}}, 130, 20}},
         // The first item of a line never wraps, however wide.
-        {"oversized item",
-         {{150, 10}},
-         100,
-         {{{0, 0, 0, 150, 10}}, 150, 10}},
+        {"oversized item", {{150, 10}}, 100, {{{0, 0, 0, 150, 10}}, 150, 10}},
         {"oversized after another",
          {{40, 10}, {150, 30}, {20, 10}},
          100,

@@ -1,8 +1,8 @@
+#include "ZentorCore/rank/RatioSplit.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "ZentorCore/rank/RatioSplit.h"
 
 namespace zentor {
 namespace {

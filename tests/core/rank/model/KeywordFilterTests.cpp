@@ -1,11 +1,11 @@
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/rank/KeywordFilter.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/rank/KeywordFilter.h"
 
 namespace zentor {
 namespace {
@@ -54,7 +54,9 @@ TEST_F(KeywordFilterTest, KindsCountryAndSearch) {
         {"default kinds", {KeywordFilter::defaultKinds(), std::nullopt, ""}, {"1|US", "2|DE", "5|us"}},
         {"search ignores kinds", {{VerdictKind::behind}, std::nullopt, "photo"}, {"1|US", "2|DE", "3|US"}},
         {"spaces are not a search", {{VerdictKind::behind}, std::nullopt, "   "}, {"1|US", "5|us"}},
-        {"country in any case", {{VerdictKind::behind, VerdictKind::leading}, "us", ""}, {"1|US", "3|US", "5|us", "42|US"}},
+        {"country in any case",
+         {{VerdictKind::behind, VerdictKind::leading}, "us", ""},
+         {"1|US", "3|US", "5|us", "42|US"}},
         {"country drops statuses without one", {{VerdictKind::noData}, "US", ""}, {}},
         {"empty country keeps only those without", {{VerdictKind::noData}, "", ""}, {"4|"}},
         {"folded search", {{}, std::nullopt, "CAFE"}, {"5|us"}},
@@ -142,14 +144,9 @@ TEST(ShareFormat, Text) {
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, 0.4, "\u2013"},
-        {0.4, std::nullopt, "\u2013"},
-        {0.333, 0.334, "33%"},
-        {0.125, 0.2, "13\u201320%"},
-        {0, 1, "0\u2013100%"},
-        {0.5, 0.5, "50%"},
-        {0.1, 0.204, "10\u201320%"},
-        {0.005, 0.014, "1%"},
+        {std::nullopt, 0.4, "\u2013"}, {0.4, std::nullopt, "\u2013"}, {0.333, 0.334, "33%"},
+        {0.125, 0.2, "13\u201320%"},   {0, 1, "0\u2013100%"},         {0.5, 0.5, "50%"},
+        {0.1, 0.204, "10\u201320%"},   {0.005, 0.014, "1%"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);

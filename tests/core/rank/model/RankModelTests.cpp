@@ -1,11 +1,11 @@
+#include "ZentorCore/rank/RankModel.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <string>
 #include <vector>
-#include <nlohmann/json.hpp>
-
-#include "ZentorCore/rank/RankModel.h"
 
 namespace zentor {
 namespace {
@@ -26,7 +26,8 @@ KeywordRankStatus fullStatus() {
     s.bidInherited = true;
     s.rank = 3;
     s.rankedTerm = "photo editor";
-    s.matchedTerms = {{"photo editor", 40, 3, 0.1, 0.4, 4}, {"photo", 5, std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
+    s.matchedTerms = {{"photo editor", 40, 3, 0.1, 0.4, 4},
+                      {"photo", 5, std::nullopt, std::nullopt, std::nullopt, std::nullopt}};
     s.lowShare = 0.1;
     s.highShare = 0.4;
     s.popularity = 4;
@@ -82,7 +83,7 @@ TEST(RankVerdict, DerivedValues) {
 
 TEST(VerdictKind, RawValuesAndTitles) {
     EXPECT_EQ(allVerdictKinds(), (std::vector<VerdictKind>{VerdictKind::behind, VerdictKind::lowShare,
-                                                          VerdictKind::leading, VerdictKind::noData}));
+                                                           VerdictKind::leading, VerdictKind::noData}));
     EXPECT_EQ(verdictKindFromRawValue("lowShare"), VerdictKind::lowShare);
     EXPECT_EQ(verdictKindFromRawValue("noData"), VerdictKind::noData);
     EXPECT_FALSE(verdictKindFromRawValue("Behind").has_value());
@@ -107,9 +108,9 @@ TEST(KeywordRankStatus, JsonRoundTrips) {
         EXPECT_EQ(KeywordRankStatus::fromJson(Json::parse(json.dump())), status);
     }
     Json bare = bareStatus().toJson();
-    for (const char* key : {"campaignId", "campaignName", "adGroupId", "adGroupName", "country", "currentBid", "rank",
-                            "rankedTerm", "lowShare", "highShare", "popularity", "suggestedBid", "createdAt",
-                            "modifiedAt"}) {
+    for (const char* key :
+         {"campaignId", "campaignName", "adGroupId", "adGroupName", "country", "currentBid", "rank", "rankedTerm",
+          "lowShare", "highShare", "popularity", "suggestedBid", "createdAt", "modifiedAt"}) {
         EXPECT_FALSE(bare.contains(key)) << key;
     }
     EXPECT_EQ(bare["verdict"], Json::parse(R"({"noData":{}})"));
@@ -134,7 +135,12 @@ TEST(KeywordRankStatus, UnreadableStoredForms) {
         bool readable;
     };
     const std::vector<Case> cases = {
-        {"without times", [](Json& j) { j.erase("createdAt"); j.erase("modifiedAt"); }, true},
+        {"without times",
+         [](Json& j) {
+             j.erase("createdAt");
+             j.erase("modifiedAt");
+         },
+         true},
         {"unknown key", [](Json& j) { j["somethingNew"] = 1; }, true},
         {"without bidInherited", [](Json& j) { j.erase("bidInherited"); }, false},
         {"without matchedTerms", [](Json& j) { j.erase("matchedTerms"); }, false},

@@ -1,3 +1,8 @@
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/rank/KeywordRows.h"
+#include "ZentorCore/text/NameMasker.h"
+#include "tests/support/ScopedICULocale.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -5,11 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/rank/KeywordRows.h"
-#include "ZentorCore/text/NameMasker.h"
-#include "tests/support/ScopedICULocale.h"
 
 namespace zentor {
 namespace {
@@ -105,8 +105,7 @@ TEST(KeywordRowsSortTest, HiddenNamesSortByPlaceholderNumbers) {
     StatusAliasFunction aliases = [](const KeywordRankStatus& status) {
         return StatusAliases{status.keywordId == 1 ? "Keyword 10" : "Keyword 2", "", ""};
     };
-    EXPECT_EQ(sortedIds(statuses, {{KeywordSortKey::keyword, false}}, aliases),
-              (std::vector<std::int64_t>{2, 1}));
+    EXPECT_EQ(sortedIds(statuses, {{KeywordSortKey::keyword, false}}, aliases), (std::vector<std::int64_t>{2, 1}));
 }
 
 TEST(KeywordRowsFilterTest, MatchesKeywordFilterAndFindsPlaceholders) {
@@ -180,8 +179,8 @@ TEST(KeywordRowsFilterTest, RowsCarryTheirTrend) {
 TEST(KeywordRowsScaleTest, TwentyThousandRowsFilterAndSort) {
     std::vector<KeywordRankStatus> statuses;
     for (std::int64_t i = 0; i < 20'000; ++i) {
-        auto status = rowStatus(i, "keyword " + formatInt(i % 997), i % 3 == 0 ? RankVerdict::behind(i % 50)
-                                                                               : RankVerdict::lowShare());
+        auto status = rowStatus(i, "keyword " + formatInt(i % 997),
+                                i % 3 == 0 ? RankVerdict::behind(i % 50) : RankVerdict::lowShare());
         if (i % 5 != 0) status.rank = i % 50;
         statuses.push_back(std::move(status));
     }

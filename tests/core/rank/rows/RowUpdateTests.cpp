@@ -1,3 +1,5 @@
+#include "ZentorCore/rank/RowUpdate.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -5,8 +7,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "ZentorCore/rank/RowUpdate.h"
 
 namespace zentor {
 namespace {
@@ -33,8 +33,13 @@ TEST(RowUpdate, TellsKeptMovedAndReplacedRowsApart) {
         {"nothing new", {"a", "b", "c"}, {"a", "b", "c"}, {}, K::kept, {}, {}},
         {"no rows at all", {}, {}, {}, K::kept, {}, {}},
         {"one row shows something new", {"a", "b", "c"}, {"a", "b", "c"}, {"b"}, K::kept, {}, {{1, 1}}},
-        {"neighbours make one run", {"a", "b", "c", "d", "e"}, {"a", "b", "c", "d", "e"}, {"a", "b", "d"}, K::kept,
-         {}, {{0, 1}, {3, 3}}},
+        {"neighbours make one run",
+         {"a", "b", "c", "d", "e"},
+         {"a", "b", "c", "d", "e"},
+         {"a", "b", "d"},
+         K::kept,
+         {},
+         {{0, 1}, {3, 3}}},
         {"a row moves under the sort", {"a", "b", "c"}, {"b", "c", "a"}, {"a"}, K::moved, {2, 0, 1}, {{2, 2}}},
         {"rows swap without news", {"a", "b"}, {"b", "a"}, {}, K::moved, {1, 0}, {}},
         {"a row more", {"a", "b"}, {"a", "b", "c"}, {}, K::replaced, {}, {}},
@@ -45,11 +50,12 @@ TEST(RowUpdate, TellsKeptMovedAndReplacedRowsApart) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto update = RowUpdate::between(idsOf(c.before), idsOf(c.after), [&](std::size_t oldRow, std::size_t newRow) {
-            // A row is compared with itself, wherever it went.
-            EXPECT_EQ(c.before.at(oldRow), c.after.at(newRow));
-            return c.touched.count(c.after[newRow]) > 0;
-        });
+        const auto update =
+            RowUpdate::between(idsOf(c.before), idsOf(c.after), [&](std::size_t oldRow, std::size_t newRow) {
+                // A row is compared with itself, wherever it went.
+                EXPECT_EQ(c.before.at(oldRow), c.after.at(newRow));
+                return c.touched.count(c.after[newRow]) > 0;
+            });
         EXPECT_EQ(update.kind, c.kind);
         EXPECT_EQ(update.movedTo, c.movedTo);
         EXPECT_EQ(update.changed, c.changed);

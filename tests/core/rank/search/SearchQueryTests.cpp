@@ -1,9 +1,9 @@
+#include "ZentorCore/rank/SearchQuery.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ZentorCore/rank/SearchQuery.h"
 
 namespace zentor {
 namespace {
@@ -54,9 +54,9 @@ TEST(SearchQuery, Fold) {
         {"\u0130stanbul", "istanbul"},
         {"\u0131", "i"},
         {"I\u0131\u0130i", "iiii"},
-        {"\uFF21\uFF22\uFF23", "abc"},                     // full-width letters
-        {"\uFF11\uFF12", "12"},                            // full-width digits
-        {"\uFF76", "\u30AB"},                              // half-width katakana
+        {"\uFF21\uFF22\uFF23", "abc"},  // full-width letters
+        {"\uFF11\uFF12", "12"},         // full-width digits
+        {"\uFF76", "\u30AB"},           // half-width katakana
         {"\u00C5NGSTR\u00D6M", "angstrom"},
         {"\u0391\u0398\u0397\u039D\u0391", "\u03B1\u03B8\u03B7\u03BD\u03B1"},  // Greek capitals
     };

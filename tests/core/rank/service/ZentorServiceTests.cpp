@@ -1,3 +1,7 @@
+#include "ZentorCore/api/FastJSONMemory.h"
+#include "ZentorCore/rank/ZentorService.h"
+#include "support/FakeAdsAPI.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,10 +12,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "support/FakeAdsAPI.h"
-#include "ZentorCore/api/FastJSONMemory.h"
-#include "ZentorCore/rank/ZentorService.h"
 
 namespace zentor {
 namespace {
@@ -34,23 +34,29 @@ Json paused(std::int64_t id) { return campaignJson(id, "Paused " + std::to_strin
 
 Json keywordJson(std::int64_t id, std::int64_t campaignId, const std::string& text,
                  std::optional<std::string> status = "ENABLED", std::optional<bool> deleted = std::nullopt) {
-    Json k = {{"id", id}, {"campaignId", campaignId}, {"adGroupId", campaignId * 10}, {"text", text}, {"matchType", "EXACT"}};
+    Json k = {
+        {"id", id}, {"campaignId", campaignId}, {"adGroupId", campaignId * 10}, {"text", text}, {"matchType", "EXACT"}};
     if (status) k["status"] = *status;
     if (deleted) k["deleted"] = *deleted;
     return k;
 }
 
 Json termJson(std::int64_t keywordId, const std::string& term, const std::string& country, std::int64_t impressions) {
-    return {{"metadata", {{"searchTermText", term}, {"countryOrRegion", country}, {"keyword", {{"id", keywordId}}}}},
-            {"totalMetrics", {{"impressions", impressions}, {"localSpend", {{"amount", "1.25"}, {"currency", "USD"}}}}}};
+    return {
+        {"metadata", {{"searchTermText", term}, {"countryOrRegion", country}, {"keyword", {{"id", keywordId}}}}},
+        {"totalMetrics", {{"impressions", impressions}, {"localSpend", {{"amount", "1.25"}, {"currency", "USD"}}}}}};
 }
 
 Json suggestionJson(std::int64_t keywordId, double amount) {
     return {{"metadata", {{"id", keywordId}}}, {"insights", {{"bidRecommendation", {{"suggestedBidAmount", amount}}}}}};
 }
 
-Json shareJson(const std::string& term, const std::string& country, std::int64_t rank, const std::string& appName = "") {
-    Json row = {{"searchTerm", term}, {"countryOrRegion", country}, {"rank", rank}, {"highImpressionShare", 0.8},
+Json shareJson(const std::string& term, const std::string& country, std::int64_t rank,
+               const std::string& appName = "") {
+    Json row = {{"searchTerm", term},
+                {"countryOrRegion", country},
+                {"rank", rank},
+                {"highImpressionShare", 0.8},
                 {"day", "2025-06-06"}};
     if (!appName.empty()) row["appName"] = appName;
     return row;
@@ -143,7 +149,10 @@ TEST(ZentorService, RunningAndPausedCampaigns) {
          false,
          {2, 4},
          {},
-         {{0, 3, "Loading campaigns"}, {1, 3, "Loaded 1 of 2 campaigns"}, {2, 3, "Loaded 2 of 2 campaigns"}, {3, 3, "Analysing"}}},
+         {{0, 3, "Loading campaigns"},
+          {1, 3, "Loaded 1 of 2 campaigns"},
+          {2, 3, "Loaded 2 of 2 campaigns"},
+          {3, 3, "Analysing"}}},
         {"paused too",
          true,
          {1, 2, 3, 4, 5},
@@ -159,8 +168,8 @@ TEST(ZentorService, RunningAndPausedCampaigns) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FakeAdsAPI api;
-        api.campaigns = {paused(1), running(2), paused(3), running(4), paused(5),
-                         campaignJson(6, "Gone", "ENABLED", "RUNNING", true)};
+        api.campaigns = {paused(1),  running(2), paused(3),
+                         running(4), paused(5),  campaignJson(6, "Gone", "ENABLED", "RUNNING", true)};
         giveKeywords(api, {1, 2, 3, 4, 5, 6});
         ProgressLog progress;
         CheckResult result = ZentorService(api.client()).check(request(c.includePaused), progress.handler());
@@ -181,9 +190,13 @@ TEST(ZentorService, NoCandidatesStillAsksForImpressionShare) {
     };
     const std::vector<Case> cases = {
         {"no campaigns", {}, false, "No running campaigns found for app 123 (0 in total)."},
-        {"all deleted", {campaignJson(1, "A", "ENABLED", "RUNNING", true)}, false,
+        {"all deleted",
+         {campaignJson(1, "A", "ENABLED", "RUNNING", true)},
+         false,
          "No running campaigns found for app 123 (0 in total)."},
-        {"all deleted, paused included", {campaignJson(1, "A", "ENABLED", "RUNNING", true)}, true,
+        {"all deleted, paused included",
+         {campaignJson(1, "A", "ENABLED", "RUNNING", true)},
+         true,
          "No campaigns found for app 123 (0 in total)."},
         {"only paused", {paused(1), paused(2)}, false, "No running campaigns found for app 123 (2 in total)."},
     };
@@ -234,8 +247,11 @@ TEST(ZentorService, KeywordSelectionAndSuggestedBids) {
     api.keywords[1] = {keywordJson(11, 1, "plain", std::nullopt), keywordJson(12, 1, "gone", "ENABLED", true),
                        keywordJson(13, 1, "paused", "PAUSED"), keywordJson(14, 1, "enabled")};
     api.adGroups[1] = {{{"id", 10}, {"name", "Group"}}};
-    api.keywordRows[1] = {suggestionJson(11, 0.75), suggestionJson(11, 1.2), suggestionJson(14, 0.1),
-                          suggestionJson(13, 2.5), {{"metadata", {{"id", 14}}}}};
+    api.keywordRows[1] = {suggestionJson(11, 0.75),
+                          suggestionJson(11, 1.2),
+                          suggestionJson(14, 0.1),
+                          suggestionJson(13, 2.5),
+                          {{"metadata", {{"id", 14}}}}};
     // Campaign 2 has only keywords that do not take part: nothing else is asked for it.
     api.keywords[2] = {keywordJson(21, 2, "off", "PAUSED")};
     api.keywords[3] = {keywordJson(31, 3, "third")};
@@ -366,7 +382,8 @@ TEST(ZentorService, CampaignListFailureIsPassedOn) {
 
 TEST(ZentorService, AppNameIsTheFirstNonEmptyOne) {
     FakeAdsAPI api;
-    api.impressionShare = {shareJson("a", "US", 1), shareJson("b", "US", 1, "Second"), shareJson("c", "US", 1, "Third")};
+    api.impressionShare = {shareJson("a", "US", 1), shareJson("b", "US", 1, "Second"),
+                           shareJson("c", "US", 1, "Third")};
     api.impressionShare[0]["appName"] = "";
     CheckResult result = ZentorService(api.client()).check(request());
     EXPECT_EQ(result.appName, "Second");
@@ -438,8 +455,8 @@ TEST(ZentorService, RunningRule) {
 }
 
 TEST(ZentorService, AppEntries) {
-    auto make = [](std::int64_t id, std::string name, std::optional<std::string> app, std::optional<std::string> display,
-                   std::optional<bool> deleted = std::nullopt) {
+    auto make = [](std::int64_t id, std::string name, std::optional<std::string> app,
+                   std::optional<std::string> display, std::optional<bool> deleted = std::nullopt) {
         Campaign c;
         c.id = id;
         c.name = std::move(name);
@@ -449,9 +466,12 @@ TEST(ZentorService, AppEntries) {
         return c;
     };
     std::vector<Campaign> campaigns = {
-        make(1, "b campaign", "9", "RUNNING"),  make(2, "A campaign", "9", "PAUSED"),
-        make(3, "x", "10", "RUNNING"),          make(4, "no app", std::nullopt, "RUNNING"),
-        make(5, "deleted", "10", "RUNNING", true), make(6, "a campaign", "9", std::nullopt),
+        make(1, "b campaign", "9", "RUNNING"),
+        make(2, "A campaign", "9", "PAUSED"),
+        make(3, "x", "10", "RUNNING"),
+        make(4, "no app", std::nullopt, "RUNNING"),
+        make(5, "deleted", "10", "RUNNING", true),
+        make(6, "a campaign", "9", std::nullopt),
     };
     std::vector<AppEntry> entries = ZentorService::appEntries(campaigns);
     EXPECT_EQ(entries, (std::vector<AppEntry>{

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <clocale>
-
-#include <nlohmann/json.hpp>
-
-#include "support/ScriptedTransport.h"
 #include "ZentorCore/revenuecat/RevenueCatAttribution.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 #include "ZentorCore/revenuecat/RevenueCatRateLimiter.h"
 #include "ZentorCore/revenuecat/RevenueCatTarget.h"
+#include "support/ScriptedTransport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <clocale>
 
 namespace zentor {
 namespace {
@@ -73,8 +72,9 @@ public:
         if (proceeds) {
             nlohmann::json row = nlohmann::json::array({"2025-03-01"});
             for (const auto& [name, value] : rows) {
-                body["segments"].push_back({{"display_name", name},
-                                            {"nested_measures", {{{"display_name", proceedsMeasure_}, {"unit", "$"}}}}});
+                body["segments"].push_back(
+                    {{"display_name", name},
+                     {"nested_measures", {{{"display_name", proceedsMeasure_}, {"unit", "$"}}}}});
                 row.push_back(nlohmann::json::array({value}));
             }
             body["values"] = nlohmann::json::array({row});
@@ -109,7 +109,8 @@ struct AttributionFixture {
     }
     FakeChartServer charts;
     std::shared_ptr<ScriptedTransport> transport = std::make_shared<ScriptedTransport>();
-    std::shared_ptr<RevenueCatRateLimiter> limiter = std::make_shared<RevenueCatRateLimiter>(100000, 60, [] { return 0.0; });
+    std::shared_ptr<RevenueCatRateLimiter> limiter =
+        std::make_shared<RevenueCatRateLimiter>(100000, 60, [] { return 0.0; });
     RecordingSleeper sleeper;
 };
 
@@ -120,8 +121,8 @@ const std::string keywordSeg = RevenueCatClient::keywordSegment;
 AttributedMetrics metricsOf(std::int64_t trials, std::int64_t purchases, const char* revenue,
                             std::optional<const char*> proceeds = std::nullopt,
                             std::optional<std::string> currency = std::nullopt) {
-    return {trials, purchases, Decimal::parse(revenue),
-            proceeds ? Decimal::parse(*proceeds) : std::nullopt, std::move(currency)};
+    return {trials, purchases, Decimal::parse(revenue), proceeds ? Decimal::parse(*proceeds) : std::nullopt,
+            std::move(currency)};
 }
 
 TEST(AttributionProject, EmptyProjectIsNoError) {
@@ -164,9 +165,10 @@ TEST(AttributionProject, RoundsCountsAndAmountsWithoutTheCLocale) {
 
 TEST(AttributionProject, SkipsOrganicAndCollectsUnspecifiedAtCampaignLevelOnly) {
     AttributionFixture f;
-    const Rows odd{{"Organic", 5}, {" TOTAL ", 5}, {"organic ", 5}, {"", 1}, {"none", 1}, {"(None)", 1},
-                   {"NULL", 1}, {"other", 1}, {"Brand", 2}};
-    for (const auto& seg : {campaignSeg, adGroupSeg, keywordSeg}) f.charts.set(FakeChartServer::key("initial_conversion", seg), odd);
+    const Rows odd{{"Organic", 5}, {" TOTAL ", 5}, {"organic ", 5}, {"", 1},     {"none", 1},
+                   {"(None)", 1},  {"NULL", 1},    {"other", 1},    {"Brand", 2}};
+    for (const auto& seg : {campaignSeg, adGroupSeg, keywordSeg})
+        f.charts.set(FakeChartServer::key("initial_conversion", seg), odd);
     f.charts.set(FakeChartServer::key("revenue", campaignSeg, "", "", true), {{"Brand", 4}, {"none", 1}});
     const auto result = f.project();
     EXPECT_EQ(result.byCampaign, (std::map<std::string, AttributedMetrics>{{"Brand", metricsOf(0, 2, "0", "4")}}));
@@ -237,8 +239,9 @@ TEST(AttributionProject, ABadRequestStopsTheScopingWithItsNote) {
     f.charts.set(FakeChartServer::key("revenue", keywordSeg), {{"kw", 1}});
     f.charts.fail(FakeChartServer::key("trials_new", keywordSeg, "B"), 400);
     const auto result = f.project(true, 3);
-    EXPECT_EQ(result.notes,
-              (std::vector<std::string>{"RevenueCat does not filter by campaign here; keywords are not campaign-scoped."}));
+    EXPECT_EQ(
+        result.notes,
+        (std::vector<std::string>{"RevenueCat does not filter by campaign here; keywords are not campaign-scoped."}));
     EXPECT_TRUE(result.byKeyword.contains({"A", std::nullopt, "kwA"}));
     EXPECT_TRUE(result.byKeyword.contains({std::nullopt, std::nullopt, "kw"}));
 }
@@ -277,8 +280,8 @@ TEST(AttributionSearch, FindsTheProjectOverTheKeys) {
     EXPECT_FALSE(result.hasAppleAdsData());
     EXPECT_EQ(listing, 2);
     try {
-        RevenueCatClient::attribution(" com.b", "a", "b", {"sk_a", "sk_b"}, f.transport, "https://rc.test/v2", false,
-                                      3, true, f.sleeper.sleeper());
+        RevenueCatClient::attribution(" com.b", "a", "b", {"sk_a", "sk_b"}, f.transport, "https://rc.test/v2", false, 3,
+                                      true, f.sleeper.sleeper());
         FAIL();
     } catch (const RevenueCatError& error) {
         EXPECT_EQ(error.kind(), RevenueCatError::Kind::api);  // key A's failure, not appNotFound
@@ -292,7 +295,8 @@ TEST(AttributionCampaignKeywords, SplitsByAdGroupAndKeepsRowsOnAProceedsBadReque
     f.charts.set(FakeChartServer::key("revenue", keywordSeg, "Camp", "G2"), {{"kw", 2}});
     f.charts.set(FakeChartServer::key("revenue", keywordSeg, "Camp", "G1", true), {{"kw", 1}});
     f.charts.fail(FakeChartServer::key("revenue", keywordSeg, "Camp", "G2", true), 400);
-    RevenueCatTarget target{"sk_attr", std::nullopt, {"proj", std::nullopt}, {"app", std::nullopt, std::nullopt, std::nullopt}};
+    RevenueCatTarget target{
+        "sk_attr", std::nullopt, {"proj", std::nullopt}, {"app", std::nullopt, std::nullopt, std::nullopt}};
     const auto rows = RevenueCatClient::campaignKeywords(target, "Camp", "a", "b", {"G1", "G2"}, f.transport,
                                                          "https://rc.test/v2", f.limiter, f.sleeper.sleeper());
     EXPECT_EQ(f.transport->requestCount(), 12u);
@@ -321,7 +325,8 @@ TEST(AttributionCampaignKeywords, AdGroupsSharingAKeywordTextNeedASplit) {
     CampaignNode campaign;
     campaign.adGroups = {group("brand", {"Shared"}), group("Generic", {" shared  "}), group("Brand", {"shared"}),
                          group("Solo", {"alone", "alone"}), group("Other", {"x"})};
-    EXPECT_EQ(RevenueCatClient::adGroupsNeedingSplit(campaign), (std::vector<std::string>{"Brand", "Generic", "brand"}));
+    EXPECT_EQ(RevenueCatClient::adGroupsNeedingSplit(campaign),
+              (std::vector<std::string>{"Brand", "Generic", "brand"}));
     EXPECT_TRUE(RevenueCatClient::adGroupsNeedingSplit(CampaignNode{}).empty());
 
     // Unicode white space and line breaks around a text do not make it another keyword.

@@ -1,16 +1,15 @@
-#include <gtest/gtest.h>
+#include "ZentorCore/api/LenientJSON.h"
+#include "ZentorCore/platform/AtomicFile.h"
+#include "ZentorCore/revenuecat/RevenueCatKeywordCache.h"
+#include "support/TempDir.h"
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
 #include <functional>
 #include <utility>
 #include <vector>
-
-#include "support/TempDir.h"
-#include "ZentorCore/api/LenientJSON.h"
-#include "ZentorCore/platform/AtomicFile.h"
-#include "ZentorCore/revenuecat/RevenueCatKeywordCache.h"
 
 namespace zentor {
 namespace {
@@ -47,14 +46,15 @@ TEST(KeywordCacheEntries, RoundTripsAndExpiresAfterThirtyDays) {
     EXPECT_EQ(loaded->rows, f.rows);
     EXPECT_EQ(loaded->split, std::vector<std::string>{"Group"});
     EXPECT_FALSE(f.load("Camp", cacheNow + std::chrono::seconds(2'592'001)));
-    EXPECT_TRUE(std::filesystem::exists(f.file()));  // the entry is stale, the file stays
+    EXPECT_TRUE(std::filesystem::exists(f.file()));                 // the entry is stale, the file stays
     EXPECT_TRUE(f.load("Camp", cacheNow - std::chrono::hours(5)));  // saved "in the future": fresh
     EXPECT_FALSE(f.load("Other", cacheNow));
 }
 
 TEST(KeywordCacheEntries, KeysComeBackWithTheCampaignAskedFor) {
     KeywordCacheFixture f;
-    f.rows = {{{std::nullopt, std::nullopt, "kw"}, cacheMetrics(1)}, {{"Elsewhere", std::nullopt, "kw"}, cacheMetrics(2)}};
+    f.rows = {{{std::nullopt, std::nullopt, "kw"}, cacheMetrics(1)},
+              {{"Elsewhere", std::nullopt, "kw"}, cacheMetrics(2)}};
     f.save("Camp", cacheNow);
     const auto loaded = f.load("Camp", cacheNow);
     ASSERT_TRUE(loaded);
@@ -90,7 +90,10 @@ struct EntryDamage {
 std::vector<EntryDamage> entryDamages() {
     auto date = [](double seconds) { return [seconds](Json& entry) { entry["savedAt"] = seconds; }; };
     return {
-        {"rows as an object", [](Json& entry) { entry["rows"] = Json{{"r", entry["rows"][0]}}; }},
+        {"rows as an object",
+         [](Json& entry) {
+             entry["rows"] = Json{{"r", entry["rows"][0]}};
+         }},
         {"rows as an empty object", [](Json& entry) { entry["rows"] = Json::object(); }},
         {"rows as a text", [](Json& entry) { entry["rows"] = "none"; }},
         {"a row that is no object", [](Json& entry) { entry["rows"][0] = Json::array({"kw"}); }},

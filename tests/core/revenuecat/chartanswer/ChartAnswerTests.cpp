@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/revenuecat/RevenueCatChartAnswer.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
@@ -18,13 +18,19 @@ using Totals = std::vector<RCSegmentTotal>;
 
 TEST(ChartAnswerFlat, SumsValuesPerSegmentInOrderOfFirstAppearance) {
     const std::string segments = R"("segments":[{"display_name":"A"},{"name":"B"}])";
-    EXPECT_EQ(totalsOf("{" + segments + R"(,"values":[{"segment":0,"value":3},{"segment":1,"value":5},{"segment":0,"value":4}]})"),
+    EXPECT_EQ(totalsOf("{" + segments +
+                       R"(,"values":[{"segment":0,"value":3},{"segment":1,"value":5},{"segment":0,"value":4}]})"),
               (Totals{{"A", 7}, {"B", 5}}));
-    EXPECT_EQ(totalsOf("{" + segments + R"(,"values":[{"segment":"1","value":2},{"segment":"Organic","value":1},{"segment":0,"value":1}]})"),
-              (Totals{{"B", 2}, {"Organic", 1}, {"A", 1}}));
+    EXPECT_EQ(
+        totalsOf("{" + segments +
+                 R"(,"values":[{"segment":"1","value":2},{"segment":"Organic","value":1},{"segment":0,"value":1}]})"),
+        (Totals{{"B", 2}, {"Organic", 1}, {"A", 1}}));
     // No segment, a segment out of range, a text value (skipped) and a text "segment" that is an out-of-range integer.
-    EXPECT_EQ(totalsOf("{" + segments + R"(,"values":[{"value":1},{"segment":7,"value":2},{"segment":0,"value":"9"},{"segment":"9","value":1}]})"),
-              (Totals{{"Total", 3}, {"9", 1}}));
+    EXPECT_EQ(
+        totalsOf(
+            "{" + segments +
+            R"(,"values":[{"value":1},{"segment":7,"value":2},{"segment":0,"value":"9"},{"segment":"9","value":1}]})"),
+        (Totals{{"Total", 3}, {"9", 1}}));
 }
 
 TEST(ChartAnswerFlat, PicksTheHintedMeasureAndReadsCurrencyOnlyFromTheAnswer) {
@@ -41,9 +47,8 @@ TEST(ChartAnswerFlat, PicksTheHintedMeasureAndReadsCurrencyOnlyFromTheAnswer) {
 }
 
 TEST(ChartAnswerNested, SumsColumnsPerSegment) {
-    const auto result = chartOf(
-        R"({"segments":[{"display_name":"A"},{"display_name":"B"},{"display_name":"C"}],)"
-        R"("values":[["2025-01-01",1,2,3,99],["2025-01-02",4],["2025-01-03",1,"2",null]]})");
+    const auto result = chartOf(R"({"segments":[{"display_name":"A"},{"display_name":"B"},{"display_name":"C"}],)"
+                                R"("values":[["2025-01-01",1,2,3,99],["2025-01-02",4],["2025-01-03",1,"2",null]]})");
     EXPECT_EQ(result.totals, (Totals{{"A", 6}, {"B", 4}, {"C", 3}}));
     EXPECT_FALSE(result.measure);
 }

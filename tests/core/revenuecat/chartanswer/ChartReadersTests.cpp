@@ -1,12 +1,12 @@
+#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/revenuecat/RevenueCatChartAnswer.h"
+#include "ZentorCore/revenuecat/RevenueCatError.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/platform/NumberText.h"
-#include "ZentorCore/revenuecat/RevenueCatChartAnswer.h"
-#include "ZentorCore/revenuecat/RevenueCatError.h"
 
 namespace zentor {
 namespace {
@@ -30,7 +30,8 @@ std::string describe(const Outcome& outcome) {
     if (!outcome.result) return "error: " + outcome.error;
     std::string text = "totals:";
     for (const auto& total : outcome.result->totals) text += " [" + total.name + "]=" + formatShortest(total.value);
-    text += "; measure " + outcome.result->measure.value_or("-") + "; currency " + outcome.result->currency.value_or("-");
+    text +=
+        "; measure " + outcome.result->measure.value_or("-") + "; currency " + outcome.result->currency.value_or("-");
     text += "; measures";
     for (const auto& name : outcome.result->measureNames) text += " [" + name + "]";
     return text;
@@ -49,7 +50,8 @@ const std::string nestedHead =
     R"({"display_name":"B"},{"display_name":"All","is_total":true}],)";
 
 std::vector<OddChart> oddCharts() {
-    std::string deep = R"({"values":[{"segment":0,"value":1,"x":)" + std::string(1100, '[') + std::string(1100, ']') + "}]}";
+    std::string deep =
+        R"({"values":[{"segment":0,"value":1,"x":)" + std::string(1100, '[') + std::string(1100, ']') + "}]}";
     return {
         {"flat segments as every kind of index",
          "{" + flatSegments +
@@ -76,17 +78,16 @@ std::vector<OddChart> oddCharts() {
          R"({"segments":[{"id":"A"}],"values":[{"segment":0,"value":1},[0,1]]})", std::nullopt, true},
         {"flat currency that is not text", R"({"yaxis_currency":5,"values":[{"value":1}]})", std::nullopt, true},
         {"nested cells of every kind",
-         nestedHead +
-             R"("values":[["d",[10,1],[20,"2"],[30,3]],["d",[5],{"a":1},[1,true,9]],["d","7",null],["d"],[],)"
-             R"(["d",[1,2.5],[1,-0.5],[1,1],[99,99],[99,99]]]})",
+         nestedHead + R"("values":[["d",[10,1],[20,"2"],[30,3]],["d",[5],{"a":1},[1,true,9]],["d","7",null],["d"],[],)"
+                      R"(["d",[1,2.5],[1,-0.5],[1,1],[99,99],[99,99]]]})",
          std::nullopt, true},
         {"nested measure by hint", nestedHead + R"("values":[["d",[10,1],[20,2]]]})", "REVENUE", true},
         {"nested summary entries",
          nestedHead +
              R"("values":[["d",[1,1],[2,2]]],"summary":{"total":{"A":{"Count":50,"Revenue":9},"B":"8","B":{"Count":"x"},"All":1}}})",
          std::nullopt, true},
-        {"nested summary that is no object", nestedHead + R"("values":[["d",[1,1]]],"summary":{"total":[1]}})", std::nullopt,
-         true},
+        {"nested summary that is no object", nestedHead + R"("values":[["d",[1,1]]],"summary":{"total":[1]}})",
+         std::nullopt, true},
         {"nested total flag that is not a flag",
          R"({"segments":[{"display_name":"A","nested_measures":"none","is_total":"true"},{"display_name":"B","is_total":false}],)"
          R"("values":[["d",1,2]]})",
@@ -97,7 +98,8 @@ std::vector<OddChart> oddCharts() {
          R"({"segments":[{"id":"A","nested_measures":[]}],"values":[["d",1],{"x":1}]})", std::nullopt, true},
         {"segments and values of the wrong type", R"({"segments":5,"values":"x","measures":{}})", std::nullopt, true},
         {"labels with a zero byte",
-         "{\"segments\":[{\"display_name\":\"A\\u0000B\",\"nested_measures\":[{\"display_name\":\"R\"}]},{\"display_name\":\"A\"}],"
+         "{\"segments\":[{\"display_name\":\"A\\u0000B\",\"nested_measures\":[{\"display_name\":\"R\"}]},{\"display_"
+         "name\":\"A\"}],"
          "\"values\":[[\"d\",[1],[2]]],\"summary\":{\"total\":{\"A\":40,\"A\\u0000B\":30}}}",
          std::nullopt, true},
         {"an empty object", "{}", std::nullopt, true},

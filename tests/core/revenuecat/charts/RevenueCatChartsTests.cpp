@@ -1,12 +1,12 @@
+#include "ZentorCore/revenuecat/RevenueCatClient.h"
+#include "ZentorCore/revenuecat/RevenueCatError.h"
+#include "ZentorCore/revenuecat/RevenueCatRateLimiter.h"
+#include "support/ScriptedTransport.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
-
-#include "support/ScriptedTransport.h"
-#include "ZentorCore/revenuecat/RevenueCatClient.h"
-#include "ZentorCore/revenuecat/RevenueCatError.h"
-#include "ZentorCore/revenuecat/RevenueCatRateLimiter.h"
 
 namespace zentor {
 namespace {
@@ -19,14 +19,15 @@ struct ChartsFixture {
     RecordingSleeper sleeper;
     std::shared_ptr<RevenueCatRateLimiter> limiter =
         std::make_shared<RevenueCatRateLimiter>(1000, 60, [] { return 0.0; });
-    RevenueCatClient client{RevenueCatTokenSource::fixed("sk_charts"), transport, "https://rc.test/v2", 3, limiter,
-                            sleeper.sleeper()};
+    RevenueCatClient client{
+        RevenueCatTokenSource::fixed("sk_charts"), transport, "https://rc.test/v2", 3, limiter, sleeper.sleeper()};
 
     RCChartResult keywordChart(std::vector<RCChartFilter> filters = {}, std::vector<RCChartFilter> soft = {},
                                std::map<std::string, std::string> selectors = {},
                                std::optional<std::string> currency = std::nullopt) {
-        return client.chart("proj", "revenue", "2025-03-01", "2025-03-31", std::string(RevenueCatClient::keywordSegment),
-                            filters, soft, std::nullopt, currency, selectors);
+        return client.chart("proj", "revenue", "2025-03-01", "2025-03-31",
+                            std::string(RevenueCatClient::keywordSegment), filters, soft, std::nullopt, currency,
+                            selectors);
     }
     std::string url(std::size_t i) const { return transport->requests().at(i).url; }
 };
@@ -92,7 +93,9 @@ TEST(RevenueCatChartAnswers, AnEmptyOrBrokenBodyIsNotJSON) {
         ChartsFixture f;
         f.transport->respond(200, body).respond(200, body);
         // A chart with a soft filter to drop, and the chart's options.
-        const std::vector<std::function<void()>> calls{[&] { f.keywordChart({}, {{"country", {"US"}}}); },
+        const std::vector<std::function<void()>> calls{[&] {
+                                                           f.keywordChart({}, {{"country", {"US"}}});
+                                                       },
                                                        [&] { f.client.options("proj", "revenue"); }};
         for (const auto& call : calls) {
             try {
@@ -119,7 +122,9 @@ TEST(RevenueCatChartLimiter, EveryRequestWaitsForASlot) {
 
 TEST(RevenueCatChartOptionsAndPick, ReadsOptionsAndPicksTheAppleAdsEntry) {
     ChartsFixture f;
-    f.transport->respondJSON(200, R"({"segments":["country",{"id":"apple_search_ads_campaign","display_name":"ASA Campaign"},{"x":1}],"filters":5})");
+    f.transport->respondJSON(
+        200,
+        R"({"segments":["country",{"id":"apple_search_ads_campaign","display_name":"ASA Campaign"},{"x":1}],"filters":5})");
     const auto options = f.client.options("proj", "revenue");
     EXPECT_EQ(options.segments, (std::vector<RCChartOptions::Entry>{{"country", "country"},
                                                                     {"apple_search_ads_campaign", "ASA Campaign"}}));
@@ -130,7 +135,8 @@ TEST(RevenueCatChartOptionsAndPick, ReadsOptionsAndPicksTheAppleAdsEntry) {
                                                      {"Apple Search Ads Campaign", "Apple Search Ads Campaign"},
                                                      {"Apple Search Ads Ad Group", "Apple Search Ads Ad Group"}};
     EXPECT_EQ(RevenueCatClient::pick(entries, "campaign")->id, "Apple Search Ads Campaign");
-    EXPECT_EQ(RevenueCatClient::pick({{"apple_search_ads_ad_group", "x"}}, "ad group")->id, "apple_search_ads_ad_group");
+    EXPECT_EQ(RevenueCatClient::pick({{"apple_search_ads_ad_group", "x"}}, "ad group")->id,
+              "apple_search_ads_ad_group");
     EXPECT_EQ(RevenueCatClient::pick({{"g", "AdGroup"}}, "ad group")->id, "g");
     EXPECT_FALSE(RevenueCatClient::pick(entries, "keyword"));
 }

@@ -1,8 +1,8 @@
-#include <gtest/gtest.h>
-
-#include "support/ScriptedTransport.h"
 #include "ZentorCore/revenuecat/RevenueCatClient.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
+#include "support/ScriptedTransport.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
@@ -36,7 +36,7 @@ TEST(RevenueCatClientPipeline, SendsABearerGETAndReturnsTheBody) {
     EXPECT_EQ(request.url, "https://rc.test/v2/projects");
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.headers, (std::map<std::string, std::string>{{"Accept", "application/json"},
-                                                                    {"Authorization", "Bearer sk_test_key"}}));
+                                                                   {"Authorization", "Bearer sk_test_key"}}));
 }
 
 TEST(RevenueCatClientPipeline, WaitsOutRateLimitsWithTheComputedOrGivenWait) {
@@ -153,21 +153,33 @@ TEST(RevenueCatClientLists, RefusesPathsThatLeaveTheAPI) {
 
 TEST(RevenueCatClientFindApp, SearchesKeysProjectsAndAppsInOrder) {
     ClientFixture f;
-    EXPECT_EQ(failureKind([&] { RevenueCatClient::findApp("com.x", {}, {}, f.transport, "https://rc.test/v2", f.sleeper.sleeper()); }),
+    EXPECT_EQ(failureKind([&] {
+                  RevenueCatClient::findApp("com.x", {}, {}, f.transport, "https://rc.test/v2", f.sleeper.sleeper());
+              }),
               RevenueCatError::Kind::noKey);
 
     // Key A: listing fails; key B: no match. The first failure wins over appNotFound.
     f.transport->respond(500).respondJSON(200, R"({"items":[{"id":"p"}]})").respondJSON(200, R"({"items":[]})");
-    EXPECT_EQ(failureKind([&] { RevenueCatClient::findApp("com.x", {"sk_a", "sk_b"}, {}, f.transport, "https://rc.test/v2", f.sleeper.sleeper()); }),
+    EXPECT_EQ(failureKind([&] {
+                  RevenueCatClient::findApp("com.x", {"sk_a", "sk_b"}, {}, f.transport, "https://rc.test/v2",
+                                            f.sleeper.sleeper());
+              }),
               RevenueCatError::Kind::api);
 
-    f.transport->respondJSON(200, R"({"items":[{"id":"p"}]})").respondJSON(200, R"({"items":[{"id":"x","app_store":{"bundle_id":"com.Y"}}]})");
-    EXPECT_EQ(failureKind([&] { RevenueCatClient::findApp("com.x", {"sk_a"}, {}, f.transport, "https://rc.test/v2", f.sleeper.sleeper()); }),
+    f.transport->respondJSON(200, R"({"items":[{"id":"p"}]})")
+        .respondJSON(200, R"({"items":[{"id":"x","app_store":{"bundle_id":"com.Y"}}]})");
+    EXPECT_EQ(failureKind([&] {
+                  RevenueCatClient::findApp("com.x", {"sk_a"}, {}, f.transport, "https://rc.test/v2",
+                                            f.sleeper.sleeper());
+              }),
               RevenueCatError::Kind::appNotFound);
 
-    f.transport->respondJSON(200, R"({"items":[{"id":"p"}]})").respondJSON(200, R"({"items":[{"id":"x","app_store":{"bundle_id":"com.Y"}}]})");
-    std::map<std::string, RevenueCatTokenSource> sources{{"oauth", {"oauth", [](std::stop_token) { return std::string("t"); }}}};
-    const auto found = RevenueCatClient::findApp("COM.y", {"oauth"}, sources, f.transport, "https://rc.test/v2", f.sleeper.sleeper());
+    f.transport->respondJSON(200, R"({"items":[{"id":"p"}]})")
+        .respondJSON(200, R"({"items":[{"id":"x","app_store":{"bundle_id":"com.Y"}}]})");
+    std::map<std::string, RevenueCatTokenSource> sources{
+        {"oauth", {"oauth", [](std::stop_token) { return std::string("t"); }}}};
+    const auto found =
+        RevenueCatClient::findApp("COM.y", {"oauth"}, sources, f.transport, "https://rc.test/v2", f.sleeper.sleeper());
     EXPECT_EQ(found.app.id, "x");
     EXPECT_EQ(found.project.id, "p");
     EXPECT_EQ(found.client.tokenSource().id, "oauth");

@@ -1,18 +1,20 @@
+#include "ZentorCore/revenuecat/RevenueCatConfig.h"
+#include "ZentorCore/revenuecat/RevenueCatError.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
-#include "ZentorCore/revenuecat/RevenueCatConfig.h"
-#include "ZentorCore/revenuecat/RevenueCatError.h"
-
 namespace zentor {
 namespace {
 
-std::vector<std::string> keysOfDocument(const std::string& json) { return RevenueCatConfig::parse(toBytes(json)).apiKeys; }
+std::vector<std::string> keysOfDocument(const std::string& json) {
+    return RevenueCatConfig::parse(toBytes(json)).apiKeys;
+}
 
 RevenueCatError::Kind configFailureOf(const std::string& json) {
     try {
@@ -75,10 +77,14 @@ TEST(RevenueCatConfigFile, LoadsFromTheConfigurationFolder) {
 
 TEST(RevenueCatErrorTexts, NameTheApplicationNotItsCodeName) {
     const std::vector<RevenueCatError> errors = {
-        RevenueCatError::config("x"),          RevenueCatError::unauthorized(403, "Forbidden"),
-        RevenueCatError::api(500, "x"),        RevenueCatError::decoding("x"),
-        RevenueCatError::appNotFound("com.x"), RevenueCatError::segmentUnavailable("x"),
-        RevenueCatError::noKey(),              RevenueCatError::rateLimited(),
+        RevenueCatError::config("x"),
+        RevenueCatError::unauthorized(403, "Forbidden"),
+        RevenueCatError::api(500, "x"),
+        RevenueCatError::decoding("x"),
+        RevenueCatError::appNotFound("com.x"),
+        RevenueCatError::segmentUnavailable("x"),
+        RevenueCatError::noKey(),
+        RevenueCatError::rateLimited(),
         RevenueCatError::attributionNotSetUp(),
     };
     for (const RevenueCatError& error : errors) {
@@ -95,7 +101,8 @@ TEST(RevenueCatErrorTexts, SentencesAndDetails) {
     EXPECT_EQ(RevenueCatError::unauthorized(401, std::nullopt).technicalDetails(), "HTTP 401");
     EXPECT_EQ(RevenueCatError::api(404, std::nullopt).description(),
               "RevenueCat could not find this project or app. Check the mapping in Settings > RevenueCat.");
-    EXPECT_EQ(RevenueCatError::api(418, std::nullopt).description(), "RevenueCat could not provide this data right now.");
+    EXPECT_EQ(RevenueCatError::api(418, std::nullopt).description(),
+              "RevenueCat could not provide this data right now.");
     EXPECT_EQ(RevenueCatError::api(503, std::nullopt).description(),
               "RevenueCat is having problems right now. Try again in a few minutes.");
     EXPECT_EQ(RevenueCatError::api(400, "x").description(),

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include "support/ScopedICULocale.h"
-#include "support/ScriptedTransport.h"
 #include "ZentorCore/revenuecat/RevenueCatDirectory.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
+#include "support/ScopedICULocale.h"
+#include "support/ScriptedTransport.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
@@ -13,10 +13,10 @@ using test::ScriptedTransport;
 // Answers per credential: the projects each one lists and the apps (or a status) of each
 // project it reads.
 struct DirectoryServer {
-    std::map<std::string, std::string> projects;                        // credential -> items JSON
-    std::map<std::pair<std::string, std::string>, std::string> apps;    // credential, project -> items JSON
-    std::map<std::string, int> projectFailures;                         // credential -> status
-    std::map<std::pair<std::string, std::string>, int> appFailures;     // credential, project -> status
+    std::map<std::string, std::string> projects;                      // credential -> items JSON
+    std::map<std::pair<std::string, std::string>, std::string> apps;  // credential, project -> items JSON
+    std::map<std::string, int> projectFailures;                       // credential -> status
+    std::map<std::pair<std::string, std::string>, int> appFailures;   // credential, project -> status
     std::vector<std::string> calls;
 
     HTTPResponse answer(const HTTPRequest& request) {
@@ -52,7 +52,8 @@ const char* oneApp = R"([{"id":"a","name":"App","type":"app_store","app_store":{
 
 TEST(DirectoryBuild, SignInFirstAndEveryProjectOnce) {
     DirectoryFixture f;
-    f.server.projects = {{"signin", R"([{"id":"p1"}])"}, {"k1", R"([{"id":"p1"},{"id":"p2"}])"}, {"k2", R"([{"id":"p2"},{"id":"p3"}])"}};
+    f.server.projects = {
+        {"signin", R"([{"id":"p1"}])"}, {"k1", R"([{"id":"p1"},{"id":"p2"}])"}, {"k2", R"([{"id":"p2"},{"id":"p3"}])"}};
     f.server.apps = {{{"signin", "p1"}, oneApp}, {{"k1", "p2"}, oneApp}, {{"k2", "p3"}, "[]"}};
     const auto directory = f.build({"k1", "k2"}, true);
     ASSERT_EQ(directory.projectCount(), 3u);
@@ -63,7 +64,7 @@ TEST(DirectoryBuild, SignInFirstAndEveryProjectOnce) {
     EXPECT_EQ(directory.entries[2].project.id, "p3");
     EXPECT_EQ(directory.appCount(), 2u);
     EXPECT_EQ(f.server.calls, (std::vector<std::string>{"signin projects", "signin projects/p1/apps", "k1 projects",
-                                                         "k1 projects/p2/apps", "k2 projects", "k2 projects/p3/apps"}));
+                                                        "k1 projects/p2/apps", "k2 projects", "k2 projects/p3/apps"}));
 }
 
 TEST(DirectoryBuild, FailuresOnlyForProjectsNoCredentialRead) {
@@ -123,19 +124,22 @@ TEST(DirectoryMatch, ChoicesAndScores) {
                                   {{"p2", "Other"}, {{"a2", "Sunny Weather", "app_store", "com.w"}}},
                                   {{"p3", std::nullopt}, {{"a3", std::nullopt, "app_store", "com.single"}}}});
     using Kind = RevenueCatMatch::Kind;
-    EXPECT_EQ(directory.match("com.w", std::nullopt, RevenueCatChoice::explicitApp("p2", "a2")).reason, "chosen in Settings");
+    EXPECT_EQ(directory.match("com.w", std::nullopt, RevenueCatChoice::explicitApp("p2", "a2")).reason,
+              "chosen in Settings");
     EXPECT_EQ(directory.match("com.w", std::nullopt, RevenueCatChoice::explicitApp("p2", "zz")).kind, Kind::notFound);
     EXPECT_EQ(directory.match("com.w", std::nullopt, RevenueCatChoice::none()).kind, Kind::disabled);
     EXPECT_EQ(directory.match(std::nullopt, "x", RevenueCatChoice::automatic()).kind, Kind::notFound);
-    EXPECT_EQ(directory.match("COM.Single", std::nullopt, {}).reason, "the only App Store app with bundle id COM.Single");
+    EXPECT_EQ(directory.match("COM.Single", std::nullopt, {}).reason,
+              "the only App Store app with bundle id COM.Single");
     EXPECT_EQ(directory.match("com.w", std::nullopt, {}).kind, Kind::needsChoice);
 
     // 90 + 90 against 20 + 0.
     const auto best = directory.match("com.w", "Weather Pro – Forecasts", {});
     ASSERT_EQ(best.kind, Kind::target);
     EXPECT_EQ(best.target->app.id, "a1");
-    EXPECT_EQ(best.reason, "2 apps share bundle id com.w; the names of \"Weather Pro\" / project \"Weather Pro\" fit "
-                           "\"Weather Pro – Forecasts\" best");
+    EXPECT_EQ(best.reason,
+              "2 apps share bundle id com.w; the names of \"Weather Pro\" / project \"Weather Pro\" fit "
+              "\"Weather Pro – Forecasts\" best");
     directory.nameHints["com.w"] = "Weather Pro";
     EXPECT_EQ(directory.resolve("com.w", {}).target->app.id, "a1");
     EXPECT_EQ(directory.match("com.w", "Totally Different", {}).kind, Kind::needsChoice);  // 0 and 0

@@ -1,13 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <httplib.h>
-
-#include <mutex>
-
-#include "support/LocalHttpServer.h"
-#include "support/RedirectingBrowser.h"
-#include "support/ScopedEnv.h"
-#include "support/SmallRcSim.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/NumberText.h"
@@ -19,7 +9,16 @@
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
 #include "ZentorCore/revenuecat/RevenueCatTarget.h"
 #include "ZentorCore/revenuecat/RevenueCatTokenProvider.h"
+#include "support/LocalHttpServer.h"
+#include "support/RedirectingBrowser.h"
+#include "support/ScopedEnv.h"
+#include "support/SmallRcSim.h"
 #include "tools/rc-sim/RcSimServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <mutex>
 
 namespace zentor {
 namespace {
@@ -89,8 +88,8 @@ struct LoopbackListener {
     LoopbackListener() {
         http.server().Get(OAuth::callbackPath, [this](const httplib::Request& request, httplib::Response& response) {
             const auto port = static_cast<std::uint16_t>(http.port());
-            const std::string head = "GET " + request.target + " HTTP/1.1\r\nHost: " +
-                                     request.get_header_value("Host") + "\r\n\r\n";
+            const std::string head =
+                "GET " + request.target + " HTTP/1.1\r\nHost: " + request.get_header_value("Host") + "\r\n\r\n";
             std::lock_guard lock(mutex);
             const auto url = OAuth::callbackURL("GET " + request.target + " HTTP/1.1", port);
             if (!OAuth::isHostAllowed(head, port) || !url ||
@@ -113,7 +112,6 @@ struct LoopbackListener {
     std::optional<std::string> code;
     std::optional<RevenueCatOAuthError::Kind> failure;
 };
-
 
 struct SignIn {
     PKCE pkce = PKCE::generate();
@@ -193,9 +191,9 @@ TEST(RevenueCatEndToEnd, SignsInMatchesTheAppAndAttributesItDespiteRateLimits) {
     EXPECT_EQ(found.app, target.app);
 
     const auto from = e2eLastDay - days(29);
-    const auto attribution = RevenueCatClient::attribution(target, sim::dayText(from), sim::dayText(e2eLastDay),
-                                                           transport, RevenueCatClient::defaultBaseURL(), false, 3,
-                                                           true, time.sleeper());
+    const auto attribution =
+        RevenueCatClient::attribution(target, sim::dayText(from), sim::dayText(e2eLastDay), transport,
+                                      RevenueCatClient::defaultBaseURL(), false, 3, true, time.sleeper());
     EXPECT_EQ(time.waits(), (std::vector<double>{65, 65, 65}));
     EXPECT_EQ(sim.tokenRequests(), 4);  // two exchanges, then one refresh when the token went stale
     {
@@ -211,9 +209,9 @@ TEST(RevenueCatEndToEnd, SignsInMatchesTheAppAndAttributesItDespiteRateLimits) {
     calmSim.start();
     ScopedEnv calmHost(ServiceEndpoints::revenueCatVariable, calmSim.baseUrl());
     const RevenueCatTarget keyTarget{"sk_e2e_key", std::nullopt, target.project, target.app};
-    const auto withoutFaults = RevenueCatClient::attribution(keyTarget, sim::dayText(from), sim::dayText(e2eLastDay),
-                                                             transport, RevenueCatClient::defaultBaseURL(), false, 3,
-                                                             true, calm.sleeper());
+    const auto withoutFaults =
+        RevenueCatClient::attribution(keyTarget, sim::dayText(from), sim::dayText(e2eLastDay), transport,
+                                      RevenueCatClient::defaultBaseURL(), false, 3, true, calm.sleeper());
     EXPECT_TRUE(calm.waits().empty());
     EXPECT_EQ(attribution, withoutFaults);
     EXPECT_EQ(attribution, truthOf(sim.data(), from, e2eLastDay));
@@ -252,8 +250,8 @@ TEST(RevenueCatEndToEnd, ExpiredAccessTokensAreRefused) {
     rcsim::RcSimServer sim(options, e2eLastDay);
     sim.start();
     auto transport = std::make_shared<CurlTransport>();
-    const RevenueCatClient client(RevenueCatTokenSource::fixed("sk_wrong"), transport, sim.baseUrl() + "/v2", 3, nullptr,
-                                  time.sleeper());
+    const RevenueCatClient client(RevenueCatTokenSource::fixed("sk_wrong"), transport, sim.baseUrl() + "/v2", 3,
+                                  nullptr, time.sleeper());
     try {
         client.projects();
         FAIL();

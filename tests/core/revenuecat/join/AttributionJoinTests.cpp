@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/revenuecat/RevenueCatAttribution.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
@@ -31,7 +31,8 @@ CampaignNode joinCampaign(std::string name, std::vector<std::pair<std::string, s
     return campaign;
 }
 
-std::optional<std::int64_t> trialsAt(const std::vector<CampaignNode>& tree, std::size_t c, std::size_t g, std::size_t k) {
+std::optional<std::int64_t> trialsAt(const std::vector<CampaignNode>& tree, std::size_t c, std::size_t g,
+                                     std::size_t k) {
     const auto& attributed = tree.at(c).adGroups.at(g).keywords.at(k).attributed;
     return attributed ? attributed->trials : std::nullopt;
 }
@@ -39,7 +40,8 @@ std::optional<std::int64_t> trialsAt(const std::vector<CampaignNode>& tree, std:
 TEST(AttributionJoinCampaigns, SumsNamesThatNormalizeAlikeAndMatchAnyCase) {
     RevenueCatAttribution attribution;
     attribution.byCampaign = {{"Brand ", joinTrials(std::nullopt, "1.5", "EUR")}, {"brand", joinTrials(3)}};
-    const auto tree = attribution.apply({joinCampaign("BRAND", {}), joinCampaign("Brand", {}), joinCampaign("Other", {})});
+    const auto tree =
+        attribution.apply({joinCampaign("BRAND", {}), joinCampaign("Brand", {}), joinCampaign("Other", {})});
     ASSERT_TRUE(tree[0].attributed);
     EXPECT_EQ(tree[0].attributed->trials, 3);
     EXPECT_EQ(tree[0].attributed->revenue, Decimal::parse("1.5"));
@@ -61,7 +63,8 @@ TEST(AttributionJoinCampaigns, NamesCopiedFromAWebPageMatchDespiteUnicodeSpaces)
 
 TEST(AttributionJoinAdGroups, UnscopedNamesNeedToBeUnique) {
     RevenueCatAttribution attribution;
-    attribution.byAdGroup = {{{std::nullopt, "Solo"}, joinTrials(1)}, {{std::nullopt, "Twice"}, joinTrials(2)},
+    attribution.byAdGroup = {{{std::nullopt, "Solo"}, joinTrials(1)},
+                             {{std::nullopt, "Twice"}, joinTrials(2)},
                              {{"C1", "Scoped"}, joinTrials(3)}};
     const auto tree = attribution.apply({joinCampaign("C1", {{"solo", {}}, {"Twice", {}}, {"Scoped", {}}}),
                                          joinCampaign("C2", {{"Twice", {}}, {"Scoped", {}}})});
@@ -85,8 +88,8 @@ TEST(AttributionJoinAdGroups, UnscopedNamesNeedToBeUnique) {
 TEST(AttributionJoinKeywords, FallsBackToCampaignThenAppWideOnlyWhenUnique) {
     RevenueCatAttribution attribution;
     attribution.byKeyword = {
-        {{"C1", std::nullopt, "once"}, joinTrials(1)},     // C1 holds "once" in one ad group
-        {{"C1", std::nullopt, "twice"}, joinTrials(2)},    // C1 holds it in two: falls through, and fails app-wide
+        {{"C1", std::nullopt, "once"}, joinTrials(1)},   // C1 holds "once" in one ad group
+        {{"C1", std::nullopt, "twice"}, joinTrials(2)},  // C1 holds it in two: falls through, and fails app-wide
         {{std::nullopt, std::nullopt, "lonely"}, joinTrials(3)},
         {{"C1", "G1", "exact"}, joinTrials(4)},
         {{"Nowhere", "G9", "stray"}, joinTrials(5)},

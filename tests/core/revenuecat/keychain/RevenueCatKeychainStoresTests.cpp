@@ -1,3 +1,10 @@
+#include "ZentorCore/api/KeychainShim.h"
+#include "ZentorCore/api/SafeKeychain.h"
+#include "ZentorCore/revenuecat/RevenueCatConfig.h"
+#include "ZentorCore/revenuecat/RevenueCatKeyStore.h"
+#include "ZentorCore/revenuecat/RevenueCatOAuthStore.h"
+#include "support/InMemoryKeychain.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -5,13 +12,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "support/InMemoryKeychain.h"
-#include "ZentorCore/api/KeychainShim.h"
-#include "ZentorCore/api/SafeKeychain.h"
-#include "ZentorCore/revenuecat/RevenueCatConfig.h"
-#include "ZentorCore/revenuecat/RevenueCatKeyStore.h"
-#include "ZentorCore/revenuecat/RevenueCatOAuthStore.h"
 
 namespace zentor {
 namespace {
@@ -54,7 +54,8 @@ TEST_F(RevenueCatStoresTest, EachStoreKeepsItsOwnItemUnderTheService) {
 
     keys.save({"sk_a", "sk_b"});
     tokens.write(toBytes(R"({"accessToken":"at"})"));
-    EXPECT_EQ(toString(shim->items.at({service, "revenuecat-keys"})), R"({"keys":[{"apiKey":"sk_a"},{"apiKey":"sk_b"}]})");
+    EXPECT_EQ(toString(shim->items.at({service, "revenuecat-keys"})),
+              R"({"keys":[{"apiKey":"sk_a"},{"apiKey":"sk_b"}]})");
     EXPECT_EQ(toString(shim->items.at({service, "revenuecat-oauth"})), R"({"accessToken":"at"})");
     EXPECT_EQ(shim->items.size(), 2u);
 

@@ -1,11 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
-#include <nlohmann/json.hpp>
-
-#include "support/LiveKeyring.h"
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "ZentorCore/api/SystemKeychainShim.h"
@@ -13,6 +5,13 @@
 #include "ZentorCore/revenuecat/RevenueCatConfig.h"
 #include "ZentorCore/revenuecat/RevenueCatKeyStore.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthStore.h"
+#include "support/LiveKeyring.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
 
 // The RevenueCat stores on the private keyring that scripts/test starts (support/LiveKeyring.h).
 

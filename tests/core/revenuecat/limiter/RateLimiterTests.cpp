@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
 #include "ZentorCore/revenuecat/RevenueCatRateLimiter.h"
+
+#include <gtest/gtest.h>
 
 namespace zentor {
 namespace {
 
 // A limiter over a clock the test sets; waits are recorded, not slept.
 struct LimiterAtTime {
-    explicit LimiterAtTime(int limit, double window)
-        : limiter(limit, window, [this] { return now; }) {}
+    explicit LimiterAtTime(int limit, double window) : limiter(limit, window, [this] { return now; }) {}
     double acquire() { return limiter.acquire(sleeper.sleeper()); }
     double now = 0;
     RecordingSleeper sleeper;

@@ -1,9 +1,9 @@
+#include "ZentorCore/revenuecat/LoopbackRequestHead.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ZentorCore/revenuecat/LoopbackRequestHead.h"
 
 namespace zentor {
 namespace {

@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
-
-#include "support/ScopedEnv.h"
-#include "support/ScriptedTransport.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
 #include "ZentorCore/revenuecat/PKCE.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuth.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
+#include "support/ScopedEnv.h"
+#include "support/ScriptedTransport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace zentor {
 namespace {
@@ -43,18 +42,19 @@ TEST(RevenueCatPKCE, MatchesTheRFCExampleAndHasTheRightLengths) {
 TEST(RevenueCatOAuthState, ReadsThePortAfterTheLastDot) {
     EXPECT_EQ(OAuth::portFromState("abc.8080"), 8080);
     EXPECT_EQ(OAuth::portFromState("x.y.443"), 443);
-    for (const char* bad : {"abc", ".8080", "abc.", "a.b.70000", "a.-1", "a.80x"}) EXPECT_FALSE(OAuth::portFromState(bad)) << bad;
+    for (const char* bad : {"abc", ".8080", "abc.", "a.b.70000", "a.-1", "a.80x"})
+        EXPECT_FALSE(OAuth::portFromState(bad)) << bad;
     EXPECT_EQ(OAuth::state("r", 7), "r.7");
 }
 
 TEST(RevenueCatOAuthListener, AcceptsOnlyAGetOfTheCallbackPathOnLoopback) {
     EXPECT_EQ(OAuth::callbackURL("GET /revenuecat/callback?code=a&state=b HTTP/1.1\r\n", 51234),
               "http://127.0.0.1:51234/revenuecat/callback?code=a&state=b");
-    for (const char* line : {"POST /revenuecat/callback?code=a HTTP/1.1", "get /revenuecat/callback HTTP/1.1",
-                             "GET /other?code=a HTTP/1.1", "GET", "GET @evil.example/revenuecat/callback?code=a HTTP/1.1",
-                             "GET evil.example/revenuecat/callback HTTP/1.1",
-                             "GET //evil.example/revenuecat/callback HTTP/1.1",
-                             "GET http://evil.example/revenuecat/callback HTTP/1.1"})
+    for (const char* line :
+         {"POST /revenuecat/callback?code=a HTTP/1.1", "get /revenuecat/callback HTTP/1.1",
+          "GET /other?code=a HTTP/1.1", "GET", "GET @evil.example/revenuecat/callback?code=a HTTP/1.1",
+          "GET evil.example/revenuecat/callback HTTP/1.1", "GET //evil.example/revenuecat/callback HTTP/1.1",
+          "GET http://evil.example/revenuecat/callback HTTP/1.1"})
         EXPECT_FALSE(OAuth::callbackURL(line, 51234)) << line;
     EXPECT_TRUE(OAuth::callbackURL("GET /revenuecat/%63allback?x", 1));
 }
@@ -63,7 +63,8 @@ TEST(RevenueCatOAuthListener, NeedsExactlyOneLoopbackHostHeader) {
     const std::string head = "GET /revenuecat/callback HTTP/1.1\r\nhost: 127.0.0.1:51234\r\nAccept: */*\r\n\r\n";
     EXPECT_TRUE(OAuth::isHostAllowed(head, 51234));
     EXPECT_FALSE(OAuth::isHostAllowed(head, 51235));
-    EXPECT_FALSE(OAuth::isHostAllowed("GET / HTTP/1.1\r\nHost: 127.0.0.1:51234\r\nHost: 127.0.0.1:51234\r\n\r\n", 51234));
+    EXPECT_FALSE(
+        OAuth::isHostAllowed("GET / HTTP/1.1\r\nHost: 127.0.0.1:51234\r\nHost: 127.0.0.1:51234\r\n\r\n", 51234));
     EXPECT_FALSE(OAuth::isHostAllowed("GET / HTTP/1.1\r\nHost: localhost:51234\r\n\r\n", 51234));
     EXPECT_FALSE(OAuth::isHostAllowed("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 51234));
     EXPECT_FALSE(OAuth::isHostAllowed("GET / HTTP/1.1", 51234));
@@ -118,7 +119,8 @@ TEST(RevenueCatOAuthAddresses, EscapesANulByteRatherThanCuttingTheAddress) {
 TEST(RevenueCatOAuthTokenRequests, ExchangeSendsTheSortedForm) {
     ScriptedTransport transport;
     transport.respondJSON(200, R"({"access_token":"at","refresh_token":"rt","expires_in":"7200"})");
-    const auto tokens = OAuth::exchange("co de", "ver", "cid", "https://x.test/cb", transport, "https://rc.test/oauth2/token", oauthNow);
+    const auto tokens = OAuth::exchange("co de", "ver", "cid", "https://x.test/cb", transport,
+                                        "https://rc.test/oauth2/token", oauthNow);
     EXPECT_EQ(tokens, (OAuthTokens{"at", "rt", oauthNow + std::chrono::seconds(7200)}));
     const auto request = transport.requests().at(0);
     EXPECT_EQ(request.method, "POST");
@@ -126,7 +128,8 @@ TEST(RevenueCatOAuthTokenRequests, ExchangeSendsTheSortedForm) {
     EXPECT_EQ(request.headers.at("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(request.headers.at("Accept"), "application/json");
     EXPECT_EQ(toString(*request.body),
-              "client_id=cid&code=co%20de&code_verifier=ver&grant_type=authorization_code&redirect_uri=https%3A%2F%2Fx.test%2Fcb");
+              "client_id=cid&code=co%20de&code_verifier=ver&grant_type=authorization_code&redirect_uri=https%3A%2F%2Fx."
+              "test%2Fcb");
     EXPECT_EQ(toString(OAuth::formBody({{"v", "é+~"}, {"bad", "\xff"}})), "bad=&v=é%2B~");
 }
 
@@ -143,7 +146,8 @@ TEST(RevenueCatOAuthTokenRequests, ReadsLifetimesAndRefreshTokens) {
         {R"({"access_token":"a","refresh_token":"r","expires_in":-5})", std::chrono::seconds(-5)},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(OAuth::parseTokens(toBytes(c.body), oauthNow, std::nullopt).expiresAt, oauthNow + c.lifetime) << c.body;
+        EXPECT_EQ(OAuth::parseTokens(toBytes(c.body), oauthNow, std::nullopt).expiresAt, oauthNow + c.lifetime)
+            << c.body;
 
     ScriptedTransport transport;
     transport.respondJSON(200, R"({"access_token":"a2"})");

@@ -1,11 +1,11 @@
+#include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
+#include "ZentorCore/revenuecat/RevenueCatTokenProvider.h"
+#include "support/ScriptedTransport.h"
+
 #include <gtest/gtest.h>
 
 #include <future>
 #include <thread>
-
-#include "support/ScriptedTransport.h"
-#include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
-#include "ZentorCore/revenuecat/RevenueCatTokenProvider.h"
 
 namespace zentor {
 namespace {
@@ -91,7 +91,8 @@ TEST(TokenProviderLeeway, ANegativeLifetimeRefreshesEveryTime) {
         .respondJSON(200, ProviderFixture::tokenAnswer("a2", "r2", -10));
     EXPECT_EQ(f.provider->validAccessToken(), "a1");
     EXPECT_EQ(f.provider->validAccessToken(), "a2");
-    EXPECT_EQ(toString(*f.transport->requests().at(1).body), "client_id=client&grant_type=refresh_token&refresh_token=r1");
+    EXPECT_EQ(toString(*f.transport->requests().at(1).body),
+              "client_id=client&grant_type=refresh_token&refresh_token=r1");
 }
 
 TEST(TokenProviderSharing, TenCallersShareOneRefresh) {

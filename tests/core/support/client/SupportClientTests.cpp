@@ -1,4 +1,13 @@
+#include "ZentorCore/platform/CurlTransport.h"
+#include "ZentorCore/platform/Unicode.h"
+#include "ZentorCore/support/SupportClient.h"
+#include "ZentorCore/support/SupportConfig.h"
+#include "support/AlternateSignalStack.h"
+#include "support/LocalHttpServer.h"
+#include "support/ScriptedTransport.h"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -9,16 +18,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
-
-#include "ZentorCore/platform/CurlTransport.h"
-#include "ZentorCore/platform/Unicode.h"
-#include "ZentorCore/support/SupportClient.h"
-#include "ZentorCore/support/SupportConfig.h"
-#include "support/AlternateSignalStack.h"
-#include "support/LocalHttpServer.h"
-#include "support/ScriptedTransport.h"
 
 namespace zentor {
 namespace {
@@ -64,7 +63,8 @@ public:
     std::atomic<bool> stopped{false};
 };
 
-SupportClient clientOver(std::shared_ptr<HTTPTransport> transport, std::string base = "https://support.example.com/v1") {
+SupportClient clientOver(std::shared_ptr<HTTPTransport> transport,
+                         std::string base = "https://support.example.com/v1") {
     return SupportClient(std::move(base), std::move(transport), 10.0, StoppableSleeper().sleeper());
 }
 

@@ -1,13 +1,13 @@
+#include "ZentorCore/platform/CurlTransport.h"
+#include "ZentorCore/platform/Days.h"
+#include "ZentorCore/support/SupportClient.h"
+#include "tools/support-sim/SupportSimServer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/platform/CurlTransport.h"
-#include "ZentorCore/platform/Days.h"
-#include "ZentorCore/support/SupportClient.h"
-#include "tools/support-sim/SupportSimServer.h"
 
 namespace zentor {
 namespace {
@@ -56,9 +56,8 @@ TEST(SupportClientLive, FeedbackReachesTheServiceAsCompactSortedJSON) {
     EXPECT_EQ(requests[0].header("Content-Type"), "application/json");
     EXPECT_EQ(requests[0].header("content-type"), "application/json") << "names compare without regard to case";
     EXPECT_EQ(requests[0].header("X-Not-Sent"), "");
-    EXPECT_EQ(requests[0].body,
-              R"({"appVersion":"1.2","build":"34","email":"me@example.com","installId":"INSTALL-1",)"
-              R"("message":"It works / mostly","os":"Debian GNU/Linux 12"})");
+    EXPECT_EQ(requests[0].body, R"({"appVersion":"1.2","build":"34","email":"me@example.com","installId":"INSTALL-1",)"
+                                R"("message":"It works / mostly","os":"Debian GNU/Linux 12"})");
     EXPECT_EQ(requests[0].status, 200);
 }
 
@@ -136,8 +135,8 @@ TEST(SupportSimAnswers, ABodyThatIsNotUTF8JSONIsRefused) {
     server.start();
     curlGlobalInit();
     CurlTransport transport;
-    for (const std::string& body : {std::string("not json"), std::string("{\"message\":\"\xff\"}"), std::string("[1]"),
-                                   std::string()}) {
+    for (const std::string& body :
+         {std::string("not json"), std::string("{\"message\":\"\xff\"}"), std::string("[1]"), std::string()}) {
         HTTPRequest request;
         request.url = server.baseUrl() + "/feedback";
         request.method = "POST";
@@ -156,7 +155,8 @@ TEST(SupportSimAnswers, OptionsNameTheAnswers) {
     EXPECT_EQ(parseAnswerFault("5xx=502"), (ScheduledAnswer{AnswerFault::serverError, 502}));
     EXPECT_EQ(parseAnswerFault("201"), (ScheduledAnswer{AnswerFault::created, 0}));
     EXPECT_EQ(parseAnswerFault("malformed"), (ScheduledAnswer{AnswerFault::malformed, 0}));
-    for (const char* refused : {"late", "5xx=404", "429=1", "drop", ""}) EXPECT_FALSE(parseAnswerFault(refused)) << refused;
+    for (const char* refused : {"late", "5xx=404", "429=1", "drop", ""})
+        EXPECT_FALSE(parseAnswerFault(refused)) << refused;
 
     const auto options = supportsim::parseOptions({"--port", "0", "--always", "late=10", "--at", "3:5xx=503"});
     EXPECT_EQ(options.always, (ScheduledAnswer{AnswerFault::late, 10}));

@@ -1,13 +1,15 @@
-#include <gtest/gtest.h>
+#include "ZentorCore/platform/ThreadSignalStack.h"
+#include "ZentorCore/support/CrashHandler.h"
+#include "ZentorCore/support/CrashReportScanner.h"
+#include "support/TempDir.h"
 
-#include <dlfcn.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
+#include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,13 +17,10 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
-
-#include "support/TempDir.h"
-#include "ZentorCore/platform/ThreadSignalStack.h"
-#include "ZentorCore/support/CrashHandler.h"
-#include "ZentorCore/support/CrashReportScanner.h"
 
 namespace zentor {
 namespace {
@@ -53,9 +52,7 @@ void crashWithHandler(const std::filesystem::path& folder, CrashKind kind) {
     switch (kind) {
         case CrashKind::segmentationFault: faultOnNull(); break;
         case CrashKind::abort: std::abort();
-        case CrashKind::uncaughtException:
-            std::thread([] { throw std::runtime_error(crashSecret); }).join();
-            break;
+        case CrashKind::uncaughtException: std::thread([] { throw std::runtime_error(crashSecret); }).join(); break;
         case CrashKind::threadStackOverflow:
             std::thread([] {
                 useAlternateSignalStack();
@@ -65,10 +62,11 @@ void crashWithHandler(const std::filesystem::path& folder, CrashKind kind) {
         case CrashKind::severalThreads: {
             std::latch start(4);
             std::vector<std::thread> threads;
-            for (int i = 0; i < 4; ++i) threads.emplace_back([&start] {
-                start.arrive_and_wait();
-                faultOnNull();
-            });
+            for (int i = 0; i < 4; ++i)
+                threads.emplace_back([&start] {
+                    start.arrive_and_wait();
+                    faultOnNull();
+                });
             for (auto& thread : threads) thread.join();
             break;
         }

@@ -1,3 +1,6 @@
+#include "ZentorCore/support/CrashReportRun.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,9 +8,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/support/CrashReportRun.h"
-#include "support/TempDir.h"
 
 namespace zentor {
 namespace {

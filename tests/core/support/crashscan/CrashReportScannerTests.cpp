@@ -1,18 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
-#include <chrono>
-#include <fstream>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "ZentorCore/platform/Folders.h"
 #include "ZentorCore/support/CrashReportScanner.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <fcntl.h>
+#include <fstream>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace zentor {
 namespace {
@@ -141,7 +140,8 @@ TEST(CrashReportScannerFind, HeadIsReadAsUTF8WithReplacements) {
 
 TEST(CrashReportScannerFind, DefaultFolderIsTheStateFolder) {
     ScopedEnv state("XDG_STATE_HOME", "/tmp/state-home");
-    EXPECT_EQ(Scanner::defaultDirectory(), std::filesystem::path("/tmp/state-home/app.vantiro.Vantiro/DiagnosticReports"));
+    EXPECT_EQ(Scanner::defaultDirectory(),
+              std::filesystem::path("/tmp/state-home/app.vantiro.Vantiro/DiagnosticReports"));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
+#include "ZentorCore/support/MachineNames.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "ZentorCore/support/MachineNames.h"
 
 namespace zentor {
 namespace {

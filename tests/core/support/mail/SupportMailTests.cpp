@@ -1,11 +1,11 @@
+#include "ZentorCore/platform/Unicode.h"
+#include "ZentorCore/support/SupportMail.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/platform/Unicode.h"
-#include "ZentorCore/support/SupportMail.h"
 
 namespace zentor {
 namespace {
@@ -47,7 +47,8 @@ TEST(SupportMailLink, LongBodyShrinksByATenthUntilItFits) {
         {"abcdefghijklmnopqrst", 17, "abcdefghijklmnopq"},
         // Every character is three bytes encoded; 30 characters (90 bytes) against 60:
         // 30 -> 27 -> 25 -> 23 -> 21 -> 19 (57 bytes).
-        {std::string(30, ' '), 60, [] {
+        {std::string(30, ' '), 60,
+         [] {
              std::string s;
              for (int i = 0; i < 19; ++i) s += "%20";
              return s;
@@ -67,7 +68,7 @@ TEST(SupportMailLink, LongMessageFitsEighteenHundredBytesWholeCharacters) {
     const std::string encoded = bodyOf(SupportMail::mailtoURL("help@vantiro.app", "s", body, 1800));
     EXPECT_LE(encoded.size(), 1800u);
     EXPECT_GT(encoded.size(), 1800u * 9 / 10 - 24);  // shrunk no further than needed
-    EXPECT_EQ(encoded.size() % 24, 0u);               // never half a character
+    EXPECT_EQ(encoded.size() % 24, 0u);              // never half a character
 }
 
 TEST(SupportMailLink, InvalidTextEncodesAsEmpty) { EXPECT_EQ(SupportMail::percentEncoded("ok\xff"), ""); }

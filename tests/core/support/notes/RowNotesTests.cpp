@@ -1,15 +1,15 @@
+#include "ZentorCore/platform/AtomicFile.h"
+#include "ZentorCore/support/RowMenu.h"
+#include "ZentorCore/support/RowNotes.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/platform/AtomicFile.h"
-#include "ZentorCore/support/RowMenu.h"
-#include "ZentorCore/support/RowNotes.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
 
 namespace zentor {
 namespace {
@@ -99,11 +99,7 @@ std::vector<std::filesystem::path> keptAside(const std::filesystem::path& folder
 
 TEST(RowNotesDocument, UnreadableFileIsKeptAsideBeforeAnySave) {
     const std::vector<std::string> bad = {
-        "",
-        "{}",
-        "not json",
-        R"({"notes": []})",
-        R"({"notes": "none"})",
+        "", "{}", "not json", R"({"notes": []})", R"({"notes": "none"})",
     };
     for (const auto& contents : bad) {
         TempDir folder;

@@ -1,13 +1,13 @@
+#include "ZentorCore/platform/ICUText.h"
+#include "ZentorCore/platform/Unicode.h"
+#include "ZentorCore/support/CrashReportScrubber.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
-
-#include "ZentorCore/platform/ICUText.h"
-#include "ZentorCore/platform/Unicode.h"
-#include "ZentorCore/support/CrashReportScrubber.h"
 
 namespace zentor {
 namespace {

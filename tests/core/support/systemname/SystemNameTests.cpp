@@ -1,9 +1,9 @@
+#include "ZentorCore/support/SystemName.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "ZentorCore/support/SystemName.h"
 
 namespace zentor {
 namespace {
