@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QStringList>
+#include <QStyle>
 #include <QTimer>
 
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/AppIconLoader.h"
 #include "Zentor/look/AppLook.h"
+#include "Zentor/look/LegibleStyle.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/shell/AppIdentity.h"
 #include "Zentor/shell/CommandLine.h"
@@ -62,6 +64,8 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     AppIdentity::apply(bundle);
+    // The desktop's style, kept readable on palettes it was not drawn for.
+    QApplication::setStyle(new LegibleStyle(QApplication::style()->name()));
 
     // A second copy would write the same settings file as the running one: this launch brings
     // that one's window to the front instead, before it reads or writes anything.
