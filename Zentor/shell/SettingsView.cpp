@@ -1,5 +1,7 @@
 #include "Zentor/shell/SettingsView.h"
 
+#include <QEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -23,10 +25,11 @@ SettingsView::SettingsView(AppModel* model, LookChoice* look, SupportModel* supp
     const AppLook current = look_ ? look_->look() : AppLook::calm;
     general_ = new GeneralSettingsView(model, defaults_, current, support, tabs_);
     revenueCat_ = new RevenueCatSettingsView(model, current, tabs_);
-    tabs_->addTab(general_, Symbols::icon("gearshape"), QStringLiteral("General"));
-    tabs_->addTab(revenueCat_, Symbols::icon("chart.line.uptrend.xyaxis"), QStringLiteral("RevenueCat"));
-    general_->setProperty(Symbols::property, QStringLiteral("gearshape"));
-    revenueCat_->setProperty(Symbols::property, QStringLiteral("chart.line.uptrend.xyaxis"));
+    tabs_->addTab(general_, QStringLiteral("General"));
+    tabs_->addTab(revenueCat_, QStringLiteral("RevenueCat"));
+    general_->setProperty(Symbols::property, QString::fromLatin1(generalSymbol));
+    revenueCat_->setProperty(Symbols::property, QString::fromLatin1(revenueCatSymbol));
+    tintTabSymbols();
 
     root_ = new LookRoot(look_, tabs_, this);
     auto* layout = new QVBoxLayout(this);
@@ -48,7 +51,21 @@ std::string SettingsView::tab() const { return tabs_->currentIndex() == 1 ? reve
 
 void SettingsView::showEvent(QShowEvent* event) {
     selectStoredTab();
+    tintTabSymbols();
     QDialog::showEvent(event);
+}
+
+void SettingsView::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) tintTabSymbols();
+}
+
+// The theme's symbols come in a fixed grey that vanishes on a dark palette: the tabs' symbols
+// are drawn in the tabs' own text colour.
+void SettingsView::tintTabSymbols() {
+    const QColor text = tabs_->tabBar()->palette().color(QPalette::WindowText);
+    tabs_->setTabIcon(0, Symbols::tinted(generalSymbol, text));
+    tabs_->setTabIcon(1, Symbols::tinted(revenueCatSymbol, text));
 }
 
 void SettingsView::selectStoredTab() {

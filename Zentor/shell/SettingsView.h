@@ -41,8 +41,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    static constexpr const char* generalSymbol = "gearshape";
+    static constexpr const char* revenueCatSymbol = "chart.line.uptrend.xyaxis";
+
+    void tintTabSymbols();
+
     QPointer<LookChoice> look_;
     std::shared_ptr<ObservableDefaults> defaults_;
     LookRoot* root_ = nullptr;

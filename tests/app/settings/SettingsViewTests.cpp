@@ -1,8 +1,11 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -12,6 +15,7 @@
 #include "Zentor/shell/SettingsView.h"
 #include "Zentor/support/model/SupportMailLink.h"
 #include "app/shell/ShellFixture.h"
+#include "app/support/SymbolContrast.h"
 #include "support/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
@@ -162,6 +166,24 @@ TEST_F(SettingsViewTest, OpensOnTheStoredTabAndStoresTheChosenOne) {
     // Escape closes the window.
     QTest::keyClick(&again, Qt::Key_Escape);
     EXPECT_FALSE(again.isVisible());
+}
+
+// The tabs' symbols read on a dark palette as on a light one, also when the palette changes
+// while the window is open.
+TEST_F(SettingsViewTest, TabSymbolsStandOutInDarkAndLight) {
+    const QPalette original = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(original); });
+    SettingsView& settings = openSettings();
+    for (const auto& [scheme, palette] : {std::pair{"dark", darkDesktopPalette()}, std::pair{"light", original}}) {
+        QApplication::setPalette(palette);
+        QTabBar* bar = settings.tabs()->tabBar();
+        const QColor background = bar->palette().color(QPalette::Window);
+        for (int tab = 0; tab < bar->count(); ++tab) {
+            SCOPED_TRACE(std::string(scheme) + " " + bar->tabText(tab).toStdString());
+            const QImage shown = bar->tabIcon(tab).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+            EXPECT_GE(symbolContrast(shown, background), 3.0);
+        }
+    }
 }
 
 TEST_F(SettingsViewTest, LastCrashReportLineOnlyAfterOneWasSent) {
