@@ -199,6 +199,9 @@ bool DateRangeButton::eventFilter(QObject* watched, QEvent* event) {
         // Leaving puts the field's last date back; a click on "Apply" that moved the focus
         // applies nothing, so the date the field went back to is never taken unseen.
         refusedOnLeaving_ = QApplication::focusWidget() == apply_;
+    } else if (event->type() == QEvent::FocusIn) {
+        // Back in a field, the date shown is the one "Apply" takes: nothing is held back.
+        refusedOnLeaving_ = false;
     }
     return QToolButton::eventFilter(watched, event);
 }

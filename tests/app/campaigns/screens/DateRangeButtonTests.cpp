@@ -278,6 +278,43 @@ TEST_F(DateRangeButtonTest, ARefusedTypedDateIsNamedAndAppliesNothing) {
     }
 }
 
+// Tabbing from a refused date onto "Apply" puts the field's last date back: a press on "Apply"
+// right then applies nothing. Back in the field, whether "Apply" was pressed or not, the
+// corrected date applies with Return.
+TEST_F(DateRangeButtonTest, LeavingARefusedDateForApplyAppliesNothingUntilTheFieldIsCorrected) {
+    for (const bool pressApply : {true, false}) {
+        SCOPED_TRACE(pressApply ? "Apply pressed after leaving" : "back without pressing Apply");
+        model().setRangeSpec(ReportRangeSpec::defaultSpec());
+        button->customAction()->trigger();
+        QDialog* popover = button->customPopover();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(popover));
+        TypedDateEdit* edit = button->fromEdit();
+        // 31 January with "2" typed over the month: a day February does not have.
+        edit->setDate(QDate(2026, 1, 31));
+        // Tabbing into the field selects its first section, the month.
+        edit->setFocus(Qt::TabFocusReason);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &in);
+        QTest::keyClick(edit, Qt::Key_2);
+        ASSERT_EQ(edit->typedText(), QStringLiteral("2/31/2026"));
+
+        button->applyButton()->setFocus(Qt::TabFocusReason);
+        if (pressApply) {
+            QTest::keyClick(button->applyButton(), Qt::Key_Space);
+            EXPECT_TRUE(popover->isVisible());
+            EXPECT_TRUE(button->refusedNote()->isVisible());
+            EXPECT_EQ(model().rangeSpec(), ReportRangeSpec::defaultSpec()) << "the date put back is not taken unseen";
+        }
+
+        edit->setFocus(Qt::BacktabFocusReason);
+        edit->setDate(QDate(2026, 2, 14));
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_FALSE(popover->isVisible());
+        EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::custom, "2026-02-14", "2026-03-09"}));
+        if (popover->isVisible()) button->cancelButton()->click();
+    }
+}
+
 // Qt's field moves a day that the month does not have to the month's last day as it is typed
 // (31 January, then "2" typed over the month, reads "2/28/2026"). The typed day is refused
 // instead of replaced by another.
