@@ -212,8 +212,13 @@ bool DateRangeButton::refuses(TypedDateEdit* edit) {
     const std::string field = edit == from_ ? "From" : "To";
     // The date the field keeps, written as the field writes it.
     const QString kept = QLocale().toString(edit->date(), edit->displayFormat());
-    refused_->setText(QString::fromStdString(DateRangeMenu::refusedDate(
-        typed.toStdString(), edit->displayFormat().toStdString(), field, kept.toStdString())));
+    // A real day past the field's last one is named as such, not as "not a date".
+    const QDate read = edit->locale().toDate(typed, edit->displayFormat());
+    const std::string text = read.isValid() && read > edit->maximumDate()
+                                 ? DateRangeMenu::refusedLaterDate(typed.toStdString(), field, kept.toStdString())
+                                 : DateRangeMenu::refusedDate(typed.toStdString(), edit->displayFormat().toStdString(),
+                                                              field, kept.toStdString());
+    refused_->setText(QString::fromStdString(text));
     refused_->show();
     popover_->adjustSize();
     return true;

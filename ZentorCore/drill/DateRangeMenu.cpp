@@ -26,4 +26,8 @@ std::string refusedDate(const std::string& typed, const std::string& format, con
     return "\u201c" + typed + "\u201d is not a date (" + format + "); " + field + " stays " + kept + ".";
 }
 
+std::string refusedLaterDate(const std::string& typed, const std::string& field, const std::string& kept) {
+    return "\u201c" + typed + "\u201d is after today; " + field + " stays " + kept + ".";
+}
+
 }  // namespace zentor::DateRangeMenu

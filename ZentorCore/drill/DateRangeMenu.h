@@ -38,6 +38,9 @@ std::string limitNote();
 // A typed date that is no date: "“2/30/2026” is not a date (M/d/yyyy); From stays 3/3/2026."
 std::string refusedDate(const std::string& typed, const std::string& format, const std::string& field,
                         const std::string& kept);
+// A typed date past the last day a range may end on: "“3/11/2026” is after today; From stays
+// 3/3/2026."
+std::string refusedLaterDate(const std::string& typed, const std::string& field, const std::string& kept);
 
 }  // namespace DateRangeMenu
 

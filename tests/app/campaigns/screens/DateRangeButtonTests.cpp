@@ -79,6 +79,8 @@ TEST(DateRangeMenuTest, LabelAndTooltipNameTheDays) {
     EXPECT_EQ(DateRangeMenu::limitNote(), "Up to 365 days; the end cannot be after today.");
     EXPECT_EQ(DateRangeMenu::refusedDate("2/", "M/d/yyyy", "From", "3/3/2026"),
               "\u201c2/\u201d is not a date (M/d/yyyy); From stays 3/3/2026.");
+    EXPECT_EQ(DateRangeMenu::refusedLaterDate("3/11/2026", "To", "3/9/2026"),
+              "\u201c3/11/2026\u201d is after today; To stays 3/9/2026.");
 }
 
 TEST(DateFieldFormatTest, TheYearIsWrittenInFourDigits) {
@@ -235,13 +237,14 @@ TEST_F(DateRangeButtonTest, ARefusedTypedDateIsNamedAndAppliesNothing) {
         const char* name;
         QString typed;
         bool refused;
+        QString why;  // what the note says of the typed text
     };
     const Case cases[] = {
-        {"a day past the end of February", QStringLiteral("2/30/2026"), true},
-        {"a day past the end of April", QStringLiteral("4/31/2025"), true},
-        {"after today", QStringLiteral("3/11/2026"), true},
-        {"years after today", QStringLiteral("1/1/2030"), true},
-        {"a good date", QStringLiteral("2/14/2026"), false},
+        {"a day past the end of February", QStringLiteral("2/30/2026"), true, QStringLiteral("is not a date")},
+        {"a day past the end of April", QStringLiteral("4/31/2025"), true, QStringLiteral("is not a date")},
+        {"after today", QStringLiteral("3/11/2026"), true, QStringLiteral("is after today")},
+        {"years after today", QStringLiteral("1/1/2030"), true, QStringLiteral("is after today")},
+        {"a good date", QStringLiteral("2/14/2026"), false, {}},
     };
     // A month or day no calendar has never gets into the field: its keys are refused as typed.
     button->customAction()->trigger();
@@ -268,7 +271,8 @@ TEST_F(DateRangeButtonTest, ARefusedTypedDateIsNamedAndAppliesNothing) {
             }
             EXPECT_TRUE(button->customPopover()->isVisible());
             EXPECT_TRUE(button->refusedNote()->isVisible());
-            EXPECT_TRUE(button->refusedNote()->text().contains(c.typed)) << button->refusedNote()->text().toStdString();
+            EXPECT_TRUE(button->refusedNote()->text().contains(c.typed + QStringLiteral("\u201d ") + c.why))
+                << button->refusedNote()->text().toStdString();
             EXPECT_TRUE(button->refusedNote()->text().contains(QStringLiteral("From stays 3/3/2026")))
                 << button->refusedNote()->text().toStdString();
             EXPECT_EQ(model().rangeSpec(), ReportRangeSpec::defaultSpec()) << "nothing applied";
