@@ -35,7 +35,11 @@ int CreateResultDelegate::heightOf(const QString& text, const QFont& font, int w
 
 QSize CreateResultDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int width = textWidth(option);
-    const quint64 key = (static_cast<quint64>(static_cast<quint32>(index.row())) << 32) | static_cast<quint32>(width);
+    if (width != heightsWidth_) {
+        heights_.clear();
+        heightsWidth_ = width;
+    }
+    const int key = index.row();
     auto kept = heights_.constFind(key);
     if (kept != heights_.constEnd()) return {width + symbolSize + gap, *kept};
     int height = heightOf(index.data(Qt::DisplayRole).toString(), title_, width);

@@ -19,6 +19,8 @@ public:
     void setSecondaryColor(const QColor& color) { secondary_ = color; }
     // Forgets the kept heights (new lines or a new font).
     void forgetHeights() { heights_.clear(); }
+    // How many row heights are kept.
+    qsizetype keptHeights() const { return heights_.size(); }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -33,7 +35,10 @@ private:
     QFont title_;
     QFont detail_;
     QColor secondary_;
-    mutable QHash<quint64, int> heights_;
+    // The heights of rows at one text width: a new width starts them again, so resizing the
+    // window over a long result keeps one height per row, not one per width seen.
+    mutable QHash<int, int> heights_;
+    mutable int heightsWidth_ = -1;
 };
 
 }  // namespace zentor

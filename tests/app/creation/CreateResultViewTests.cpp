@@ -2,7 +2,9 @@
 #include <QLayout>
 #include <QListView>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 
+#include "Zentor/creation/CreateResultDelegate.h"
 #include "Zentor/creation/CreateResultView.h"
 #include "Zentor/creation/CreateSymbolLabel.h"
 #include "Zentor/foundation/NameMask.h"
@@ -164,6 +166,37 @@ TEST_F(CreateResultViewTest, TheCardFitsItsLinesUpToTheRoomThenScrolls) {
             EXPECT_LE(list->viewport()->height() - 1 - lastBottom, 2 * list->spacing())
                 << "no empty room below the lines";
         }
+}
+
+// Resizing the window over a long result: a line wraps to the new width, and the heights kept
+// for the rows stay one per row whatever widths were seen.
+TEST_F(CreateResultViewTest, LineHeightsFollowTheWidthAndStayOnePerRow) {
+    std::vector<CreateItemResult> keywords;
+    for (int i = 0; i < 40; ++i)
+        keywords.push_back(keywordResult("running shoes for trail and road number " + std::to_string(i), false));
+    LookedColumn host(AppLook::calm);
+    auto* view = host.add(new CreateResultView(&mask));
+    view->setReport(groupReport(keywords));
+    host.show();
+    QListView* list = view->list();
+    auto* delegate = qobject_cast<CreateResultDelegate*>(list->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    const int rows = list->model()->rowCount();
+
+    // The list's own width aside, as the list asks when it lays rows out at a width.
+    auto heightAt = [&](int width, int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.widget = nullptr;
+        option.rect = QRect(0, 0, width, 20);
+        return delegate->sizeHint(option, list->model()->index(row, 0)).height();
+    };
+    const int wide = heightAt(900, 0);
+    EXPECT_GT(heightAt(160, 0), wide) << "a narrow row wraps its line";
+    for (int width = 160; width <= 900; width += 20)
+        for (int row = 0; row < rows; ++row) heightAt(width, row);
+    EXPECT_LE(delegate->keptHeights(), rows);
+    EXPECT_EQ(heightAt(900, 0), wide);
 }
 
 }  // namespace
