@@ -3,6 +3,7 @@
 #include "ZentorCore/api/LenientRules.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/HTTP.h"
+#include "ZentorCore/platform/JSONText.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -15,26 +16,8 @@
 
 namespace zentor {
 
-using Json = nlohmann::json;
-
 // The declarations here need only the forward declaration of the JSON type; files that read
 // or build documents include <nlohmann/json.hpp> (or LenientJSONTemplates.h) themselves.
-
-// A JSON answer or file that does not have the expected shape. The description is the
-// reader's own short account ("id" for a missing identifier, "expected an object", ...).
-class JSONDecodingError : public Error {
-public:
-    using Error::Error;
-};
-
-// Parses JSON text; throws JSONDecodingError with the parser's description on failure.
-Json parseJSON(std::string_view text);
-Json parseJSON(const Bytes& bytes);
-
-// Compact JSON text that never throws on invalid UTF-8 (it is replaced).
-std::string dumpJSON(const Json& json);
-// Pretty-printed with two spaces (keys are always sorted by the writer).
-std::string dumpPrettyJSON(const Json& json);
 
 // Apple's answers are not uniform: numbers come as text, flags as text, fields come and go.
 // These readers never fail; each gives nothing when nothing usable is there. `object` may be

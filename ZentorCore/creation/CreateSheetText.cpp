@@ -89,11 +89,6 @@ RejectionParts rejectionParts(const KeywordRejection& rejection, const Mask& mas
     return {"Line " + decimalText(rejection.line) + ": ", masked(rejection.raw, mask), " \u2014 " + rejection.reason};
 }
 
-std::string rejectionLine(const KeywordRejection& rejection, const Mask& mask) {
-    const RejectionParts parts = rejectionParts(rejection, mask);
-    return parts.prefix + parts.keyword + parts.suffix;
-}
-
 std::string skippedLine(const SkippedLine& line, const Mask& mask) {
     return "Line " + decimalText(line.line) + ": " + masked(line.text, mask) + " (" + matchWord(line.matchType) + ")";
 }

@@ -65,10 +65,8 @@ std::string listStatsHeadline(std::int64_t toAdd, std::int64_t duplicates, std::
                               const std::string& alreadyWords, std::size_t rejected);
 // `label` when given, else "already in " and the place.
 std::string alreadyWords(const std::optional<std::string>& label, const std::string& place);
-// "Line 4: <raw> — <reason>".
-std::string rejectionLine(const KeywordRejection& rejection, const Mask& mask);
-// The same line in its three parts, so that a view can shorten the keyword alone:
-// "Line 4: ", "<raw>" and " — <reason>".
+// The line "Line 4: <raw> — <reason>" in its three parts, so that a view can shorten the
+// keyword alone: "Line 4: ", "<raw>" and " — <reason>".
 struct RejectionParts {
     std::string prefix;
     std::string keyword;

@@ -1,6 +1,7 @@
 #include "ZentorCore/platform/CacheFolder.h"
 
 #include "ZentorCore/platform/Folders.h"
+#include "ZentorCore/platform/JSONText.h"
 #include "ZentorCore/platform/NumberText.h"
 
 #include <nlohmann/json.hpp>
@@ -105,11 +106,10 @@ bool isSingleFileName(std::string_view fileName) {
 void save(const std::filesystem::path& directory, const std::string& fileName, const nlohmann::json& json) {
     if (!isSingleFileName(fileName))
         throw FileError("The cache file name \"" + fileName + "\" is not a plain file name.");
-    // Compact, with invalid UTF-8 replaced rather than thrown, as every JSON writer here does.
-    writeFileAtomically(directory / fileName, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    writeFileAtomically(directory / fileName, dumpJSON(json));
 }
 
-nlohmann::json parseText(std::string_view text) { return nlohmann::json::parse(text.begin(), text.end()); }
+nlohmann::json parseText(std::string_view text) { return parseJSON(text); }
 
 void removeQuietly(const std::filesystem::path& file) {
     std::error_code ignored;

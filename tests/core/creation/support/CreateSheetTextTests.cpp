@@ -81,8 +81,11 @@ TEST(CreateSheetTextLists, StatsHeadline) {
 }
 
 TEST(CreateSheetTextLists, LinesMaskOnlyTheKeywordTexts) {
-    EXPECT_EQ(rejectionLine(KeywordRejection{4, "far too long", "Longer than 80 characters."}, brackets),
-              "Line 4: [far too long] \u2014 Longer than 80 characters.");
+    const RejectionParts parts =
+        rejectionParts(KeywordRejection{4, "far too long", "Longer than 80 characters."}, brackets);
+    EXPECT_EQ(parts.prefix, "Line 4: ");
+    EXPECT_EQ(parts.keyword, "[far too long]");
+    EXPECT_EQ(parts.suffix, " \u2014 Longer than 80 characters.");
     EXPECT_EQ(skippedLine(SkippedLine{7, "alpha", KeywordMatchType::broad}, brackets), "Line 7: [alpha] (Broad)");
     NegativeConflict conflict{NegativeKeywordDraft{"free", KeywordMatchType::exact}, "free app", "BROAD"};
     EXPECT_EQ(conflictLine(conflict, brackets), "[free] (Exact) \u2192 [free app] (Broad)");
