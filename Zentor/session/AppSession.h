@@ -197,7 +197,7 @@ signals:
     void statusesReplaced();
 
 private:
-    // The parts tell; the session tells the same, and what the rows show follows.
+    // What the rows show follows the parts; a check stored from Apple drops the test bids.
     void connectParts();
     // A check fetched from Apple replaced the result: its test bids and test entries go.
     void dropTestBids();
