@@ -23,6 +23,7 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/BidApplyFlow.h"
+#include "Zentor/session/SessionBids.h"
 #include "Zentor/shell/model/AppModel.h"
 
 #include <algorithm>
@@ -172,7 +173,7 @@ void showButtons(const BidSheetButtons& buttons, const BidApplyState& state, std
 void refreshOnChanges(QObject* sheet, NameMask* mask, AppSession* session, const std::function<void()>& refresh) {
     if (mask) QObject::connect(mask, &NameMask::enabledChanged, sheet, refresh);
     if (session) {
-        QObject::connect(session, &AppSession::bidHistoryChanged, sheet, refresh);
+        QObject::connect(session->bids(), &SessionBids::historyChanged, sheet, refresh);
         if (AppModel* model = session->model()) QObject::connect(model, &AppModel::dryRunChanged, sheet, refresh);
     }
 }

@@ -26,6 +26,7 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/BidApplyFlow.h"
+#include "Zentor/session/SessionBids.h"
 #include "ZentorCore/bids/RaiseExplain.h"
 #include "ZentorCore/rank/CountryMatchText.h"
 
@@ -71,7 +72,7 @@ std::string ChangeBidSheet::currency() const { return ChangeBidText::currency(re
 
 std::optional<std::string> ChangeBidSheet::recentNote(std::int64_t keywordId) const {
     if (!session_) return std::nullopt;
-    return RaiseText::recentNote(session_->bidHistory(), keywordId, session_->now(), session_->calendar());
+    return RaiseText::recentNote(session_->bids()->history(), keywordId, session_->now(), session_->calendar());
 }
 
 QAbstractButton* ChangeBidSheet::modeButton(BidEditMode mode) const {

@@ -36,6 +36,7 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/session/ChangeBidRequest.h"
+#include "Zentor/session/SessionBids.h"
 #include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/bids/RaiseExplain.h"
@@ -177,7 +178,7 @@ void RaiseBidsSheet::setSkipRecent(bool on) {
 
 RaisePreview RaiseBidsSheet::preview() const {
     if (!session_) return RaisePreview::make(targets_, settings_, BidHistory{}, TimePoint{}, ZonedCalendar::current());
-    return RaisePreview::make(targets_, settings_, session_->bidHistory(), session_->now(), session_->calendar());
+    return RaisePreview::make(targets_, settings_, session_->bids()->history(), session_->now(), session_->calendar());
 }
 
 // ----- Layout -----

@@ -9,6 +9,7 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/drill/DrillRowSort.h"
 
 namespace zentor {
@@ -44,7 +45,7 @@ void AdGroupScreen::render() {
     }
 
     std::vector<DrillRow> built = model_.keywordRows(campaignId_, adGroupId_, session_.campaignSearch(),
-                                                     session_.result(), DrillRankFacts::dailyIndex(session_));
+                                                     session_.rank()->result(), DrillRankFacts::dailyIndex(session_));
     sortDrillRows(built, model_.keywordSort(), model_.rowMask());
     const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(std::move(built));
 

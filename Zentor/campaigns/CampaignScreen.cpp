@@ -12,6 +12,7 @@
 #include "Zentor/campaigns/ScreenHeader.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/drill/DrillRowSort.h"
 
 namespace zentor {
@@ -85,7 +86,7 @@ void CampaignScreen::render() {
     std::vector<DrillRow> built;
     if (loaded) {
         if (keywords) {
-            built = model_.keywordRows(campaignId_, std::nullopt, session_.campaignSearch(), session_.result(),
+            built = model_.keywordRows(campaignId_, std::nullopt, session_.campaignSearch(), session_.rank()->result(),
                                        DrillRankFacts::dailyIndex(session_));
             sortDrillRows(built, model_.keywordSort(), model_.rowMask());
         } else {

@@ -1,6 +1,8 @@
 #include "Zentor/campaigns/DrillRankFacts.h"
 
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/platform/Text.h"
 
 namespace zentor::DrillRankFacts {
@@ -10,29 +12,29 @@ std::string period(const AppSession& session) {
 }
 
 const DailyShareIndex* dailyIndex(const AppSession& session) {
-    return session.rankSource() == RankSource::thisWeek ? &session.dailyIndex() : nullptr;
+    return session.rankSource() == RankSource::thisWeek ? &session.daily()->index() : nullptr;
 }
 
 bool loading(const AppSession& session) {
-    return session.loading() || (session.rankSource() == RankSource::thisWeek && session.dailyLoading());
+    return session.rank()->loading() || (session.rankSource() == RankSource::thisWeek && session.daily()->loading());
 }
 
 std::optional<std::string> dailyNote(const AppSession& session) {
-    if (session.rankSource() != RankSource::thisWeek || session.dailyLoading()) return std::nullopt;
-    if (session.dailyKey()) {
-        if (session.dailyIndex().isEmpty()) return std::string(DailyShare::emptyNote);
+    if (session.rankSource() != RankSource::thisWeek || session.daily()->loading()) return std::nullopt;
+    if (session.daily()->key()) {
+        if (session.daily()->index().isEmpty()) return std::string(DailyShare::emptyNote);
         return std::nullopt;
     }
-    return session.dailyError();
+    return session.daily()->error();
 }
 
 DrillTable::RankFacts keywordFacts(const AppSession& session) {
     DrillTable::RankFacts facts;
     facts.loading = loading(session);
-    facts.loaded = session.result() != nullptr;
+    facts.loaded = session.rank()->result() != nullptr;
     facts.period = period(session);
     facts.source = session.rankSource();
-    facts.dailyNewestDay = session.dailyIndex().newestDay();
+    facts.dailyNewestDay = session.daily()->index().newestDay();
     return facts;
 }
 

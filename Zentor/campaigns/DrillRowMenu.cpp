@@ -9,6 +9,7 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/Pasteboard.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/drill/MetricFormat.h"
@@ -159,7 +160,7 @@ std::vector<DrillMenuItem> items(const DrillRowMenuContext& context, const std::
         items.push_back(menuAction("open", "Open", single, [open = context.open, id = row.entityId] { open(id); }));
     }
     if (keywords && session) {
-        const std::shared_ptr<const CheckResult>& check = session->result();
+        const std::shared_ptr<const CheckResult>& check = session->rank()->result();
         items.push_back(menuAction("showInRank", "Show in Rank", single, [session, name = row.name, id = row.entityId] {
             if (session) session->showInRank(name, id, false);
         }));
@@ -263,7 +264,8 @@ DrillRowMenuView::DrillRowMenuView(DrillRowMenuContext context, std::vector<Dril
     // Queued: a change made by one of the menu's own actions must not delete that action while
     // it is still being triggered.
     if (context_.session)
-        connect(context_.session, &AppSession::resultChanged, this, &DrillRowMenuView::rebuild, Qt::QueuedConnection);
+        connect(context_.session->rank(), &RankRefresh::resultChanged, this, &DrillRowMenuView::rebuild,
+                Qt::QueuedConnection);
     connect(&context_.notes, &NotesModel::fileChanged, this, &DrillRowMenuView::rebuild, Qt::QueuedConnection);
 }
 

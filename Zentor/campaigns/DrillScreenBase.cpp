@@ -9,6 +9,8 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/drill/TotalsItem.h"
 
 #include <algorithm>
@@ -37,11 +39,15 @@ DrillScreenBase::DrillScreenBase(CampaignsModel& model, AppSession& session, QWi
           &CampaignsModel::errorChanged, &CampaignsModel::navChanged}) {
         connect(&model_, signal, this, &DrillScreenBase::scheduleRender);
     }
-    for (auto signal : {&AppSession::campaignSearchChanged, &AppSession::resultChanged, &AppSession::rankSourceChanged,
-                        &AppSession::dailyIndexChanged, &AppSession::dailyKeyChanged, &AppSession::dailyLoadingChanged,
-                        &AppSession::dailyErrorChanged, &AppSession::loadingChanged, &AppSession::periodChanged,
+    for (auto signal : {&AppSession::campaignSearchChanged, &AppSession::rankSourceChanged, &AppSession::periodChanged,
                         &AppSession::rangeDaysChanged}) {
         connect(&session_, signal, this, &DrillScreenBase::scheduleRender);
+    }
+    for (auto signal : {&RankRefresh::resultChanged, &RankRefresh::loadingChanged})
+        connect(session_.rank(), signal, this, &DrillScreenBase::scheduleRender);
+    for (auto signal : {&DailyNumbers::indexChanged, &DailyNumbers::keyChanged, &DailyNumbers::loadingChanged,
+                        &DailyNumbers::errorChanged}) {
+        connect(session_.daily(), signal, this, &DrillScreenBase::scheduleRender);
     }
     if (NameMask* mask = session_.mask())
         connect(mask, &NameMask::enabledChanged, this, &DrillScreenBase::scheduleRender);

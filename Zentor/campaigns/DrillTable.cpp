@@ -29,6 +29,7 @@
 #include "Zentor/look/KeywordListSelection.h"
 #include "Zentor/look/LookCard.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/SessionBids.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/rank/RowCopy.h"
 
@@ -277,7 +278,7 @@ DrillTable::DrillTable(CampaignsModel& model, AppSession* session, NotesModel* n
             relayout();
         });
     if (notes_) connect(notes_, &NotesModel::fileChanged, model_, &DrillTableModel::forgetCells);
-    if (session_) connect(session_, &AppSession::bidHistoryChanged, this, [this] { refreshFacts(); });
+    if (session_) connect(session_->bids(), &SessionBids::historyChanged, this, [this] { refreshFacts(); });
 
     applyLook();
 }
@@ -448,7 +449,7 @@ void DrillTable::refreshFacts() {
     facts.dailyNewestDay = rank_.dailyNewestDay;
     facts.mask = campaigns_.rowMask();
     if (session_) {
-        facts.bidHistory = &session_->bidHistory();
+        facts.bidHistory = &session_->bids()->history();
         facts.reportEnd = session_->reportEnd();
     }
     facts.now = std::chrono::system_clock::now();

@@ -21,6 +21,7 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/drill/CSV.h"
 #include "ZentorCore/drill/CSVFile.h"
@@ -134,7 +135,7 @@ FilterBar::FilterBar(CampaignsModel& model, AppSession& session, TableKind kind,
         // RevenueCat now serves another range: the revenue waited for will not come.
         if (waiting_ && !model_.revenueLoading(kind_.isKeywords())) setWaiting(false);
     });
-    connect(&session_, &AppSession::resultChanged, this, &FilterBar::followColumns);
+    connect(session_.rank(), &RankRefresh::resultChanged, this, &FilterBar::followColumns);
     connect(&session_, &AppSession::rankSourceChanged, this, &FilterBar::followRankSource);
 
     lastRevenueLoading_ = model_.revenueLoading(kind_.isKeywords());
@@ -209,7 +210,7 @@ void FilterBar::followFilters() {
 }
 
 ColumnAvailability FilterBar::availability() const {
-    const bool rankLoaded = kind_.isKeywords() && session_.result() != nullptr;
+    const bool rankLoaded = kind_.isKeywords() && session_.rank()->result() != nullptr;
     return model_.columnAvailability(*rows_, rankLoaded, kind_.isKeywords());
 }
 

@@ -12,6 +12,7 @@
 #include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/DailyNumbers.h"
 
 namespace zentor {
 
@@ -68,11 +69,10 @@ DailyRankSheet::DailyRankSheet(DailyRankRequest request, AppSession* session, Na
     column_->addLayout(bottom);
 
     if (session_) {
-        for (auto signal :
-             {&AppSession::dailyIndexChanged, &AppSession::dailyLoadingChanged, &AppSession::dailyErrorChanged}) {
-            connect(session_, signal, this, &DailyRankSheet::rebuild);
+        for (auto signal : {&DailyNumbers::indexChanged, &DailyNumbers::loadingChanged, &DailyNumbers::errorChanged}) {
+            connect(session_->daily(), signal, this, &DailyRankSheet::rebuild);
         }
-        session_->loadDaily(false);
+        session_->daily()->load(session_->slot(), false);
     }
     rebuild();
 }
@@ -91,7 +91,7 @@ void DailyRankSheet::rebuild() {
     content->setSpacing(12);
 
     const std::optional<DailyKeywordShare> series =
-        session_ ? session_->dailyIndex().best(request_.statuses) : std::nullopt;
+        session_ ? session_->daily()->index().best(request_.statuses) : std::nullopt;
     if (series) {
         content_ = Content::grid;
         lines_ = DailyRankText::lines(*series);
@@ -133,7 +133,7 @@ void DailyRankSheet::rebuild() {
         footnote_->setWordWrap(true);
         setTextColor(footnote_, theme_.text2);
         content->addWidget(footnote_);
-    } else if (session_ && session_->dailyLoading()) {
+    } else if (session_ && session_->daily()->loading()) {
         content_ = Content::loading;
         auto* row = new QHBoxLayout();
         row->setSpacing(8);
@@ -147,8 +147,8 @@ void DailyRankSheet::rebuild() {
         message_ = plainLabel(QStringLiteral("No daily numbers"), body_);
         setTextColor(message_, theme_.text2);
         content->addWidget(message_);
-        if (session_ && session_->dailyError()) {
-            error_ = plainLabel(*session_->dailyError(), body_);
+        if (session_ && session_->daily()->error()) {
+            error_ = plainLabel(*session_->daily()->error(), body_);
             error_->setObjectName(QStringLiteral("dailyRankError"));
             error_->setFont(pixelFont(11));
             error_->setWordWrap(true);

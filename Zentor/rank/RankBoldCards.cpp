@@ -6,6 +6,7 @@
 #include "Zentor/rank/RatioRow.h"
 #include "Zentor/rank/VerdictToggle.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
 
 namespace zentor {
 
@@ -20,8 +21,9 @@ RankBoldCards::RankBoldCards(AppSession& session, QWidget* parent) : LookWidget(
     connect(behind_, &BoldBehindCard::raiseRequested, this, [this] { raiseAllBehind(session_); });
     connect(summary_, &BoldSummaryCard::kindToggled, this,
             [this](VerdictKind kind) { toggleVerdictKind(kind, session_); });
-    for (auto signal : {&AppSession::filterChanged, &AppSession::rowsChanged, &AppSession::resultChanged})
+    for (auto signal : {&AppSession::filterChanged, &AppSession::rowsChanged})
         connect(&session_, signal, this, &RankBoldCards::refresh);
+    connect(session_.rank(), &RankRefresh::resultChanged, this, &RankBoldCards::refresh);
     refresh();
 }
 
@@ -32,7 +34,7 @@ void RankBoldCards::refresh() {
     const LookTheme bold = AppLooks::theme(AppLook::bold, colorSchemeOf(palette()));
     const VerdictCounts& counts = session_.verdictCounts();
     std::optional<DayRange> range;
-    if (session_.result()) range = session_.result()->range;
+    if (session_.rank()->result()) range = session_.rank()->result()->range;
     behind_->setState(counts.behind, bold);
     summary_->setState(counts, session_.filter(), range, bold);
 }

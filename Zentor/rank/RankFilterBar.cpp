@@ -17,6 +17,7 @@
 #include "Zentor/rank/RaiseAllBehind.h"
 #include "Zentor/rank/SplitRowLayout.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/rank/BoldCardText.h"
 #include "ZentorCore/rank/FilterBarNote.h"
 #include "ZentorCore/rank/RankSortMenu.h"
@@ -194,10 +195,10 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
     }
     // The countries offered are those of the visible statuses, which only the result and the
     // paused-campaign scope change.
-    for (auto signal : {&AppSession::resultChanged, &AppSession::resultKeyChanged, &AppSession::includePausedChanged}) {
-        connect(&session_, signal, this, &RankFilterBar::followCountries);
-    }
-    connect(&session_, &AppSession::resultChanged, this, &RankFilterBar::followResult);
+    for (auto signal : {&RankRefresh::resultChanged, &RankRefresh::resultKeyChanged})
+        connect(session_.rank(), signal, this, &RankFilterBar::followCountries);
+    connect(&session_, &AppSession::includePausedChanged, this, &RankFilterBar::followCountries);
+    connect(session_.rank(), &RankRefresh::resultChanged, this, &RankFilterBar::followResult);
     connect(&session_, &AppSession::filterChanged, this, &RankFilterBar::followFilter);
     connect(&session_, &AppSession::sortOrderChanged, this, &RankFilterBar::followSort);
     connect(&session_, &AppSession::rowsChanged, this, &RankFilterBar::followCounts);
@@ -224,7 +225,7 @@ QSize RankFilterBar::minimumSizeHint() const {
 
 int RankFilterBar::idealWidth(bool withRange) const {
     int width = row_->oneLineWidth();
-    const bool counted = withRange && session_.result() != nullptr;
+    const bool counted = withRange && session_.rank()->result() != nullptr;
     if (counted != showsRange()) width += (counted ? 1 : -1) * (rangeText_->sizeHint().width() + filterBarSpacing);
     return width;
 }
@@ -242,7 +243,7 @@ void RankFilterBar::showEvent(QShowEvent* event) {
 void RankFilterBar::chooseVariant() {
     // Decided from the ideal widths alone, so showing or hiding the text cannot feed back into
     // the choice.
-    const bool wide = session_.result() != nullptr && idealWidth(true) <= width();
+    const bool wide = session_.rank()->result() != nullptr && idealWidth(true) <= width();
     rangeText_->setVisible(wide);
 }
 
@@ -294,7 +295,7 @@ void RankFilterBar::followCounts() {
 }
 
 void RankFilterBar::followResult() {
-    const auto& result = session_.result();
+    const auto& result = session_.rank()->result();
     rangeText_->setText(result ? QString::fromStdString(FilterBarText::rangeText(result->range)) : QString());
     chooseVariant();
 }

@@ -6,6 +6,7 @@
 #include "Zentor/rank/RankFilterBar.h"
 #include "Zentor/rank/RankVerdictCards.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
 
 namespace zentor {
 
@@ -22,14 +23,14 @@ RankLookTop::RankLookTop(AppSession& session, QWidget* parent) : LookWidget(pare
     column->addWidget(bar_);
     calm_ = new RankVerdictCards(session_, this);
     column->addWidget(calm_);
-    connect(&session_, &AppSession::resultChanged, this, &RankLookTop::follow);
+    connect(session_.rank(), &RankRefresh::resultChanged, this, &RankLookTop::follow);
     follow();
 }
 
 void RankLookTop::lookChangedEvent() { follow(); }
 
 void RankLookTop::follow() {
-    const bool shown = session_.result() != nullptr;
+    const bool shown = session_.rank()->result() != nullptr;
     const bool bold = look() == AppLook::bold;
     if (bold && !bold_) {
         bold_ = new RankBoldCards(session_, this);

@@ -1,6 +1,8 @@
 #include "Zentor/rank/RowDisplayCache.h"
 
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionBids.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/platform/Days.h"
@@ -14,10 +16,11 @@ void RowDisplayCache::forgetOnChanges(QObject* owner, AppSession& session, Notes
     // Displays are keyed by status, so they go whenever the session makes its statuses anew
     // (which also covers a new result, scope and Hide Names state); the rest is what they show
     // beside the status.
-    for (auto signal : {&AppSession::statusesReplaced, &AppSession::trendsChanged, &AppSession::testBidIdsChanged,
-                        &AppSession::bidHistoryChanged}) {
-        QObject::connect(&session, signal, owner, [this] { forget(); });
-    }
+    auto forgetAll = [this] { forget(); };
+    QObject::connect(&session, &AppSession::statusesReplaced, owner, forgetAll);
+    QObject::connect(session.rank(), &RankRefresh::trendsChanged, owner, forgetAll);
+    for (auto signal : {&SessionBids::testBidIdsChanged, &SessionBids::historyChanged})
+        QObject::connect(session.bids(), signal, owner, forgetAll);
     if (notes) QObject::connect(notes, &NotesModel::fileChanged, owner, [this] { forget(); });
 }
 
@@ -39,7 +42,7 @@ std::vector<const CalmRowDisplay*> RowDisplayCache::displays(AppSession& session
     const auto& rows = session.rows();
     std::vector<const CalmRowDisplay*> shown;
     shown.reserve(rows.size());
-    const auto& testIds = session.testBidIds();
+    const auto& testIds = session.bids()->testBidIds();
     const std::string reportEnd = session.reportEnd();
     const std::optional<std::int64_t> accountId = session.client().adAccountId();
     const std::string& adamId = session.key().adamId;
@@ -54,7 +57,7 @@ std::vector<const CalmRowDisplay*> RowDisplayCache::displays(AppSession& session
         auto made = made_.find(&status);
         if (made == made_.end()) {
             // Each row looks only at its own keyword's changes.
-            const BidHistory& history = session.historyOf(status.keywordId);
+            const BidHistory& history = session.bids()->historyOf(status.keywordId);
             auto pending = history.pending(status.keywordId, status.country, reportEnd);
             auto bidNote = BidHistoryText::note(history, status.keywordId, status.modifiedAt, status.createdAt, now,
                                                 calendar, money);

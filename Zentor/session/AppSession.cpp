@@ -8,6 +8,9 @@
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionBids.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/platform/NumberText.h"
 
@@ -92,31 +95,16 @@ AppSession::~AppSession() {
 
 void AppSession::connectParts() {
     RankRefresh* rank = rank_.get();
-    connect(rank, &RankRefresh::resultChanged, this, &AppSession::resultChanged);
     connect(rank, &RankRefresh::resultChanged, this, &AppSession::invalidatePrepared);
-    connect(rank, &RankRefresh::resultKeyChanged, this, &AppSession::resultKeyChanged);
     connect(rank, &RankRefresh::resultKeyChanged, this, &AppSession::invalidatePrepared);
-    connect(rank, &RankRefresh::fetchedAtChanged, this, &AppSession::fetchedAtChanged);
-    connect(rank, &RankRefresh::trendsChanged, this, &AppSession::trendsChanged);
     connect(rank, &RankRefresh::trendsChanged, this, &AppSession::invalidateRows);
-    connect(rank, &RankRefresh::loadingChanged, this, &AppSession::loadingChanged);
-    connect(rank, &RankRefresh::progressChanged, this, &AppSession::progressChanged);
-    connect(rank, &RankRefresh::errorChanged, this, &AppSession::errorChanged);
-    connect(rank, &RankRefresh::refreshNoteChanged, this, &AppSession::refreshNoteChanged);
     connect(rank, &RankRefresh::checkStored, this, &AppSession::dropTestBids);
     connect(rank, &RankRefresh::resultShown, this, &AppSession::clearCountryNoLongerShown);
 
-    DailyNumbers* daily = daily_.get();
-    connect(daily, &DailyNumbers::indexChanged, this, &AppSession::dailyIndexChanged);
-    connect(daily, &DailyNumbers::keyChanged, this, &AppSession::dailyKeyChanged);
-    connect(daily, &DailyNumbers::loadingChanged, this, &AppSession::dailyLoadingChanged);
-    connect(daily, &DailyNumbers::errorChanged, this, &AppSession::dailyErrorChanged);
-
+    // The rows show the pending marks and test bids; their readers hear of it with the rest
+    // of the batch.
     SessionBids* bids = bids_.get();
-    connect(bids, &SessionBids::historyChanged, this, &AppSession::bidHistoryChanged);
     connect(bids, &SessionBids::historyChanged, this, &AppSession::invalidateRows);
-    // The rows show test bids; their readers hear of it with the rest of the batch.
-    connect(bids, &SessionBids::testBidIdsChanged, this, &AppSession::testBidIdsChanged);
     connect(bids, &SessionBids::testBidIdsChanged, this, &AppSession::invalidateRows);
 }
 
@@ -193,7 +181,7 @@ void AppSession::setRankSource(RankSource source) {
     }
     if (changed) emit rankSourceChanged();
     // Switching to last week loads nothing.
-    if (toThisWeek) loadDaily(false);
+    if (toThisWeek) daily_->load(slot_, false);
 }
 
 void AppSession::setFilter(KeywordFilter filter) {
@@ -245,13 +233,13 @@ void AppSession::loadForKeywordScreens(Done done) {
     auto daily = [self, done] {
         if (self.isNull()) return;
         if (self->rankSource_ == RankSource::thisWeek) {
-            self->loadDaily(false, done);
+            self->daily_->load(self->slot_, false, done);
         } else {
             done();
         }
     };
-    if (!loading() && !rank_->servesKey(fetchKey())) {
-        refresh(false, true, false, false, daily);
+    if (!rank_->loading() && !rank_->servesKey(fetchKey())) {
+        rank_->refresh(false, true, false, false, daily);
     } else {
         daily();
     }
@@ -264,22 +252,23 @@ void AppSession::dropTestBids() {
     // they show until the campaigns' own refresh replaces that tree.
     bids_->clearTestBids();
     bids_->dropTestAndOldEntries();
-    if (result()->appName && model_) model_->rememberAppName(*result()->appName, key_.adamId);
+    const auto& result = rank_->result();
+    if (result->appName && model_) model_->rememberAppName(*result->appName, key_.adamId);
 }
 
 void AppSession::replaceBids(const std::map<std::int64_t, Money>& bids) {
-    CheckResult changed = *result();
+    CheckResult changed = *rank_->result();
     for (auto& status : changed.statuses) {
         auto bid = bids.find(status.keywordId);
         if (bid == bids.end()) continue;
         status.currentBid = bid->second;
         status.bidInherited = false;
     }
-    setResult(std::move(changed));
+    rank_->setResult(std::move(changed));
 }
 
 void AppSession::applyVerifiedBids(const std::map<std::int64_t, Money>& bids) {
-    if (!result() || bids.empty()) return;
+    if (!rank_->result() || bids.empty()) return;
     replaceBids(bids);
     std::set<std::int64_t> ids;
     for (const auto& [id, bid] : bids) ids.insert(id);
@@ -287,7 +276,7 @@ void AppSession::applyVerifiedBids(const std::map<std::int64_t, Money>& bids) {
 }
 
 void AppSession::applyTestBids(const std::map<std::int64_t, Money>& bids) {
-    if (!result()) return;
+    if (!rank_->result()) return;
     replaceBids(bids);
     std::set<std::int64_t> ids;
     for (const auto& [id, bid] : bids) ids.insert(id);

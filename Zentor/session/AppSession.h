@@ -6,12 +6,9 @@
 #include "Zentor/creation/model/CreateRequest.h"
 #include "Zentor/foundation/AppKey.h"
 #include "Zentor/session/ChangeBidRequest.h"
-#include "Zentor/session/DailyNumbers.h"
 #include "Zentor/session/DailyRankRequest.h"
 #include "Zentor/session/DetailMode.h"
 #include "Zentor/session/FetchKey.h"
-#include "Zentor/session/RankRefresh.h"
-#include "Zentor/session/SessionBids.h"
 #include "Zentor/session/SessionDependencies.h"
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/bids/BidHistory.h"
@@ -40,14 +37,17 @@ namespace zentor {
 
 class AppModel;
 class CampaignsModel;
+class DailyNumbers;
+class RankRefresh;
+class SessionBids;
 
 // The session of one promoted app of one ad account: the parameters of its rank check, the
 // keyword screens' filter, sort, selection and rows, and the requests that open sheets. It
-// owns three parts and speaks for them, so that the screens hold one object: the shown rank
-// check with its loading (RankRefresh), the daily numbers (DailyNumbers), and the app's bid
-// history with the test bids (SessionBids); their signals are the session's own. The root
-// model makes one per AppKey and owns it; the session refers back to the model without
-// owning it.
+// owns three parts and hands them out: the shown rank check with its loading (rank()), the
+// daily numbers (daily()), and the app's bid history with the test bids (bids()). A screen
+// reads and follows the part it shows; the session keeps only what joins them (the rows, the
+// test bids applied to the shown result). The root model makes one per AppKey and owns it;
+// the session refers back to the model without owning it.
 //
 // It lives on the main thread. Setters tell observers only about a change, except those of
 // the result and the two sheet requests, which always tell. Cache files, trends, snapshots,
@@ -80,8 +80,11 @@ public:
     // ("raised 3 days ago").
     TimePoint now() const { return deps_.clock(); }
     const ZonedCalendar& calendar() const { return deps_.calendar; }
-    const RankCache& cache() const { return rank_->cache(); }
-    const DailyShareCache& dailyCache() const { return daily_->cache(); }
+
+    // The parts: screens read and follow the one they show.
+    RankRefresh* rank() const { return rank_.get(); }
+    DailyNumbers* daily() const { return daily_.get(); }
+    SessionBids* bids() const { return bids_.get(); }
 
     // ----- The rank check's parameters -----
 
@@ -125,60 +128,13 @@ public:
     const std::set<std::string>& selection() const { return selection_; }
     void setSelection(std::set<std::string> rowIds);
 
-    // ----- The shown rank check -----
-
-    const std::shared_ptr<const CheckResult>& result() const { return rank_->result(); }
-    // The shown result's statuses, in place; empty while none is shown.
-    const std::vector<KeywordRankStatus>& resultStatuses() const;
-    // Always tells observers.
-    void setResult(std::optional<CheckResult> result) { rank_->setResult(std::move(result)); }
-    const std::optional<FetchKey>& resultKey() const { return rank_->resultKey(); }
-    const std::optional<TimePoint>& fetchedAt() const { return rank_->fetchedAt(); }
-    bool fromCache() const { return rank_->fromCache(); }
-    const std::map<std::string, RankTrend>& trends() const { return rank_->trends(); }
-    bool loading() const { return rank_->loading(); }
-    const std::optional<CheckProgress>& progress() const { return rank_->progress(); }
-    const std::optional<std::string>& error() const { return rank_->error(); }
-    const std::optional<std::string>& refreshNote() const { return rank_->refreshNote(); }
-
-    // ----- Loading the rank check (see RankRefresh) -----
+    // ----- Loading -----
 
     using Done = std::function<void()>;
 
-    // Brings the shown result in line with fetchKey(), from the shown result, the rank cache
-    // or Apple.
-    std::stop_source refresh(bool force, bool fetch, bool checkStale, bool silent, Done done = {}) {
-        return rank_->refresh(force, fetch, checkStale, silent, std::move(done));
-    }
-    RankRules currentRules() const { return rank_->currentRules(); }
-    RankCacheKey rankCacheKey(const FetchKey& key) const { return rank_->rankCacheKey(key); }
-    RankCacheKey rankCacheKey(const FetchKey& key, const RankRules& rules) const {
-        return rank_->rankCacheKey(key, rules);
-    }
-    void loadCachedRank(const FetchKey& key, std::function<void(bool usable)> done) {
-        rank_->loadCachedRank(key, std::move(done));
-    }
-    void autoRefreshIfStale(TimePoint now, Done done = {}) { rank_->autoRefreshIfStale(now, std::move(done)); }
-    // Shows the note for its full time (4 seconds), replacing any earlier one.
-    void showNote(const std::string& text) { rank_->showNote(text); }
     // The keyword tables of the campaign screens: paused campaigns from now on, the rank
     // check unless it is loading or shown, and this week's daily numbers when they are used.
     void loadForKeywordScreens(Done done = {});
-
-    // ----- Daily numbers (see DailyNumbers) -----
-
-    const DailyShareIndex& dailyIndex() const { return daily_->index(); }
-    const std::optional<DailyShareCacheKey>& dailyKey() const { return daily_->key(); }
-    const std::optional<TimePoint>& dailySavedAt() const { return daily_->savedAt(); }
-    bool dailyLoading() const { return daily_->loading(); }
-    const std::optional<std::string>& dailyError() const { return daily_->error(); }
-    // This week's key for the ad slot as it is now.
-    DailyShareCacheKey currentDailyKey() const { return daily_->currentKey(slot_); }
-    // Brings the daily numbers in line with this week's key for the ad slot as it is now.
-    void loadDaily(bool force, Done done = {}) { daily_->load(slot_, force, std::move(done)); }
-    void fetchDaily(const DailyShareCacheKey& key, const DayRange& range, bool automatic, Done done = {}) {
-        daily_->fetch(key, range, automatic, std::move(done));
-    }
 
     // ----- Sheets -----
 
@@ -191,35 +147,12 @@ public:
     const std::optional<CreateRequest>& createRequest() const { return createRequest_; }
     void setCreateRequest(std::optional<CreateRequest> request);  // always tells
 
-    // ----- Bids (see SessionBids) -----
+    // ----- Bids -----
 
-    const std::set<std::int64_t>& testBidIds() const { return bids_->testBidIds(); }
-    // The app's history, following the one shared by every session of the app.
-    const BidHistory& bidHistory() const { return bids_->history(); }
-    // The changes of one keyword, from an index made once per bid history: the rows and their
-    // displays look a keyword up without going through the whole history.
-    const BidHistory& historyOf(std::int64_t keywordId) { return bids_->historyOf(keywordId); }
-    // Records the successful changes now (test entries stay in memory only).
-    void recordBidChanges(const std::vector<BidChangeResult>& results, bool isTest) { bids_->record(results, isTest); }
-    // A live apply once Apple's read-back is in, in one history update (one file write).
-    void recordVerifiedChanges(const std::vector<BidChangeResult>& results,
-                               const std::map<std::int64_t, EntryVerification>& verifications,
-                               const std::map<std::int64_t, std::string>& stamps,
-                               const std::set<std::int64_t>& writtenIds) {
-        bids_->recordVerified(results, verifications, stamps, writtenIds);
-    }
-    // Apple's modification stamps of the keywords just written.
-    void noteAppleStamps(const std::map<std::int64_t, std::string>& stamps, const std::set<std::int64_t>& writtenIds) {
-        bids_->noteAppleStamps(stamps, writtenIds);
-    }
-    // Keywords just created at Apple with the modification stamps the creation brought back.
-    void noteCreatedKeywords(const std::map<std::int64_t, std::string>& stamps) { bids_->noteCreated(stamps); }
     // Bids read back from Apple replace the shown ones (and are no longer test bids).
     void applyVerifiedBids(const std::map<std::int64_t, Money>& bids);
     // Bids set in test mode replace the shown ones and are marked as test bids.
     void applyTestBids(const std::map<std::int64_t, Money>& bids);
-    // Waits until every history write asked for so far has reached the file.
-    void flushBidHistory() { bids_->flush(); }
 
     // ----- Keyword rows -----
 
@@ -253,24 +186,10 @@ signals:
     void campaignSearchChanged();
     void sortOrderChanged();
     void selectionChanged();
-    void resultChanged();
-    void resultKeyChanged();
-    void fetchedAtChanged();
-    void trendsChanged();
-    void loadingChanged();
-    void progressChanged();
-    void errorChanged();
-    void refreshNoteChanged();
     void raiseTargetsChanged();
     void dailyRankRequestChanged();
     void changeBidRequestChanged();
     void createRequestChanged();
-    void testBidIdsChanged();
-    void bidHistoryChanged();
-    void dailyIndexChanged();
-    void dailyKeyChanged();
-    void dailyLoadingChanged();
-    void dailyErrorChanged();
     // Once per batch of changes that may change the rows or the counts.
     void rowsChanged();
     // The statuses the rows point into are being made anew (a new result or scope, Hide Names):
@@ -278,7 +197,7 @@ signals:
     void statusesReplaced();
 
 private:
-    // The parts tell; the session tells the same, and what the rows show follows.
+    // What the rows show follows the parts; a check stored from Apple drops the test bids.
     void connectParts();
     // A check fetched from Apple replaced the result: its test bids and test entries go.
     void dropTestBids();

@@ -2,17 +2,14 @@
 
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionBids.h"
 
 #include <algorithm>
 
 namespace zentor {
 
 // ----- Keyword rows -----
-
-const std::vector<KeywordRankStatus>& AppSession::resultStatuses() const {
-    static const std::vector<KeywordRankStatus> none;
-    return rank_->result() ? rank_->result()->statuses : none;
-}
 
 std::vector<KeywordRankStatus> AppSession::visibleStatuses() const {
     const auto& result = rank_->result();
@@ -54,7 +51,7 @@ const std::vector<KeywordRow>& AppSession::rows() {
     ensurePrepared();
     const std::string end = reportEnd();
     auto keeping = [this, &end](const KeywordRankStatus& status) {
-        return historyOf(status.keywordId).pending(status.keywordId, status.country, end).has_value();
+        return bids_->historyOf(status.keywordId).pending(status.keywordId, status.country, end).has_value();
     };
     rows_ = prepared_->rows(filter_, keeping, rank_->trends(), sortOrder_);
     rowsValid_ = true;
@@ -110,12 +107,12 @@ void AppSession::clearCountryNoLongerShown() {
 }
 
 std::string AppSession::reportEnd() const {
-    if (result()) return Days::string(result()->range.end);
+    if (rank_->result()) return Days::string(rank_->result()->range.end);
     return Days::string(Days::add(deps_.clock(), -1));
 }
 
 bool AppSession::keepPendingRow(const KeywordRankStatus& status) const {
-    return bidHistory().pending(status.keywordId, status.country, reportEnd()).has_value();
+    return bids_->history().pending(status.keywordId, status.country, reportEnd()).has_value();
 }
 
 }  // namespace zentor

@@ -8,7 +8,9 @@
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/BidTruth.h"
+#include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBidSink.h"
+#include "Zentor/session/SessionBids.h"
 #include "ZentorCore/bids/AdsBidUpdater.h"
 #include "ZentorCore/bids/BidApplier.h"
 
@@ -65,14 +67,14 @@ void BidApplyFlow::takeResults(std::vector<BidChangeResult> results, std::option
         session_->campaigns()->addTestBids(bids);
         session_->applyTestBids(bids);
     }
-    session_->recordBidChanges(*results_, true);
+    session_->bids()->record(*results_, true);
     finish();
 }
 
 void BidApplyFlow::readBack() {
     // Which campaigns to read is decided on the main thread, where the models live.
     const std::vector<std::int64_t> ids = BidTruth::changedIds(changes_);
-    const std::vector<KeywordRankStatus>& shown = session_->resultStatuses();
+    const std::vector<KeywordRankStatus>& shown = session_->rank()->statuses();
     const std::vector<std::int64_t> campaigns =
         BidTruth::campaignsToRead(changes_, session_->campaigns()->campaignIds(ids), shown);
     runThenApplyOnMainThread(
@@ -93,7 +95,7 @@ void BidApplyFlow::readBack() {
 void BidApplyFlow::refreshThenFinish() {
     if (!session_) return finish();
     QPointer<BidApplyFlow> self(this);
-    session_->refresh(true, true, false, false, [self] {
+    session_->rank()->refresh(true, true, false, false, [self] {
         if (self) self->finish();
     });
 }

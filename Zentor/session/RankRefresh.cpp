@@ -312,6 +312,11 @@ void RankRefresh::setResult(std::optional<CheckResult> result) {
     setResult(result ? std::make_shared<const CheckResult>(std::move(*result)) : nullptr);
 }
 
+const std::vector<KeywordRankStatus>& RankRefresh::statuses() const {
+    static const std::vector<KeywordRankStatus> none;
+    return result_ ? result_->statuses : none;
+}
+
 void RankRefresh::setResultKey(std::optional<FetchKey> key) {
     if (assignIfChanged(resultKey_, key)) emit resultKeyChanged();
 }

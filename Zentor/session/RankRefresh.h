@@ -16,6 +16,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 class QTimer;
 
@@ -51,6 +52,8 @@ public:
     // Always tells observers.
     void setResult(std::shared_ptr<const CheckResult> result);
     void setResult(std::optional<CheckResult> result);
+    // The shown result's statuses, in place; empty while none is shown.
+    const std::vector<KeywordRankStatus>& statuses() const;
     const std::optional<FetchKey>& resultKey() const { return resultKey_; }
     const std::optional<TimePoint>& fetchedAt() const { return fetchedAt_; }
     bool fromCache() const { return fromCache_; }

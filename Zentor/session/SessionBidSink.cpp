@@ -2,6 +2,7 @@
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/SessionBids.h"
 
 namespace zentor {
 
@@ -25,7 +26,7 @@ void SessionBidSink::recordChanges(const std::vector<BidChangeResult>& accepted,
                                    const std::map<std::int64_t, EntryVerification>& verifications,
                                    const std::map<std::int64_t, std::string>& stamps,
                                    const std::set<std::int64_t>& writtenIds) {
-    if (session_) session_->recordVerifiedChanges(accepted, verifications, stamps, writtenIds);
+    if (session_) session_->bids()->recordVerified(accepted, verifications, stamps, writtenIds);
 }
 
 SessionBidSink::SessionBidSink(AppSession* session) : session_(session) {}

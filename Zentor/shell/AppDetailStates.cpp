@@ -16,6 +16,7 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +33,8 @@ RankContentKind rankContentKind(bool hasResult, bool loading, bool hasError, boo
 }
 
 RankContentKind rankContentKind(AppSession& session) {
-    const bool hasResult = session.result() != nullptr;
-    return rankContentKind(hasResult, session.loading(), session.error().has_value(),
+    const bool hasResult = session.rank()->result() != nullptr;
+    return rankContentKind(hasResult, session.rank()->loading(), session.rank()->error().has_value(),
                            hasResult && !session.rows().empty());
 }
 
@@ -74,7 +75,7 @@ UnavailableText errorState(const std::string& message, const std::function<std::
 
 }  // namespace AppDetailText
 
-RankLoadingView::RankLoadingView(AppSession* session, QWidget* parent) : QWidget(parent), session_(session) {
+RankLoadingView::RankLoadingView(RankRefresh* rank, QWidget* parent) : QWidget(parent), rank_(rank) {
     setObjectName(QStringLiteral("rankLoadingView"));
     auto* column = new QVBoxLayout(this);
     column->setSpacing(10);
@@ -89,12 +90,12 @@ RankLoadingView::RankLoadingView(AppSession* session, QWidget* parent) : QWidget
     setTextColor(message_, palette().color(QPalette::PlaceholderText));
     column->addWidget(message_, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    if (session_) connect(session_, &AppSession::progressChanged, this, &RankLoadingView::follow);
+    if (rank_) connect(rank_, &RankRefresh::progressChanged, this, &RankLoadingView::follow);
     follow();
 }
 
 void RankLoadingView::follow() {
-    const std::optional<CheckProgress> progress = session_ ? session_->progress() : std::nullopt;
+    const std::optional<CheckProgress> progress = rank_ ? rank_->progress() : std::nullopt;
     if (!progress) {
         bar_->setRange(0, 0);
         message_->setText(QStringLiteral("Loading"));

@@ -20,6 +20,7 @@ class QToolButton;
 namespace zentor {
 
 class AppSession;
+class RankRefresh;
 class NameMask;
 
 // What the rank area shows in place of the keyword table.
@@ -49,7 +50,7 @@ class RankLoadingView : public QWidget {
     Q_OBJECT
 
 public:
-    explicit RankLoadingView(AppSession* session, QWidget* parent = nullptr);
+    explicit RankLoadingView(RankRefresh* rank, QWidget* parent = nullptr);
 
     QProgressBar* bar() const { return bar_; }
     QLabel* messageLabel() const { return message_; }
@@ -57,7 +58,7 @@ public:
 private:
     void follow();
 
-    QPointer<AppSession> session_;
+    QPointer<RankRefresh> rank_;
     QProgressBar* bar_ = nullptr;
     QLabel* message_ = nullptr;
 };

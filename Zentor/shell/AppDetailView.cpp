@@ -19,6 +19,8 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/revenuecat/AppleAdsAttributionGuide.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/RankRefresh.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/shell/AppDetailStates.h"
 #include "Zentor/shell/DetailStatusControls.h"
@@ -95,10 +97,10 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     addAction(find_);
 
     connect(search_, &QLineEdit::textEdited, this, &AppDetailView::searchEdited);
-    for (auto signal : {&AppSession::resultChanged, &AppSession::loadingChanged, &AppSession::errorChanged,
-                        &AppSession::rowsChanged, &AppSession::filterChanged}) {
+    for (auto signal : {&RankRefresh::resultChanged, &RankRefresh::loadingChanged, &RankRefresh::errorChanged})
+        connect(session->rank(), signal, this, &AppDetailView::rebuildRankContent);
+    for (auto signal : {&AppSession::rowsChanged, &AppSession::filterChanged})
         connect(session, signal, this, &AppDetailView::rebuildRankContent);
-    }
     connect(session, &AppSession::filterChanged, this, &AppDetailView::followSearch);
     connect(session, &AppSession::campaignSearchChanged, this, &AppDetailView::followSearch);
     connect(session, &AppSession::modeChanged, this, &AppDetailView::followMode);
@@ -197,20 +199,20 @@ void AppDetailView::refreshNow() {
         if (!campaigns) return;
         // This week's numbers beside the shown keywords come again too, whatever the campaigns do.
         if (session_->rankSource() == RankSource::thisWeek && showsCampaignKeywords(*campaigns) &&
-            !session_->dailyLoading()) {
-            session_->loadDaily(true);
+            !session_->daily()->loading()) {
+            session_->daily()->load(session_->slot(), true);
         }
         // A forced load would give up the running one and start over, again on every press.
         if (campaigns->loading()) return;
         campaigns->refresh(true, false);
         return;
     }
-    if (session_->loading()) return;
-    session_->refresh(true, true, false, false);
+    if (session_->rank()->loading()) return;
+    session_->rank()->refresh(true, true, false, false);
 }
 
 void AppDetailView::retryLoad() {
-    if (session_) session_->refresh(true, true, false, false);
+    if (session_) session_->rank()->refresh(true, true, false, false);
 }
 
 void AppDetailView::clearSearch() {
@@ -223,14 +225,14 @@ void AppDetailView::clearSearch() {
 void AppDetailView::appDidBecomeActive() {
     if (!session_) return;
     if (session_->mode() == DetailMode::rank) {
-        session_->autoRefreshIfStale(clock_());
+        session_->rank()->autoRefreshIfStale(clock_());
     } else if (CampaignsModel* campaigns = session_->campaigns()) {
         // Runs to its end whatever becomes of the view; the session and its campaigns may not.
         QPointer<AppSession> session(session_);
         campaigns->autoRefreshIfStale(clock_(), [session] {
             CampaignsModel* shown = session ? session->campaigns() : nullptr;
             if (shown && session->rankSource() == RankSource::thisWeek && showsCampaignKeywords(*shown)) {
-                session->loadDaily(false);
+                session->daily()->load(session->slot(), false);
             }
         });
     }
@@ -251,7 +253,7 @@ void AppDetailView::restartRankTaskIfNeeded() {
     rankTask_ = id;
     rankTaskStop_.request_stop();
     // In the campaigns mode the task only restores a result of the key, without asking Apple.
-    rankTaskStop_ = session_->refresh(false, id.visible, id.visible, false);
+    rankTaskStop_ = session_->rank()->refresh(false, id.visible, id.visible, false);
 }
 
 void AppDetailView::followMode() {
@@ -354,9 +356,9 @@ void AppDetailView::rebuildRankContent() {
     const RankContentKind kind = rankContentKind(*session_);
     auto scrub = [this](const std::string& text) { return mask_ && mask_->enabled() ? mask_->scrub(text) : text; };
     std::optional<UnavailableText> text;
-    if (kind == RankContentKind::error) text = AppDetailText::errorState(session_->error().value_or(""), scrub);
+    if (kind == RankContentKind::error) text = AppDetailText::errorState(session_->rank()->error().value_or(""), scrub);
     if (kind == RankContentKind::empty) {
-        text = AppDetailText::emptyState(!session_->visibleStatuses().empty(), session_->result()->warnings,
+        text = AppDetailText::emptyState(!session_->visibleStatuses().empty(), session_->rank()->result()->warnings,
                                          session_->filter(), scrub);
     }
     const std::optional<std::pair<std::string, std::string>> shownText =
@@ -370,7 +372,7 @@ void AppDetailView::rebuildRankContent() {
         rankContent_->deleteLater();
     }
     switch (kind) {
-        case RankContentKind::loading: rankContent_ = new RankLoadingView(session_, rankArea_); break;
+        case RankContentKind::loading: rankContent_ = new RankLoadingView(session_->rank(), rankArea_); break;
         case RankContentKind::error:
             rankContent_ = new UnavailableView(
                 *text, [this] { retryLoad(); }, rankArea_);

@@ -2,6 +2,7 @@
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/platform/NumberText.h"
 
@@ -57,8 +58,8 @@ void DemoReport::followSelection() {
     AppSession* session = model_->selection() ? model_->session(*model_->selection()) : nullptr;
     if (!session || session == followed_) return;
     followed_ = session;
-    connect(session, &AppSession::resultChanged, this, [this, session] { followRank(session); });
-    connect(session, &AppSession::loadingChanged, this, [this, session] { followRank(session); });
+    connect(session->rank(), &RankRefresh::resultChanged, this, [this, session] { followRank(session); });
+    connect(session->rank(), &RankRefresh::loadingChanged, this, [this, session] { followRank(session); });
     if (CampaignsModel* campaigns = session->campaigns()) {
         connect(campaigns, &CampaignsModel::resultChanged, this, [this, session] { followCampaigns(session); });
         connect(campaigns, &CampaignsModel::loadingChanged, this, [this, session] { followCampaigns(session); });
@@ -70,14 +71,14 @@ void DemoReport::followSelection() {
     if (session->mode() == DetailMode::rank) {
         if (CampaignsModel* campaigns = session->campaigns()) campaigns->refresh(false, false);
     } else {
-        session->refresh(false, true, false, false);
+        session->rank()->refresh(false, true, false, false);
     }
 }
 
 void DemoReport::followRank(AppSession* session) {
-    if (session->loading() || !session->result()) return;
-    say("demo: rank check loaded: " + counted(session->result()->statuses.size(), "keyword", "keywords") + ", " +
-        formatInt(session->verdictCounts().behind) + " behind");
+    if (session->rank()->loading() || !session->rank()->result()) return;
+    say("demo: rank check loaded: " + counted(session->rank()->result()->statuses.size(), "keyword", "keywords") +
+        ", " + formatInt(session->verdictCounts().behind) + " behind");
 }
 
 void DemoReport::followCampaigns(AppSession* session) {

@@ -4,6 +4,7 @@
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
 
 namespace zentor {
 
@@ -23,12 +24,12 @@ UpdatedStatusState statusStateOf(const Model& model) {
 
 }  // namespace
 
-UpdatedStatusState rankStatusState(const AppSession& session) { return statusStateOf(session); }
+UpdatedStatusState rankStatusState(const RankRefresh& rank) { return statusStateOf(rank); }
 
 UpdatedStatusState campaignsStatusState(const CampaignsModel& campaigns) { return statusStateOf(campaigns); }
 
 UpdatedStatusState detailStatusState(const AppSession& session) {
-    if (session.mode() == DetailMode::rank) return rankStatusState(session);
+    if (session.mode() == DetailMode::rank) return rankStatusState(*session.rank());
     const CampaignsModel* campaigns = session.campaigns();
     return campaigns ? campaignsStatusState(*campaigns) : UpdatedStatusState{};
 }
@@ -41,10 +42,11 @@ DetailStatusControls::DetailStatusControls(AppSession* session, RefreshAction re
     status_ = new UpdatedStatus(std::move(refresh), std::move(clock), this);
     row->addWidget(status_);
     if (session_) {
-        for (auto signal : {&AppSession::loadingChanged, &AppSession::progressChanged, &AppSession::fetchedAtChanged,
-                            &AppSession::resultChanged, &AppSession::refreshNoteChanged, &AppSession::modeChanged}) {
-            connect(session_, signal, this, &DetailStatusControls::follow);
+        for (auto signal : {&RankRefresh::loadingChanged, &RankRefresh::progressChanged, &RankRefresh::fetchedAtChanged,
+                            &RankRefresh::resultChanged, &RankRefresh::refreshNoteChanged}) {
+            connect(session_->rank(), signal, this, &DetailStatusControls::follow);
         }
+        connect(session_, &AppSession::modeChanged, this, &DetailStatusControls::follow);
         // Followed in both modes, so that a switch finds the item already up to date.
         if (CampaignsModel* campaigns = session_->campaigns()) {
             for (auto signal :

@@ -9,10 +9,11 @@ namespace zentor {
 
 class AppSession;
 class CampaignsModel;
+class RankRefresh;
 
 // The status state of the rank check: busy while it loads, its progress message, when it was
 // fetched, the days of the shown result and the note of the last refresh.
-UpdatedStatusState rankStatusState(const AppSession& session);
+UpdatedStatusState rankStatusState(const RankRefresh& rank);
 // The same for the campaign screens' drill-down.
 UpdatedStatusState campaignsStatusState(const CampaignsModel& campaigns);
 // The state of the session's current mode: the rank check in the rank mode, the campaigns

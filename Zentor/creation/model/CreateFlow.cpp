@@ -3,6 +3,7 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/SessionBids.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/creation/CreationReload.h"
 #include "ZentorCore/creation/CreationReveal.h"
@@ -61,7 +62,7 @@ void CreateFlow::finishRun(CreationReport report, bool dryRun) {
     const bool reload = !dryRun && mayHaveCreatedAtApple(report);
     // What Apple said of the keywords just created marks them as the application's own, so
     // their modification time never reads as an edit made elsewhere.
-    if (!dryRun && session_) session_->noteCreatedKeywords(report.createdKeywordStamps());
+    if (!dryRun && session_) session_->bids()->noteCreated(report.createdKeywordStamps());
     report_ = std::move(report);
     emit reportChanged();
     setStep(Step::result);

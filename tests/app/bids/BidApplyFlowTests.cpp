@@ -1,5 +1,7 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/BidApplyFlow.h"
+#include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionBids.h"
 #include "tests/app/session/SessionFixture.h"
 #include "tests/support/ScriptedTransport.h"
 
@@ -33,8 +35,8 @@ protected:
                               [](double, std::stop_token) {});
         sessions.push_back(std::make_unique<AppSession>(key, scripted, nullptr, dependencies()));
         AppSession& s = *sessions.back();
-        s.setResult(checkResult({sessionStatus(1, "keyword 1", RankVerdict::behind(3)),
-                                 sessionStatus(2, "keyword 2", RankVerdict::behind(3))}));
+        s.rank()->setResult(checkResult({sessionStatus(1, "keyword 1", RankVerdict::behind(3)),
+                                         sessionStatus(2, "keyword 2", RankVerdict::behind(3))}));
         return s;
     }
 
@@ -55,9 +57,9 @@ TEST_F(BidApplyFlowTest, VerifiedChangesAndStampsAreOneHistoryWrite) {
     countHistoryWrites();
     const BidChangeResult one{flowChange(1, "1.10"), true, std::nullopt, false};
     const BidChangeResult two{flowChange(2, "1.20"), true, std::nullopt, false};
-    s.recordVerifiedChanges({one, two}, {{1, EntryVerification::verified}, {2, EntryVerification::different}},
-                            {{1, "2025-06-10T12:00:01.000"}, {2, "2025-06-10T12:00:02.000"}}, {1});
-    s.flushBidHistory();
+    s.bids()->recordVerified({one, two}, {{1, EntryVerification::verified}, {2, EntryVerification::different}},
+                             {{1, "2025-06-10T12:00:01.000"}, {2, "2025-06-10T12:00:02.000"}}, {1});
+    s.bids()->flush();
     EXPECT_EQ(historyWrites(), 1);
     const BidHistory disk = onDisk();
     ASSERT_EQ(disk.entries.size(), 2u);
@@ -72,7 +74,7 @@ TEST_F(BidApplyFlowTest, VerifiedChangesAndStampsAreOneHistoryWrite) {
             EXPECT_FALSE(entry.appleStamp) << "only the written ids take a stamp";
         }
     }
-    EXPECT_EQ(s.bidHistory(), disk);
+    EXPECT_EQ(s.bids()->history(), disk);
 }
 
 TEST_F(BidApplyFlowTest, TestModeRecordsTestEntriesSendsNothingAndKeepsThemWithoutARefresh) {
@@ -101,24 +103,24 @@ TEST_F(BidApplyFlowTest, TestModeRecordsTestEntriesSendsNothingAndKeepsThemWitho
         settle();
         EXPECT_EQ(transport->requestCount(), 0u);
         EXPECT_EQ(service->checkCount(), checksBefore) << "no refresh in test mode";
-        ASSERT_EQ(s.bidHistory().entries.size(), 2u);
-        EXPECT_TRUE(s.bidHistory().entries[0].isTest);
-        EXPECT_TRUE(s.bidHistory().entries[1].isTest);
+        ASSERT_EQ(s.bids()->history().entries.size(), 2u);
+        EXPECT_TRUE(s.bids()->history().entries[0].isTest);
+        EXPECT_TRUE(s.bids()->history().entries[1].isTest);
         if (c.showsTestBids) {
             // The later change of a keyword wins, in the campaigns model and the session.
             EXPECT_EQ(s.campaigns()->testBids(), (std::map<std::int64_t, Money>{{1, Money("1.30", "USD")}}));
-            EXPECT_EQ(s.testBidIds(), (std::set<std::int64_t>{1}));
-            EXPECT_EQ(s.result()->statuses[0].currentBid, Money("1.30", "USD"));
+            EXPECT_EQ(s.bids()->testBidIds(), (std::set<std::int64_t>{1}));
+            EXPECT_EQ(s.rank()->result()->statuses[0].currentBid, Money("1.30", "USD"));
         } else {
             EXPECT_TRUE(s.campaigns()->testBids().empty());
         }
         EXPECT_TRUE(flow.isNull()) << "a finished flow lets go of itself";
 
         // The user's next refresh is what drops them.
-        s.refresh(true, true, false, false, [] {});
+        s.rank()->refresh(true, true, false, false, [] {});
         ASSERT_TRUE(waitFor([&] { return service->checkCount() == checksBefore + 1; }));
         service->completeCheck(checksBefore, checkResult({sessionStatus(1, "keyword 1", RankVerdict::behind(3))}));
-        ASSERT_TRUE(waitFor([&] { return s.bidHistory().entries.empty(); }));
+        ASSERT_TRUE(waitFor([&] { return s.bids()->history().entries.empty(); }));
     }
 }
 
@@ -145,7 +147,7 @@ TEST_F(BidApplyFlowTest, ThrownLiveApplyFailsEveryChangeAndStillReadsBackAndRefr
     EXPECT_TRUE(flow->verdicts().at(2).readFailed);
     EXPECT_FALSE(finished) << "the refresh is still to come";
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
-    s.flushBidHistory();
+    s.bids()->flush();
     EXPECT_EQ(historyWrites(), 1);
     ASSERT_EQ(onDisk().entries.size(), 2u);
     for (const BidHistoryEntry& entry : onDisk().entries) EXPECT_EQ(entry.verification, EntryVerification::unknown);

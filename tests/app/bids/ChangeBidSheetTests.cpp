@@ -12,6 +12,8 @@
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/ChangeBidText.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionBids.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "app/bids/BidGrab.h"
 #include "app/support/LabelFit.h"
@@ -213,8 +215,8 @@ TEST_F(ChangeBidSheetTest, SwitchingLooksKeepsTheTypedValue) {
 }
 
 TEST_F(ChangeBidSheetTest, TestModeApplyShowsTestBidsInBothModelsAndTheResults) {
-    session().setResult(checkResult({changeStatus(1, "alpha", "1.00"), changeStatus(2, "beta", "1.00")}));
-    ChangeBidSheet& s = open(session().result()->statuses, AppLook::calm);
+    session().rank()->setResult(checkResult({changeStatus(1, "alpha", "1.00"), changeStatus(2, "beta", "1.00")}));
+    ChangeBidSheet& s = open(session().rank()->result()->statuses, AppLook::calm);
     s.valueField()->setText(QStringLiteral("+0.25"));
     s.setMode(BidEditMode::amount);
     s.applyButton()->click();
@@ -231,7 +233,7 @@ TEST_F(ChangeBidSheetTest, TestModeApplyShowsTestBidsInBothModelsAndTheResults) 
     ASSERT_TRUE(waitFor([&] { return s.results() && !s.applying(); }));
     EXPECT_EQ(session().campaigns()->testBids(),
               (std::map<std::int64_t, Money>{{1, Money("1.25", "USD")}, {2, Money("1.25", "USD")}}));
-    EXPECT_EQ(session().testBidIds(), (std::set<std::int64_t>{1, 2}));
+    EXPECT_EQ(session().bids()->testBidIds(), (std::set<std::int64_t>{1, 2}));
     EXPECT_EQ(service->checkCount(), 0u) << "no refresh in test mode";
     ASSERT_NE(s.resultsView(), nullptr);
     EXPECT_TRUE(shows(s, QStringLiteral("2 bids changed in test mode: shown in the table until the next refresh, "
@@ -246,8 +248,8 @@ TEST_F(ChangeBidSheetTest, TheTestModeResultTitleShowsWholeAtTheSmallestSize) {
         "1 bid changed in test mode: shown in the table until the next refresh, Apple Ads was not changed.");
     for (AppLook look : AppLooks::allCases()) {
         SCOPED_TRACE(AppLooks::rawValue(look));
-        session().setResult(checkResult({changeStatus(1, "alpha", "1.00")}));
-        ChangeBidSheet& s = open(session().result()->statuses, look);
+        session().rank()->setResult(checkResult({changeStatus(1, "alpha", "1.00")}));
+        ChangeBidSheet& s = open(session().rank()->result()->statuses, look);
         s.resize(s.minimumSize());
         s.valueField()->setText(QStringLiteral("1.40"));
         s.apply(s.plan());
@@ -265,14 +267,14 @@ TEST_F(ChangeBidSheetTest, TheTestModeResultTitleShowsWholeAtTheSmallestSize) {
 }
 
 TEST_F(ChangeBidSheetTest, ClosingTheSheetDoesNotStopTheApply) {
-    session().setResult(checkResult({changeStatus(1, "alpha", "1.00")}));
-    ChangeBidSheet& s = open(session().result()->statuses, AppLook::classic);
+    session().rank()->setResult(checkResult({changeStatus(1, "alpha", "1.00")}));
+    ChangeBidSheet& s = open(session().rank()->result()->statuses, AppLook::classic);
     s.valueField()->setText(QStringLiteral("1.40"));
     s.apply(s.plan());
     sheet.reset();
-    ASSERT_TRUE(waitFor([&] { return session().testBidIds().count(1) == 1; }));
-    ASSERT_EQ(session().bidHistory().entries.size(), 1u);
-    EXPECT_TRUE(session().bidHistory().entries[0].isTest);
+    ASSERT_TRUE(waitFor([&] { return session().bids()->testBidIds().count(1) == 1; }));
+    ASSERT_EQ(session().bids()->history().entries.size(), 1u);
+    EXPECT_TRUE(session().bids()->history().entries[0].isTest);
 }
 
 TEST_F(ChangeBidSheetTest, ReturnAsksForConfirmationAndEscapeCloses) {
@@ -335,9 +337,9 @@ protected:
     }
 
     ChangeBidSheet& open(AppLook look) {
-        session().setResult(checkResult({changeStatus(1, "alpha", "1.00")}));
-        sheet = std::make_unique<ChangeBidSheet>(ChangeBidRequest(session().result()->statuses), &session(), &mask,
-                                                 look, nullptr);
+        session().rank()->setResult(checkResult({changeStatus(1, "alpha", "1.00")}));
+        sheet = std::make_unique<ChangeBidSheet>(ChangeBidRequest(session().rank()->result()->statuses), &session(),
+                                                 &mask, look, nullptr);
         sheet->show();
         return *sheet;
     }

@@ -10,6 +10,8 @@
 
 #include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
+#include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionBids.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "app/bids/BidGrab.h"
 #include "support/ScopedICULocale.h"
@@ -320,8 +322,8 @@ TEST_F(RaiseBidsSheetTest, ExactBidsOpenTheChangeSheetForTheSameStatusesAfterAPa
 }
 
 TEST_F(RaiseBidsSheetTest, TestModeApplyKeepsItsTestEntriesAndShowsTheDryRunText) {
-    session().setResult(checkResult({raiseStatus(1, "alpha", "1.00")}));
-    RaiseBidsSheet& s = open(session().result()->statuses, AppLook::bold);
+    session().rank()->setResult(checkResult({raiseStatus(1, "alpha", "1.00")}));
+    RaiseBidsSheet& s = open(session().rank()->result()->statuses, AppLook::bold);
     s.primaryButton()->click();
     ASSERT_NE(s.confirmation(), nullptr);
     EXPECT_EQ(s.confirmation()->text(), QStringLiteral("Update 1 bid?"));
@@ -338,8 +340,8 @@ TEST_F(RaiseBidsSheetTest, TestModeApplyKeepsItsTestEntriesAndShowsTheDryRunText
     // No refresh follows a test-mode raise: it would drop the test entries just made, and
     // with them the table's marks and the notes.
     EXPECT_EQ(service->checkCount(), 0u);
-    ASSERT_EQ(session().bidHistory().entries.size(), 1u);
-    EXPECT_TRUE(session().bidHistory().entries[0].isTest);
+    ASSERT_EQ(session().bids()->history().entries.size(), 1u);
+    EXPECT_TRUE(session().bids()->history().entries[0].isTest);
     EXPECT_TRUE(s.doneButton()->isVisible());
     EXPECT_FALSE(s.exactButton()->isVisible());
     bool shown = false;
@@ -352,14 +354,14 @@ TEST_F(RaiseBidsSheetTest, TestModeApplyKeepsItsTestEntriesAndShowsTheDryRunText
 }
 
 TEST_F(RaiseBidsSheetTest, TheConfirmedChangesAreSentEvenWhenTheHistoryMovesBeforeTheClick) {
-    session().setResult(checkResult({raiseStatus(1, "alpha", "1.00"), raiseStatus(2, "beta", "1.00")}));
-    RaiseBidsSheet& s = open(session().result()->statuses, AppLook::classic);
+    session().rank()->setResult(checkResult({raiseStatus(1, "alpha", "1.00"), raiseStatus(2, "beta", "1.00")}));
+    RaiseBidsSheet& s = open(session().rank()->result()->statuses, AppLook::classic);
     s.primaryButton()->click();
     ASSERT_NE(s.confirmation(), nullptr);
     EXPECT_EQ(s.confirmation()->text(), QStringLiteral("Update 2 bids?"));
 
     // Another window raises "beta" while the question is open: the live preview now skips it.
-    session().recordBidChanges({BidChangeResult{raiseChange(2, "1.05"), true, std::nullopt, false}}, false);
+    session().bids()->record({BidChangeResult{raiseChange(2, "1.05"), true, std::nullopt, false}}, false);
     ASSERT_EQ(s.preview().changes.size(), 1u);
 
     QAbstractButton* update = nullptr;
@@ -370,7 +372,7 @@ TEST_F(RaiseBidsSheetTest, TheConfirmedChangesAreSentEvenWhenTheHistoryMovesBefo
     update->click();
     ASSERT_TRUE(waitFor([&] { return !s.applying(); }));
     std::vector<std::int64_t> sent;
-    for (const BidHistoryEntry& entry : session().bidHistory().entries) {
+    for (const BidHistoryEntry& entry : session().bids()->history().entries) {
         if (entry.isTest) sent.push_back(entry.keywordId);
     }
     std::sort(sent.begin(), sent.end());
@@ -378,13 +380,13 @@ TEST_F(RaiseBidsSheetTest, TheConfirmedChangesAreSentEvenWhenTheHistoryMovesBefo
 }
 
 TEST_F(RaiseBidsSheetTest, ApplyingNoChangesSendsNothing) {
-    session().setResult(checkResult({raiseStatus(1, "alpha", "1.00")}));
-    RaiseBidsSheet& s = open(session().result()->statuses, AppLook::calm);
+    session().rank()->setResult(checkResult({raiseStatus(1, "alpha", "1.00")}));
+    RaiseBidsSheet& s = open(session().rank()->result()->statuses, AppLook::calm);
     s.apply({});
     EXPECT_FALSE(s.applying());
     settle();
     EXPECT_EQ(service->checkCount(), 0u);
-    EXPECT_TRUE(session().bidHistory().entries.empty());
+    EXPECT_TRUE(session().bids()->history().entries.empty());
     EXPECT_EQ(s.resultsView(), nullptr);
 }
 

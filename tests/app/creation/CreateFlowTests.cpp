@@ -3,6 +3,7 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/creation/model/CreateFlow.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/SessionBids.h"
 #include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/creation/CampaignCreating.h"
@@ -288,22 +289,22 @@ TEST_F(CreateFlowTest, KeywordsCreatedLiveNeverReadAsEditedOutside) {
     const std::optional<std::string> createdAt = std::string("2026-01-20T08:00:00.000");
     const TimePoint now = *parseIsoSeconds("2026-03-10T10:00:00Z");
     auto note = [&](const std::string& modifiedAt) {
-        return BidHistoryText::note(session().bidHistory(), 5, modifiedAt, createdAt, now, ZonedCalendar{"UTC"},
+        return BidHistoryText::note(session().bids()->history(), 5, modifiedAt, createdAt, now, ZonedCalendar{"UTC"},
                                     [](const Money& bid) { return bid.amount; });
     };
 
     runToEnd(reviewFlow(), keywordsPlan(), true);
-    EXPECT_TRUE(session().bidHistory().created.empty()) << "a test run created nothing at Apple";
+    EXPECT_TRUE(session().bids()->history().created.empty()) << "a test run created nothing at Apple";
 
     runToEnd(reviewFlow(), keywordsPlan(), false);
-    EXPECT_EQ(session().bidHistory().createdStamp(5), FakeCreator::keywordStamp);
+    EXPECT_EQ(session().bids()->history().createdStamp(5), FakeCreator::keywordStamp);
     EXPECT_FALSE(note(FakeCreator::keywordStamp).has_value());
     const auto later = note("2026-03-10T09:30:00.000");
     ASSERT_TRUE(later.has_value()) << "an edit after the creation still shows";
     EXPECT_EQ(later->kind, BidNote::Kind::external);
 
     // The stamps reach the app's history file, which every session of the app shares.
-    session().flushBidHistory();
+    session().bids()->flush();
     EXPECT_EQ(histories.history(session().key().adamId)->snapshot().createdStamp(5), FakeCreator::keywordStamp);
 }
 

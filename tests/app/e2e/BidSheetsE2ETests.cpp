@@ -4,6 +4,8 @@
 #include "Zentor/bids/RaiseBidsSheet.h"
 #include "Zentor/campaigns/DrillRowMenu.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionBids.h"
 #include "app/support/QtWait.h"
 #include "core/e2e/E2ESupport.h"
 #include "support/ScopedICULocale.h"
@@ -38,11 +40,11 @@ protected:
         deps.bidHistory = histories.history(appKey.adamId);
         sessions.push_back(std::make_unique<AppSession>(appKey, *stack.client, nullptr, std::move(deps)));
         bool loaded = false;
-        sessions.back()->refresh(true, true, false, false, [&loaded] { loaded = true; });
+        sessions.back()->rank()->refresh(true, true, false, false, [&loaded] { loaded = true; });
         EXPECT_TRUE(waitFor([&] { return loaded; }, 60000));
     }
     ~BidSheetsE2ETest() override {
-        sessions.front()->flushBidHistory();
+        sessions.front()->bids()->flush();
         settle();
     }
 
@@ -52,8 +54,8 @@ protected:
     std::vector<KeywordRankStatus> ownBids(std::size_t count, bool behindOnly) {
         std::vector<KeywordRankStatus> picked;
         std::set<std::int64_t> seen;
-        if (!live().result()) return picked;
-        for (const KeywordRankStatus& status : live().result()->statuses) {
+        if (!live().rank()->result()) return picked;
+        for (const KeywordRankStatus& status : live().rank()->result()->statuses) {
             if (!status.currentBid || status.bidInherited || !status.campaignId) continue;
             if (behindOnly && !(status.verdict.kind() == VerdictKind::behind && status.popularity.value_or(0) >= 1)) {
                 continue;
@@ -137,8 +139,8 @@ TEST_F(BidSheetsE2ETest, ChangeBidTestModeWritesNothingAndShowsTheTestBids) {
     for (const BidChange& change : changes) {
         SCOPED_TRACE(change.text);
         EXPECT_EQ(live().campaigns()->testBids().at(change.keywordId), change.newBid);
-        EXPECT_TRUE(live().testBidIds().count(change.keywordId));
-        for (const KeywordRankStatus& status : live().result()->statuses) {
+        EXPECT_TRUE(live().bids()->testBidIds().count(change.keywordId));
+        for (const KeywordRankStatus& status : live().rank()->result()->statuses) {
             if (status.keywordId == change.keywordId) {
                 EXPECT_EQ(status.currentBid, change.newBid);
             }
@@ -158,7 +160,7 @@ TEST_F(BidSheetsE2ETest, ChangeBidLiveChangesApplesBidsAndRecordsThemVerified) {
     ASSERT_TRUE(waitFor([&] { return sheet.results() && !sheet.applying(); }, 60000));
     EXPECT_FALSE(sheet.failure());
     EXPECT_TRUE(bidsWereWritten());
-    live().flushBidHistory();
+    live().bids()->flush();
     expectAppliedAndVerified(changes, sheet.verdicts());
 }
 
@@ -179,7 +181,7 @@ TEST_F(BidSheetsE2ETest, RaiseTestModeWritesNothingAndKeepsItsTestEntries) {
     // The test entries stay (for the marks and notes) until the user's next refresh.
     for (const BidChange& change : changes) {
         SCOPED_TRACE(change.text);
-        const auto latest = live().bidHistory().latest(change.keywordId, std::nullopt);
+        const auto latest = live().bids()->history().latest(change.keywordId, std::nullopt);
         ASSERT_TRUE(latest.has_value());
         EXPECT_TRUE(latest->isTest);
     }
@@ -195,7 +197,7 @@ TEST_F(BidSheetsE2ETest, RaiseLiveChangesApplesBidsAndRecordsThemVerified) {
     ASSERT_TRUE(waitFor([&] { return sheet.results() && !sheet.applying(); }, 60000));
     EXPECT_FALSE(sheet.failure());
     EXPECT_TRUE(bidsWereWritten());
-    live().flushBidHistory();
+    live().bids()->flush();
     expectAppliedAndVerified(changes, sheet.verdicts());
 }
 
@@ -299,10 +301,10 @@ TEST_F(CampaignBidsE2ETest, TestRaiseStaysMarkedAndOnlyAppleBidsReachTheCache) {
     expectTestBidShown(test);
 
     bool checked = false;
-    live().refresh(true, true, false, false, [&checked] { checked = true; });
+    live().rank()->refresh(true, true, false, false, [&checked] { checked = true; });
     ASSERT_TRUE(waitFor([&] { return checked; }, 60000));
-    ASSERT_TRUE(live().result());
-    EXPECT_TRUE(live().testBidIds().empty()) << "the rank screens start afresh";
+    ASSERT_TRUE(live().rank()->result());
+    EXPECT_TRUE(live().bids()->testBidIds().empty()) << "the rank screens start afresh";
     expectTestBidShown(test);
 
     // "Load the rest" saves the tree: with Apple's bid, not the test amount.

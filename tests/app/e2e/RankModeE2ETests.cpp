@@ -6,6 +6,8 @@
 #include "Zentor/rank/RankArea.h"
 #include "Zentor/rank/RankCalmTable.h"
 #include "Zentor/rank/RankVerdictCards.h"
+#include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/RankRefresh.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "tests/app/e2e/MainWindowE2EFixture.h"
 
@@ -36,7 +38,7 @@ protected:
         request.granularity = granularity(session.period());
         request.days = static_cast<int>(session.rangeDays());
         request.slot = reportType(session.slot());
-        request.rules = session.currentRules();
+        request.rules = session.rank()->currentRules();
         request.today = e2e::checkDay;
         request.includePaused = session.fetchKey().includePaused;
         return ZentorService(*stack.client).check(request);
@@ -49,14 +51,14 @@ TEST_F(RankModeE2ETest, SelectingAnAppChecksItShowsTheCheckRefreshesAndRestoresF
     ASSERT_EQ(session.mode(), DetailMode::rank);
 
     // Selecting the app in the Rank mode runs the check; the table shows it row for row.
-    ASSERT_TRUE(waitFor([&] { return session.result() != nullptr && !session.loading(); }, 30000))
-        << session.error().value_or("no result");
+    ASSERT_TRUE(waitFor([&] { return session.rank()->result() != nullptr && !session.rank()->loading(); }, 30000))
+        << session.rank()->error().value_or("no result");
     EXPECT_GT(log->containing("/reports/"), 0);
     const CheckResult expected = expectedCheck(session);
-    ASSERT_EQ(session.result()->statuses.size(), expected.statuses.size());
+    ASSERT_EQ(session.rank()->result()->statuses.size(), expected.statuses.size());
     for (std::size_t i = 0; i < expected.statuses.size(); ++i) {
-        EXPECT_EQ(session.result()->statuses[i].toJson().dump(), expected.statuses[i].toJson().dump());
-        if (session.result()->statuses[i] != expected.statuses[i]) break;
+        EXPECT_EQ(session.rank()->result()->statuses[i].toJson().dump(), expected.statuses[i].toJson().dump());
+        if (session.rank()->result()->statuses[i] != expected.statuses[i]) break;
     }
     ASSERT_FALSE(expected.statuses.empty()) << "the simulator's app has keywords to judge";
 
@@ -79,20 +81,20 @@ TEST_F(RankModeE2ETest, SelectingAnAppChecksItShowsTheCheckRefreshesAndRestoresF
     QApplication::setActiveWindow(window.get());
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), Qt::Key_R,
                     Qt::ControlModifier);
-    ASSERT_TRUE(waitFor([&] { return session.refreshNote().has_value(); }, 30000));
-    EXPECT_EQ(*session.refreshNote(), "Refreshed \u00B7 no changes");
+    ASSERT_TRUE(waitFor([&] { return session.rank()->refreshNote().has_value(); }, 30000));
+    EXPECT_EQ(*session.rank()->refreshNote(), "Refreshed \u00B7 no changes");
     EXPECT_GT(log->containing("/reports/"), reportsBefore);
-    ASSERT_TRUE(waitFor([&] { return !session.loading(); }));
-    const std::vector<KeywordRankStatus> refreshed = session.result()->statuses;
+    ASSERT_TRUE(waitFor([&] { return !session.rank()->loading(); }));
+    const std::vector<KeywordRankStatus> refreshed = session.rank()->result()->statuses;
 
     // A new model over the same folders shows the cached check without asking for a report.
     closeWindow();
     openWindow();
     AppSession& restored = selectApp();
-    ASSERT_TRUE(waitFor([&] { return restored.result() != nullptr && !restored.loading(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return restored.rank()->result() != nullptr && !restored.rank()->loading(); }, 30000));
     runEventsFor(50);
-    EXPECT_EQ(restored.result()->statuses, refreshed);
-    EXPECT_TRUE(restored.fromCache());
+    EXPECT_EQ(restored.rank()->result()->statuses, refreshed);
+    EXPECT_TRUE(restored.rank()->fromCache());
     EXPECT_EQ(log->containing("/reports/"), 0);
     EXPECT_EQ(log->containing("impression-share"), 0);
 }
@@ -100,20 +102,20 @@ TEST_F(RankModeE2ETest, SelectingAnAppChecksItShowsTheCheckRefreshesAndRestoresF
 TEST_F(RankModeE2ETest, ADailyRankRequestOpensTheSheetWithTheSimulatorsDays) {
     openWindow();
     AppSession& session = selectApp();
-    ASSERT_TRUE(waitFor([&] { return session.result() != nullptr && !session.loading(); }, 30000))
-        << session.error().value_or("no result");
+    ASSERT_TRUE(waitFor([&] { return session.rank()->result() != nullptr && !session.rank()->loading(); }, 30000))
+        << session.rank()->error().value_or("no result");
 
     // The keyword whose daily series the simulator fills most.
-    const DailyShareCacheKey week = session.currentDailyKey();
+    const DailyShareCacheKey week = session.daily()->currentKey(session.slot());
     e2e::LiveStack stack(sim);
     const DayRange range(*Days::parse(week.start), *Days::parse(week.end));
     const DailyShareIndex index(stack.client->impressionShare(sim.app().adamId, {}, range.start, range.end,
                                                               ImpressionShareGranularity::daily, week.slot));
     std::optional<DailyRankRequest> request;
     std::optional<DailyKeywordShare> series;
-    for (const KeywordRankStatus& status : session.result()->statuses) {
+    for (const KeywordRankStatus& status : session.rank()->result()->statuses) {
         std::vector<KeywordRankStatus> statuses;
-        for (const KeywordRankStatus& other : session.result()->statuses)
+        for (const KeywordRankStatus& other : session.rank()->result()->statuses)
             if (other.keywordId == status.keywordId) statuses.push_back(other);
         auto found = index.best(statuses);
         if (found && (!series || found->days.size() > series->days.size())) {

@@ -1,5 +1,6 @@
 #include "AppModelFixture.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/SessionBids.h"
 #include "ZentorCore/bids/BidHistoryStore.h"
 
 #include <gtest/gtest.h>
@@ -213,9 +214,9 @@ TEST_F(AppModelTest, SessionsOfOneAppShareTheBidHistoryInTheModelsFolder) {
     raised.change.countries = {"US"};
     raised.change.newBid = Money("1.20", "USD");
     raised.success = true;
-    first->recordBidChanges({raised}, false);
-    first->flushBidHistory();
-    EXPECT_TRUE(waitFor([&] { return second->bidHistory().entries.size() == 1; }));
+    first->bids()->record({raised}, false);
+    first->bids()->flush();
+    EXPECT_TRUE(waitFor([&] { return second->bids()->history().entries.size() == 1; }));
     EXPECT_EQ(BidHistoryStore(folder / "bid-history").load("100").history.entries.size(), 1u);
 }
 

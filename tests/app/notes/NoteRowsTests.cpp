@@ -6,6 +6,7 @@
 #include "Zentor/rank/BoldCardDelegate.h"
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
+#include "Zentor/session/RankRefresh.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/support/NoteSheet.h"
 #include "Zentor/support/model/NotesModel.h"
@@ -26,7 +27,7 @@ protected:
         for (const char* country : {"US", "DE"})
             statuses.push_back(sessionStatus(1, "run shoes", RankVerdict::behind(2), std::string(country)));
         statuses.push_back(sessionStatus(2, "boots", RankVerdict::lowShare(), "US"));
-        session().setResult(checkResult(statuses));
+        session().rank()->setResult(checkResult(statuses));
         settle();
     }
 

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "Zentor/rank/DailyRankSheet.h"
+#include "Zentor/session/DailyNumbers.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST_F(DailyRankSheetTest, FailedLoadSaysNoDailyNumbersWithTheError) {
     service->failDaily(0, "No connection.");
     ASSERT_TRUE(waitFor([&] { return sheet.content() == DailyRankSheet::Content::none && sheet.errorLabel(); }));
     EXPECT_EQ(sheet.messageLabel()->text(), "No daily numbers");
-    EXPECT_EQ(sheet.errorLabel()->text().toStdString(), *session().dailyError());
+    EXPECT_EQ(sheet.errorLabel()->text().toStdString(), *session().daily()->error());
 }
 
 TEST_F(DailyRankSheetTest, HideNamesMasksKeywordAndTermButNotTheCountry) {

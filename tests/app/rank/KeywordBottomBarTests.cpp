@@ -7,6 +7,8 @@
 #include "Zentor/rank/KeywordBottomBar.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/rank/RankCalmTable.h"
+#include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionBids.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -21,7 +23,7 @@ protected:
         auto a = sessionStatus(1, "shoes", RankVerdict::behind(3), "US");
         a.currentBid = Money{"1.50", "USD"};
         auto b = sessionStatus(2, "boots", RankVerdict::lowShare(), "US");
-        session().setResult(checkResult({a, b}));
+        session().rank()->setResult(checkResult({a, b}));
         settle();
     }
 };
@@ -89,7 +91,7 @@ TEST_F(BottomBarFixture, ATestBidChangeMarksItsRowAndIsCounted) {
     result.change.countries = {"US"};
     result.change.newBid = Money("1.20", "USD");
     result.success = true;
-    session().recordBidChanges({result}, true);
+    session().bids()->record({result}, true);
     settle();
     auto* model = table.model();
     EXPECT_EQ(model->markedCount(), 1);

@@ -5,6 +5,8 @@
 
 #include "Zentor/rank/BoldBoardModel.h"
 #include "Zentor/rank/KeywordTableModel.h"
+#include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionBids.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "tests/app/notes/LoadedNotes.h"
 #include "tests/app/session/SessionFixture.h"
@@ -52,7 +54,7 @@ protected:
         KeywordFilter filter = session().filter();
         filter.kinds = {VerdictKind::behind, VerdictKind::lowShare, VerdictKind::leading, VerdictKind::noData};
         session().setFilter(filter);
-        session().setResult(checkResult(
+        session().rank()->setResult(checkResult(
             {status(1, "shoes", RankVerdict::behind(3), "1.50"), status(2, "boots", RankVerdict::lowShare(), "2.00"),
              status(3, "socks", RankVerdict::leading(), "0.90"), status(4, "hats", RankVerdict::behind(2), "1.20")}));
         settle();
@@ -138,7 +140,7 @@ TYPED_TEST(KeywordModelUpdates, AChangeOfAFewRowsAnnouncesThoseRowsAndKeepsTheSe
         {"a test bid",
          {},
          [&] {
-             session.recordBidChanges({this->raise(2, "2.00", "2.40")}, true);
+             session.bids()->record({this->raise(2, "2.00", "2.40")}, true);
              session.applyTestBids({{2, Money("2.40", "USD")}});
          },
          {"2|US"}},
@@ -148,7 +150,7 @@ TYPED_TEST(KeywordModelUpdates, AChangeOfAFewRowsAnnouncesThoseRowsAndKeepsTheSe
              session.applyVerifiedBids({{2, Money("2.10", "USD")}});
          },
          {"2|US"}},
-        {"a pending mark", {}, [&] { session.recordBidChanges({this->raise(4, "1.20", "1.30")}, false); }, {"4|US"}},
+        {"a pending mark", {}, [&] { session.bids()->record({this->raise(4, "1.20", "1.30")}, false); }, {"4|US"}},
         {"a note saved", {}, [&] { notes.set("ask about the price", this->noteKey(3)); }, {"3|US"}},
         {"a note removed",
          [&] { notes.set("gone soon", this->noteKey(1)); },
@@ -157,12 +159,12 @@ TYPED_TEST(KeywordModelUpdates, AChangeOfAFewRowsAnnouncesThoseRowsAndKeepsTheSe
         {"a new result with the same rows",
          {},
          [&] {
-             CheckResult next = *session.result();
+             CheckResult next = *session.rank()->result();
              next.statuses[2].impressions = 5000;
-             session.setResult(next);
+             session.rank()->setResult(next);
          },
          {"3|US"}},
-        {"nothing shown changes", {}, [&] { session.setResult(*session.result()); }, {}},
+        {"nothing shown changes", {}, [&] { session.rank()->setResult(*session.rank()->result()); }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +176,7 @@ TYPED_TEST(KeywordModelUpdates, AChangeOfAFewRowsAnnouncesThoseRowsAndKeepsTheSe
         QSignalSpy changes(this->model.get(), &QAbstractItemModel::dataChanged);
 
         c.change();
-        session.flushBidHistory();
+        session.bids()->flush();
         this->settle();
 
         EXPECT_EQ(resets.count(), 0);
@@ -232,8 +234,8 @@ TYPED_TEST(KeywordModelUpdates, AChangeOfTheWholeListResetsOnce) {
          }},
         {"a new result with other rows",
          [&] {
-             session.setResult(checkResult({this->status(5, "gloves", RankVerdict::behind(4), "1.00"),
-                                            this->status(6, "scarf", RankVerdict::behind(5), "1.10")}));
+             session.rank()->setResult(checkResult({this->status(5, "gloves", RankVerdict::behind(4), "1.00"),
+                                                    this->status(6, "scarf", RankVerdict::behind(5), "1.10")}));
          }},
     };
     for (const auto& c : cases) {

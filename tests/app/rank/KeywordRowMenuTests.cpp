@@ -6,6 +6,7 @@
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/rank/RankCalmTable.h"
+#include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -28,7 +29,7 @@ protected:
             statuses.push_back(s);
         }
         statuses.push_back(sessionStatus(2, "boots", RankVerdict::lowShare(), "US"));
-        session().setResult(checkResult(statuses));
+        session().rank()->setResult(checkResult(statuses));
         settle();
     }
 

@@ -6,6 +6,7 @@
 #include "Zentor/rank/RankArea.h"
 #include "Zentor/rank/RankCalmTable.h"
 #include "Zentor/rank/RankVerdictCards.h"
+#include "Zentor/session/RankRefresh.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,8 @@ namespace {
 class RankAreaFixture : public SessionFixture {};
 
 TEST_F(RankAreaFixture, ShowsTheSessionsRowsWithoutCardsOfItsOwn) {
-    session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US"),
-                                     sessionStatus(2, "boots", RankVerdict::lowShare(), "US")}));
+    session().rank()->setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US"),
+                                             sessionStatus(2, "boots", RankVerdict::lowShare(), "US")}));
     settle();
     QWidget host;
     auto* area = new RankArea(session(), &host);
@@ -31,8 +32,8 @@ TEST_F(RankAreaFixture, ShowsTheSessionsRowsWithoutCardsOfItsOwn) {
 }
 
 TEST_F(RankAreaFixture, SelectionSurvivesAChangeOfLook) {
-    session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US"),
-                                     sessionStatus(2, "boots", RankVerdict::lowShare(), "US")}));
+    session().rank()->setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US"),
+                                             sessionStatus(2, "boots", RankVerdict::lowShare(), "US")}));
     settle();
     KeywordTable keywords(session());
     session().setSelection({"2|US"});

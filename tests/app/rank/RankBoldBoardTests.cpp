@@ -15,6 +15,8 @@
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTable.h"
 #include "Zentor/rank/RankBoldBoard.h"
+#include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionBids.h"
 #include "tests/app/look/LookGrab.h"
 #include "tests/app/rank/BoldGrabOutput.h"
 #include "tests/app/session/SessionFixture.h"
@@ -55,7 +57,7 @@ protected:
         KeywordFilter filter = session().filter();
         filter.kinds = {VerdictKind::behind, VerdictKind::lowShare, VerdictKind::leading, VerdictKind::noData};
         session().setFilter(filter);
-        session().setResult(checkResult({us, de, boots, socks}));
+        session().rank()->setResult(checkResult({us, de, boots, socks}));
         settle();
     }
 
@@ -101,7 +103,7 @@ TEST_F(BoldBoardFixture, GroupsFollowTheVerdictOrderAndKeepTheSessionsOrderWithi
     EXPECT_FALSE(board.model()->flags(board.model()->index(0)) & Qt::ItemIsSelectable);
     EXPECT_TRUE(board.model()->flags(board.model()->index(1)) & Qt::ItemIsSelectable);
 
-    session().setResult(checkResult(
+    session().rank()->setResult(checkResult(
         {sessionStatus(3, "socks", RankVerdict::leading()), sessionStatus(4, "hats", RankVerdict::leading())}));
     settle();
     EXPECT_EQ(boardItems(board), (std::vector<std::string>{"# Leading 2", "3|US", "4|US"}));
@@ -277,7 +279,7 @@ TEST_F(BoldBoardFixture, CopyAndThePendingCount) {
     result.success = true;
     QSignalSpy resets(board.model(), &QAbstractItemModel::modelReset);
     QSignalSpy changes(board.model(), &QAbstractItemModel::dataChanged);
-    session().recordBidChanges({result}, true);
+    session().bids()->record({result}, true);
     settle();
     // The two marked cards are announced, side by side in their group; the selection stays.
     EXPECT_EQ(resets.count(), 0);

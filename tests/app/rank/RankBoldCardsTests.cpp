@@ -10,6 +10,7 @@
 #include "Zentor/rank/BoldVerdictChip.h"
 #include "Zentor/rank/RankBoldCards.h"
 #include "Zentor/rank/RatioRow.h"
+#include "Zentor/session/RankRefresh.h"
 #include "tests/app/look/LookGrab.h"
 #include "tests/app/rank/BoldGrabOutput.h"
 #include "tests/app/session/SessionFixture.h"
@@ -22,7 +23,7 @@ namespace {
 class BoldCardsFixture : public SessionFixture {
 protected:
     void showBoldCardRows(std::vector<KeywordRankStatus> statuses) {
-        session().setResult(checkResult(std::move(statuses)));
+        session().rank()->setResult(checkResult(std::move(statuses)));
         settle();
     }
 
@@ -123,7 +124,7 @@ TEST_F(BoldCardsFixture, SummaryHeaderRangeAndChips) {
     summary->chip(VerdictKind::leading)->click();
     EXPECT_TRUE(session().filter().kinds.count(VerdictKind::leading));
 
-    session().setResult(std::nullopt);
+    session().rank()->setResult(std::nullopt);
     settle();
     EXPECT_EQ(summary->headerLabel()->text(), "0 KEYWORDS WITH ENOUGH DATA");
     EXPECT_TRUE(summary->rangeLabel()->isHidden());

@@ -8,6 +8,8 @@
 #include "Zentor/look/Contrast.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/rank/RankCalmTable.h"
+#include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionBids.h"
 #include "app/look/LookGrab.h"
 #include "tests/app/session/SessionFixture.h"
 #include "tests/app/support/CheckedModel.h"
@@ -30,7 +32,7 @@ protected:
         a.impressions = 300;
         b.impressions = 100;
         c.impressions = 200;
-        session().setResult(checkResult({a, b, c}));
+        session().rank()->setResult(checkResult({a, b, c}));
         settle();
     }
 
@@ -204,7 +206,7 @@ TEST_F(CalmTableFixture, ASelectedRowKeepsItsRankAndShareReadable) {
     status.rank = 3;
     status.lowShare = 0.1;
     status.highShare = 0.2;
-    session().setResult(checkResult({status}));
+    session().rank()->setResult(checkResult({status}));
     settle();
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
@@ -281,7 +283,7 @@ TEST_F(CalmTableFixture, ATestBidChangeAnnouncesItsRowOnceAndPutsItsNoteUnderThe
     raised.change.newBid = Money("1.20", "USD");
     raised.success = true;
     // As a bid sheet in test mode does it: the history, then the shown bids.
-    session().recordBidChanges({raised}, true);
+    session().bids()->record({raised}, true);
     session().applyTestBids({{2, Money("1.20", "USD")}});
     settle();
     const int row = table.model()->rowOf("2|");

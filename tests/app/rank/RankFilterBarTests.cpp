@@ -8,6 +8,7 @@
 
 #include "Zentor/look/Symbols.h"
 #include "Zentor/rank/RankFilterBar.h"
+#include "Zentor/session/RankRefresh.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,9 @@ namespace {
 class RankFilterBarFixture : public SessionFixture {
 protected:
     void showBehindInTwoCountries() {
-        session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US"),
-                                         sessionStatus(2, "boots", RankVerdict::lowShare(), "US"),
-                                         sessionStatus(3, "hats", RankVerdict::behind(4), "DE")}));
+        session().rank()->setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US"),
+                                                 sessionStatus(2, "boots", RankVerdict::lowShare(), "US"),
+                                                 sessionStatus(3, "hats", RankVerdict::behind(4), "DE")}));
         settle();
     }
 

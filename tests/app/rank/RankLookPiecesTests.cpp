@@ -3,6 +3,7 @@
 
 #include "Zentor/rank/RaiseAllBehind.h"
 #include "Zentor/rank/RankLookTabPicker.h"
+#include "Zentor/session/RankRefresh.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST_F(RankLookPiecesFixture, TabPickerFollowsAndWritesTheMode) {
 }
 
 TEST_F(RankLookPiecesFixture, RaiseAllBehindTakesEveryVisibleBehindKeyword) {
-    session().setResult(
+    session().rank()->setResult(
         checkResult({sessionStatus(1, "a", RankVerdict::behind(2)), sessionStatus(2, "b", RankVerdict::leading()),
                      sessionStatus(3, "c", RankVerdict::behind(9), "DE")}));
     settle();
@@ -42,7 +43,7 @@ TEST_F(RankLookPiecesFixture, RaiseAllBehindTakesEveryVisibleBehindKeyword) {
     for (const auto& status : *session().raiseTargets()) ids.push_back(status.keywordId);
     EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 3}));
 
-    session().setResult(checkResult({sessionStatus(2, "b", RankVerdict::leading())}));
+    session().rank()->setResult(checkResult({sessionStatus(2, "b", RankVerdict::leading())}));
     settle();
     raiseAllBehind(session());
     ASSERT_TRUE(session().raiseTargets());

@@ -26,6 +26,7 @@
 #include "Zentor/rank/RankFilterBar.h"
 #include "Zentor/rank/RankLookTop.h"
 #include "Zentor/rank/RankVerdictCards.h"
+#include "Zentor/session/RankRefresh.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -77,8 +78,8 @@ TEST_F(RankLookTopFixture, OnlyTheFilterBarUntilAResultIsShown) {
     EXPECT_FALSE(top.filterBar()->raiseBehindButton()->isHidden());
     EXPECT_TRUE(top.filterBar()->sortButton()->isHidden());
 
-    session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US"),
-                                     sessionStatus(2, "boots", RankVerdict::lowShare(), "US")}));
+    session().rank()->setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US"),
+                                             sessionStatus(2, "boots", RankVerdict::lowShare(), "US")}));
     settle();
     EXPECT_FALSE(top.verdictCards()->isHidden());
     EXPECT_EQ(top.verdictCards()->card(VerdictKind::behind)->count(), 1);
@@ -86,7 +87,7 @@ TEST_F(RankLookTopFixture, OnlyTheFilterBarUntilAResultIsShown) {
 }
 
 TEST_F(RankLookTopFixture, TheLookSwapsTheCardsAndKeepsTheFilterBar) {
-    session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US")}));
+    session().rank()->setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US")}));
     settle();
     RankLookTop& top = makeTop();
     RankFilterBar* bar = top.filterBar();
@@ -109,7 +110,7 @@ TEST_F(RankLookTopFixture, TheLookSwapsTheCardsAndKeepsTheFilterBar) {
     EXPECT_EQ(top.findChildren<RankBoldCards*>().size(), 1);
 
     // Without a result neither set of cards shows.
-    session().setResult(std::nullopt);
+    session().rank()->setResult(std::nullopt);
     EXPECT_TRUE(top.boldCards()->isHidden());
     EXPECT_TRUE(top.verdictCards()->isHidden());
 }
@@ -128,7 +129,7 @@ TEST_F(RankLookTopFixture, TheTopIsAsTallAsItsContentAtEveryWidth) {
     std::vector<KeywordRankStatus> statuses;
     for (int i = 1; i <= 35; ++i)
         statuses.push_back(sessionStatus(i, "k" + std::to_string(i), RankVerdict::behind(3), "US"));
-    session().setResult(checkResult(statuses));
+    session().rank()->setResult(checkResult(statuses));
     settle();
     choice.choose(AppLook::bold);
 
@@ -182,7 +183,7 @@ TEST_F(RankLookTopFixture, NothingThatNamesSomethingIsCutAtTheNarrowestDetailWid
                                             sessionStatus(4, "hats", RankVerdict::noData(), "US")};
     for (int i = 5; i <= 61; ++i)
         statuses.push_back(sessionStatus(i, "k" + std::to_string(i), RankVerdict::behind(4), "US"));
-    session().setResult(checkResult(statuses));
+    session().rank()->setResult(checkResult(statuses));
     settle();
 
     KeywordTable* keywords = nullptr;

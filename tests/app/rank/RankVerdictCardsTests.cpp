@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 
 #include "Zentor/rank/RankVerdictCards.h"
+#include "Zentor/session/RankRefresh.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +12,9 @@ namespace {
 class VerdictCardsFixture : public SessionFixture {
 protected:
     void showCardRows() {
-        session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US"),
-                                         sessionStatus(2, "boots", RankVerdict::leading(), "US"),
-                                         sessionStatus(3, "socks", RankVerdict::leading(), "DE")}));
+        session().rank()->setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US"),
+                                                 sessionStatus(2, "boots", RankVerdict::leading(), "US"),
+                                                 sessionStatus(3, "socks", RankVerdict::leading(), "DE")}));
         settle();
     }
 };

@@ -3,6 +3,8 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/rank/RowDisplayCache.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionBids.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -50,16 +52,16 @@ TEST_F(RowDisplayCacheFixture, DisplaysFollowEveryWayTheStatusesAreMadeAnew) {
     const std::vector<Case> cases = {
         {"a new result",
          [](AppSession& s, NameMask&) {
-             CheckResult next = *s.result();
+             CheckResult next = *s.rank()->result();
              for (auto& status : next.statuses) status.currentBid = Money{"3.25", "USD"};
-             s.setResult(next);
+             s.rank()->setResult(next);
          }},
         {"paused campaigns counted", [](AppSession& s, NameMask&) { s.setIncludePaused(!s.includePaused()); }},
         {"Hide Names on", [](AppSession&, NameMask& m) { m.setEnabled(true); }},
         {"Hide Names off", [](AppSession&, NameMask& m) { m.setEnabled(false); }},
     };
-    session().setResult(checkResult({withBid(sessionStatus(1, "shoes", RankVerdict::behind(2)), "1.50"),
-                                     withBid(sessionStatus(2, "boots", RankVerdict::lowShare()), "2.00")}));
+    session().rank()->setResult(checkResult({withBid(sessionStatus(1, "shoes", RankVerdict::behind(2)), "1.50"),
+                                             withBid(sessionStatus(2, "boots", RankVerdict::lowShare()), "2.00")}));
     settle();
     cache.forgetOnChanges(&owner, session(), nullptr);
     shownDisplays();
@@ -73,13 +75,13 @@ TEST_F(RowDisplayCacheFixture, DisplaysFollowEveryWayTheStatusesAreMadeAnew) {
 }
 
 TEST_F(RowDisplayCacheFixture, ANewResultShowsItsOwnBids) {
-    session().setResult(checkResult({withBid(sessionStatus(1, "shoes", RankVerdict::behind(2)), "1.50")}));
+    session().rank()->setResult(checkResult({withBid(sessionStatus(1, "shoes", RankVerdict::behind(2)), "1.50")}));
     settle();
     cache.forgetOnChanges(&owner, session(), nullptr);
     ASSERT_EQ(shownDisplays().size(), 1u);
     EXPECT_TRUE(shownDisplays().front()->bid.contains(QStringLiteral("1.50")));
 
-    session().setResult(checkResult({withBid(sessionStatus(1, "shoes", RankVerdict::behind(2)), "2.75")}));
+    session().rank()->setResult(checkResult({withBid(sessionStatus(1, "shoes", RankVerdict::behind(2)), "2.75")}));
     settle();
     const auto displays = shownDisplays();
     ASSERT_EQ(displays.size(), 1u);
@@ -87,9 +89,9 @@ TEST_F(RowDisplayCacheFixture, ANewResultShowsItsOwnBids) {
 }
 
 TEST_F(RowDisplayCacheFixture, ABidNoteCountsItsDaysAgainOnTheNextDay) {
-    session().setResult(checkResult({withBid(sessionStatus(1, "shoes", RankVerdict::behind(2)), "1.50")}));
+    session().rank()->setResult(checkResult({withBid(sessionStatus(1, "shoes", RankVerdict::behind(2)), "1.50")}));
     settle();
-    session().recordBidChanges({bidResult(1)}, true);
+    session().bids()->record({bidResult(1)}, true);
     settle();
     cache.forgetOnChanges(&owner, session(), nullptr);
     auto displays = shownDisplays();
@@ -114,9 +116,9 @@ TEST_F(RowDisplayCacheFixture, AChangeThroughOneCountryIsTheOwnChangeOfEveryCoun
         status.modifiedAt = stamp;
         statuses.push_back(status);
     }
-    session().setResult(checkResult(statuses));
+    session().rank()->setResult(checkResult(statuses));
     settle();
-    session().recordVerifiedChanges({bidResult(1, {"FR"})}, {{1, EntryVerification::verified}}, {{1, stamp}}, {1});
+    session().bids()->recordVerified({bidResult(1, {"FR"})}, {{1, EntryVerification::verified}}, {{1, stamp}}, {1});
     settle();
     cache.forgetOnChanges(&owner, session(), nullptr);
     const auto displays = shownDisplays();

@@ -95,6 +95,22 @@ TEST_F(RankRefreshTest, AFetchTellsItStoredACheckAndACacheReadOnlyThatAResultIsS
     EXPECT_EQ(shown.count(), 2);
 }
 
+TEST_F(RankRefreshTest, StatusesAreTheShownResultsInPlaceAndEmptyWithoutOne) {
+    RankRefresh& r = part();
+    EXPECT_TRUE(r.statuses().empty());
+
+    r.setResult(checkResult(
+        {sessionStatus(1, "alpha", RankVerdict::leading()), sessionStatus(2, "beta", RankVerdict::behind(2))}));
+    ASSERT_TRUE(r.result());
+    // Read where they live, not copied: the bid read-back walks them on every apply.
+    EXPECT_EQ(&r.statuses(), &r.result()->statuses);
+    ASSERT_EQ(r.statuses().size(), 2u);
+    EXPECT_EQ(r.statuses()[1].keywordId, 2);
+
+    r.setResult(std::nullopt);
+    EXPECT_TRUE(r.statuses().empty());
+}
+
 TEST_F(RankRefreshTest, DroppingItCancelsTheRunningFetchAndNeverCallsBack) {
     auto done = start(true);
     expectChecks(1);

@@ -1,6 +1,8 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/BidTruth.h"
+#include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBidSink.h"
+#include "Zentor/session/SessionBids.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/model/FakeDrillLoader.h"
 #include "tests/app/session/SessionFixture.h"
@@ -73,7 +75,7 @@ protected:
     void checkRanks() {
         const std::size_t index = service->checkCount();
         bool done = false;
-        session().refresh(true, true, false, false, [&] { done = true; });
+        session().rank()->refresh(true, true, false, false, [&] { done = true; });
         ASSERT_TRUE(waitFor([&] { return service->checkCount() > index; }));
         service->completeCheck(index, checkResult({sessionStatus(100, "summer", RankVerdict::behind(2))}));
         ASSERT_TRUE(waitFor([&] { return done; }));
@@ -158,7 +160,7 @@ TEST_F(SessionCampaignBidsTest, TestBidsKeepTheirMarkAndNeverReachTheCacheInAnyO
         loader->overviews.clear();
         loader->childLoads.clear();
         std::filesystem::remove_all(folder / "cache");
-        session().setResult(checkResult({sessionStatus(100, "summer", RankVerdict::behind(2))}));
+        session().rank()->setResult(checkResult({sessionStatus(100, "summer", RankVerdict::behind(2))}));
         refreshCampaigns(false);
         for (const Step& step : c.steps) {
             step.second();
@@ -168,12 +170,12 @@ TEST_F(SessionCampaignBidsTest, TestBidsKeepTheirMarkAndNeverReachTheCacheInAnyO
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].bid, c.testBidShownAtEnd ? testAmount : Money("1.00", "USD"));
         EXPECT_EQ(campaigns().testBids().count(100), c.testBidShownAtEnd ? 1u : 0u);
-        EXPECT_TRUE(session().testBidIds().empty()) << "the rank check cleared the rank screens' marks";
+        EXPECT_TRUE(session().bids()->testBidIds().empty()) << "the rank check cleared the rank screens' marks";
     }
 }
 
 TEST_F(SessionCampaignBidsTest, ALiveChangeIsSavedForTheNextStart) {
-    session().setResult(checkResult({sessionStatus(100, "summer", RankVerdict::behind(2))}));
+    session().rank()->setResult(checkResult({sessionStatus(100, "summer", RankVerdict::behind(2))}));
     refreshCampaigns(false);
     setTestBid();
 

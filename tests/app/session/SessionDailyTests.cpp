@@ -1,3 +1,4 @@
+#include "Zentor/session/DailyNumbers.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ class SessionDailyTest : public SessionFixture {
 protected:
     std::shared_ptr<bool> startDaily(bool force) {
         auto done = std::make_shared<bool>(false);
-        session().loadDaily(force, [done] { *done = true; });
+        session().daily()->load(session().slot(), force, [done] { *done = true; });
         return done;
     }
 
@@ -46,15 +47,15 @@ protected:
 TEST_F(SessionDailyTest, FirstLoadFetchesStoresAndWritesTheCache) {
     AppSession& s = session();
     loadFetched();
-    EXPECT_FALSE(s.dailyIndex().isEmpty());
-    EXPECT_EQ(s.dailyKey(), s.currentDailyKey());
-    EXPECT_EQ(s.dailySavedAt(), clock.now());
-    EXPECT_FALSE(s.dailyLoading());
+    EXPECT_FALSE(s.daily()->index().isEmpty());
+    EXPECT_EQ(s.daily()->key(), s.daily()->currentKey(s.slot()));
+    EXPECT_EQ(s.daily()->savedAt(), clock.now());
+    EXPECT_FALSE(s.daily()->loading());
     const auto call = service->daily(0);
     EXPECT_EQ(call.range, DailyShare::thisWeekRange(clock.now()));
     EXPECT_EQ(call.slot, ImpressionShareReportType::firstSlot);
     settle();
-    EXPECT_TRUE(s.dailyCache().load(s.currentDailyKey(), clock.now()));
+    EXPECT_TRUE(s.daily()->cache().load(s.daily()->currentKey(s.slot()), clock.now()));
 }
 
 TEST_F(SessionDailyTest, FailedFirstLoadLeavesTheIndexEmptyWithTheSentence) {
@@ -63,21 +64,21 @@ TEST_F(SessionDailyTest, FailedFirstLoadLeavesTheIndexEmptyWithTheSentence) {
     expectDailies(1);
     service->failDaily(0, "No connection.");
     ASSERT_TRUE(waitFor([&] { return *done; }));
-    EXPECT_TRUE(s.dailyIndex().isEmpty());
-    EXPECT_FALSE(s.dailyKey());
-    EXPECT_EQ(s.dailyError(), "Daily numbers could not be loaded: No connection.");
+    EXPECT_TRUE(s.daily()->index().isEmpty());
+    EXPECT_FALSE(s.daily()->key());
+    EXPECT_EQ(s.daily()->error(), "Daily numbers could not be loaded: No connection.");
 
     // A forced load clears the error first.
     auto forced = startDaily(true);
     expectDailies(2);
-    EXPECT_FALSE(s.dailyError());
+    EXPECT_FALSE(s.daily()->error());
     service->completeDaily(1, dailyRows("2025-06-10", 2));
     ASSERT_TRUE(waitFor([&] { return *forced; }));
 }
 
 TEST_F(SessionDailyTest, SlotChangeDuringTheCacheReadAndTheFetchDoesNotReachTheLoad) {
     AppSession& s = session();
-    const DailyShareCacheKey started = s.currentDailyKey();
+    const DailyShareCacheKey started = s.daily()->currentKey(s.slot());
     auto done = startDaily(false);
     s.setSlot(Slot::all);  // while the cache is read
     expectDailies(1);
@@ -86,24 +87,24 @@ TEST_F(SessionDailyTest, SlotChangeDuringTheCacheReadAndTheFetchDoesNotReachTheL
     service->completeDaily(0, dailyRows("2025-06-10", 4));
     ASSERT_TRUE(waitFor([&] { return *done; }));
     EXPECT_EQ(service->daily(0).slot, ImpressionShareReportType::firstSlot);
-    EXPECT_EQ(s.dailyKey(), started);
+    EXPECT_EQ(s.daily()->key(), started);
     settle();
-    EXPECT_TRUE(s.dailyCache().load(started, clock.now()));
-    EXPECT_FALSE(s.dailyCache().load(s.currentDailyKey(), clock.now()));
+    EXPECT_TRUE(s.daily()->cache().load(started, clock.now()));
+    EXPECT_FALSE(s.daily()->cache().load(s.daily()->currentKey(s.slot()), clock.now()));
 }
 
 TEST_F(SessionDailyTest, TheKeyMovesAtUTCMidnight) {
     clock.set(*Days::parse("2025-06-10") + std::chrono::hours(23) + std::chrono::minutes(59));
     AppSession& s = session();
     loadFetched();
-    EXPECT_EQ(s.dailyKey()->end, "2025-06-10");
+    EXPECT_EQ(s.daily()->key()->end, "2025-06-10");
 
     clock.set(*Days::parse("2025-06-11") + std::chrono::seconds(1));
-    EXPECT_EQ(s.currentDailyKey().end, "2025-06-11");
-    EXPECT_EQ(s.currentDailyKey().start, "2025-06-05");
+    EXPECT_EQ(s.daily()->currentKey(s.slot()).end, "2025-06-11");
+    EXPECT_EQ(s.daily()->currentKey(s.slot()).start, "2025-06-05");
     loadFetched();
     EXPECT_EQ(service->dailyCount(), 2u);
-    EXPECT_EQ(s.dailyKey()->end, "2025-06-11");
+    EXPECT_EQ(s.daily()->key()->end, "2025-06-11");
 }
 
 TEST_F(SessionDailyTest, StaleNumbersReloadOnceSilentlyEvenWhenTheReloadFails) {
@@ -116,8 +117,8 @@ TEST_F(SessionDailyTest, StaleNumbersReloadOnceSilentlyEvenWhenTheReloadFails) {
     expectDailies(2);
     service->failDaily(1, "Down.");
     ASSERT_TRUE(waitFor([&] { return *first; }));
-    EXPECT_FALSE(s.dailyError());
-    EXPECT_FALSE(s.dailyIndex().isEmpty());  // the earlier numbers stay
+    EXPECT_FALSE(s.daily()->error());
+    EXPECT_FALSE(s.daily()->index().isEmpty());  // the earlier numbers stay
 
     clock.set(saved + std::chrono::hours(10));  // still the same UTC day
     auto second = startDaily(false);
@@ -158,7 +159,7 @@ TEST_F(SessionDailyTest, SwitchingToThisWeekLoadsOnceOnTheWayBack) {
     expectDailies(1);
     EXPECT_EQ(defaults->value("rank.source"), nlohmann::json("thisWeek"));
     service->completeDaily(0, dailyRows("2025-06-10", 1));
-    ASSERT_TRUE(waitFor([&] { return !s.dailyLoading(); }));
+    ASSERT_TRUE(waitFor([&] { return !s.daily()->loading(); }));
 
     s.setRankSource(RankSource::thisWeek);  // already this week: nothing
     s.setRankSource(RankSource::lastWeek);
@@ -173,14 +174,14 @@ TEST_F(SessionDailyTest, SwitchingToThisWeekLoadsOnceOnTheWayBack) {
 
 TEST_F(SessionDailyTest, CachedNumbersOfTheKeyAreUsedWithoutAsking) {
     AppSession& s = session();
-    s.dailyCache().save(DailyShareCacheEntry{clock.now() - std::chrono::hours(1), dailyRows("2025-06-09", 5)},
-                        s.currentDailyKey());
+    s.daily()->cache().save(DailyShareCacheEntry{clock.now() - std::chrono::hours(1), dailyRows("2025-06-09", 5)},
+                            s.daily()->currentKey(s.slot()));
     auto done = startDaily(false);
     ASSERT_TRUE(waitFor([&] { return *done; }));
     EXPECT_EQ(service->dailyCount(), 0u);
-    EXPECT_EQ(s.dailyKey(), s.currentDailyKey());
-    EXPECT_EQ(s.dailySavedAt(), clock.now() - std::chrono::hours(1));
-    EXPECT_FALSE(s.dailyIndex().isEmpty());
+    EXPECT_EQ(s.daily()->key(), s.daily()->currentKey(s.slot()));
+    EXPECT_EQ(s.daily()->savedAt(), clock.now() - std::chrono::hours(1));
+    EXPECT_FALSE(s.daily()->index().isEmpty());
 }
 
 }  // namespace

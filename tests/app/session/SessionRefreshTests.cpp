@@ -1,5 +1,6 @@
 #include <QElapsedTimer>
 
+#include "Zentor/session/RankRefresh.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ protected:
 
     Run startRefresh(bool force, bool fetch, bool checkStale, bool silent) {
         Run run;
-        run.stop = session().refresh(force, fetch, checkStale, silent, [done = run.done] { *done = true; });
+        run.stop = session().rank()->refresh(force, fetch, checkStale, silent, [done = run.done] { *done = true; });
         return run;
     }
 
@@ -43,7 +44,7 @@ protected:
     }
 
     void writeCache(const FetchKey& fetchKey, CheckResult result, TimePoint savedAt) {
-        session().cache().save(RankCacheEntry(savedAt, result), session().rankCacheKey(fetchKey));
+        session().rank()->cache().save(RankCacheEntry(savedAt, result), session().rank()->rankCacheKey(fetchKey));
     }
 
     CheckResult sample(std::int64_t id = 1, RankVerdict verdict = RankVerdict::behind(3)) {
@@ -88,12 +89,12 @@ TEST_F(SessionRefreshTest, DecisionTableCountedOnTheService) {
         ASSERT_TRUE(waitFor([&] { return *run.done; }));
         settle();
         EXPECT_EQ(service->checkCount(), before + c.checks);
-        EXPECT_EQ(s.fromCache(), c.fromCache);
+        EXPECT_EQ(s.rank()->fromCache(), c.fromCache);
         if (c.cached && !c.force && !c.shown) {
-            EXPECT_EQ(s.result()->statuses.front().keywordId, 2);
+            EXPECT_EQ(s.rank()->result()->statuses.front().keywordId, 2);
         }
         if (!c.shown && !c.cached && !c.fetch) {
-            EXPECT_FALSE(s.result());
+            EXPECT_FALSE(s.rank()->result());
         }
     }
 }
@@ -106,15 +107,15 @@ TEST_F(SessionRefreshTest, ANewFetchCancelsTheRunningOneAndOnlyTheNewestStores) 
     expectChecks(2);
     ASSERT_TRUE(waitFor([&] { return service->checkCancelled(0); }));
     ASSERT_TRUE(waitFor([&] { return *first.done; }));
-    EXPECT_TRUE(s.loading());
-    EXPECT_FALSE(s.result());
-    EXPECT_FALSE(s.error());
+    EXPECT_TRUE(s.rank()->loading());
+    EXPECT_FALSE(s.rank()->result());
+    EXPECT_FALSE(s.rank()->error());
 
     service->completeCheck(1, sample(7));
     ASSERT_TRUE(waitFor([&] { return *second.done; }));
-    EXPECT_FALSE(s.loading());
-    ASSERT_TRUE(s.result());
-    EXPECT_EQ(s.result()->statuses.front().keywordId, 7);
+    EXPECT_FALSE(s.rank()->loading());
+    ASSERT_TRUE(s.rank()->result());
+    EXPECT_EQ(s.rank()->result()->statuses.front().keywordId, 7);
 }
 
 TEST_F(SessionRefreshTest, ALateAnswerOfAReplacedFetchIsDropped) {
@@ -126,18 +127,18 @@ TEST_F(SessionRefreshTest, ALateAnswerOfAReplacedFetchIsDropped) {
     expectChecks(2);
     service->completeCheck(0, sample(1));
     ASSERT_TRUE(waitFor([&] { return *first.done; }));
-    EXPECT_FALSE(s.result());
-    EXPECT_TRUE(s.loading());
+    EXPECT_FALSE(s.rank()->result());
+    EXPECT_TRUE(s.rank()->loading());
     service->completeCheck(1, sample(2));
     ASSERT_TRUE(waitFor([&] { return *second.done; }));
-    EXPECT_EQ(s.result()->statuses.front().keywordId, 2);
-    EXPECT_FALSE(s.loading());
+    EXPECT_EQ(s.rank()->result()->statuses.front().keywordId, 2);
+    EXPECT_FALSE(s.rank()->loading());
 }
 
 TEST_F(SessionRefreshTest, ChangesDuringAFetchDoNotReachIt) {
     AppSession& s = session();
     const FetchKey started = s.fetchKey();
-    const RankRules startedRules = s.currentRules();
+    const RankRules startedRules = s.rank()->currentRules();
     Run run = startRefresh(true, true, false, false);
     expectChecks(1);
 
@@ -151,12 +152,12 @@ TEST_F(SessionRefreshTest, ChangesDuringAFetchDoNotReachIt) {
     EXPECT_EQ(request.granularity, ImpressionShareGranularity::weekly);
     EXPECT_EQ(request.slot, ImpressionShareReportType::firstSlot);
     EXPECT_EQ(request.rules.targetRank, 1);
-    EXPECT_EQ(s.resultKey(), started);
+    EXPECT_EQ(s.rank()->resultKey(), started);
 
     // The cache file bears the rules the fetch started with.
     settle();
-    EXPECT_TRUE(s.cache().load(s.rankCacheKey(started, startedRules), clock.now()));
-    EXPECT_FALSE(s.cache().load(s.rankCacheKey(started), clock.now()));
+    EXPECT_TRUE(s.rank()->cache().load(s.rank()->rankCacheKey(started, startedRules), clock.now()));
+    EXPECT_FALSE(s.rank()->cache().load(s.rank()->rankCacheKey(started), clock.now()));
 }
 
 TEST_F(SessionRefreshTest, CancelledRefreshStoresNothingAndShowsNoError) {
@@ -165,10 +166,10 @@ TEST_F(SessionRefreshTest, CancelledRefreshStoresNothingAndShowsNoError) {
     expectChecks(1);
     run.stop.request_stop();
     ASSERT_TRUE(waitFor([&] { return *run.done; }));
-    EXPECT_FALSE(s.result());
-    EXPECT_FALSE(s.error());
-    EXPECT_FALSE(s.loading());
-    EXPECT_FALSE(s.progress());
+    EXPECT_FALSE(s.rank()->result());
+    EXPECT_FALSE(s.rank()->error());
+    EXPECT_FALSE(s.rank()->loading());
+    EXPECT_FALSE(s.rank()->progress());
     settle();
     EXPECT_FALSE(std::filesystem::exists(folder / "cache"));
 }
@@ -177,14 +178,14 @@ TEST_F(SessionRefreshTest, ProgressIsShownWhileLoadingAndDroppedLate) {
     AppSession& s = session();
     Run run = startRefresh(true, true, false, false);
     expectChecks(1);
-    EXPECT_EQ(s.progress(), (CheckProgress{0, 1, "Starting"}));
+    EXPECT_EQ(s.rank()->progress(), (CheckProgress{0, 1, "Starting"}));
     service->reportProgress(0, CheckProgress{1, 3, "Loaded 1 of 2 campaigns"});
-    ASSERT_TRUE(waitFor([&] { return s.progress() && s.progress()->completed == 1; }));
+    ASSERT_TRUE(waitFor([&] { return s.rank()->progress() && s.rank()->progress()->completed == 1; }));
     service->completeCheck(0, sample());
     ASSERT_TRUE(waitFor([&] { return *run.done; }));
     service->reportProgress(0, CheckProgress{3, 3, "Analysing"});
     settle();
-    EXPECT_FALSE(s.progress());
+    EXPECT_FALSE(s.rank()->progress());
 }
 
 TEST_F(SessionRefreshTest, CacheEntryAppliedThenReplacedByAForcedFetch) {
@@ -194,16 +195,16 @@ TEST_F(SessionRefreshTest, CacheEntryAppliedThenReplacedByAForcedFetch) {
     Run cached = startRefresh(false, true, true, false);
     ASSERT_TRUE(waitFor([&] { return *cached.done; }));
     EXPECT_EQ(service->checkCount(), 0u);
-    EXPECT_TRUE(s.fromCache());
-    EXPECT_EQ(s.fetchedAt(), clock.now() - std::chrono::hours(2));
-    EXPECT_EQ(s.resultKey(), s.fetchKey());
+    EXPECT_TRUE(s.rank()->fromCache());
+    EXPECT_EQ(s.rank()->fetchedAt(), clock.now() - std::chrono::hours(2));
+    EXPECT_EQ(s.rank()->resultKey(), s.fetchKey());
     // The chosen country is not among the shown statuses.
     EXPECT_FALSE(s.filter().country);
 
     showFetched(sample(5));
-    EXPECT_FALSE(s.fromCache());
-    EXPECT_EQ(s.result()->statuses.front().keywordId, 5);
-    EXPECT_EQ(s.fetchedAt(), clock.now());
+    EXPECT_FALSE(s.rank()->fromCache());
+    EXPECT_EQ(s.rank()->result()->statuses.front().keywordId, 5);
+    EXPECT_EQ(s.rank()->fetchedAt(), clock.now());
 }
 
 TEST_F(SessionRefreshTest, FailedForcedRefreshKeepsTheResultAndSilentOneShowsNoError) {
@@ -211,19 +212,19 @@ TEST_F(SessionRefreshTest, FailedForcedRefreshKeepsTheResultAndSilentOneShowsNoE
     showFetched(sample(1));
     Run failing = startRefresh(true, true, false, false);
     expectChecks(2);
-    EXPECT_TRUE(s.result());
+    EXPECT_TRUE(s.rank()->result());
     service->failCheck(1, "The server is not reachable.");
     ASSERT_TRUE(waitFor([&] { return *failing.done; }));
-    EXPECT_EQ(s.error(), "The server is not reachable.");
-    EXPECT_EQ(s.result()->statuses.front().keywordId, 1);
-    EXPECT_FALSE(s.loading());
+    EXPECT_EQ(s.rank()->error(), "The server is not reachable.");
+    EXPECT_EQ(s.rank()->result()->statuses.front().keywordId, 1);
+    EXPECT_FALSE(s.rank()->loading());
 
     Run silent = startRefresh(true, true, false, true);
     expectChecks(3);
-    EXPECT_FALSE(s.error());  // cleared when the fetch starts
+    EXPECT_FALSE(s.rank()->error());  // cleared when the fetch starts
     service->failCheck(2, "Again.");
     ASSERT_TRUE(waitFor([&] { return *silent.done; }));
-    EXPECT_FALSE(s.error());
+    EXPECT_FALSE(s.rank()->error());
 }
 
 TEST_F(SessionRefreshTest, CacheEntryWithoutPausedIdsIsSkippedWhenPausedAreWanted) {
@@ -236,7 +237,7 @@ TEST_F(SessionRefreshTest, CacheEntryWithoutPausedIdsIsSkippedWhenPausedAreWante
     expectChecks(1);
     service->completeCheck(0, sample(3));
     ASSERT_TRUE(waitFor([&] { return *run.done; }));
-    EXPECT_EQ(s.result()->statuses.front().keywordId, 3);
+    EXPECT_EQ(s.rank()->result()->statuses.front().keywordId, 3);
 }
 
 TEST_F(SessionRefreshTest, RaisedTargetRankMissesTheCache) {
@@ -245,7 +246,7 @@ TEST_F(SessionRefreshTest, RaisedTargetRankMissesTheCache) {
     defaults->set("rules.targetRank", 2);
     Run run = startRefresh(false, false, false, false);
     ASSERT_TRUE(waitFor([&] { return *run.done; }));
-    EXPECT_FALSE(s.result());
+    EXPECT_FALSE(s.rank()->result());
 }
 
 TEST_F(SessionRefreshTest, AutomaticRefreshOncePerKeyAfterMoreThanADayEvenWhenItFails) {
@@ -254,47 +255,47 @@ TEST_F(SessionRefreshTest, AutomaticRefreshOncePerKeyAfterMoreThanADayEvenWhenIt
     const TimePoint fetched = clock.now();
 
     clock.set(fetched + std::chrono::seconds(86'400));
-    s.autoRefreshIfStale(clock.now());
+    s.rank()->autoRefreshIfStale(clock.now());
     settle();
     EXPECT_EQ(service->checkCount(), 1u);
 
     clock.set(fetched + std::chrono::seconds(86'401));
-    s.autoRefreshIfStale(clock.now());
+    s.rank()->autoRefreshIfStale(clock.now());
     expectChecks(2);
     service->failCheck(1, "Nope.");
-    ASSERT_TRUE(waitFor([&] { return !s.loading(); }));
-    EXPECT_FALSE(s.error());
+    ASSERT_TRUE(waitFor([&] { return !s.rank()->loading(); }));
+    EXPECT_FALSE(s.rank()->error());
 
     clock.set(fetched + std::chrono::seconds(86'401 + 3'600));
-    s.autoRefreshIfStale(clock.now());
+    s.rank()->autoRefreshIfStale(clock.now());
     settle();
     EXPECT_EQ(service->checkCount(), 2u);
 
     clock.set(fetched + std::chrono::seconds(2 * 86'401));
-    s.autoRefreshIfStale(clock.now());
+    s.rank()->autoRefreshIfStale(clock.now());
     expectChecks(3);
     service->completeCheck(2, sample());
-    ASSERT_TRUE(waitFor([&] { return !s.loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !s.rank()->loading(); }));
 }
 
 TEST_F(SessionRefreshTest, NotesAfterForcedRefreshesOfTheShownKeyOnly) {
     AppSession& s = session();
     showFetched(checkResult({sessionStatus(1, "a", RankVerdict::behind(2))}));
-    EXPECT_FALSE(s.refreshNote());  // a first load shows none
+    EXPECT_FALSE(s.rank()->refreshNote());  // a first load shows none
 
     showFetched(checkResult({sessionStatus(1, "a", RankVerdict::behind(2))}));
-    EXPECT_EQ(s.refreshNote(), "Refreshed \u00B7 no changes");
+    EXPECT_EQ(s.rank()->refreshNote(), "Refreshed \u00B7 no changes");
 
     auto changed = sessionStatus(1, "a", RankVerdict::behind(2));
     changed.impressions = 5;
     showFetched(checkResult({changed}));
-    EXPECT_EQ(s.refreshNote(), "Refreshed");
+    EXPECT_EQ(s.rank()->refreshNote(), "Refreshed");
 
     showFetched(checkResult({changed}, "2025-06-08", "2025-06-14"));
-    EXPECT_EQ(s.refreshNote(), "Newer data loaded: 8 Jun \u2013 14 Jun.");
+    EXPECT_EQ(s.rank()->refreshNote(), "Newer data loaded: 8 Jun \u2013 14 Jun.");
 
     showFetched(checkResult({sessionStatus(1, "a", RankVerdict::leading())}, "2025-06-15", "2025-06-21"));
-    EXPECT_EQ(s.refreshNote(),
+    EXPECT_EQ(s.rank()->refreshNote(),
               "Newer data loaded: 15 Jun \u2013 21 Jun. Some keywords moved between Behind, "
               "Leading and Too few impressions.");
 
@@ -303,7 +304,7 @@ TEST_F(SessionRefreshTest, NotesAfterForcedRefreshesOfTheShownKeyOnly) {
     expectChecks(6);
     service->completeCheck(5, checkResult({changed}));
     ASSERT_TRUE(waitFor([&] { return *silent.done; }));
-    EXPECT_EQ(s.refreshNote(),
+    EXPECT_EQ(s.rank()->refreshNote(),
               "Newer data loaded: 15 Jun \u2013 21 Jun. Some keywords moved between Behind, "
               "Leading and Too few impressions.");
 }
@@ -311,13 +312,13 @@ TEST_F(SessionRefreshTest, NotesAfterForcedRefreshesOfTheShownKeyOnly) {
 TEST_F(SessionRefreshTest, ASecondNoteGetsItsFullTime) {
     noteDuration = std::chrono::milliseconds(1500);
     AppSession& s = session();
-    s.showNote("first");
+    s.rank()->showNote("first");
     runEventsFor(900);
     QElapsedTimer sinceSecond;
     sinceSecond.start();
-    s.showNote("second");
+    s.rank()->showNote("second");
     // The first note's timer would have cleared it 600 ms from now.
-    ASSERT_TRUE(waitFor([&] { return !s.refreshNote(); }));
+    ASSERT_TRUE(waitFor([&] { return !s.rank()->refreshNote(); }));
     EXPECT_GE(sinceSecond.elapsed(), 1400);
 }
 
@@ -330,7 +331,7 @@ TEST_F(SessionRefreshTest, KeywordScreensWidenTheKeyAndLoadOnce) {
     EXPECT_TRUE(service->checkRequest(0).includePaused);
     service->completeCheck(0, sample());
     ASSERT_TRUE(waitFor([&] { return *done; }));
-    EXPECT_EQ(s.resultKey(), s.fetchKey());
+    EXPECT_EQ(s.rank()->resultKey(), s.fetchKey());
 
     *done = false;
     s.loadForKeywordScreens([done] { *done = true; });
@@ -346,8 +347,8 @@ TEST_F(SessionRefreshTest, TrendsAgainstTheLastSnapshotBeforeToday) {
     auto now = before;
     now.rank = 2;
     showFetched(checkResult({now}));
-    ASSERT_TRUE(waitFor([&] { return !s.trends().empty(); }));
-    EXPECT_EQ(s.trends().at("1|US"), (RankTrend{2, 4}));
+    ASSERT_TRUE(waitFor([&] { return !s.rank()->trends().empty(); }));
+    EXPECT_EQ(s.rank()->trends().at("1|US"), (RankTrend{2, 4}));
     settle();
     EXPECT_TRUE(std::filesystem::exists(folder / "history" / (key.adamId + "_2025-06-10.json")));
 }

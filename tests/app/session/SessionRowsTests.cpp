@@ -1,3 +1,4 @@
+#include "Zentor/session/RankRefresh.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,9 @@ std::vector<std::string> sessionRowIds(AppSession& s) {
 
 class SessionRowsTest : public SessionFixture {
 protected:
-    void showResult(std::vector<KeywordRankStatus> statuses) { session().setResult(checkResult(std::move(statuses))); }
+    void showResult(std::vector<KeywordRankStatus> statuses) {
+        session().rank()->setResult(checkResult(std::move(statuses)));
+    }
 };
 
 TEST_F(SessionRowsTest, RowsFollowFilterSortAndResultWithinTheSameBatch) {
@@ -117,7 +120,7 @@ TEST_F(SessionRowsTest, ShowInRankWithNamesHiddenSelectsEveryCountryOfTheKeyword
     EXPECT_EQ(s.mode(), DetailMode::rank);
 
     // Without a result the filter still resets and the selection empties.
-    s.setResult(std::nullopt);
+    s.rank()->setResult(std::nullopt);
     s.showInRank("alpha", 1, false);
     EXPECT_TRUE(s.selection().empty());
 }

@@ -1,3 +1,4 @@
+#include "Zentor/session/RankRefresh.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -52,11 +53,11 @@ using SessionStateTest = SessionFixture;
 
 TEST_F(SessionStateTest, FreshSessionStartsEmptyWithDefaults) {
     AppSession& s = session();
-    EXPECT_FALSE(s.result());
-    EXPECT_FALSE(s.progress());
-    EXPECT_FALSE(s.error());
-    EXPECT_FALSE(s.refreshNote());
-    EXPECT_FALSE(s.loading());
+    EXPECT_FALSE(s.rank()->result());
+    EXPECT_FALSE(s.rank()->progress());
+    EXPECT_FALSE(s.rank()->error());
+    EXPECT_FALSE(s.rank()->refreshNote());
+    EXPECT_FALSE(s.rank()->loading());
     EXPECT_EQ(s.filter().kinds, KeywordFilter::defaultKinds());
     EXPECT_FALSE(s.filter().country);
     EXPECT_EQ(s.filter().search, "");
@@ -133,7 +134,7 @@ TEST_F(SessionStateTest, EqualAssignmentsTellNobodyButResultAndRequestsAlwaysTel
     SignalLog sorts(&s, &AppSession::sortOrderChanged);
     SignalLog selections(&s, &AppSession::selectionChanged);
     SignalLog periods(&s, &AppSession::periodChanged);
-    SignalLog results(&s, &AppSession::resultChanged);
+    SignalLog results(s.rank(), &RankRefresh::resultChanged);
     SignalLog changeBids(&s, &AppSession::changeBidRequestChanged);
     SignalLog creates(&s, &AppSession::createRequestChanged);
 
@@ -150,8 +151,8 @@ TEST_F(SessionStateTest, EqualAssignmentsTellNobodyButResultAndRequestsAlwaysTel
     EXPECT_EQ(selections.count(), 1);
     EXPECT_EQ(periods.count(), 1);
 
-    s.setResult(std::nullopt);
-    s.setResult(std::nullopt);
+    s.rank()->setResult(std::nullopt);
+    s.rank()->setResult(std::nullopt);
     s.setChangeBidRequest(std::nullopt);
     s.setCreateRequest(std::nullopt);
     EXPECT_EQ(results.count(), 2);

@@ -9,6 +9,7 @@
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/look/Symbols.h"
+#include "Zentor/session/RankRefresh.h"
 #include "Zentor/shell/AppDetailStates.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -141,11 +142,11 @@ TEST_F(AppDetailStatesTest, UnavailableViewShowsEveryLineOfALongDescriptionCentr
 
 TEST_F(AppDetailStatesTest, LoadingViewFollowsProgressWithZeroTotalAsEmptyBar) {
     session().setMode(DetailMode::rank);
-    RankLoadingView view(&session());
+    RankLoadingView view(session().rank());
     EXPECT_EQ(view.bar()->maximum(), 0);  // indeterminate
     EXPECT_EQ(view.messageLabel()->text(), "Loading");
 
-    session().refresh(false, true, false, false);
+    session().rank()->refresh(false, true, false, false);
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
     service->reportProgress(0, CheckProgress{0, 0, "Reading campaigns"});
     ASSERT_TRUE(waitFor([&] { return view.messageLabel()->text() == "Reading campaigns"; }));
@@ -155,22 +156,22 @@ TEST_F(AppDetailStatesTest, LoadingViewFollowsProgressWithZeroTotalAsEmptyBar) {
     ASSERT_TRUE(waitFor([&] { return view.messageLabel()->text() == "Reading reports"; }));
     EXPECT_EQ(view.bar()->value(), view.bar()->maximum() / 4);
     service->failCheck(0, "boom");
-    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !session().rank()->loading(); }));
     EXPECT_EQ(rankContentKind(session()), RankContentKind::error);
 }
 
 TEST_F(AppDetailStatesTest, FailedReloadKeepsTheShownResult) {
     session().setMode(DetailMode::rank);
-    session().refresh(false, true, false, false);
+    session().rank()->refresh(false, true, false, false);
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
     service->completeCheck(0, checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}));
-    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
-    session().refresh(true, true, false, false);
+    ASSERT_TRUE(waitFor([&] { return !session().rank()->loading(); }));
+    session().rank()->refresh(true, true, false, false);
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 2; }));
     service->failCheck(1, "boom");
-    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !session().rank()->loading(); }));
     settle();
-    ASSERT_TRUE(session().error());
+    ASSERT_TRUE(session().rank()->error());
     EXPECT_NE(rankContentKind(session()), RankContentKind::error);
 }
 

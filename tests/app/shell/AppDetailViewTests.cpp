@@ -10,6 +10,8 @@
 #include "Zentor/bids/RaiseBidsSheet.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/look/Symbols.h"
+#include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/RankRefresh.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/shell/AppDetailStates.h"
 #include "Zentor/shell/AppDetailView.h"
@@ -49,7 +51,7 @@ protected:
     void completeFirstCheck(std::vector<KeywordRankStatus> statuses) {
         ASSERT_TRUE(waitFor([&] { return service->checkCount() >= 1; }));
         service->completeCheck(0, checkResult(std::move(statuses)));
-        ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+        ASSERT_TRUE(waitFor([&] { return !session().rank()->loading(); }));
         settle();
     }
 
@@ -153,7 +155,7 @@ void loadDailyNumbers(HandFakeRankService& service, AppSession& session) {
     session.setRankSource(RankSource::thisWeek);
     ASSERT_TRUE(waitFor([&] { return service.dailyCount() == 1; }));
     service.completeDaily(0, {});
-    ASSERT_TRUE(waitFor([&] { return !session.dailyLoading(); }));
+    ASSERT_TRUE(waitFor([&] { return !session.daily()->loading(); }));
 }
 
 TEST_F(AppDetailCampaignsTest, RefreshForcesTheDailyNumbersBesideShownKeywordsOfThisWeek) {
@@ -204,7 +206,7 @@ TEST_F(AppDetailCampaignsTest, RefreshForcesTheDailyNumbersBesideShownKeywordsOf
             !c.path.empty() && (c.path.back().kind == Kind::adGroup || c.segment == CampaignsModel::Segment::keywords));
         std::size_t dailies = service->dailyCount();
         if (c.dailyRunning) {
-            session().loadDaily(true);
+            session().daily()->load(session().slot(), true);
             ASSERT_TRUE(waitFor([&] { return service->dailyCount() == dailies + 1; }));
             ++dailies;
         }
@@ -218,9 +220,9 @@ TEST_F(AppDetailCampaignsTest, RefreshForcesTheDailyNumbersBesideShownKeywordsOf
             for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
         }
         EXPECT_EQ(service->dailyCount(), dailies);
-        if (session().dailyLoading()) {
+        if (session().daily()->loading()) {
             service->completeDaily(dailies - 1, {});
-            ASSERT_TRUE(waitFor([&] { return !session().dailyLoading(); }));
+            ASSERT_TRUE(waitFor([&] { return !session().daily()->loading(); }));
         }
     }
     EXPECT_EQ(loader->overviews.size(), 1u) << "one campaigns load, not one per press";
@@ -244,7 +246,7 @@ TEST_F(AppDetailCampaignsTest, ComingToTheFrontLoadsTheDailyNumbersBesideShownKe
     view().appDidBecomeActive();
     ASSERT_TRUE(waitFor([&] { return service->dailyCount() == 2; }));
     service->completeDaily(1, {});
-    ASSERT_TRUE(waitFor([&] { return !session().dailyLoading(); }));
+    ASSERT_TRUE(waitFor([&] { return !session().daily()->loading(); }));
     campaigns.changeNav([](NavHistory<DrillRoute>& nav) { nav.path.clear(); });
     settle();
 }
@@ -285,7 +287,7 @@ TEST_F(AppDetailViewTest, TheHiddenRankAreaIsBuiltOnlyWhenTheRankModeShows) {
     countRankTops();
     show();
     ASSERT_EQ(session().mode(), DetailMode::campaigns);
-    session().setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}));
+    session().rank()->setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}));
     settle();
     EXPECT_EQ(tablesMade, 0) << "a result landing while Campaigns shows builds no rank table";
     EXPECT_EQ(topsMade, 0);
@@ -303,7 +305,7 @@ TEST_F(AppDetailViewTest, TheHiddenRankAreaIsBuiltOnlyWhenTheRankModeShows) {
     session().setMode(DetailMode::campaigns);
     settle();
     const int heard = rowsHeard;
-    session().setResult(checkResult(
+    session().rank()->setResult(checkResult(
         {sessionStatus(1, "shoes", RankVerdict::behind(3)), sessionStatus(2, "boots", RankVerdict::leading())}));
     settle();
     EXPECT_EQ(rowsHeard, heard);
@@ -338,15 +340,15 @@ TEST_F(AppDetailViewTest, FailedFirstCheckShowsTheErrorAndTryAgainForcesAFetch) 
     show();
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
     service->failCheck(0, "The server said <no>.");
-    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !session().rank()->loading(); }));
     auto* failure = qobject_cast<UnavailableView*>(view().rankContent());
     ASSERT_NE(failure, nullptr);
     EXPECT_EQ(failure->text().description, "The server said <no>.");
     failure->actionButton()->click();
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 2; }));
-    EXPECT_TRUE(session().loading());
+    EXPECT_TRUE(session().rank()->loading());
     service->completeCheck(1, checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}));
-    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !session().rank()->loading(); }));
 }
 
 TEST_F(AppDetailViewTest, RefreshWhileLoadingStartsNothingAndTheStatusButtonIsTheSameAction) {
@@ -362,8 +364,8 @@ TEST_F(AppDetailViewTest, RefreshWhileLoadingStartsNothingAndTheStatusButtonIsTh
     view().statusControls()->status()->refreshButton()->click();
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 2; }));
     service->completeCheck(1, checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}));
-    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
-    EXPECT_EQ(session().refreshNote(), std::optional<std::string>("Refreshed \u00B7 no changes"));
+    ASSERT_TRUE(waitFor([&] { return !session().rank()->loading(); }));
+    EXPECT_EQ(session().rank()->refreshNote(), std::optional<std::string>("Refreshed \u00B7 no changes"));
 }
 
 TEST_F(AppDetailViewTest, CampaignsModeRestoresWithoutFetchingAndAFetchKeyChangeRestartsTheTask) {
@@ -379,7 +381,7 @@ TEST_F(AppDetailViewTest, CampaignsModeRestoresWithoutFetchingAndAFetchKeyChange
     EXPECT_EQ(service->checkRequest(1).days, 14);
     ASSERT_TRUE(waitFor([&] { return service->checkCancelled(0); })) << "the old key's task is cancelled";
     service->completeCheck(1, checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}));
-    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !session().rank()->loading(); }));
 }
 
 TEST_F(AppDetailViewTest, SearchTextAndPromptFollowTheMode) {

@@ -2,6 +2,7 @@
 #include <QToolButton>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/session/RankRefresh.h"
 #include "Zentor/shell/DetailStatusControls.h"
 #include "app/campaigns/model/FakeDrillLoader.h"
 #include "tests/app/session/SessionFixture.h"
@@ -79,14 +80,14 @@ TEST_F(DetailStatusControlsTest, TheItemShowsTheLoadStateOfTheCurrentModesModel)
          true, week, noChanges, noChanges},
         {"rank, first check", DetailMode::rank,
          [&] {
-             session().refresh(false, true, false, false);
-             ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1 && session().progress(); }));
+             session().rank()->refresh(false, true, false, false);
+             ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1 && session().rank()->progress(); }));
          },
          true, "Starting", false, std::nullopt, std::nullopt, "Updating…"},
         {"rank, checked", DetailMode::rank,
          [&] {
              service->completeCheck(0, result);
-             ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+             ASSERT_TRUE(waitFor([&] { return !session().rank()->loading(); }));
              settle();
          },
          false, std::nullopt, true, week, std::nullopt, "Updated just now"},
@@ -100,7 +101,7 @@ TEST_F(DetailStatusControlsTest, TheItemShowsTheLoadStateOfTheCurrentModesModel)
         EXPECT_EQ(state.busy, c.busy);
         EXPECT_EQ(state.progressText, c.progress);
         EXPECT_EQ(state.updated.has_value(), c.updated);
-        EXPECT_EQ(state.updated, c.mode == DetailMode::rank ? session().fetchedAt() : campaigns().fetchedAt());
+        EXPECT_EQ(state.updated, c.mode == DetailMode::rank ? session().rank()->fetchedAt() : campaigns().fetchedAt());
         EXPECT_EQ(rangeText(state.range), c.range);
         EXPECT_EQ(state.note, c.note);
         EXPECT_EQ(controls().status()->statusLabel()->text().toStdString(), c.text);
@@ -111,7 +112,7 @@ TEST_F(DetailStatusControlsTest, TheItemShowsTheLoadStateOfTheCurrentModesModel)
 TEST_F(DetailStatusControlsTest, SwitchingTheModeSwitchesTheSourceAtOnce) {
     session().setMode(DetailMode::rank);
     controls();
-    session().refresh(false, true, false, false);
+    session().rank()->refresh(false, true, false, false);
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
     // The rank check runs on while the campaigns show: the item tells the campaigns' state.
     session().setMode(DetailMode::campaigns);
@@ -128,7 +129,7 @@ TEST_F(DetailStatusControlsTest, SwitchingTheModeSwitchesTheSourceAtOnce) {
     // A campaigns reload while the rank area shows leaves the item alone until the switch.
     service->completeCheck(
         0, checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}, "2025-05-01", "2025-05-07"));
-    ASSERT_TRUE(waitFor([&] { return !session().loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !session().rank()->loading(); }));
     refreshCampaigns(true);
     EXPECT_FALSE(controls().status()->state().busy);
     EXPECT_EQ(rangeText(controls().status()->state().range), std::optional<std::string>("2025-05-01 to 2025-05-07"));

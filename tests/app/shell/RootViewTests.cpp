@@ -14,6 +14,7 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/onboarding/OnboardingView.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/shell/AppDetailView.h"
 #include "Zentor/shell/DetailStatusControls.h"
@@ -264,20 +265,20 @@ TEST_F(RootViewTest, RefreshCommandIsEnabledOnlyWhileADetailIsShown) {
     AppSession* session = model->session({11, "5500"});
     ASSERT_NE(session, nullptr);
     session->setMode(DetailMode::rank);
-    ASSERT_TRUE(waitFor([&] { return !session->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !session->rank()->loading(); }));
     // The menu and the status line run the same refresh: a forced rank check.
     refresh->trigger();
-    EXPECT_TRUE(session->loading());
-    ASSERT_TRUE(waitFor([&] { return !session->loading(); }));
+    EXPECT_TRUE(session->rank()->loading());
+    ASSERT_TRUE(waitFor([&] { return !session->rank()->loading(); }));
     detail->statusControls()->status()->refreshButton()->click();
-    EXPECT_TRUE(session->loading());
-    ASSERT_TRUE(waitFor([&] { return !session->loading(); }));
+    EXPECT_TRUE(session->rank()->loading());
+    ASSERT_TRUE(waitFor([&] { return !session->rank()->loading(); }));
     // F5, as on Linux, runs it as well.
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     QTest::keySequence(window.get(), QKeySequence(Qt::Key_F5));
-    EXPECT_TRUE(session->loading());
-    ASSERT_TRUE(waitFor([&] { return !session->loading(); }));
+    EXPECT_TRUE(session->rank()->loading());
+    ASSERT_TRUE(waitFor([&] { return !session->rank()->loading(); }));
 
     auto toolbarSearch = [&] {
         auto* bar = window->findChild<QToolBar*>(QStringLiteral("mainToolbar"));

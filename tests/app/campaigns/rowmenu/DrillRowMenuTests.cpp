@@ -5,6 +5,7 @@
 #include "Zentor/campaigns/DrillRowCreateItems.h"
 #include "Zentor/campaigns/DrillRowMenu.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/session/RankRefresh.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/platform/MoneyFormat.h"
@@ -96,7 +97,7 @@ protected:
         for (const char* country : {"US", "DE", "FR", "GB"})
             statuses.push_back(sessionStatus(1, "run shoes", RankVerdict::behind(3), std::string(country)));
         statuses.push_back(sessionStatus(2, "boots", RankVerdict::lowShare(), "US"));
-        session().setResult(checkResult(statuses));
+        session().rank()->setResult(checkResult(statuses));
         settle();
     }
 
@@ -157,7 +158,7 @@ TEST_F(DrillRowMenuTest, RaiseTitleCountsKeywordsWithStatuses) {
         EXPECT_EQ(raise->title, c.title);
         EXPECT_TRUE(raise->enabled);
         EXPECT_EQ(raise->help, "Preview the raise, then confirm");
-        EXPECT_EQ(DrillRowMenu::raiseTargets(c.rows, session().result()).size(), c.targets);
+        EXPECT_EQ(DrillRowMenu::raiseTargets(c.rows, session().rank()->result()).size(), c.targets);
     }
 }
 

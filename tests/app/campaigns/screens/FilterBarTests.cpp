@@ -13,6 +13,7 @@
 
 #include "Zentor/campaigns/CountryFilterButton.h"
 #include "Zentor/campaigns/DateRangeButton.h"
+#include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/drill/FilterBarMenu.h"
 #include "app/support/SymbolContrast.h"
 #include "tests/app/campaigns/screens/FilterBarFixture.h"
@@ -211,7 +212,7 @@ TEST_F(FilterBarTest, RankSourceShowsWithRankDataAndPicksTheWeek) {
     makeBar(TableKind::keywords(true), "keywords");
     EXPECT_TRUE(bar().rankSource()->isHidden());
 
-    session().setResult(checkResult({}));
+    session().rank()->setResult(checkResult({}));
     EXPECT_FALSE(bar().rankSource()->isHidden());
     ASSERT_NE(bar().rankSourceGroup()->button(static_cast<int>(RankSource::thisWeek)), nullptr);
     EXPECT_EQ(bar().rankSourceGroup()->button(static_cast<int>(RankSource::lastWeek))->text(), "Last week");
@@ -225,7 +226,7 @@ TEST_F(FilterBarTest, RankSourceShowsWithRankDataAndPicksTheWeek) {
     EXPECT_TRUE(bar().rankSource()->isHidden());
 
     // Rows that carry a rank show it without a rank check result too.
-    session().setResult(std::nullopt);
+    session().rank()->setResult(std::nullopt);
     model().resetColumns(DrillScreenKind::keywords);
     DrillRow ranked;
     ranked.rank = 3;
@@ -233,7 +234,7 @@ TEST_F(FilterBarTest, RankSourceShowsWithRankDataAndPicksTheWeek) {
     EXPECT_FALSE(bar().rankSource()->isHidden());
 
     makeBar(TableKind::campaigns(), "campaigns");
-    session().setResult(checkResult({}));
+    session().rank()->setResult(checkResult({}));
     EXPECT_TRUE(bar().rankSource()->isHidden());
 }
 
