@@ -8,7 +8,8 @@
 #   6  ZentorCore/creation, revenuecat, support. None of them includes another: the domains
 #      form no circle.
 #   7  Zentor/foundation: observable defaults, name mask, the worker-to-main hop, small helpers
-#   8  Zentor/look: looks, palettes, symbols and the widgets every screen uses
+#   8  Zentor/look: looks, palettes, symbols and the view parts that carry a look; under it,
+#      look/widgets holds the generic widgets any screen may use (layouts, labels, buttons)
 #   9  the models: Zentor/session and each subsystem's model/ folder (they may use one another)
 #  10  the screens: Zentor/rank, bids, campaigns, creation, revenuecat, support, settings,
 #      onboarding. A screen folder never includes another screen folder: screens meet through

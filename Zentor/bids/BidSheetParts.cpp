@@ -5,10 +5,10 @@
 #include <QVBoxLayout>
 
 #include "Zentor/bids/BidSheetLookParts.h"
-#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/LineLimitedLabel.h"
 #include "ZentorCore/bids/RaiseExplain.h"
 
 namespace zentor {

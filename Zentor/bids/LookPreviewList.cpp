@@ -8,9 +8,9 @@
 
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/look/AppLook.h"
-#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/LineLimitedLabel.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Zentor/campaigns/FlowLayout.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/FlowLayout.h"
 #include "ZentorCore/drill/BoldTotals.h"
 #include "ZentorCore/drill/LookNumbers.h"
 

@@ -5,11 +5,11 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/CardHeader.h"
-#include "Zentor/campaigns/FirstFitLayout.h"
-#include "Zentor/campaigns/FlowLayout.h"
-#include "Zentor/campaigns/SidewaysScroll.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/FirstFitLayout.h"
+#include "Zentor/look/widgets/FlowLayout.h"
+#include "Zentor/look/widgets/SidewaysScroll.h"
 
 namespace zentor {
 

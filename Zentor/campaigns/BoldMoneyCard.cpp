@@ -7,10 +7,10 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/CardHeader.h"
-#include "Zentor/campaigns/FlowLayout.h"
-#include "Zentor/campaigns/WeightedHStack.h"
-#include "Zentor/look/CapsuleShape.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/CapsuleShape.h"
+#include "Zentor/look/widgets/FlowLayout.h"
+#include "Zentor/look/widgets/WeightedHStack.h"
 
 namespace zentor {
 

@@ -6,12 +6,12 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "Zentor/campaigns/DashLine.h"
-#include "Zentor/campaigns/FirstFitLayout.h"
 #include "Zentor/campaigns/PlaceholderValue.h"
-#include "Zentor/campaigns/SidewaysScroll.h"
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/DashLine.h"
+#include "Zentor/look/widgets/FirstFitLayout.h"
+#include "Zentor/look/widgets/SidewaysScroll.h"
 #include "ZentorCore/drill/CalmTotals.h"
 
 namespace zentor {

@@ -6,11 +6,11 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-#include "Zentor/campaigns/FirstFitLayout.h"
 #include "Zentor/campaigns/LookRatioBar.h"
 #include "Zentor/campaigns/PlaceholderValue.h"
-#include "Zentor/campaigns/ShrinkingLabel.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/FirstFitLayout.h"
+#include "Zentor/look/widgets/ShrinkingLabel.h"
 
 namespace zentor {
 

@@ -14,12 +14,12 @@
 #include "Zentor/look/AppIconView.h"
 #include "Zentor/look/BidChangedMark.h"
 #include "Zentor/look/BidNoteLine.h"
-#include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/ReturnMeter.h"
 #include "Zentor/look/Symbols.h"
-#include "Zentor/look/TextLineCache.h"
+#include "Zentor/look/widgets/BusySpinner.h"
+#include "Zentor/look/widgets/TextLineCache.h"
 #include "ZentorCore/drill/StatusLabel.h"
 
 #include <algorithm>

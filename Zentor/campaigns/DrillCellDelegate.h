@@ -4,7 +4,7 @@
 #include <QStyledItemDelegate>
 
 #include "Zentor/look/AppLook.h"
-#include "Zentor/look/TextLineCache.h"
+#include "Zentor/look/widgets/TextLineCache.h"
 
 namespace zentor {
 

@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/BusySpinner.h"
 
 namespace zentor {
 

@@ -1,7 +1,7 @@
 #include "Zentor/campaigns/FilterBarStyle.h"
 
-#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/LineLimitedLabel.h"
 
 namespace zentor {
 

@@ -3,9 +3,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/BusySpinner.h"
 
 #include <algorithm>
 #include <cmath>

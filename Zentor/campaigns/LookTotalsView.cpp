@@ -9,8 +9,8 @@
 #include "Zentor/campaigns/BoldMoneyCard.h"
 #include "Zentor/campaigns/CalmFlow.h"
 #include "Zentor/campaigns/CalmKPIStrip.h"
-#include "Zentor/campaigns/WeightedHStack.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/WeightedHStack.h"
 #include "ZentorCore/drill/LookNumbers.h"
 #include "ZentorCore/drill/TotalsChoice.h"
 

@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/BusySpinner.h"
 
 namespace zentor {
 

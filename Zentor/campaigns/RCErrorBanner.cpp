@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/FilterBarStyle.h"
-#include "Zentor/campaigns/LinkButton.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/PlainToolTip.h"
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/LinkButton.h"
 
 namespace zentor {
 

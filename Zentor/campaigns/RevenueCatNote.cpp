@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/FilterBarStyle.h"
-#include "Zentor/campaigns/LinkButton.h"
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/LinkButton.h"
 
 namespace zentor {
 

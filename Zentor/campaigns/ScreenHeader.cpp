@@ -5,13 +5,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Zentor/campaigns/LinkButton.h"
 #include "Zentor/campaigns/StatusChip.h"
 #include "Zentor/campaigns/TotalsHeader.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/AppKeys.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/LinkButton.h"
 #include "ZentorCore/platform/Days.h"
 
 namespace zentor {

@@ -5,12 +5,12 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include "Zentor/campaigns/FlowLayout.h"
 #include "Zentor/campaigns/LookTotalsView.h"
 #include "Zentor/campaigns/Tile.h"
 #include "Zentor/campaigns/TileGroup.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/FlowLayout.h"
 #include "ZentorCore/drill/TotalsChoice.h"
 
 namespace zentor {

@@ -2,7 +2,7 @@
 
 #include <QTextBoundaryFinder>
 
-#include "Zentor/look/WrappedText.h"
+#include "Zentor/look/widgets/WrappedText.h"
 
 namespace zentor {
 

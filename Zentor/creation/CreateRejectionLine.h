@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Zentor/look/LineLimitedLabel.h"
+#include "Zentor/look/widgets/LineLimitedLabel.h"
 
 namespace zentor {
 

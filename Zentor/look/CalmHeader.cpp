@@ -4,8 +4,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-#include "Zentor/look/CapsuleShape.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/CapsuleShape.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor {

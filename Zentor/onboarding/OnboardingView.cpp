@@ -24,11 +24,11 @@
 #include "Zentor/look/CalmSection.h"
 #include "Zentor/look/CalmStepBadge.h"
 #include "Zentor/look/CalmStyles.h"
-#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/LookCard.h"
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/LineLimitedLabel.h"
 #include "Zentor/shell/model/AppModel.h"
 
 namespace zentor {

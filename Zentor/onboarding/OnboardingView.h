@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "Zentor/look/AppLook.h"
-#include "Zentor/look/LineLimitedLabel.h"
+#include "Zentor/look/widgets/LineLimitedLabel.h"
 #include "Zentor/onboarding/model/OnboardingModel.h"
 
 class QButtonGroup;

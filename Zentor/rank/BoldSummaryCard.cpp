@@ -5,12 +5,12 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/LookCard.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/FlowLayout.h"
+#include "Zentor/look/widgets/LineLimitedLabel.h"
 #include "Zentor/rank/BoldShareBar.h"
 #include "Zentor/rank/BoldVerdictChip.h"
-#include "Zentor/rank/ChipFlowLayout.h"
 #include "ZentorCore/rank/BoldCardText.h"
 #include "ZentorCore/rank/FilterBarNote.h"
 #include "ZentorCore/rank/VerdictCardText.h"
@@ -44,8 +44,10 @@ BoldSummaryCard::BoldSummaryCard(QWidget* parent)
     column->addWidget(bar_);
 
     // One row while it holds every chip whole; on a narrow card the chips that do not fit go
-    // onto a second line rather than losing their names.
-    auto* chipsRow = new ChipFlowLayout(14);
+    // onto a second line rather than losing their names. Only a chip wider than the whole card
+    // is narrowed, and shortens its name.
+    auto* chipsRow = new FlowLayout(14, 7);
+    chipsRow->setSqueezesWideItems(true);
     const auto& kinds = allVerdictKinds();
     for (std::size_t i = 0; i < chips_.size(); ++i) {
         const VerdictKind kind = kinds[i];

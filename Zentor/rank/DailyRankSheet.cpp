@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 
 #include "Zentor/foundation/NameMask.h"
-#include "Zentor/look/BusySpinner.h"
-#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/BusySpinner.h"
+#include "Zentor/look/widgets/LineLimitedLabel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/DailyNumbers.h"
 

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "Zentor/look/LineLimitedLabel.h"
+#include "Zentor/look/widgets/LineLimitedLabel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/ChangeBidRequest.h"
 #include "ZentorCore/rank/BottomBarText.h"

@@ -11,11 +11,11 @@
 
 #include "Zentor/foundation/LiteralTitle.h"
 #include "Zentor/look/CalmStyles.h"
-#include "Zentor/look/FittedPicker.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/FittedPicker.h"
+#include "Zentor/look/widgets/SplitRowLayout.h"
 #include "Zentor/rank/RaiseAllBehind.h"
-#include "Zentor/rank/SplitRowLayout.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/rank/BoldCardText.h"

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 
 #include "Zentor/look/Symbols.h"
-#include "Zentor/look/WrappedText.h"
+#include "Zentor/look/widgets/WrappedText.h"
 #include "Zentor/rank/VerdictToggle.h"
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/rank/VerdictCardText.h"

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 
 #include "Zentor/look/LookWidget.h"
-#include "Zentor/look/WrappedText.h"
+#include "Zentor/look/widgets/WrappedText.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zentor/look/ItemListLayout.h"
+#include "Zentor/look/widgets/ItemListLayout.h"
 
 #include <optional>
 

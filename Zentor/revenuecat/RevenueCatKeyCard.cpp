@@ -9,10 +9,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/CalmCard.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/BusySpinner.h"
 #include "Zentor/revenuecat/RevenueCatSettingsView.h"
 #include "Zentor/revenuecat/RevenueCatSheet.h"
 #include "Zentor/revenuecat/RevenueCatTabParts.h"

@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 
 #include "Zentor/foundation/NameMask.h"
-#include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/CalmCard.h"
 #include "Zentor/look/CalmSection.h"
 #include "Zentor/look/CalmStyles.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/BusySpinner.h"
 #include "Zentor/revenuecat/AppleAdsAttributionGuide.h"
 #include "Zentor/revenuecat/ConnectSheets.h"
 #include "Zentor/revenuecat/ErrorLabel.h"

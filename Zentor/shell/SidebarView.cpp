@@ -14,10 +14,10 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/AppIconLoader.h"
 #include "Zentor/look/AppIconView.h"
-#include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/look/WrappedText.h"
+#include "Zentor/look/widgets/BusySpinner.h"
+#include "Zentor/look/widgets/WrappedText.h"
 #include "Zentor/shell/model/AppModel.h"
 
 namespace zentor {

@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "Zentor/foundation/ObservableDefaults.h"
-#include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/CalmStyles.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/BusySpinner.h"
 #include "Zentor/support/model/SupportMailLink.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/TextTrimming.h"

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 
 #include "Zentor/foundation/NameMask.h"
-#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/LineLimitedLabel.h"
 #include "Zentor/support/model/NotesModel.h"
 
 #include <chrono>

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "Zentor/creation/model/CreateRequest.h"
-#include "Zentor/look/MenuEntries.h"
+#include "Zentor/look/widgets/MenuEntries.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include <QUrlQuery>
 
 #include "Zentor/foundation/MainThreadHop.h"
-#include "Zentor/look/BusySpinner.h"
+#include "Zentor/look/widgets/BusySpinner.h"
 #include "Zentor/support/FeedbackSheet.h"
 #include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/platform/Unicode.h"

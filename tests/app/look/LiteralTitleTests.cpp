@@ -2,7 +2,7 @@
 #include <QMenu>
 
 #include "Zentor/foundation/LiteralTitle.h"
-#include "Zentor/look/MenuEntries.h"
+#include "Zentor/look/widgets/MenuEntries.h"
 
 #include <gtest/gtest.h>
 

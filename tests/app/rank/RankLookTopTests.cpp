@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 
 #include "Zentor/foundation/ObservableDefaults.h"
-#include "Zentor/look/FittedPicker.h"
-#include "Zentor/look/LineLimitedLabel.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
+#include "Zentor/look/widgets/FittedPicker.h"
+#include "Zentor/look/widgets/LineLimitedLabel.h"
 #include "Zentor/rank/BoldBehindCard.h"
 #include "Zentor/rank/BoldBoardModel.h"
 #include "Zentor/rank/BoldCardDelegate.h"

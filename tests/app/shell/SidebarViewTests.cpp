@@ -6,9 +6,9 @@
 #include <QSplitter>
 #include <QToolButton>
 
-#include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/Contrast.h"
-#include "Zentor/look/WrappedText.h"
+#include "Zentor/look/widgets/BusySpinner.h"
+#include "Zentor/look/widgets/WrappedText.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SidebarView.h"

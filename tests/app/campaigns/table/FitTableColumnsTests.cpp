@@ -4,7 +4,7 @@
 #include <QTableView>
 
 #include "Zentor/campaigns/FitTableColumns.h"
-#include "Zentor/campaigns/NoHorizontalScroll.h"
+#include "Zentor/look/widgets/NoHorizontalScroll.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,0 @@
-#include "Zentor/campaigns/NoHorizontalScroll.h"
-
-#include <QAbstractScrollArea>
-
-namespace zentor::NoHorizontalScroll {
-
-void apply(QAbstractScrollArea& area) { area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); }
-
-}  // namespace zentor::NoHorizontalScroll
