@@ -21,9 +21,9 @@
 #include "Zentor/look/LookCard.h"
 #include "Zentor/look/TestModeSwitch.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/BidApplyFlow.h"
-#include "Zentor/shell/model/AppModel.h"
 
 #include <algorithm>
 #include <utility>

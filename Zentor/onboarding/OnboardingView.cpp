@@ -29,7 +29,7 @@
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/models/AppModel.h"
 
 namespace zentor {
 

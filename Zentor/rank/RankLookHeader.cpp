@@ -7,9 +7,9 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/AppIconView.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/rank/RankModeButton.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/shell/model/AppModel.h"
 
 namespace zentor {
 

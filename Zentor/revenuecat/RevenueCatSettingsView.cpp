@@ -18,6 +18,7 @@
 #include "Zentor/look/CalmStyles.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/revenuecat/AppleAdsAttributionGuide.h"
 #include "Zentor/revenuecat/ConnectSheets.h"
 #include "Zentor/revenuecat/ErrorLabel.h"
@@ -25,7 +26,6 @@
 #include "Zentor/revenuecat/RevenueCatSheet.h"
 #include "Zentor/revenuecat/RevenueCatTabParts.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
-#include "Zentor/shell/model/AppModel.h"
 
 #include <utility>
 

@@ -7,8 +7,8 @@
 #include "Zentor/campaigns/model/DrillLoader.h"
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/platform/NumberText.h"
 
 #include <algorithm>

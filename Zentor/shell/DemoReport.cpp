@@ -1,8 +1,8 @@
 #include "Zentor/shell/DemoReport.h"
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/platform/NumberText.h"
 
 #include <cstdio>

@@ -9,6 +9,7 @@
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/onboarding/OnboardingView.h"
 #include "Zentor/rank/RankArea.h"
 #include "Zentor/rank/RankLookHeader.h"
@@ -19,7 +20,6 @@
 #include "Zentor/shell/AppDetailView.h"
 #include "Zentor/shell/KeychainLockedBanner.h"
 #include "Zentor/shell/SidebarView.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/api/SafeKeychain.h"
 
 namespace zentor {

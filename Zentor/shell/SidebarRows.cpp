@@ -1,7 +1,7 @@
 #include "Zentor/shell/SidebarRows.h"
 
 #include "Zentor/foundation/NameMask.h"
-#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/models/AppModel.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::Sidebar {

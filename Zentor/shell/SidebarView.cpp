@@ -12,13 +12,13 @@
 #include <QVBoxLayout>
 
 #include "Zentor/foundation/NameMask.h"
-#include "Zentor/look/AppIconLoader.h"
+#include "Zentor/look/AppIconSource.h"
 #include "Zentor/look/AppIconView.h"
 #include "Zentor/look/BusySpinner.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/WrappedText.h"
-#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/models/AppModel.h"
 
 namespace zentor {
 
@@ -64,7 +64,7 @@ protected:
 
 }  // namespace
 
-SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent, AppIconLoader* icons)
+SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent, AppIconSource* icons)
     : QWidget(parent),
       model_(model),
       mask_(mask),
@@ -141,7 +141,7 @@ SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent, AppIc
         connect(mask_, &NameMask::enabledChanged, this, [this] { rebuild(); });
     }
     if (icons_) {
-        connect(icons_, &AppIconLoader::iconChanged, list_->viewport(), [this] { list_->viewport()->update(); });
+        connect(icons_, &AppIconSource::iconChanged, list_->viewport(), [this] { list_->viewport()->update(); });
     }
     updateColors();
     rebuild();
@@ -154,7 +154,7 @@ void SidebarView::setLook(AppLook look) {
     update();
 }
 
-AppIconLoader* SidebarView::icons() const { return icons_; }
+AppIconSource* SidebarView::icons() const { return icons_; }
 
 bool SidebarView::progressShown() const { return !progress_->isHidden(); }
 
@@ -345,7 +345,7 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             const int left = rect.left() + 14;
             const QRect iconRect(left, rect.center().y() - iconSize / 2, iconSize, iconSize);
             const QUrl url = index.data(SidebarView::iconUrlRole).toUrl();
-            AppIconLoader* icons = view_->icons();
+            AppIconSource* icons = view_->icons();
             const bool hidden = icons != nullptr ? icons->namesHidden() : false;
             const QImage image = icons != nullptr && !url.isEmpty() && !hidden ? icons->image(url) : QImage();
             AppIconView::Colors iconColors = AppIconView::colorsFor(colorSchemeOf(view_->palette()));

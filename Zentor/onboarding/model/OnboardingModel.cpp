@@ -6,7 +6,7 @@
 #include <QThreadPool>
 
 #include "Zentor/foundation/MainThreadHop.h"
-#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/models/AppModel.h"
 #include "ZentorCore/api/PrivateKey.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Unicode.h"

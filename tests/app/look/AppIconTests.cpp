@@ -2,9 +2,9 @@
 #include <QImage>
 #include <QListWidget>
 
-#include "Zentor/look/AppIconLoader.h"
 #include "Zentor/look/AppIconView.h"
 #include "Zentor/look/Symbols.h"
+#include "Zentor/models/AppIconLoader.h"
 #include "Zentor/shell/SidebarView.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "app/shell/ShellFixture.h"

@@ -1,5 +1,5 @@
+#include "Zentor/models/AppModel.h"
 #include "Zentor/shell/DemoReport.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "app/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #include "Zentor/foundation/AppKey.h"
-#include "Zentor/shell/model/AccountItem.h"
+#include "Zentor/models/AccountItem.h"
 #include "ZentorCore/api/AccessTokenProviding.h"
 #include "ZentorCore/api/Account.h"
 #include "ZentorCore/api/AdsAPIClient.h"
@@ -37,7 +37,7 @@ class AppSession;
 class BidHistoryRegistry;
 class NameMask;
 class NotesModel;
-class AppIconLoader;
+class AppIconSource;
 class RankCheckService;
 class RevenueCatModel;
 struct RevenueCatModelDependencies;
@@ -71,7 +71,7 @@ struct AppModelDependencies {
     NotesModel* notes = nullptr;
     // Loads the apps' icons for every view that shows one; kept alive by the caller. Null: no
     // icons are loaded.
-    AppIconLoader* icons = nullptr;
+    AppIconSource* icons = nullptr;
     // The rank check and daily report of the sessions. Null: the live service.
     std::shared_ptr<RankCheckService> rankService;
     // Where the apps' bid histories are kept, one file per app. Empty: the standard folder.
@@ -86,7 +86,7 @@ struct AppModelDependencies {
     // The application's wiring: the live HTTP transport, the standard user defaults, the
     // application's name mask and notes, this launch's options and the system clock.
     static AppModelDependencies live(std::shared_ptr<WritableCredentialStore> store, NameMask* mask, NotesModel* notes,
-                                     AppIconLoader* icons);
+                                     AppIconSource* icons);
 };
 
 // The outcome of a connection test: the text that names the accounts reached, or the
@@ -168,7 +168,7 @@ public:
     const std::shared_ptr<UserDefaults>& defaults() const { return deps_.defaults; }
     NameMask& nameMask() const { return *mask_; }
     NotesModel* notes() const { return deps_.notes; }
-    AppIconLoader* iconLoader() const { return deps_.icons; }
+    AppIconSource* iconLoader() const { return deps_.icons; }
 
     // ----- Operations (main thread) -----
 

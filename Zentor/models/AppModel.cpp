@@ -1,4 +1,4 @@
-#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/models/AppModel.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -8,10 +8,10 @@
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/ObservableDefaults.h"
+#include "Zentor/models/AppMetadata.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankCheckService.h"
-#include "Zentor/shell/model/AppMetadata.h"
 #include "ZentorCore/api/AdsAPIError.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
@@ -110,7 +110,7 @@ struct AppModel::AccountsLoad {
 };
 
 AppModelDependencies AppModelDependencies::live(std::shared_ptr<WritableCredentialStore> store, NameMask* mask,
-                                                NotesModel* notes, AppIconLoader* icons) {
+                                                NotesModel* notes, AppIconSource* icons) {
     AppModelDependencies deps;
     deps.store = std::move(store);
     deps.transport = std::make_shared<CurlTransport>();

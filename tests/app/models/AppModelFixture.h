@@ -3,7 +3,7 @@
 #include <QThreadPool>
 
 #include "Zentor/foundation/NameMask.h"
-#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/models/AppModel.h"
 #include "ZentorCore/api/TokenProvider.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "app/support/AppFakes.h"
