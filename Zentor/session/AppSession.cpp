@@ -7,6 +7,7 @@
 #include "Zentor/campaigns/model/DrillLoader.h"
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/models/AppMetadataStore.h"
 #include "Zentor/models/AppModel.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "ZentorCore/platform/NumberText.h"
@@ -60,15 +61,15 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
     if (model_ && model_->revenueCat()) campaigns.revenueCat = model_->revenueCat()->connection();
     campaigns.bundleId = [this](std::function<void(const std::optional<std::string>&)> done) {
         if (model_)
-            model_->bundleId(key_.adamId, std::move(done));
+            model_->metadata()->bundleId(key_.adamId, std::move(done));
         else
             done(std::nullopt);
     };
     // Matching needs the real name, also while names are hidden.
     campaigns.appName = [this] {
         if (model_) {
-            auto stored = model_->appNames().find(key_.adamId);
-            if (stored != model_->appNames().end()) return stored->second;
+            auto stored = model_->metadata()->appNames().find(key_.adamId);
+            if (stored != model_->metadata()->appNames().end()) return stored->second;
         }
         return "App " + key_.adamId;
     };
@@ -264,7 +265,7 @@ void AppSession::dropTestBids() {
     // they show until the campaigns' own refresh replaces that tree.
     bids_->clearTestBids();
     bids_->dropTestAndOldEntries();
-    if (result()->appName && model_) model_->rememberAppName(*result()->appName, key_.adamId);
+    if (result()->appName && model_) model_->metadata()->rememberAppName(*result()->appName, key_.adamId);
 }
 
 void AppSession::replaceBids(const std::map<std::int64_t, Money>& bids) {

@@ -18,7 +18,10 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/WrappedText.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppMetadataStore.h"
 #include "Zentor/models/AppModel.h"
+#include "Zentor/models/SessionRegistry.h"
 
 namespace zentor {
 
@@ -83,7 +86,7 @@ SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent, AppIc
     reload_->setToolTip(QString::fromUtf8(Sidebar::reloadTitle));
     reload_->setAutoRaise(true);
     connect(reload_, &QToolButton::clicked, this, [this] {
-        if (model_) model_->loadAccounts();
+        if (model_) model_->accounts()->load();
     });
     bar->addWidget(reload_);
     column->addLayout(bar);
@@ -116,7 +119,7 @@ SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent, AppIc
             return;
         }
         const QVariant key = selected.front()->data(keyRole);
-        if (key.canConvert<AppKey>()) model_->setSelection(key.value<AppKey>());
+        if (key.canConvert<AppKey>()) model_->sessions()->setSelection(key.value<AppKey>());
     });
 
     if (model_) {
@@ -129,13 +132,13 @@ SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent, AppIc
                 rebuild();
             });
         };
-        connect(model_, &AppModel::accountsChanged, this, queue);
-        connect(model_, &AppModel::accountsErrorChanged, this, queue);
-        connect(model_, &AppModel::appNamesChanged, this, queue);
-        connect(model_, &AppModel::appIconsChanged, this, queue);
-        connect(model_, &AppModel::accountsLoadingChanged, this, [this] { updateChrome(); });
-        connect(model_, &AppModel::credentialsChanged, this, [this] { updateChrome(); });
-        connect(model_, &AppModel::selectionChanged, this, [this] { followSelection(); });
+        connect(model_->accounts(), &AppAccounts::accountsChanged, this, queue);
+        connect(model_->accounts(), &AppAccounts::errorChanged, this, queue);
+        connect(model_->metadata(), &AppMetadataStore::appNamesChanged, this, queue);
+        connect(model_->metadata(), &AppMetadataStore::appIconsChanged, this, queue);
+        connect(model_->accounts(), &AppAccounts::loadingChanged, this, [this] { updateChrome(); });
+        connect(model_->accounts(), &AppAccounts::credentialsChanged, this, [this] { updateChrome(); });
+        connect(model_->sessions(), &SessionRegistry::selectionChanged, this, [this] { followSelection(); });
     }
     if (mask_) {
         connect(mask_, &NameMask::enabledChanged, this, [this] { rebuild(); });
@@ -209,7 +212,7 @@ void SidebarView::rebuild() {
 void SidebarView::followSelection() {
     if (!model_) return;
     updatingSelection_ = true;
-    const std::optional<AppKey>& selection = model_->selection();
+    const std::optional<AppKey>& selection = model_->sessions()->selection();
     QListWidgetItem* match = nullptr;
     for (int i = 0; i < list_->count(); ++i) {
         QListWidgetItem* item = list_->item(i);

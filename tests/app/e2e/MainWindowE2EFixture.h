@@ -9,6 +9,7 @@
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/models/AppModel.h"
+#include "Zentor/models/SessionRegistry.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/AppDetailView.h"
 #include "Zentor/shell/MainWindow.h"
@@ -111,7 +112,8 @@ protected:
             },
             20000));
         if (chosen) list.setCurrentItem(chosen);
-        AppSession* session = model->selection() ? model->session(*model->selection()) : nullptr;
+        AppSession* session =
+            model->sessions()->selection() ? model->sessions()->session(*model->sessions()->selection()) : nullptr;
         EXPECT_NE(session, nullptr);
         return *session;
     }
