@@ -30,12 +30,14 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/LookChoice.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppModel.h"
+#include "Zentor/models/SessionRegistry.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/AppDetailView.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SidebarView.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/api/Credentials.h"
 #include "ZentorCore/api/GeneratedKeyPair.h"
@@ -227,11 +229,12 @@ int main(int argc, char** argv) {
         return nullptr;
     };
     if (!runUntil([&] { return firstApp() != nullptr; })) {
-        std::printf("no app in the sidebar: %s\n", model->accountsError().value_or("no error").c_str());
+        std::printf("no app in the sidebar: %s\n", model->accounts()->error().value_or("no error").c_str());
         return 1;
     }
     list.setCurrentItem(firstApp());
-    AppSession* session = model->selection() ? model->session(*model->selection()) : nullptr;
+    AppSession* session =
+        model->sessions()->selection() ? model->sessions()->session(*model->sessions()->selection()) : nullptr;
     CampaignsModel* campaigns = session ? session->campaigns() : nullptr;
     if (!campaigns) return 1;
     std::printf("loading the campaigns...\n");

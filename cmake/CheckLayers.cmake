@@ -10,7 +10,9 @@
 #   7  Zentor/foundation: observable defaults, name mask, the worker-to-main hop, small helpers
 #   8  Zentor/look: looks, palettes, symbols and the view parts that carry a look; under it,
 #      look/widgets holds the generic widgets any screen may use (layouts, labels, buttons)
-#   9  the models: Zentor/session and each subsystem's model/ folder (they may use one another)
+#   9  the models: Zentor/models (the root model and what many subsystems read: accounts, app
+#      metadata, sessions, icons), Zentor/session and each subsystem's model/ folder (they
+#      may use one another)
 #  10  the screens: Zentor/rank, bids, campaigns, creation, revenuecat, support, settings,
 #      onboarding. A screen folder never includes another screen folder: screens meet through
 #      the models.
@@ -55,7 +57,7 @@ function(layer_of path out_layer out_folder)
     set(layer 7)
   elseif(path MATCHES "^Zentor/look/")
     set(layer 8)
-  elseif(path MATCHES "^Zentor/session/" OR path MATCHES "^Zentor/[a-z]+/model/")
+  elseif(path MATCHES "^Zentor/(models|session)/" OR path MATCHES "^Zentor/[a-z]+/model/")
     set(layer 9)
   elseif(path MATCHES "^Zentor/(${SCREEN_FOLDERS})/")
     set(layer ${SCREENS})

@@ -21,10 +21,10 @@
 #include "Zentor/look/TestModeSwitch.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/widgets/BusySpinner.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/session/SessionBids.h"
-#include "Zentor/shell/model/AppModel.h"
 
 #include <algorithm>
 #include <utility>

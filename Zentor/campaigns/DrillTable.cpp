@@ -23,7 +23,7 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/Pasteboard.h"
-#include "Zentor/look/AppIconLoader.h"
+#include "Zentor/look/AppIconSource.h"
 #include "Zentor/look/KeywordListSelection.h"
 #include "Zentor/look/LookCard.h"
 #include "Zentor/look/widgets/MouseDragMonitor.h"
@@ -310,7 +310,7 @@ void DrillTable::setOpen(Open open) {
     relayout();
 }
 
-void DrillTable::setAppIcon(std::optional<QUrl> url, AppIconLoader* loader) {
+void DrillTable::setAppIcon(std::optional<QUrl> url, AppIconSource* loader) {
     appIcon_ = std::move(url);
     if (iconLoader_) disconnect(iconLoader_, nullptr, this, nullptr);
     iconLoader_ = loader;
@@ -319,7 +319,7 @@ void DrillTable::setAppIcon(std::optional<QUrl> url, AppIconLoader* loader) {
         view_->viewport()->update();
     };
     if (iconLoader_ && appIcon_) {
-        connect(iconLoader_, &AppIconLoader::iconChanged, this, [this, show](const QUrl& changed) {
+        connect(iconLoader_, &AppIconSource::iconChanged, this, [this, show](const QUrl& changed) {
             if (appIcon_ && changed == *appIcon_) show();
         });
         iconLoader_->request(*appIcon_);

@@ -26,7 +26,7 @@ class QTimer;
 
 namespace zentor {
 
-class AppIconLoader;
+class AppIconSource;
 class AppSession;
 class CampaignsModel;
 class DrillCellDelegate;
@@ -71,7 +71,7 @@ public:
     const std::vector<DrillRow>& rows() const;
     // Without an action the table has no Open column and opens nothing.
     void setOpen(Open open);
-    void setAppIcon(std::optional<QUrl> url, AppIconLoader* loader);
+    void setAppIcon(std::optional<QUrl> url, AppIconSource* loader);
     void setRankFacts(const RankFacts& facts);
     void setNotes(std::optional<std::string> dailyNote, std::optional<std::string> coverageNote);
     // The screen's sort order, shown as the header's sort indicator.
@@ -164,7 +164,7 @@ private:
     std::optional<std::string> coverageNote_;
     DrillSortOrder sort_;
     std::optional<QUrl> appIcon_;
-    QPointer<AppIconLoader> iconLoader_;
+    QPointer<AppIconSource> iconLoader_;
 
     double width_ = 1200;
     Customization customization_;

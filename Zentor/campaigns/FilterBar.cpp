@@ -20,9 +20,10 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/widgets/BusySpinner.h"
 #include "Zentor/look/widgets/NoticeBox.h"
+#include "Zentor/models/AppMetadataStore.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankRefresh.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/drill/CSV.h"
 #include "ZentorCore/drill/CSVFile.h"
 #include "ZentorCore/drill/FilterBarMenu.h"
@@ -289,7 +290,7 @@ void FilterBar::beginExport() {
     fileData_ = CSVFile::build(*rows_, kind_, model_.rowMask(), options_.localeId).data;
     const std::string& adamId = session_.key().adamId;
     const AppModel* app = session_.model();
-    const std::string appName = app ? app->appName(adamId) : "App " + adamId;
+    const std::string appName = app ? app->metadata()->appName(adamId) : "App " + adamId;
     const auto& result = model_.result();
     fileName_ = CSV::fileName(appName, label_, result ? Days::string(result->range.start) : std::string(),
                               result ? Days::string(result->range.end) : std::string());

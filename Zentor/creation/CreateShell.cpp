@@ -24,8 +24,8 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/widgets/BusySpinner.h"
 #include "Zentor/look/widgets/ReadingTabOrder.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/creation/CreationValidator.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include <QPainterPath>
 
 #include "Zentor/foundation/NameMask.h"
-#include "Zentor/look/AppIconLoader.h"
+#include "Zentor/look/AppIconSource.h"
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/Symbols.h"
 
@@ -19,11 +19,11 @@ constexpr double placeholderInsetFactor = 0.2;
 
 }  // namespace
 
-AppIconView::AppIconView(std::optional<QUrl> url, double size, QWidget* parent, AppIconLoader* loader)
+AppIconView::AppIconView(std::optional<QUrl> url, double size, QWidget* parent, AppIconSource* loader)
     : LookWidget(parent), url_(std::move(url)), size_(size), loader_(loader) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (loader_) {
-        connect(loader_, &AppIconLoader::iconChanged, this, [this](const QUrl& changed) {
+        connect(loader_, &AppIconSource::iconChanged, this, [this](const QUrl& changed) {
             if (url_ && *url_ == changed) {
                 refresh();
                 update();

@@ -12,7 +12,7 @@ class QPainter;
 
 namespace zentor {
 
-class AppIconLoader;
+class AppIconSource;
 
 // An app's icon in a rounded square (corner radius 0.225 × its side) with a thin separator
 // edge: the loaded image scaled to fill it; a placeholder symbol while it loads, when it
@@ -22,7 +22,7 @@ class AppIconView : public LookWidget {
 
 public:
     // Without a loader the view shows its placeholder only.
-    AppIconView(std::optional<QUrl> url, double size, QWidget* parent = nullptr, AppIconLoader* loader = nullptr);
+    AppIconView(std::optional<QUrl> url, double size, QWidget* parent = nullptr, AppIconSource* loader = nullptr);
 
     void setUrl(std::optional<QUrl> url);
     const std::optional<QUrl>& url() const { return url_; }
@@ -52,7 +52,7 @@ private:
 
     std::optional<QUrl> url_;
     double size_;
-    QPointer<AppIconLoader> loader_;
+    QPointer<AppIconSource> loader_;
 };
 
 }  // namespace zentor

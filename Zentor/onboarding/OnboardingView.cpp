@@ -29,7 +29,8 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/widgets/LineLimitedLabel.h"
-#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppModel.h"
 
 namespace zentor {
 
@@ -94,7 +95,7 @@ OnboardingView::OnboardingView(AppModel* model, AppLook look, QWidget* parent, s
 
     connect(state_, &OnboardingModel::changed, this, &OnboardingView::refresh);
     connect(state_, &OnboardingModel::finished, this, [this] { accept(); });
-    if (model_) connect(model_, &AppModel::credentialsChanged, this, &OnboardingView::refresh);
+    if (model_) connect(model_->accounts(), &AppAccounts::credentialsChanged, this, &OnboardingView::refresh);
     refresh();
 }
 
@@ -468,7 +469,7 @@ void OnboardingView::refresh() {
     fitContent();
 }
 
-bool OnboardingView::dismissable() const { return model_ && model_->hasCredentials(); }
+bool OnboardingView::dismissable() const { return model_ && model_->accounts()->hasCredentials(); }
 
 void OnboardingView::reject() {
     // Escape and the window's close button end here; without credentials there is nowhere to go.

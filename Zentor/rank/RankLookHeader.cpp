@@ -7,9 +7,10 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/AppIconView.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/models/AppMetadataStore.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/rank/RankModeButton.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/shell/model/AppModel.h"
 
 namespace zentor {
 
@@ -49,8 +50,8 @@ RankLookHeader::RankLookHeader(AppSession& session, AppModel* model, NameMask* m
         connect(button, &QAbstractButton::clicked, this, [this, button] { choose(button); });
     connect(&session_, &AppSession::modeChanged, this, &RankLookHeader::refresh);
     if (model_) {
-        connect(model_.data(), &AppModel::appNamesChanged, this, &RankLookHeader::refresh);
-        connect(model_.data(), &AppModel::appIconsChanged, this, &RankLookHeader::refresh);
+        connect(model_->metadata(), &AppMetadataStore::appNamesChanged, this, &RankLookHeader::refresh);
+        connect(model_->metadata(), &AppMetadataStore::appIconsChanged, this, &RankLookHeader::refresh);
     }
     if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, &RankLookHeader::refresh);
     refresh();
@@ -71,14 +72,14 @@ void RankLookHeader::refresh() {
 
     std::optional<QUrl> url;
     if (model_) {
-        const auto& icons = model_->appIcons();
+        const auto& icons = model_->metadata()->appIcons();
         if (const auto found = icons.find(adamId); found != icons.end()) url = found->second;
     }
     if (icon_->url() != url) icon_->setUrl(url);
 
     std::string name = "App " + adamId;
     if (model_)
-        name = model_->appName(adamId);
+        name = model_->metadata()->appName(adamId);
     else if (mask_)
         name = mask_->app(adamId, name);
     name_->setText(QString::fromStdString(name));

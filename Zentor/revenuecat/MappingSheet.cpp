@@ -83,7 +83,7 @@ private:
 
 }  // namespace
 
-MappingSheet::MappingSheet(PromotedApp app, RevenueCatModel* model, NameMask* mask, AppIconLoader* icons, AppLook look,
+MappingSheet::MappingSheet(PromotedApp app, RevenueCatModel* model, NameMask* mask, AppIconSource* icons, AppLook look,
                            QWidget* parent)
     : RevenueCatSheet(look, QStringLiteral("mappingSheet"), 460, parent),
       app_(std::move(app)),

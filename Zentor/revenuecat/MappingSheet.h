@@ -16,7 +16,7 @@ class QVBoxLayout;
 
 namespace zentor {
 
-class AppIconLoader;
+class AppIconSource;
 class RevenueCatModel;
 
 // The sheet in which the user maps one promoted app: automatic matching, one of the App Store
@@ -27,7 +27,7 @@ class MappingSheet : public RevenueCatSheet {
     Q_OBJECT
 
 public:
-    MappingSheet(PromotedApp app, RevenueCatModel* model, NameMask* mask, AppIconLoader* icons, AppLook look,
+    MappingSheet(PromotedApp app, RevenueCatModel* model, NameMask* mask, AppIconSource* icons, AppLook look,
                  QWidget* parent = nullptr);
 
     const PromotedApp& app() const { return app_; }

@@ -1,7 +1,7 @@
 #include "Zentor/revenuecat/PromotedApp.h"
 
 #include "Zentor/foundation/NameMask.h"
-#include "Zentor/shell/model/AccountItem.h"
+#include "Zentor/models/AccountItem.h"
 #include "ZentorCore/platform/NameCollation.h"
 #include "ZentorCore/text/NameMasker.h"
 

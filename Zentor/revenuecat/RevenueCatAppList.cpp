@@ -11,11 +11,11 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/widgets/LineLimitedLabel.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/revenuecat/RevenueCatSettingsView.h"
 #include "Zentor/revenuecat/RevenueCatSheet.h"
 #include "Zentor/revenuecat/RevenueCatTabParts.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
-#include "Zentor/shell/model/AppModel.h"
 
 // The RevenueCat tab's list of promoted apps with their mapping, and the projects that could
 // not be read.

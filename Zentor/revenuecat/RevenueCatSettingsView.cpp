@@ -18,6 +18,9 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/widgets/BusySpinner.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppMetadataStore.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/revenuecat/AppleAdsAttributionGuide.h"
 #include "Zentor/revenuecat/ConnectSheets.h"
 #include "Zentor/revenuecat/ErrorLabel.h"
@@ -25,7 +28,6 @@
 #include "Zentor/revenuecat/RevenueCatSheet.h"
 #include "Zentor/revenuecat/RevenueCatTabParts.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
-#include "Zentor/shell/model/AppModel.h"
 
 #include <utility>
 
@@ -66,9 +68,10 @@ RevenueCatSettingsView::RevenueCatSettingsView(AppModel* model, AppLook look, QW
         follow(revenueCat_.data(), &RevenueCatModel::signingInChanged, connectionSection_);
     }
     if (model_) {
-        for (auto signal : {&AppModel::accountsChanged, &AppModel::appNamesChanged, &AppModel::appIconsChanged,
-                            &AppModel::appBundleIdsChanged}) {
-            follow(model_.data(), signal, appsSection_);
+        follow(model_->accounts(), &AppAccounts::accountsChanged, appsSection_);
+        for (auto signal : {&AppMetadataStore::appNamesChanged, &AppMetadataStore::appIconsChanged,
+                            &AppMetadataStore::appBundleIdsChanged}) {
+            follow(model_->metadata(), signal, appsSection_);
         }
     }
     // Names show in the apps, the error and the unreadable projects.
@@ -103,8 +106,8 @@ RevenueCatTab::State RevenueCatSettingsView::state() const {
 
 std::vector<PromotedApp> RevenueCatSettingsView::promotedApps() const {
     if (!model_ || !mask_) return {};
-    return zentor::promotedApps(model_->accounts(), model_->appNames(), model_->appIcons(), model_->appBundleIds(),
-                                *mask_);
+    return zentor::promotedApps(model_->accounts()->list(), model_->metadata()->appNames(),
+                                model_->metadata()->appIcons(), model_->metadata()->appBundleIds(), *mask_);
 }
 
 QPushButton* RevenueCatSettingsView::button(const char* objectName) const {

@@ -7,11 +7,12 @@
 #include "Zentor/campaigns/model/DrillLoader.h"
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/models/AppMetadataStore.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/session/DailyNumbers.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/platform/NumberText.h"
 
 #include <algorithm>
@@ -63,15 +64,15 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
     if (model_ && model_->revenueCat()) campaigns.revenueCat = model_->revenueCat()->connection();
     campaigns.bundleId = [this](std::function<void(const std::optional<std::string>&)> done) {
         if (model_)
-            model_->bundleId(key_.adamId, std::move(done));
+            model_->metadata()->bundleId(key_.adamId, std::move(done));
         else
             done(std::nullopt);
     };
     // Matching needs the real name, also while names are hidden.
     campaigns.appName = [this] {
         if (model_) {
-            auto stored = model_->appNames().find(key_.adamId);
-            if (stored != model_->appNames().end()) return stored->second;
+            auto stored = model_->metadata()->appNames().find(key_.adamId);
+            if (stored != model_->metadata()->appNames().end()) return stored->second;
         }
         return "App " + key_.adamId;
     };
@@ -253,7 +254,7 @@ void AppSession::dropTestBids() {
     bids_->clearTestBids();
     bids_->dropTestAndOldEntries();
     const auto& result = rank_->result();
-    if (result->appName && model_) model_->rememberAppName(*result->appName, key_.adamId);
+    if (result->appName && model_) model_->metadata()->rememberAppName(*result->appName, key_.adamId);
 }
 
 void AppSession::replaceBids(const std::map<std::int64_t, Money>& bids) {

@@ -17,9 +17,10 @@
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/widgets/NoticeBox.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/settings/SettingsStepper.h"
 #include "Zentor/settings/model/AppSettings.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "Zentor/support/model/SupportMailLink.h"
 #include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/platform/ICUText.h"
@@ -66,7 +67,8 @@ GeneralSettingsView::GeneralSettingsView(AppModel* model, std::shared_ptr<Observ
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     build();
-    if (model_) connect(model_, &AppModel::credentialsChanged, this, &GeneralSettingsView::followCredentials);
+    if (model_)
+        connect(model_->accounts(), &AppAccounts::credentialsChanged, this, &GeneralSettingsView::followCredentials);
     connect(defaults_.get(), &ObservableDefaults::changed, this, &GeneralSettingsView::followDefaults);
 }
 
@@ -268,7 +270,7 @@ QWidget* GeneralSettingsView::buildContent(const LookTheme& theme) {
 }
 
 void GeneralSettingsView::followCredentials() {
-    if (reset_ != nullptr) reset_->setEnabled(model_ && model_->hasCredentials());
+    if (reset_ != nullptr) reset_->setEnabled(model_ && model_->accounts()->hasCredentials());
 }
 
 void GeneralSettingsView::followDefaults(const QString& key) {
@@ -303,7 +305,7 @@ void GeneralSettingsView::confirmReset() {
 void GeneralSettingsView::removeCredentials() {
     if (!model_) return;
     QPointer<GeneralSettingsView> self(this);
-    model_->resetCredentials([self](const std::optional<std::string>& error) {
+    model_->accounts()->resetCredentials([self](const std::optional<std::string>& error) {
         if (!self) return;
         self->resetError_ = error;
         if (self->resetErrorLabel_ == nullptr) return;

@@ -17,6 +17,7 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/revenuecat/AppleAdsAttributionGuide.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/DailyNumbers.h"
@@ -24,7 +25,6 @@
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/shell/AppDetailStates.h"
 #include "Zentor/shell/DetailStatusControls.h"
-#include "Zentor/shell/model/AppModel.h"
 
 namespace zentor {
 

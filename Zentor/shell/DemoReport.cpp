@@ -1,9 +1,11 @@
 #include "Zentor/shell/DemoReport.h"
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppModel.h"
+#include "Zentor/models/SessionRegistry.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankRefresh.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/platform/NumberText.h"
 
 #include <cstdio>
@@ -32,30 +34,31 @@ DemoReport::DemoReport(AppModel* model, Writer write, QObject* parent)
     : QObject(parent), model_(model), write_(write ? std::move(write) : Writer(writeToStandardOutput)) {
     if (!model_) return;
     // The first load ends a start; later ones (a reconnect) end on their own.
-    connect(model_, &AppModel::startFinished, this, &DemoReport::followAccounts);
-    connect(model_, &AppModel::accountsLoadFinished, this, &DemoReport::followAccounts);
-    connect(model_, &AppModel::selectionChanged, this, &DemoReport::followSelection);
+    connect(model_->accounts(), &AppAccounts::startFinished, this, &DemoReport::followAccounts);
+    connect(model_->accounts(), &AppAccounts::loadFinished, this, &DemoReport::followAccounts);
+    connect(model_->sessions(), &SessionRegistry::selectionChanged, this, &DemoReport::followSelection);
 }
 
 void DemoReport::followAccounts() {
-    if (model_->accounts().empty()) return;
+    if (model_->accounts()->list().empty()) return;
     std::size_t apps = 0;
     std::optional<AppKey> first;
-    for (const AccountItem& account : model_->accounts()) {
+    for (const AccountItem& account : model_->accounts()->list()) {
         if (account.state.kind() != AccountItem::State::Kind::ready) continue;
         for (const AppEntry& entry : account.state.entries()) {
             ++apps;
             if (!first) first = AppKey{account.id, entry.adamId};
         }
     }
-    say("demo: accounts loaded: " + counted(model_->accounts().size(), "account", "accounts") + ", " +
+    say("demo: accounts loaded: " + counted(model_->accounts()->list().size(), "account", "accounts") + ", " +
         counted(apps, "app", "apps"));
     if (model_->dryRun()) say("demo: test mode on");
-    if (first && !model_->selection()) model_->setSelection(first);
+    if (first && !model_->sessions()->selection()) model_->sessions()->setSelection(first);
 }
 
 void DemoReport::followSelection() {
-    AppSession* session = model_->selection() ? model_->session(*model_->selection()) : nullptr;
+    AppSession* session =
+        model_->sessions()->selection() ? model_->sessions()->session(*model_->sessions()->selection()) : nullptr;
     if (!session || session == followed_) return;
     followed_ = session;
     connect(session->rank(), &RankRefresh::resultChanged, this, [this, session] { followRank(session); });

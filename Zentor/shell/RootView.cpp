@@ -9,6 +9,10 @@
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppMetadataStore.h"
+#include "Zentor/models/AppModel.h"
+#include "Zentor/models/SessionRegistry.h"
 #include "Zentor/onboarding/OnboardingView.h"
 #include "Zentor/rank/RankArea.h"
 #include "Zentor/rank/RankLookHeader.h"
@@ -19,7 +23,6 @@
 #include "Zentor/shell/AppDetailView.h"
 #include "Zentor/shell/KeychainLockedBanner.h"
 #include "Zentor/shell/SidebarView.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/api/SafeKeychain.h"
 
 namespace zentor {
@@ -28,13 +31,13 @@ namespace RootTitles {
 
 std::string title(AppLook look, const AppModel& model) {
     if (look == AppLook::bold) return {};
-    if (model.selection()) return model.appName(model.selection()->adamId);
+    if (model.sessions()->selection()) return model.metadata()->appName(model.sessions()->selection()->adamId);
     return appDisplayName();
 }
 
 std::string subtitle(AppLook look, const AppModel& model, NameMask& mask) {
-    if (look == AppLook::bold || !model.selection()) return {};
-    return mask.appId(model.selection()->adamId);
+    if (look == AppLook::bold || !model.sessions()->selection()) return {};
+    return mask.appId(model.sessions()->selection()->adamId);
 }
 
 std::string caption(const AppModel& model, NameMask& mask) {
@@ -44,7 +47,7 @@ std::string caption(const AppModel& model, NameMask& mask) {
 }
 
 std::string placeholderDescription(const AppModel& model) {
-    return model.hasCredentials() ? pickDescription : connectDescription;
+    return model.accounts()->hasCredentials() ? pickDescription : connectDescription;
 }
 
 }  // namespace RootTitles
@@ -59,7 +62,7 @@ RootView::RootView(AppModel* model, NameMask* mask, LookChoice* look, QWidget* p
     banner_ = new KeychainLockedBanner(KeychainLockedError::userMessage(), this);
     banner_->hide();
     connect(banner_, &KeychainLockedBanner::retry, this, [this] {
-        if (model_) model_->start();
+        if (model_) model_->accounts()->start();
     });
     column->addWidget(banner_);
 
@@ -102,15 +105,16 @@ RootView::RootView(AppModel* model, NameMask* mask, LookChoice* look, QWidget* p
     column->addWidget(splitter_, 1);
 
     if (model_) {
-        connect(model_, &AppModel::showOnboardingChanged, this, &RootView::followOnboarding);
-        connect(model_, &AppModel::keychainLockedChanged, this, &RootView::followKeychain);
-        connect(model_, &AppModel::selectionChanged, this, &RootView::followSelection);
+        connect(model_->accounts(), &AppAccounts::showOnboardingChanged, this, &RootView::followOnboarding);
+        connect(model_->accounts(), &AppAccounts::keychainLockedChanged, this, &RootView::followKeychain);
+        connect(model_->sessions(), &SessionRegistry::selectionChanged, this, &RootView::followSelection);
         // Queued: a reconnect drops the sessions before it clears the selection, and following
         // at once would make a new session for the app that is about to be deselected.
-        connect(model_, &AppModel::sessionsChanged, this, &RootView::followSelection, Qt::QueuedConnection);
-        connect(model_, &AppModel::credentialsChanged, this, &RootView::followCredentials);
-        connect(model_, &AppModel::tokenProviderChanged, this, &RootView::followSelection);
-        connect(model_, &AppModel::appNamesChanged, this, &RootView::titleChanged);
+        connect(model_->sessions(), &SessionRegistry::sessionsChanged, this, &RootView::followSelection,
+                Qt::QueuedConnection);
+        connect(model_->accounts(), &AppAccounts::credentialsChanged, this, &RootView::followCredentials);
+        connect(model_->accounts(), &AppAccounts::tokenProviderChanged, this, &RootView::followSelection);
+        connect(model_->metadata(), &AppMetadataStore::appNamesChanged, this, &RootView::titleChanged);
         followKeychain();
     }
     if (mask_) connect(mask_, &NameMask::enabledChanged, this, &RootView::titleChanged);
@@ -149,19 +153,19 @@ QWidget* RootView::detailArea() const { return detailStack_; }
 void RootView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Each showing starts the model; it returns at once when credentials are already loaded.
-    if (model_) model_->start();
+    if (model_) model_->accounts()->start();
 }
 
 void RootView::followOnboarding() {
     if (!model_) return;
-    if (model_->showOnboarding()) {
+    if (model_->accounts()->showOnboarding()) {
         if (onboarding_) return;
         auto* sheet = new OnboardingView(model_, look(), window());
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         onboarding_ = sheet;
         // However the sheet closes, the model no longer asks for it.
         connect(sheet, &QDialog::finished, this, [this] {
-            if (model_) model_->setShowOnboarding(false);
+            if (model_) model_->accounts()->setShowOnboarding(false);
         });
         sheet->open();
     } else if (onboarding_) {
@@ -181,9 +185,10 @@ void RootView::followSelection() {
     if (followingSelection_) return;
     followingSelection_ = true;
     AppSession* session = nullptr;
-    if (model_ && model_->selection()) session = model_->session(*model_->selection());
+    if (model_ && model_->sessions()->selection())
+        session = model_->sessions()->session(*model_->sessions()->selection());
     followingSelection_ = false;
-    const bool same = session != nullptr && detail_ && detail_->key() == *model_->selection();
+    const bool same = session != nullptr && detail_ && detail_->key() == *model_->sessions()->selection();
     if (!same) {
         if (detail_) {
             detailStack_->removeWidget(detail_);
@@ -233,9 +238,9 @@ void RootView::followLook() {
 
 void RootView::followKeychain() {
     // The banner says what keeps the keyring closed: locked, or no password manager running.
-    if (model_->keychainLocked() && !model_->keychainLockedMessage().empty())
-        banner_->setMessage(model_->keychainLockedMessage());
-    banner_->setVisible(model_->keychainLocked());
+    if (model_->accounts()->keychainLocked() && !model_->accounts()->keychainLockedMessage().empty())
+        banner_->setMessage(model_->accounts()->keychainLockedMessage());
+    banner_->setVisible(model_->accounts()->keychainLocked());
 }
 
 }  // namespace zentor

@@ -1,7 +1,9 @@
 #include "Zentor/shell/SidebarRows.h"
 
 #include "Zentor/foundation/NameMask.h"
-#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppMetadataStore.h"
+#include "Zentor/models/AppModel.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::Sidebar {
@@ -12,14 +14,14 @@ std::string countsText(std::int64_t running, std::int64_t campaigns) {
 
 std::vector<SidebarRow> rows(const AppModel& model, NameMask& mask) {
     std::vector<SidebarRow> out;
-    if (model.accountsError()) {
+    if (model.accounts()->error()) {
         SidebarRow row;
         row.kind = SidebarRow::Kind::error;
-        row.text = mask.scrub(*model.accountsError());
+        row.text = mask.scrub(*model.accounts()->error());
         row.symbol = "exclamationmark.triangle";
         out.push_back(std::move(row));
     }
-    for (const AccountItem& account : model.accounts()) {
+    for (const AccountItem& account : model.accounts()->list()) {
         SidebarRow header;
         header.kind = SidebarRow::Kind::header;
         header.accountId = account.id;
@@ -59,10 +61,10 @@ std::vector<SidebarRow> rows(const AppModel& model, NameMask& mask) {
                     row.kind = SidebarRow::Kind::app;
                     row.accountId = account.id;
                     row.key = AppKey{account.id, app.adamId};
-                    row.text = model.appName(app.adamId);
+                    row.text = model.metadata()->appName(app.adamId);
                     row.detail = countsText(app.runningCount, app.campaignCount);
-                    const auto icon = model.appIcons().find(app.adamId);
-                    if (icon != model.appIcons().end()) row.icon = icon->second;
+                    const auto icon = model.metadata()->appIcons().find(app.adamId);
+                    if (icon != model.metadata()->appIcons().end()) row.icon = icon->second;
                     row.dimmed = mask.enabled();
                     out.push_back(std::move(row));
                 }
@@ -73,8 +75,8 @@ std::vector<SidebarRow> rows(const AppModel& model, NameMask& mask) {
     return out;
 }
 
-bool showsProgress(const AppModel& model) { return model.accounts().empty() && model.accountsLoading(); }
+bool showsProgress(const AppModel& model) { return model.accounts()->list().empty() && model.accounts()->loading(); }
 
-bool reloadEnabled(const AppModel& model) { return model.hasCredentials() && !model.accountsLoading(); }
+bool reloadEnabled(const AppModel& model) { return model.accounts()->hasCredentials() && !model.accounts()->loading(); }
 
 }  // namespace zentor::Sidebar

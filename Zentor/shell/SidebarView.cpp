@@ -12,13 +12,16 @@
 #include <QVBoxLayout>
 
 #include "Zentor/foundation/NameMask.h"
-#include "Zentor/look/AppIconLoader.h"
+#include "Zentor/look/AppIconSource.h"
 #include "Zentor/look/AppIconView.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/widgets/BusySpinner.h"
 #include "Zentor/look/widgets/WrappedText.h"
-#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppMetadataStore.h"
+#include "Zentor/models/AppModel.h"
+#include "Zentor/models/SessionRegistry.h"
 
 namespace zentor {
 
@@ -64,7 +67,7 @@ protected:
 
 }  // namespace
 
-SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent, AppIconLoader* icons)
+SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent, AppIconSource* icons)
     : QWidget(parent),
       model_(model),
       mask_(mask),
@@ -83,7 +86,7 @@ SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent, AppIc
     reload_->setToolTip(QString::fromUtf8(Sidebar::reloadTitle));
     reload_->setAutoRaise(true);
     connect(reload_, &QToolButton::clicked, this, [this] {
-        if (model_) model_->loadAccounts();
+        if (model_) model_->accounts()->load();
     });
     bar->addWidget(reload_);
     column->addLayout(bar);
@@ -116,7 +119,7 @@ SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent, AppIc
             return;
         }
         const QVariant key = selected.front()->data(keyRole);
-        if (key.canConvert<AppKey>()) model_->setSelection(key.value<AppKey>());
+        if (key.canConvert<AppKey>()) model_->sessions()->setSelection(key.value<AppKey>());
     });
 
     if (model_) {
@@ -129,19 +132,19 @@ SidebarView::SidebarView(AppModel* model, NameMask* mask, QWidget* parent, AppIc
                 rebuild();
             });
         };
-        connect(model_, &AppModel::accountsChanged, this, queue);
-        connect(model_, &AppModel::accountsErrorChanged, this, queue);
-        connect(model_, &AppModel::appNamesChanged, this, queue);
-        connect(model_, &AppModel::appIconsChanged, this, queue);
-        connect(model_, &AppModel::accountsLoadingChanged, this, [this] { updateChrome(); });
-        connect(model_, &AppModel::credentialsChanged, this, [this] { updateChrome(); });
-        connect(model_, &AppModel::selectionChanged, this, [this] { followSelection(); });
+        connect(model_->accounts(), &AppAccounts::accountsChanged, this, queue);
+        connect(model_->accounts(), &AppAccounts::errorChanged, this, queue);
+        connect(model_->metadata(), &AppMetadataStore::appNamesChanged, this, queue);
+        connect(model_->metadata(), &AppMetadataStore::appIconsChanged, this, queue);
+        connect(model_->accounts(), &AppAccounts::loadingChanged, this, [this] { updateChrome(); });
+        connect(model_->accounts(), &AppAccounts::credentialsChanged, this, [this] { updateChrome(); });
+        connect(model_->sessions(), &SessionRegistry::selectionChanged, this, [this] { followSelection(); });
     }
     if (mask_) {
         connect(mask_, &NameMask::enabledChanged, this, [this] { rebuild(); });
     }
     if (icons_) {
-        connect(icons_, &AppIconLoader::iconChanged, list_->viewport(), [this] { list_->viewport()->update(); });
+        connect(icons_, &AppIconSource::iconChanged, list_->viewport(), [this] { list_->viewport()->update(); });
     }
     updateColors();
     rebuild();
@@ -154,7 +157,7 @@ void SidebarView::setLook(AppLook look) {
     update();
 }
 
-AppIconLoader* SidebarView::icons() const { return icons_; }
+AppIconSource* SidebarView::icons() const { return icons_; }
 
 bool SidebarView::progressShown() const { return !progress_->isHidden(); }
 
@@ -209,7 +212,7 @@ void SidebarView::rebuild() {
 void SidebarView::followSelection() {
     if (!model_) return;
     updatingSelection_ = true;
-    const std::optional<AppKey>& selection = model_->selection();
+    const std::optional<AppKey>& selection = model_->sessions()->selection();
     QListWidgetItem* match = nullptr;
     for (int i = 0; i < list_->count(); ++i) {
         QListWidgetItem* item = list_->item(i);
@@ -345,7 +348,7 @@ void SidebarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
             const int left = rect.left() + 14;
             const QRect iconRect(left, rect.center().y() - iconSize / 2, iconSize, iconSize);
             const QUrl url = index.data(SidebarView::iconUrlRole).toUrl();
-            AppIconLoader* icons = view_->icons();
+            AppIconSource* icons = view_->icons();
             const bool hidden = icons != nullptr ? icons->namesHidden() : false;
             const QImage image = icons != nullptr && !url.isEmpty() && !hidden ? icons->image(url) : QImage();
             AppIconView::Colors iconColors = AppIconView::colorsFor(colorSchemeOf(view_->palette()));

@@ -17,7 +17,7 @@ class QToolButton;
 
 namespace zentor {
 
-class AppIconLoader;
+class AppIconSource;
 class AppModel;
 class NameMask;
 
@@ -32,7 +32,7 @@ public:
     enum Role { kindRole = Qt::UserRole + 1, detailRole, keyRole, dimmedRole, iconSizeRole, paddingRole, iconUrlRole };
 
     // App icons come from `icons`, else the root model's loader.
-    SidebarView(AppModel* model, NameMask* mask, QWidget* parent = nullptr, AppIconLoader* icons = nullptr);
+    SidebarView(AppModel* model, NameMask* mask, QWidget* parent = nullptr, AppIconSource* icons = nullptr);
 
     void setLook(AppLook look);
     AppLook look() const { return look_; }
@@ -43,7 +43,7 @@ public:
     QToolButton* reloadButton() const { return reload_; }
     bool progressShown() const;
     const std::vector<SidebarRow>& shownRows() const { return rows_; }
-    AppIconLoader* icons() const;
+    AppIconSource* icons() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -60,7 +60,7 @@ private:
 
     QPointer<AppModel> model_;
     NameMask* mask_ = nullptr;
-    QPointer<AppIconLoader> icons_;
+    QPointer<AppIconSource> icons_;
     AppLook look_ = AppLook::classic;
     SidebarColors colors_;
     QListWidget* list_ = nullptr;

@@ -2,9 +2,9 @@
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/MainThreadHop.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/SessionBids.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/creation/CreationReload.h"
 #include "ZentorCore/creation/CreationReveal.h"
 #include "ZentorCore/creation/CreationRunner.h"

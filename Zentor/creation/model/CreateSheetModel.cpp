@@ -4,8 +4,8 @@
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/shell/model/AppModel.h"
 
 namespace zentor {
 

@@ -6,7 +6,8 @@
 #include <QThreadPool>
 
 #include "Zentor/foundation/MainThreadHop.h"
-#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppModel.h"
 #include "ZentorCore/api/PrivateKey.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Unicode.h"
@@ -72,7 +73,7 @@ bool OnboardingModel::canTest() const { return credentials().has_value() && test
 
 bool OnboardingModel::canSave() const { return test_.kind == Test::Kind::ok && !saving_; }
 
-bool OnboardingModel::cancelOffered() const { return model_ && model_->hasCredentials(); }
+bool OnboardingModel::cancelOffered() const { return model_ && model_->accounts()->hasCredentials(); }
 
 void OnboardingModel::setTest(Test test) {
     if (test == test_ && !saveFailure_) return;
@@ -197,7 +198,7 @@ void OnboardingModel::startTest(const Credentials& tested, bool saveAfter) {
     setTest(Test::running());
     const std::uint64_t edits = edits_;
     QPointer<OnboardingModel> self(this);
-    model_->testConnection(tested, [self, edits, saveAfter](const ConnectionTestResult& result) {
+    model_->accounts()->testConnection(tested, [self, edits, saveAfter](const ConnectionTestResult& result) {
         // Dropped when the sheet is gone or the ids or key were edited while it ran.
         if (self.isNull() || edits != self->edits_) return;
         self->setTest(result.ok ? Test::ok(result.text) : Test::failed(result.text));
@@ -213,7 +214,7 @@ void OnboardingModel::save() {
     saveFailure_.reset();
     emit changed();
     QPointer<OnboardingModel> self(this);
-    model_->connect(*entered, [self](const std::optional<std::string>& error) {
+    model_->accounts()->connect(*entered, [self](const std::optional<std::string>& error) {
         if (self.isNull()) return;
         if (error) {
             // The connection test still holds: a failed save (no password manager, a locked

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/session/AppSession.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/drill/DrillCache.h"
 #include "tests/app/session/SessionFixture.h"
 #include "tests/support/ScriptedTransport.h"

@@ -2,9 +2,9 @@
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/creation/model/CreateFlow.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/SessionBids.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/creation/CampaignCreating.h"
 #include "tests/app/creation/CreateFixture.h"

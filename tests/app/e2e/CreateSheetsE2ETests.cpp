@@ -12,7 +12,7 @@
 #include "Zentor/creation/model/CreateFlow.h"
 #include "Zentor/creation/model/NewAdGroupSheetModel.h"
 #include "Zentor/creation/model/NewCampaignSheetModel.h"
-#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/models/AppModel.h"
 #include "ZentorCore/creation/CreateSheetText.h"
 #include "app/support/QtWait.h"
 #include "core/e2e/E2ESupport.h"

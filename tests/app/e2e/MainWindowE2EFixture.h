@@ -8,12 +8,13 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/LookChoice.h"
+#include "Zentor/models/AppModel.h"
+#include "Zentor/models/SessionRegistry.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/shell/AppDetailView.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SidebarView.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
 #include "app/support/AppFakes.h"
 #include "app/support/QtWait.h"
@@ -111,7 +112,8 @@ protected:
             },
             20000));
         if (chosen) list.setCurrentItem(chosen);
-        AppSession* session = model->selection() ? model->session(*model->selection()) : nullptr;
+        AppSession* session =
+            model->sessions()->selection() ? model->sessions()->session(*model->sessions()->selection()) : nullptr;
         EXPECT_NE(session, nullptr);
         return *session;
     }

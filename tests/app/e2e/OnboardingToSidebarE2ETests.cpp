@@ -9,13 +9,16 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/LookChoice.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppMetadataStore.h"
+#include "Zentor/models/AppModel.h"
+#include "Zentor/models/SessionRegistry.h"
 #include "Zentor/onboarding/OnboardingView.h"
 #include "Zentor/onboarding/model/OnboardingModel.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SidebarRows.h"
 #include "Zentor/shell/SidebarView.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "app/support/AppFakes.h"
@@ -195,7 +198,7 @@ TEST_F(AppE2ETest, FirstLaunchImportsTheConfigFolderConnectsAndListsTheSimulator
                            sheet->teamIdField()->text().toStdString(), sheet->keyIdField()->text().toStdString(),
                            sheet->saveButton()->isEnabled()});
     });
-    SignalLog loaded(model.get(), &AppModel::accountsLoadFinished);
+    SignalLog loaded(model->accounts(), &AppAccounts::loadFinished);
 
     // The import fills the sheet, tests the connection (client secret signed with the imported
     // key, token from the simulator, then /me and /acls) and saves what passed, which closes it.
@@ -218,8 +221,8 @@ TEST_F(AppE2ETest, FirstLaunchImportsTheConfigFolderConnectsAndListsTheSimulator
     ASSERT_TRUE(store->stored().has_value());
     EXPECT_EQ(*store->stored(),
               (Credentials{imported.clientId, imported.teamId, imported.keyId, imported.privateKeyPEM, std::nullopt}));
-    EXPECT_TRUE(model->hasCredentials());
-    EXPECT_FALSE(model->showOnboarding());
+    EXPECT_TRUE(model->accounts()->hasCredentials());
+    EXPECT_FALSE(model->accounts()->showOnboarding());
 
     // The accounts, their apps and the App Store lookups finish; the sidebar follows a turn later.
     ASSERT_TRUE(waitFor([&] { return loaded.count() > 0; }));
@@ -253,7 +256,7 @@ TEST_F(AppE2ETest, FirstLaunchImportsTheConfigFolderConnectsAndListsTheSimulator
         // The App Store lookup was asked, starting with the first storefront, and its name is
         // the one shown.
         EXPECT_GE(transport->sentTo(endpoints.appStoreLookupURL + "/lookup?id=" + app->first +
-                                    "&country=" + AppModel::storefronts().front()),
+                                    "&country=" + AppMetadataStore::storefronts().front()),
                   1);
         EXPECT_EQ(rows[i].text, app->second->name);
     }
@@ -264,7 +267,7 @@ TEST_F(AppE2ETest, FirstLaunchImportsTheConfigFolderConnectsAndListsTheSimulator
     // Choosing an app (as a click on its row does) names the window after it.
     const ShownRow& chosen = rows[1];
     list().setCurrentItem(chosen.item);
-    ASSERT_EQ(model->selection(), chosen.key);
+    ASSERT_EQ(model->sessions()->selection(), chosen.key);
     EXPECT_EQ(window->windowTitle().toStdString(), chosen.text + " — App " + chosen.key->adamId);
     EXPECT_EQ(root.onboarding(), nullptr);
 }

@@ -2,9 +2,10 @@
 #include <QImage>
 #include <QListWidget>
 
-#include "Zentor/look/AppIconLoader.h"
 #include "Zentor/look/AppIconView.h"
 #include "Zentor/look/Symbols.h"
+#include "Zentor/models/AppIconLoader.h"
+#include "Zentor/models/AppMetadataStore.h"
 #include "Zentor/shell/SidebarView.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "app/shell/ShellFixture.h"
@@ -128,7 +129,7 @@ TEST_F(AppIconTest, TheSidebarPaintsTheAppsIcons) {
         "900100", "us", {{"results", {{{"trackName", "Iconic"}, {"artworkUrl100", url.toString().toStdString()}}}}});
     makeModel();
     startAndWait();
-    ASSERT_TRUE(waitFor([&] { return model->appIcons().count("900100") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return model->metadata()->appIcons().count("900100") == 1; }));
     for (AppLook look : {AppLook::classic, AppLook::calm}) {
         SCOPED_TRACE(AppLooks::rawValue(look));
         SidebarView sidebar(model.get(), mask.get(), nullptr, &loader);

@@ -1,3 +1,4 @@
+#include "Zentor/models/AppAccounts.h"
 #include "Zentor/onboarding/model/OnboardingModel.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "app/shell/ShellFixture.h"
@@ -148,7 +149,7 @@ TEST_F(OnboardingTest, TestThenSaveConnectsAndClosesWithTheKeyForgotten) {
     EXPECT_EQ(store->stored()->clientId, "SEARCHADS.client");
     EXPECT_EQ(store->stored()->privateKeyPEM, validKey());
     EXPECT_TRUE(sheet->privateKeyPEM().empty());
-    EXPECT_TRUE(model->hasCredentials());
+    EXPECT_TRUE(model->accounts()->hasCredentials());
 }
 
 // A successful test speaks only for the values it tested. Editing any id or the key afterwards
@@ -238,7 +239,7 @@ TEST_F(OnboardingTest, AFailedSaveSaysWhyAndLeavesSaveForAnotherTry) {
         EXPECT_EQ(sheet->saveFailure(), c.sentence);
         EXPECT_EQ(sheet->test().kind, SheetTest::Kind::ok) << "the connection test still holds";
         EXPECT_TRUE(sheet->canSave());
-        EXPECT_FALSE(model->hasCredentials());
+        EXPECT_FALSE(model->accounts()->hasCredentials());
 
         // An edit takes the tested state and the failure away together.
         sheet->setKeyId("key-2");
@@ -258,7 +259,7 @@ TEST_F(OnboardingTest, AFailedSaveSaysWhyAndLeavesSaveForAnotherTry) {
     sheet->save();
     ASSERT_TRUE(waitFor([&] { return finished; }));
     EXPECT_FALSE(sheet->saveFailure());
-    EXPECT_TRUE(model->hasCredentials());
+    EXPECT_TRUE(model->accounts()->hasCredentials());
 }
 
 TEST_F(OnboardingTest, DeveloperImportTestsAndSavesWhatTheConfigurationFolderHolds) {

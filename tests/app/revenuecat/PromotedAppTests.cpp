@@ -1,5 +1,5 @@
+#include "Zentor/models/AccountItem.h"
 #include "Zentor/revenuecat/PromotedApp.h"
-#include "Zentor/shell/model/AccountItem.h"
 #include "ZentorCore/text/NameMasker.h"
 #include "app/revenuecat/RevenueCatFixtures.h"
 #include "support/ScopedICULocale.h"

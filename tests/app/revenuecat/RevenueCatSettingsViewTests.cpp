@@ -5,6 +5,8 @@
 #include <QToolButton>
 
 #include "Zentor/look/LookHairline.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppMetadataStore.h"
 #include "Zentor/revenuecat/AppleAdsAttributionGuide.h"
 #include "Zentor/revenuecat/ErrorLabel.h"
 #include "ZentorCore/api/KeychainShim.h"
@@ -336,10 +338,10 @@ TEST_F(RevenueCatSettingsViewTest, OpenedDetailsStayOpenUntilTheErrorChanges) {
         {"signed in", [&] { emit rc->signedInChanged(rc->signedIn()); }},
         {"sign-in expired", [&] { emit rc->signInExpiredChanged(rc->signInExpired()); }},
         {"signing in", [&] { emit rc->signingInChanged(rc->signingIn()); }},
-        {"accounts", [&] { emit app->accountsChanged(); }},
-        {"app names", [&] { emit app->appNamesChanged(); }},
-        {"an icon arrives", [&] { emit app->appIconsChanged(); }},
-        {"bundle ids", [&] { emit app->appBundleIdsChanged(); }},
+        {"accounts", [&] { emit app->accounts()->accountsChanged(); }},
+        {"app names", [&] { emit app->metadata()->appNamesChanged(); }},
+        {"an icon arrives", [&] { emit app->metadata()->appIconsChanged(); }},
+        {"bundle ids", [&] { emit app->metadata()->appBundleIdsChanged(); }},
         {"Hide Names on", [&] { model->nameMask().setEnabled(true); }},
         {"Hide Names off", [&] { model->nameMask().setEnabled(false); }},
     };

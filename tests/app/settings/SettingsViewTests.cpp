@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "Zentor/models/AppAccounts.h"
 #include "Zentor/settings/GeneralSettingsView.h"
 #include "Zentor/settings/SettingsStepper.h"
 #include "Zentor/shell/SettingsView.h"
@@ -216,7 +217,7 @@ TEST_F(SettingsViewTest, ReturnInTheRemovalConfirmationCancels) {
     store->setStored(sampleCredentials());
     openSettings();
     startAndWait();
-    ASSERT_TRUE(model->hasCredentials());
+    ASSERT_TRUE(model->accounts()->hasCredentials());
     general().resetButton()->click();
     auto* box = qobject_cast<QMessageBox*>(general().resetConfirmation());
     ASSERT_NE(box, nullptr);
@@ -226,7 +227,7 @@ TEST_F(SettingsViewTest, ReturnInTheRemovalConfirmationCancels) {
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
     EXPECT_TRUE(waitFor([&] { return general().resetConfirmation() == nullptr; })) << "Return closes the box";
     runEventsFor(20);
-    EXPECT_TRUE(model->hasCredentials()) << "and removes nothing";
+    EXPECT_TRUE(model->accounts()->hasCredentials()) << "and removes nothing";
 }
 
 TEST_F(SettingsViewTest, RemovingTheCredentials) {
@@ -236,7 +237,7 @@ TEST_F(SettingsViewTest, RemovingTheCredentials) {
 
     store->setStored(sampleCredentials());
     startAndWait();
-    ASSERT_TRUE(model->hasCredentials());
+    ASSERT_TRUE(model->accounts()->hasCredentials());
     EXPECT_TRUE(general().resetButton()->isEnabled());
 
     // A failing removal closes the dialog and shows the error as plain text.
@@ -253,7 +254,7 @@ TEST_F(SettingsViewTest, RemovingTheCredentials) {
     ASSERT_TRUE(waitFor([&] { return general().resetErrorLabel()->isVisibleTo(view.get()); }));
     EXPECT_EQ(general().resetErrorLabel()->textFormat(), Qt::PlainText);
     EXPECT_TRUE(general().resetErrorLabel()->text().contains("<b>no</b>"));
-    EXPECT_TRUE(model->hasCredentials());
+    EXPECT_TRUE(model->accounts()->hasCredentials());
     EXPECT_TRUE(waitFor([&] { return general().resetConfirmation() == nullptr; }));
 
     // A successful one clears the error and brings up the onboarding.
@@ -263,8 +264,8 @@ TEST_F(SettingsViewTest, RemovingTheCredentials) {
     for (QPushButton* button : general().resetConfirmation()->findChildren<QPushButton*>()) {
         if (button->text() == "Remove credentials") button->click();
     }
-    ASSERT_TRUE(waitFor([&] { return !model->hasCredentials(); }));
-    EXPECT_TRUE(model->showOnboarding());
+    ASSERT_TRUE(waitFor([&] { return !model->accounts()->hasCredentials(); }));
+    EXPECT_TRUE(model->accounts()->showOnboarding());
     EXPECT_FALSE(general().resetErrorLabel()->isVisibleTo(view.get()));
     EXPECT_FALSE(general().resetButton()->isEnabled());
 }

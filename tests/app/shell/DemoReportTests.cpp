@@ -1,5 +1,6 @@
+#include "Zentor/models/AppModel.h"
+#include "Zentor/models/SessionRegistry.h"
 #include "Zentor/shell/DemoReport.h"
-#include "Zentor/shell/model/AppModel.h"
 #include "app/shell/ShellFixture.h"
 
 #include <gtest/gtest.h>
@@ -40,11 +41,11 @@ TEST_F(DemoReportTest, ShowsTheFirstAppOnceTheAccountsAreIn) {
     makeModel();
     makeReport();
     startAndWait();
-    ASSERT_TRUE(waitFor([&] { return model->selection().has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return model->sessions()->selection().has_value(); }));
     const AccountItem* first = account(11);
     ASSERT_NE(first, nullptr);
     ASSERT_FALSE(first->state.entries().empty());
-    EXPECT_EQ(*model->selection(), (AppKey{11, first->state.entries().front().adamId}));
+    EXPECT_EQ(*model->sessions()->selection(), (AppKey{11, first->state.entries().front().adamId}));
     // Accounts that could not be read count, their apps do not.
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "demo: accounts loaded: 3 accounts, 2 apps");
@@ -55,11 +56,11 @@ TEST_F(DemoReportTest, LeavesAnAppTheUserChoseAndSaysNothingTwice) {
     makeModel();
     makeReport();
     startAndWait();
-    ASSERT_TRUE(waitFor([&] { return model->selection().has_value(); }));
+    ASSERT_TRUE(waitFor([&] { return model->sessions()->selection().has_value(); }));
     const AppKey chosen{11, account(11)->state.entries().back().adamId};
-    model->setSelection(chosen);
+    model->sessions()->setSelection(chosen);
     loadAndWait();
-    EXPECT_EQ(*model->selection(), chosen);
+    EXPECT_EQ(*model->sessions()->selection(), chosen);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), lines.front()), 1);
 }
 

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "Zentor/models/AppAccounts.h"
 #include "Zentor/onboarding/OnboardingView.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/RootView.h"
@@ -184,9 +185,10 @@ TEST_F(QuitTest, QuittingCancelsEveryTransferInFlightAndDropsWhatTheyBringBack) 
     model = std::make_unique<AppModel>(deps);
 
     // In flight: each account's campaigns, a connection test and an update check.
-    model->start();
+    model->accounts()->start();
     int connectionResults = 0;
-    model->testConnection(sampleCredentials("other"), [&](const ConnectionTestResult&) { ++connectionResults; });
+    model->accounts()->testConnection(sampleCredentials("other"),
+                                      [&](const ConnectionTestResult&) { ++connectionResults; });
     auto updateDefaults = std::make_shared<InMemoryDefaults>();
     updateDefaults->set(UpdateCheck::feedKey, feed);
     UpdateController updates(updateDefaults, stalling, BundleInfo{"app.vantiro.Vantiro", "Vantiro", "1.0", "1"});
@@ -202,9 +204,9 @@ TEST_F(QuitTest, QuittingCancelsEveryTransferInFlightAndDropsWhatTheyBringBack) 
     pool.waitForDone();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(connectionResults, 0);
-    EXPECT_FALSE(model->accountsError());
-    ASSERT_EQ(model->accounts().size(), 3u);
-    for (const AccountItem& account : model->accounts()) {
+    EXPECT_FALSE(model->accounts()->error());
+    ASSERT_EQ(model->accounts()->list().size(), 3u);
+    for (const AccountItem& account : model->accounts()->list()) {
         EXPECT_EQ(account.state.kind(), AccountItem::State::Kind::loading) << account.id;
     }
 }

@@ -12,6 +12,9 @@
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppMetadataStore.h"
+#include "Zentor/models/SessionRegistry.h"
 #include "Zentor/onboarding/OnboardingView.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankRefresh.h"
@@ -47,8 +50,8 @@ protected:
 
     void waitForAccounts() {
         ASSERT_TRUE(waitFor([&] {
-            return !model->accounts().empty() && !model->accountsLoading() &&
-                   model->accounts().back().state.kind() != AccountItem::State::Kind::loading;
+            return !model->accounts()->list().empty() && !model->accounts()->loading() &&
+                   model->accounts()->list().back().state.kind() != AccountItem::State::Kind::loading;
         }));
         runEventsFor(20);  // the sidebar rebuilds once per turn of the event loop
     }
@@ -91,7 +94,7 @@ TEST_F(RootViewTest, FirstLaunchAsksToConnectWithASheetThatCannotBeDismissed) {
     runEventsFor(20);
     ASSERT_EQ(root().onboarding(), sheet);
     EXPECT_TRUE(sheet->isVisible());
-    EXPECT_TRUE(model->showOnboarding());
+    EXPECT_TRUE(model->accounts()->showOnboarding());
 }
 
 TEST_F(RootViewTest, OnboardingSheetConnectsAndClosesAndItsFieldsFollowTheMendedTestRule) {
@@ -119,10 +122,10 @@ TEST_F(RootViewTest, OnboardingSheetConnectsAndClosesAndItsFieldsFollowTheMended
     QPointer<OnboardingView> watched(sheet);
     sheet->saveButton()->click();
     ASSERT_TRUE(waitFor([&] { return watched.isNull() || !watched->isVisible(); }));
-    EXPECT_FALSE(model->showOnboarding());
+    EXPECT_FALSE(model->accounts()->showOnboarding());
     ASSERT_TRUE(store->stored());
     EXPECT_EQ(store->stored()->teamId, "SEARCHADS.t2");
-    ASSERT_TRUE(waitFor([&] { return !model->accounts().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return !model->accounts()->list().empty(); }));
     EXPECT_EQ(root().placeholderDescriptionLabel()->text(),
               QStringLiteral("Pick one of your promoted apps in the sidebar to see where it is behind other apps."));
 }
@@ -139,7 +142,7 @@ TEST_F(RootViewTest, SidebarListsAccountsWithTheirStatesAndOnlyAppsSelect) {
         QString text;
         QString detail;
     };
-    ASSERT_TRUE(waitFor([&] { return model->appNames().count("900100") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return model->metadata()->appNames().count("900100") == 1; }));
     runEventsFor(20);
     const std::vector<Expected> expected{
         {SidebarRow::Kind::header, "Acme Ads", ""},
@@ -176,7 +179,7 @@ TEST_F(RootViewTest, SidebarListsAccountsWithTheirStatesAndOnlyAppsSelect) {
 
     // Clicking a header or a state line selects nothing.
     list().setCurrentItem(list().item(4));
-    EXPECT_FALSE(model->selection());
+    EXPECT_FALSE(model->sessions()->selection());
 
     // One look at the window as the user sees it.
     const QPixmap shot = window->grab();
@@ -189,11 +192,11 @@ TEST_F(RootViewTest, SelectionSetsTitleSubtitleAndAFreshDetailThatFollowMaskAndL
     services.setStoreApp("900100", "us", "Rocket Notes", std::string("com.example.rocket"));
     openWindow();
     waitForAccounts();
-    ASSERT_TRUE(waitFor([&] { return model->appNames().count("900100") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return model->metadata()->appNames().count("900100") == 1; }));
     runEventsFor(20);
 
     select({11, "900100"});
-    ASSERT_EQ(model->selection(), (AppKey{11, "900100"}));
+    ASSERT_EQ(model->sessions()->selection(), (AppKey{11, "900100"}));
     EXPECT_EQ(root().title(), "Rocket Notes");
     EXPECT_EQ(root().subtitle(), "App 900100");
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Rocket Notes — App 900100"));
@@ -229,10 +232,10 @@ TEST_F(RootViewTest, BidSheetsOfTheDetailMadeAtLaunchFollowTheChosenLook) {
     storeCredentialsWithAccounts();
     makeModel();
     startAndWait();
-    ASSERT_NE(model->tokenProvider(), nullptr);
+    ASSERT_NE(model->accounts()->tokenProvider(), nullptr);
     // As at launch: the app is selected before the window exists, so the first detail view is
     // made before the window's look root wraps the root view.
-    model->setSelection(AppKey{11, "900100"});
+    model->sessions()->setSelection(AppKey{11, "900100"});
     window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr, support.get());
     window->show();
     ASSERT_NE(root().detail(), nullptr);
@@ -262,7 +265,7 @@ TEST_F(RootViewTest, RefreshCommandIsEnabledOnlyWhileADetailIsShown) {
     select({11, "5500"});
     ASSERT_TRUE(refresh->isEnabled());
     AppDetailView* detail = root().detail();
-    AppSession* session = model->session({11, "5500"});
+    AppSession* session = model->sessions()->session({11, "5500"});
     ASSERT_NE(session, nullptr);
     session->setMode(DetailMode::rank);
     ASSERT_TRUE(waitFor([&] { return !session->rank()->loading(); }));
@@ -286,7 +289,7 @@ TEST_F(RootViewTest, RefreshCommandIsEnabledOnlyWhileADetailIsShown) {
     };
     EXPECT_EQ(toolbarSearch(), detail->searchField()) << "the detail's search field sits in the window's toolbar";
 
-    model->setSelection(std::nullopt);
+    model->sessions()->setSelection(std::nullopt);
     EXPECT_FALSE(refresh->isEnabled());
     EXPECT_EQ(toolbarSearch(), nullptr);
     refresh->trigger();
@@ -303,7 +306,7 @@ TEST_F(RootViewTest, LockedKeychainShowsTheBannerAndTryAgainRecovers) {
     ASSERT_TRUE(waitFor([&] { return root().banner()->isVisible(); }));
     EXPECT_EQ(root().banner()->message().toStdString(), KeychainLockedError::userMessage());
     EXPECT_EQ(root().onboarding(), nullptr) << "a locked keychain does not ask for new credentials";
-    EXPECT_TRUE(model->accounts().empty());
+    EXPECT_TRUE(model->accounts()->list().empty());
 
     root().banner()->retryButton()->click();  // still locked: the banner comes back
     ASSERT_TRUE(waitFor([&] { return store->loads() == 2 && root().banner()->isVisible(); }));
@@ -341,14 +344,14 @@ TEST_F(RootViewTest, ClickingAHeaderKeepsTheSelectedAppHighlighted) {
     openWindow();
     waitForAccounts();
     select({11, "5500"});
-    ASSERT_EQ(model->selection(), (AppKey{11, "5500"}));
+    ASSERT_EQ(model->sessions()->selection(), (AppKey{11, "5500"}));
 
     // A header, a state line: neither can be selected, and the list keeps showing the model's app.
     for (int row : {0, 4}) {
         SCOPED_TRACE(row);
         list().setCurrentItem(list().item(row));
         runEventsFor(10);
-        EXPECT_EQ(model->selection(), (AppKey{11, "5500"}));
+        EXPECT_EQ(model->sessions()->selection(), (AppKey{11, "5500"}));
         ASSERT_NE(appItem({11, "5500"}), nullptr);
         EXPECT_TRUE(appItem({11, "5500"})->isSelected());
         EXPECT_EQ(list().selectedItems().size(), 1);
@@ -361,14 +364,15 @@ TEST_F(RootViewTest, ReconnectingDropsEverySessionWhileAnAppIsShown) {
     waitForAccounts();
     select({11, "5500"});
     ASSERT_NE(root().detail(), nullptr);
-    ASSERT_EQ(model->sessions().size(), 1u);
+    ASSERT_EQ(model->sessions()->all().size(), 1u);
 
-    SignalLog loaded(model.get(), &AppModel::accountsLoadFinished);
-    model->connect(sampleCredentials("other"));
+    SignalLog loaded(model->accounts(), &AppAccounts::loadFinished);
+    model->accounts()->connect(sampleCredentials("other"));
     ASSERT_TRUE(waitFor([&] { return loaded.count() > 0; }));
     runEventsFor(20);
-    EXPECT_FALSE(model->selection());
-    EXPECT_TRUE(model->sessions().empty()) << "the sessions of the previous credentials are dropped, none made anew";
+    EXPECT_FALSE(model->sessions()->selection());
+    EXPECT_TRUE(model->sessions()->all().empty())
+        << "the sessions of the previous credentials are dropped, none made anew";
     EXPECT_EQ(root().detail(), nullptr);
     EXPECT_EQ(root().placeholderTitleLabel()->text(), QStringLiteral("Select an app"));
 }

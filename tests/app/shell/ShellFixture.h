@@ -8,7 +8,7 @@
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/api/GeneratedKeyPair.h"
-#include "app/model/AppModelFixture.h"
+#include "app/models/AppModelFixture.h"
 
 #include <memory>
 #include <string>

@@ -9,6 +9,8 @@
 #include "Zentor/look/Contrast.h"
 #include "Zentor/look/widgets/BusySpinner.h"
 #include "Zentor/look/widgets/WrappedText.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/SessionRegistry.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SidebarView.h"
@@ -39,8 +41,8 @@ protected:
 
     void waitForSettledAccounts() {
         ASSERT_TRUE(waitFor([&] {
-            if (model->accountsLoading() || model->accounts().empty()) return false;
-            for (const AccountItem& account : model->accounts()) {
+            if (model->accounts()->loading() || model->accounts()->list().empty()) return false;
+            for (const AccountItem& account : model->accounts()->list()) {
                 if (account.state.kind() == AccountItem::State::Kind::loading) return false;
             }
             return true;
@@ -95,7 +97,7 @@ TEST_F(SidebarViewTest, ErrorLineShowsItsWholeSentenceAtTheMinimumWindowSize) {
                         "maintained; try again in a few minutes");
     });
     openNarrowWindow();
-    ASSERT_TRUE(waitFor([&] { return model->accountsError().has_value() && !model->accountsLoading(); }));
+    ASSERT_TRUE(waitFor([&] { return model->accounts()->error().has_value() && !model->accounts()->loading(); }));
     runEventsFor(20);
 
     QListWidgetItem* error = firstOfKind(SidebarRow::Kind::error);
@@ -164,22 +166,23 @@ TEST_F(SidebarViewTest, DownAndUpCrossAccountSectionsOverHeadersAndStateLines) {
     const AppKey firstOfNext = keys[2];
 
     list().setCurrentItem(itemOf(lastOfFirst));  // as a click does
-    ASSERT_EQ(model->selection(), lastOfFirst);
+    ASSERT_EQ(model->sessions()->selection(), lastOfFirst);
 
     press(Qt::Key_Down);
-    EXPECT_EQ(model->selection(), firstOfNext) << "past the header, the refused account's line and the next header";
+    EXPECT_EQ(model->sessions()->selection(), firstOfNext)
+        << "past the header, the refused account's line and the next header";
     press(Qt::Key_Up);
-    EXPECT_EQ(model->selection(), lastOfFirst);
+    EXPECT_EQ(model->sessions()->selection(), lastOfFirst);
 
     press(Qt::Key_Down);
     press(Qt::Key_Down);
-    EXPECT_EQ(model->selection(), keys[3]);
+    EXPECT_EQ(model->sessions()->selection(), keys[3]);
     press(Qt::Key_Down);
-    EXPECT_EQ(model->selection(), keys[3]) << "the last app stays selected at the end of the list";
+    EXPECT_EQ(model->sessions()->selection(), keys[3]) << "the last app stays selected at the end of the list";
     for (int i = 0; i < 3; ++i) press(Qt::Key_Up);
-    EXPECT_EQ(model->selection(), keys[0]);
+    EXPECT_EQ(model->sessions()->selection(), keys[0]);
     press(Qt::Key_Up);
-    EXPECT_EQ(model->selection(), keys[0]) << "nothing above the first app can be selected";
+    EXPECT_EQ(model->sessions()->selection(), keys[0]) << "nothing above the first app can be selected";
     EXPECT_EQ(list().selectedItems().size(), 1);
 }
 
@@ -260,7 +263,7 @@ TEST_F(SidebarViewTest, ALookChangePaintsTheSelectionInTheNewLooksColour) {
     const std::vector<AppKey> keys = appKeysInOrder();
     ASSERT_FALSE(keys.empty());
     list().setCurrentItem(itemOf(keys[0]));
-    ASSERT_EQ(model->selection(), keys[0]);
+    ASSERT_EQ(model->sessions()->selection(), keys[0]);
 
     const auto paintedSelection = [&] {
         const QRect row = list().visualItemRect(itemOf(keys[0]));

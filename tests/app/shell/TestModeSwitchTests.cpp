@@ -8,6 +8,7 @@
 #include "Zentor/creation/CreateSheet.h"
 #include "Zentor/creation/CreateSheetHost.h"
 #include "Zentor/creation/CreateShell.h"
+#include "Zentor/models/SessionRegistry.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/shell/AppDetailView.h"
 #include "Zentor/shell/MainWindow.h"
@@ -32,7 +33,7 @@ protected:
         storeCredentialsWithAccounts();
         makeModel();
         startAndWait();
-        model->setSelection(AppKey{11, "900100"});
+        model->sessions()->setSelection(AppKey{11, "900100"});
         window = std::make_unique<MainWindow>(model.get(), mask.get(), look.get(), nullptr, support.get());
         window->show();
         AppDetailView* detail = window->rootView()->detail();

@@ -3,3 +3,4 @@
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "Zentor/look/Badge.h"
+#include "Zentor/models/AppModel.h"

@@ -1,4 +1,7 @@
 #include "AppModelFixture.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppMetadataStore.h"
+#include "Zentor/models/SessionRegistry.h"
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "core/api/credentials/TestKeys.h"
@@ -30,12 +33,12 @@ TEST_F(AppModelTest, StartWithoutUsableCredentialsTurnsEachFailureIntoState) {
         store->setBeforeLoad(c.failure);
         makeModel();
         startAndWait();
-        EXPECT_EQ(model->showOnboarding(), c.onboarding);
-        EXPECT_EQ(model->keychainLocked(), c.locked);
-        EXPECT_EQ(model->accountsError(), c.error);
-        EXPECT_FALSE(model->hasCredentials());
-        EXPECT_EQ(model->tokenProvider(), nullptr);
-        EXPECT_EQ(model->session(AppKey{1, "2"}), nullptr);
+        EXPECT_EQ(model->accounts()->showOnboarding(), c.onboarding);
+        EXPECT_EQ(model->accounts()->keychainLocked(), c.locked);
+        EXPECT_EQ(model->accounts()->error(), c.error);
+        EXPECT_FALSE(model->accounts()->hasCredentials());
+        EXPECT_EQ(model->accounts()->tokenProvider(), nullptr);
+        EXPECT_EQ(model->sessions()->session(AppKey{1, "2"}), nullptr);
         EXPECT_EQ(transport->requestCount(), 0u);
     }
 }
@@ -47,25 +50,25 @@ TEST_F(AppModelTest, LockedKeychainThenRetryLoadsCredentialsAndAccounts) {
     services.setCampaigns(10, {{1, "555"}});
     makeModel();
     startAndWait();
-    ASSERT_TRUE(model->keychainLocked());
-    EXPECT_FALSE(model->showOnboarding());
+    ASSERT_TRUE(model->accounts()->keychainLocked());
+    EXPECT_FALSE(model->accounts()->showOnboarding());
 
     // The user unlocks and presses "Try again": the banner goes at once, then the accounts come.
     store->setBeforeLoad(nullptr);
-    SignalLog lockedChanges(model.get(), &AppModel::keychainLockedChanged);
-    model->start();
+    SignalLog lockedChanges(model->accounts(), &AppAccounts::keychainLockedChanged);
+    model->accounts()->start();
     ASSERT_EQ(lockedChanges.count(), 1);
     EXPECT_FALSE(lockedChanges.at(0).at(0).toBool());
-    EXPECT_FALSE(model->keychainLocked());
-    ASSERT_TRUE(waitFor([&] { return model->hasCredentials() && !model->accountsLoading(); }));
-    EXPECT_EQ(model->credentials(), sampleCredentials());
-    ASSERT_EQ(model->accounts().size(), 1u);
-    EXPECT_EQ(model->accounts()[0].state.kind(), AccountItem::State::Kind::ready);
+    EXPECT_FALSE(model->accounts()->keychainLocked());
+    ASSERT_TRUE(waitFor([&] { return model->accounts()->hasCredentials() && !model->accounts()->loading(); }));
+    EXPECT_EQ(model->accounts()->credentials(), sampleCredentials());
+    ASSERT_EQ(model->accounts()->list().size(), 1u);
+    EXPECT_EQ(model->accounts()->list()[0].state.kind(), AccountItem::State::Kind::ready);
 
     // With credentials loaded a further start does nothing at all.
     const int loads = store->loads();
-    SignalLog finished(model.get(), &AppModel::startFinished);
-    model->start();
+    SignalLog finished(model->accounts(), &AppAccounts::startFinished);
+    model->accounts()->start();
     runEventsFor(30);
     EXPECT_EQ(store->loads(), loads);
     EXPECT_EQ(finished.count(), 0);
@@ -87,14 +90,14 @@ TEST_F(AppModelTest, AccountsLoadAtOnceAndEachKeepsItsOwnFailure) {
         if (!allThere.wait()) together = false;
     });
     makeModel();
-    SignalLog loading(model.get(), &AppModel::accountsLoadingChanged);
+    SignalLog loading(model->accounts(), &AppAccounts::loadingChanged);
     startAndWait();
     EXPECT_TRUE(together.load());
 
-    ASSERT_EQ(model->accounts().size(), 3u);
-    EXPECT_EQ(model->accounts()[0].id, 30);  // the API's order
-    EXPECT_EQ(model->accounts()[0].name, "Ready");
-    EXPECT_EQ(model->accounts()[0].roles, std::vector<std::string>{"Admin"});
+    ASSERT_EQ(model->accounts()->list().size(), 3u);
+    EXPECT_EQ(model->accounts()->list()[0].id, 30);  // the API's order
+    EXPECT_EQ(model->accounts()->list()[0].name, "Ready");
+    EXPECT_EQ(model->accounts()->list()[0].roles, std::vector<std::string>{"Admin"});
     EXPECT_EQ(account(10)->name, "Account 10");
     EXPECT_EQ(account(20)->name, "");
 
@@ -109,11 +112,11 @@ TEST_F(AppModelTest, AccountsLoadAtOnceAndEachKeepsItsOwnFailure) {
     ASSERT_EQ(account(20)->state.kind(), AccountItem::State::Kind::failed);
     EXPECT_EQ(account(20)->state.message(), AdsAPIError::api(400, "REFUSED", "bad query").description());
 
-    EXPECT_FALSE(model->accountsLoading());
+    EXPECT_FALSE(model->accounts()->loading());
     ASSERT_EQ(loading.count(), 2);
     EXPECT_TRUE(loading.at(0).at(0).toBool());
     EXPECT_FALSE(loading.at(1).at(0).toBool());
-    EXPECT_EQ(model->accountsError(), std::nullopt);
+    EXPECT_EQ(model->accounts()->error(), std::nullopt);
 }
 
 TEST_F(AppModelTest, FailedAccountListKeepsThePreviousAccounts) {
@@ -121,20 +124,20 @@ TEST_F(AppModelTest, FailedAccountListKeepsThePreviousAccounts) {
     services.setAccounts({{10, std::string("Main")}});
     makeModel();
     startAndWait();
-    ASSERT_EQ(model->accounts().size(), 1u);
+    ASSERT_EQ(model->accounts()->list().size(), 1u);
 
     services.setACLAnswer([] { return apiError(400, "try later"); });
     loadAndWait();
-    EXPECT_EQ(model->accountsError(), AdsAPIError::api(400, "REFUSED", "try later").description());
-    ASSERT_EQ(model->accounts().size(), 1u);
-    EXPECT_EQ(model->accounts()[0].id, 10);
-    EXPECT_FALSE(model->accountsLoading());
+    EXPECT_EQ(model->accounts()->error(), AdsAPIError::api(400, "REFUSED", "try later").description());
+    ASSERT_EQ(model->accounts()->list().size(), 1u);
+    EXPECT_EQ(model->accounts()->list()[0].id, 10);
+    EXPECT_FALSE(model->accounts()->loading());
 
     // The next successful list clears the sentence.
     services.setAccounts({{11, std::string("Other")}});
     loadAndWait();
-    EXPECT_EQ(model->accountsError(), std::nullopt);
-    EXPECT_EQ(model->accounts()[0].id, 11);
+    EXPECT_EQ(model->accounts()->error(), std::nullopt);
+    EXPECT_EQ(model->accounts()->list()[0].id, 11);
 }
 
 TEST_F(AppModelTest, ConnectSavesThenStartsAfreshAndAFailedSaveChangesNothing) {
@@ -142,38 +145,40 @@ TEST_F(AppModelTest, ConnectSavesThenStartsAfreshAndAFailedSaveChangesNothing) {
     services.setCampaigns(10, {{1, "555"}});
     makeModel();
     startAndWait();
-    ASSERT_TRUE(model->showOnboarding());
+    ASSERT_TRUE(model->accounts()->showOnboarding());
 
     store->setBeforeSave([] { throw std::runtime_error("The keychain refused the item."); });
     std::optional<std::optional<std::string>> outcome;
-    model->connect(sampleCredentials("first"), [&](const std::optional<std::string>& error) { outcome = error; });
+    model->accounts()->connect(sampleCredentials("first"),
+                               [&](const std::optional<std::string>& error) { outcome = error; });
     ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }));
     EXPECT_EQ(*outcome, std::optional<std::string>("The keychain refused the item."));
-    EXPECT_FALSE(model->hasCredentials());
-    EXPECT_TRUE(model->showOnboarding());
+    EXPECT_FALSE(model->accounts()->hasCredentials());
+    EXPECT_TRUE(model->accounts()->showOnboarding());
 
     store->setBeforeSave(nullptr);
     outcome.reset();
-    SignalLog loaded(model.get(), &AppModel::accountsLoadFinished);
-    model->connect(sampleCredentials("first"), [&](const std::optional<std::string>& error) { outcome = error; });
+    SignalLog loaded(model->accounts(), &AppAccounts::loadFinished);
+    model->accounts()->connect(sampleCredentials("first"),
+                               [&](const std::optional<std::string>& error) { outcome = error; });
     ASSERT_TRUE(waitFor([&] { return loaded.count() > 0; }));
     EXPECT_EQ(*outcome, std::nullopt);
     EXPECT_EQ(store->stored(), sampleCredentials("first"));
-    EXPECT_EQ(model->credentials(), sampleCredentials("first"));
-    EXPECT_FALSE(model->showOnboarding());
-    ASSERT_EQ(model->accounts().size(), 1u);
+    EXPECT_EQ(model->accounts()->credentials(), sampleCredentials("first"));
+    EXPECT_FALSE(model->accounts()->showOnboarding());
+    ASSERT_EQ(model->accounts()->list().size(), 1u);
 
     // A reconnect drops the sessions and the selection of the old credentials.
-    AppSession* old = model->session(AppKey{10, "555"});
+    AppSession* old = model->sessions()->session(AppKey{10, "555"});
     ASSERT_NE(old, nullptr);
-    model->setSelection(AppKey{10, "555"});
-    model->connect(sampleCredentials("second"));
+    model->sessions()->setSelection(AppKey{10, "555"});
+    model->accounts()->connect(sampleCredentials("second"));
     ASSERT_TRUE(waitFor([&] { return loaded.count() > 1; }));
-    EXPECT_TRUE(model->sessions().empty());
-    EXPECT_EQ(model->selection(), std::nullopt);
-    AppSession* fresh = model->session(AppKey{10, "555"});
+    EXPECT_TRUE(model->sessions()->all().empty());
+    EXPECT_EQ(model->sessions()->selection(), std::nullopt);
+    AppSession* fresh = model->sessions()->session(AppKey{10, "555"});
     ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(model->session(AppKey{10, "555"}), fresh);
+    EXPECT_EQ(model->sessions()->session(AppKey{10, "555"}), fresh);
     EXPECT_EQ(fresh->client().adAccountId(), 10);
     EXPECT_EQ(fresh->model(), model.get());
 }
@@ -184,31 +189,31 @@ TEST_F(AppModelTest, ResetForgetsCredentialsAccountsAndSessionsButKeepsAppNames)
     services.setCampaigns(10, {{1, "555"}});
     makeModel();
     startAndWait();
-    model->rememberAppName("Kept", "555");
-    model->session(AppKey{10, "555"});
-    model->setSelection(AppKey{10, "555"});
+    model->metadata()->rememberAppName("Kept", "555");
+    model->sessions()->session(AppKey{10, "555"});
+    model->sessions()->setSelection(AppKey{10, "555"});
 
     store->setBeforeRemove([] { throw std::runtime_error("Keychain error: status -1"); });
     std::optional<std::optional<std::string>> outcome;
-    model->resetCredentials([&](const std::optional<std::string>& error) { outcome = error; });
+    model->accounts()->resetCredentials([&](const std::optional<std::string>& error) { outcome = error; });
     ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }));
     EXPECT_EQ(*outcome, std::optional<std::string>("Keychain error: status -1"));
-    EXPECT_TRUE(model->hasCredentials());
-    EXPECT_EQ(model->sessions().size(), 1u);
+    EXPECT_TRUE(model->accounts()->hasCredentials());
+    EXPECT_EQ(model->sessions()->all().size(), 1u);
 
     store->setBeforeRemove(nullptr);
     outcome.reset();
-    model->resetCredentials([&](const std::optional<std::string>& error) { outcome = error; });
+    model->accounts()->resetCredentials([&](const std::optional<std::string>& error) { outcome = error; });
     ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }));
     EXPECT_EQ(*outcome, std::nullopt);
     EXPECT_EQ(store->stored(), std::nullopt);
-    EXPECT_FALSE(model->hasCredentials());
-    EXPECT_EQ(model->tokenProvider(), nullptr);
-    EXPECT_TRUE(model->accounts().empty());
-    EXPECT_TRUE(model->sessions().empty());
-    EXPECT_EQ(model->selection(), std::nullopt);
-    EXPECT_TRUE(model->showOnboarding());
-    EXPECT_EQ(model->appNames().at("555"), "Kept");
+    EXPECT_FALSE(model->accounts()->hasCredentials());
+    EXPECT_EQ(model->accounts()->tokenProvider(), nullptr);
+    EXPECT_TRUE(model->accounts()->list().empty());
+    EXPECT_TRUE(model->sessions()->all().empty());
+    EXPECT_EQ(model->sessions()->selection(), std::nullopt);
+    EXPECT_TRUE(model->accounts()->showOnboarding());
+    EXPECT_EQ(model->metadata()->appNames().at("555"), "Kept");
 }
 
 TEST_F(AppModelTest, ResultsOfOlderCredentialsAreDropped) {
@@ -218,16 +223,16 @@ TEST_F(AppModelTest, ResultsOfOlderCredentialsAreDropped) {
     store->setBeforeLoad([&] { slowLoad.wait(); });
     services.setAccounts({{10, std::string("Main")}});
     makeModel();
-    SignalLog started(model.get(), &AppModel::startFinished);
-    model->start();
+    SignalLog started(model->accounts(), &AppAccounts::startFinished);
+    model->accounts()->start();
     ASSERT_TRUE(waitFor([&] { return slowLoad.waiting() == 1; }));
     store->setBeforeLoad(nullptr);
-    SignalLog loaded(model.get(), &AppModel::accountsLoadFinished);
-    model->connect(sampleCredentials("fresh"));
+    SignalLog loaded(model->accounts(), &AppAccounts::loadFinished);
+    model->accounts()->connect(sampleCredentials("fresh"));
     ASSERT_TRUE(waitFor([&] { return loaded.count() == 1; }));
     slowLoad.open();
     runEventsFor(50);
-    EXPECT_EQ(model->credentials(), sampleCredentials("fresh"));
+    EXPECT_EQ(model->accounts()->credentials(), sampleCredentials("fresh"));
     EXPECT_EQ(started.count(), 0);
 
     // An account list still on its way when the credentials are removed.
@@ -236,15 +241,15 @@ TEST_F(AppModelTest, ResultsOfOlderCredentialsAreDropped) {
         slowList.wait();
         return jsonAnswer(200, {{"result", {{"acls", {{{"adAccount", {{"id", 99}}}}}}}}});
     });
-    model->loadAccounts();
+    model->accounts()->load();
     ASSERT_TRUE(waitFor([&] { return slowList.waiting() == 1; }));
     std::optional<std::optional<std::string>> reset;
-    model->resetCredentials([&](const std::optional<std::string>& error) { reset = error; });
+    model->accounts()->resetCredentials([&](const std::optional<std::string>& error) { reset = error; });
     ASSERT_TRUE(waitFor([&] { return reset.has_value(); }));
     slowList.open();
     ASSERT_TRUE(waitFor([&] { return loaded.count() == 2; }));
-    EXPECT_TRUE(model->accounts().empty());
-    EXPECT_FALSE(model->accountsLoading());
+    EXPECT_TRUE(model->accounts()->list().empty());
+    EXPECT_FALSE(model->accounts()->loading());
 }
 
 TEST_F(AppModelTest, ResultsForADeletedModelAreDropped) {
@@ -252,7 +257,7 @@ TEST_F(AppModelTest, ResultsForADeletedModelAreDropped) {
     Gate slowLoad;
     store->setBeforeLoad([&] { slowLoad.wait(); });
     makeModel();
-    model->start();
+    model->accounts()->start();
     ASSERT_TRUE(waitFor([&] { return slowLoad.waiting() == 1; }));
     model.reset();
     slowLoad.open();
@@ -270,7 +275,7 @@ TEST_F(AppModelTest, WithoutATokenFactoryTheModelSignsForTokensOverItsTransport)
     deps.makeTokenProvider = nullptr;
     model = std::make_unique<AppModel>(deps);
     startAndWait();
-    ASSERT_EQ(model->accounts().size(), 1u);
+    ASSERT_EQ(model->accounts()->list().size(), 1u);
     const std::vector<HTTPRequest> sent = transport->requests();
     ASSERT_GE(sent.size(), 3u);
     EXPECT_EQ(sent[0].url, TokenProvider::defaultTokenURL);

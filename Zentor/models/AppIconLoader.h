@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QImage>
-#include <QObject>
 #include <QPointer>
 #include <QUrl>
+
+#include "Zentor/look/AppIconSource.h"
 
 #include <map>
 #include <memory>
@@ -21,7 +22,7 @@ class NameMask;
 // repaint when iconChanged tells them it arrived. Nothing loads while Hide Names is on. Only
 // https addresses, or plain http to this machine, are fetched; any other address, a failed
 // transfer and an answer that is not an image count as failed, and views show a placeholder.
-class AppIconLoader : public QObject {
+class AppIconLoader : public AppIconSource {
     Q_OBJECT
 
 public:
@@ -34,18 +35,15 @@ public:
     ~AppIconLoader() override;
 
     // Starts loading `url` unless it was asked for before in this run or names are hidden.
-    void request(const QUrl& url);
+    void request(const QUrl& url) override;
     State state(const QUrl& url) const;
     // The decoded icon; a null image until it has loaded.
-    QImage image(const QUrl& url) const;
-    bool namesHidden() const;
-    NameMask* mask() const;
+    QImage image(const QUrl& url) const override;
+    bool namesHidden() const override;
+    NameMask* mask() const override;
 
     // Whether an address may be fetched: https, or http to this machine.
     static bool acceptable(const QUrl& url);
-
-signals:
-    void iconChanged(const QUrl& url);
 
 private:
     std::shared_ptr<HTTPTransport> transport_;

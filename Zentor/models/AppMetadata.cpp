@@ -1,4 +1,4 @@
-#include "Zentor/shell/model/AppMetadata.h"
+#include "Zentor/models/AppMetadata.h"
 
 #include <QString>
 #include <QUrl>

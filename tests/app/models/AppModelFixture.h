@@ -3,7 +3,8 @@
 #include <QThreadPool>
 
 #include "Zentor/foundation/NameMask.h"
-#include "Zentor/shell/model/AppModel.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppModel.h"
 #include "ZentorCore/api/TokenProvider.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "app/support/AppFakes.h"
@@ -201,19 +202,19 @@ protected:
 
     // Starts the model and waits until that start has ended.
     void startAndWait() {
-        SignalLog finished(model.get(), &AppModel::startFinished);
-        model->start();
+        SignalLog finished(model->accounts(), &AppAccounts::startFinished);
+        model->accounts()->start();
         ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
     }
 
     void loadAndWait() {
-        SignalLog finished(model.get(), &AppModel::accountsLoadFinished);
-        model->loadAccounts();
+        SignalLog finished(model->accounts(), &AppAccounts::loadFinished);
+        model->accounts()->load();
         ASSERT_TRUE(waitFor([&] { return finished.count() > 0; }));
     }
 
     const AccountItem* account(std::int64_t id) const {
-        for (const AccountItem& item : model->accounts()) {
+        for (const AccountItem& item : model->accounts()->list()) {
             if (item.id == id) return &item;
         }
         return nullptr;

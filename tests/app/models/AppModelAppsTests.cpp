@@ -1,4 +1,7 @@
 #include "AppModelFixture.h"
+#include "Zentor/models/AppAccounts.h"
+#include "Zentor/models/AppMetadataStore.h"
+#include "Zentor/models/SessionRegistry.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/SessionBids.h"
 #include "ZentorCore/bids/BidHistoryStore.h"
@@ -32,7 +35,7 @@ TEST_F(AppModelTest, ConnectionTestTextCountsEveryAccountAndNamesThree) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NameMask localMask(std::make_shared<InMemoryDefaults>(), LaunchOptions{c.hidden, false});
-        EXPECT_EQ(AppModel::connectionTestText(c.acls, localMask), c.text);
+        EXPECT_EQ(AppAccounts::connectionTestText(c.acls, localMask), c.text);
     }
 }
 
@@ -40,7 +43,7 @@ TEST_F(AppModelTest, TestConnectionAsksMeThenAccountsAndTouchesNoState) {
     services.setAccounts({{5, std::string("Five")}, {6, std::string("Six")}});
     makeModel();
     std::optional<ConnectionTestResult> result;
-    model->testConnection(sampleCredentials(), [&](const ConnectionTestResult& r) { result = r; });
+    model->accounts()->testConnection(sampleCredentials(), [&](const ConnectionTestResult& r) { result = r; });
     ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
     EXPECT_TRUE(result->ok);
     EXPECT_EQ(result->text, "Connected. 2 ad accounts: Five, Six");
@@ -48,12 +51,12 @@ TEST_F(AppModelTest, TestConnectionAsksMeThenAccountsAndTouchesNoState) {
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].url, apiBase + "/me");
     EXPECT_EQ(sent[1].url, apiBase + "/acls");
-    EXPECT_FALSE(model->hasCredentials());
-    EXPECT_TRUE(model->accounts().empty());
+    EXPECT_FALSE(model->accounts()->hasCredentials());
+    EXPECT_TRUE(model->accounts()->list().empty());
 
     services.setACLAnswer([] { return apiError(401, "bad client"); });
     result.reset();
-    model->testConnection(sampleCredentials(), [&](const ConnectionTestResult& r) { result = r; });
+    model->accounts()->testConnection(sampleCredentials(), [&](const ConnectionTestResult& r) { result = r; });
     ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
     EXPECT_FALSE(result->ok);
     EXPECT_EQ(result->text, AdsAPIError::api(401, "REFUSED", "bad client").description());
@@ -66,15 +69,15 @@ TEST_F(AppModelTest, RankCheckNameBeatsTheAppStoreNameWhileIconsAndBundlesAreLea
     services.setStoreApp("111", "us", "Store Name One", std::string("com.example.one"));
     services.setStoreApp("222", "us", "Store Name Two", std::nullopt);
     makeModel();
-    model->rememberAppName("Rank Name", "111");
+    model->metadata()->rememberAppName("Rank Name", "111");
     startAndWait();
 
-    EXPECT_EQ(model->appName("111"), "Rank Name");
-    EXPECT_EQ(model->appName("222"), "Store Name Two");
-    EXPECT_EQ(model->appName("333"), "App 333");
-    EXPECT_EQ(model->appIcons().at("111").toString().toStdString(), "https://img.test/111/100.png");
-    EXPECT_EQ(model->appBundleIds().at("111"), "com.example.one");
-    EXPECT_EQ(model->appBundleIds().count("222"), 0u);
+    EXPECT_EQ(model->metadata()->appName("111"), "Rank Name");
+    EXPECT_EQ(model->metadata()->appName("222"), "Store Name Two");
+    EXPECT_EQ(model->metadata()->appName("333"), "App 333");
+    EXPECT_EQ(model->metadata()->appIcons().at("111").toString().toStdString(), "https://img.test/111/100.png");
+    EXPECT_EQ(model->metadata()->appBundleIds().at("111"), "com.example.one");
+    EXPECT_EQ(model->metadata()->appBundleIds().count("222"), 0u);
 
     // Written whole to the user defaults once the lookups have ended.
     EXPECT_EQ(*defaults->value("appNames"), (nlohmann::json{{"111", "Rank Name"}, {"222", "Store Name Two"}}));
@@ -84,16 +87,16 @@ TEST_F(AppModelTest, RankCheckNameBeatsTheAppStoreNameWhileIconsAndBundlesAreLea
 
     // Remembering the stored name again writes nothing; a new one is written at once.
     const int writes = defaults->writes("appNames");
-    model->rememberAppName("Rank Name", "111");
+    model->metadata()->rememberAppName("Rank Name", "111");
     EXPECT_EQ(defaults->writes("appNames"), writes);
-    model->rememberAppName("Renamed", "111");
+    model->metadata()->rememberAppName("Renamed", "111");
     EXPECT_EQ(defaults->writes("appNames"), writes + 1);
 
     // The next model reads what was stored; the next load asks only about the app that
     // still lacks a bundle identifier.
     const std::size_t asked = services.storeRequests().size();
     makeModel();
-    EXPECT_EQ(model->appName("111"), "Renamed");
+    EXPECT_EQ(model->metadata()->appName("111"), "Renamed");
     startAndWait();
     const std::vector<std::string> requests = services.storeRequests();
     ASSERT_GT(requests.size(), asked);
@@ -102,12 +105,12 @@ TEST_F(AppModelTest, RankCheckNameBeatsTheAppStoreNameWhileIconsAndBundlesAreLea
 
 TEST_F(AppModelTest, AppNamesAreMaskedWhileNamesAreHidden) {
     makeModel();
-    model->rememberAppName("Secret App", "500");
-    EXPECT_EQ(model->appName("500"), "Secret App");
+    model->metadata()->rememberAppName("Secret App", "500");
+    EXPECT_EQ(model->metadata()->appName("500"), "Secret App");
     mask->setEnabled(true);
     mask->registerKeys(MaskKind::app, {"500", "600"});
-    EXPECT_EQ(model->appName("500"), "App A");
-    EXPECT_EQ(model->appName("600"), "App B");  // no stored name: the placeholder all the same
+    EXPECT_EQ(model->metadata()->appName("500"), "App A");
+    EXPECT_EQ(model->metadata()->appName("600"), "App B");  // no stored name: the placeholder all the same
 }
 
 TEST_F(AppModelTest, UnreadableStoredAppDictionariesCountAsEmpty) {
@@ -115,14 +118,14 @@ TEST_F(AppModelTest, UnreadableStoredAppDictionariesCountAsEmpty) {
     defaults->set("appIcons", {{"1", "https://img.test/1.png"}, {"2", "not a url"}});
     defaults->set("appBundleIds", "com.example.one");
     makeModel();
-    EXPECT_TRUE(model->appNames().empty());
-    ASSERT_EQ(model->appIcons().size(), 1u);
-    EXPECT_EQ(model->appIcons().at("1"), QUrl("https://img.test/1.png"));
-    EXPECT_TRUE(model->appBundleIds().empty());
+    EXPECT_TRUE(model->metadata()->appNames().empty());
+    ASSERT_EQ(model->metadata()->appIcons().size(), 1u);
+    EXPECT_EQ(model->metadata()->appIcons().at("1"), QUrl("https://img.test/1.png"));
+    EXPECT_TRUE(model->metadata()->appBundleIds().empty());
 
     defaults->set("appIcons", {{"1", "https://img.test/1.png"}, {"2", 7}});
     makeModel();
-    EXPECT_TRUE(model->appIcons().empty());
+    EXPECT_TRUE(model->metadata()->appIcons().empty());
 }
 
 TEST_F(AppModelTest, UnknownAppCostsOneRequestPerStorefrontInOrder) {
@@ -133,8 +136,8 @@ TEST_F(AppModelTest, UnknownAppCostsOneRequestPerStorefrontInOrder) {
     startAndWait();
     EXPECT_EQ(services.storeRequests(),
               (std::vector<std::string>{"404/us", "404/gb", "404/de", "404/fr", "404/ca", "404/au"}));
-    EXPECT_EQ(model->appName("404"), "App 404");
-    EXPECT_TRUE(model->appIcons().empty());
+    EXPECT_EQ(model->metadata()->appName("404"), "App 404");
+    EXPECT_TRUE(model->metadata()->appIcons().empty());
 }
 
 TEST_F(AppModelTest, AppWithIconAndBundleButNoNameIsNotLookedUp) {
@@ -146,7 +149,7 @@ TEST_F(AppModelTest, AppWithIconAndBundleButNoNameIsNotLookedUp) {
     makeModel();
     startAndWait();
     EXPECT_TRUE(services.storeRequests().empty());
-    EXPECT_EQ(model->appName("7"), "App 7");
+    EXPECT_EQ(model->metadata()->appName("7"), "App 7");
     EXPECT_EQ(defaults->writes("appNames"), 0);
 }
 
@@ -154,22 +157,22 @@ TEST_F(AppModelTest, BundleIdIsLookedUpOnceFoundAndAskedAgainWhenNotFound) {
     makeModel();
     services.setStoreAnswer("8", "de", {{"results", {{{"bundleId", "com.example.eight"}}}}});
     std::optional<std::optional<std::string>> found;
-    model->bundleId("8", [&](const std::optional<std::string>& id) { found = id; });
+    model->metadata()->bundleId("8", [&](const std::optional<std::string>& id) { found = id; });
     ASSERT_TRUE(waitFor([&] { return found.has_value(); }));
     EXPECT_EQ(*found, std::optional<std::string>("com.example.eight"));
     EXPECT_EQ(services.storeRequests(), (std::vector<std::string>{"8/us", "8/gb", "8/de"}));
     EXPECT_EQ(*defaults->value("appBundleIds"), (nlohmann::json{{"8", "com.example.eight"}}));
 
     found.reset();
-    model->bundleId("8", [&](const std::optional<std::string>& id) { found = id; });
+    model->metadata()->bundleId("8", [&](const std::optional<std::string>& id) { found = id; });
     ASSERT_TRUE(found.has_value());  // known: answered at once, nothing asked
     EXPECT_EQ(services.storeRequests().size(), 3u);
 
     found.reset();
-    model->bundleId("9", [&](const std::optional<std::string>& id) { found = id; });
+    model->metadata()->bundleId("9", [&](const std::optional<std::string>& id) { found = id; });
     ASSERT_TRUE(waitFor([&] { return found.has_value(); }));
     EXPECT_EQ(*found, std::nullopt);
-    EXPECT_EQ(model->appBundleIds().count("9"), 0u);
+    EXPECT_EQ(model->metadata()->appBundleIds().count("9"), 0u);
     EXPECT_EQ(services.storeRequests().size(), 9u);
 }
 
@@ -189,12 +192,12 @@ TEST_F(AppModelTest, AccountsAndAppsAreRegisteredWithTheMaskInAFixedOrder) {
     EXPECT_EQ(mask->app("100", "x"), "App C");
 
     // The same app under two accounts: one placeholder, two sessions.
-    AppSession* first = model->session(AppKey{20, "100"});
-    AppSession* second = model->session(AppKey{300, "100"});
+    AppSession* first = model->sessions()->session(AppKey{20, "100"});
+    AppSession* second = model->sessions()->session(AppKey{300, "100"});
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
-    EXPECT_EQ(model->sessions().size(), 2u);
+    EXPECT_EQ(model->sessions()->all().size(), 2u);
 }
 
 TEST_F(AppModelTest, SessionsOfOneAppShareTheBidHistoryInTheModelsFolder) {
@@ -204,8 +207,8 @@ TEST_F(AppModelTest, SessionsOfOneAppShareTheBidHistoryInTheModelsFolder) {
     services.setCampaigns(300, {{2, "100"}});
     makeModel();
     startAndWait();
-    AppSession* first = model->session(AppKey{20, "100"});
-    AppSession* second = model->session(AppKey{300, "100"});
+    AppSession* first = model->sessions()->session(AppKey{20, "100"});
+    AppSession* second = model->sessions()->session(AppKey{300, "100"});
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
 

@@ -1,5 +1,5 @@
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
-#include "app/model/AppModelFixture.h"
+#include "app/models/AppModelFixture.h"
 #include "support/InMemoryKeychain.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Zentor/look/AppIconLoader.h"
+#include "Zentor/models/AppIconLoader.h"
 
 #include <QThreadPool>
 
@@ -30,7 +30,7 @@ QImage fetchIcon(HTTPTransport& transport, const std::string& url, std::stop_tok
 }  // namespace
 
 AppIconLoader::AppIconLoader(std::shared_ptr<HTTPTransport> transport, NameMask* mask, QObject* parent)
-    : QObject(parent), transport_(std::move(transport)), mask_(mask), pool_(std::make_unique<QThreadPool>()) {
+    : AppIconSource(parent), transport_(std::move(transport)), mask_(mask), pool_(std::make_unique<QThreadPool>()) {
     pool_->setMaxThreadCount(parallelLoads);
 }
 
