@@ -12,7 +12,10 @@
 // after each stage as a median with its ratio to 300 MiB.
 //
 // Run it inside a session bus with a keyring (as the tests run) so that the RevenueCat key
-// look-up answers at once.
+// look-up answers at once. With CAMPAIGNS_BENCH_MARKS set it also prints, on standard error,
+// each change's window on the monotonic clock ("mark NAME START END", seconds), so that a
+// profile recorded with `perf record -k CLOCK_MONOTONIC` can be cut to one kind of change
+// with `perf report --time START,END`.
 
 #include <QApplication>
 #include <QHeaderView>
@@ -58,6 +61,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -116,14 +120,23 @@ bool runUntil(const std::function<bool()>& condition, std::chrono::seconds limit
 
 // The longest main-thread step from `change` until `done` holds and the window has been idle
 // for a while: the change itself (a click, a keystroke, a setter) or an event after it.
-double stallOf(TimedApplication& app, const std::function<void()>& change, const std::function<bool()>& done = {},
+double stallOf(const char* name, TimedApplication& app, const std::function<void()>& change,
+               const std::function<bool()>& done = {},
                std::chrono::milliseconds quiet = std::chrono::milliseconds(400)) {
+    static const bool marks = std::getenv("CAMPAIGNS_BENCH_MARKS") != nullptr;
+    auto seconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    };
     app.worst = 0;
+    const double from = seconds();
     const auto start = BenchClock::now();
     change();
     const double direct = millisecondsSince(start);
     if (done) runUntil(done);
     bench::settle(quiet);
+    if (marks) std::fprintf(stderr, "mark %s %.6f %.6f\n", name, from, seconds());
     return std::max(direct, app.worst);
 }
 
@@ -277,11 +290,13 @@ int main(int argc, char** argv) {
         const int section = header->logicalIndexAt(header->sectionViewportPosition(1 + round % 4) + 4);
         const QPoint at(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                         header->height() / 2);
-        sortStalls.add(stallOf(app, [&] { QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at); }));
+        sortStalls.add(stallOf("sort", app, [&] { QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at); }));
         search->setFocus();
-        keyStalls.add(stallOf(app, [&] { QTest::keyClick(search, round % 2 ? Qt::Key_Backspace : Qt::Key_E); }));
-        filterStalls.add(stallOf(
-            app, [&] { campaigns->setFilters(DrillFilters(statusCycle[static_cast<std::size_t>(round) % 2], {})); }));
+        keyStalls.add(
+            stallOf("search", app, [&] { QTest::keyClick(search, round % 2 ? Qt::Key_Backspace : Qt::Key_E); }));
+        filterStalls.add(stallOf("filter", app, [&] {
+            campaigns->setFilters(DrillFilters(statusCycle[static_cast<std::size_t>(round) % 2], {}));
+        }));
         tableMiB.add(residentMiB());
     }
     // Back to every keyword, no search.
@@ -295,7 +310,7 @@ int main(int argc, char** argv) {
         std::printf("rank check %d...\n", round + 1);
         std::fflush(stdout);
         rankStalls.add(stallOf(
-            app, [&] { session->refresh(true, true, false, true); }, [&] { return !session->loading(); },
+            "rank", app, [&] { session->refresh(true, true, false, true); }, [&] { return !session->loading(); },
             std::chrono::milliseconds(1500)));
         rankMiB.add(residentMiB());
     }

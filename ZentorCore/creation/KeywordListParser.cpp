@@ -160,13 +160,17 @@ bool isClean(std::string_view text) {
     bool afterSpace = true;  // the start counts as one, so a leading space is not clean
     while (offset < length) {
         UChar32 c;
+        bool space;
         if (bytes[offset] < 0x80) {
+            // Most keywords are ASCII, where only tab to carriage return and the space are.
             c = bytes[offset++];
+            space = c == ' ' || (c >= 0x09 && c <= 0x0D);
         } else {
             U8_NEXT(bytes, offset, length, c);
             if (c < 0) return false;
+            space = isSpaceOrLineBreak(c);
         }
-        if (isSpaceOrLineBreak(c)) {
+        if (space) {
             if (c != ' ' || afterSpace) return false;
             afterSpace = true;
         } else {

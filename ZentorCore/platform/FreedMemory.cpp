@@ -1,17 +1,29 @@
 #include "ZentorCore/platform/FreedMemory.h"
 
+#include <atomic>
 #include <malloc.h>
 
 namespace zentor {
 
+namespace {
+
+// Once any bar is set glibc stops adapting, so after the first lowering the keeping bar is
+// set by hand: the highest trim bar glibc's adapting reaches on 64-bit (twice its largest
+// mapping threshold of 32 MiB).
+constexpr int keptTrimThreshold = 64 * 1024 * 1024;
+constexpr int promptTrimThreshold = 1024 * 1024;
+
+std::atomic<bool> lowered{false};
+
+}  // namespace
+
+void keepFreedMemoryWhileLoading() {
+    if (lowered.load()) mallopt(M_TRIM_THRESHOLD, keptTrimThreshold);
+}
+
 void giveFreedMemoryBackPromptly() {
-    // glibc's defaults start at 128 KiB for both bars and raise them (up to 32 MiB) as large
-    // blocks are freed; setting them fixes them. Blocks of 128 KiB and more (a check's answer
-    // bodies, a table's rows) are mapped on their own and unmapped when freed; the top of a
-    // heap is handed back once 1 MiB is free there. Smaller blocks stay in the heaps until
-    // returnFreedMemoryToSystem().
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    lowered.store(true);
+    mallopt(M_TRIM_THRESHOLD, promptTrimThreshold);
 }
 
 void returnFreedMemoryToSystem() { malloc_trim(0); }

@@ -2,13 +2,26 @@
 
 namespace zentor {
 
-// Sets the allocator to hand memory back to the system as it is freed. By default glibc
-// raises its bars as the process frees large blocks: blocks up to tens of megabytes then come
-// from the threads' heaps, and a worker thread's heap is shrunk only when more than twice
-// that is free at its end (malloc_trim never shrinks one). After a rank check each worker's
-// heap so stayed resident at its peak. With fixed bars (blocks of 128 KiB and more mapped on
-// their own, heaps shrunk once 1 MiB is free at their end) the memory goes back as the check
-// frees it. Process-wide; calling it again changes nothing.
+// How the allocator treats memory freed during and after a large piece of work (a rank check
+// reads hundreds of megabytes of answers on several threads).
+//
+// While the work loads, glibc's own adaptive bars serve best: blocks freed by one page's parse
+// are reused by the next, and its threshold for mapping a block on its own rises as large
+// blocks are freed, so answer bodies and row vectors do not each take fresh pages (first-touch
+// page faults, then munmap). But with those bars a worker thread's heap is shrunk only when
+// tens of megabytes are free at its end, and malloc_trim never shrinks one: once the work's
+// data is freed, each worker's heap would stay resident at its peak. So the work calls
+// keepFreedMemoryWhileLoading() when it starts and giveFreedMemoryBackPromptly() just before
+// its data is freed; returnFreedMemoryToSystem() then hands back what is left in the heaps.
+// Process-wide: a work started while another is freeing only delays that one's giving back.
+
+// Lets the heaps keep what is freed for reuse, as glibc's adaptive bars would. Does nothing
+// until giveFreedMemoryBackPromptly() has lowered the bar.
+void keepFreedMemoryWhileLoading();
+
+// The top of a heap goes back to the system as it is freed, once 1 MiB is free there. Setting
+// a bar ends glibc's adapting: the threshold for mapping a block on its own stays where the
+// work's large blocks raised it.
 void giveFreedMemoryBackPromptly();
 
 // Hands the heap's free pages back to the system. After a large piece of work the allocator

@@ -149,13 +149,16 @@ ZentorService::CampaignData ZentorService::loadCampaign(const Campaign& campaign
 
 CheckResult ZentorService::check(const CheckRequest& request, const CheckProgressHandler& progress,
                                  std::stop_token stop) const {
-    // A check of a large account reads hundreds of megabytes of answers. Once its own data is
-    // gone (runCheck has returned or thrown), the parsers' buffers are freed and the freed
-    // pages go back to the system, so that the application does not keep the check's peak
-    // until the next one. The check runs on a worker thread, so the UI never waits for this.
-    giveFreedMemoryBackPromptly();
+    // A check of a large account reads hundreds of megabytes of answers. While it loads, the
+    // heaps keep what it frees for its next pages; runCheck lowers the bar just before it frees
+    // its data. Once that is gone (runCheck has returned or thrown), the parsers' buffers are
+    // freed and the freed pages go back to the system, so that the application does not keep
+    // the check's peak until the next one. The check runs on a worker thread, so the UI never
+    // waits for this.
+    keepFreedMemoryWhileLoading();
     struct GiveMemoryBack {
         ~GiveMemoryBack() {
+            giveFreedMemoryBackPromptly();
             releaseIdleFastParsers();
             returnFreedMemoryToSystem();
         }
@@ -296,6 +299,9 @@ CheckResult ZentorService::runCheck(const CheckRequest& request, const CheckProg
     input.countries = request.countries;
     input.rules = request.rules;
     result.statuses = RankAnalyzer::analyze(input);
+    // The loaded rows are done with: heaps shrink as they go, before the result is packed.
+    giveFreedMemoryBackPromptly();
+    input = AnalyzerInput();
     throwIfStopped(stop);
 
     std::vector<std::int64_t> paused;

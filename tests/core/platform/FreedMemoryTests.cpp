@@ -1,0 +1,45 @@
+#include "ZentorCore/platform/FreedMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <malloc.h>
+#include <memory>
+#include <vector>
+
+namespace zentor {
+namespace {
+
+constexpr std::size_t MiB = 1024 * 1024;
+
+// Allocates 16 MiB in small blocks on this thread's heap and frees them again, newest first,
+// so that they join the free space at the heap's top. Returns how much of the top the heap
+// then keeps instead of handing it back to the system.
+std::size_t keptAfterLoadAndFree() {
+    std::vector<std::unique_ptr<char[]>> blocks;
+    for (int i = 0; i < 4096; ++i) {
+        blocks.emplace_back(new char[4096]);
+        blocks.back()[0] = char(i);  // touched, as real data would be
+    }
+    while (!blocks.empty()) blocks.pop_back();
+    return mallinfo2().keepcost;
+}
+
+// While a large piece of work loads, what it frees stays in the heap for its next pages; once
+// the bar is lowered, freeing hands the heap's top back at once. Each order of the two calls
+// holds, as a second check after a first one would see it.
+TEST(FreedMemory, HeapsKeepFreedMemoryWhileLoadingAndGiveItBackOnceLowered) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        keepFreedMemoryWhileLoading();
+        giveFreedMemoryBackPromptly();
+        EXPECT_LT(keptAfterLoadAndFree(), 2 * MiB);
+        keepFreedMemoryWhileLoading();
+        EXPECT_GT(keptAfterLoadAndFree(), 8 * MiB);
+    }
+    giveFreedMemoryBackPromptly();
+    returnFreedMemoryToSystem();
+}
+
+}  // namespace
+}  // namespace zentor
