@@ -20,13 +20,6 @@ using Json = nlohmann::json;
 // The declarations here need only the forward declaration of the JSON type; files that read
 // or build documents include <nlohmann/json.hpp> (or LenientJSONTemplates.h) themselves.
 
-// A JSON answer or file that does not have the expected shape. The description is the
-// reader's own short account ("id" for a missing identifier, "expected an object", ...).
-class JSONDecodingError : public Error {
-public:
-    using Error::Error;
-};
-
 // Parses JSON text; throws JSONDecodingError with the parser's description on failure.
 Json parseJSON(std::string_view text);
 Json parseJSON(const Bytes& bytes);
