@@ -1,3 +1,5 @@
+#include "Zentor/revenuecat/RevenueCatSettingsView.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +13,6 @@
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/revenuecat/RevenueCatSettingsView.h"
 #include "Zentor/revenuecat/RevenueCatSheet.h"
 #include "Zentor/revenuecat/RevenueCatTabParts.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"

@@ -1,3 +1,5 @@
+#include "Zentor/revenuecat/RevenueCatSettingsView.h"
+
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -13,7 +15,6 @@
 #include "Zentor/look/CalmCard.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/revenuecat/RevenueCatSettingsView.h"
 #include "Zentor/revenuecat/RevenueCatSheet.h"
 #include "Zentor/revenuecat/RevenueCatTabParts.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
