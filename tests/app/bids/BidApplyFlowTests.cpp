@@ -1,7 +1,7 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/BidApplyFlow.h"
 #include "tests/app/session/SessionFixture.h"
-#include "tests/support/ScriptedTransport.h"
+#include "tests/helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "Zentor/bids/RaiseBidsSheet.h"
 #include "Zentor/campaigns/DrillRowMenu.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
-#include "app/support/QtWait.h"
+#include "app/helpers/QtWait.h"
 #include "core/e2e/E2ESupport.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 #include "tests/app/notes/LoadedNotes.h"
 #include "tests/app/session/SessionFixture.h"
 

@@ -1,5 +1,5 @@
 #include "Zentor/shell/model/AppMetadata.h"
-#include "support/ScriptedTransport.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

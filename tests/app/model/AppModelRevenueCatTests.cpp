@@ -1,6 +1,6 @@
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "app/model/AppModelFixture.h"
-#include "support/InMemoryKeychain.h"
+#include "helpers/InMemoryKeychain.h"
 
 #include <gtest/gtest.h>
 

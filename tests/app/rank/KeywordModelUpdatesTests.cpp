@@ -6,9 +6,9 @@
 #include "Zentor/rank/BoldBoardModel.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/support/model/NotesModel.h"
+#include "tests/app/helpers/CheckedModel.h"
 #include "tests/app/notes/LoadedNotes.h"
 #include "tests/app/session/SessionFixture.h"
-#include "tests/app/support/CheckedModel.h"
 
 #include <gtest/gtest.h>
 

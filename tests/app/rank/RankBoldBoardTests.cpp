@@ -15,10 +15,10 @@
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTable.h"
 #include "Zentor/rank/RankBoldBoard.h"
+#include "tests/app/helpers/CheckedModel.h"
 #include "tests/app/look/LookGrab.h"
 #include "tests/app/rank/BoldGrabOutput.h"
 #include "tests/app/session/SessionFixture.h"
-#include "tests/app/support/CheckedModel.h"
 
 #include <gtest/gtest.h>
 

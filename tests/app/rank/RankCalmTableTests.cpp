@@ -9,8 +9,8 @@
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/rank/RankCalmTable.h"
 #include "app/look/LookGrab.h"
+#include "tests/app/helpers/CheckedModel.h"
 #include "tests/app/session/SessionFixture.h"
-#include "tests/app/support/CheckedModel.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "Zentor/shell/SettingsView.h"
 #include "Zentor/support/model/SupportMailLink.h"
 #include "app/shell/ShellFixture.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 #include <unicode/timezone.h>

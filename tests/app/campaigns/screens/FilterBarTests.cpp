@@ -14,7 +14,7 @@
 #include "Zentor/campaigns/CountryFilterButton.h"
 #include "Zentor/campaigns/DateRangeButton.h"
 #include "ZentorCore/drill/FilterBarMenu.h"
-#include "app/support/SymbolContrast.h"
+#include "app/helpers/SymbolContrast.h"
 #include "tests/app/campaigns/screens/FilterBarFixture.h"
 
 #include <gtest/gtest.h>
