@@ -87,7 +87,7 @@ public:
     template <typename Read>
     static auto decode(const Bytes& body, Read read) -> decltype(read(std::declval<const Json&>()));
 
-    // ----- Paged queries (Queries.h / Queries.cpp) -----
+    // ----- Paged queries (Queries.h, AdsAPIClient_Queries.cpp) -----
 
     // Sends `path` page after page until the list is complete and returns every page's rows
     // in the order received. `readPage` reads one answer (listPage / rowsPage in Queries.h).
@@ -116,13 +116,13 @@ public:
 
     // The live negative keywords of a campaign (those on none of its ad groups), and those of
     // one ad group of a campaign with absent campaign and ad group ids filled in
-    // (NegativeKeywordQueries.cpp). Deleted ones are left out.
+    // (AdsAPIClient_NegativeKeywords.cpp). Deleted ones are left out.
     std::vector<ExistingNegativeKeyword> campaignNegativeKeywords(std::int64_t campaignId,
                                                                   std::stop_token stop = {}) const;
     std::vector<ExistingNegativeKeyword> adGroupNegativeKeywords(std::int64_t campaignId, std::int64_t adGroupId,
                                                                  std::stop_token stop = {}) const;
 
-    // ----- Reports (Reports.h / Reports.cpp) -----
+    // ----- Reports (Reports.h, AdsAPIClient_Reports.cpp) -----
 
     // Which search terms matched which keyword, per country, over the UTC days start...end.
     std::vector<SearchTermRow> searchTermReport(std::int64_t campaignId, TimePoint start, TimePoint end,
@@ -141,13 +141,13 @@ public:
                                                     ImpressionShareReportType reportType,
                                                     std::stop_token stop = {}) const;
 
-    // ----- The API user (Accounts.cpp); never account-scoped -----
+    // ----- The API user (AdsAPIClient_Accounts.cpp); never account-scoped -----
 
     Me me(std::stop_token stop = {}) const;
     // Every ad account the API user may act for, in the answer's order.
     std::vector<ACLEntry> acls(std::stop_token stop = {}) const;
 
-    // ----- Batched queries and entity reports (BatchedQueries.cpp) -----
+    // ----- Batched queries and entity reports (AdsAPIClient_BatchedQueries.cpp) -----
 
     // The ad groups (keywords) of many campaigns, 50 campaign ids per query; a batch Apple
     // refuses with status 400 is loaded campaign by campaign instead. Pass a vector: a braced
@@ -160,7 +160,7 @@ public:
     std::vector<EntityReportRow> adGroupReport(std::int64_t campaignId, TimePoint start, TimePoint end,
                                                std::stop_token stop = {}) const;
 
-    // ----- Bulk keyword-bid update (BulkBidUpdate.h / BulkBidUpdate.cpp) -----
+    // ----- Bulk keyword-bid update (BulkBidUpdate.h, AdsAPIClient_BulkBidUpdate.cpp) -----
 
     // Sets new bids on many keywords, `chunkSize` per request (below 2 means 1), and returns
     // one result per update in the order of the updates. A chunk refused for having too many

@@ -4,10 +4,6 @@
 
 namespace zentor {
 
-namespace {
-constexpr int entityPageSize = 1000;
-}  // namespace
-
 JSONValue condition(const std::string& field, const std::string& op, JSONValue value) {
     return JSONValue::Object{{"field", field}, {"operator", op}, {"value", std::move(value)}};
 }
@@ -55,29 +51,5 @@ void logQueryPage(std::string_view path, std::int64_t offset, std::size_t rows, 
     });
 }
 }  // namespace detail
-
-std::vector<Keyword> AdsAPIClient::keywords(std::int64_t campaignId, std::stop_token stop) const {
-    JSONValue::Array filters{condition("campaignId", "EQUALS", campaignId)};
-    return pagedQuery<Keyword>(
-        "/keywords/query", entityPageSize,
-        [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); }, PageShape::list, stop);
-}
-
-std::vector<AdGroup> AdsAPIClient::adGroups(std::int64_t campaignId, std::stop_token stop) const {
-    JSONValue::Array filters{condition("campaignId", "EQUALS", campaignId)};
-    return pagedQuery<AdGroup>(
-        "/adgroups/query", entityPageSize,
-        [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); }, PageShape::list, stop);
-}
-
-std::vector<Campaign> AdsAPIClient::campaigns(const std::optional<std::string>& forApp, std::stop_token stop) const {
-    JSONValue::Array filters{condition("promotedObjectType", "EQUALS", "APPSTORE_APP")};
-    // The app id goes as a string of digits, as Apple stores it.
-    if (forApp) filters.push_back(condition("promotedObjectId", "EQUALS", *forApp));
-    return pagedQuery<Campaign>(
-        "/campaigns/query", entityPageSize,
-        [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); }, listPage<Campaign>,
-        stop);
-}
 
 }  // namespace zentor

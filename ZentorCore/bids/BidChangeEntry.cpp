@@ -44,17 +44,4 @@ BidChangeEntry BidChangeEntry::fromJson(const Json& json) {
     return entry;
 }
 
-Json BidChangeLog::toJson() const {
-    Json list = Json::array();
-    for (const BidChangeEntry& entry : entries) list.push_back(entry.toJson());
-    return Json{{"entries", list}};
-}
-
-BidChangeLog BidChangeLog::fromJson(const Json& json) {
-    SJ::object(json, "log");
-    BidChangeLog log;
-    for (const Json& entry : SJ::requiredArray(json, "entries")) log.entries.push_back(BidChangeEntry::fromJson(entry));
-    return log;
-}
-
 }  // namespace zentor

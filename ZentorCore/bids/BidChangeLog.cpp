@@ -1,4 +1,6 @@
-#include "ZentorCore/bids/BidChangeEntry.h"
+#include "ZentorCore/bids/BidChangeLog.h"
+
+#include "ZentorCore/api/StrictJSON.h"
 #include "ZentorCore/platform/Days.h"
 #include "ZentorCore/platform/UserDefaults.h"
 
@@ -7,6 +9,8 @@
 #include <algorithm>
 
 namespace zentor {
+
+namespace SJ = StrictJSON;
 
 bool BidChangeLog::isPending(const BidChangeEntry& entry, const std::string& reportEnd) {
     return reportEnd < entry.changedOn;
@@ -59,6 +63,19 @@ std::optional<BidChangeLog> BidChangeLog::stored(const UserDefaults& defaults, c
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+Json BidChangeLog::toJson() const {
+    Json list = Json::array();
+    for (const BidChangeEntry& entry : entries) list.push_back(entry.toJson());
+    return Json{{"entries", list}};
+}
+
+BidChangeLog BidChangeLog::fromJson(const Json& json) {
+    SJ::object(json, "log");
+    BidChangeLog log;
+    for (const Json& entry : SJ::requiredArray(json, "entries")) log.entries.push_back(BidChangeEntry::fromJson(entry));
+    return log;
 }
 
 }  // namespace zentor

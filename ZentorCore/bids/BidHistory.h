@@ -3,6 +3,7 @@
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/bids/BidChangeEntry.h"
+#include "ZentorCore/bids/BidChangeLog.h"
 #include "ZentorCore/bids/BidChangeResult.h"
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/Days.h"

@@ -41,6 +41,18 @@ TotalsTile loadingTile(std::string id, std::string label, std::string value, Tot
 
 }  // namespace
 
+DrillTotals::DrillTotals(DrillMetrics metrics, const std::optional<AttributedMetrics>& attributed, std::int64_t running,
+                         std::int64_t total)
+    : metrics(std::move(metrics)), running(running), total(total) {
+    if (attributed) {
+        trials = attributed->trials;
+        purchases = attributed->purchases;
+        revenue = attributed->revenue;
+        proceeds = attributed->proceeds;
+        revenueCurrency = attributed->currency;
+    }
+}
+
 DrillTotals::DrillTotals(const std::vector<TotalsItem>& items, const std::optional<std::string>& currency) {
     std::vector<DrillMetrics> all;
     all.reserve(items.size());

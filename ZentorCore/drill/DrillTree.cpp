@@ -249,16 +249,4 @@ std::vector<CampaignNode> campaignsFromJson(const Json& json) {
     return campaigns;
 }
 
-DrillTotals::DrillTotals(DrillMetrics metrics, const std::optional<AttributedMetrics>& attributed, std::int64_t running,
-                         std::int64_t total)
-    : metrics(std::move(metrics)), running(running), total(total) {
-    if (attributed) {
-        trials = attributed->trials;
-        purchases = attributed->purchases;
-        revenue = attributed->revenue;
-        proceeds = attributed->proceeds;
-        revenueCurrency = attributed->currency;
-    }
-}
-
 }  // namespace zentor

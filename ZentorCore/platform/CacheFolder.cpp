@@ -1,5 +1,6 @@
 #include "ZentorCore/platform/CacheFolder.h"
 
+#include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/Folders.h"
 #include "ZentorCore/platform/JSONText.h"
 #include "ZentorCore/platform/NumberText.h"

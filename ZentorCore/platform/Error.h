@@ -13,6 +13,13 @@ public:
     std::string description() const { return what(); }
 };
 
+// A JSON answer or file that does not have the expected shape. The description is the
+// reader's own short account ("id" for a missing identifier, "expected an object", ...).
+class JSONDecodingError : public Error {
+public:
+    using Error::Error;
+};
+
 // A stop request reached a wait or a transfer. No screen shows it; callers just end quietly.
 class CancelledError : public Error {
 public:

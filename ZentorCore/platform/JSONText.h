@@ -12,14 +12,7 @@ namespace zentor {
 
 using Json = nlohmann::json;
 
-// A JSON answer or file that does not have the expected shape. The description is the
-// reader's own short account ("id" for a missing identifier, "expected an object", ...).
-class JSONDecodingError : public Error {
-public:
-    using Error::Error;
-};
-
-// Parses JSON text; throws JSONDecodingError with the parser's description on failure.
+// Parses JSON text; throws JSONDecodingError (platform/Error.h) with the parser's description on failure.
 Json parseJSON(std::string_view text);
 Json parseJSON(const Bytes& bytes);
 

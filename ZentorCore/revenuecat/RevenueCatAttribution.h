@@ -40,8 +40,8 @@ struct RevenueCatAttribution {
     bool hasAppleAdsData() const;
 
     // The campaigns with `attributed` of every campaign, ad group and keyword replaced by the
-    // numbers reported under its name (RevenueCatJoin.cpp). An ad group left without numbers
-    // because its name, reported alone, is shared by other ad groups is marked
+    // numbers reported under its name (RevenueCatAttribution_Join.cpp). An ad group left
+    // without numbers because its name, reported alone, is shared by other ad groups is marked
     // `revenueNameShared`.
     std::vector<CampaignNode> apply(const std::vector<CampaignNode>& campaigns) const;
 

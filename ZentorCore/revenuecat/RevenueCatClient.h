@@ -105,7 +105,7 @@ public:
     // "organic" or "total", trimmed and in any case.
     static bool isOrganic(const std::string& name);
 
-    // The attribution of a target's project (RevenueCatAttributionLoad.cpp).
+    // The attribution of a target's project (RevenueCatClient_Attribution.cpp).
     static RevenueCatAttribution attribution(const RevenueCatTarget& target, const std::string& start,
                                              const std::string& end, std::shared_ptr<HTTPTransport> transport,
                                              const std::string& baseURL, bool scopeKeywordsByCampaign, int maxCampaigns,

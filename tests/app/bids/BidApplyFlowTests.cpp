@@ -3,7 +3,7 @@
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "tests/app/session/SessionFixture.h"
-#include "tests/support/ScriptedTransport.h"
+#include "tests/helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 

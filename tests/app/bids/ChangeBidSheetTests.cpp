@@ -16,9 +16,9 @@
 #include "Zentor/session/SessionBids.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "app/bids/BidGrab.h"
-#include "app/support/LabelFit.h"
-#include "app/support/QtWait.h"
-#include "support/ScopedICULocale.h"
+#include "app/helpers/LabelFit.h"
+#include "app/helpers/QtWait.h"
+#include "helpers/ScopedICULocale.h"
 #include "tests/app/creation/CreateFixture.h"
 #include "tests/app/session/SessionFixture.h"
 

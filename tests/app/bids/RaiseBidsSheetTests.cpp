@@ -14,7 +14,7 @@
 #include "Zentor/session/SessionBids.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "app/bids/BidGrab.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/drill/DrillCache.h"
 #include "tests/app/session/SessionFixture.h"
-#include "tests/support/ScriptedTransport.h"
+#include "tests/helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "Zentor/look/PlainColors.h"
 #include "ZentorCore/platform/Days.h"
 #include "tests/app/creation/CreateLooks.h"
-#include "tests/app/support/QtWait.h"
+#include "tests/app/helpers/QtWait.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
 #include "ZentorCore/platform/UserDefaults.h"
-#include "app/support/GrabOutput.h"
+#include "app/helpers/GrabOutput.h"
 
 #include <memory>
 

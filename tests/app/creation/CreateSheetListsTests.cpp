@@ -1,5 +1,5 @@
 #include "Zentor/creation/CreateSheetLists.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <QThreadPool>
 
 #include "Zentor/creation/model/ExistingNegativesReader.h"
-#include "app/support/QtWait.h"
-#include "app/support/TestPool.h"
+#include "app/helpers/QtWait.h"
+#include "app/helpers/TestPool.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,8 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
-#include "app/support/QtWait.h"
 #include "core/e2e/E2ESupport.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 #include "tests/app/notes/LoadedNotes.h"
 #include "tests/app/session/SessionFixture.h"
 

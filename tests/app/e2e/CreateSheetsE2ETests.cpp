@@ -14,9 +14,9 @@
 #include "Zentor/creation/model/NewCampaignSheetModel.h"
 #include "Zentor/models/AppModel.h"
 #include "ZentorCore/creation/CreateSheetText.h"
-#include "app/support/QtWait.h"
+#include "app/helpers/QtWait.h"
 #include "core/e2e/E2ESupport.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>

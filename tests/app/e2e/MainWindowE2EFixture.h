@@ -16,11 +16,11 @@
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SidebarView.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
-#include "app/support/AppFakes.h"
-#include "app/support/QtWait.h"
+#include "app/helpers/AppFakes.h"
+#include "app/helpers/QtWait.h"
 #include "core/e2e/E2ESupport.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "helpers/ScopedEnv.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

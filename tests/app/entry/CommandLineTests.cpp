@@ -5,7 +5,7 @@
 #include "Zentor/shell/CommandLine.h"
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/UserDefaults.h"
-#include "support/TempDir.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

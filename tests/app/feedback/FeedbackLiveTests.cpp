@@ -10,8 +10,8 @@
 #include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/support/MachineNames.h"
 #include "ZentorCore/support/SupportClient.h"
-#include "app/support/TestPool.h"
-#include "tests/app/support/QtWait.h"
+#include "app/helpers/TestPool.h"
+#include "tests/app/helpers/QtWait.h"
 #include "tools/support-sim/SupportSimServer.h"
 
 #include <gtest/gtest.h>

@@ -15,10 +15,10 @@
 #include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/support/SupportConfig.h"
-#include "app/support/TestPool.h"
-#include "tests/app/support/AppFakes.h"
-#include "tests/app/support/QtWait.h"
-#include "tests/app/support/UrlCatcher.h"
+#include "app/helpers/TestPool.h"
+#include "tests/app/helpers/AppFakes.h"
+#include "tests/app/helpers/QtWait.h"
+#include "tests/app/helpers/UrlCatcher.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

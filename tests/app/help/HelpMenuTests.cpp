@@ -10,8 +10,8 @@
 #include "Zentor/support/model/SupportModel.h"
 #include "ZentorCore/support/SupportConfig.h"
 #include "app/shell/ShellFixture.h"
-#include "tests/app/support/LabelFit.h"
-#include "tests/app/support/UrlCatcher.h"
+#include "tests/app/helpers/LabelFit.h"
+#include "tests/app/helpers/UrlCatcher.h"
 
 #include <gtest/gtest.h>
 

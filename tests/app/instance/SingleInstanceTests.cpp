@@ -3,9 +3,9 @@
 #include <QThread>
 
 #include "Zentor/shell/SingleInstance.h"
-#include "app/support/QtWait.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "app/helpers/QtWait.h"
+#include "helpers/ScopedEnv.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

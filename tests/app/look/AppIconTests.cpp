@@ -9,7 +9,7 @@
 #include "Zentor/shell/SidebarView.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "app/shell/ShellFixture.h"
-#include "support/LocalHttpServer.h"
+#include "helpers/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "Zentor/look/ShareMeter.h"
 #include "Zentor/look/ShareRing.h"
 #include "app/look/LookGrab.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "Zentor/look/VerdictBadge.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "app/look/LookGrab.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

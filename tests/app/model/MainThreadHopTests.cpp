@@ -5,7 +5,7 @@
 #include <QThreadPool>
 
 #include "Zentor/foundation/MainThreadHop.h"
-#include "tests/app/support/QtWait.h"
+#include "tests/app/helpers/QtWait.h"
 
 #include <gtest/gtest.h>
 

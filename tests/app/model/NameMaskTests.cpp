@@ -1,7 +1,7 @@
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/platform/NumberText.h"
-#include "app/support/AppFakes.h"
-#include "app/support/QtWait.h"
+#include "app/helpers/AppFakes.h"
+#include "app/helpers/QtWait.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/shell/DataMigrations.h"
 #include "ZentorCore/platform/BundleInfo.h"
-#include "app/support/QtWait.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "app/helpers/QtWait.h"
+#include "helpers/ScopedEnv.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

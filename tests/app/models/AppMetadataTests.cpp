@@ -1,5 +1,4 @@
 #include "Zentor/models/AppMetadata.h"
-#include "support/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

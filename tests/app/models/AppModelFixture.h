@@ -7,11 +7,11 @@
 #include "Zentor/models/AppModel.h"
 #include "ZentorCore/api/TokenProvider.h"
 #include "ZentorCore/platform/NumberText.h"
-#include "app/support/AppFakes.h"
-#include "app/support/QtWait.h"
-#include "support/FakeTokenProvider.h"
-#include "support/ScriptedTransport.h"
-#include "support/TempDir.h"
+#include "app/helpers/AppFakes.h"
+#include "app/helpers/QtWait.h"
+#include "helpers/FakeTokenProvider.h"
+#include "helpers/ScriptedTransport.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

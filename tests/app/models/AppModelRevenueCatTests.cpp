@@ -1,6 +1,4 @@
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
-#include "app/models/AppModelFixture.h"
-#include "support/InMemoryKeychain.h"
 
 #include <gtest/gtest.h>
 

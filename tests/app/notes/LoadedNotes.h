@@ -3,7 +3,7 @@
 #include <QThreadPool>
 
 #include "Zentor/support/model/NotesModel.h"
-#include "tests/app/support/QtWait.h"
+#include "tests/app/helpers/QtWait.h"
 
 #include <gtest/gtest.h>
 

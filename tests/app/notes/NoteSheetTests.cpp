@@ -7,9 +7,9 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/support/NoteSheet.h"
 #include "Zentor/support/model/NotesModel.h"
+#include "tests/app/helpers/QtWait.h"
 #include "tests/app/notes/LoadedNotes.h"
-#include "tests/app/support/QtWait.h"
-#include "tests/support/TempDir.h"
+#include "tests/helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

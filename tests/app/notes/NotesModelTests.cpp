@@ -2,9 +2,9 @@
 
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/platform/Error.h"
-#include "tests/app/support/AppFakes.h"
-#include "tests/app/support/QtWait.h"
-#include "tests/support/TempDir.h"
+#include "tests/app/helpers/AppFakes.h"
+#include "tests/app/helpers/QtWait.h"
+#include "tests/helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

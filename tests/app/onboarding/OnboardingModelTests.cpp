@@ -2,7 +2,7 @@
 #include "Zentor/onboarding/model/OnboardingModel.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "app/shell/ShellFixture.h"
-#include "support/TempDir.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

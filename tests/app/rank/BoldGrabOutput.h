@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QString>
 
-#include "app/support/GrabOutput.h"
+#include "app/helpers/GrabOutput.h"
 
 namespace zentor::test {
 

@@ -8,9 +8,9 @@
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "Zentor/support/model/NotesModel.h"
+#include "tests/app/helpers/CheckedModel.h"
 #include "tests/app/notes/LoadedNotes.h"
 #include "tests/app/session/SessionFixture.h"
-#include "tests/app/support/CheckedModel.h"
 
 #include <gtest/gtest.h>
 

@@ -17,10 +17,10 @@
 #include "Zentor/rank/RankBoldBoard.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
+#include "tests/app/helpers/CheckedModel.h"
 #include "tests/app/look/LookGrab.h"
 #include "tests/app/rank/BoldGrabOutput.h"
 #include "tests/app/session/SessionFixture.h"
-#include "tests/app/support/CheckedModel.h"
 
 #include <gtest/gtest.h>
 

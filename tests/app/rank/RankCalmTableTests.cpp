@@ -11,8 +11,8 @@
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "app/look/LookGrab.h"
+#include "tests/app/helpers/CheckedModel.h"
 #include "tests/app/session/SessionFixture.h"
-#include "tests/app/support/CheckedModel.h"
 
 #include <gtest/gtest.h>
 

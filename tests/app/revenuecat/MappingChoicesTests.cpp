@@ -1,7 +1,7 @@
 #include "Zentor/revenuecat/MappingChoices.h"
 #include "ZentorCore/revenuecat/RevenueCatChoice.h"
 #include "app/revenuecat/RevenueCatFixtures.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

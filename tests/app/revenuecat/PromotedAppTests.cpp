@@ -2,7 +2,7 @@
 #include "Zentor/revenuecat/PromotedApp.h"
 #include "ZentorCore/text/NameMasker.h"
 #include "app/revenuecat/RevenueCatFixtures.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/revenuecat/OAuthTokens.h"
-#include "app/support/QtWait.h"
-#include "app/support/TestPool.h"
-#include "support/InMemoryKeychain.h"
-#include "support/ScriptedTransport.h"
+#include "app/helpers/QtWait.h"
+#include "app/helpers/TestPool.h"
+#include "helpers/InMemoryKeychain.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "Zentor/revenuecat/MappingSheet.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuth.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
+#include "app/helpers/UrlCatcher.h"
 #include "app/revenuecat/RevenueCatFixtures.h"
 #include "app/revenuecat/RevenueCatTabFixture.h"
-#include "app/support/UrlCatcher.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,9 @@
 #include "Zentor/revenuecat/model/RevenueCatSignInAttempt.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuth.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
-#include "app/support/QtWait.h"
-#include "app/support/TestPool.h"
-#include "support/ScriptedTransport.h"
+#include "app/helpers/QtWait.h"
+#include "app/helpers/TestPool.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "Zentor/revenuecat/model/RevenueCatSignInRunner.h"
 #include "app/revenuecat/RevenueCatModelFixture.h"
 #include "app/shell/ShellFixture.h"
-#include "support/ScriptedTransport.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,5 +1,5 @@
 #include "Zentor/session/RankRefresh.h"
-#include "app/support/QtWait.h"
+#include "app/helpers/QtWait.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
-#include "app/support/QtWait.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/bids/SharedBidHistory.h"
 #include "ZentorCore/platform/Error.h"
-#include "tests/app/support/QtWait.h"
-#include "tests/support/FakeTokenProvider.h"
-#include "tests/support/ScriptedTransport.h"
-#include "tests/support/TempDir.h"
+#include "tests/app/helpers/QtWait.h"
+#include "tests/helpers/FakeTokenProvider.h"
+#include "tests/helpers/ScriptedTransport.h"
+#include "tests/helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -16,8 +16,6 @@
 #include "Zentor/shell/SettingsView.h"
 #include "Zentor/support/model/SupportMailLink.h"
 #include "app/shell/ShellFixture.h"
-#include "app/support/SymbolContrast.h"
-#include "support/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 #include <unicode/timezone.h>

@@ -26,8 +26,8 @@
 #include "Zentor/shell/RootView.h"
 #include "Zentor/shell/SidebarView.h"
 #include "ZentorCore/api/SafeKeychain.h"
+#include "app/helpers/GrabOutput.h"
 #include "app/shell/ShellFixture.h"
-#include "app/support/GrabOutput.h"
 
 #include <gtest/gtest.h>
 

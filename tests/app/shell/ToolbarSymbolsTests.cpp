@@ -9,7 +9,7 @@
 #include "Zentor/shell/UpdatedStatus.h"
 #include "Zentor/support/HideNamesToolbar.h"
 #include "ZentorCore/platform/UserDefaults.h"
-#include "app/support/SymbolContrast.h"
+#include "app/helpers/SymbolContrast.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "ZentorCore/support/CrashHandler.h"
 #include "ZentorCore/support/MachineNames.h"
 #include "ZentorCore/support/SupportClient.h"
-#include "app/support/QtWait.h"
-#include "app/support/TestPool.h"
-#include "support/TempDir.h"
+#include "app/helpers/QtWait.h"
+#include "app/helpers/TestPool.h"
+#include "helpers/TempDir.h"
 #include "tools/support-sim/SupportSimServer.h"
 
 #include <gtest/gtest.h>

@@ -7,11 +7,11 @@
 #include "ZentorCore/support/MachineNames.h"
 #include "ZentorCore/support/SupportConfig.h"
 #include "ZentorCore/support/SupportSending.h"
-#include "app/support/AppFakes.h"
-#include "app/support/QtWait.h"
-#include "app/support/TestPool.h"
-#include "support/AlternateSignalStack.h"
-#include "support/TempDir.h"
+#include "app/helpers/AppFakes.h"
+#include "app/helpers/QtWait.h"
+#include "app/helpers/TestPool.h"
+#include "helpers/AlternateSignalStack.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "ZentorCore/platform/Days.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/platform/NumberText.h"
-#include "support/ScopedICULocale.h"
-#include "support/TempDir.h"
+#include "helpers/ScopedICULocale.h"
+#include "helpers/TempDir.h"
 #include "tests/core/e2e/E2ESupport.h"
 #include "tools/ads-sim/SimAccount.h"
 

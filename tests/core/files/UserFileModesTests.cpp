@@ -4,7 +4,7 @@
 #include "ZentorCore/rank/RankHistory.h"
 #include "ZentorCore/revenuecat/RevenueCatKeywordCache.h"
 #include "ZentorCore/support/RowNotes.h"
-#include "support/TempDir.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

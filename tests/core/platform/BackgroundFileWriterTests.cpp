@@ -1,7 +1,7 @@
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/BackgroundFileWriter.h"
 #include "ZentorCore/platform/UserDefaults.h"
-#include "support/TempDir.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

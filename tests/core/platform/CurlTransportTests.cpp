@@ -1,6 +1,6 @@
 #include "ZentorCore/platform/CurlTransport.h"
-#include "support/LocalHttpServer.h"
-#include "support/RawSocketServer.h"
+#include "helpers/LocalHttpServer.h"
+#include "helpers/RawSocketServer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "ZentorCore/platform/BoundedParallel.h"
 #include "ZentorCore/platform/ThreadSignalStack.h"
 #include "ZentorCore/platform/ThreadTask.h"
-#include "support/AlternateSignalStack.h"
-#include "support/TempDir.h"
+#include "helpers/AlternateSignalStack.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

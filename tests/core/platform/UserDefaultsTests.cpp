@@ -1,7 +1,7 @@
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/UserDefaults.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "helpers/ScopedEnv.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Crypto.h"
-#include "support/TempDir.h"
+#include "helpers/TempDir.h"
 #include "tools/ads-sim/SimAccount.h"
 #include "tools/ads-sim/SimOptions.h"
 

@@ -1,5 +1,5 @@
 #include "SimTestSupport.h"
-#include "support/TempDir.h"
+#include "helpers/TempDir.h"
 
 #include <nlohmann/json.hpp>
 

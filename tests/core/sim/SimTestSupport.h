@@ -4,7 +4,7 @@
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Sleeper.h"
-#include "support/FakeTokenProvider.h"
+#include "helpers/FakeTokenProvider.h"
 #include "tools/ads-sim/SimServer.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "app/campaigns/model/FakeDrillLoader.h"
-#include "app/support/QtWait.h"
-#include "support/TempDir.h"
+#include "app/helpers/QtWait.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

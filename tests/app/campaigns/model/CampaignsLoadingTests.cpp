@@ -2,7 +2,7 @@
 
 #include "ZentorCore/platform/Error.h"
 #include "app/campaigns/model/CampaignsFixture.h"
-#include "support/AlternateSignalStack.h"
+#include "helpers/AlternateSignalStack.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "ZentorCore/drill/ColumnLayout.h"
 #include "ZentorCore/platform/UserDefaults.h"
-#include "app/support/QtWait.h"
+#include "app/helpers/QtWait.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 #include "ZentorCore/revenuecat/RevenueCatKeywordCache.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/model/FakeRevenueCatConnection.h"
-#include "app/support/AppFakes.h"
+#include "app/helpers/AppFakes.h"
 
 #include <gtest/gtest.h>
 

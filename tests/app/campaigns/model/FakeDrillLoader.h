@@ -2,7 +2,7 @@
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/DrillLoader.h"
-#include "app/support/QtWait.h"
+#include "app/helpers/QtWait.h"
 
 #include <functional>
 #include <optional>

@@ -4,7 +4,7 @@
 
 #include "Zentor/revenuecat/model/RevenueCatConnection.h"
 #include "ZentorCore/platform/Decimal.h"
-#include "app/support/AppFakes.h"
+#include "app/helpers/AppFakes.h"
 
 #include <atomic>
 #include <exception>

@@ -23,8 +23,8 @@
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 #include "app/creation/CreateLooks.h"
+#include "app/helpers/GrabOutput.h"
 #include "app/revenuecat/RevenueCatModelFixture.h"
-#include "app/support/GrabOutput.h"
 #include "tests/app/campaigns/screens/FilterBarFixture.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,7 @@
 #include "Zentor/look/Symbols.h"
 #include "ZentorCore/drill/DateRangeMenu.h"
 #include "app/campaigns/model/CampaignsFixture.h"
-#include "app/support/AppFakes.h"
+#include "app/helpers/AppFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 
 #include "Zentor/foundation/ExportFolder.h"
-#include "support/ScopedEnv.h"
+#include "helpers/ScopedEnv.h"
 #include "tests/app/campaigns/screens/FilterBarFixture.h"
 
 #include <gtest/gtest.h>

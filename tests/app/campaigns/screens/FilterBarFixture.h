@@ -9,7 +9,7 @@
 #include "ZentorCore/drill/CSVFile.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/model/FakeRevenueCatConnection.h"
-#include "app/support/TestPool.h"
+#include "app/helpers/TestPool.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <memory>

@@ -15,7 +15,7 @@
 #include "Zentor/campaigns/DateRangeButton.h"
 #include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/drill/FilterBarMenu.h"
-#include "app/support/SymbolContrast.h"
+#include "app/helpers/SymbolContrast.h"
 #include "tests/app/campaigns/screens/FilterBarFixture.h"
 
 #include <gtest/gtest.h>

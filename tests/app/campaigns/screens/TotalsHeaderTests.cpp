@@ -11,7 +11,7 @@
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/Symbols.h"
-#include "support/TotalsInputs.h"
+#include "helpers/TotalsInputs.h"
 
 #include <gtest/gtest.h>
 

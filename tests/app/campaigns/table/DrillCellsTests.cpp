@@ -1,7 +1,7 @@
 #include "Zentor/campaigns/DrillCell.h"
 #include "Zentor/campaigns/DrillColumnContext.h"
 #include "Zentor/campaigns/DrillNameCell.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "Zentor/look/PlainColors.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/totals/TotalsGrab.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

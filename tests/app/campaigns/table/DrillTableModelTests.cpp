@@ -1,7 +1,7 @@
 #include "Zentor/campaigns/DrillColumnContext.h"
 #include "Zentor/campaigns/DrillTableModel.h"
-#include "support/ScopedICULocale.h"
-#include "tests/app/support/CheckedModel.h"
+#include "helpers/ScopedICULocale.h"
+#include "tests/app/helpers/CheckedModel.h"
 
 #include <gtest/gtest.h>
 

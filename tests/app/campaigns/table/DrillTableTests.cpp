@@ -23,7 +23,7 @@
 #include "Zentor/support/model/NotesModel.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/model/FakeRevenueCatConnection.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

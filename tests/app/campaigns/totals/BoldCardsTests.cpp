@@ -5,7 +5,7 @@
 #include "Zentor/campaigns/LoadingValue.h"
 #include "Zentor/campaigns/PlaceholderValue.h"
 #include "app/campaigns/totals/TotalsGrab.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "Zentor/campaigns/PlaceholderValue.h"
 #include "app/campaigns/totals/TotalsGrab.h"
 #include "app/look/LookGrab.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "Zentor/campaigns/LookTotalsView.h"
 #include "Zentor/campaigns/PlaceholderValue.h"
 #include "app/campaigns/totals/TotalsGrab.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

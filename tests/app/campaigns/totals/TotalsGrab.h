@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include "Zentor/look/AppLook.h"
+#include "app/helpers/GrabOutput.h"
 #include "app/look/LookGrab.h"
-#include "app/support/GrabOutput.h"
 
 #include <algorithm>
 #include <string>

@@ -5,9 +5,9 @@
 
 #include "Zentor/revenuecat/model/RevenueCatSignIn.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
-#include "support/RedirectingBrowser.h"
-#include "support/ScopedEnv.h"
-#include "support/SmallRcSim.h"
+#include "helpers/RedirectingBrowser.h"
+#include "helpers/ScopedEnv.h"
+#include "helpers/SmallRcSim.h"
 #include "tools/rc-sim/RcSimServer.h"
 
 #include <atomic>

@@ -9,11 +9,11 @@
 #include "ZentorCore/api/SystemKeychainShim.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/platform/UserDefaults.h"
+#include "app/helpers/QtWait.h"
+#include "app/helpers/TestPool.h"
 #include "app/revenuecat/e2e/RcSimSession.h"
-#include "app/support/QtWait.h"
-#include "app/support/TestPool.h"
-#include "support/LiveKeyring.h"
-#include "support/TempDir.h"
+#include "helpers/LiveKeyring.h"
+#include "helpers/TempDir.h"
 #include "tools/rc-sim/RcSimServer.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "ZentorCore/platform/CurlTransport.h"
 #include "app/revenuecat/e2e/RcSimSession.h"
 #include "app/shell/ShellFixture.h"
-#include "support/LiveKeyring.h"
+#include "helpers/LiveKeyring.h"
 
 #include <gtest/gtest.h>
 

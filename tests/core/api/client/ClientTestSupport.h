@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ZentorCore/api/AdsAPIClient.h"
-#include "support/FakeTokenProvider.h"
-#include "support/ScriptedTransport.h"
+#include "helpers/FakeTokenProvider.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ZentorCore/api/AppStoreLookup.h"
 #include "ZentorCore/platform/CurlTransport.h"
-#include "support/LocalHttpServer.h"
-#include "support/ScriptedTransport.h"
+#include "helpers/LocalHttpServer.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "TestKeys.h"
 #include "ZentorCore/api/Credentials.h"
 #include "ZentorCore/platform/AtomicFile.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "helpers/ScopedEnv.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

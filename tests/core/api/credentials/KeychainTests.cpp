@@ -2,7 +2,7 @@
 #include "ZentorCore/api/KeychainCredentialStore.h"
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/api/SafeKeychain.h"
-#include "support/InMemoryKeychain.h"
+#include "helpers/InMemoryKeychain.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/api/TokenProvider.h"
 #include "ZentorCore/platform/Crypto.h"
-#include "support/ScriptedTransport.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ZentorCore/api/KeychainCredentialStore.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "ZentorCore/api/SystemKeychainShim.h"
-#include "support/LiveKeyring.h"
-#include "support/TempDir.h"
+#include "helpers/LiveKeyring.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

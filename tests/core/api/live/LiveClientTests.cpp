@@ -3,8 +3,8 @@
 
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/platform/CurlTransport.h"
-#include "support/FakeTokenProvider.h"
-#include "support/LocalHttpServer.h"
+#include "helpers/FakeTokenProvider.h"
+#include "helpers/LocalHttpServer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

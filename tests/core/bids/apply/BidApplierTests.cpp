@@ -1,7 +1,7 @@
 #include "ZentorCore/bids/AdsBidUpdater.h"
 #include "ZentorCore/bids/BidApplier.h"
-#include "support/FakeTokenProvider.h"
-#include "support/ScriptedTransport.h"
+#include "helpers/FakeTokenProvider.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

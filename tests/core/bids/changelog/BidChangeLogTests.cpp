@@ -1,3 +1,4 @@
+#include "ZentorCore/bids/BidChangeLog.h"
 #include "ZentorCore/bids/BidMarkText.h"
 #include "ZentorCore/platform/UserDefaults.h"
 

@@ -2,7 +2,7 @@
 #include "ZentorCore/bids/BidEdit.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/bids/RaiseExplain.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ZentorCore/bids/RecentRaise.h"
 #include "ZentorCore/bids/SharedBidHistory.h"
 #include "ZentorCore/platform/AtomicFile.h"
-#include "support/TempDir.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "ZentorCore/creation/LiveCampaignCreator.h"
 #include "ZentorCore/platform/Sleeper.h"
-#include "support/FakeTokenProvider.h"
-#include "support/ScriptedTransport.h"
+#include "helpers/FakeTokenProvider.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 

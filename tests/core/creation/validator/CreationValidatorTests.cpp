@@ -1,6 +1,6 @@
 #include "ZentorCore/creation/CreationValidator.h"
 #include "ZentorCore/creation/KeywordListParser.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

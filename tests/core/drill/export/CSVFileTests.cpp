@@ -1,6 +1,6 @@
 #include "ZentorCore/drill/CSVFile.h"
 #include "ZentorCore/platform/AtomicFile.h"
-#include "support/TempDir.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

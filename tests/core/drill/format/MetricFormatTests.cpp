@@ -1,6 +1,6 @@
 #include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/platform/MoneyFormat.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 #include <unicode/locid.h>

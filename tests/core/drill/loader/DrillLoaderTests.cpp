@@ -1,7 +1,7 @@
 #include "ZentorCore/drill/DrillService.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/NumberText.h"
-#include "support/FakeAdsAPI.h"
+#include "helpers/FakeAdsAPI.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ZentorCore/drill/BoldTotals.h"
 #include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/platform/MoneyFormat.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

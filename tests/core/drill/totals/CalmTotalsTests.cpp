@@ -1,5 +1,5 @@
 #include "ZentorCore/drill/CalmTotals.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

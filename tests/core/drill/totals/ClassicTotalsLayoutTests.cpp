@@ -1,5 +1,5 @@
 #include "ZentorCore/drill/ClassicTotalsLayout.h"
-#include "support/TotalsInputs.h"
+#include "helpers/TotalsInputs.h"
 
 #include <gtest/gtest.h>
 

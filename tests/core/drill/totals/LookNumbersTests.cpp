@@ -1,6 +1,6 @@
 #include "ZentorCore/drill/LookNumbers.h"
 #include "ZentorCore/drill/MetricFormat.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

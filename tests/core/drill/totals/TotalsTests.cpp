@@ -3,7 +3,7 @@
 #include "ZentorCore/drill/TotalsChoice.h"
 #include "ZentorCore/drill/TotalsItem.h"
 #include "ZentorCore/drill/TotalsTile.h"
-#include "support/ScopedICULocale.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

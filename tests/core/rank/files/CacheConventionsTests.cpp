@@ -8,7 +8,7 @@
 #include "ZentorCore/platform/CacheFolder.h"
 #include "ZentorCore/rank/DailyShareCache.h"
 #include "ZentorCore/rank/RankCache.h"
-#include "support/TempDir.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "FilesTestSupport.h"
 #include "ZentorCore/drill/DrillCache.h"
 #include "ZentorCore/platform/CacheFolder.h"
-#include "support/TempDir.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/Days.h"
-#include "support/ScopedEnv.h"
+#include "helpers/ScopedEnv.h"
 
 #include <chrono>
 #include <cstdlib>

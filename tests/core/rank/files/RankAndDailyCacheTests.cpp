@@ -1,7 +1,7 @@
 #include "FilesTestSupport.h"
 #include "ZentorCore/rank/DailyShareCache.h"
 #include "ZentorCore/rank/RankCache.h"
-#include "support/TempDir.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "FilesTestSupport.h"
 #include "ZentorCore/rank/RankHistory.h"
-#include "support/TempDir.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

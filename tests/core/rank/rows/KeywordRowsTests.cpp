@@ -1,7 +1,7 @@
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/rank/KeywordRows.h"
 #include "ZentorCore/text/NameMasker.h"
-#include "tests/support/ScopedICULocale.h"
+#include "tests/helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 

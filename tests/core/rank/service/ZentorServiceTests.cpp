@@ -1,6 +1,6 @@
 #include "ZentorCore/api/FastJSONMemory.h"
 #include "ZentorCore/rank/ZentorService.h"
-#include "support/FakeAdsAPI.h"
+#include "helpers/FakeAdsAPI.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 #include "ZentorCore/revenuecat/RevenueCatRateLimiter.h"
 #include "ZentorCore/revenuecat/RevenueCatTarget.h"
-#include "support/ScriptedTransport.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

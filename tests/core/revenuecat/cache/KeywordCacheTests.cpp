@@ -1,7 +1,7 @@
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/revenuecat/RevenueCatKeywordCache.h"
-#include "support/TempDir.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "ZentorCore/revenuecat/RevenueCatClient.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 #include "ZentorCore/revenuecat/RevenueCatRateLimiter.h"
-#include "support/ScriptedTransport.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ZentorCore/revenuecat/RevenueCatClient.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
-#include "support/ScriptedTransport.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 

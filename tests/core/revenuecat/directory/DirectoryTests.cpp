@@ -1,7 +1,7 @@
 #include "ZentorCore/revenuecat/RevenueCatDirectory.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
-#include "support/ScopedICULocale.h"
-#include "support/ScriptedTransport.h"
+#include "helpers/ScopedICULocale.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
 #include "ZentorCore/revenuecat/RevenueCatTarget.h"
 #include "ZentorCore/revenuecat/RevenueCatTokenProvider.h"
-#include "support/LocalHttpServer.h"
-#include "support/RedirectingBrowser.h"
-#include "support/ScopedEnv.h"
-#include "support/SmallRcSim.h"
+#include "helpers/LocalHttpServer.h"
+#include "helpers/RedirectingBrowser.h"
+#include "helpers/ScopedEnv.h"
+#include "helpers/SmallRcSim.h"
 #include "tools/rc-sim/RcSimServer.h"
 
 #include <gtest/gtest.h>

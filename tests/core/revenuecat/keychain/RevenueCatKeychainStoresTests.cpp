@@ -3,7 +3,7 @@
 #include "ZentorCore/revenuecat/RevenueCatConfig.h"
 #include "ZentorCore/revenuecat/RevenueCatKeyStore.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthStore.h"
-#include "support/InMemoryKeychain.h"
+#include "helpers/InMemoryKeychain.h"
 
 #include <gtest/gtest.h>
 

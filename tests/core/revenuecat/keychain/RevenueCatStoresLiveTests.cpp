@@ -5,7 +5,7 @@
 #include "ZentorCore/revenuecat/RevenueCatConfig.h"
 #include "ZentorCore/revenuecat/RevenueCatKeyStore.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthStore.h"
-#include "support/LiveKeyring.h"
+#include "helpers/LiveKeyring.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,8 +2,8 @@
 #include "ZentorCore/revenuecat/PKCE.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuth.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
-#include "support/ScopedEnv.h"
-#include "support/ScriptedTransport.h"
+#include "helpers/ScopedEnv.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

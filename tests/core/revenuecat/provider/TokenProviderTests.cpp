@@ -1,6 +1,6 @@
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
 #include "ZentorCore/revenuecat/RevenueCatTokenProvider.h"
-#include "support/ScriptedTransport.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 

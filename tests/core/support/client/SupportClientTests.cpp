@@ -2,9 +2,9 @@
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/support/SupportClient.h"
 #include "ZentorCore/support/SupportConfig.h"
-#include "support/AlternateSignalStack.h"
-#include "support/LocalHttpServer.h"
-#include "support/ScriptedTransport.h"
+#include "helpers/AlternateSignalStack.h"
+#include "helpers/LocalHttpServer.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 #include "ZentorCore/platform/ThreadSignalStack.h"
 #include "ZentorCore/support/CrashHandler.h"
 #include "ZentorCore/support/CrashReportScanner.h"
-#include "support/TempDir.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ZentorCore/support/CrashReportRun.h"
-#include "support/TempDir.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

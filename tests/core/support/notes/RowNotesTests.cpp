@@ -1,8 +1,8 @@
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/support/RowMenu.h"
 #include "ZentorCore/support/RowNotes.h"
-#include "support/ScopedEnv.h"
-#include "support/TempDir.h"
+#include "helpers/ScopedEnv.h"
+#include "helpers/TempDir.h"
 
 #include <gtest/gtest.h>
 

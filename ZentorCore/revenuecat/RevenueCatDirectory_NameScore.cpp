@@ -1,7 +1,8 @@
 // The name score of the directory's matching: how well a RevenueCat app or project name fits
 // a promoted app's name, after folding case and accents.
-#include "ZentorCore/platform/ICUText.h"
 #include "ZentorCore/revenuecat/RevenueCatDirectory.h"
+
+#include "ZentorCore/platform/ICUText.h"
 
 #include <unicode/translit.h>
 #include <unicode/uchar.h>

@@ -1,5 +1,7 @@
 // Keyword rows of one campaign, split by ad group where the campaign's ad groups share a
 // keyword text.
+#include "ZentorCore/revenuecat/RevenueCatClient.h"
+
 #include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/revenuecat/RevenueCatAttribution.h"
 #include "ZentorCore/revenuecat/RevenueCatNameKey.h"

@@ -1,3 +1,5 @@
+#include "Zentor/revenuecat/RevenueCatSettingsView.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>

@@ -1,8 +1,9 @@
 // Joins RevenueCat's numbers, reported by name, into the campaign tree, keyed by Apple Ads
 // ids. Names compare trimmed and lower-cased; a name reported without its campaign or ad
 // group is used only where it is unique among the loaded nodes.
-#include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/revenuecat/RevenueCatAttribution.h"
+
+#include "ZentorCore/platform/Unicode.h"
 #include "ZentorCore/revenuecat/RevenueCatNameKey.h"
 
 #include <cstdint>

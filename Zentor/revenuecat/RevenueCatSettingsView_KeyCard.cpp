@@ -1,3 +1,5 @@
+#include "Zentor/revenuecat/RevenueCatSettingsView.h"
+
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QIcon>

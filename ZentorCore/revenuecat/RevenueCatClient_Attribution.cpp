@@ -1,6 +1,8 @@
 // The attribution operations of RevenueCatClient: per-segment metrics from the metric
 // charts, the project attribution with its optional campaign scoping, and the searches by
 // bundle id that precede it.
+#include "ZentorCore/revenuecat/RevenueCatClient.h"
+
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/revenuecat/RevenueCatAttribution.h"

@@ -1,4 +1,4 @@
-#include "support/ScriptedTransport.h"
+#include "helpers/ScriptedTransport.h"
 
 #include "ZentorCore/platform/Error.h"
 

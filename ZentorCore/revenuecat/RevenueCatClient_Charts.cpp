@@ -1,8 +1,9 @@
 // The chart endpoints of RevenueCatClient: one chart with its 400 fallbacks, chart options,
 // and the tests that classify segment rows.
+#include "ZentorCore/revenuecat/RevenueCatClient.h"
+
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/Text.h"
-#include "ZentorCore/revenuecat/RevenueCatClient.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 #include "ZentorCore/revenuecat/RevenueCatRateLimiter.h"
 

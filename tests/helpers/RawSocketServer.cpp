@@ -1,4 +1,4 @@
-#include "support/RawSocketServer.h"
+#include "helpers/RawSocketServer.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

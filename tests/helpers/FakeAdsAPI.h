@@ -2,8 +2,8 @@
 
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/platform/NumberText.h"
-#include "support/FakeTokenProvider.h"
-#include "support/ScriptedTransport.h"
+#include "helpers/FakeTokenProvider.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,5 @@
 #include "ZentorCore/api/AdsAPIClient.h"
+
 #include "ZentorCore/api/Queries.h"
 
 namespace zentor {

@@ -1,4 +1,5 @@
 #include "ZentorCore/api/AdsAPIClient.h"
+
 #include "ZentorCore/api/AnswerDecoding.h"
 
 #include <nlohmann/json.hpp>
