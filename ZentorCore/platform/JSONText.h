@@ -12,7 +12,8 @@ namespace zentor {
 
 using Json = nlohmann::json;
 
-// Parses JSON text; throws JSONDecodingError (platform/Error.h) with the parser's description on failure.
+// Parses JSON text; throws JSONDecodingError (platform/Error.h) with the parser's description
+// on failure.
 Json parseJSON(std::string_view text);
 Json parseJSON(const Bytes& bytes);
 
