@@ -1,4 +1,5 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsTestBids.h"
 #include "Zentor/session/BidApplyFlow.h"
 #include "tests/app/session/SessionFixture.h"
 #include "tests/support/ScriptedTransport.h"
@@ -106,11 +107,11 @@ TEST_F(BidApplyFlowTest, TestModeRecordsTestEntriesSendsNothingAndKeepsThemWitho
         EXPECT_TRUE(s.bidHistory().entries[1].isTest);
         if (c.showsTestBids) {
             // The later change of a keyword wins, in the campaigns model and the session.
-            EXPECT_EQ(s.campaigns()->testBids(), (std::map<std::int64_t, Money>{{1, Money("1.30", "USD")}}));
+            EXPECT_EQ(s.campaigns()->testBids()->bids(), (std::map<std::int64_t, Money>{{1, Money("1.30", "USD")}}));
             EXPECT_EQ(s.testBidIds(), (std::set<std::int64_t>{1}));
             EXPECT_EQ(s.result()->statuses[0].currentBid, Money("1.30", "USD"));
         } else {
-            EXPECT_TRUE(s.campaigns()->testBids().empty());
+            EXPECT_TRUE(s.campaigns()->testBids()->bids().empty());
         }
         EXPECT_TRUE(flow.isNull()) << "a finished flow lets go of itself";
 
