@@ -30,6 +30,7 @@
 #include "Zentor/campaigns/CampaignScreen.h"
 #include "Zentor/campaigns/DrillTable.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/LookChoice.h"
@@ -257,7 +258,7 @@ int main(int argc, char** argv) {
 
     // The first campaign's keywords, and the rank check they ask for.
     const std::int64_t campaignId = campaigns->result()->campaigns.front().id;
-    campaigns->setSegment(campaignId, CampaignsModel::Segment::keywords);
+    campaigns->setSegment(campaignId, CampaignsNavigation::Segment::keywords);
     campaigns->open(DrillRoute::toCampaign(campaignId));
     auto shownTable = [&]() -> DrillTable* {
         for (CampaignScreen* screen : window->findChildren<CampaignScreen*>()) {

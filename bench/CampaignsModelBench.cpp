@@ -12,6 +12,7 @@
 
 #include "TableBenchHost.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/campaigns/model/DrillLoader.h"
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/platform/LaunchOptions.h"
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
     auto model = std::make_unique<CampaignsModel>(dependencies());
     int publications = 0;
     int treePublications = 0;
-    QObject::connect(model.get(), &CampaignsModel::resultChanged, [&] {
+    QObject::connect(model.get()->tree(), &CampaignsTree::resultChanged, [&] {
         ++publications;
         if (model->result()) ++treePublications;
     });

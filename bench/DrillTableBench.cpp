@@ -24,6 +24,7 @@
 #include "Zentor/campaigns/DrillTable.h"
 #include "Zentor/campaigns/DrillTableModel.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsRows.h"
 #include "Zentor/foundation/NameMask.h"
 
 #include <algorithm>
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
     // does; on the model's change the rows are sorted and handed back, as the screen's render does.
     QObject::connect(table, &DrillTable::sortRequested,
                      [&](const DrillSortOrder& asked) { campaigns.setKeywordSort(asked); });
-    QObject::connect(&campaigns, &CampaignsModel::keywordSortChanged, [&] {
+    QObject::connect(campaigns.rows(), &CampaignsRows::keywordSortChanged, [&] {
         sortDrillRows(rows, campaigns.keywordSort(), campaigns.rowMask());
         table->setSort(campaigns.keywordSort());
         table->setRows(rows, benchRows);

@@ -7,6 +7,8 @@
 #include "Zentor/campaigns/FilterBar.h"
 #include "Zentor/campaigns/ScreenHeader.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsRevenue.h"
+#include "Zentor/campaigns/model/CampaignsRows.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankRefresh.h"
@@ -32,9 +34,9 @@ AdGroupScreen::AdGroupScreen(CampaignsModel& model, AppSession& session, std::in
 }
 
 void AdGroupScreen::render() {
-    const std::optional<AdGroupNode> node = model_.adGroup(campaignId_, adGroupId_);
-    if (revenueJob_.changed(std::string(node ? "true" : "false") + "|" + model_.revenueStamp()) && node)
-        model_.loadKeywordRevenue(campaignId_);
+    const std::optional<AdGroupNode> node = model_.rows()->adGroup(campaignId_, adGroupId_);
+    if (revenueJob_.changed(std::string(node ? "true" : "false") + "|" + model_.revenue()->revenueStamp()) && node)
+        model_.revenue()->loadKeywordRevenue(campaignId_);
 
     for (QWidget* part : {static_cast<QWidget*>(header_), static_cast<QWidget*>(bar_), divider_})
         part->setVisible(node.has_value());
@@ -44,9 +46,10 @@ void AdGroupScreen::render() {
         return;
     }
 
-    std::vector<DrillRow> built = model_.keywordRows(campaignId_, adGroupId_, session_.campaignSearch(),
-                                                     session_.rank()->result(), DrillRankFacts::dailyIndex(session_));
-    sortDrillRows(built, model_.keywordSort(), model_.rowMask());
+    std::vector<DrillRow> built =
+        model_.rows()->keywordRows(campaignId_, adGroupId_, session_.campaignSearch(), session_.rank()->result(),
+                                   DrillRankFacts::dailyIndex(session_));
+    sortDrillRows(built, model_.rows()->keywordSort(), model_.rows()->rowMask());
     const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(std::move(built));
 
     const TotalsChoice choice = headerTotals(*rows, node->metrics, node->attributed);
@@ -60,17 +63,17 @@ void AdGroupScreen::render() {
     const TableKind kind = TableKind::keywords(false);
     bar_->setTable(rows, kind, "keywords");
 
-    const std::int64_t total = model_.totalCount(DrillScreenKind::keywords, campaignId_, adGroupId_);
+    const std::int64_t total = model_.rows()->totalCount(DrillScreenKind::keywords, campaignId_, adGroupId_);
     if (rows->empty()) {
         setContent("empty|" + std::to_string(total),
                    [&] { return new EmptyRows(model_, session_, kind, total, this); });
         return;
     }
     DrillTable* table = tableContent(kind, "adgroup-" + std::to_string(adGroupId_),
-                                     [this](const DrillSortOrder& order) { model_.setKeywordSort(order); });
+                                     [this](const DrillSortOrder& order) { model_.rows()->setKeywordSort(order); });
     table->setRankFacts(DrillRankFacts::keywordFacts(session_));
     table->setNotes(DrillRankFacts::dailyNote(session_), std::nullopt);
-    table->setSort(model_.keywordSort());
+    table->setSort(model_.rows()->keywordSort());
     table->setRows(rows, total);
 }
 

@@ -12,7 +12,12 @@
 #include "Zentor/campaigns/RevenueCatStrip.h"
 #include "Zentor/campaigns/ScreenHeader.h"
 #include "Zentor/campaigns/TotalsHeader.h"
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
+#include "Zentor/campaigns/model/CampaignsRevenue.h"
+#include "Zentor/campaigns/model/CampaignsRows.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/Symbols.h"
@@ -34,8 +39,8 @@ QLabel* stripLabel(const char* name, QWidget* parent) {
 
 // The currency of the loaded campaigns' spend, for totals whose filtered rows give none.
 std::optional<std::string> spendCurrency(const CampaignsModel& model) {
-    if (!model.result()) return std::nullopt;
-    for (const CampaignNode& campaign : model.result()->campaigns) {
+    if (!model.tree()->result()) return std::nullopt;
+    for (const CampaignNode& campaign : model.tree()->result()->campaigns) {
         if (campaign.metrics.currency && !campaign.metrics.currency->empty()) return campaign.metrics.currency;
         if (campaign.dailyBudget && !campaign.dailyBudget->currency.empty()) return campaign.dailyBudget->currency;
     }
@@ -76,9 +81,9 @@ CampaignListScreen::CampaignListScreen(CampaignsModel& model, AppSession& sessio
     noteRow->addWidget(searchNoteLabel_);
     loadRest_ = new QPushButton(searchNote_);
     loadRest_->setObjectName(QStringLiteral("loadTheRest"));
-    connect(loadRest_, &QPushButton::clicked, this, [this] { model_.loadAll(); });
+    connect(loadRest_, &QPushButton::clicked, this, [this] { model_.tree()->loadAll(); });
     // At once, not with the next render: a second press must not find the button ready.
-    connect(&model_, &CampaignsModel::loadingAllChanged, this, &CampaignListScreen::followLoadingAll);
+    connect(model_.tree(), &CampaignsTree::loadingAllChanged, this, &CampaignListScreen::followLoadingAll);
     noteRow->addWidget(loadRest_);
     noteRow->addStretch(1);
     column()->addWidget(searchNote_);
@@ -134,19 +139,21 @@ void CampaignListScreen::restyle() {
 }
 
 void CampaignListScreen::render() {
-    errorLine_->setVisible(model_.error().has_value());
-    if (model_.error()) errorText_->setText(QString::fromStdString(scrubbed(*model_.error())));
+    errorLine_->setVisible(model_.tree()->error().has_value());
+    if (model_.tree()->error()) errorText_->setText(QString::fromStdString(scrubbed(*model_.tree()->error())));
 
-    const std::int64_t total = model_.result() ? static_cast<std::int64_t>(model_.result()->campaigns.size()) : 0;
-    const std::optional<std::string> note = searchNote(session_.campaignSearch(), total, model_.unloadedCount());
+    const std::int64_t total =
+        model_.tree()->result() ? static_cast<std::int64_t>(model_.tree()->result()->campaigns.size()) : 0;
+    const std::optional<std::string> note =
+        searchNote(session_.campaignSearch(), total, model_.tree()->unloadedCount());
     searchNote_->setVisible(note.has_value());
     if (note) searchNoteLabel_->setText(QString::fromStdString(*note));
     followLoadingAll();
 
     renderRevenueCat();
 
-    std::vector<DrillRow> built = model_.campaignRows(session_.campaignSearch());
-    sortDrillRows(built, model_.campaignSort(), model_.rowMask());
+    std::vector<DrillRow> built = model_.rows()->campaignRows(session_.campaignSearch());
+    sortDrillRows(built, model_.rows()->campaignSort(), model_.rows()->rowMask());
     const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(std::move(built));
     std::vector<TotalsItem> items;
     items.reserve(rows->size());
@@ -154,9 +161,10 @@ void CampaignListScreen::render() {
         items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
     TotalsViewInput input;
     input.totals = DrillTotals(items, spendCurrency(model_));
-    input.loadingMoney = model_.rcConfigured() && model_.rcState().kind == CampaignsModel::RCState::Kind::loading;
-    input.filteredCaption =
-        TotalsChoice::isNarrowed(session_.campaignSearch(), model_.filters(), CampaignsModel::defaultFilters(), true);
+    input.loadingMoney = model_.revenue()->rcConfigured() &&
+                         model_.revenue()->rcState().kind == CampaignsRevenue::RCState::Kind::loading;
+    input.filteredCaption = TotalsChoice::isNarrowed(session_.campaignSearch(), model_.filters()->filters(),
+                                                     CampaignsFilters::defaultFilters(), true);
     input.rangeTitle = ScreenHeader::rangeTitle(model_);
     totals_->setInput(input);
     bar_->setTable(rows, TableKind::campaigns(), "campaigns");
@@ -166,10 +174,11 @@ void CampaignListScreen::render() {
         setContent("empty|" + std::to_string(total),
                    [&] { return new EmptyRows(model_, session_, TableKind::campaigns(), total, this); });
     } else {
-        DrillTable* table = tableContent(TableKind::campaigns(), "campaigns",
-                                         [this](const DrillSortOrder& order) { model_.setCampaignSort(order); });
-        table->setOpen([this](std::int64_t id) { model_.open(DrillRoute::toCampaign(id)); });
-        table->setSort(model_.campaignSort());
+        DrillTable* table = tableContent(TableKind::campaigns(), "campaigns", [this](const DrillSortOrder& order) {
+            model_.rows()->setCampaignSort(order);
+        });
+        table->setOpen([this](std::int64_t id) { model_.navigation()->open(DrillRoute::toCampaign(id)); });
+        table->setSort(model_.rows()->campaignSort());
         table->setRows(rows, total);
     }
     // The bottom note stays under whatever content shows.
@@ -178,13 +187,13 @@ void CampaignListScreen::render() {
 }
 
 void CampaignListScreen::followLoadingAll() {
-    loadRest_->setText(model_.loadingAll() ? QStringLiteral("Loading…") : QStringLiteral("Load the rest"));
-    loadRest_->setEnabled(!model_.loadingAll());
+    loadRest_->setText(model_.tree()->loadingAll() ? QStringLiteral("Loading…") : QStringLiteral("Load the rest"));
+    loadRest_->setEnabled(!model_.tree()->loadingAll());
 }
 
 void CampaignListScreen::renderRevenueCat() {
-    using Kind = CampaignsModel::RCState::Kind;
-    const CampaignsModel::RCState& state = model_.rcState();
+    using Kind = CampaignsRevenue::RCState::Kind;
+    const CampaignsRevenue::RCState& state = model_.revenue()->rcState();
     rcError_->setVisible(state.kind == Kind::failed);
     if (state.kind == Kind::failed) rcError_->setFailure(state.message, state.details);
 
@@ -194,8 +203,8 @@ void CampaignListScreen::renderRevenueCat() {
     std::optional<QString> note;
     bool noAppleAdsData = false;
     if (state.kind == Kind::ready) {
-        if (model_.rcNote()) note = QString::fromStdString(scrubbed(*model_.rcNote()));
-        noAppleAdsData = model_.attribution() && !model_.attribution()->hasAppleAdsData();
+        if (model_.revenue()->rcNote()) note = QString::fromStdString(scrubbed(*model_.revenue()->rcNote()));
+        noAppleAdsData = model_.revenue()->attribution() && !model_.revenue()->attribution()->hasAppleAdsData();
     }
     rcBottom_->setContent(note, noAppleAdsData);
     rcBottom_->setVisible(!rcBottom_->isEmpty());

@@ -29,16 +29,17 @@ CampaignScreen::CampaignScreen(CampaignsModel& model, AppSession& session, std::
     pickerRow->setSpacing(0);
     segments_ = new QButtonGroup(picker_);
     segments_->setExclusive(true);
-    for (CampaignsModel::Segment segment : CampaignsModel::allSegments()) {
+    for (CampaignsNavigation::Segment segment : CampaignsNavigation::allSegments()) {
         auto* button = new QToolButton(picker_);
-        button->setText(QString::fromStdString(CampaignsModel::rawValue(segment)));
+        button->setText(QString::fromStdString(CampaignsNavigation::rawValue(segment)));
         button->setCheckable(true);
         segments_->addButton(button, static_cast<int>(segment));
         pickerRow->addWidget(button);
     }
     pickerRow->addStretch(1);
-    connect(segments_, &QButtonGroup::idClicked, this,
-            [this](int id) { model_.setSegment(campaignId_, static_cast<CampaignsModel::Segment>(id)); });
+    connect(segments_, &QButtonGroup::idClicked, this, [this](int id) {
+        model_.navigation()->setSegment(campaignId_, static_cast<CampaignsNavigation::Segment>(id));
+    });
     column()->addWidget(picker_);
 
     FilterBar::Options options;
@@ -50,30 +51,30 @@ CampaignScreen::CampaignScreen(CampaignsModel& model, AppSession& session, std::
     renderNow();
 }
 
-QAbstractButton* CampaignScreen::segmentButton(CampaignsModel::Segment segment) const {
+QAbstractButton* CampaignScreen::segmentButton(CampaignsNavigation::Segment segment) const {
     return segments_->button(static_cast<int>(segment));
 }
 
 void CampaignScreen::render() {
-    using Segment = CampaignsModel::Segment;
+    using Segment = CampaignsNavigation::Segment;
     // The published node itself where nothing is joined or filtered out: no copy per render.
     std::optional<CampaignNode> holder;
-    const CampaignNode* node = model_.shownCampaign(campaignId_, holder);
-    const Segment segment = model_.segment(campaignId_);
+    const CampaignNode* node = model_.rows()->shownCampaign(campaignId_, holder);
+    const Segment segment = model_.navigation()->segment(campaignId_);
     const bool keywords = segment == Segment::keywords;
     const bool loaded = node && node->childrenLoaded;
 
     // The jobs, each run again only when its identity changes.
     if (childrenJob_.changed(node ? (node->childrenLoaded ? "true" : "false") : "none") && node && !loaded)
-        model_.loadChildren(campaignId_);
-    if (rankJob_.changed(CampaignsModel::rawValue(segment)) && keywords) session_.loadForKeywordScreens();
-    const std::string revenueIdentity =
-        std::string(loaded ? "true" : "false") + "|" + CampaignsModel::rawValue(segment) + "|" + model_.revenueStamp();
-    if (revenueJob_.changed(revenueIdentity) && keywords && loaded) model_.loadKeywordRevenue(campaignId_);
+        model_.tree()->loadChildren(campaignId_);
+    if (rankJob_.changed(CampaignsNavigation::rawValue(segment)) && keywords) session_.loadForKeywordScreens();
+    const std::string revenueIdentity = std::string(loaded ? "true" : "false") + "|" +
+                                        CampaignsNavigation::rawValue(segment) + "|" + model_.revenue()->revenueStamp();
+    if (revenueJob_.changed(revenueIdentity) && keywords && loaded) model_.revenue()->loadKeywordRevenue(campaignId_);
 
     // A job may have published a new tree, which frees the one `node` pointed into.
     holder.reset();
-    if (node) node = model_.shownCampaign(campaignId_, holder);
+    if (node) node = model_.rows()->shownCampaign(campaignId_, holder);
 
     for (QWidget* part : {static_cast<QWidget*>(header_), picker_, static_cast<QWidget*>(bar_), divider_})
         part->setVisible(node != nullptr);
@@ -86,12 +87,12 @@ void CampaignScreen::render() {
     std::vector<DrillRow> built;
     if (loaded) {
         if (keywords) {
-            built = model_.keywordRows(campaignId_, std::nullopt, session_.campaignSearch(), session_.rank()->result(),
-                                       DrillRankFacts::dailyIndex(session_));
-            sortDrillRows(built, model_.keywordSort(), model_.rowMask());
+            built = model_.rows()->keywordRows(campaignId_, std::nullopt, session_.campaignSearch(),
+                                               session_.rank()->result(), DrillRankFacts::dailyIndex(session_));
+            sortDrillRows(built, model_.rows()->keywordSort(), model_.rows()->rowMask());
         } else {
-            built = model_.adGroupRows(campaignId_, session_.campaignSearch());
-            sortDrillRows(built, model_.adGroupSort(), model_.rowMask());
+            built = model_.rows()->adGroupRows(campaignId_, session_.campaignSearch());
+            sortDrillRows(built, model_.rows()->adGroupSort(), model_.rows()->rowMask());
         }
     }
     const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(std::move(built));
@@ -115,37 +116,41 @@ void CampaignScreen::render() {
     bar_->setTable(rows, kind, keywords ? "keywords" : "ad-groups");
 
     if (!loaded) {
-        if (model_.failedIds().count(campaignId_)) {
+        if (model_.tree()->failedIds().count(campaignId_)) {
             unavailableContent(
                 "failed", {"Could not load the ad groups and keywords", "exclamationmark.triangle", "", "Try again"},
-                [this] { model_.retry(campaignId_); });
+                [this] { model_.tree()->retry(campaignId_); });
         } else {
             setContent("placeholder", [this] { return new PlaceholderRows("Loading ad groups and keywords…", this); });
         }
         return;
     }
-    const std::int64_t total = keywords ? model_.totalCount(DrillScreenKind::keywords, campaignId_, std::nullopt)
-                                        : model_.totalCount(DrillScreenKind::adGroups, campaignId_, std::nullopt);
+    const std::int64_t total = keywords
+                                   ? model_.rows()->totalCount(DrillScreenKind::keywords, campaignId_, std::nullopt)
+                                   : model_.rows()->totalCount(DrillScreenKind::adGroups, campaignId_, std::nullopt);
     if (rows->empty()) {
-        setContent("empty|" + CampaignsModel::rawValue(segment) + "|" + std::to_string(total),
+        setContent("empty|" + CampaignsNavigation::rawValue(segment) + "|" + std::to_string(total),
                    [&] { return new EmptyRows(model_, session_, kind, total, this); });
         return;
     }
     const std::string id = std::to_string(campaignId_);
-    DrillTable* table = keywords ? tableContent(kind, "keywords-" + id,
-                                                [this](const DrillSortOrder& order) { model_.setKeywordSort(order); })
-                                 : tableContent(kind, "adgroups-" + id,
-                                                [this](const DrillSortOrder& order) { model_.setAdGroupSort(order); });
+    DrillTable* table =
+        keywords ? tableContent(kind, "keywords-" + id,
+                                [this](const DrillSortOrder& order) { model_.rows()->setKeywordSort(order); })
+                 : tableContent(kind, "adgroups-" + id,
+                                [this](const DrillSortOrder& order) { model_.rows()->setAdGroupSort(order); });
     if (keywords) {
         table->setOpen({});
         table->setRankFacts(DrillRankFacts::keywordFacts(session_));
-        table->setNotes(DrillRankFacts::dailyNote(session_), model_.coverageNote(campaignId_));
-        table->setSort(model_.keywordSort());
+        table->setNotes(DrillRankFacts::dailyNote(session_), model_.rows()->coverageNote(campaignId_));
+        table->setSort(model_.rows()->keywordSort());
     } else {
-        table->setOpen([this](std::int64_t adGroupId) { model_.open(DrillRoute::toAdGroup(campaignId_, adGroupId)); });
+        table->setOpen([this](std::int64_t adGroupId) {
+            model_.navigation()->open(DrillRoute::toAdGroup(campaignId_, adGroupId));
+        });
         table->setRankFacts({});
         table->setNotes(std::nullopt, std::nullopt);
-        table->setSort(model_.adGroupSort());
+        table->setSort(model_.rows()->adGroupSort());
     }
     table->setRows(rows, total);
 }

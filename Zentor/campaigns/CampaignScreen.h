@@ -2,6 +2,7 @@
 
 #include "Zentor/campaigns/DrillScreenBase.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
 
 #include <cstdint>
 
@@ -27,7 +28,7 @@ public:
     std::int64_t campaignId() const { return campaignId_; }
     ScreenHeader* header() const { return header_; }
     FilterBar* filterBar() const { return bar_; }
-    QAbstractButton* segmentButton(CampaignsModel::Segment segment) const;
+    QAbstractButton* segmentButton(CampaignsNavigation::Segment segment) const;
 
 protected:
     void render() override;

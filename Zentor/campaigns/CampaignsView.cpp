@@ -13,6 +13,10 @@
 #include "Zentor/campaigns/ScreenHeader.h"
 #include "Zentor/campaigns/TotalsHeader.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsRevenue.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/UnavailableView.h"
@@ -30,13 +34,13 @@ CampaignsView::Content CampaignsView::contentOf(bool hasResult, bool loading, bo
 }
 
 std::string CampaignsView::identityOf(const CampaignsModel& model) {
-    switch (contentOf(model.result().has_value(), model.loading(), model.error().has_value())) {
+    switch (contentOf(model.tree()->result().has_value(), model.tree()->loading(), model.tree()->error().has_value())) {
         case Content::loading: return "loading";
-        case Content::error: return "error|" + *model.error();
+        case Content::error: return "error|" + *model.tree()->error();
         case Content::clear: return "clear";
         case Content::screen: break;
     }
-    const std::vector<DrillRoute>& path = model.nav().path;
+    const std::vector<DrillRoute>& path = model.navigation()->nav().path;
     if (path.empty()) return "list";
     const DrillRoute& last = path.back();
     if (last.kind == DrillRoute::Kind::adGroup) return "a" + std::to_string(last.adGroup);
@@ -69,17 +73,19 @@ CampaignsView::CampaignsView(AppSession& session, RevenueCatModel* revenueCat, s
             connect(revenueCat_, signal, this, &CampaignsView::followHint);
         connect(revenueCat_, &RevenueCatModel::keysChanged, this, &CampaignsView::followHint);
         // A key added or removed, a sign-in or sign-out, or a new mapping: new revenue.
-        connect(revenueCat_, &RevenueCatModel::revisionChanged, this, [this](std::int64_t) { model_.reloadRevenue(); });
+        connect(revenueCat_, &RevenueCatModel::revisionChanged, this,
+                [this](std::int64_t) { model_.revenue()->reloadRevenue(); });
     }
     renderTimer_.setSingleShot(true);
     renderTimer_.setInterval(0);
     connect(&renderTimer_, &QTimer::timeout, this, &CampaignsView::renderNow);
     if (NameMask* mask = session_.mask())
         connect(mask, &NameMask::enabledChanged, &renderTimer_, qOverload<>(&QTimer::start));
-    for (auto signal : {&CampaignsModel::resultChanged, &CampaignsModel::loadingChanged, &CampaignsModel::errorChanged,
-                        &CampaignsModel::navChanged, &CampaignsModel::progressChanged}) {
-        connect(&model_, signal, &renderTimer_, qOverload<>(&QTimer::start));
+    for (auto signal : {&CampaignsTree::resultChanged, &CampaignsTree::loadingChanged, &CampaignsTree::errorChanged,
+                        &CampaignsTree::progressChanged}) {
+        connect(model_.tree(), signal, &renderTimer_, qOverload<>(&QTimer::start));
     }
+    connect(model_.navigation(), &CampaignsNavigation::navChanged, &renderTimer_, qOverload<>(&QTimer::start));
     renderNow();
 }
 
@@ -93,7 +99,7 @@ void CampaignsView::renderNow() {
         // The loading view follows the progress message without being made anew.
         if (identity == "loading") {
             if (auto* rows = content_->findChild<PlaceholderRows*>()) {
-                const std::optional<CheckProgress>& progress = model_.progress();
+                const std::optional<CheckProgress>& progress = model_.tree()->progress();
                 rows->messageLabel()->setText(
                     QString::fromStdString(progress ? progress->message : std::string("Loading campaigns")));
             }
@@ -151,13 +157,14 @@ void CampaignsView::showGuide() {
 QWidget* CampaignsView::makeContent(const std::string& identity) {
     if (identity == "loading") return loadingView();
     if (identity == "clear") return new QWidget(this);
-    if (contentOf(model_.result().has_value(), model_.loading(), model_.error().has_value()) == Content::error) {
-        std::string message = *model_.error();
+    if (contentOf(model_.tree()->result().has_value(), model_.tree()->loading(), model_.tree()->error().has_value()) ==
+        Content::error) {
+        std::string message = *model_.tree()->error();
         NameMask* mask = session_.mask();
         if (mask && mask->enabled() && !message.empty()) message = mask->scrub(message);
         return new UnavailableView(
             {"Could not load the campaigns", "exclamationmark.triangle", message, "Try again"},
-            [this] { model_.refresh(true, false); }, this);
+            [this] { model_.range()->refresh(true, false); }, this);
     }
     if (identity == "list") {
         auto* list = new CampaignListScreen(model_, session_, this);
@@ -165,7 +172,7 @@ QWidget* CampaignsView::makeContent(const std::string& identity) {
         connect(list, &CampaignListScreen::guideRequested, this, &CampaignsView::showGuide);
         return list;
     }
-    const DrillRoute& last = model_.nav().path.back();
+    const DrillRoute& last = model_.navigation()->nav().path.back();
     if (last.kind == DrillRoute::Kind::adGroup)
         return new AdGroupScreen(model_, session_, last.campaign, last.adGroup, this);
     return new CampaignScreen(model_, session_, last.campaign, this);
@@ -186,17 +193,17 @@ QWidget* CampaignsView::loadingView() {
     column->addWidget(totals);
     column->addWidget(new LoadingFilterBar(model_, view));
     if (look() != AppLook::bold) column->addWidget(new LookHairline(view));
-    const std::optional<CheckProgress>& progress = model_.progress();
+    const std::optional<CheckProgress>& progress = model_.tree()->progress();
     column->addWidget(new PlaceholderRows(progress ? progress->message : "Loading campaigns", view), 1);
     return view;
 }
 
 void CampaignsView::goBack() {
-    model_.changeNav([](NavHistory<DrillRoute>& nav) { nav.goBack(); });
+    model_.navigation()->changeNav([](NavHistory<DrillRoute>& nav) { nav.goBack(); });
 }
 
 void CampaignsView::goForward() {
-    model_.changeNav([](NavHistory<DrillRoute>& nav) { nav.goForward(); });
+    model_.navigation()->changeNav([](NavHistory<DrillRoute>& nav) { nav.goForward(); });
 }
 
 }  // namespace zentor

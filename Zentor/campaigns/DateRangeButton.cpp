@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
 #include "Zentor/foundation/LiteralTitle.h"
 #include "Zentor/foundation/PopoverPlacement.h"
 #include "Zentor/foundation/TypedDateEdit.h"
@@ -67,12 +68,12 @@ DateRangeButton::DateRangeButton(CampaignsModel& model, QWidget* parent) : QTool
 
     menu_ = new QMenu(this);
     menu_->setToolTipsVisible(true);
-    for (const DateRangeMenu::Item& item : DateRangeMenu::presets(model_.rangeSpec())) {
+    for (const DateRangeMenu::Item& item : DateRangeMenu::presets(model_.range()->rangeSpec())) {
         QAction* action = menu_->addAction(literalTitle(item.title));
         presetActions_.push_back(action);
         const ReportPreset preset = item.preset;
         connect(action, &QAction::triggered, this, [this, preset] {
-            model_.setRangeSpec(ReportRangeSpec{preset, {}, {}});
+            model_.range()->setRangeSpec(ReportRangeSpec{preset, {}, {}});
         });
     }
     menu_->addSeparator();
@@ -80,7 +81,7 @@ DateRangeButton::DateRangeButton(CampaignsModel& model, QWidget* parent) : QTool
     connect(customAction_, &QAction::triggered, this, &DateRangeButton::openCustom);
     setMenu(menu_);
 
-    connect(&model_, &CampaignsModel::rangeSpecChanged, this, &DateRangeButton::follow);
+    connect(model_.range(), &CampaignsRange::rangeSpecChanged, this, &DateRangeButton::follow);
     // The presets move with the day: the label and checkmarks are read again before showing.
     connect(menu_, &QMenu::aboutToShow, this, &DateRangeButton::follow);
     follow();
@@ -95,8 +96,8 @@ bool DateRangeButton::event(QEvent* event) {
 }
 
 void DateRangeButton::follow() {
-    const ReportRangeSpec& spec = model_.rangeSpec();
-    const TimePoint today = model_.today();
+    const ReportRangeSpec& spec = model_.range()->rangeSpec();
+    const TimePoint today = model_.range()->today();
     setText(literalTitle(DateRangeMenu::label(spec, today)));
     setToolTip(QString::fromStdString(DateRangeMenu::tooltip(spec, today)));
     const std::vector<DateRangeMenu::Item> items = DateRangeMenu::presets(spec);
@@ -168,8 +169,8 @@ void DateRangeButton::buildPopover() {
 
 void DateRangeButton::openCustom() {
     if (!popover_) buildPopover();
-    const TimePoint today = model_.today();
-    const DayRange shown = model_.rangeSpec().resolve(today);
+    const TimePoint today = model_.range()->today();
+    const DayRange shown = model_.range()->rangeSpec().resolve(today);
     // Worked out at every opening, so a popover opened after midnight allows the new day.
     const QDate latest = pickerDate(today);
     from_->setMaximumDate(latest);
@@ -229,9 +230,9 @@ void DateRangeButton::applyCustom() {
     for (TypedDateEdit* edit : {from_, to_}) {
         if (refuses(edit)) return;
     }
-    const TimePoint today = model_.today();
+    const TimePoint today = model_.range()->today();
     // The typed days: a click on "Apply" may come before the fields have taken their text.
-    model_.setRangeSpec(ReportRangeSpec::custom(dayOf(from_->typedDate()), dayOf(to_->typedDate()), today));
+    model_.range()->setRangeSpec(ReportRangeSpec::custom(dayOf(from_->typedDate()), dayOf(to_->typedDate()), today));
     popover_->accept();
 }
 

@@ -19,7 +19,7 @@ class CampaignsModel;
 
 // The report range of the campaign screens: a menu of the twelve presets and "Custom range…",
 // which opens a popover with two date pickers below the button. It reads the model's range and
-// writes it only through CampaignsModel::setRangeSpec; "today" is the model's today, so the
+// writes it only through CampaignsRange::setRangeSpec; "today" is the model's today, so the
 // button and the loaded range always agree.
 class DateRangeButton : public QToolButton {
     Q_OBJECT

@@ -5,7 +5,13 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/LookTotalsView.h"
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
+#include "Zentor/campaigns/model/CampaignsRevenue.h"
+#include "Zentor/campaigns/model/CampaignsRows.h"
+#include "Zentor/campaigns/model/CampaignsTestBids.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/session/AppSession.h"
@@ -30,15 +36,20 @@ DrillScreenBase::DrillScreenBase(CampaignsModel& model, AppSession& session, QWi
     fitTimer_.setInterval(0);
     connect(&fitTimer_, &QTimer::timeout, this, &DrillScreenBase::fitTotalsToRows);
 
+    for (auto signal : {&CampaignsTree::resultChanged, &CampaignsTree::failedIdsChanged, &CampaignsTree::loadingChanged,
+                        &CampaignsTree::errorChanged})
+        connect(model_.tree(), signal, this, &DrillScreenBase::scheduleRender);
+    connect(model_.filters(), &CampaignsFilters::filtersChanged, this, &DrillScreenBase::scheduleRender);
+    connect(model_.testBids(), &CampaignsTestBids::testBidsChanged, this, &DrillScreenBase::scheduleRender);
+    for (auto signal : {&CampaignsRevenue::attributionChanged, &CampaignsRevenue::scopedKeywordsChanged,
+                        &CampaignsRevenue::rcStateChanged, &CampaignsRevenue::rcConfiguredChanged,
+                        &CampaignsRevenue::rcRangeStampChanged, &CampaignsRevenue::kwLoadingChanged})
+        connect(model_.revenue(), signal, this, &DrillScreenBase::scheduleRender);
     for (auto signal :
-         {&CampaignsModel::resultChanged, &CampaignsModel::filtersChanged, &CampaignsModel::testBidsChanged,
-          &CampaignsModel::attributionChanged, &CampaignsModel::scopedKeywordsChanged, &CampaignsModel::rcStateChanged,
-          &CampaignsModel::rcConfiguredChanged, &CampaignsModel::rcRangeStampChanged, &CampaignsModel::kwLoadingChanged,
-          &CampaignsModel::failedIdsChanged, &CampaignsModel::segmentsChanged, &CampaignsModel::campaignSortChanged,
-          &CampaignsModel::adGroupSortChanged, &CampaignsModel::keywordSortChanged, &CampaignsModel::loadingChanged,
-          &CampaignsModel::errorChanged, &CampaignsModel::navChanged}) {
-        connect(&model_, signal, this, &DrillScreenBase::scheduleRender);
-    }
+         {&CampaignsRows::campaignSortChanged, &CampaignsRows::adGroupSortChanged, &CampaignsRows::keywordSortChanged})
+        connect(model_.rows(), signal, this, &DrillScreenBase::scheduleRender);
+    for (auto signal : {&CampaignsNavigation::segmentsChanged, &CampaignsNavigation::navChanged})
+        connect(model_.navigation(), signal, this, &DrillScreenBase::scheduleRender);
     for (auto signal : {&AppSession::campaignSearchChanged, &AppSession::rankSourceChanged, &AppSession::periodChanged,
                         &AppSession::rangeDaysChanged}) {
         connect(&session_, signal, this, &DrillScreenBase::scheduleRender);
@@ -101,8 +112,8 @@ TotalsChoice DrillScreenBase::headerTotals(const std::vector<DrillRow>& rows, co
     items.reserve(rows.size());
     for (const DrillRow& row : rows)
         items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
-    const bool narrowed =
-        TotalsChoice::isNarrowed(session_.campaignSearch(), model_.filters(), CampaignsModel::defaultFilters(), false);
+    const bool narrowed = TotalsChoice::isNarrowed(session_.campaignSearch(), model_.filters()->filters(),
+                                                   CampaignsFilters::defaultFilters(), false);
     return TotalsChoice::choose(TotalsChoice::Entity{metrics, attributed}, items, narrowed);
 }
 

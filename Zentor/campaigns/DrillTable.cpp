@@ -20,7 +20,13 @@
 #include "Zentor/campaigns/LookTableGrid.h"
 #include "Zentor/campaigns/LookTableStyle.h"
 #include "Zentor/campaigns/SortArrowHeader.h"
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsRevenue.h"
+#include "Zentor/campaigns/model/CampaignsRows.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/Pasteboard.h"
 #include "Zentor/look/AppIconSource.h"
@@ -256,20 +262,22 @@ DrillTable::DrillTable(CampaignsModel& model, AppSession* session, NotesModel* n
     column->addWidget(card_, 1);
     column->addWidget(footer_);
 
-    auto relayoutOn = [this](auto signal) { connect(&campaigns_, signal, this, [this] { relayout(); }); };
-    relayoutOn(&CampaignsModel::columnChoiceChanged);
-    relayoutOn(&CampaignsModel::columnHiddenChanged);
-    relayoutOn(&CampaignsModel::columnOrderSavedChanged);
-    relayoutOn(&CampaignsModel::columnWidthsChanged);
-    relayoutOn(&CampaignsModel::widthsGenerationChanged);
-    relayoutOn(&CampaignsModel::rcConfiguredChanged);
-    relayoutOn(&CampaignsModel::rcStateChanged);
-    relayoutOn(&CampaignsModel::kwLoadingChanged);
-    relayoutOn(&CampaignsModel::attributionChanged);
-    for (auto signal :
-         {&CampaignsModel::detailTextChanged, &CampaignsModel::rangeSpecChanged, &CampaignsModel::resultChanged})
-        connect(&campaigns_, signal, this, [this] { refreshFooter(); });
-    connect(&campaigns_, &CampaignsModel::selectionsChanged, this, [this] {
+    auto relayoutOn = [this](auto* part, auto signal) { connect(part, signal, this, [this] { relayout(); }); };
+    CampaignsFilters* filters = campaigns_.filters();
+    relayoutOn(filters, &CampaignsFilters::columnChoiceChanged);
+    relayoutOn(filters, &CampaignsFilters::columnHiddenChanged);
+    relayoutOn(filters, &CampaignsFilters::columnOrderSavedChanged);
+    relayoutOn(filters, &CampaignsFilters::columnWidthsChanged);
+    relayoutOn(filters, &CampaignsFilters::widthsGenerationChanged);
+    CampaignsRevenue* revenue = campaigns_.revenue();
+    relayoutOn(revenue, &CampaignsRevenue::rcConfiguredChanged);
+    relayoutOn(revenue, &CampaignsRevenue::rcStateChanged);
+    relayoutOn(revenue, &CampaignsRevenue::kwLoadingChanged);
+    relayoutOn(revenue, &CampaignsRevenue::attributionChanged);
+    for (auto signal : {&CampaignsTree::detailTextChanged, &CampaignsTree::resultChanged})
+        connect(campaigns_.tree(), signal, this, [this] { refreshFooter(); });
+    connect(campaigns_.range(), &CampaignsRange::rangeSpecChanged, this, [this] { refreshFooter(); });
+    connect(campaigns_.navigation(), &CampaignsNavigation::selectionsChanged, this, [this] {
         if (!selecting_) applySelection();
     });
     if (mask_)
@@ -374,17 +382,18 @@ double DrillTable::maximumWidth(int logical) const {
 
 void DrillTable::relayout() {
     const DrillScreenKind screenKind = kind_.screenKind();
-    const auto& hiddenByKind = campaigns_.columnHidden();
+    const auto& hiddenByKind = campaigns_.filters()->columnHidden();
     const auto hidden = hiddenByKind.find(screenKind);
     const double width = look() == AppLook::bold ? width_ - 24 : width_;
-    layout_ = ColumnLayout::resolve(screenKind, kind_.showAdGroup(), campaigns_.chosenColumns(screenKind),
-                                    hidden == hiddenByKind.end() ? std::set<DrillColumn>{} : hidden->second,
-                                    campaigns_.savedOrder(screenKind),
-                                    campaigns_.columnAvailability(model_->rows(), rank_.loaded, kind_.isKeywords()),
-                                    width, bool(open_), campaigns_.savedWidths(screenKind));
+    layout_ =
+        ColumnLayout::resolve(screenKind, kind_.showAdGroup(), campaigns_.filters()->chosenColumns(screenKind),
+                              hidden == hiddenByKind.end() ? std::set<DrillColumn>{} : hidden->second,
+                              campaigns_.filters()->savedOrder(screenKind),
+                              campaigns_.rows()->columnAvailability(model_->rows(), rank_.loaded, kind_.isKeywords()),
+                              width, bool(open_), campaigns_.filters()->savedWidths(screenKind));
     const std::string identity =
-        DrillTableTexts::tableIdentity(layout_.shown, campaigns_.rowMask() != nullptr, campaigns_.widthsGeneration(),
-                                       look() != AppLook::classic, width_);
+        DrillTableTexts::tableIdentity(layout_.shown, campaigns_.rows()->rowMask() != nullptr,
+                                       campaigns_.filters()->widthsGeneration(), look() != AppLook::classic, width_);
     refreshContext();
     if (identity != identity_ || layout_.shown != model_->shown() || bool(open_) != model_->hasOpen()) {
         identity_ = identity;
@@ -447,7 +456,7 @@ void DrillTable::refreshFacts() {
     facts.kind = kind_;
     facts.rankLoading = rank_.loading;
     facts.dailyNewestDay = rank_.dailyNewestDay;
-    facts.mask = campaigns_.rowMask();
+    facts.mask = campaigns_.rows()->rowMask();
     if (session_) {
         facts.bidHistory = &session_->bids()->history();
         facts.reportEnd = session_->reportEnd();
@@ -458,7 +467,7 @@ void DrillTable::refreshFacts() {
 
 void DrillTable::refreshContext() {
     model_->setContext(DrillColumnContext::make(model_->rows(), rank_.source, rank_.dailyNewestDay, rank_.period,
-                                                campaigns_.revenueLoading(kind_.isKeywords())));
+                                                campaigns_.revenue()->revenueLoading(kind_.isKeywords())));
 }
 
 void DrillTable::refreshFooter() {
@@ -468,17 +477,17 @@ void DrillTable::refreshFooter() {
     content.coverageNote = coverageNote_;
     content.dailyNote = dailyNote_;
     content.rankLoading = rank_.loading;
-    content.revenueLoading = campaigns_.revenueLoading(kind_.isKeywords());
-    content.detail = campaigns_.detailText().value_or("");
-    if (const auto& result = campaigns_.result()) {
+    content.revenueLoading = campaigns_.revenue()->revenueLoading(kind_.isKeywords());
+    content.detail = campaigns_.tree()->detailText().value_or("");
+    if (const auto& result = campaigns_.tree()->result()) {
         const TimePoint today = Days::day(std::chrono::system_clock::now(), ZonedCalendar::current());
-        content.range = DrillTableTexts::rangeLine(campaigns_.rangeSpec(), today, result->range);
+        content.range = DrillTableTexts::rangeLine(campaigns_.range()->rangeSpec(), today, result->range);
     }
     footer_->setContent(content);
 }
 
 void DrillTable::applySelection() {
-    markSelected(campaigns_.selection(screen_));
+    markSelected(campaigns_.navigation()->selection(screen_));
     selecting_ = true;
     KeywordListSelection::apply(*view_, int(rowSelected_.size()), model_->columnCount() - 1,
                                 [&](int row) { return bool(rowSelected_[std::size_t(row)]); });
@@ -498,17 +507,17 @@ void DrillTable::selectionFromView() {
     if (selecting_) return;
     const std::vector<DrillRow>& rows = model_->rows();
     std::set<std::string> ids = KeywordListSelection::gather(
-        *view_, campaigns_.selection(screen_),
+        *view_, campaigns_.navigation()->selection(screen_),
         [&](int row) { return row < int(rows.size()) ? &rows[std::size_t(row)].id : nullptr; },
         [&](const std::string& id) { return model_->rowOf(id) >= 0; });
     markSelected(ids);
     selecting_ = true;
-    campaigns_.setSelection(std::move(ids), screen_);
+    campaigns_.navigation()->setSelection(std::move(ids), screen_);
     selecting_ = false;
 }
 
 std::vector<DrillRow> DrillTable::selectedRows() const {
-    const std::set<std::string> ids = campaigns_.selection(screen_);
+    const std::set<std::string> ids = campaigns_.navigation()->selection(screen_);
     std::vector<DrillRow> rows;
     for (const DrillRow& row : model_->rows())
         if (ids.count(row.id)) rows.push_back(row);
@@ -530,7 +539,7 @@ void DrillTable::widthChanged(const std::map<std::string, double>& widths) {
     if (now_() - MouseDragMonitor::shared().lastDrag() >= dragWindow) return;
     const auto dragged = ColumnLayout::dragged(widths, layout_.widths, layout_.shown);
     if (!dragged) return;
-    campaigns_.setColumnWidth(dragged->first, kind_.screenKind(), dragged->second);
+    campaigns_.filters()->setColumnWidth(dragged->first, kind_.screenKind(), dragged->second);
 }
 
 void DrillTable::headerMoved() {
@@ -556,7 +565,7 @@ void DrillTable::orderChanged(const std::vector<std::string>& ids) {
     const std::vector<DrillColumn> order = ColumnLayout::reorderShown(layout_.shown, ids);
     if (order == layout_.shown) return;
     customization_ = {};
-    campaigns_.setColumnOrder(order, kind_.screenKind());
+    campaigns_.filters()->setColumnOrder(order, kind_.screenKind());
     relayout();
 }
 
@@ -579,7 +588,7 @@ void DrillTable::openIndex(const QModelIndex& index) {
 
 bool DrillTable::openOnReturn() {
     if (!open_) return false;
-    const std::set<std::string> ids = campaigns_.selection(screen_);
+    const std::set<std::string> ids = campaigns_.navigation()->selection(screen_);
     if (ids.size() != 1) return false;
     const int row = model_->rowOf(*ids.begin());
     if (row < 0) return false;
@@ -589,7 +598,7 @@ bool DrillTable::openOnReturn() {
 
 void DrillTable::copySelection() {
     std::vector<std::string> names;
-    for (const DrillRow& row : selectedRows()) names.push_back(row.displayName(campaigns_.rowMask()));
+    for (const DrillRow& row : selectedRows()) names.push_back(row.displayName(campaigns_.rows()->rowMask()));
     if (names.empty()) return;
     copyToPasteboard(RowCopy::lines(names));
 }
@@ -608,7 +617,7 @@ QMenu* DrillTable::rowMenu(const QModelIndex& index) {
 
 void DrillTable::scrollToSelection() {
     QTimer::singleShot(0, this, [this] {
-        const std::set<std::string> ids = campaigns_.selection(screen_);
+        const std::set<std::string> ids = campaigns_.navigation()->selection(screen_);
         if (ids.empty()) return;
         const std::vector<DrillRow>& rows = model_->rows();
         for (std::size_t row = 0; row < rows.size(); ++row) {

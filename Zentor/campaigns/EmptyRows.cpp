@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/AppSession.h"
 
@@ -19,7 +20,7 @@ UnavailableText EmptyRows::text(TableKind kind, std::int64_t total) {
 }
 
 void EmptyRows::resetFilters(CampaignsModel& model, AppSession& session) {
-    model.setFilters(DrillFilters(StatusFilter::all, {}));
+    model.filters()->setFilters(DrillFilters(StatusFilter::all, {}));
     session.setCampaignSearch("");
 }
 

@@ -12,7 +12,11 @@
 #include "Zentor/campaigns/DateRangeButton.h"
 #include "Zentor/campaigns/FilterBarStyle.h"
 #include "Zentor/campaigns/StatusFilterButton.h"
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsRevenue.h"
+#include "Zentor/campaigns/model/CampaignsRows.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/foundation/ExportFolder.h"
 #include "Zentor/foundation/LiteralTitle.h"
 #include "Zentor/foundation/MainThreadHop.h"
@@ -75,7 +79,8 @@ FilterBar::FilterBar(CampaignsModel& model, AppSession& session, TableKind kind,
     reset_->setObjectName(QStringLiteral("resetFilters"));
     reset_->setText(QString::fromLatin1(FilterBarMenu::resetFiltersTitle));
     reset_->setAutoRaise(true);
-    connect(reset_, &QToolButton::clicked, this, [this] { model_.setFilters(CampaignsModel::defaultFilters()); });
+    connect(reset_, &QToolButton::clicked, this,
+            [this] { model_.filters()->setFilters(CampaignsFilters::defaultFilters()); });
     row_->addWidget(reset_);
     row_->addStretch(1);
 
@@ -122,24 +127,24 @@ FilterBar::FilterBar(CampaignsModel& model, AppSession& session, TableKind kind,
         if (waiting_) beginExport();
     });
 
-    connect(&model_, &CampaignsModel::filtersChanged, this, &FilterBar::followFilters);
-    for (auto signal :
-         {&CampaignsModel::columnChoiceChanged, &CampaignsModel::columnOrderSavedChanged,
-          &CampaignsModel::rcStateChanged, &CampaignsModel::rcConfiguredChanged, &CampaignsModel::attributionChanged}) {
-        connect(&model_, signal, this, &FilterBar::followColumns);
+    connect(model_.filters(), &CampaignsFilters::filtersChanged, this, &FilterBar::followFilters);
+    for (auto signal : {&CampaignsFilters::columnChoiceChanged, &CampaignsFilters::columnOrderSavedChanged})
+        connect(model_.filters(), signal, this, &FilterBar::followColumns);
+    for (auto signal : {&CampaignsRevenue::rcStateChanged, &CampaignsRevenue::rcConfiguredChanged,
+                        &CampaignsRevenue::attributionChanged})
+        connect(model_.revenue(), signal, this, &FilterBar::followColumns);
+    for (auto signal : {&CampaignsRevenue::rcStateChanged, &CampaignsRevenue::rcConfiguredChanged,
+                        &CampaignsRevenue::kwLoadingChanged}) {
+        connect(model_.revenue(), signal, this, &FilterBar::followRevenue);
     }
-    for (auto signal :
-         {&CampaignsModel::rcStateChanged, &CampaignsModel::rcConfiguredChanged, &CampaignsModel::kwLoadingChanged}) {
-        connect(&model_, signal, this, &FilterBar::followRevenue);
-    }
-    connect(&model_, &CampaignsModel::rcRangeStampChanged, this, [this] {
+    connect(model_.revenue(), &CampaignsRevenue::rcRangeStampChanged, this, [this] {
         // RevenueCat now serves another range: the revenue waited for will not come.
-        if (waiting_ && !model_.revenueLoading(kind_.isKeywords())) setWaiting(false);
+        if (waiting_ && !model_.revenue()->revenueLoading(kind_.isKeywords())) setWaiting(false);
     });
     connect(session_.rank(), &RankRefresh::resultChanged, this, &FilterBar::followColumns);
     connect(&session_, &AppSession::rankSourceChanged, this, &FilterBar::followRankSource);
 
-    lastRevenueLoading_ = model_.revenueLoading(kind_.isKeywords());
+    lastRevenueLoading_ = model_.revenue()->revenueLoading(kind_.isKeywords());
     followFilters();
     followColumns();
     followRankSource();
@@ -198,7 +203,7 @@ void FilterBar::setTable(SharedDrillRows rows, TableKind kind, std::string label
     kind_ = kind;
     label_ = std::move(label);
     if (otherTable && waiting_) setWaiting(false);
-    lastRevenueLoading_ = model_.revenueLoading(kind_.isKeywords());
+    lastRevenueLoading_ = model_.revenue()->revenueLoading(kind_.isKeywords());
     followColumns();
     followExport();
 }
@@ -206,38 +211,41 @@ void FilterBar::setTable(SharedDrillRows rows, TableKind kind, std::string label
 QToolButton* FilterBar::statusButton() const { return status_; }
 
 void FilterBar::followFilters() {
-    const DrillFilters& filters = model_.filters();
-    reset_->setVisible(FilterBarMenu::showsReset(filters, CampaignsModel::defaultFilters()));
+    const DrillFilters& filters = model_.filters()->filters();
+    reset_->setVisible(FilterBarMenu::showsReset(filters, CampaignsFilters::defaultFilters()));
 }
 
 ColumnAvailability FilterBar::availability() const {
     const bool rankLoaded = kind_.isKeywords() && session_.rank()->result() != nullptr;
-    return model_.columnAvailability(*rows_, rankLoaded, kind_.isKeywords());
+    return model_.rows()->columnAvailability(*rows_, rankLoaded, kind_.isKeywords());
 }
 
 void FilterBar::followColumns() {
-    const std::set<DrillColumn> chosen = FilterBarMenu::chosenColumns(model_.chosenColumns(kind_.screenKind()), kind_);
+    const std::set<DrillColumn> chosen =
+        FilterBarMenu::chosenColumns(model_.filters()->chosenColumns(kind_.screenKind()), kind_);
     rankSource_->setVisible(FilterBarMenu::showsRankSource(kind_, availability(), chosen));
 }
 
 void FilterBar::rebuildColumnsMenu() {
     QMenu* menu = columns_->menu();
     menu->clear();
-    const std::set<DrillColumn> chosen = FilterBarMenu::chosenColumns(model_.chosenColumns(kind_.screenKind()), kind_);
-    for (const FilterBarMenu::ColumnToggle& toggle :
-         FilterBarMenu::columnToggles(kind_, model_.savedOrder(kind_.screenKind()), availability(), chosen)) {
+    const std::set<DrillColumn> chosen =
+        FilterBarMenu::chosenColumns(model_.filters()->chosenColumns(kind_.screenKind()), kind_);
+    for (const FilterBarMenu::ColumnToggle& toggle : FilterBarMenu::columnToggles(
+             kind_, model_.filters()->savedOrder(kind_.screenKind()), availability(), chosen)) {
         QAction* action = menu->addAction(literalTitle(toggle.title));
         action->setCheckable(true);
         action->setChecked(toggle.on);
         action->setEnabled(toggle.enabled);
         action->setData(QString::fromStdString(rawValue(toggle.column)));
         const DrillColumn column = toggle.column;
-        connect(action, &QAction::toggled, this,
-                [this, column](bool on) { model_.setColumn(column, on, kind_.screenKind(), kind_.showAdGroup()); });
+        connect(action, &QAction::toggled, this, [this, column](bool on) {
+            model_.filters()->setColumn(column, on, kind_.screenKind(), kind_.showAdGroup());
+        });
     }
     menu->addSeparator();
     QAction* reset = menu->addAction(QString::fromLatin1(FilterBarMenu::resetColumnsTitle));
-    connect(reset, &QAction::triggered, this, [this] { model_.resetColumns(kind_.screenKind()); });
+    connect(reset, &QAction::triggered, this, [this] { model_.filters()->resetColumns(kind_.screenKind()); });
 }
 
 void FilterBar::followRankSource() {
@@ -248,7 +256,7 @@ void FilterBar::followRankSource() {
 }
 
 void FilterBar::followRevenue() {
-    const bool loading = model_.revenueLoading(kind_.isKeywords());
+    const bool loading = model_.revenue()->revenueLoading(kind_.isKeywords());
     const bool ended = lastRevenueLoading_ && !loading;
     lastRevenueLoading_ = loading;
     if (ended && waiting_) beginExport();
@@ -277,7 +285,7 @@ void FilterBar::setWaiting(bool on) {
 }
 
 void FilterBar::requestExport() {
-    if (model_.revenueLoading(kind_.isKeywords())) {
+    if (model_.revenue()->revenueLoading(kind_.isKeywords())) {
         setWaiting(true);
         return;
     }
@@ -287,11 +295,11 @@ void FilterBar::requestExport() {
 void FilterBar::beginExport() {
     setWaiting(false);
     // Every column of the table's kind, not only the shown ones, named as the table names them.
-    fileData_ = CSVFile::build(*rows_, kind_, model_.rowMask(), options_.localeId).data;
+    fileData_ = CSVFile::build(*rows_, kind_, model_.rows()->rowMask(), options_.localeId).data;
     const std::string& adamId = session_.key().adamId;
     const AppModel* app = session_.model();
     const std::string appName = app ? app->metadata()->appName(adamId) : "App " + adamId;
-    const auto& result = model_.result();
+    const auto& result = model_.tree()->result();
     fileName_ = CSV::fileName(appName, label_, result ? Days::string(result->range.start) : std::string(),
                               result ? Days::string(result->range.end) : std::string());
 

@@ -8,6 +8,11 @@
 #include "Zentor/campaigns/StatusChip.h"
 #include "Zentor/campaigns/TotalsHeader.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsRevenue.h"
+#include "Zentor/campaigns/model/CampaignsRows.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/foundation/AppKeys.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
@@ -34,13 +39,14 @@ ScreenHeader::ScreenHeader(CampaignsModel& model, QWidget* parent) : LookWidget(
     column->addStretch(1);
     chip_ = new StatusChip(RowState::running, {}, this);
 
-    for (auto signal : {&CampaignsModel::resultChanged, &CampaignsModel::rcConfiguredChanged,
-                        &CampaignsModel::rcStateChanged, &CampaignsModel::rangeSpecChanged}) {
-        connect(&model_, signal, this, [this] {
-            rebuildCrumbs();
-            updateTotals();
-        });
-    }
+    const auto follow = [this] {
+        rebuildCrumbs();
+        updateTotals();
+    };
+    connect(model_.tree(), &CampaignsTree::resultChanged, this, follow);
+    for (auto signal : {&CampaignsRevenue::rcConfiguredChanged, &CampaignsRevenue::rcStateChanged})
+        connect(model_.revenue(), signal, this, follow);
+    connect(model_.range(), &CampaignsRange::rangeSpecChanged, this, follow);
     lookChangedEvent();
 }
 
@@ -51,13 +57,13 @@ void ScreenHeader::setInput(const ScreenHeaderInput& input) {
 }
 
 std::string ScreenHeader::crumbTitle(const CampaignsModel& model, const DrillRoute& route) {
-    const DrillRowMask* mask = model.rowMask();
+    const DrillRowMask* mask = model.rows()->rowMask();
     if (route.kind == DrillRoute::Kind::campaign) {
-        const std::optional<CampaignNode> campaign = model.campaign(route.campaign);
+        const std::optional<CampaignNode> campaign = model.rows()->campaign(route.campaign);
         const std::string name = campaign ? campaign->name : "Campaign";
         return mask ? mask->campaign(route.campaign, name) : name;
     }
-    const std::optional<AdGroupNode> adGroup = model.adGroup(route.campaign, route.adGroup);
+    const std::optional<AdGroupNode> adGroup = model.rows()->adGroup(route.campaign, route.adGroup);
     const std::string name = adGroup ? adGroup->name : "Ad group";
     return mask ? mask->adGroup(route.adGroup, name) : name;
 }
@@ -65,12 +71,12 @@ std::string ScreenHeader::crumbTitle(const CampaignsModel& model, const DrillRou
 std::string ScreenHeader::rangeTitle(const CampaignsModel& model) {
     // The current key is the chosen report range resolved for today, so its last day resolves
     // the range the same way (a custom range never ends after today).
-    const std::optional<TimePoint> end = Days::parse(model.currentKey().end);
-    return model.rangeSpec().title(end.value_or(TimePoint{}));
+    const std::optional<TimePoint> end = Days::parse(model.range()->currentKey().end);
+    return model.range()->rangeSpec().title(end.value_or(TimePoint{}));
 }
 
 void ScreenHeader::goBack() {
-    model_.changeNav([](NavHistory<DrillRoute>& nav) {
+    model_.navigation()->changeNav([](NavHistory<DrillRoute>& nav) {
         if (nav.path.empty()) return;
         nav.path.pop_back();
         nav.sync();
@@ -78,7 +84,7 @@ void ScreenHeader::goBack() {
 }
 
 void ScreenHeader::openPath(const std::vector<DrillRoute>& path) {
-    model_.changeNav([&path](NavHistory<DrillRoute>& nav) {
+    model_.navigation()->changeNav([&path](NavHistory<DrillRoute>& nav) {
         nav.path = path;
         nav.sync();
     });
@@ -144,7 +150,7 @@ void ScreenHeader::rebuildCrumbs() {
             QLabel* node = plainLabel(input_.node, this);
             node->setObjectName(QStringLiteral("crumbNode"));
             node->setFont(pixelFont(15, QFont::DemiBold));
-            if (model_.rowMask()) setTextColor(node, theme().text2);
+            if (model_.rows()->rowMask()) setTextColor(node, theme().text2);
             crumbRow_->addWidget(node);
         } else {
             addLink(QString::fromStdString(crumbTitle(model_, crumbs[i])),
@@ -161,7 +167,8 @@ void ScreenHeader::updateTotals() {
     TotalsViewInput totals;
     totals.totals = input_.totals;
     totals.filteredCaption = input_.filtered;
-    totals.loadingMoney = model_.rcConfigured() && model_.rcState().kind == CampaignsModel::RCState::Kind::loading;
+    totals.loadingMoney = model_.revenue()->rcConfigured() &&
+                          model_.revenue()->rcState().kind == CampaignsRevenue::RCState::Kind::loading;
     totals.placeholder = false;
     totals.rangeTitle = rangeTitle(model_);
     totals_->setInput(totals);

@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QMenu>
 
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/look/Symbols.h"
 #include "ZentorCore/drill/FilterBarMenu.h"
@@ -27,16 +28,17 @@ StatusFilterButton::StatusFilterButton(CampaignsModel& model, QWidget* parent) :
         action->setCheckable(true);
         action->setData(static_cast<int>(filter));
         picker->addAction(action);
-        connect(action, &QAction::triggered, this,
-                [this, filter] { model_.setFilters(DrillFilters(filter, model_.filters().countries())); });
+        connect(action, &QAction::triggered, this, [this, filter] {
+            model_.filters()->setFilters(DrillFilters(filter, model_.filters()->filters().countries()));
+        });
     }
     setMenu(menu);
-    connect(&model_, &CampaignsModel::filtersChanged, this, &StatusFilterButton::follow);
+    connect(model_.filters(), &CampaignsFilters::filtersChanged, this, &StatusFilterButton::follow);
     follow();
 }
 
 void StatusFilterButton::follow() {
-    const DrillFilters& filters = model_.filters();
+    const DrillFilters& filters = model_.filters()->filters();
     setText(QString::fromStdString(FilterBarMenu::statusTitle(filters)));
     for (QAction* action : menu()->actions()) {
         if (!action->isCheckable()) continue;

@@ -5,6 +5,8 @@
 #include <QThreadPool>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsTestBids.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/BidTruth.h"
@@ -64,7 +66,7 @@ void BidApplyFlow::takeResults(std::vector<BidChangeResult> results, std::option
         for (const BidChangeResult& result : *results_) {
             if (result.success) bids.insert_or_assign(result.change.keywordId, result.change.newBid);
         }
-        session_->campaigns()->addTestBids(bids);
+        session_->campaigns()->testBids()->add(bids);
         session_->applyTestBids(bids);
     }
     session_->bids()->record(*results_, true);
@@ -76,7 +78,7 @@ void BidApplyFlow::readBack() {
     const std::vector<std::int64_t> ids = BidTruth::changedIds(changes_);
     const std::vector<KeywordRankStatus>& shown = session_->rank()->statuses();
     const std::vector<std::int64_t> campaigns =
-        BidTruth::campaignsToRead(changes_, session_->campaigns()->campaignIds(ids), shown);
+        BidTruth::campaignsToRead(changes_, session_->campaigns()->tree()->campaignIds(ids), shown);
     runThenApplyOnMainThread(
         session_->workerPool(), this,
         [campaigns, client = session_->client()] {

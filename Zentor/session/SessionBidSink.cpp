@@ -1,6 +1,8 @@
 #include "Zentor/session/SessionBidSink.h"
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsTestBids.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/SessionBids.h"
 
@@ -11,11 +13,11 @@ void SessionBidSink::applyToCampaigns(const std::map<std::int64_t, Money>& bids)
     CampaignsModel* campaigns = session_->campaigns();
     std::set<std::int64_t> ids;
     for (const auto& [id, bid] : bids) ids.insert(id);
-    campaigns->removeTestBids(ids);
-    campaigns->applyBids(bids);
-    campaigns->publishResult();
+    campaigns->testBids()->remove(ids);
+    campaigns->tree()->applyBids(bids);
+    campaigns->tree()->publishResult();
     // A restore, in this run or the next, shows the bids Apple now holds.
-    campaigns->saveCache();
+    campaigns->tree()->saveCache();
 }
 
 void SessionBidSink::applyVerifiedBids(const std::map<std::int64_t, Money>& bids) {

@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
+#include "Zentor/campaigns/model/CampaignsRows.h"
 #include "Zentor/foundation/AppKeys.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
@@ -142,7 +144,7 @@ DetailHistoryButtons::DetailHistoryButtons(AppSession* session, QWidget* parent)
     bind(AppKeys::back(), &DetailHistoryButtons::goBack, backKeys_);
     bind(AppKeys::forward(), &DetailHistoryButtons::goForward, forwardKeys_);
     if (CampaignsModel* campaigns = session_ ? session_->campaigns() : nullptr)
-        connect(campaigns, &CampaignsModel::navChanged, this, &DetailHistoryButtons::follow);
+        connect(campaigns->navigation(), &CampaignsNavigation::navChanged, this, &DetailHistoryButtons::follow);
     // A window shortcut would win over the focused field; claiming the key for the field
     // first keeps a text field's Escape its own.
     qApp->installEventFilter(this);
@@ -163,18 +165,18 @@ bool DetailHistoryButtons::eventFilter(QObject* watched, QEvent* event) {
 
 void DetailHistoryButtons::goBack() {
     if (CampaignsModel* campaigns = session_ ? session_->campaigns() : nullptr)
-        campaigns->changeNav([](NavHistory<DrillRoute>& nav) { nav.goBack(); });
+        campaigns->navigation()->changeNav([](NavHistory<DrillRoute>& nav) { nav.goBack(); });
 }
 
 void DetailHistoryButtons::goForward() {
     if (CampaignsModel* campaigns = session_ ? session_->campaigns() : nullptr)
-        campaigns->changeNav([](NavHistory<DrillRoute>& nav) { nav.goForward(); });
+        campaigns->navigation()->changeNav([](NavHistory<DrillRoute>& nav) { nav.goForward(); });
 }
 
 void DetailHistoryButtons::follow() {
     const CampaignsModel* campaigns = session_ ? session_->campaigns() : nullptr;
-    const bool back = campaigns && campaigns->nav().canGoBack();
-    const bool forward = campaigns && campaigns->nav().canGoForward();
+    const bool back = campaigns && campaigns->navigation()->nav().canGoBack();
+    const bool forward = campaigns && campaigns->navigation()->nav().canGoForward();
     back_->setEnabled(back);
     forward_->setEnabled(forward);
     // A disabled key passes on to whoever else wants it.

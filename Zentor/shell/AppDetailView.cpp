@@ -13,6 +13,9 @@
 
 #include "Zentor/campaigns/CampaignsView.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/creation/CreateMenuButton.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookRoot.h"
@@ -112,9 +115,9 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     if (mask_) connect(mask_, &NameMask::enabledChanged, this, &AppDetailView::rebuildRankContent);
     if (CampaignsModel* campaigns = session ? session->campaigns() : nullptr) {
         // A new report range is loaded while the campaigns show.
-        connect(campaigns, &CampaignsModel::rangeSpecChanged, this, &AppDetailView::refreshCampaignsIfShown);
+        connect(campaigns->range(), &CampaignsRange::rangeSpecChanged, this, &AppDetailView::refreshCampaignsIfShown);
         // The prompt names what the open drill screen can find.
-        connect(campaigns, &CampaignsModel::navChanged, this, &AppDetailView::followSearch);
+        connect(campaigns->navigation(), &CampaignsNavigation::navChanged, this, &AppDetailView::followSearch);
     }
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) appDidBecomeActive();
@@ -185,11 +188,11 @@ RefreshAction AppDetailView::refreshAction() {
 }
 
 bool AppDetailView::showsCampaignKeywords(const CampaignsModel& campaigns) {
-    const std::vector<DrillRoute>& path = campaigns.nav().path;
+    const std::vector<DrillRoute>& path = campaigns.navigation()->nav().path;
     if (path.empty()) return false;
     const DrillRoute& last = path.back();
     return last.kind == DrillRoute::Kind::adGroup ||
-           campaigns.segment(last.campaign) == CampaignsModel::Segment::keywords;
+           campaigns.navigation()->segment(last.campaign) == CampaignsNavigation::Segment::keywords;
 }
 
 void AppDetailView::refreshNow() {
@@ -203,8 +206,8 @@ void AppDetailView::refreshNow() {
             session_->daily()->load(session_->slot(), true);
         }
         // A forced load would give up the running one and start over, again on every press.
-        if (campaigns->loading()) return;
-        campaigns->refresh(true, false);
+        if (campaigns->tree()->loading()) return;
+        campaigns->range()->refresh(true, false);
         return;
     }
     if (session_->rank()->loading()) return;
@@ -229,7 +232,7 @@ void AppDetailView::appDidBecomeActive() {
     } else if (CampaignsModel* campaigns = session_->campaigns()) {
         // Runs to its end whatever becomes of the view; the session and its campaigns may not.
         QPointer<AppSession> session(session_);
-        campaigns->autoRefreshIfStale(clock_(), [session] {
+        campaigns->range()->autoRefreshIfStale(clock_(), [session] {
             CampaignsModel* shown = session ? session->campaigns() : nullptr;
             if (shown && session->rankSource() == RankSource::thisWeek && showsCampaignKeywords(*shown)) {
                 session->daily()->load(session->slot(), false);
@@ -271,7 +274,7 @@ void AppDetailView::followMode() {
 
 void AppDetailView::refreshCampaignsIfShown() {
     if (!session_ || !appeared_ || session_->mode() != DetailMode::campaigns) return;
-    if (CampaignsModel* campaigns = session_->campaigns()) campaigns->refresh(false, false);
+    if (CampaignsModel* campaigns = session_->campaigns()) campaigns->range()->refresh(false, false);
 }
 
 void AppDetailView::followSearch() {
@@ -286,7 +289,7 @@ const char* AppDetailView::searchPrompt(const AppSession& session) {
     if (session.mode() == DetailMode::rank) return "Search keywords, campaigns, ad groups";
     const CampaignsModel* campaigns = session.campaigns();
     // Inside a campaign or an ad group there are no campaigns left to find.
-    if (campaigns && !campaigns->nav().path.empty()) return "Search ad groups, keywords";
+    if (campaigns && !campaigns->navigation()->nav().path.empty()) return "Search ad groups, keywords";
     return "Search campaigns, ad groups, keywords";
 }
 

@@ -1,6 +1,9 @@
 #include "Zentor/shell/DemoReport.h"
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsRevenue.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/models/AppAccounts.h"
 #include "Zentor/models/AppModel.h"
 #include "Zentor/models/SessionRegistry.h"
@@ -64,15 +67,16 @@ void DemoReport::followSelection() {
     connect(session->rank(), &RankRefresh::resultChanged, this, [this, session] { followRank(session); });
     connect(session->rank(), &RankRefresh::loadingChanged, this, [this, session] { followRank(session); });
     if (CampaignsModel* campaigns = session->campaigns()) {
-        connect(campaigns, &CampaignsModel::resultChanged, this, [this, session] { followCampaigns(session); });
-        connect(campaigns, &CampaignsModel::loadingChanged, this, [this, session] { followCampaigns(session); });
-        connect(campaigns, &CampaignsModel::attributionChanged, this, [this, session] { followCampaigns(session); });
+        connect(campaigns->tree(), &CampaignsTree::resultChanged, this, [this, session] { followCampaigns(session); });
+        connect(campaigns->tree(), &CampaignsTree::loadingChanged, this, [this, session] { followCampaigns(session); });
+        connect(campaigns->revenue(), &CampaignsRevenue::attributionChanged, this,
+                [this, session] { followCampaigns(session); });
     }
     followRank(session);
     followCampaigns(session);
     // The area on screen loads itself; the other one is loaded too, so that both are ready.
     if (session->mode() == DetailMode::rank) {
-        if (CampaignsModel* campaigns = session->campaigns()) campaigns->refresh(false, false);
+        if (CampaignsModel* campaigns = session->campaigns()) campaigns->range()->refresh(false, false);
     } else {
         session->rank()->refresh(false, true, false, false);
     }
@@ -86,12 +90,12 @@ void DemoReport::followRank(AppSession* session) {
 
 void DemoReport::followCampaigns(AppSession* session) {
     const CampaignsModel* campaigns = session->campaigns();
-    if (!campaigns || campaigns->loading() || !campaigns->result()) return;
-    say("demo: campaigns loaded: " + counted(campaigns->result()->campaigns.size(), "campaign", "campaigns"));
-    if (campaigns->attribution())
+    if (!campaigns || campaigns->tree()->loading() || !campaigns->tree()->result()) return;
+    say("demo: campaigns loaded: " + counted(campaigns->tree()->result()->campaigns.size(), "campaign", "campaigns"));
+    if (campaigns->revenue()->attribution())
         say("demo: revenue loaded");
-    else if (campaigns->rcState().kind != CampaignsModel::RCState::Kind::loading)
-        say("demo: revenue " + campaigns->rcState().word());
+    else if (campaigns->revenue()->rcState().kind != CampaignsRevenue::RCState::Kind::loading)
+        say("demo: revenue " + campaigns->revenue()->rcState().word());
 }
 
 void DemoReport::say(const std::string& line) {

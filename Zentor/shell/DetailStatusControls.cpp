@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankRefresh.h"
 
@@ -10,23 +12,26 @@ namespace zentor {
 
 namespace {
 
-// Both models tell their load alike: the same five fields make the item.
+// The session and the campaigns' tree tell their load alike: four fields and the refresh
+// note make the item.
 template <typename Model>
-UpdatedStatusState statusStateOf(const Model& model) {
+UpdatedStatusState statusStateOf(const Model& model, const std::optional<std::string>& note) {
     UpdatedStatusState state;
     state.busy = model.loading();
     if (model.progress()) state.progressText = model.progress()->message;
     state.updated = model.fetchedAt();
     if (model.result()) state.range = model.result()->range;
-    state.note = model.refreshNote();
+    state.note = note;
     return state;
 }
 
 }  // namespace
 
-UpdatedStatusState rankStatusState(const RankRefresh& rank) { return statusStateOf(rank); }
+UpdatedStatusState rankStatusState(const RankRefresh& rank) { return statusStateOf(rank, rank.refreshNote()); }
 
-UpdatedStatusState campaignsStatusState(const CampaignsModel& campaigns) { return statusStateOf(campaigns); }
+UpdatedStatusState campaignsStatusState(const CampaignsModel& campaigns) {
+    return statusStateOf(*campaigns.tree(), campaigns.range()->refreshNote());
+}
 
 UpdatedStatusState detailStatusState(const AppSession& session) {
     if (session.mode() == DetailMode::rank) return rankStatusState(*session.rank());
@@ -49,11 +54,11 @@ DetailStatusControls::DetailStatusControls(AppSession* session, RefreshAction re
         connect(session_, &AppSession::modeChanged, this, &DetailStatusControls::follow);
         // Followed in both modes, so that a switch finds the item already up to date.
         if (CampaignsModel* campaigns = session_->campaigns()) {
-            for (auto signal :
-                 {&CampaignsModel::loadingChanged, &CampaignsModel::progressChanged, &CampaignsModel::fetchedAtChanged,
-                  &CampaignsModel::resultChanged, &CampaignsModel::refreshNoteChanged}) {
-                connect(campaigns, signal, this, &DetailStatusControls::follow);
+            for (auto signal : {&CampaignsTree::loadingChanged, &CampaignsTree::progressChanged,
+                                &CampaignsTree::fetchedAtChanged, &CampaignsTree::resultChanged}) {
+                connect(campaigns->tree(), signal, this, &DetailStatusControls::follow);
             }
+            connect(campaigns->range(), &CampaignsRange::refreshNoteChanged, this, &DetailStatusControls::follow);
         }
     }
     follow();

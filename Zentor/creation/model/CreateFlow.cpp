@@ -1,6 +1,9 @@
 #include "Zentor/creation/model/CreateFlow.h"
 
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/models/AppModel.h"
 #include "Zentor/session/AppSession.h"
@@ -74,7 +77,7 @@ void CreateFlow::finishRun(CreationReport report, bool dryRun) {
     };
     if (reload && session_ && session_->campaigns()) {
         QPointer<CampaignsModel> campaigns = session_->campaigns();
-        campaigns->refresh(true, false, [self, campaigns, end] {
+        campaigns->range()->refresh(true, false, [self, campaigns, end] {
             if (self && campaigns && self->report_) showCreated(*campaigns, *self->report_);
             end();
         });
@@ -84,11 +87,12 @@ void CreateFlow::finishRun(CreationReport report, bool dryRun) {
 }
 
 void CreateFlow::showCreated(CampaignsModel& campaigns, const CreationReport& report) {
-    const DrillFilters& filters = campaigns.filters();
+    const DrillFilters& filters = campaigns.filters()->filters();
     static const std::vector<CampaignNode> none;
-    const std::vector<CampaignNode>& reloaded = campaigns.result() ? campaigns.result()->campaigns : none;
+    const std::vector<CampaignNode>& reloaded =
+        campaigns.tree()->result() ? campaigns.tree()->result()->campaigns : none;
     const StatusFilter status = statusFilterAfterCreation(filters.status(), report, reloaded);
-    if (status != filters.status()) campaigns.setFilters(DrillFilters(status, filters.countries()));
+    if (status != filters.status()) campaigns.filters()->setFilters(DrillFilters(status, filters.countries()));
 }
 
 void CreateFlow::release() {

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/models/AppModel.h"
 #include "Zentor/session/AppSession.h"
@@ -16,8 +17,8 @@ CreateSheetModel::CreateSheetModel(AppSession* session, QObject* parent)
     connect(timer_, &QTimer::timeout, this, &CreateSheetModel::recomputeNow);
     if (!session) return;
     if (CampaignsModel* campaigns = session->campaigns()) {
-        connect(campaigns, &CampaignsModel::resultChanged, this, &CreateSheetModel::scheduleRecompute);
-        connect(campaigns, &CampaignsModel::failedIdsChanged, this, &CreateSheetModel::scheduleRecompute);
+        connect(campaigns->tree(), &CampaignsTree::resultChanged, this, &CreateSheetModel::scheduleRecompute);
+        connect(campaigns->tree(), &CampaignsTree::failedIdsChanged, this, &CreateSheetModel::scheduleRecompute);
     }
     if (NameMask* mask = session->mask())
         connect(mask, &NameMask::enabledChanged, this, &CreateSheetModel::scheduleRecompute);
@@ -43,23 +44,25 @@ void CreateSheetModel::scheduleRecompute() {
 
 const std::vector<CampaignNode>& CreateSheetModel::loadedCampaigns() const {
     static const std::vector<CampaignNode> none;
-    if (!session_ || !session_->campaigns() || !session_->campaigns()->result()) return none;
-    return session_->campaigns()->result()->campaigns;
+    if (!session_ || !session_->campaigns() || !session_->campaigns()->tree()->result()) return none;
+    return session_->campaigns()->tree()->result()->campaigns;
 }
 
 bool CreateSheetModel::childrenFailed(std::optional<std::int64_t> campaignId) const {
-    return campaignId && session_ && session_->campaigns() && session_->campaigns()->failedIds().count(*campaignId);
+    return campaignId && session_ && session_->campaigns() &&
+           session_->campaigns()->tree()->failedIds().count(*campaignId);
 }
 
 void CreateSheetModel::retryChildren() {
-    if (childrenAskedFor_ && session_ && session_->campaigns()) session_->campaigns()->retry(*childrenAskedFor_);
+    if (childrenAskedFor_ && session_ && session_->campaigns())
+        session_->campaigns()->tree()->retry(*childrenAskedFor_);
 }
 
 void CreateSheetModel::loadChildrenOf(std::optional<std::int64_t> campaignId) {
     if (askedForChildren_ && childrenAskedFor_ == campaignId) return;
     askedForChildren_ = true;
     childrenAskedFor_ = campaignId;
-    if (campaignId && session_ && session_->campaigns()) session_->campaigns()->loadChildren(*campaignId);
+    if (campaignId && session_ && session_->campaigns()) session_->campaigns()->tree()->loadChildren(*campaignId);
 }
 
 }  // namespace zentor

@@ -1,6 +1,8 @@
 #include "Zentor/creation/model/CreateSupport.h"
 
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/creation/CreationSupport.h"
 
@@ -11,8 +13,8 @@ namespace {
 const std::vector<CampaignNode>& shownCampaigns(const AppSession& session) {
     static const std::vector<CampaignNode> none;
     const CampaignsModel* campaigns = session.campaigns();
-    if (!campaigns || !campaigns->result()) return none;
-    return campaigns->result()->campaigns;
+    if (!campaigns || !campaigns->tree()->result()) return none;
+    return campaigns->tree()->result()->campaigns;
 }
 
 }  // namespace
@@ -28,12 +30,12 @@ std::optional<std::int64_t> campaignIdOfAdGroup(std::int64_t adGroupId, const Ap
 std::string defaultCountry(const AppSession& session) {
     const CampaignsModel* campaigns = session.campaigns();
     return defaultCountryOf(session.filter().country,
-                            campaigns ? campaigns->filters().countries() : std::set<std::string>{});
+                            campaigns ? campaigns->filters()->filters().countries() : std::set<std::string>{});
 }
 
 std::vector<std::string> knownCountries(const AppSession& session) {
     const CampaignsModel* campaigns = session.campaigns();
-    return knownCountriesOf(campaigns ? campaigns->countries() : std::vector<std::string>{},
+    return knownCountriesOf(campaigns ? campaigns->tree()->countries() : std::vector<std::string>{},
                             KeywordFilter::countries(session.visibleStatuses()));
 }
 

@@ -1,4 +1,5 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsTestBids.h"
 #include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
@@ -108,11 +109,11 @@ TEST_F(BidApplyFlowTest, TestModeRecordsTestEntriesSendsNothingAndKeepsThemWitho
         EXPECT_TRUE(s.bids()->history().entries[1].isTest);
         if (c.showsTestBids) {
             // The later change of a keyword wins, in the campaigns model and the session.
-            EXPECT_EQ(s.campaigns()->testBids(), (std::map<std::int64_t, Money>{{1, Money("1.30", "USD")}}));
+            EXPECT_EQ(s.campaigns()->testBids()->bids(), (std::map<std::int64_t, Money>{{1, Money("1.30", "USD")}}));
             EXPECT_EQ(s.bids()->testBidIds(), (std::set<std::int64_t>{1}));
             EXPECT_EQ(s.rank()->result()->statuses[0].currentBid, Money("1.30", "USD"));
         } else {
-            EXPECT_TRUE(s.campaigns()->testBids().empty());
+            EXPECT_TRUE(s.campaigns()->testBids()->bids().empty());
         }
         EXPECT_TRUE(flow.isNull()) << "a finished flow lets go of itself";
 

@@ -12,6 +12,7 @@
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/ChangeBidText.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsTestBids.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "ZentorCore/platform/MoneyFormat.h"
@@ -231,7 +232,7 @@ TEST_F(ChangeBidSheetTest, TestModeApplyShowsTestBidsInBothModelsAndTheResults) 
     EXPECT_EQ(update->text(), QStringLiteral("Change 2 Bids"));
     update->click();
     ASSERT_TRUE(waitFor([&] { return s.results() && !s.applying(); }));
-    EXPECT_EQ(session().campaigns()->testBids(),
+    EXPECT_EQ(session().campaigns()->testBids()->bids(),
               (std::map<std::int64_t, Money>{{1, Money("1.25", "USD")}, {2, Money("1.25", "USD")}}));
     EXPECT_EQ(session().bids()->testBidIds(), (std::set<std::int64_t>{1, 2}));
     EXPECT_EQ(service->checkCount(), 0u) << "no refresh in test mode";
@@ -406,7 +407,7 @@ TEST_F(BidSheetTestModeTest, ALiveApplyStaysLiveWhenTestModeIsTurnedOnMidway) {
     ASSERT_TRUE(s.results());
     EXPECT_FALSE(showsTestMode(s));
     EXPECT_FALSE(s.testModeSwitch()->isVisibleTo(&s)) << "nothing is left to send";
-    EXPECT_TRUE(session().campaigns()->testBids().empty()) << "no test bids from a live apply";
+    EXPECT_TRUE(session().campaigns()->testBids()->bids().empty()) << "no test bids from a live apply";
     EXPECT_GE(reloads(), 1u);
 }
 
@@ -420,7 +421,7 @@ TEST_F(BidSheetTestModeTest, ATestApplyStaysATestWhenTestModeIsTurnedOffMidway) 
     ASSERT_TRUE(waitFor([&] { return !s.applying(); }));
     ASSERT_TRUE(s.results());
     EXPECT_TRUE(showsTestMode(s));
-    EXPECT_EQ(session().campaigns()->testBids(), (std::map<std::int64_t, Money>{{1, Money("1.50", "USD")}}));
+    EXPECT_EQ(session().campaigns()->testBids()->bids(), (std::map<std::int64_t, Money>{{1, Money("1.50", "USD")}}));
     settle();
     EXPECT_EQ(reloads(), 0u) << "nothing went to Apple";
     EXPECT_EQ(service->checkCount(), 0u);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/models/AppModel.h"
 #include "Zentor/session/AppSession.h"
 #include "ZentorCore/drill/DrillCache.h"
@@ -97,20 +99,20 @@ protected:
 
     void showCampaigns(const std::vector<CampaignNode>& campaigns) {
         CampaignsModel& model = *session().campaigns();
-        const CampaignsModel::Key key = model.currentKey();
+        const CampaignsTree::Key key = model.range()->currentKey();
         const DayRange range(*Days::parse(key.start), *Days::parse(key.end));
         DrillCache(folder / "cache")
             .save(DrillCacheEntry(clock.now(), range, campaigns, {}),
                   DrillCacheKey(session().key().accountId, session().key().adamId, key.start, key.end));
         bool found = false;
         bool done = false;
-        model.restoreFromCache(key, [&](bool wasFound) {
+        model.tree()->restoreFromCache(key, [&](bool wasFound) {
             found = wasFound;
             done = true;
         });
         ASSERT_TRUE(waitFor([&] { return done; }));
         ASSERT_TRUE(found);
-        ASSERT_TRUE(model.result());
+        ASSERT_TRUE(model.tree()->result());
     }
 
     static CampaignNode campaignNode(std::int64_t id, std::vector<std::int64_t> adGroupIds = {},

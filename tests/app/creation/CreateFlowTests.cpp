@@ -1,6 +1,8 @@
 #include <QPointer>
 
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/creation/model/CreateFlow.h"
 #include "Zentor/models/AppModel.h"
 #include "Zentor/session/AppSession.h"
@@ -225,7 +227,7 @@ TEST_F(CreateFlowTest, RunningHoldsUntilTheReloadEndsWhileTheResultShows) {
     ASSERT_TRUE(flow->report());
     EXPECT_TRUE(flow->report()->campaign);
     EXPECT_TRUE(flow->running());
-    EXPECT_TRUE(session().campaigns()->loading());
+    EXPECT_TRUE(session().campaigns()->tree()->loading());
     reloadGate.open();
     ASSERT_TRUE(waitFor([&] { return !flow->running(); }));
 }
@@ -325,13 +327,13 @@ TEST_F(CreateFlowTest, AStatusFilterThatWouldHideTheCreatedCampaignOpensToAll) {
     };
     for (const Case& c : cases) {
         CampaignsModel& campaigns = *session().campaigns();
-        campaigns.setFilters(DrillFilters(c.before, {"US"}));
+        campaigns.filters()->setFilters(DrillFilters(c.before, {"US"}));
         FakeCreator::Script script;
         script.createdStatus = c.created;
         CreateFlow* flow = reviewFlow(script);
         runToEnd(flow, newCampaignPlan(), c.testMode);
-        EXPECT_EQ(campaigns.filters().status(), c.after) << c.name;
-        EXPECT_EQ(campaigns.filters().countries(), std::set<std::string>{"US"}) << c.name;
+        EXPECT_EQ(campaigns.filters()->filters().status(), c.after) << c.name;
+        EXPECT_EQ(campaigns.filters()->filters().countries(), std::set<std::string>{"US"}) << c.name;
         flow->release();
     }
 }

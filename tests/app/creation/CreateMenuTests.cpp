@@ -153,7 +153,7 @@ TEST_F(CreateRowMenuTest, SupportFunctionsReadTheSessionsModels) {
     EXPECT_EQ(campaignIdOfAdGroup(77, session()), 123);
     EXPECT_EQ(knownCountries(session()).front(), "DE");
 
-    session().campaigns()->setFilters(DrillFilters(StatusFilter::all, {"GB", "AU"}));
+    session().campaigns()->filters()->setFilters(DrillFilters(StatusFilter::all, {"GB", "AU"}));
     EXPECT_EQ(defaultCountry(session()), "AU");
     session().setFilter(KeywordFilter(KeywordFilter::defaultKinds(), std::string("DE"), ""));
     EXPECT_EQ(defaultCountry(session()), "DE");

@@ -4,6 +4,10 @@
 #include "Zentor/bids/RaiseBidsSheet.h"
 #include "Zentor/campaigns/DrillRowMenu.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsRows.h"
+#include "Zentor/campaigns/model/CampaignsTestBids.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "core/e2e/E2ESupport.h"
@@ -137,7 +141,7 @@ TEST_F(BidSheetsE2ETest, ChangeBidTestModeWritesNothingAndShowsTheTestBids) {
     EXPECT_FALSE(bidsWereWritten());
     for (const BidChange& change : changes) {
         SCOPED_TRACE(change.text);
-        EXPECT_EQ(live().campaigns()->testBids().at(change.keywordId), change.newBid);
+        EXPECT_EQ(live().campaigns()->testBids()->bids().at(change.keywordId), change.newBid);
         EXPECT_TRUE(live().bids()->testBidIds().count(change.keywordId));
         for (const KeywordRankStatus& status : live().rank()->result()->statuses) {
             if (status.keywordId == change.keywordId) {
@@ -208,17 +212,17 @@ protected:
 
     void loadCampaigns() {
         bool loaded = false;
-        campaigns().refresh(true, false, [&loaded] { loaded = true; });
+        campaigns().range()->refresh(true, false, [&loaded] { loaded = true; });
         ASSERT_TRUE(waitFor([&] { return loaded; }, 60000));
-        ASSERT_TRUE(campaigns().result()) << campaigns().error().value_or("no result");
+        ASSERT_TRUE(campaigns().tree()->result()) << campaigns().tree()->error().value_or("no result");
     }
 
     // The keyword rows with their own bid of every campaign whose children are loaded.
     std::vector<DrillRow> ownBidRows(CampaignsModel& model) {
         std::vector<DrillRow> rows;
-        if (!model.result()) return rows;
-        for (const CampaignNode& campaign : model.result()->campaigns) {
-            for (DrillRow& row : model.keywordRows(campaign.id, std::nullopt, "", {}, nullptr)) {
+        if (!model.tree()->result()) return rows;
+        for (const CampaignNode& campaign : model.tree()->result()->campaigns) {
+            for (DrillRow& row : model.rows()->keywordRows(campaign.id, std::nullopt, "", {}, nullptr)) {
                 if (row.bid && !row.bidInherited) rows.push_back(std::move(row));
             }
         }
@@ -263,7 +267,7 @@ protected:
     // The keyword as the simulator holds it; the row's change names no campaign, the tree does.
     std::optional<Keyword> applesKeywordOf(const BidChange& change) {
         BidChange located = change;
-        for (const CampaignNode& campaign : campaigns().result()->campaigns) {
+        for (const CampaignNode& campaign : campaigns().tree()->result()->campaigns) {
             for (const AdGroupNode& adGroup : campaign.adGroups) {
                 for (const KeywordNode& keyword : adGroup.keywords) {
                     if (keyword.id == change.keywordId) located.campaignId = campaign.id;
@@ -307,9 +311,9 @@ TEST_F(CampaignBidsE2ETest, TestRaiseStaysMarkedAndOnlyAppleBidsReachTheCache) {
     expectTestBidShown(test);
 
     // "Load the rest" saves the tree: with Apple's bid, not the test amount.
-    campaigns().loadAll();
-    ASSERT_TRUE(waitFor([&] { return !campaigns().loadingAll(); }, 60000));
-    campaigns().waitForCacheWrites();
+    campaigns().tree()->loadAll();
+    ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->loadingAll(); }, 60000));
+    campaigns().tree()->waitForCacheWrites();
     expectTestBidShown(test);
 
     // A live raise of another keyword: Apple takes it, and the cache keeps it.
@@ -318,7 +322,7 @@ TEST_F(CampaignBidsE2ETest, TestRaiseStaysMarkedAndOnlyAppleBidsReachTheCache) {
     const std::optional<Keyword> held = applesKeywordOf(real);
     ASSERT_TRUE(held && held->bid);
     EXPECT_EQ(held->bid->value(), real.newBid.value());
-    campaigns().waitForCacheWrites();
+    campaigns().tree()->waitForCacheWrites();
 
     // The next start: a new campaigns model over the same cache folder.
     CampaignsDependencies deps;
@@ -330,7 +334,7 @@ TEST_F(CampaignBidsE2ETest, TestRaiseStaysMarkedAndOnlyAppleBidsReachTheCache) {
     deps.pool = &pool;
     CampaignsModel next(deps);
     bool found = false;
-    next.restoreFromCache(next.currentKey(), [&found](bool f) { found = f; });
+    next.tree()->restoreFromCache(next.range()->currentKey(), [&found](bool f) { found = f; });
     ASSERT_TRUE(waitFor([&] { return found; }));
     const std::optional<DrillRow> changed = rowOf(next, real.keywordId);
     ASSERT_TRUE(changed);

@@ -22,6 +22,10 @@
 #include "Zentor/campaigns/ScreenHeader.h"
 #include "Zentor/campaigns/TotalsHeader.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsRows.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/foundation/TypedDateEdit.h"
 #include "Zentor/shell/DetailStatusControls.h"
 #include "tests/app/e2e/MainWindowE2EFixture.h"
@@ -208,9 +212,9 @@ protected:
         session = &selectApp();
         ASSERT_EQ(session->mode(), DetailMode::campaigns);
         ASSERT_TRUE(waitFor([&] { return table<CampaignListScreen>() != nullptr; }, 30000))
-            << campaigns().error().value_or("no list");
-        ASSERT_TRUE(campaigns().result());
-        EXPECT_EQ(campaigns().result()->range, lastSevenDays());
+            << campaigns().tree()->error().value_or("no list");
+        ASSERT_TRUE(campaigns().tree()->result());
+        EXPECT_EQ(campaigns().tree()->result()->range, lastSevenDays());
     }
 
     CampaignsModel& campaigns() { return *session->campaigns(); }
@@ -509,7 +513,7 @@ TEST_F(CampaignScreensE2ETest, SearchKeystrokesOnACampaignsKeywordsNarrowAndRest
     ASSERT_NE(campaignScreen, nullptr);
 
     // The keywords, and the typing starts at once, before their rank facts are in.
-    campaignScreen->segmentButton(CampaignsModel::Segment::keywords)->click();
+    campaignScreen->segmentButton(CampaignsNavigation::Segment::keywords)->click();
     QLineEdit* field = detail().searchField();
     ASSERT_NE(field, nullptr);
     field->setFocus(Qt::OtherFocusReason);
@@ -573,8 +577,12 @@ TEST_F(CampaignScreensE2ETest, CountryAndRangeFiltersShowTheSimulatorsNumbersFor
     const DayRange other(from, to);
     ASSERT_NO_FATAL_FAILURE(chooseRange(*screen<CampaignListScreen>()->filterBar(), from, to));
     ASSERT_TRUE(waitFor(
-        [&] { return campaigns().result() && campaigns().result()->range == other && !campaigns().loading(); }, 30000))
-        << campaigns().error().value_or("the range did not load");
+        [&] {
+            return campaigns().tree()->result() && campaigns().tree()->result()->range == other &&
+                   !campaigns().tree()->loading();
+        },
+        30000))
+        << campaigns().tree()->error().value_or("the range did not load");
     const std::vector<SimRow> otherDays = runningCampaigns(other, country);
     EXPECT_NE(sumOf(otherDays).spendCents, sumOf(inCountry).spendCents) << "the ranges differ in spend";
     EXPECT_EQ(waitForRows<CampaignListScreen>(otherDays), "");
@@ -639,7 +647,7 @@ TEST_F(CampaignScreensE2ETest, ExportWritesTheRowsShownAndDefusesAFormulaName) {
         sim.server->account().campaign(renamed)->name = formula;
     }
     // The refresh starts nothing while the first load still brings children.
-    ASSERT_TRUE(waitFor([&] { return !campaigns().loading(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->loading(); }, 30000));
     detail().refreshNow();
     ASSERT_TRUE(waitFor(
         [&] {
@@ -666,13 +674,13 @@ TEST_F(CampaignScreensE2ETest, ExportWritesTheRowsShownAndDefusesAFormulaName) {
 
 TEST_F(CampaignScreensE2ETest, CtrlRShowsTheCampaignsLoadInTheStatusItemAndStartsItOnce) {
     ASSERT_NO_FATAL_FAILURE(openCampaignList());
-    ASSERT_TRUE(waitFor([&] { return !campaigns().loading(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->loading(); }, 30000));
     UpdatedStatus& status = *detail().statusControls()->status();
     const QString week =
         QString::fromStdString("Data: " + lastSevenDays().startString() + " to " + lastSevenDays().endString());
     EXPECT_EQ(status.statusLabel()->text(), QStringLiteral("Updated just now"));
 
-    const std::uint64_t generation = campaigns().generation();
+    const std::uint64_t generation = campaigns().tree()->generation();
     window->activateWindow();
     QApplication::setActiveWindow(window.get());
     auto pressCtrlR = [&] {
@@ -680,19 +688,20 @@ TEST_F(CampaignScreensE2ETest, CtrlRShowsTheCampaignsLoadInTheStatusItemAndStart
         QTest::keyClick(focus ? focus : window.get(), Qt::Key_R, Qt::ControlModifier);
     };
     pressCtrlR();
-    ASSERT_TRUE(campaigns().loading()) << "Ctrl+R reads the campaigns again";
+    ASSERT_TRUE(campaigns().tree()->loading()) << "Ctrl+R reads the campaigns again";
     EXPECT_EQ(status.statusLabel()->text(), QStringLiteral("Updating…"));
     EXPECT_FALSE(status.refreshButton()->isEnabled());
-    const std::uint64_t started = campaigns().generation();
+    const std::uint64_t started = campaigns().tree()->generation();
     EXPECT_GT(started, generation);
     // Pressed again while it loads: the load goes on rather than starting over.
     for (int i = 0; i < 5; ++i) pressCtrlR();
-    EXPECT_EQ(campaigns().generation(), started);
+    EXPECT_EQ(campaigns().tree()->generation(), started);
 
-    ASSERT_TRUE(waitFor([&] { return !campaigns().loading(); }, 30000)) << campaigns().error().value_or("");
-    EXPECT_FALSE(campaigns().error()) << *campaigns().error();
-    EXPECT_EQ(campaigns().generation(), started);
-    ASSERT_TRUE(waitFor([&] { return campaigns().refreshNote().has_value(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->loading(); }, 30000))
+        << campaigns().tree()->error().value_or("");
+    EXPECT_FALSE(campaigns().tree()->error()) << *campaigns().tree()->error();
+    EXPECT_EQ(campaigns().tree()->generation(), started);
+    ASSERT_TRUE(waitFor([&] { return campaigns().range()->refreshNote().has_value(); }, 30000));
     EXPECT_EQ(status.statusLabel()->text(), QStringLiteral("Refreshed · no changes"));
     // The note goes after its few seconds; the age and the days stay.
     ASSERT_TRUE(waitFor([&] { return status.statusLabel()->text() == QStringLiteral("Updated just now"); }, 15000))

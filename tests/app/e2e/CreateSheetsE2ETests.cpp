@@ -2,6 +2,8 @@
 #include <QPushButton>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/creation/AddKeywordsSheet.h"
 #include "Zentor/creation/AddNegativesSheet.h"
 #include "Zentor/creation/CreateShell.h"
@@ -59,14 +61,14 @@ protected:
 
     void reload() {
         bool loaded = false;
-        campaigns().refresh(true, false, [&loaded] { loaded = true; });
+        campaigns().range()->refresh(true, false, [&loaded] { loaded = true; });
         ASSERT_TRUE(waitFor([&] { return loaded; }, 60000));
-        ASSERT_TRUE(campaigns().result());
+        ASSERT_TRUE(campaigns().tree()->result());
     }
 
     // The first shown campaign.
     const CampaignNode* loadedCampaign() {
-        const auto& shown = campaigns().result()->campaigns;
+        const auto& shown = campaigns().tree()->result()->campaigns;
         return shown.empty() ? nullptr : &shown.front();
     }
 
@@ -143,7 +145,7 @@ TEST_F(CreateSheetsE2ETest, NewCampaignLiveIsHeldBySimulatorAndShownAfterTheRelo
     EXPECT_EQ(CreateSheetText::resultHeadline(*sheet.flow()->report()), "Everything was created");
     const auto held = stack.client->campaigns(appKey.adamId);
     ASSERT_TRUE(std::any_of(held.begin(), held.end(), [](const Campaign& c) { return c.name == "E2E Summer"; }));
-    EXPECT_TRUE(holdsName(campaigns().result()->campaigns, "E2E Summer")) << "the reload shows it";
+    EXPECT_TRUE(holdsName(campaigns().tree()->result()->campaigns, "E2E Summer")) << "the reload shows it";
 }
 
 TEST_F(CreateSheetsE2ETest, NewAdGroupLiveIsHeldBySimulator) {

@@ -1,4 +1,5 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsTestBids.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "tests/app/session/SessionFixture.h"
@@ -151,17 +152,18 @@ TEST_F(SessionBidsTest, SuccessfulRefreshDropsTestBidsAndTestEntries) {
     AppSession& s = session();
     s.rank()->setResult(checkResult({sessionStatus(1, "a", RankVerdict::behind(2))}));
     s.applyTestBids({{1, Money("1.50", "USD")}});
-    s.campaigns()->addTestBids({{1, Money("1.50", "USD")}});
+    s.campaigns()->testBids()->add({{1, Money("1.50", "USD")}});
     s.bids()->record({bidResult(1)}, true);
     s.bids()->record({bidResult(3)}, false);
-    SignalLog campaignTestBids(s.campaigns(), &CampaignsModel::testBidsChanged);
+    SignalLog campaignTestBids(s.campaigns()->testBids(), &CampaignsTestBids::testBidsChanged);
     auto done = std::make_shared<bool>(false);
     s.rank()->refresh(true, true, false, false, [done] { *done = true; });
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
     service->completeCheck(0, checkResult({sessionStatus(1, "a", RankVerdict::behind(2))}));
     ASSERT_TRUE(waitFor([&] { return *done; }));
     EXPECT_TRUE(s.bids()->testBidIds().empty());
-    EXPECT_EQ(s.campaigns()->testBids().count(1), 1u) << "the campaign tables keep theirs until their own refresh";
+    EXPECT_EQ(s.campaigns()->testBids()->bids().count(1), 1u)
+        << "the campaign tables keep theirs until their own refresh";
     EXPECT_EQ(campaignTestBids.count(), 0);
     ASSERT_EQ(s.bids()->history().entries.size(), 1u);
     EXPECT_EQ(s.bids()->history().entries[0].keywordId, 3);

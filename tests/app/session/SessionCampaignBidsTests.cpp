@@ -1,4 +1,8 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsRows.h"
+#include "Zentor/campaigns/model/CampaignsTestBids.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/session/BidTruth.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBidSink.h"
@@ -29,7 +33,7 @@ protected:
     DrillOverview overview() {
         DrillOverview answer;
         answer.campaigns = {summer, winter};
-        answer.range = campaigns().currentKey().range(clock.now());
+        answer.range = campaigns().range()->currentKey().range(clock.now());
         answer.reportOK = true;
         answer.activeIds = {summer.id};
         return answer;
@@ -45,20 +49,20 @@ protected:
         const std::size_t overviews = loader->overviews.size();
         const std::size_t loads = loader->childLoads.size();
         bool done = false;
-        campaigns().refresh(force, false, [&] { done = true; });
+        campaigns().range()->refresh(force, false, [&] { done = true; });
         ASSERT_TRUE(waitFor([&] { return loader->overviews.size() > overviews; }));
         loader->overviews.back().done(overview());
         ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() > loads; }));
         answer(loader->childLoads.back());
         ASSERT_TRUE(waitFor([&] { return done; }));
-        campaigns().waitForCacheWrites();
+        campaigns().tree()->waitForCacheWrites();
     }
 
     // The campaigns area's forced refresh, whose overview Apple Ads does not answer.
     void failCampaignsRefresh() {
         const std::size_t overviews = loader->overviews.size();
         bool done = false;
-        campaigns().refresh(true, false, [&] { done = true; });
+        campaigns().range()->refresh(true, false, [&] { done = true; });
         ASSERT_EQ(loader->overviews.size(), overviews + 1);
         loader->overviews.back().failed(std::make_exception_ptr(Error("Timed out")));
         ASSERT_TRUE(waitFor([&] { return done; }));
@@ -67,7 +71,7 @@ protected:
     // A bid change in test mode, as the bid sheets hand it on.
     void setTestBid() {
         const std::map<std::int64_t, Money> bids{{100, testAmount}};
-        campaigns().addTestBids(bids);
+        campaigns().testBids()->add(bids);
         session().applyTestBids(bids);
     }
 
@@ -85,27 +89,27 @@ protected:
     void loadTheRest() {
         const std::size_t overviews = loader->overviews.size();
         const std::size_t loads = loader->childLoads.size();
-        campaigns().loadAll();
+        campaigns().tree()->loadAll();
         if (loader->overviews.size() > overviews) loader->overviews.back().done(overview());
         ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() > loads; }));
         answer(loader->childLoads.back());
-        ASSERT_TRUE(waitFor([&] { return !campaigns().loadingAll(); }));
-        campaigns().waitForCacheWrites();
+        ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->loadingAll(); }));
+        campaigns().tree()->waitForCacheWrites();
     }
 
     void restore() {
         bool found = false;
-        campaigns().restoreFromCache(campaigns().currentKey(), [&](bool f) { found = f; });
+        campaigns().tree()->restoreFromCache(campaigns().range()->currentKey(), [&](bool f) { found = f; });
         ASSERT_TRUE(waitFor([&] { return found; }));
     }
 
     std::optional<DrillCacheEntry> saved() {
-        const CampaignsModel::Key key = campaigns().currentKey();
+        const CampaignsTree::Key key = campaigns().range()->currentKey();
         return DrillCache(folder / "cache").load(DrillCacheKey(7, this->key.adamId, key.start, key.end), clock.now());
     }
 
     std::vector<DrillRow> keywordRows(CampaignsModel& model, std::int64_t campaignId) {
-        return model.keywordRows(campaignId, std::nullopt, "", {}, nullptr);
+        return model.rows()->keywordRows(campaignId, std::nullopt, "", {}, nullptr);
     }
 
     // A row shows the test amount exactly when it carries the test mark, and the cache holds
@@ -169,7 +173,7 @@ TEST_F(SessionCampaignBidsTest, TestBidsKeepTheirMarkAndNeverReachTheCacheInAnyO
         const std::vector<DrillRow> rows = keywordRows(campaigns(), summer.id);
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].bid, c.testBidShownAtEnd ? testAmount : Money("1.00", "USD"));
-        EXPECT_EQ(campaigns().testBids().count(100), c.testBidShownAtEnd ? 1u : 0u);
+        EXPECT_EQ(campaigns().testBids()->bids().count(100), c.testBidShownAtEnd ? 1u : 0u);
         EXPECT_TRUE(session().bids()->testBidIds().empty()) << "the rank check cleared the rank screens' marks";
     }
 }
@@ -195,8 +199,8 @@ TEST_F(SessionCampaignBidsTest, ALiveChangeIsSavedForTheNextStart) {
     read.fresh = {{100, change.newBid}};
     SessionBidSink sink(&session());
     BidTruth::finish({change}, {result}, read, sink);
-    campaigns().waitForCacheWrites();
-    EXPECT_TRUE(campaigns().testBids().empty());
+    campaigns().tree()->waitForCacheWrites();
+    EXPECT_TRUE(campaigns().testBids()->bids().empty());
 
     // A restart: a new session, and with it a new campaigns model, over the same folders.
     sessions.clear();

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/shell/AppDetailStates.h"
@@ -194,23 +195,23 @@ TEST_F(AppDetailStatesTest, TheKeysTheTooltipsNameStepThroughTheHistory) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     CampaignsModel& campaigns = *session().campaigns();
-    campaigns.open(DrillRoute::toCampaign(1));
-    campaigns.open(DrillRoute::toAdGroup(1, 7));
+    campaigns.navigation()->open(DrillRoute::toCampaign(1));
+    campaigns.navigation()->open(DrillRoute::toAdGroup(1, 7));
     const std::vector<DrillRoute> deep{DrillRoute::toCampaign(1), DrillRoute::toAdGroup(1, 7)};
     const std::vector<DrillRoute> shallow{DrillRoute::toCampaign(1)};
 
     QTest::keySequence(&window, QKeySequence(Qt::Key_Escape));
-    EXPECT_EQ(campaigns.nav().path, shallow);
+    EXPECT_EQ(campaigns.navigation()->nav().path, shallow);
     QTest::keySequence(&window, QKeySequence(QStringLiteral("Ctrl+]")));
-    EXPECT_EQ(campaigns.nav().path, deep);
+    EXPECT_EQ(campaigns.navigation()->nav().path, deep);
     QTest::keySequence(&window, QKeySequence(QStringLiteral("Ctrl+[")));
-    EXPECT_EQ(campaigns.nav().path, shallow);
+    EXPECT_EQ(campaigns.navigation()->nav().path, shallow);
     EXPECT_TRUE(buttons->forwardButton()->isEnabled());
     // A browser's keys too.
     QTest::keyClick(&window, Qt::Key_Right, Qt::AltModifier);
-    EXPECT_EQ(campaigns.nav().path, deep);
+    EXPECT_EQ(campaigns.navigation()->nav().path, deep);
     QTest::keyClick(&window, Qt::Key_Left, Qt::AltModifier);
-    EXPECT_EQ(campaigns.nav().path, shallow);
+    EXPECT_EQ(campaigns.navigation()->nav().path, shallow);
 }
 
 TEST_F(AppDetailStatesTest, EscapeInATextFieldStaysTheFieldsAndIdleKeysPassOn) {
@@ -232,17 +233,17 @@ TEST_F(AppDetailStatesTest, EscapeInATextFieldStaysTheFieldsAndIdleKeysPassOn) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     CampaignsModel& campaigns = *session().campaigns();
-    campaigns.open(DrillRoute::toCampaign(1));
+    campaigns.navigation()->open(DrillRoute::toCampaign(1));
     const std::vector<DrillRoute> shown{DrillRoute::toCampaign(1)};
 
     field->setFocus();
     QTest::keyClick(field, Qt::Key_Escape);
-    EXPECT_EQ(campaigns.nav().path, shown) << "Escape in the field must not go back";
+    EXPECT_EQ(campaigns.navigation()->nav().path, shown) << "Escape in the field must not go back";
     EXPECT_EQ(sink.escapes, 1) << "the field passes its unused Escape up";
 
     window.setFocus();
     QTest::keyClick(&window, Qt::Key_Escape);
-    EXPECT_TRUE(campaigns.nav().path.empty());
+    EXPECT_TRUE(campaigns.navigation()->nav().path.empty());
     // Nothing to go back to: the key is not taken.
     const int before = sink.escapes;
     QTest::keyClick(&window, Qt::Key_Escape);
@@ -252,30 +253,31 @@ TEST_F(AppDetailStatesTest, EscapeInATextFieldStaysTheFieldsAndIdleKeysPassOn) {
 TEST_F(AppDetailStatesTest, BackAndForwardStepThroughTheDrillHistory) {
     DetailHistoryButtons buttons(&session());
     CampaignsModel& campaigns = *session().campaigns();
-    campaigns.open(DrillRoute::toCampaign(1));
-    campaigns.open(DrillRoute::toAdGroup(1, 7));
+    campaigns.navigation()->open(DrillRoute::toCampaign(1));
+    campaigns.navigation()->open(DrillRoute::toAdGroup(1, 7));
     EXPECT_TRUE(buttons.backButton()->isEnabled());
     EXPECT_FALSE(buttons.forwardButton()->isEnabled());
 
     buttons.backButton()->click();
-    EXPECT_EQ(campaigns.nav().path, (std::vector<DrillRoute>{DrillRoute::toCampaign(1)}));
-    ASSERT_FALSE(campaigns.nav().forward().empty());
-    EXPECT_EQ(campaigns.nav().forward().front(), DrillRoute::toAdGroup(1, 7));
+    EXPECT_EQ(campaigns.navigation()->nav().path, (std::vector<DrillRoute>{DrillRoute::toCampaign(1)}));
+    ASSERT_FALSE(campaigns.navigation()->nav().forward().empty());
+    EXPECT_EQ(campaigns.navigation()->nav().forward().front(), DrillRoute::toAdGroup(1, 7));
     EXPECT_TRUE(buttons.forwardButton()->isEnabled());
 
     buttons.forwardButton()->click();
-    EXPECT_EQ(campaigns.nav().path, (std::vector<DrillRoute>{DrillRoute::toCampaign(1), DrillRoute::toAdGroup(1, 7)}));
-    EXPECT_TRUE(campaigns.nav().forward().empty());
+    EXPECT_EQ(campaigns.navigation()->nav().path,
+              (std::vector<DrillRoute>{DrillRoute::toCampaign(1), DrillRoute::toAdGroup(1, 7)}));
+    EXPECT_TRUE(campaigns.navigation()->nav().forward().empty());
     EXPECT_FALSE(buttons.forwardButton()->isEnabled());
 
     buttons.goBack();
     buttons.goBack();
-    EXPECT_TRUE(campaigns.nav().path.empty());
+    EXPECT_TRUE(campaigns.navigation()->nav().path.empty());
     EXPECT_FALSE(buttons.backButton()->isEnabled());
     // An empty path: Back changes nothing.
-    const NavHistory<DrillRoute> before = campaigns.nav();
+    const NavHistory<DrillRoute> before = campaigns.navigation()->nav();
     buttons.goBack();
-    EXPECT_TRUE(campaigns.nav() == before);
+    EXPECT_TRUE(campaigns.navigation()->nav() == before);
 }
 
 }  // namespace

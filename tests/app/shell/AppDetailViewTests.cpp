@@ -9,6 +9,8 @@
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/session/DailyNumbers.h"
 #include "Zentor/session/RankRefresh.h"
@@ -108,7 +110,7 @@ TEST_F(AppDetailCampaignsTest, TheShownAreaLoadsAndFollowsTheRangeTheRefreshAndS
     answerLast();
 
     // Another report range loads while the area shows.
-    session().campaigns()->setRangeSpec(ReportRangeSpec{ReportPreset::last30, {}, {}});
+    session().campaigns()->range()->setRangeSpec(ReportRangeSpec{ReportPreset::last30, {}, {}});
     ASSERT_EQ(overviewsAfterSettling(), 3u);
     EXPECT_EQ(loader->overviews.back().range.dayCount(), 30);
     answerLast();
@@ -124,7 +126,7 @@ TEST_F(AppDetailCampaignsTest, TheShownAreaLoadsAndFollowsTheRangeTheRefreshAndS
     // In the rank mode the campaigns follow nothing. (The rank check it starts waits for
     // the test, so the pool is not waited for here.)
     session().setMode(DetailMode::rank);
-    session().campaigns()->setRangeSpec(ReportRangeSpec{ReportPreset::last14, {}, {}});
+    session().campaigns()->range()->setRangeSpec(ReportRangeSpec{ReportPreset::last14, {}, {}});
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(loader->overviews.size(), 4u);
     ASSERT_TRUE(waitFor([&] { return service->checkCount() >= 1; }));
@@ -164,32 +166,42 @@ TEST_F(AppDetailCampaignsTest, RefreshForcesTheDailyNumbersBesideShownKeywordsOf
         const char* label;
         RankSource source;
         std::vector<DrillRoute> path;
-        CampaignsModel::Segment segment;  // of campaign 1
+        CampaignsNavigation::Segment segment;  // of campaign 1
         bool dailyRunning;
         bool fetches;
     };
     const DrillRoute campaign = DrillRoute::toCampaign(1);
     const DrillRoute adGroup = DrillRoute::toAdGroup(1, 2);
     const Case cases[] = {
-        {"campaign list", RankSource::thisWeek, {}, CampaignsModel::Segment::keywords, false, false},
-        {"a campaign's ad groups", RankSource::thisWeek, {campaign}, CampaignsModel::Segment::adGroups, false, false},
-        {"a campaign's keywords", RankSource::thisWeek, {campaign}, CampaignsModel::Segment::keywords, false, true},
+        {"campaign list", RankSource::thisWeek, {}, CampaignsNavigation::Segment::keywords, false, false},
+        {"a campaign's ad groups",
+         RankSource::thisWeek,
+         {campaign},
+         CampaignsNavigation::Segment::adGroups,
+         false,
+         false},
+        {"a campaign's keywords",
+         RankSource::thisWeek,
+         {campaign},
+         CampaignsNavigation::Segment::keywords,
+         false,
+         true},
         {"an ad group's keywords",
          RankSource::thisWeek,
          {campaign, adGroup},
-         CampaignsModel::Segment::adGroups,
+         CampaignsNavigation::Segment::adGroups,
          false,
          true},
         {"last week's numbers",
          RankSource::lastWeek,
          {campaign, adGroup},
-         CampaignsModel::Segment::keywords,
+         CampaignsNavigation::Segment::keywords,
          false,
          false},
         {"daily numbers already loading",
          RankSource::thisWeek,
          {adGroup},
-         CampaignsModel::Segment::keywords,
+         CampaignsNavigation::Segment::keywords,
          true,
          false},
     };
@@ -199,11 +211,11 @@ TEST_F(AppDetailCampaignsTest, RefreshForcesTheDailyNumbersBesideShownKeywordsOf
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         session().setRankSource(c.source);
-        campaigns.setSegment(1, c.segment);
-        campaigns.changeNav([&](NavHistory<DrillRoute>& nav) { nav.path = c.path; });
-        EXPECT_EQ(
-            AppDetailView::showsCampaignKeywords(campaigns),
-            !c.path.empty() && (c.path.back().kind == Kind::adGroup || c.segment == CampaignsModel::Segment::keywords));
+        campaigns.navigation()->setSegment(1, c.segment);
+        campaigns.navigation()->changeNav([&](NavHistory<DrillRoute>& nav) { nav.path = c.path; });
+        EXPECT_EQ(AppDetailView::showsCampaignKeywords(campaigns),
+                  !c.path.empty() &&
+                      (c.path.back().kind == Kind::adGroup || c.segment == CampaignsNavigation::Segment::keywords));
         std::size_t dailies = service->dailyCount();
         if (c.dailyRunning) {
             session().daily()->load(session().slot(), true);
@@ -226,7 +238,7 @@ TEST_F(AppDetailCampaignsTest, RefreshForcesTheDailyNumbersBesideShownKeywordsOf
         }
     }
     EXPECT_EQ(loader->overviews.size(), 1u) << "one campaigns load, not one per press";
-    campaigns.changeNav([](NavHistory<DrillRoute>& nav) { nav.path.clear(); });
+    campaigns.navigation()->changeNav([](NavHistory<DrillRoute>& nav) { nav.path.clear(); });
     answerLast();
 }
 
@@ -241,13 +253,13 @@ TEST_F(AppDetailCampaignsTest, ComingToTheFrontLoadsTheDailyNumbersBesideShownKe
     settle();
     EXPECT_EQ(service->dailyCount(), 1u) << "the campaign list shows no keywords";
 
-    campaigns.open(DrillRoute::toCampaign(1));
-    campaigns.open(DrillRoute::toAdGroup(1, 2));
+    campaigns.navigation()->open(DrillRoute::toCampaign(1));
+    campaigns.navigation()->open(DrillRoute::toAdGroup(1, 2));
     view().appDidBecomeActive();
     ASSERT_TRUE(waitFor([&] { return service->dailyCount() == 2; }));
     service->completeDaily(1, {});
     ASSERT_TRUE(waitFor([&] { return !session().daily()->loading(); }));
-    campaigns.changeNav([](NavHistory<DrillRoute>& nav) { nav.path.clear(); });
+    campaigns.navigation()->changeNav([](NavHistory<DrillRoute>& nav) { nav.path.clear(); });
     settle();
 }
 
@@ -406,14 +418,14 @@ TEST_F(AppDetailViewTest, SearchTextAndPromptFollowTheMode) {
 
     // Inside a campaign or an ad group there are no campaigns to find.
     CampaignsModel& campaigns = *session().campaigns();
-    campaigns.open(DrillRoute::toCampaign(1));
+    campaigns.navigation()->open(DrillRoute::toCampaign(1));
     EXPECT_EQ(search->placeholderText(), "Search ad groups, keywords");
-    campaigns.open(DrillRoute::toAdGroup(1, 2));
+    campaigns.navigation()->open(DrillRoute::toAdGroup(1, 2));
     EXPECT_EQ(search->placeholderText(), "Search ad groups, keywords");
     session().setMode(DetailMode::rank);
     EXPECT_EQ(search->placeholderText(), "Search keywords, campaigns, ad groups");
     session().setMode(DetailMode::campaigns);
-    campaigns.changeNav([](NavHistory<DrillRoute>& nav) { nav.path.clear(); });
+    campaigns.navigation()->changeNav([](NavHistory<DrillRoute>& nav) { nav.path.clear(); });
     EXPECT_EQ(search->placeholderText(), "Search campaigns, ad groups, keywords");
     EXPECT_EQ(search->text(), "brand") << "the text stays with the mode, whatever screen is open";
 }

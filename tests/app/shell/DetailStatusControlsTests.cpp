@@ -2,6 +2,8 @@
 #include <QToolButton>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/shell/DetailStatusControls.h"
 #include "app/campaigns/model/FakeDrillLoader.h"
@@ -32,7 +34,7 @@ protected:
     // Starts a campaigns refresh and waits until it asks for the overview.
     void refreshCampaigns(bool force) {
         const std::size_t before = loader->overviews.size();
-        campaigns().refresh(force, false);
+        campaigns().range()->refresh(force, false);
         ASSERT_TRUE(waitFor([&] { return loader->overviews.size() > before; }));
     }
 
@@ -101,7 +103,8 @@ TEST_F(DetailStatusControlsTest, TheItemShowsTheLoadStateOfTheCurrentModesModel)
         EXPECT_EQ(state.busy, c.busy);
         EXPECT_EQ(state.progressText, c.progress);
         EXPECT_EQ(state.updated.has_value(), c.updated);
-        EXPECT_EQ(state.updated, c.mode == DetailMode::rank ? session().rank()->fetchedAt() : campaigns().fetchedAt());
+        EXPECT_EQ(state.updated,
+                  c.mode == DetailMode::rank ? session().rank()->fetchedAt() : campaigns().tree()->fetchedAt());
         EXPECT_EQ(rangeText(state.range), c.range);
         EXPECT_EQ(state.note, c.note);
         EXPECT_EQ(controls().status()->statusLabel()->text().toStdString(), c.text);
@@ -119,7 +122,7 @@ TEST_F(DetailStatusControlsTest, SwitchingTheModeSwitchesTheSourceAtOnce) {
     refreshCampaigns(false);
     answerCampaigns();
     EXPECT_FALSE(controls().status()->state().busy);
-    EXPECT_EQ(controls().status()->state().updated, campaigns().fetchedAt());
+    EXPECT_EQ(controls().status()->state().updated, campaigns().tree()->fetchedAt());
 
     session().setMode(DetailMode::rank);
     EXPECT_TRUE(controls().status()->state().busy);

@@ -2,7 +2,14 @@
 
 #include <QCoreApplication>
 
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsRevenue.h"
+#include "Zentor/campaigns/model/CampaignsRows.h"
+#include "Zentor/campaigns/model/CampaignsTestBids.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "app/campaigns/model/FakeDrillLoader.h"
 #include "app/helpers/QtWait.h"
@@ -48,7 +55,7 @@ public:
         return *model_;
     }
 
-    CampaignsModel::Key lastSevenDays() const { return {"2026-03-03", "2026-03-09"}; }
+    CampaignsTree::Key lastSevenDays() const { return {"2026-03-03", "2026-03-09"}; }
     DayRange range() const { return DayRange(*Days::parse("2026-03-03"), *Days::parse("2026-03-09")); }
     DrillCache cache() const { return DrillCache(dir.path()); }
     DrillCacheKey cacheKey() const { return DrillCacheKey(77, adamId, "2026-03-03", "2026-03-09"); }
@@ -121,7 +128,7 @@ public:
     void refreshToOverview(bool force = false, bool* done = nullptr) { refreshToOverview(model(), force, done); }
     void refreshToOverview(CampaignsModel& target, bool force = false, bool* done = nullptr) {
         const std::size_t before = loader->overviews.size();
-        target.refresh(force, false, [done] {
+        target.range()->refresh(force, false, [done] {
             if (done) *done = true;
         });
         ASSERT_TRUE(waitFor([&] { return loader->overviews.size() > before; }));
@@ -147,8 +154,8 @@ public:
         auto& call = loader->childLoads.back();
         for (const Campaign& campaign : call.campaigns) call.onEvent(loaded(campaign, installs));
         call.finished();
-        ASSERT_TRUE(waitFor([&] { return !target.loading(); }));
-        target.waitForCacheWrites();
+        ASSERT_TRUE(waitFor([&] { return !target.tree()->loading(); }));
+        target.tree()->waitForCacheWrites();
     }
 
     TempDir dir;
@@ -169,7 +176,7 @@ inline void CampaignsFixture::loadOnlySummerActive() {
     ASSERT_TRUE(waitFor([&] { return !loader->childLoads.empty(); }));
     loader->childLoads.back().onEvent(loaded(summer));
     loader->childLoads.back().finished();
-    ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
 }
 
 }  // namespace zentor::test

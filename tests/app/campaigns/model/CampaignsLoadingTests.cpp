@@ -16,41 +16,42 @@ using CampaignsLoadingTest = CampaignsFixture;
 TEST_F(CampaignsLoadingTest, TwoPhaseLoadShowsTheSkeletonThenTheChildrenAndSavesOnce) {
     bool done = false;
     refreshToOverview(false, &done);
-    EXPECT_TRUE(model().loading());
-    EXPECT_EQ(model().progress()->message, "Loading campaigns");
+    EXPECT_TRUE(model().tree()->loading());
+    EXPECT_EQ(model().tree()->progress()->message, "Loading campaigns");
     EXPECT_EQ(loader->overviews[0].adamId, adamId);
     EXPECT_EQ(loader->overviews[0].range, range());
 
     loader->overviews[0].done(overviewOf({summer, winter, spring}));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
-    ASSERT_TRUE(model().result());
-    EXPECT_EQ(model().result()->campaigns.size(), 3u) << "the skeleton shows at once";
-    EXPECT_EQ(model().unloadedCount(), 3);
-    EXPECT_FALSE(model().resultKey()) << "no key while the tree is assembled";
-    EXPECT_EQ(*model().progress(), (CheckProgress{0, 3, "Loaded 0 of 3 active campaigns"}));
-    EXPECT_EQ(model().detailText(), "Loading details \u00b7 0 of 3");
+    ASSERT_TRUE(model().tree()->result());
+    EXPECT_EQ(model().tree()->result()->campaigns.size(), 3u) << "the skeleton shows at once";
+    EXPECT_EQ(model().tree()->unloadedCount(), 3);
+    EXPECT_FALSE(model().tree()->resultKey()) << "no key while the tree is assembled";
+    EXPECT_EQ(*model().tree()->progress(), (CheckProgress{0, 3, "Loaded 0 of 3 active campaigns"}));
+    EXPECT_EQ(model().tree()->detailText(), "Loading details \u00b7 0 of 3");
 
     auto& call = loader->childLoads[0];
     call.onEvent(loaded(summer));
     call.onEvent(loaded(winter));
     call.onEvent(DrillLoadFailure{spring, "Timed out"});
-    ASSERT_TRUE(waitFor([&] { return model().progress()->completed == 3; }));
-    EXPECT_EQ(*model().progress(), (CheckProgress{3, 3, "Loaded 3 of 3 active campaigns"}));
-    EXPECT_EQ(model().detailText(), std::nullopt);
-    EXPECT_EQ(model().failedIds(), std::set<std::int64_t>{3});
+    ASSERT_TRUE(waitFor([&] { return model().tree()->progress()->completed == 3; }));
+    EXPECT_EQ(*model().tree()->progress(), (CheckProgress{3, 3, "Loaded 3 of 3 active campaigns"}));
+    EXPECT_EQ(model().tree()->detailText(), std::nullopt);
+    EXPECT_EQ(model().tree()->failedIds(), std::set<std::int64_t>{3});
     EXPECT_FALSE(cache().load(cacheKey(), clock.now())) << "nothing is saved before the end";
 
     call.finished();
     ASSERT_TRUE(waitFor([&] { return done; }));
-    EXPECT_FALSE(model().loading());
-    EXPECT_EQ(model().progress(), std::nullopt);
-    EXPECT_EQ(model().resultKey(), lastSevenDays());
-    EXPECT_EQ(model().fetchedAt(), clock.now());
-    EXPECT_EQ(model().cachedAt(), std::nullopt);
-    EXPECT_EQ(model().unloadedCount(), 1);
-    ASSERT_FALSE(model().result()->warnings.empty());
-    EXPECT_EQ(model().result()->warnings.back(), "Could not load the ad groups and keywords of Spring: Timed out");
-    model().waitForCacheWrites();
+    EXPECT_FALSE(model().tree()->loading());
+    EXPECT_EQ(model().tree()->progress(), std::nullopt);
+    EXPECT_EQ(model().tree()->resultKey(), lastSevenDays());
+    EXPECT_EQ(model().tree()->fetchedAt(), clock.now());
+    EXPECT_EQ(model().tree()->cachedAt(), std::nullopt);
+    EXPECT_EQ(model().tree()->unloadedCount(), 1);
+    ASSERT_FALSE(model().tree()->result()->warnings.empty());
+    EXPECT_EQ(model().tree()->result()->warnings.back(),
+              "Could not load the ad groups and keywords of Spring: Timed out");
+    model().tree()->waitForCacheWrites();
     const auto entry = cache().load(cacheKey(), clock.now());
     ASSERT_TRUE(entry) << "the tree is saved at the end";
     EXPECT_EQ(entry->campaigns.size(), 3u);
@@ -62,18 +63,19 @@ TEST_F(CampaignsLoadingTest, FailedCampaignWarningNamesItAndTheMessage) {
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
     loader->childLoads[0].onEvent(DrillLoadFailure{summer, "Timed out"});
     loader->childLoads[0].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
-    ASSERT_EQ(model().result()->warnings.size(), 1u);
-    EXPECT_EQ(model().result()->warnings[0], "Could not load the ad groups and keywords of Summer Sale: Timed out");
-    EXPECT_EQ(model().failedIds(), std::set<std::int64_t>{1});
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+    ASSERT_EQ(model().tree()->result()->warnings.size(), 1u);
+    EXPECT_EQ(model().tree()->result()->warnings[0],
+              "Could not load the ad groups and keywords of Summer Sale: Timed out");
+    EXPECT_EQ(model().tree()->failedIds(), std::set<std::int64_t>{1});
 }
 
 TEST_F(CampaignsLoadingTest, NoActiveCampaignCountsZeroOfZeroWithTotalOne) {
     refreshToOverview();
     loader->overviews[0].done(overviewOf({summer}, {}, true));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
-    EXPECT_EQ(*model().progress(), (CheckProgress{0, 1, "Loaded 0 of 0 active campaigns"}));
-    EXPECT_EQ(model().detailText(), std::nullopt);
+    EXPECT_EQ(*model().tree()->progress(), (CheckProgress{0, 1, "Loaded 0 of 0 active campaigns"}));
+    EXPECT_EQ(model().tree()->detailText(), std::nullopt);
 }
 
 TEST_F(CampaignsLoadingTest, OverviewFailureShowsItsTextUnlessCancelledOrAutomatic) {
@@ -81,28 +83,28 @@ TEST_F(CampaignsLoadingTest, OverviewFailureShowsItsTextUnlessCancelledOrAutomat
     refreshToOverview(false, &done);
     loader->overviews[0].failed(std::make_exception_ptr(Error("Timed out")));
     ASSERT_TRUE(waitFor([&] { return done; }));
-    EXPECT_EQ(model().error(), "Timed out");
-    EXPECT_FALSE(model().loading());
+    EXPECT_EQ(model().tree()->error(), "Timed out");
+    EXPECT_FALSE(model().tree()->loading());
 
     refreshToOverview(true);
-    EXPECT_EQ(model().error(), std::nullopt) << "a new load clears the error";
+    EXPECT_EQ(model().tree()->error(), std::nullopt) << "a new load clears the error";
     loader->overviews[1].failed(std::make_exception_ptr(CancelledError()));
-    ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
-    EXPECT_EQ(model().error(), std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+    EXPECT_EQ(model().tree()->error(), std::nullopt);
 }
 
 TEST_F(CampaignsLoadingTest, EventsWithinTheFlushDelayArePublishedOnce) {
     refreshToOverview();
     loader->overviews[0].done(overviewOf({summer, winter, spring}));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
-    SignalLog published(&model(), &CampaignsModel::resultChanged);
+    SignalLog published(model().tree(), &CampaignsTree::resultChanged);
     auto& call = loader->childLoads[0];
     call.onEvent(loaded(summer));
     call.onEvent(loaded(winter));
     ASSERT_TRUE(waitFor([&] { return published.count() >= 1; }));
     runEventsFor(60);
     EXPECT_EQ(published.count(), 1) << "two events, one publication";
-    EXPECT_EQ(model().unloadedCount(), 1);
+    EXPECT_EQ(model().tree()->unloadedCount(), 1);
     call.onEvent(loaded(spring));
     ASSERT_TRUE(waitFor([&] { return published.count() == 2; })) << "a later event starts a new wait";
 }
@@ -110,7 +112,7 @@ TEST_F(CampaignsLoadingTest, EventsWithinTheFlushDelayArePublishedOnce) {
 TEST_F(CampaignsLoadingTest, RefreshWhileLoadingTheSameRangeStartsNothing) {
     bool first = false, second = false;
     refreshToOverview(false, &first);
-    model().refresh(false, false, [&] { second = true; });
+    model().range()->refresh(false, false, [&] { second = true; });
     EXPECT_TRUE(second) << "the same load runs";
     drain();
     EXPECT_EQ(loader->overviews.size(), 1u);
@@ -121,17 +123,17 @@ TEST_F(CampaignsLoadingTest, RefreshWhileLoadingTheSameRangeStartsNothing) {
 TEST_F(CampaignsLoadingTest, ForcedRefreshOfTheSameRangeCancelsTheRunningLoad) {
     bool first = false;
     refreshToOverview(false, &first);
-    const std::uint64_t generation = model().generation();
+    const std::uint64_t generation = model().tree()->generation();
     refreshToOverview(true);
     EXPECT_TRUE(first) << "the superseded refresh ends";
     EXPECT_TRUE(loader->overviews[0].stop.stop_requested());
-    EXPECT_EQ(model().generation(), generation + 1);
+    EXPECT_EQ(model().tree()->generation(), generation + 1);
 
     // The old answer arrives anyway: it changes nothing.
     loader->overviews[0].done(overviewOf({summer}));
     drain();
     EXPECT_TRUE(loader->childLoads.empty());
-    EXPECT_FALSE(model().result());
+    EXPECT_FALSE(model().tree()->result());
 }
 
 TEST_F(CampaignsLoadingTest, RefreshOfAnotherRangeTriesTheCacheFirstThenCancels) {
@@ -142,17 +144,17 @@ TEST_F(CampaignsLoadingTest, RefreshOfAnotherRangeTriesTheCacheFirstThenCancels)
         DrillCacheEntry(clock.now() - std::chrono::hours(1),
                         DayRange(*Days::parse("2026-02-08"), *Days::parse("2026-03-09")), {loadedNode(summer)}, {}),
         thirty);
-    model().setRangeSpec(ReportRangeSpec{ReportPreset::last30, {}, {}});
+    model().range()->setRangeSpec(ReportRangeSpec{ReportPreset::last30, {}, {}});
     bool done = false;
-    model().refresh(false, false, [&] { done = true; });
+    model().range()->refresh(false, false, [&] { done = true; });
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_TRUE(loader->overviews[0].stop.stop_requested());
-    EXPECT_EQ(model().resultKey(), (CampaignsModel::Key{"2026-02-08", "2026-03-09"}));
-    EXPECT_FALSE(model().loading());
+    EXPECT_EQ(model().tree()->resultKey(), (CampaignsTree::Key{"2026-02-08", "2026-03-09"}));
+    EXPECT_FALSE(model().tree()->loading());
     EXPECT_EQ(loader->overviews.size(), 1u) << "an entry an hour old needs no load";
 
     // Without a cache entry for the range the load starts.
-    model().setRangeSpec(ReportRangeSpec{ReportPreset::last14, {}, {}});
+    model().range()->setRangeSpec(ReportRangeSpec{ReportPreset::last14, {}, {}});
     refreshToOverview();
     EXPECT_EQ(loader->overviews.size(), 2u);
 }
@@ -169,9 +171,9 @@ TEST_F(CampaignsLoadingTest, EventOfAnOlderGenerationIsDropped) {
     oldCall.finished();
     drain();
     runEventsFor(40);
-    EXPECT_TRUE(model().loading()) << "the old load's end is not this load's";
-    EXPECT_EQ(model().unloadedCount(), 2);
-    EXPECT_EQ(model().progress()->completed, 0);
+    EXPECT_TRUE(model().tree()->loading()) << "the old load's end is not this load's";
+    EXPECT_EQ(model().tree()->unloadedCount(), 2);
+    EXPECT_EQ(model().tree()->progress()->completed, 0);
 }
 
 TEST_F(CampaignsLoadingTest, EventFromBeforeARestoreIsDropped) {
@@ -180,20 +182,20 @@ TEST_F(CampaignsLoadingTest, EventFromBeforeARestoreIsDropped) {
     bare.childrenLoaded = false;
     cache().save(DrillCacheEntry(clock.now(), range(), {loadedNode(summer), bare}, {}), cacheKey());
     refreshToOverview(true);
-    EXPECT_EQ(model().cachedAt(), clock.now()) << "a load of another range shows the cached tree first";
+    EXPECT_EQ(model().tree()->cachedAt(), clock.now()) << "a load of another range shows the cached tree first";
     loader->overviews[0].done(overviewOf({summer, winter}));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
 
     bool found = false;
-    model().restoreFromCache(lastSevenDays(), [&](bool f) { found = f; });
+    model().tree()->restoreFromCache(lastSevenDays(), [&](bool f) { found = f; });
     ASSERT_TRUE(waitFor([&] { return found; }));
-    EXPECT_FALSE(model().loading());
+    EXPECT_FALSE(model().tree()->loading());
     EXPECT_TRUE(loader->childLoads[0].stop.stop_requested());
     loader->childLoads[0].onEvent(loaded(winter));
     loader->childLoads[0].finished();
     drain();
     runEventsFor(40);
-    EXPECT_EQ(model().unloadedCount(), 1) << "the restored tree stays as saved";
+    EXPECT_EQ(model().tree()->unloadedCount(), 1) << "the restored tree stays as saved";
 }
 
 TEST_F(CampaignsLoadingTest, ARestoredTreeLoadsChildrenBehindOneOverview) {
@@ -208,35 +210,35 @@ TEST_F(CampaignsLoadingTest, ARestoredTreeLoadsChildrenBehindOneOverview) {
                  cacheKey());
 
     bool found = false;
-    model().restoreFromCache(lastSevenDays(), [&](bool f) { found = f; });
+    model().tree()->restoreFromCache(lastSevenDays(), [&](bool f) { found = f; });
     ASSERT_TRUE(waitFor([&] { return found; }));
-    EXPECT_EQ(model().fetchedAt(), savedAt);
-    EXPECT_EQ(model().cachedAt(), savedAt);
-    EXPECT_EQ(model().resultKey(), lastSevenDays());
+    EXPECT_EQ(model().tree()->fetchedAt(), savedAt);
+    EXPECT_EQ(model().tree()->cachedAt(), savedAt);
+    EXPECT_EQ(model().tree()->resultKey(), lastSevenDays());
     EXPECT_TRUE(loader->overviews.empty()) << "a restore loads nothing itself";
 
-    model().loadChildren(2);
-    model().loadChildren(3);
+    model().tree()->loadChildren(2);
+    model().tree()->loadChildren(3);
     EXPECT_EQ(loader->overviews.size(), 1u) << "one overview task for both";
     loader->overviews[0].done(overviewOf({summer, winter, spring}));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 2; }));
     EXPECT_EQ(loader->childLoads[0].ids(), std::vector<std::int64_t>{2});
     EXPECT_EQ(loader->childLoads[1].ids(), std::vector<std::int64_t>{3});
-    model().loadChildren(2);
+    model().tree()->loadChildren(2);
     EXPECT_EQ(loader->childLoads.size(), 2u) << "in flight already";
     loader->childLoads[0].onEvent(loaded(winter));
-    ASSERT_TRUE(waitFor([&] { return model().unloadedCount() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return model().tree()->unloadedCount() == 1; }));
 }
 
 TEST_F(CampaignsLoadingTest, LoadTheRestTwiceStartsOneBatch) {
     refreshToOverview();
     loader->overviews[0].done(overviewOf({summer, winter, spring}, {1}, true));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
-    model().loadAll();
+    model().tree()->loadAll();
     EXPECT_EQ(loader->childLoads.size(), 2u);
     EXPECT_EQ(loader->childLoads[1].ids(), (std::vector<std::int64_t>{2, 3})) << "those not in flight";
-    EXPECT_TRUE(model().loadingAll());
-    model().loadAll();
+    EXPECT_TRUE(model().tree()->loadingAll());
+    model().tree()->loadAll();
     EXPECT_EQ(loader->childLoads.size(), 2u);
 }
 
@@ -246,24 +248,24 @@ TEST_F(CampaignsLoadingTest, LoadTheRestOnARestoredTreeFetchesAnOverviewFirst) {
     bare.childrenLoaded = false;
     cache().save(DrillCacheEntry(clock.now(), range(), {loadedNode(summer), bare}, {}), cacheKey());
     bool found = false;
-    model().restoreFromCache(lastSevenDays(), [&](bool f) { found = f; });
+    model().tree()->restoreFromCache(lastSevenDays(), [&](bool f) { found = f; });
     ASSERT_TRUE(waitFor([&] { return found; }));
 
-    model().loadAll();
-    model().loadAll();
+    model().tree()->loadAll();
+    model().tree()->loadAll();
     EXPECT_EQ(loader->overviews.size(), 1u);
     loader->overviews[0].done(overviewOf({summer, winter}));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
     EXPECT_EQ(loader->childLoads[0].ids(), std::vector<std::int64_t>{2});
     loader->childLoads[0].onEvent(loaded(winter));
     loader->childLoads[0].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().loadingAll(); }));
-    EXPECT_EQ(model().unloadedCount(), 0);
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->loadingAll(); }));
+    EXPECT_EQ(model().tree()->unloadedCount(), 0);
 }
 
 TEST_F(CampaignsLoadingTest, LoadTheRestDoesNothingWithoutOverviewWhileLoading) {
     refreshToOverview();
-    model().loadAll();
+    model().tree()->loadAll();
     EXPECT_EQ(loader->overviews.size(), 1u);
     EXPECT_TRUE(loader->childLoads.empty());
 }
@@ -273,11 +275,11 @@ TEST_F(CampaignsLoadingTest, AFullLoadOfTheShownRangeKeepsChildrenUntilItEnds) {
     refreshToOverview(true);
     loader->overviews[1].done(overviewOf({summer, winter}, {1}, true));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 2; }));
-    EXPECT_EQ(model().unloadedCount(), 0) << "carried into the skeleton";
+    EXPECT_EQ(model().tree()->unloadedCount(), 0) << "carried into the skeleton";
     loader->childLoads[1].onEvent(loaded(summer));
     loader->childLoads[1].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
-    EXPECT_EQ(model().unloadedCount(), 1) << "winter was not loaded again";
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+    EXPECT_EQ(model().tree()->unloadedCount(), 1) << "winter was not loaded again";
 }
 
 TEST_F(CampaignsLoadingTest, TheCacheWriterThreadHasAnAlternateSignalStack) {
@@ -320,14 +322,14 @@ TEST_F(CampaignsLoadingTest, AnOpenScreenWhoseCampaignLoadWasOvertakenGetsItsChi
         // Winter's children come only when its screen asks.
         loadOnlySummerActive();
 
-        model().open(DrillRoute::toCampaign(2));
-        if (c.open.kind == DrillRoute::Kind::adGroup) model().open(c.open);
-        model().loadChildren(2);  // what the campaign screen asks when it appears
+        model().navigation()->open(DrillRoute::toCampaign(2));
+        if (c.open.kind == DrillRoute::Kind::adGroup) model().navigation()->open(c.open);
+        model().tree()->loadChildren(2);  // what the campaign screen asks when it appears
         ASSERT_EQ(loader->childLoads.size(), 2u);
         auto overtaken = loader->childLoads[1];
 
         if (c.by == Overtaken::automaticRefresh) {
-            model().autoRefreshIfStale(clock.now() + std::chrono::hours(7));
+            model().range()->autoRefreshIfStale(clock.now() + std::chrono::hours(7));
             ASSERT_EQ(loader->overviews.size(), 2u);
         } else {
             refreshToOverview(true);
@@ -360,11 +362,11 @@ TEST_F(CampaignsLoadingTest, AnOpenScreenWhoseCampaignLoadWasOvertakenGetsItsChi
             call.finished();
         }
         ASSERT_TRUE(waitFor([&] {
-            const auto node = model().campaign(2);
-            return !model().loading() && node && node->childrenLoaded;
+            const auto node = model().rows()->campaign(2);
+            return !model().tree()->loading() && node && node->childrenLoaded;
         }));
-        EXPECT_EQ(model().adGroupRows(2, "").size(), 1u);
-        EXPECT_EQ(model().keywordRows(2, 20, "", {}, nullptr).size(), 1u);
+        EXPECT_EQ(model().rows()->adGroupRows(2, "").size(), 1u);
+        EXPECT_EQ(model().rows()->keywordRows(2, 20, "", {}, nullptr).size(), 1u);
     }
 }
 

@@ -1,4 +1,8 @@
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "ZentorCore/drill/ColumnLayout.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "app/helpers/QtWait.h"
@@ -53,9 +57,9 @@ TEST(CampaignsPreferencesTest, RangeSpecReadsBackOrFallsBackToLastSevenDays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         auto defaults = std::make_shared<InMemoryDefaults>();
-        if (c.stored) defaults->set(CampaignsModel::rangeSpecKey, *c.stored);
+        if (c.stored) defaults->set(CampaignsRange::rangeSpecKey, *c.stored);
         CampaignsModel model(withDefaults(defaults));
-        EXPECT_EQ(model.rangeSpec(), c.expected);
+        EXPECT_EQ(model.range()->rangeSpec(), c.expected);
     }
 }
 
@@ -63,22 +67,23 @@ TEST(CampaignsPreferencesTest, SettingTheRangeStoresItOnlyWhenItChanges) {
     auto defaults = std::make_shared<CountingDefaults>();
     CampaignsModel model(withDefaults(defaults));
     const int writesAtStart = defaults->writes;
-    SignalLog changed(&model, &CampaignsModel::rangeSpecChanged);
+    SignalLog changed(model.range(), &CampaignsRange::rangeSpecChanged);
 
-    model.setRangeSpec(ReportRangeSpec::defaultSpec());
+    model.range()->setRangeSpec(ReportRangeSpec::defaultSpec());
     EXPECT_EQ(defaults->writes, writesAtStart) << "choosing the range already chosen writes nothing";
     EXPECT_EQ(changed.count(), 0);
 
-    model.setRangeSpec(ReportRangeSpec{ReportPreset::last30, {}, {}});
+    model.range()->setRangeSpec(ReportRangeSpec{ReportPreset::last30, {}, {}});
     EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(nlohmann::json::parse(text(*defaults, CampaignsModel::rangeSpecKey)),
+    EXPECT_EQ(nlohmann::json::parse(text(*defaults, CampaignsRange::rangeSpecKey)),
               nlohmann::json({{"preset", "last30"}}))
         << "a preset range has no custom days";
 
-    model.setRangeSpec(ReportRangeSpec{ReportPreset::custom, "2026-01-02", "2026-01-09"});
-    EXPECT_EQ(nlohmann::json::parse(text(*defaults, CampaignsModel::rangeSpecKey)),
+    model.range()->setRangeSpec(ReportRangeSpec{ReportPreset::custom, "2026-01-02", "2026-01-09"});
+    EXPECT_EQ(nlohmann::json::parse(text(*defaults, CampaignsRange::rangeSpecKey)),
               nlohmann::json({{"preset", "custom"}, {"customStart", "2026-01-02"}, {"customEnd", "2026-01-09"}}));
-    EXPECT_EQ(CampaignsModel(withDefaults(defaults)).rangeSpec(), model.rangeSpec()) << "a new model reads it back";
+    EXPECT_EQ(CampaignsModel(withDefaults(defaults)).range()->rangeSpec(), model.range()->rangeSpec())
+        << "a new model reads it back";
 }
 
 TEST(CampaignsPreferencesTest, ColumnTextsAreReadPerKind) {
@@ -93,13 +98,16 @@ TEST(CampaignsPreferencesTest, ColumnTextsAreReadPerKind) {
     defaults->set("campaignsHiddenColumns", "spend");
 
     CampaignsModel model(withDefaults(defaults));
-    EXPECT_EQ(model.chosenColumns(DrillScreenKind::campaigns), std::set<DrillColumn>{}) << "\"v2:\" is an empty set";
-    EXPECT_EQ(model.chosenColumns(DrillScreenKind::adGroups), std::nullopt) << "no version: the defaults apply";
-    EXPECT_EQ(model.columnHidden().count(DrillScreenKind::campaigns), 1u) << "an empty hidden text is an entry";
-    EXPECT_EQ(model.columnHidden().count(DrillScreenKind::adGroups), 0u);
-    EXPECT_EQ(model.savedOrder(DrillScreenKind::keywords), std::nullopt);
-    EXPECT_EQ(model.savedWidths(DrillScreenKind::keywords), (std::map<DrillColumn, double>{{spend, 120}}));
-    EXPECT_TRUE(model.savedWidths(DrillScreenKind::campaigns).empty());
+    EXPECT_EQ(model.filters()->chosenColumns(DrillScreenKind::campaigns), std::set<DrillColumn>{})
+        << "\"v2:\" is an empty set";
+    EXPECT_EQ(model.filters()->chosenColumns(DrillScreenKind::adGroups), std::nullopt)
+        << "no version: the defaults apply";
+    EXPECT_EQ(model.filters()->columnHidden().count(DrillScreenKind::campaigns), 1u)
+        << "an empty hidden text is an entry";
+    EXPECT_EQ(model.filters()->columnHidden().count(DrillScreenKind::adGroups), 0u);
+    EXPECT_EQ(model.filters()->savedOrder(DrillScreenKind::keywords), std::nullopt);
+    EXPECT_EQ(model.filters()->savedWidths(DrillScreenKind::keywords), (std::map<DrillColumn, double>{{spend, 120}}));
+    EXPECT_TRUE(model.filters()->savedWidths(DrillScreenKind::campaigns).empty());
     for (const char* legacy : {"hidePaused", "campaignsHidePaused", "campaignsHiddenColumns"})
         EXPECT_FALSE(defaults->value(legacy)) << legacy << " is removed";
 }
@@ -107,23 +115,23 @@ TEST(CampaignsPreferencesTest, ColumnTextsAreReadPerKind) {
 TEST(CampaignsPreferencesTest, DraggedWidthIsClampedRoundedAndStoredOnChange) {
     auto defaults = std::make_shared<CountingDefaults>();
     CampaignsModel model(withDefaults(defaults));
-    SignalLog changed(&model, &CampaignsModel::columnWidthsChanged);
+    SignalLog changed(model.filters(), &CampaignsFilters::columnWidthsChanged);
     const auto kind = DrillScreenKind::campaigns;
 
-    model.setColumnWidth(spend, kind, 100.5);
-    EXPECT_EQ(model.savedWidths(kind).at(spend), 101) << "halves round away from zero";
+    model.filters()->setColumnWidth(spend, kind, 100.5);
+    EXPECT_EQ(model.filters()->savedWidths(kind).at(spend), 101) << "halves round away from zero";
     EXPECT_EQ(text(*defaults, ColumnLayout::widthsKey(kind)), "spend:101");
     EXPECT_EQ(changed.count(), 1);
 
     const int writes = defaults->writes;
-    model.setColumnWidth(spend, kind, 100.6);
+    model.filters()->setColumnWidth(spend, kind, 100.6);
     EXPECT_EQ(defaults->writes, writes) << "the same whole width writes nothing";
     EXPECT_EQ(changed.count(), 1);
 
-    model.setColumnWidth(spend, kind, 100000);
-    EXPECT_EQ(model.savedWidths(kind).at(spend), ColumnLayout::maxWidth(spend));
-    model.setColumnWidth(spend, kind, 1);
-    EXPECT_EQ(model.savedWidths(kind).at(spend), ColumnLayout::minWidth(spend));
+    model.filters()->setColumnWidth(spend, kind, 100000);
+    EXPECT_EQ(model.filters()->savedWidths(kind).at(spend), ColumnLayout::maxWidth(spend));
+    model.filters()->setColumnWidth(spend, kind, 1);
+    EXPECT_EQ(model.filters()->savedWidths(kind).at(spend), ColumnLayout::minWidth(spend));
 }
 
 TEST(CampaignsPreferencesTest, HidingAColumnNeverChosenSavesTheDefaultsWithoutIt) {
@@ -134,13 +142,13 @@ TEST(CampaignsPreferencesTest, HidingAColumnNeverChosenSavesTheDefaultsWithoutIt
     ASSERT_TRUE(expected.count(spend));
     expected.erase(spend);
 
-    model.setColumn(spend, false, kind, false);
-    EXPECT_EQ(model.chosenColumns(kind), expected);
+    model.filters()->setColumn(spend, false, kind, false);
+    EXPECT_EQ(model.filters()->chosenColumns(kind), expected);
     EXPECT_EQ(text(*defaults, ColumnLayout::prefsKey(kind)), ColumnLayout::encode(expected));
     EXPECT_EQ(text(*defaults, ColumnLayout::hiddenKey(kind)), "spend");
 
-    model.setColumn(spend, true, kind, false);
-    EXPECT_TRUE(model.chosenColumns(kind)->count(spend));
+    model.filters()->setColumn(spend, true, kind, false);
+    EXPECT_TRUE(model.filters()->chosenColumns(kind)->count(spend));
     EXPECT_EQ(text(*defaults, ColumnLayout::hiddenKey(kind)), "");
 }
 
@@ -148,32 +156,32 @@ TEST(CampaignsPreferencesTest, ResetClearsOneKindOnly) {
     auto defaults = std::make_shared<InMemoryDefaults>();
     CampaignsModel model(withDefaults(defaults));
     for (DrillScreenKind kind : {DrillScreenKind::campaigns, DrillScreenKind::keywords}) {
-        model.setColumn(taps, true, kind, true);
-        model.setColumnWidth(spend, kind, 150);
-        model.setColumnOrder({taps, spend}, kind);
+        model.filters()->setColumn(taps, true, kind, true);
+        model.filters()->setColumnWidth(spend, kind, 150);
+        model.filters()->setColumnOrder({taps, spend}, kind);
     }
-    SignalLog generation(&model, &CampaignsModel::widthsGenerationChanged);
+    SignalLog generation(model.filters(), &CampaignsFilters::widthsGenerationChanged);
 
-    model.resetColumns(DrillScreenKind::campaigns);
-    EXPECT_EQ(model.widthsGeneration(), 1);
+    model.filters()->resetColumns(DrillScreenKind::campaigns);
+    EXPECT_EQ(model.filters()->widthsGeneration(), 1);
     EXPECT_EQ(generation.count(), 1);
-    EXPECT_EQ(model.chosenColumns(DrillScreenKind::campaigns), std::nullopt);
-    EXPECT_EQ(model.savedOrder(DrillScreenKind::campaigns), std::nullopt);
-    EXPECT_TRUE(model.savedWidths(DrillScreenKind::campaigns).empty());
+    EXPECT_EQ(model.filters()->chosenColumns(DrillScreenKind::campaigns), std::nullopt);
+    EXPECT_EQ(model.filters()->savedOrder(DrillScreenKind::campaigns), std::nullopt);
+    EXPECT_TRUE(model.filters()->savedWidths(DrillScreenKind::campaigns).empty());
     for (const std::string& key :
          {ColumnLayout::prefsKey(DrillScreenKind::campaigns), ColumnLayout::hiddenKey(DrillScreenKind::campaigns),
           ColumnLayout::orderKey(DrillScreenKind::campaigns), ColumnLayout::widthsKey(DrillScreenKind::campaigns)})
         EXPECT_FALSE(defaults->value(key)) << key;
-    EXPECT_TRUE(model.chosenColumns(DrillScreenKind::keywords));
+    EXPECT_TRUE(model.filters()->chosenColumns(DrillScreenKind::keywords));
     EXPECT_TRUE(defaults->value(ColumnLayout::orderKey(DrillScreenKind::keywords)));
-    EXPECT_EQ(model.savedWidths(DrillScreenKind::keywords).at(spend), 150);
+    EXPECT_EQ(model.filters()->savedWidths(DrillScreenKind::keywords).at(spend), 150);
 }
 
 TEST(CampaignsPreferencesTest, OrderMergesIntoTheFullCatalogueOrder) {
     auto defaults = std::make_shared<InMemoryDefaults>();
     CampaignsModel model(withDefaults(defaults));
-    model.setColumnOrder({taps, spend}, DrillScreenKind::adGroups);
-    const auto order = model.savedOrder(DrillScreenKind::adGroups);
+    model.filters()->setColumnOrder({taps, spend}, DrillScreenKind::adGroups);
+    const auto order = model.filters()->savedOrder(DrillScreenKind::adGroups);
     ASSERT_TRUE(order);
     EXPECT_EQ(*order, ColumnLayout::sanitizeOrder(*order, DrillScreenKind::adGroups)) << "every column once";
     auto at = [&](DrillColumn column) { return std::find(order->begin(), order->end(), column) - order->begin(); };
@@ -185,44 +193,45 @@ TEST(CampaignsPreferencesTest, OrderMergesIntoTheFullCatalogueOrder) {
 
 TEST(CampaignsStateTest, OpeningARouteSelectsItsRowAndAppendsIt) {
     CampaignsModel model(CampaignsDependencies{});
-    SignalLog nav(&model, &CampaignsModel::navChanged);
-    SignalLog selections(&model, &CampaignsModel::selectionsChanged);
-    model.setSelection({"a1", "a2"}, "adgroups-7");
+    SignalLog nav(model.navigation(), &CampaignsNavigation::navChanged);
+    SignalLog selections(model.navigation(), &CampaignsNavigation::selectionsChanged);
+    model.navigation()->setSelection({"a1", "a2"}, "adgroups-7");
 
-    model.open(DrillRoute::toAdGroup(7, 9));
-    EXPECT_EQ(model.selection("adgroups-7"), std::set<std::string>{"a9"});
-    model.open(DrillRoute::toCampaign(7));
-    EXPECT_EQ(model.selection("campaigns"), std::set<std::string>{"c7"});
-    EXPECT_EQ(model.nav().path, (std::vector<DrillRoute>{DrillRoute::toAdGroup(7, 9), DrillRoute::toCampaign(7)}));
+    model.navigation()->open(DrillRoute::toAdGroup(7, 9));
+    EXPECT_EQ(model.navigation()->selection("adgroups-7"), std::set<std::string>{"a9"});
+    model.navigation()->open(DrillRoute::toCampaign(7));
+    EXPECT_EQ(model.navigation()->selection("campaigns"), std::set<std::string>{"c7"});
+    EXPECT_EQ(model.navigation()->nav().path,
+              (std::vector<DrillRoute>{DrillRoute::toAdGroup(7, 9), DrillRoute::toCampaign(7)}));
     EXPECT_EQ(nav.count(), 2);
     EXPECT_EQ(selections.count(), 3);
-    EXPECT_TRUE(model.selection("elsewhere").empty());
+    EXPECT_TRUE(model.navigation()->selection("elsewhere").empty());
 }
 
 TEST(CampaignsStateTest, StartsEmptyWithRunningFilterAndAdGroupSegments) {
     CampaignsModel model(CampaignsDependencies{});
-    EXPECT_EQ(model.filters(), CampaignsModel::defaultFilters());
-    EXPECT_EQ(model.filters().status(), StatusFilter::running);
-    EXPECT_TRUE(model.countries().empty());
-    EXPECT_EQ(model.unloadedCount(), 0);
-    EXPECT_TRUE(model.campaignIds({1, 2}).empty());
-    EXPECT_EQ(model.segment(5), CampaignsModel::Segment::adGroups);
+    EXPECT_EQ(model.filters()->filters(), CampaignsFilters::defaultFilters());
+    EXPECT_EQ(model.filters()->filters().status(), StatusFilter::running);
+    EXPECT_TRUE(model.tree()->countries().empty());
+    EXPECT_EQ(model.tree()->unloadedCount(), 0);
+    EXPECT_TRUE(model.tree()->campaignIds({1, 2}).empty());
+    EXPECT_EQ(model.navigation()->segment(5), CampaignsNavigation::Segment::adGroups);
 
-    SignalLog segments(&model, &CampaignsModel::segmentsChanged);
-    model.setSegment(5, CampaignsModel::Segment::keywords);
-    model.setSegment(5, CampaignsModel::Segment::keywords);
-    EXPECT_EQ(model.segment(5), CampaignsModel::Segment::keywords);
+    SignalLog segments(model.navigation(), &CampaignsNavigation::segmentsChanged);
+    model.navigation()->setSegment(5, CampaignsNavigation::Segment::keywords);
+    model.navigation()->setSegment(5, CampaignsNavigation::Segment::keywords);
+    EXPECT_EQ(model.navigation()->segment(5), CampaignsNavigation::Segment::keywords);
     EXPECT_EQ(segments.count(), 1);
-    EXPECT_EQ(CampaignsModel::rawValue(CampaignsModel::Segment::keywords), "Keywords");
+    EXPECT_EQ(CampaignsNavigation::rawValue(CampaignsNavigation::Segment::keywords), "Keywords");
 
-    SignalLog filters(&model, &CampaignsModel::filtersChanged);
-    model.setFilters(CampaignsModel::defaultFilters());
+    SignalLog filters(model.filters(), &CampaignsFilters::filtersChanged);
+    model.filters()->setFilters(CampaignsFilters::defaultFilters());
     EXPECT_EQ(filters.count(), 0);
 }
 
 TEST(CampaignsStateTest, KeyRangeFallsBackToNowForAnUnreadableDay) {
     const TimePoint now = *Days::parse("2026-03-04");
-    const CampaignsModel::Key key{"2026-01-02", "soon"};
+    const CampaignsTree::Key key{"2026-01-02", "soon"};
     const DayRange range = key.range(now);
     EXPECT_EQ(Days::string(range.start), "2026-01-02");
     EXPECT_EQ(range.end, now);

@@ -51,32 +51,32 @@ private:
 TEST_F(CampaignsRefreshTest, ShownDataStayWithoutForceAndNeitherCacheNorAppleIsRead) {
     fullLoad({summer});
     bool done = false;
-    model().refresh(false, false, [&] { done = true; });
+    model().range()->refresh(false, false, [&] { done = true; });
     EXPECT_TRUE(done);
     EXPECT_EQ(loader->overviews.size(), 1u);
 }
 
 TEST_F(CampaignsRefreshTest, StaleDataRefreshOnceEverySixHoursEvenAfterAFailure) {
     fullLoad({summer});
-    const TimePoint fetched = *model().fetchedAt();
+    const TimePoint fetched = *model().tree()->fetchedAt();
 
-    model().autoRefreshIfStale(fetched + seconds(21600));
+    model().range()->autoRefreshIfStale(fetched + seconds(21600));
     EXPECT_EQ(loader->overviews.size(), 1u) << "exactly 6 hours is not stale";
 
-    model().autoRefreshIfStale(fetched + seconds(21601));
+    model().range()->autoRefreshIfStale(fetched + seconds(21601));
     ASSERT_EQ(loader->overviews.size(), 2u);
-    EXPECT_TRUE(model().loading());
-    model().autoRefreshIfStale(fetched + seconds(21602));
+    EXPECT_TRUE(model().tree()->loading());
+    model().range()->autoRefreshIfStale(fetched + seconds(21602));
     EXPECT_EQ(loader->overviews.size(), 2u) << "nothing while a load runs";
 
     loader->overviews[1].failed(std::make_exception_ptr(Error("Timed out")));
-    ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
-    EXPECT_EQ(model().error(), std::nullopt) << "an automatic refresh shows no error";
-    EXPECT_EQ(model().refreshNote(), std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+    EXPECT_EQ(model().tree()->error(), std::nullopt) << "an automatic refresh shows no error";
+    EXPECT_EQ(model().range()->refreshNote(), std::nullopt);
 
-    model().autoRefreshIfStale(fetched + seconds(21601 + 21599));
+    model().range()->autoRefreshIfStale(fetched + seconds(21601 + 21599));
     EXPECT_EQ(loader->overviews.size(), 2u) << "not again within 6 hours of the last attempt";
-    model().autoRefreshIfStale(fetched + seconds(21601 + 21600));
+    model().range()->autoRefreshIfStale(fetched + seconds(21601 + 21600));
     EXPECT_EQ(loader->overviews.size(), 3u);
 }
 
@@ -94,9 +94,9 @@ TEST_F(CampaignsRefreshTest, ManualRefreshTellsWhetherTheNumbersChanged) {
         SCOPED_TRACE(c.label);
         startOver();
         fullLoad({summer}, 5);
-        EXPECT_EQ(model().refreshNote(), std::nullopt) << "a load without earlier numbers tells nothing";
+        EXPECT_EQ(model().range()->refreshNote(), std::nullopt) << "a load without earlier numbers tells nothing";
         fullLoad({summer}, c.installsAfter, true);
-        EXPECT_EQ(model().refreshNote(), c.note);
+        EXPECT_EQ(model().range()->refreshNote(), c.note);
     }
 }
 
@@ -106,31 +106,31 @@ TEST_F(CampaignsRefreshTest, NoNoteWhenTheRefreshFailsOrIsOvertaken) {
     refreshToOverview(true, &done);
     loader->overviews.back().failed(std::make_exception_ptr(Error("Timed out")));
     ASSERT_TRUE(waitFor([&] { return done; }));
-    EXPECT_EQ(model().error(), "Timed out");
-    EXPECT_EQ(model().refreshNote(), std::nullopt);
+    EXPECT_EQ(model().tree()->error(), "Timed out");
+    EXPECT_EQ(model().range()->refreshNote(), std::nullopt);
 
     done = false;
     refreshToOverview(true, &done);
     refreshToOverview(true);
     EXPECT_TRUE(done) << "the overtaken refresh ends";
-    EXPECT_EQ(model().refreshNote(), std::nullopt);
+    EXPECT_EQ(model().range()->refreshNote(), std::nullopt);
 }
 
 TEST_F(CampaignsRefreshTest, NoteClearsAfterItsDelay) {
     CampaignsDependencies deps;
     deps.noteDelay = std::chrono::milliseconds(10);
     CampaignsModel quick(deps);
-    quick.showNote("Refreshed");
-    EXPECT_EQ(quick.refreshNote(), "Refreshed");
-    ASSERT_TRUE(waitFor([&] { return !quick.refreshNote(); }));
+    quick.range()->showNote("Refreshed");
+    EXPECT_EQ(quick.range()->refreshNote(), "Refreshed");
+    ASSERT_TRUE(waitFor([&] { return !quick.range()->refreshNote(); }));
 }
 
 TEST_F(CampaignsRefreshTest, ANewLoadDropsTestBids) {
     fullLoad({summer});
-    model().addTestBids({{100, Money("2.00", "USD")}});
-    ASSERT_FALSE(model().testBids().empty());
+    model().testBids()->add({{100, Money("2.00", "USD")}});
+    ASSERT_FALSE(model().testBids()->bids().empty());
     refreshToOverview(true);
-    EXPECT_TRUE(model().testBids().empty());
+    EXPECT_TRUE(model().testBids()->bids().empty());
 }
 
 TEST_F(CampaignsRefreshTest, TheNewestOfTwoQuickRangeChangesEndsOnScreen) {
@@ -160,12 +160,12 @@ TEST_F(CampaignsRefreshTest, TheNewestOfTwoQuickRangeChangesEndsOnScreen) {
             };
         });
         const auto keyOf = [&](const ReportRangeSpec& spec) {
-            m->setRangeSpec(spec);
-            return m->currentKey();
+            m->range()->setRangeSpec(spec);
+            return m->range()->currentKey();
         };
-        const CampaignsModel::Key earlierKey = keyOf(earlier);
-        const CampaignsModel::Key newestKey = keyOf(newest);
-        const auto save = [&](const CampaignsModel::Key& key, const Campaign& campaign) {
+        const CampaignsTree::Key earlierKey = keyOf(earlier);
+        const CampaignsTree::Key newestKey = keyOf(newest);
+        const auto save = [&](const CampaignsTree::Key& key, const Campaign& campaign) {
             cache().save(DrillCacheEntry(clock.now() - std::chrono::hours(1), key.range(clock.now()),
                                          {loadedNode(campaign)}, {}),
                          DrillCacheKey(77, adamId, key.start, key.end));
@@ -175,12 +175,12 @@ TEST_F(CampaignsRefreshTest, TheNewestOfTwoQuickRangeChangesEndsOnScreen) {
 
         // The user picks one range, then at once another.
         bool earlierDone = false, newestDone = false;
-        m->setRangeSpec(earlier);
-        m->refresh(false, false, [&] { earlierDone = true; });
-        m->setRangeSpec(newest);
-        m->refresh(false, false, [&] { newestDone = true; });
+        m->range()->setRangeSpec(earlier);
+        m->range()->refresh(false, false, [&] { earlierDone = true; });
+        m->range()->setRangeSpec(newest);
+        m->range()->refresh(false, false, [&] { newestDone = true; });
 
-        const auto let = [&](const CampaignsModel::Key& key, const bool& done) {
+        const auto let = [&](const CampaignsTree::Key& key, const bool& done) {
             reads.open(key.start);
             ASSERT_TRUE(waitFor([&] { return done; }));
         };
@@ -193,12 +193,12 @@ TEST_F(CampaignsRefreshTest, TheNewestOfTwoQuickRangeChangesEndsOnScreen) {
         }
         drain();
 
-        EXPECT_EQ(m->resultKey(), newestKey);
-        ASSERT_TRUE(m->result());
-        EXPECT_EQ(m->result()->range, newestKey.range(clock.now()));
-        ASSERT_EQ(m->result()->campaigns.size(), 1u);
-        EXPECT_EQ(m->result()->campaigns[0].id, winter.id) << "the newest range's tree";
-        EXPECT_FALSE(m->loading()) << "the earlier range is not loaded in its place";
+        EXPECT_EQ(m->tree()->resultKey(), newestKey);
+        ASSERT_TRUE(m->tree()->result());
+        EXPECT_EQ(m->tree()->result()->range, newestKey.range(clock.now()));
+        ASSERT_EQ(m->tree()->result()->campaigns.size(), 1u);
+        EXPECT_EQ(m->tree()->result()->campaigns[0].id, winter.id) << "the newest range's tree";
+        EXPECT_FALSE(m->tree()->loading()) << "the earlier range is not loaded in its place";
         EXPECT_TRUE(loader->overviews.empty());
     }
 }

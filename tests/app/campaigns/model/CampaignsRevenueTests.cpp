@@ -26,32 +26,33 @@ public:
     void useRevenueModel() { model_ = makeRevenueModel(); }
 
     bool settled() {
-        return !model().revenueLoading(false) && model().rcState().kind != CampaignsModel::RCState::Kind::loading;
+        return !model().revenue()->revenueLoading(false) &&
+               model().revenue()->rcState().kind != CampaignsRevenue::RCState::Kind::loading;
     }
 
     std::shared_ptr<FakeRevenueCatConnection> revenueCat = std::make_shared<FakeRevenueCatConnection>();
     std::optional<std::string> bundleId = "com.example.app";
 };
 
-using Kind = CampaignsModel::RCState::Kind;
+using Kind = CampaignsRevenue::RCState::Kind;
 
 TEST_F(CampaignsRevenueTest, OneLoadPerRangeAndTheJoinShowsIt) {
     useRevenueModel();
     fullLoad({summer});
-    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    ASSERT_TRUE(waitFor([&] { return model().revenue()->rcState().kind == Kind::ready; }));
     EXPECT_EQ(revenueCat->attributionCalls, 1);
-    EXPECT_TRUE(model().rcConfigured());
-    EXPECT_EQ(model().rcNote(), "first note");
-    const auto campaigns = model().attributedCampaigns();
+    EXPECT_TRUE(model().revenue()->rcConfigured());
+    EXPECT_EQ(model().revenue()->rcNote(), "first note");
+    const auto campaigns = model().revenue()->attributedCampaigns();
     ASSERT_EQ(campaigns.size(), 1u);
     ASSERT_TRUE(campaigns[0].attributed);
     EXPECT_EQ(campaigns[0].attributed->revenue, Decimal::parse("30"));
-    EXPECT_EQ(model().revenueStamp(), std::string(adamId) + "|2026-03-03|2026-03-09|true|ready");
+    EXPECT_EQ(model().revenue()->revenueStamp(), std::string(adamId) + "|2026-03-03|2026-03-09|true|ready");
 
-    model().loadRevenue(range(), false);
+    model().revenue()->loadRevenue(range(), false);
     drain();
     EXPECT_EQ(revenueCat->attributionCalls, 1) << "the same range again starts nothing";
-    const auto reasons = model().columnAvailability(model().campaignRows(""), false, false);
+    const auto reasons = model().rows()->columnAvailability(model().rows()->campaignRows(""), false, false);
     EXPECT_TRUE(reasons.revenue);
 }
 
@@ -72,31 +73,32 @@ TEST_F(CampaignsRevenueTest, AdGroupNamesRepeatedAcrossCampaignsAreWhyTheirReven
         call.onEvent(LoadedCampaign{campaign, {}, node});
     }
     call.finished();
-    ASSERT_TRUE(waitFor([&] { return !model().loading() && model().rcState().kind == Kind::ready; }));
+    ASSERT_TRUE(
+        waitFor([&] { return !model().tree()->loading() && model().revenue()->rcState().kind == Kind::ready; }));
 
     // The campaign shows its revenue while its ad group cannot be given the name's numbers.
-    EXPECT_TRUE(model().columnAvailability(model().campaignRows(""), false, false).revenue);
-    const std::vector<DrillRow> adGroups = model().adGroupRows(summer.id, "");
+    EXPECT_TRUE(model().rows()->columnAvailability(model().rows()->campaignRows(""), false, false).revenue);
+    const std::vector<DrillRow> adGroups = model().rows()->adGroupRows(summer.id, "");
     ASSERT_EQ(adGroups.size(), 1u);
     EXPECT_TRUE(adGroups[0].revenueNameShared);
     EXPECT_FALSE(adGroups[0].attributed);
-    const ColumnAvailability availability = model().columnAvailability(adGroups, false, false);
+    const ColumnAvailability availability = model().rows()->columnAvailability(adGroups, false, false);
     EXPECT_FALSE(availability.revenue);
     EXPECT_EQ(availability.reason(DrillColumn::revenue), sharedAdGroupNameReason);
-    EXPECT_EQ(model().columnAvailability({}, false, false).revenueReason, "No RevenueCat data in this period")
+    EXPECT_EQ(model().rows()->columnAvailability({}, false, false).revenueReason, "No RevenueCat data in this period")
         << "other tables keep the state's reason";
 }
 
 TEST_F(CampaignsRevenueTest, ASecondVisitOfARangeIsAnsweredFromMemory) {
     useRevenueModel();
     fullLoad({summer});
-    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
-    model().loadRevenue(DayRange(*Days::parse("2026-02-01"), *Days::parse("2026-02-07")), false);
+    ASSERT_TRUE(waitFor([&] { return model().revenue()->rcState().kind == Kind::ready; }));
+    model().revenue()->loadRevenue(DayRange(*Days::parse("2026-02-01"), *Days::parse("2026-02-07")), false);
     ASSERT_TRUE(waitFor([&] { return revenueCat->attributionCalls == 2 && settled(); }));
-    model().loadRevenue(range(), false);
-    ASSERT_TRUE(waitFor([&] { return model().attribution().has_value(); }));
+    model().revenue()->loadRevenue(range(), false);
+    ASSERT_TRUE(waitFor([&] { return model().revenue()->attribution().has_value(); }));
     EXPECT_EQ(revenueCat->attributionCalls, 2);
-    EXPECT_EQ(model().rcNote(), "first note");
+    EXPECT_EQ(model().revenue()->rcNote(), "first note");
 }
 
 TEST_F(CampaignsRevenueTest, StatesAndTextsOfEachOutcome) {
@@ -106,7 +108,7 @@ TEST_F(CampaignsRevenueTest, StatesAndTextsOfEachOutcome) {
         RevenueCatChoice choice;
         std::optional<std::string> bundle;
         std::exception_ptr error;
-        CampaignsModel::RCState state;
+        CampaignsRevenue::RCState state;
         bool configured;
         std::string reason;
         const char* stampTail;
@@ -117,33 +119,33 @@ TEST_F(CampaignsRevenueTest, StatesAndTextsOfEachOutcome) {
     const std::string pick = "This app was not found in your RevenueCat projects. Pick it in Settings > RevenueCat.";
     const Case cases[] = {
         {"no key or sign-in", false, RevenueCatChoice::automatic(), "com.example.app", nullptr,
-         CampaignsModel::RCState::of(Kind::off), false, "Connect RevenueCat", "false|off"},
+         CampaignsRevenue::RCState::of(Kind::off), false, "Connect RevenueCat", "false|off"},
         {"choice none", true, RevenueCatChoice::none(), "com.example.app", nullptr,
-         CampaignsModel::RCState::of(Kind::off), false, "Connect RevenueCat", "false|off"},
+         CampaignsRevenue::RCState::of(Kind::off), false, "Connect RevenueCat", "false|off"},
         {"bundle id unknown to RevenueCat", true, RevenueCatChoice::automatic(), "com.other", nullptr,
-         CampaignsModel::RCState::failed(pick, "bundle id com.other"), true, "RevenueCat could not be read",
+         CampaignsRevenue::RCState::failed(pick, "bundle id com.other"), true, "RevenueCat could not be read",
          "true|failed"},
         {"no bundle id, a choice made", true, RevenueCatChoice::explicitApp("p9", "a9"), std::nullopt, nullptr,
-         CampaignsModel::RCState::failed(pick, std::nullopt), true, "RevenueCat could not be read", "true|failed"},
+         CampaignsRevenue::RCState::failed(pick, std::nullopt), true, "RevenueCat could not be read", "true|failed"},
         {"no bundle id, automatic", true, RevenueCatChoice::automatic(), std::nullopt, nullptr,
-         CampaignsModel::RCState::failed("Vantiro could not find this app's bundle id in the App Store, so it cannot "
-                                         "be matched to a RevenueCat app. Pick it in Settings > RevenueCat.",
-                                         std::nullopt),
+         CampaignsRevenue::RCState::failed("Vantiro could not find this app's bundle id in the App Store, so it cannot "
+                                           "be matched to a RevenueCat app. Pick it in Settings > RevenueCat.",
+                                           std::nullopt),
          true, "RevenueCat could not be read", "true|failed"},
         {"attribution not set up", true, RevenueCatChoice::automatic(), "com.example.app",
          std::make_exception_ptr(RevenueCatError::attributionNotSetUp()),
-         CampaignsModel::RCState::of(Kind::attributionNotSetUp), true, "Apple Ads is not connected in RevenueCat",
+         CampaignsRevenue::RCState::of(Kind::attributionNotSetUp), true, "Apple Ads is not connected in RevenueCat",
          "true|notsetup"},
         {"another error", true, RevenueCatChoice::automatic(), "com.example.app",
-         std::make_exception_ptr(Error("boom")), CampaignsModel::RCState::failed("Something went wrong.", "details"),
+         std::make_exception_ptr(Error("boom")), CampaignsRevenue::RCState::failed("Something went wrong.", "details"),
          true, "RevenueCat could not be read", "true|failed"},
         {"two apps fit equally", true, RevenueCatChoice::automatic(), "com.example.app", nullptr,
-         CampaignsModel::RCState::of(Kind::needsChoice), true, "Choose the RevenueCat project", "true|choice", true},
+         CampaignsRevenue::RCState::of(Kind::needsChoice), true, "Choose the RevenueCat project", "true|choice", true},
         {"choice set to none while matching", true, RevenueCatChoice::automatic(), "com.example.app", nullptr,
-         CampaignsModel::RCState::of(Kind::off), false, "Connect RevenueCat", "false|off", false,
+         CampaignsRevenue::RCState::of(Kind::off), false, "Connect RevenueCat", "false|off", false,
          RevenueCatChoice::none()},
         {"the directory cannot be read", true, RevenueCatChoice::automatic(), "com.example.app", nullptr,
-         CampaignsModel::RCState::failed("Something went wrong.", "details"), true, "RevenueCat could not be read",
+         CampaignsRevenue::RCState::failed("Something went wrong.", "details"), true, "RevenueCat could not be read",
          "true|failed", false, std::nullopt, true},
     };
     for (const Case& c : cases) {
@@ -161,15 +163,16 @@ TEST_F(CampaignsRevenueTest, StatesAndTextsOfEachOutcome) {
         // final state known (the initial state is off too).
         const bool reachesRevenueCat = c.connected && c.choice.kind != RevenueCatChoice::Kind::none;
         bool sawLoading = false;
-        QObject::connect(&model(), &CampaignsModel::rcStateChanged, [&] {
-            if (model().rcState().kind == Kind::loading) sawLoading = true;
+        QObject::connect(model().revenue(), &CampaignsRevenue::rcStateChanged, [&] {
+            if (model().revenue()->rcState().kind == Kind::loading) sawLoading = true;
         });
-        model().loadRevenue(range(), false);
-        ASSERT_TRUE(waitFor([&] { return model().rcState() == c.state && (sawLoading || !reachesRevenueCat); }));
-        EXPECT_EQ(model().rcConfigured(), c.configured);
-        EXPECT_EQ(model().revenueStamp(), std::string(adamId) + "|2026-03-03|2026-03-09|" + c.stampTail);
-        EXPECT_EQ(model().columnAvailability({}, false, false).revenueReason, c.reason);
-        EXPECT_FALSE(model().attribution());
+        model().revenue()->loadRevenue(range(), false);
+        ASSERT_TRUE(
+            waitFor([&] { return model().revenue()->rcState() == c.state && (sawLoading || !reachesRevenueCat); }));
+        EXPECT_EQ(model().revenue()->rcConfigured(), c.configured);
+        EXPECT_EQ(model().revenue()->revenueStamp(), std::string(adamId) + "|2026-03-03|2026-03-09|" + c.stampTail);
+        EXPECT_EQ(model().rows()->columnAvailability({}, false, false).revenueReason, c.reason);
+        EXPECT_FALSE(model().revenue()->attribution());
         if (c.directoryFails) {
             EXPECT_EQ(revenueCat->attributionCalls, 0);
         }
@@ -191,7 +194,7 @@ TEST_F(CampaignsRevenueTest, ManualRefreshTellsItsOutcomeOnlyOnceRevenueCatAnswe
         revenueCat = std::make_shared<FakeRevenueCatConnection>();
         model_ = makeRevenueModel();
         fullLoad({summer}, 5, true);
-        ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+        ASSERT_TRUE(waitFor([&] { return model().revenue()->rcState().kind == Kind::ready; }));
 
         revenueCat->answer.byCampaign["Summer Sale"].revenue = *Decimal::parse(c.revenueAfter);
         revenueCat->holdAttribution = true;
@@ -204,47 +207,47 @@ TEST_F(CampaignsRevenueTest, ManualRefreshTellsItsOutcomeOnlyOnceRevenueCatAnswe
         auto& call = loader->childLoads.back();
         call.onEvent(loaded(summer, 5));
         call.finished();
-        ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
+        ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
         drain();
         EXPECT_FALSE(done) << "the refresh waits for RevenueCat";
-        EXPECT_EQ(model().refreshNote(), std::nullopt);
+        EXPECT_EQ(model().range()->refreshNote(), std::nullopt);
 
         revenueCat->attributionGate.open();
         ASSERT_TRUE(waitFor([&] { return done; }));
-        EXPECT_EQ(model().refreshNote(), c.note);
-        model().waitForCacheWrites();
+        EXPECT_EQ(model().range()->refreshNote(), c.note);
+        model().tree()->waitForCacheWrites();
     }
 }
 
 TEST_F(CampaignsRevenueTest, ForcedReloadEmptiesScopedKeywordsAndSkipsTheDisk) {
     useRevenueModel();
     fullLoad({summer});
-    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    ASSERT_TRUE(waitFor([&] { return model().revenue()->rcState().kind == Kind::ready; }));
     bool done = false;
-    model().loadKeywordRevenue(1, [&] { done = true; });
+    model().revenue()->loadKeywordRevenue(1, [&] { done = true; });
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_EQ(revenueCat->keywordCalls, 1);
-    EXPECT_EQ(model().scopedKeywords().size(), 1u);
-    EXPECT_EQ(model().kwLoading(), 0);
+    EXPECT_EQ(model().revenue()->scopedKeywords().size(), 1u);
+    EXPECT_EQ(model().revenue()->kwLoading(), 0);
 
     // A new model, its tree restored from the drill cache, finds the rows on disk.
     model_ = makeRevenueModel();
     bool restored = false;
-    model().refresh(false, false, [&] { restored = true; });
+    model().range()->refresh(false, false, [&] { restored = true; });
     ASSERT_TRUE(waitFor([&] { return restored; }));
     EXPECT_TRUE(loader->overviews.size() == 1u);
-    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    ASSERT_TRUE(waitFor([&] { return model().revenue()->rcState().kind == Kind::ready; }));
     done = false;
-    model().loadKeywordRevenue(1, [&] { done = true; });
+    model().revenue()->loadKeywordRevenue(1, [&] { done = true; });
     ASSERT_TRUE(waitFor([&] { return done; })) << "answered from the disk cache, read off the main thread";
     EXPECT_EQ(revenueCat->keywordCalls, 1);
-    EXPECT_EQ(model().scopedKeywords().size(), 1u);
+    EXPECT_EQ(model().revenue()->scopedKeywords().size(), 1u);
 
-    model().reloadRevenue();
-    EXPECT_TRUE(model().scopedKeywords().empty());
-    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    model().revenue()->reloadRevenue();
+    EXPECT_TRUE(model().revenue()->scopedKeywords().empty());
+    ASSERT_TRUE(waitFor([&] { return model().revenue()->rcState().kind == Kind::ready; }));
     done = false;
-    model().loadKeywordRevenue(1, [&] { done = true; });
+    model().revenue()->loadKeywordRevenue(1, [&] { done = true; });
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_EQ(revenueCat->keywordCalls, 2) << "memory dropped and the disk skipped";
 }
@@ -252,41 +255,41 @@ TEST_F(CampaignsRevenueTest, ForcedReloadEmptiesScopedKeywordsAndSkipsTheDisk) {
 TEST_F(CampaignsRevenueTest, AKeywordLoadOutlivesTheScreenThatAskedForIt) {
     useRevenueModel();
     fullLoad({summer});
-    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    ASSERT_TRUE(waitFor([&] { return model().revenue()->rcState().kind == Kind::ready; }));
     revenueCat->holdKeywords = true;
     bool first = false;
-    model().loadKeywordRevenue(1, [&] { first = true; });
+    model().revenue()->loadKeywordRevenue(1, [&] { first = true; });
     ASSERT_TRUE(waitFor([&] { return revenueCat->keywordGate.waiting() == 1; }));
-    EXPECT_TRUE(model().revenueLoading(true));
-    EXPECT_FALSE(model().revenueLoading(false));
+    EXPECT_TRUE(model().revenue()->revenueLoading(true));
+    EXPECT_FALSE(model().revenue()->revenueLoading(false));
 
     // The screen's task restarts as the revenue stamp changes: its new call finds the load
     // running and stops; the running load is not cancelled and still fills the figures.
-    const std::string stamp = model().revenueStamp();
-    model().reloadRevenue();
-    EXPECT_NE(model().revenueStamp(), stamp);
-    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    const std::string stamp = model().revenue()->revenueStamp();
+    model().revenue()->reloadRevenue();
+    EXPECT_NE(model().revenue()->revenueStamp(), stamp);
+    ASSERT_TRUE(waitFor([&] { return model().revenue()->rcState().kind == Kind::ready; }));
     bool second = false;
-    model().loadKeywordRevenue(1, [&] { second = true; });
+    model().revenue()->loadKeywordRevenue(1, [&] { second = true; });
     EXPECT_TRUE(second);
     EXPECT_EQ(revenueCat->keywordCalls, 1);
 
     revenueCat->keywordGate.open();
     ASSERT_TRUE(waitFor([&] { return first; }));
-    EXPECT_EQ(model().scopedKeywords().size(), 1u) << "the keywords get their scoped figures";
-    EXPECT_EQ(model().kwLoading(), 0);
-    EXPECT_FALSE(model().revenueLoading(true));
+    EXPECT_EQ(model().revenue()->scopedKeywords().size(), 1u) << "the keywords get their scoped figures";
+    EXPECT_EQ(model().revenue()->kwLoading(), 0);
+    EXPECT_FALSE(model().revenue()->revenueLoading(true));
 }
 
 TEST_F(CampaignsRevenueTest, ADiskEntryReadWithMoreSplitAdGroupsIsReused) {
     useRevenueModel();
     fullLoad({summer});
-    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    ASSERT_TRUE(waitFor([&] { return model().revenue()->rcState().kind == Kind::ready; }));
     // On disk: the campaign's rows read with one split ad group the campaign does not have.
     RevenueCatKeywordCache{dir.path()}.save({}, {"Elsewhere"}, adamId, "2026-03-03", "2026-03-09", "Summer Sale",
                                             clock.now());
     bool done = false;
-    model().loadKeywordRevenue(1, [&] { done = true; });
+    model().revenue()->loadKeywordRevenue(1, [&] { done = true; });
     ASSERT_TRUE(waitFor([&] { return done; })) << "more split ad groups than needed: reused";
     EXPECT_EQ(revenueCat->keywordCalls, 0);
 }
@@ -296,9 +299,9 @@ TEST_F(CampaignsRevenueTest, KeywordRevenueNeedsLoadedChildren) {
     refreshToOverview();
     loader->overviews[0].done(overviewOf({summer}));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
-    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    ASSERT_TRUE(waitFor([&] { return model().revenue()->rcState().kind == Kind::ready; }));
     bool done = false;
-    model().loadKeywordRevenue(1, [&] { done = true; });
+    model().revenue()->loadKeywordRevenue(1, [&] { done = true; });
     EXPECT_TRUE(done);
     EXPECT_EQ(revenueCat->keywordCalls, 0);
 }

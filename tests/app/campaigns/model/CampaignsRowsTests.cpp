@@ -12,21 +12,21 @@ namespace {
 using CampaignsRowsTest = CampaignsFixture;
 
 TEST_F(CampaignsRowsTest, WithoutAResultEverythingIsEmpty) {
-    EXPECT_TRUE(model().campaignRows("").empty());
-    EXPECT_TRUE(model().adGroupRows(1, "").empty());
-    EXPECT_TRUE(model().keywordRows(1, std::nullopt, "", {}, nullptr).empty());
-    EXPECT_EQ(model().totalCount(DrillScreenKind::campaigns, std::nullopt, std::nullopt), 0);
-    EXPECT_EQ(model().coverageNote(1), std::nullopt);
+    EXPECT_TRUE(model().rows()->campaignRows("").empty());
+    EXPECT_TRUE(model().rows()->adGroupRows(1, "").empty());
+    EXPECT_TRUE(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr).empty());
+    EXPECT_EQ(model().rows()->totalCount(DrillScreenKind::campaigns, std::nullopt, std::nullopt), 0);
+    EXPECT_EQ(model().rows()->coverageNote(1), std::nullopt);
 }
 
 TEST_F(CampaignsRowsTest, TotalsCountTheShownTreeBeforeFilters) {
     fullLoad({summer, winter});
-    EXPECT_EQ(model().totalCount(DrillScreenKind::campaigns, std::nullopt, std::nullopt), 2);
-    EXPECT_EQ(model().totalCount(DrillScreenKind::adGroups, 1, std::nullopt), 1);
-    EXPECT_EQ(model().totalCount(DrillScreenKind::keywords, 1, std::nullopt), 1);
-    EXPECT_EQ(model().totalCount(DrillScreenKind::keywords, 1, 10), 1);
-    EXPECT_EQ(model().totalCount(DrillScreenKind::keywords, 1, 99), 0) << "an ad group not in the campaign";
-    EXPECT_EQ(model().totalCount(DrillScreenKind::adGroups, std::nullopt, std::nullopt), 0);
+    EXPECT_EQ(model().rows()->totalCount(DrillScreenKind::campaigns, std::nullopt, std::nullopt), 2);
+    EXPECT_EQ(model().rows()->totalCount(DrillScreenKind::adGroups, 1, std::nullopt), 1);
+    EXPECT_EQ(model().rows()->totalCount(DrillScreenKind::keywords, 1, std::nullopt), 1);
+    EXPECT_EQ(model().rows()->totalCount(DrillScreenKind::keywords, 1, 10), 1);
+    EXPECT_EQ(model().rows()->totalCount(DrillScreenKind::keywords, 1, 99), 0) << "an ad group not in the campaign";
+    EXPECT_EQ(model().rows()->totalCount(DrillScreenKind::adGroups, std::nullopt, std::nullopt), 0);
 }
 
 TEST_F(CampaignsRowsTest, HideNamesNumbersCampaignsByIdAndFindsPlaceholders) {
@@ -42,21 +42,21 @@ TEST_F(CampaignsRowsTest, HideNamesNumbersCampaignsByIdAndFindsPlaceholders) {
     deps.adamId = adamId;
     deps.adAccountId = 77;
     model_ = std::make_unique<CampaignsModel>(deps);
-    model().setFilters(DrillFilters(StatusFilter::all, {}));
+    model().filters()->setFilters(DrillFilters(StatusFilter::all, {}));
     fullLoad({winter, summer});
 
-    const auto rows = model().campaignRows("");
+    const auto rows = model().rows()->campaignRows("");
     ASSERT_EQ(rows.size(), 2u);
     const std::string first = NameMasker::title(MaskKind::campaign, 1);
     EXPECT_EQ(mask.campaign(1, "Summer Sale"), first) << "the lowest id is numbered first";
-    const auto byPlaceholder = model().campaignRows(first);
+    const auto byPlaceholder = model().rows()->campaignRows(first);
     ASSERT_EQ(byPlaceholder.size(), 1u);
     EXPECT_EQ(byPlaceholder[0].entityId, 1);
-    const auto byName = model().campaignRows("Winter");
+    const auto byName = model().rows()->campaignRows("Winter");
     ASSERT_EQ(byName.size(), 1u);
     EXPECT_EQ(byName[0].entityId, 2);
-    ASSERT_TRUE(model().rowMask());
-    EXPECT_EQ(rows[0].idText(model().rowMask()), rows[0].idText(model().rowMask()));
+    ASSERT_TRUE(model().rows()->rowMask());
+    EXPECT_EQ(rows[0].idText(model().rows()->rowMask()), rows[0].idText(model().rows()->rowMask()));
 }
 
 // The keyword placeholders of a campaign follow ascending ids however often its rows are
@@ -67,9 +67,9 @@ TEST_F(CampaignsRowsTest, HideNamesNumbersTheKeywordsOfEachShownTreeByIdOrder) {
     NameMask mask(maskDefaults, LaunchOptions{true, false}, std::chrono::milliseconds(20));
     mask.setEnabled(true);
     model_ = makeModel([&](CampaignsDependencies& deps) { deps.mask = &mask; });
-    model().setFilters(DrillFilters(StatusFilter::running, {}));
+    model().filters()->setFilters(DrillFilters(StatusFilter::running, {}));
     fullLoad({summer});
-    ASSERT_EQ(model().keywordRows(1, std::nullopt, "", {}, nullptr).size(), 1u);
+    ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr).size(), 1u);
     EXPECT_EQ(mask.keyword("keyword 1"), NameMasker::title(MaskKind::keyword, 1));
 
     // A reload brings keywords listed against their id order, two of them paused.
@@ -90,14 +90,14 @@ TEST_F(CampaignsRowsTest, HideNamesNumbersTheKeywordsOfEachShownTreeByIdOrder) {
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 2; }));
     loader->childLoads.back().onEvent(LoadedCampaign{summer, {}, node});
     loader->childLoads.back().finished();
-    ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
 
-    ASSERT_EQ(model().keywordRows(1, std::nullopt, "", {}, nullptr).size(), 3u);
+    ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr).size(), 3u);
     EXPECT_EQ(mask.keyword("zeta"), NameMasker::title(MaskKind::keyword, 3)) << "asked first, numbered after alpha";
     EXPECT_EQ(mask.keyword("alpha"), NameMasker::title(MaskKind::keyword, 2));
 
-    model().setFilters(DrillFilters(StatusFilter::all, {}));
-    ASSERT_EQ(model().keywordRows(1, std::nullopt, "", {}, nullptr).size(), 5u);
+    model().filters()->setFilters(DrillFilters(StatusFilter::all, {}));
+    ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr).size(), 5u);
     EXPECT_EQ(mask.keyword("paused z"), NameMasker::title(MaskKind::keyword, 5));
     EXPECT_EQ(mask.keyword("paused a"), NameMasker::title(MaskKind::keyword, 4));
 }
@@ -122,7 +122,7 @@ TEST_F(CampaignsRowsTest, KeywordRowsFollowEveryRankResultAndDailySwitch) {
     // reach the rows, including a new result made where a freed one lived.
     loadOnlySummerActive();
     const auto rankOf = [&](const std::shared_ptr<const CheckResult>& result, const DailyShareIndex* daily) {
-        const std::vector<DrillRow> rows = model().keywordRows(1, std::nullopt, "", result, daily);
+        const std::vector<DrillRow> rows = model().rows()->keywordRows(1, std::nullopt, "", result, daily);
         EXPECT_EQ(rows.size(), 1u);
         return rows.empty() ? std::optional<std::int64_t>() : rows[0].rank;
     };
@@ -156,18 +156,18 @@ TEST_F(CampaignsRowsTest, TestBidsShowInTheRowsButNeverReachTheCache) {
     // Winter comes with "Load the rest".
     loadOnlySummerActive();
 
-    model().addTestBids({{100, Money("2.50", "USD")}});
-    auto rows = model().keywordRows(1, std::nullopt, "", {}, nullptr);
+    model().testBids()->add({{100, Money("2.50", "USD")}});
+    auto rows = model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].bid, Money("2.50", "USD"));
     EXPECT_TRUE(rows[0].bidIsTest);
 
-    model().loadAll();
+    model().tree()->loadAll();
     ASSERT_EQ(loader->childLoads.size(), 2u);
     loader->childLoads[1].onEvent(loaded(winter));
     loader->childLoads[1].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().loadingAll(); }));
-    model().waitForCacheWrites();
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->loadingAll(); }));
+    model().tree()->waitForCacheWrites();
 
     const auto entry = cache().load(cacheKey(), clock.now());
     ASSERT_TRUE(entry);
@@ -179,14 +179,14 @@ TEST_F(CampaignsRowsTest, TestBidsShowInTheRowsButNeverReachTheCache) {
             }
         }
     }
-    rows = model().keywordRows(1, std::nullopt, "", {}, nullptr);
+    rows = model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr);
     EXPECT_EQ(rows[0].bid, Money("2.50", "USD")) << "the tree keeps showing the test bid";
 
     auto next = makeModel();
     bool found = false;
-    next->restoreFromCache(lastSevenDays(), [&](bool f) { found = f; });
+    next->tree()->restoreFromCache(lastSevenDays(), [&](bool f) { found = f; });
     ASSERT_TRUE(waitFor([&] { return found; }));
-    const auto restored = next->keywordRows(1, std::nullopt, "", {}, nullptr);
+    const auto restored = next->rows()->keywordRows(1, std::nullopt, "", {}, nullptr);
     ASSERT_EQ(restored.size(), 1u);
     EXPECT_EQ(restored[0].bid, Money("1.00", "USD"));
     EXPECT_FALSE(restored[0].bidIsTest);
@@ -196,7 +196,7 @@ TEST_F(CampaignsRowsTest, CoverageNoteNeedsLoadedChildren) {
     refreshToOverview();
     loader->overviews[0].done(overviewOf({summer}));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
-    EXPECT_EQ(model().coverageNote(1), std::nullopt);
+    EXPECT_EQ(model().rows()->coverageNote(1), std::nullopt);
 }
 
 }  // namespace

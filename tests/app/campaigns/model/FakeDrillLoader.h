@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/campaigns/model/DrillLoader.h"
 #include "app/helpers/QtWait.h"
 
@@ -62,7 +63,7 @@ public:
         overviews.back().done(overview);
         if (!waitFor([&] { return childLoads.size() > before; })) return false;
         childLoads.back().finished();
-        return waitFor([&] { return !model.loading(); });
+        return waitFor([&] { return !model.tree()->loading(); });
     }
 
     std::vector<OverviewCall> overviews;

@@ -16,7 +16,7 @@
 namespace zentor::test {
 namespace {
 
-using Segment = CampaignsModel::Segment;
+using Segment = CampaignsNavigation::Segment;
 
 // Campaigns of 5 installs each whose ad groups have none, so the campaign's own totals and
 // the sum of its rows differ.
@@ -66,7 +66,7 @@ TEST_F(CampaignScreenTest, HeaderShowsTheCampaignsOwnTotalsUnlessNarrowed) {
     };
     for (const Case& c : cases) {
         session().setCampaignSearch(c.search);
-        model().setFilters(DrillFilters(c.status, {}));
+        model().filters()->setFilters(DrillFilters(c.status, {}));
         settle(screen);
         EXPECT_EQ(screen.header()->input().filtered, c.filtered) << c.search << rawValue(c.status);
         EXPECT_EQ(screen.header()->input().totals.metrics.installs, c.installs) << c.search << rawValue(c.status);
@@ -84,7 +84,7 @@ TEST_F(CampaignScreenTest, SegmentPicksTheTableAndStaysPerCampaign) {
     EXPECT_EQ(screen->filterBar()->exportButton()->isEnabled(), true);
 
     screen->segmentButton(Segment::keywords)->click();
-    EXPECT_EQ(model().segment(summer.id), Segment::keywords);
+    EXPECT_EQ(model().navigation()->segment(summer.id), Segment::keywords);
     settle(*screen);
     table = qobject_cast<DrillTable*>(screen->content());
     ASSERT_NE(table, nullptr);
@@ -101,7 +101,7 @@ TEST_F(CampaignScreenTest, SegmentPicksTheTableAndStaysPerCampaign) {
 }
 
 TEST_F(CampaignScreenTest, FilteredOutRowsShowTheEmptyStateWithTheLevelsCount) {
-    model().setFilters(DrillFilters(StatusFilter::paused, {}));
+    model().filters()->setFilters(DrillFilters(StatusFilter::paused, {}));
     CampaignScreen screen(model(), session(), summer.id);
     settle(screen);
     auto* empty = qobject_cast<EmptyRows*>(screen.content());
@@ -136,7 +136,7 @@ TEST_F(CampaignScreenTest, RowsAreBuiltOncePerBatchOfChanges) {
     CampaignScreen screen(model(), session(), summer.id);
     settle(screen);
     session().setCampaignSearch("Group");
-    model().setFilters(DrillFilters(StatusFilter::all, {}));
+    model().filters()->setFilters(DrillFilters(StatusFilter::all, {}));
     // Nothing changes until the batch has been told.
     EXPECT_FALSE(screen.header()->input().filtered);
     drain();
@@ -149,8 +149,9 @@ protected:
     void SetUp() override {
         useRevenueModel();
         fullLoad({summer, winter}, 5);
-        model().loadRevenue(range(), false);
-        ASSERT_TRUE(waitFor([&] { return model().rcState().kind == CampaignsModel::RCState::Kind::ready; }));
+        model().revenue()->loadRevenue(range(), false);
+        ASSERT_TRUE(
+            waitFor([&] { return model().revenue()->rcState().kind == CampaignsRevenue::RCState::Kind::ready; }));
     }
 };
 
@@ -164,7 +165,7 @@ TEST_F(CampaignRevenueScreenTest, KeywordRevenueLoadsForTheKeywordsSegmentAndAga
     screen.segmentButton(Segment::keywords)->click();
     drain();
     screen.renderNow();
-    ASSERT_TRUE(waitFor([&] { return revenueCat->keywordCalls == 1 && model().kwLoading() == 0; }));
+    ASSERT_TRUE(waitFor([&] { return revenueCat->keywordCalls == 1 && model().revenue()->kwLoading() == 0; }));
 
     // Rendering again with the same state starts nothing.
     session().setCampaignSearch("Group");
@@ -176,11 +177,11 @@ TEST_F(CampaignRevenueScreenTest, KeywordRevenueLoadsForTheKeywordsSegmentAndAga
     // New RevenueCat numbers: the stamp passes through loading (the screen renders it, and
     // its load then cannot ask RevenueCat yet) back to ready, and the keywords' revenue is
     // read again, even while that first load still runs.
-    using Kind = CampaignsModel::RCState::Kind;
-    model().reloadRevenue();
-    ASSERT_EQ(model().rcState().kind, Kind::loading);
+    using Kind = CampaignsRevenue::RCState::Kind;
+    model().revenue()->reloadRevenue();
+    ASSERT_EQ(model().revenue()->rcState().kind, Kind::loading);
     screen.renderNow();
-    ASSERT_TRUE(waitFor([&] { return model().rcState().kind == Kind::ready; }));
+    ASSERT_TRUE(waitFor([&] { return model().revenue()->rcState().kind == Kind::ready; }));
     drain();
     screen.renderNow();
     ASSERT_TRUE(waitFor([&] { return revenueCat->keywordCalls == 2; }));

@@ -115,7 +115,7 @@ TEST_F(CampaignsViewTest, HintShowsOverTheListAndItsLoadingViewUntilClosed) {
     EXPECT_EQ(view->identity(), "list");
     EXPECT_TRUE(hintShown(*view));
 
-    shown.open(DrillRoute::toCampaign(summer.id));
+    shown.navigation()->open(DrillRoute::toCampaign(summer.id));
     view->renderNow();
     EXPECT_FALSE(hintShown(*view)) << "a campaign screen stays plain";
     view->goBack();
@@ -138,7 +138,7 @@ TEST_F(CampaignsViewTest, AFailedFirstLoadShowsItsSentenceAndTryAgainForcesARelo
     refreshToOverview(shown);
     const std::string name = mask.campaign(5, "Secret Sale");
     loader->overviews.back().failed(std::make_exception_ptr(Error("Secret Sale could not be read.")));
-    ASSERT_TRUE(waitFor([&] { return !shown.loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !shown.tree()->loading(); }));
     view->renderNow();
     auto* failure = qobject_cast<UnavailableView*>(view->content());
     ASSERT_NE(failure, nullptr);
@@ -165,7 +165,7 @@ TEST_F(CampaignsViewTest, AFailedFirstLoadShowsItsSentenceAndTryAgainForcesARelo
     // A failed reload keeps the list and tells its sentence above it.
     refreshToOverview(shown, true);
     loader->overviews.back().failed(std::make_exception_ptr(Error("Secret Sale could not be read.")));
-    ASSERT_TRUE(waitFor([&] { return !shown.loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !shown.tree()->loading(); }));
     view->renderNow();
     EXPECT_EQ(view->identity(), "list");
     auto* list = qobject_cast<CampaignListScreen*>(view->content());
@@ -207,7 +207,7 @@ TEST_F(CampaignsViewTest, RevenueCatActionsOpenTheTabAndTheGuide) {
 class CampaignListBannersTest : public FilterBarFixture {};
 
 TEST_F(CampaignListBannersTest, EachRevenueCatStateHasItsBannerAboveOrBelowTheList) {
-    using Kind = CampaignsModel::RCState::Kind;
+    using Kind = CampaignsRevenue::RCState::Kind;
     struct Case {
         const char* label;
         std::function<void(FakeRevenueCatConnection&)> setUp;
@@ -238,9 +238,10 @@ TEST_F(CampaignListBannersTest, EachRevenueCatStateHasItsBannerAboveOrBelowTheLi
         revenueCat = std::make_shared<FakeRevenueCatConnection>();
         c.setUp(*revenueCat);
         useRevenueModel();
-        model().loadRevenue(range(), false);
+        model().revenue()->loadRevenue(range(), false);
         ASSERT_TRUE(waitFor([&] {
-            return model().rcState().kind == c.kind && (c.kind == Kind::off || !model().revenueStamp().empty());
+            return model().revenue()->rcState().kind == c.kind &&
+                   (c.kind == Kind::off || !model().revenue()->revenueStamp().empty());
         }));
         drain();
 
@@ -270,9 +271,9 @@ TEST_F(CampaignListBannersTest, EachRevenueCatStateHasItsBannerAboveOrBelowTheLi
 TEST_F(CampaignsViewTest, ShowsTheScreenOfTheLastRouteUnderItsIdentity) {
     EXPECT_EQ(CampaignsView::identityOf(model()), "clear");
     // A path without a result shows the clear view, not a stale screen.
-    model().open(DrillRoute::toCampaign(1));
+    model().navigation()->open(DrillRoute::toCampaign(1));
     EXPECT_EQ(CampaignsView::identityOf(model()), "clear");
-    model().changeNav([](NavHistory<DrillRoute>& nav) { nav.show({}); });
+    model().navigation()->changeNav([](NavHistory<DrillRoute>& nav) { nav.show({}); });
 
     fullLoad({summer, winter});
     // `session()` makes the campaigns model of its own; the view reads the session's.
@@ -281,11 +282,11 @@ TEST_F(CampaignsViewTest, ShowsTheScreenOfTheLastRouteUnderItsIdentity) {
     EXPECT_EQ(view.identity(), CampaignsView::identityOf(shown));
 
     EXPECT_EQ(CampaignsView::identityOf(model()), "list");
-    model().open(DrillRoute::toCampaign(summer.id));
+    model().navigation()->open(DrillRoute::toCampaign(summer.id));
     EXPECT_EQ(CampaignsView::identityOf(model()), "c1");
-    model().open(DrillRoute::toAdGroup(summer.id, 10));
+    model().navigation()->open(DrillRoute::toAdGroup(summer.id, 10));
     EXPECT_EQ(CampaignsView::identityOf(model()), "a10");
-    model().changeNav([](NavHistory<DrillRoute>& nav) { nav.goBack(); });
+    model().navigation()->changeNav([](NavHistory<DrillRoute>& nav) { nav.goBack(); });
     EXPECT_EQ(CampaignsView::identityOf(model()), "c1");
 }
 
@@ -296,8 +297,8 @@ TEST_F(CampaignsViewTest, LoadTheRestReadsLoadingAndWaitsWhileTheRestLoads) {
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
     loader->childLoads[0].onEvent(loaded(summer));
     loader->childLoads[0].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().loading(); }));
-    ASSERT_EQ(model().unloadedCount(), 1);
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+    ASSERT_EQ(model().tree()->unloadedCount(), 1);
     session().setCampaignSearch("shoes");
 
     CampaignListScreen list(model(), session());
@@ -309,14 +310,14 @@ TEST_F(CampaignsViewTest, LoadTheRestReadsLoadingAndWaitsWhileTheRestLoads) {
 
     // Followed as it happens, before any render comes round.
     button->click();
-    ASSERT_TRUE(model().loadingAll());
+    ASSERT_TRUE(model().tree()->loadingAll());
     EXPECT_EQ(button->text(), QStringLiteral("Loading\u2026"));
     EXPECT_FALSE(button->isEnabled());
 
     ASSERT_EQ(loader->childLoads.size(), 2u);
     loader->childLoads[1].onEvent(loaded(winter));
     loader->childLoads[1].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().loadingAll(); }));
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->loadingAll(); }));
     EXPECT_EQ(button->text(), "Load the rest");
     EXPECT_TRUE(button->isEnabled());
 }
@@ -396,7 +397,7 @@ namespace {
 TEST_F(CampaignsViewTest, TheBoldCardsGoCompactWhereTheTableWouldShowFewerThanSixRows) {
     std::vector<Campaign> campaigns;
     for (std::int64_t id = 1; id <= 12; ++id) campaigns.push_back(apiCampaign(id, "Campaign " + std::to_string(id)));
-    model().setFilters(DrillFilters(StatusFilter::all, {}));
+    model().filters()->setFilters(DrillFilters(StatusFilter::all, {}));
     fullLoad(campaigns, 5);
     LookedColumn column(AppLook::bold);
     column.content()->layout()->setContentsMargins(0, 0, 0, 0);

@@ -74,7 +74,7 @@ protected:
         // A shown range loads again only when forced.
         refreshToOverview(!loader->overviews.empty());
         loader->overviews.back().done(overviewOf(campaigns));
-        ASSERT_TRUE(waitFor([&] { return model().countries().size() == codes.size(); }));
+        ASSERT_TRUE(waitFor([&] { return model().tree()->countries().size() == codes.size(); }));
     }
 
     CountryFilterButton& button() {
@@ -152,7 +152,7 @@ TEST_F(CountryFilterButtonTest, NothingSelectedReadsAllCountries) {
     EXPECT_TRUE(button().allBox()->isChecked());
     EXPECT_FALSE(button().clearButton()->isEnabled());
     // In the order of the model's list.
-    EXPECT_EQ(shownCodes(), model().countries());
+    EXPECT_EQ(shownCodes(), model().tree()->countries());
     EXPECT_EQ(box("DE")->text(), QString::fromUtf8("\U0001F1E9\U0001F1EA Germany"));
 }
 
@@ -161,7 +161,7 @@ TEST_F(CountryFilterButtonTest, CheckboxesNameTheSelection) {
     open();
     box("US")->click();
     box("DE")->click();
-    EXPECT_EQ(model().filters().countries(), (std::set<std::string>{"DE", "US"}));
+    EXPECT_EQ(model().filters()->filters().countries(), (std::set<std::string>{"DE", "US"}));
     EXPECT_EQ(button().title(), "Germany, United States");
     EXPECT_FALSE(button().allBox()->isChecked());
     EXPECT_TRUE(button().clearButton()->isEnabled());
@@ -171,12 +171,12 @@ TEST_F(CountryFilterButtonTest, CheckboxesNameTheSelection) {
     EXPECT_EQ(button().toolTip(), "Germany, France, United States");
 
     box("US")->click();
-    EXPECT_EQ(model().filters().countries(), (std::set<std::string>{"DE", "FR"}));
+    EXPECT_EQ(model().filters()->filters().countries(), (std::set<std::string>{"DE", "FR"}));
     // The status filter stays as it was.
-    EXPECT_EQ(model().filters().status(), CampaignsModel::defaultFilters().status());
+    EXPECT_EQ(model().filters()->filters().status(), CampaignsFilters::defaultFilters().status());
 
     button().clearButton()->click();
-    EXPECT_TRUE(model().filters().countries().empty());
+    EXPECT_TRUE(model().filters()->filters().countries().empty());
     EXPECT_TRUE(button().allBox()->isChecked());
     for (QCheckBox* each : button().countryBoxes()) EXPECT_FALSE(each->isChecked());
 }
@@ -186,12 +186,12 @@ TEST_F(CountryFilterButtonTest, AllCountriesEmptiesTheSelectionEitherWay) {
     open();
     button().allBox()->click();  // checked: unchecking it changes nothing
     EXPECT_TRUE(button().allBox()->isChecked());
-    EXPECT_TRUE(model().filters().countries().empty());
+    EXPECT_TRUE(model().filters()->filters().countries().empty());
 
     box("DE")->click();
     button().allBox()->click();
     EXPECT_TRUE(button().allBox()->isChecked());
-    EXPECT_TRUE(model().filters().countries().empty());
+    EXPECT_TRUE(model().filters()->filters().countries().empty());
 }
 
 TEST_F(CountryFilterButtonTest, SearchFieldOnlyFromThirteenCountries) {
@@ -216,7 +216,7 @@ TEST_F(CountryFilterButtonTest, SearchNarrowsTheListAndSelectAllTakesEveryCountr
     EXPECT_EQ(button().noMatchLabel(), nullptr);
 
     button().selectAllButton()->click();
-    EXPECT_EQ(model().filters().countries(), std::set<std::string>(thirteen.begin(), thirteen.end()));
+    EXPECT_EQ(model().filters()->filters().countries(), std::set<std::string>(thirteen.begin(), thirteen.end()));
     EXPECT_TRUE(box("CH")->isChecked());
     EXPECT_EQ(button().title(), "13 countries");
 

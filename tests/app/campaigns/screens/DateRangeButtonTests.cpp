@@ -147,7 +147,7 @@ TEST_F(DateRangeButtonTest, ShowsTheActivePresetWithItsDays) {
     EXPECT_FALSE(checked(button->customAction()));
 
     presetAction(ReportPreset::thisMonth)->trigger();
-    EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::thisMonth, {}, {}}));
+    EXPECT_EQ(model().range()->rangeSpec(), (ReportRangeSpec{ReportPreset::thisMonth, {}, {}}));
     EXPECT_EQ(button->text(), "This month");
     EXPECT_EQ(button->toolTip(), "This month: 2026-03-01 to 2026-03-10");
     EXPECT_TRUE(checked(presetAction(ReportPreset::thisMonth)));
@@ -156,9 +156,9 @@ TEST_F(DateRangeButtonTest, ShowsTheActivePresetWithItsDays) {
 
 TEST_F(DateRangeButtonTest, ChoosingTheActivePresetSavesNothing) {
     presetAction(ReportPreset::last7)->trigger();
-    EXPECT_EQ(counting->writes(CampaignsModel::rangeSpecKey), 0);
+    EXPECT_EQ(counting->writes(CampaignsRange::rangeSpecKey), 0);
     presetAction(ReportPreset::last30)->trigger();
-    EXPECT_EQ(counting->writes(CampaignsModel::rangeSpecKey), 1);
+    EXPECT_EQ(counting->writes(CampaignsRange::rangeSpecKey), 1);
 }
 
 TEST_F(DateRangeButtonTest, CustomRangeOpensWithTheShownDaysUpToToday) {
@@ -177,7 +177,7 @@ TEST_F(DateRangeButtonTest, CustomRangeOpensWithTheShownDaysUpToToday) {
 
     button->cancelButton()->click();
     EXPECT_FALSE(popover->isVisible());
-    EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::lastMonth, {}, {}}));
+    EXPECT_EQ(model().range()->rangeSpec(), (ReportRangeSpec{ReportPreset::lastMonth, {}, {}}));
 }
 
 TEST_F(DateRangeButtonTest, ApplyClampsTheDaysItStores) {
@@ -198,7 +198,7 @@ TEST_F(DateRangeButtonTest, ApplyClampsTheDaysItStores) {
         SCOPED_TRACE(c.name);
         applyCustom(c.from, c.to);
         EXPECT_FALSE(button->customPopover()->isVisible());
-        EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::custom, c.start, c.end}));
+        EXPECT_EQ(model().range()->rangeSpec(), (ReportRangeSpec{ReportPreset::custom, c.start, c.end}));
         EXPECT_EQ(button->text().toStdString(), c.label);
         EXPECT_TRUE(checked(button->customAction()));
     }
@@ -226,7 +226,7 @@ TEST_F(DateRangeButtonTest, ReturnAnswersApply) {
     button->fromEdit()->setDate(QDate(2026, 3, 2));
     button->toEdit()->setDate(QDate(2026, 3, 4));
     QTest::keyClick(button->toEdit(), Qt::Key_Return);
-    EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::custom, "2026-03-02", "2026-03-04"}));
+    EXPECT_EQ(model().range()->rangeSpec(), (ReportRangeSpec{ReportPreset::custom, "2026-03-02", "2026-03-04"}));
     EXPECT_FALSE(button->customPopover()->isVisible());
 }
 
@@ -255,7 +255,7 @@ TEST_F(DateRangeButtonTest, ARefusedTypedDateIsNamedAndAppliesNothing) {
     for (bool byReturn : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (byReturn ? " (Return)" : " (Apply)"));
-            model().setRangeSpec(ReportRangeSpec::defaultSpec());
+            model().range()->setRangeSpec(ReportRangeSpec::defaultSpec());
             button->customAction()->trigger();
             TypedDateEdit* edit = button->fromEdit();
             typeInto(edit, c.typed);
@@ -266,7 +266,8 @@ TEST_F(DateRangeButtonTest, ARefusedTypedDateIsNamedAndAppliesNothing) {
                 button->applyButton()->click();
             if (!c.refused) {
                 EXPECT_FALSE(button->customPopover()->isVisible());
-                EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::custom, "2026-02-14", "2026-03-09"}));
+                EXPECT_EQ(model().range()->rangeSpec(),
+                          (ReportRangeSpec{ReportPreset::custom, "2026-02-14", "2026-03-09"}));
                 continue;
             }
             EXPECT_TRUE(button->customPopover()->isVisible());
@@ -275,7 +276,7 @@ TEST_F(DateRangeButtonTest, ARefusedTypedDateIsNamedAndAppliesNothing) {
                 << button->refusedNote()->text().toStdString();
             EXPECT_TRUE(button->refusedNote()->text().contains(QStringLiteral("From stays 3/3/2026")))
                 << button->refusedNote()->text().toStdString();
-            EXPECT_EQ(model().rangeSpec(), ReportRangeSpec::defaultSpec()) << "nothing applied";
+            EXPECT_EQ(model().range()->rangeSpec(), ReportRangeSpec::defaultSpec()) << "nothing applied";
             EXPECT_EQ(edit->typedText(), c.typed) << "the text stays for the user to correct";
             button->cancelButton()->click();
         }
@@ -325,7 +326,7 @@ TEST_F(DateRangeButtonTest, LeavingARefusedDateForApplyAppliesNothingUntilTheFie
 TEST_F(DateRangeButtonTest, TypingAMonthWithoutTheDayIsRefusedNotMovedToAnotherDay) {
     for (bool byReturn : {true, false}) {
         SCOPED_TRACE(byReturn ? "Return" : "Apply");
-        model().setRangeSpec(ReportRangeSpec::defaultSpec());
+        model().range()->setRangeSpec(ReportRangeSpec::defaultSpec());
         button->customAction()->trigger();
         TypedDateEdit* edit = button->fromEdit();
         edit->setDate(QDate(2026, 1, 31));
@@ -345,7 +346,7 @@ TEST_F(DateRangeButtonTest, TypingAMonthWithoutTheDayIsRefusedNotMovedToAnotherD
         EXPECT_TRUE(button->refusedNote()->isVisible());
         EXPECT_TRUE(button->refusedNote()->text().contains(QStringLiteral("2/31/2026")))
             << button->refusedNote()->text().toStdString();
-        EXPECT_EQ(model().rangeSpec(), ReportRangeSpec::defaultSpec()) << "nothing applied, not 2026-02-28";
+        EXPECT_EQ(model().range()->rangeSpec(), ReportRangeSpec::defaultSpec()) << "nothing applied, not 2026-02-28";
         button->cancelButton()->click();
     }
 
@@ -360,7 +361,7 @@ TEST_F(DateRangeButtonTest, TypingAMonthWithoutTheDayIsRefusedNotMovedToAnotherD
     EXPECT_EQ(edit->typedText(), QStringLiteral("2/14/2026"));
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_FALSE(button->refusedNote()->isVisible());
-    EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::custom, "2026-02-14", "2026-03-09"}));
+    EXPECT_EQ(model().range()->rangeSpec(), (ReportRangeSpec{ReportPreset::custom, "2026-02-14", "2026-03-09"}));
 }
 
 }  // namespace

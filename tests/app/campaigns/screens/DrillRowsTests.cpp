@@ -47,14 +47,14 @@ TEST(EmptyRowsTextTest, TitleAndDescriptionByKindAndHiddenCount) {
 class DrillRowsTest : public FilterBarFixture {};
 
 TEST_F(DrillRowsTest, ResetFiltersShowsEveryStatusAndCountryAndClearsTheSearch) {
-    model().setFilters(DrillFilters(StatusFilter::paused, {"US", "DE"}));
+    model().filters()->setFilters(DrillFilters(StatusFilter::paused, {"US", "DE"}));
     session().setCampaignSearch("shoes");
     EmptyRows empty(model(), session(), TableKind::keywords(false), 5);
     ASSERT_NE(empty.view()->actionButton(), nullptr);
     empty.view()->actionButton()->click();
     // All, not the filter bar's default of Running.
-    EXPECT_EQ(model().filters(), DrillFilters(StatusFilter::all, {}));
-    EXPECT_NE(model().filters(), CampaignsModel::defaultFilters());
+    EXPECT_EQ(model().filters()->filters(), DrillFilters(StatusFilter::all, {}));
+    EXPECT_NE(model().filters()->filters(), CampaignsFilters::defaultFilters());
     EXPECT_EQ(session().campaignSearch(), "");
 }
 
@@ -78,13 +78,13 @@ TEST_F(DrillRowsTest, LoadingBarWorksForStatusAndRangeOnly) {
     QAction* paused = rowsMenuAction(bar.statusButton()->menu(), "Paused");
     ASSERT_NE(paused, nullptr);
     paused->trigger();
-    EXPECT_EQ(model().filters().status(), StatusFilter::paused);
+    EXPECT_EQ(model().filters()->filters().status(), StatusFilter::paused);
     EXPECT_EQ(bar.statusButton()->text(), "Status: Paused");
 
     for (QAction* action : bar.dateButton()->presetActions()) {
         if (action->text() == "Last 30 days") action->trigger();
     }
-    EXPECT_EQ(model().rangeSpec().preset, ReportPreset::last30);
+    EXPECT_EQ(model().range()->rangeSpec().preset, ReportPreset::last30);
 }
 
 TEST_F(DrillRowsTest, SkeletonHasEightAlternatingRowsUnderTheMessage) {

@@ -74,11 +74,11 @@ protected:
 
     // The file the bar should write for these rows.
     std::string csvOf(const std::vector<DrillRow>& rows, TableKind kind) {
-        return CSVFile::build(rows, kind, model().rowMask(), "en_US").data;
+        return CSVFile::build(rows, kind, model().rows()->rowMask(), "en_US").data;
     }
 
     // A row of each loaded campaign.
-    std::vector<DrillRow> rows() const { return model_->campaignRows(""); }
+    std::vector<DrillRow> rows() const { return model_->rows()->campaignRows(""); }
 
     NameMask mask;
     test::TestPool pool;

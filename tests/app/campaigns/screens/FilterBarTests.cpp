@@ -32,12 +32,12 @@ namespace zentor::test {
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = CampaignsModel::RCState::Kind;
+using Kind = CampaignsRevenue::RCState::Kind;
 
 // ----- What the bar shows, without a widget -----
 
 TEST(FilterBarMenuTest, StatusTitleAndResetFollowTheFilters) {
-    const DrillFilters& defaults = CampaignsModel::defaultFilters();
+    const DrillFilters& defaults = CampaignsFilters::defaultFilters();
     EXPECT_EQ(FilterBarMenu::statusTitle(defaults), "Status: Running");
     struct Case {
         DrillFilters filters;
@@ -149,20 +149,20 @@ TEST_F(FilterBarTest, StatusMenuAndResetFilters) {
     EXPECT_EQ(entries, (std::vector<QString>{"All", "Running", "Paused", "On hold"}));
     EXPECT_TRUE(actionTitled(menu, "Running")->isChecked());
 
-    model().setFilters(DrillFilters(StatusFilter::running, {"DE"}));
+    model().filters()->setFilters(DrillFilters(StatusFilter::running, {"DE"}));
     actionTitled(menu, "All")->trigger();
-    EXPECT_EQ(model().filters(), DrillFilters(StatusFilter::all, {"DE"}));
+    EXPECT_EQ(model().filters()->filters(), DrillFilters(StatusFilter::all, {"DE"}));
     EXPECT_EQ(filterBar.statusButton()->text(), "Status: All");
     EXPECT_TRUE(actionTitled(menu, "All")->isChecked());
     EXPECT_FALSE(filterBar.resetButton()->isHidden());
     EXPECT_EQ(filterBar.resetButton()->text(), "Reset filters");
 
-    model().setRangeSpec(ReportRangeSpec{ReportPreset::last30, {}, {}});
+    model().range()->setRangeSpec(ReportRangeSpec{ReportPreset::last30, {}, {}});
     filterBar.resetButton()->click();
-    EXPECT_EQ(model().filters(), CampaignsModel::defaultFilters());
+    EXPECT_EQ(model().filters()->filters(), CampaignsFilters::defaultFilters());
     EXPECT_TRUE(filterBar.resetButton()->isHidden());
     // The range is not a filter.
-    EXPECT_EQ(model().rangeSpec().preset, ReportPreset::last30);
+    EXPECT_EQ(model().range()->rangeSpec().preset, ReportPreset::last30);
 }
 
 TEST_F(FilterBarTest, SidePaddingFollowsTheLook) {
@@ -220,14 +220,14 @@ TEST_F(FilterBarTest, RankSourceShowsWithRankDataAndPicksTheWeek) {
     bar().rankSourceGroup()->button(static_cast<int>(RankSource::thisWeek))->click();
     EXPECT_EQ(session().rankSource(), RankSource::thisWeek);
 
-    model().setColumn(DrillColumn::rank, false, DrillScreenKind::keywords, true);
+    model().filters()->setColumn(DrillColumn::rank, false, DrillScreenKind::keywords, true);
     EXPECT_FALSE(bar().rankSource()->isHidden());
-    model().setColumn(DrillColumn::share, false, DrillScreenKind::keywords, true);
+    model().filters()->setColumn(DrillColumn::share, false, DrillScreenKind::keywords, true);
     EXPECT_TRUE(bar().rankSource()->isHidden());
 
     // Rows that carry a rank show it without a rank check result too.
     session().rank()->setResult(std::nullopt);
-    model().resetColumns(DrillScreenKind::keywords);
+    model().filters()->resetColumns(DrillScreenKind::keywords);
     DrillRow ranked;
     ranked.rank = 3;
     bar().setTable({ranked}, TableKind::keywords(true), "keywords");
@@ -268,8 +268,8 @@ TEST_F(FilterBarTest, ColumnsMenuTogglesTheModelsColumns) {
     EXPECT_TRUE(spend->isEnabled());
 
     spend->toggle();
-    ASSERT_TRUE(model().chosenColumns(DrillScreenKind::campaigns));
-    EXPECT_FALSE(model().chosenColumns(DrillScreenKind::campaigns)->contains(DrillColumn::spend));
+    ASSERT_TRUE(model().filters()->chosenColumns(DrillScreenKind::campaigns));
+    EXPECT_FALSE(model().filters()->chosenColumns(DrillScreenKind::campaigns)->contains(DrillColumn::spend));
     emit menu->aboutToShow();
     EXPECT_FALSE(actionTitled(menu, "Spend")->isChecked());
 
@@ -336,7 +336,7 @@ protected:
         revenueCat->holdAttribution = true;
         useRevenueModel();
         fullLoad({summer});
-        ASSERT_TRUE(waitFor([&] { return model().revenueLoading(false); }));
+        ASSERT_TRUE(waitFor([&] { return model().revenue()->revenueLoading(false); }));
         makeBar(TableKind::campaigns(), "campaigns");
         bar().setTable(rows(), TableKind::campaigns(), "campaigns");
     }
@@ -367,7 +367,7 @@ TEST_F(FilterBarWaitTest, GoesAheadWhenTheWaitRunsOut) {
     loadWithRevenueHeld();
     bar().requestExport();
     ASSERT_TRUE(waitFor([&] { return dialogOpen(); }));
-    EXPECT_TRUE(model().revenueLoading(false));
+    EXPECT_TRUE(model().revenue()->revenueLoading(false));
     EXPECT_NE(bar().fileData().find("Summer Sale"), std::string::npos);
 }
 
@@ -380,7 +380,7 @@ TEST_F(FilterBarWaitTest, AnotherTableDropsTheWait) {
     EXPECT_TRUE(bar().exportButton()->isEnabled());
 
     revenueCat->attributionGate.open();
-    ASSERT_TRUE(waitFor([&] { return !model().revenueLoading(false); }));
+    ASSERT_TRUE(waitFor([&] { return !model().revenue()->revenueLoading(false); }));
     runEventsFor(100);  // longer than the wait
     EXPECT_FALSE(dialogOpen());
     EXPECT_TRUE(bar().fileData().empty());

@@ -55,8 +55,8 @@ TEST_F(ScreenHeaderTest, CampaignScreenReadsCampaignsThenTheNodeAndItsChip) {
 
 TEST_F(ScreenHeaderTest, AdGroupScreenLinksItsCampaignAndTheLinksSetThePath) {
     fullLoad({summer, winter});
-    model().open(DrillRoute::toCampaign(1));
-    model().open(DrillRoute::toAdGroup(1, 10));
+    model().navigation()->open(DrillRoute::toCampaign(1));
+    model().navigation()->open(DrillRoute::toAdGroup(1, 10));
     ScreenHeader header(model());
     header.setInput({{DrillRoute::toCampaign(1), DrillRoute::toAdGroup(1, 10)},
                      "Group 1",
@@ -68,18 +68,18 @@ TEST_F(ScreenHeaderTest, AdGroupScreenLinksItsCampaignAndTheLinksSetThePath) {
     EXPECT_EQ(header.statusChip()->label(), "Campaign On Hold");
 
     links(header).at(1)->click();
-    EXPECT_EQ(model().nav().path, (std::vector<DrillRoute>{DrillRoute::toCampaign(1)}));
-    EXPECT_EQ(model().nav().forward(), (std::vector<DrillRoute>{DrillRoute::toAdGroup(1, 10)}));
+    EXPECT_EQ(model().navigation()->nav().path, (std::vector<DrillRoute>{DrillRoute::toCampaign(1)}));
+    EXPECT_EQ(model().navigation()->nav().forward(), (std::vector<DrillRoute>{DrillRoute::toAdGroup(1, 10)}));
 
     links(header).at(0)->click();
-    EXPECT_TRUE(model().nav().path.empty());
-    EXPECT_EQ(model().nav().forward().size(), 2u);
+    EXPECT_TRUE(model().navigation()->nav().path.empty());
+    EXPECT_EQ(model().navigation()->nav().forward().size(), 2u);
 }
 
 TEST_F(ScreenHeaderTest, BackRemovesTheLastRouteAndDoesNothingOnTheList) {
     fullLoad({summer});
-    model().open(DrillRoute::toCampaign(1));
-    model().open(DrillRoute::toAdGroup(1, 10));
+    model().navigation()->open(DrillRoute::toCampaign(1));
+    model().navigation()->open(DrillRoute::toAdGroup(1, 10));
     ScreenHeader header(model());
     header.setInput({{DrillRoute::toCampaign(1), DrillRoute::toAdGroup(1, 10)},
                      "Group 1",
@@ -88,12 +88,12 @@ TEST_F(ScreenHeaderTest, BackRemovesTheLastRouteAndDoesNothingOnTheList) {
                      {},
                      false});
     int changes = 0;
-    QObject::connect(&model(), &CampaignsModel::navChanged, [&changes] { ++changes; });
+    QObject::connect(model().navigation(), &CampaignsNavigation::navChanged, [&changes] { ++changes; });
     header.findChild<QToolButton*>(QStringLiteral("back"))->click();
-    EXPECT_EQ(model().nav().path, (std::vector<DrillRoute>{DrillRoute::toCampaign(1)}));
-    EXPECT_TRUE(model().nav().canGoForward());
+    EXPECT_EQ(model().navigation()->nav().path, (std::vector<DrillRoute>{DrillRoute::toCampaign(1)}));
+    EXPECT_TRUE(model().navigation()->nav().canGoForward());
     header.goBack();
-    EXPECT_TRUE(model().nav().path.empty());
+    EXPECT_TRUE(model().navigation()->nav().path.empty());
     EXPECT_EQ(changes, 2);
     header.goBack();
     EXPECT_EQ(changes, 2) << "an empty path stays as it is";
@@ -138,18 +138,21 @@ TEST_F(ScreenHeaderTest, TotalsShowTheInputAndRevenueLoading) {
     EXPECT_TRUE(shown.filteredCaption);
     EXPECT_FALSE(shown.placeholder);
     EXPECT_FALSE(shown.loadingMoney) << "RevenueCat is not configured";
-    EXPECT_EQ(shown.rangeTitle, model().rangeSpec().title(clock.now()));
+    EXPECT_EQ(shown.rangeTitle, model().range()->rangeSpec().title(clock.now()));
 }
 
 TEST_F(ScreenHeaderTest, RangeTitleOfACustomRangeIsResolvedForToday) {
     const TimePoint today = *Days::parse("2026-03-10");
-    model().setRangeSpec(ReportRangeSpec::custom(*Days::parse("2026-03-01"), *Days::parse("2026-03-05"), today));
+    model().range()->setRangeSpec(
+        ReportRangeSpec::custom(*Days::parse("2026-03-01"), *Days::parse("2026-03-05"), today));
     EXPECT_EQ(ScreenHeader::rangeTitle(model()), "2026-03-01 to 2026-03-05");
-    model().setRangeSpec(ReportRangeSpec::custom(*Days::parse("2026-03-04"), *Days::parse("2026-03-04"), today));
+    model().range()->setRangeSpec(
+        ReportRangeSpec::custom(*Days::parse("2026-03-04"), *Days::parse("2026-03-04"), today));
     EXPECT_EQ(ScreenHeader::rangeTitle(model()), "2026-03-04");
-    model().setRangeSpec(ReportRangeSpec::custom(*Days::parse("2026-03-08"), *Days::parse("2026-03-20"), today));
+    model().range()->setRangeSpec(
+        ReportRangeSpec::custom(*Days::parse("2026-03-08"), *Days::parse("2026-03-20"), today));
     EXPECT_EQ(ScreenHeader::rangeTitle(model()), "2026-03-08 to 2026-03-10");
-    model().setRangeSpec(ReportRangeSpec{});
+    model().range()->setRangeSpec(ReportRangeSpec{});
     EXPECT_EQ(ScreenHeader::rangeTitle(model()), "Last 7 days");
 }
 

@@ -110,7 +110,7 @@ protected:
     }
 
     QHeaderView& header() { return *table->view()->horizontalHeader(); }
-    void select(std::set<std::string> ids) { campaigns->setSelection(std::move(ids), "campaigns"); }
+    void select(std::set<std::string> ids) { campaigns->navigation()->setSelection(std::move(ids), "campaigns"); }
 };
 
 TEST_F(DrillTableTest, StartsAt1200WithNoCustomizationAndNeverSortsItself) {
@@ -172,9 +172,9 @@ TEST_F(DrillTableTest, TheBoldLookLaysOutTwentyFourPointsNarrower) {
     table->show();
     const double measured = table->measuredWidth();
     EXPECT_LT(measured, 900);  // inside the card's padding
-    const ColumnLayoutResult expected =
-        ColumnLayout::resolve(DrillScreenKind::campaigns, false, std::nullopt, {}, std::nullopt,
-                              campaigns->columnAvailability(table->rows(), false, false), measured - 24, true, {});
+    const ColumnLayoutResult expected = ColumnLayout::resolve(
+        DrillScreenKind::campaigns, false, std::nullopt, {}, std::nullopt,
+        campaigns->rows()->columnAvailability(table->rows(), false, false), measured - 24, true, {});
     EXPECT_EQ(table->layout(), expected);
     EXPECT_NE(table->tableIdentity().find("|b" + std::to_string(int(measured / 16))), std::string::npos);
     EXPECT_TRUE(table->fitter()->isActive());
@@ -305,8 +305,8 @@ TEST_F(DrillTableTest, CalmSpendCapsulesFollowTheSpendWhateverColumnsShow) {
         for (bool status : {false, true}) {
             const std::string where = std::to_string(width) + (status ? " with Status" : " without Status");
             make(AppLook::calm, TableKind::campaigns(), width);
-            campaigns->resetColumns(DrillScreenKind::campaigns);
-            campaigns->setColumn(DrillColumn::status, status, DrillScreenKind::campaigns, false);
+            campaigns->filters()->resetColumns(DrillScreenKind::campaigns);
+            campaigns->filters()->setColumn(DrillColumn::status, status, DrillScreenKind::campaigns, false);
             table->setRows(rows, 2);
             table->show();
             QApplication::processEvents();
@@ -331,11 +331,11 @@ TEST_F(DrillTableTest, AUserDragSavesOneWidthAndTheSameChangeTwoSecondsLaterDoes
     const int start = header().sectionSize(1);
 
     // The layout's own widths save nothing.
-    EXPECT_TRUE(campaigns->savedWidths(DrillScreenKind::campaigns).empty());
+    EXPECT_TRUE(campaigns->filters()->savedWidths(DrillScreenKind::campaigns).empty());
 
     leftDrag(*table->view()->viewport());
     header().resizeSection(1, start + 30);
-    EXPECT_EQ(campaigns->savedWidths(DrillScreenKind::campaigns),
+    EXPECT_EQ(campaigns->filters()->savedWidths(DrillScreenKind::campaigns),
               (std::map<DrillColumn, double>{{first, ColumnLayout::clampWidth(start + 30, first)}}));
     EXPECT_EQ(table->customization().widths.at(rawValue(first)), start + 30);
 
@@ -343,14 +343,14 @@ TEST_F(DrillTableTest, AUserDragSavesOneWidthAndTheSameChangeTwoSecondsLaterDoes
     const auto dragged = MouseDragMonitor::shared().lastDrag();
     table->setClock([dragged] { return dragged + std::chrono::seconds(2); });
     header().resizeSection(1, start + 60);
-    EXPECT_EQ(campaigns->savedWidths(DrillScreenKind::campaigns).at(first),
+    EXPECT_EQ(campaigns->filters()->savedWidths(DrillScreenKind::campaigns).at(first),
               ColumnLayout::clampWidth(start + 30, first));
 
     // Within the window, a change under 8 points is no drag of that column.
     table->setClock([dragged] { return dragged + std::chrono::milliseconds(500); });
     const double laidOut = table->layout().width(first);
     header().resizeSection(1, int(laidOut) + 5);
-    EXPECT_EQ(campaigns->savedWidths(DrillScreenKind::campaigns).at(first),
+    EXPECT_EQ(campaigns->filters()->savedWidths(DrillScreenKind::campaigns).at(first),
               ColumnLayout::clampWidth(start + 30, first));
 }
 
@@ -364,19 +364,19 @@ TEST_F(DrillTableTest, AReorderSavesTheOrderAndEmptiesTheCustomization) {
     // Moving Name or Open changes no shown order: nothing saved, and they go back.
     header().moveSection(0, 2);
     EXPECT_EQ(header().visualIndex(0), 0);
-    EXPECT_FALSE(campaigns->savedOrder(DrillScreenKind::campaigns));
+    EXPECT_FALSE(campaigns->filters()->savedOrder(DrillScreenKind::campaigns));
     table->orderChanged({});
     std::vector<std::string> same;
     for (DrillColumn column : before) same.push_back(rawValue(column));
     table->orderChanged(same);
-    EXPECT_FALSE(campaigns->savedOrder(DrillScreenKind::campaigns));
+    EXPECT_FALSE(campaigns->filters()->savedOrder(DrillScreenKind::campaigns));
 
     // The second data column dragged before the first.
     header().moveSection(2, 1);
     std::vector<DrillColumn> expected = before;
     std::swap(expected[0], expected[1]);
     EXPECT_EQ(table->layout().shown, expected);
-    const std::optional<std::vector<DrillColumn>> saved = campaigns->savedOrder(DrillScreenKind::campaigns);
+    const std::optional<std::vector<DrillColumn>> saved = campaigns->filters()->savedOrder(DrillScreenKind::campaigns);
     ASSERT_TRUE(saved);
     EXPECT_LT(std::find(saved->begin(), saved->end(), expected[0]),
               std::find(saved->begin(), saved->end(), expected[1]));
@@ -453,7 +453,7 @@ TEST_F(DrillTableTest, TheSelectionLivesInTheModelAndSurvivesNewRows) {
     table->setRows(campaignRows(2), 4);
     select({"c1", "c4"});
     table->view()->selectRow(1);
-    EXPECT_EQ(campaigns->selection("campaigns"), (std::set<std::string>{"c2", "c4"}));
+    EXPECT_EQ(campaigns->navigation()->selection("campaigns"), (std::set<std::string>{"c2", "c4"}));
 }
 
 // The calm and bold looks paint each row's selection from the table's own flags rather than
@@ -490,7 +490,7 @@ TEST_F(DrillTableTest, ThePaintedSelectionIsTheViewsSelection) {
         std::reverse(reversed.begin(), reversed.end());
         table->setRows(reversed, 6);
         expectPaintedAsSelected({2});
-        campaigns->resetColumns(DrillScreenKind::campaigns);
+        campaigns->filters()->resetColumns(DrillScreenKind::campaigns);
         expectPaintedAsSelected({2});
     }
 }
@@ -587,7 +587,7 @@ TEST_F(DrillTableTest, HidingNamesResettingColumnsAndCalmWidthStepsRenewTheIdent
     EXPECT_NE(table->tableIdentity(), identity);
     EXPECT_NE(table->tableIdentity().find("|names-hidden"), std::string::npos);
     identity = table->tableIdentity();
-    campaigns->resetColumns(DrillScreenKind::campaigns);
+    campaigns->filters()->resetColumns(DrillScreenKind::campaigns);
     EXPECT_NE(table->tableIdentity(), identity);
     identity = table->tableIdentity();
     table->resize(table->width() + 16, table->height());
@@ -678,7 +678,8 @@ TEST_F(DrillTableTest, TheSpinnersTurnOnlyWhileAShownRowWaitsForRevenueCat) {
         deps.appName = [] { return std::string("Photo App"); };
     });
     fullLoad({test::summer});
-    ASSERT_TRUE(test::waitFor([&] { return model().rcState().kind == CampaignsModel::RCState::Kind::ready; }));
+    ASSERT_TRUE(
+        test::waitFor([&] { return model().revenue()->rcState().kind == CampaignsRevenue::RCState::Kind::ready; }));
 
     DrillTable keywords(model(), nullptr, nullptr, nullptr, TableKind::keywords(false), "keywords");
     keywords.resize(1400, 400);
@@ -696,7 +697,7 @@ TEST_F(DrillTableTest, TheSpinnersTurnOnlyWhileAShownRowWaitsForRevenueCat) {
     EXPECT_FALSE(keywords.spinnerRunning());
 
     revenueCat->holdKeywords = true;
-    model().loadKeywordRevenue(1);
+    model().revenue()->loadKeywordRevenue(1);
     ASSERT_TRUE(test::waitFor([&] { return revenueCat->keywordGate.waiting() == 1; }));
     ASSERT_TRUE(keywords.columnContext().loadingMoney);
     EXPECT_FALSE(keywords.spinnerRunning()) << "every shown row has its numbers";
@@ -712,7 +713,7 @@ TEST_F(DrillTableTest, TheSpinnersTurnOnlyWhileAShownRowWaitsForRevenueCat) {
 
     revenueCat->holdKeywords = false;
     revenueCat->keywordGate.open();
-    ASSERT_TRUE(test::waitFor([&] { return !model().revenueLoading(true); }));
+    ASSERT_TRUE(test::waitFor([&] { return !model().revenue()->revenueLoading(true); }));
     EXPECT_FALSE(keywords.spinnerRunning());
 }
 

@@ -2,6 +2,7 @@
 
 #include "Zentor/campaigns/model/CampaignsDependencies.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsRevenue.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/revenuecat/model/RevenueCatSignIn.h"
 #include "ZentorCore/api/SafeKeychain.h"
@@ -94,11 +95,11 @@ protected:
 TEST_F(RevenueCatModelEndToEnd, SignsInMapsJoinsRevenueAndDisconnects) {
     auto& rc = makeModel();
     auto& join = makeCampaigns();
-    using Kind = CampaignsModel::RCState::Kind;
+    using Kind = CampaignsRevenue::RCState::Kind;
 
     // Not connected yet: the campaigns look for no revenue.
-    join.loadRevenue(range(), false);
-    ASSERT_TRUE(waitFor([&] { return join.rcState().kind == Kind::off; }));
+    join.revenue()->loadRevenue(range(), false);
+    ASSERT_TRUE(waitFor([&] { return join.revenue()->rcState().kind == Kind::off; }));
 
     std::optional<std::optional<std::string>> problem;
     rc.signIn([&](const std::optional<std::string>& p) { problem = p; });
@@ -116,16 +117,17 @@ TEST_F(RevenueCatModelEndToEnd, SignsInMapsJoinsRevenueAndDisconnects) {
     ASSERT_TRUE(target);
     rc.setChoice(RevenueCatChoice::explicitApp(target->project.id, target->app.id), app.adamId);
 
-    join.reloadRevenue();
-    join.loadRevenue(range(), true);
-    ASSERT_TRUE(
-        waitFor([&] { return join.rcState().kind != Kind::loading && join.rcState().kind != Kind::off; }, 20000));
-    EXPECT_EQ(join.rcState().kind, Kind::ready) << join.rcState().word();
-    ASSERT_TRUE(join.attribution());
-    ASSERT_FALSE(join.attribution()->byCampaign.empty());
+    join.revenue()->reloadRevenue();
+    join.revenue()->loadRevenue(range(), true);
+    ASSERT_TRUE(waitFor(
+        [&] { return join.revenue()->rcState().kind != Kind::loading && join.revenue()->rcState().kind != Kind::off; },
+        20000));
+    EXPECT_EQ(join.revenue()->rcState().kind, Kind::ready) << join.revenue()->rcState().word();
+    ASSERT_TRUE(join.revenue()->attribution());
+    ASSERT_FALSE(join.revenue()->attribution()->byCampaign.empty());
 
     // An opened campaign's keyword revenue, read with the mapped app's credential.
-    const std::string campaign = join.attribution()->byCampaign.begin()->first;
+    const std::string campaign = join.revenue()->attribution()->byCampaign.begin()->first;
     const auto keywords =
         rc.connection()->campaignKeywords(*target, campaign, range().startString(), range().endString(), {}, {});
     EXPECT_FALSE(keywords.empty());
@@ -139,8 +141,8 @@ TEST_F(RevenueCatModelEndToEnd, SignsInMapsJoinsRevenueAndDisconnects) {
     EXPECT_FALSE(RevenueCatOAuthStore(service, shim, e2eClientId).loadData());
     EXPECT_FALSE(defaults->value(RevenueCatModel::mappingKey));
 
-    join.loadRevenue(range(), true);
-    ASSERT_TRUE(waitFor([&] { return join.rcState().kind == Kind::off; }));
+    join.revenue()->loadRevenue(range(), true);
+    ASSERT_TRUE(waitFor([&] { return join.revenue()->rcState().kind == Kind::off; }));
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// The RevenueCat join: the attribution of the shown app and range, kept per range and choice,
-// joined into the tree on every read, and the keyword revenue of one campaign on demand.
+#include "Zentor/campaigns/model/CampaignsRevenue.h"
+
 #include <QPointer>
 #include <QThreadPool>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/revenuecat/model/RevenueCatConnection.h"
@@ -25,7 +26,7 @@ struct AttributionAnswer {
 
 }  // namespace
 
-std::string CampaignsModel::RCState::word() const {
+std::string CampaignsRevenue::RCState::word() const {
     switch (kind) {
         case Kind::failed: return "failed";
         case Kind::off: return "off";
@@ -37,19 +38,28 @@ std::string CampaignsModel::RCState::word() const {
     return "off";
 }
 
-std::string CampaignsModel::rangeStamp(const DayRange& range) const {
+CampaignsRevenue::CampaignsRevenue(const CampaignsDependencies& dependencies, CampaignsModel& owner, QObject* parent)
+    : QObject(parent), deps_(dependencies), owner_(owner) {}
+
+CampaignsRevenue::~CampaignsRevenue() {
+    // Loads still out stop, and nothing they bring is applied.
+    rcStop_.request_stop();
+    lifetime_.request_stop();
+}
+
+std::string CampaignsRevenue::rangeStamp(const DayRange& range) const {
     return deps_.adamId + "|" + range.startString() + "|" + range.endString();
 }
 
-std::string CampaignsModel::revenueStamp() const {
+std::string CampaignsRevenue::revenueStamp() const {
     return rcRangeStamp_ + "|" + (rcConfigured_ ? "true" : "false") + "|" + rcState_.word();
 }
 
-bool CampaignsModel::revenueLoading(bool keywords) const {
+bool CampaignsRevenue::revenueLoading(bool keywords) const {
     return rcConfigured_ && (rcState_.kind == RCState::Kind::loading || (keywords && !kwInflight_.empty()));
 }
 
-std::string CampaignsModel::revenueReason() const {
+std::string CampaignsRevenue::revenueReason() const {
     switch (rcState_.kind) {
         case RCState::Kind::off: return "Connect RevenueCat";
         case RCState::Kind::loading: return "Loading RevenueCat\u2026";
@@ -61,24 +71,25 @@ std::string CampaignsModel::revenueReason() const {
     return "Connect RevenueCat";
 }
 
-std::vector<CampaignNode> CampaignsModel::attributedCampaigns() const {
-    if (!result()) return {};
-    if (!attribution_) return result()->campaigns;
+std::vector<CampaignNode> CampaignsRevenue::attributedCampaigns() const {
+    const std::optional<DrillDownResult>& result = owner_.tree()->result();
+    if (!result) return {};
+    if (!attribution_) return result->campaigns;
     RevenueCatAttribution joined = *attribution_;
     for (const auto& [key, metrics] : scopedKeywords_) joined.byKeyword.insert_or_assign(key, metrics);
-    return joined.apply(result()->campaigns);
+    return joined.apply(result->campaigns);
 }
 
-void CampaignsModel::dropRevenueOf(const Key& key) {
+void CampaignsRevenue::dropRevenueOf(const std::string& start, const std::string& end) {
     for (auto it = rcCache_.begin(); it != rcCache_.end();) {
-        if (it->first.adamId == deps_.adamId && it->first.start == key.start && it->first.end == key.end)
+        if (it->first.adamId == deps_.adamId && it->first.start == start && it->first.end == end)
             it = rcCache_.erase(it);
         else
             ++it;
     }
 }
 
-void CampaignsModel::loadRevenue(const DayRange& range, bool force) {
+void CampaignsRevenue::loadRevenue(const DayRange& range, bool force) {
     const std::string stamp = rangeStamp(range);
     if (!force && stamp == rcRangeStamp_) return;
     if (!scopedKeywords_.empty()) {
@@ -110,13 +121,14 @@ void CampaignsModel::loadRevenue(const DayRange& range, bool force) {
         connectionRead(generation, range, false, RevenueCatChoice::none());
         return;
     }
-    QPointer<CampaignsModel> guard(this);
+    QPointer<CampaignsRevenue> guard(this);
     deps_.revenueCat->readState(deps_.adamId, [guard, generation, range](bool connected, RevenueCatChoice choice) {
         if (guard) guard->connectionRead(generation, range, connected, connected ? choice : RevenueCatChoice::none());
     });
 }
 
-void CampaignsModel::connectionRead(std::uint64_t generation, DayRange range, bool connected, RevenueCatChoice choice) {
+void CampaignsRevenue::connectionRead(std::uint64_t generation, DayRange range, bool connected,
+                                      RevenueCatChoice choice) {
     if (generation != rcGeneration_) return;
     if (!connected || choice.kind == RevenueCatChoice::Kind::none) {
         setRcConfigured(false);
@@ -139,14 +151,14 @@ void CampaignsModel::connectionRead(std::uint64_t generation, DayRange range, bo
         fetchAttribution(generation, range, key, choice, std::nullopt);
         return;
     }
-    QPointer<CampaignsModel> guard(this);
+    QPointer<CampaignsRevenue> guard(this);
     deps_.bundleId([guard, generation, range, key, choice](const std::optional<std::string>& bundleId) {
         if (guard) guard->fetchAttribution(generation, range, key, choice, bundleId);
     });
 }
 
-void CampaignsModel::fetchAttribution(std::uint64_t generation, DayRange range, RCKey key, RevenueCatChoice choice,
-                                      std::optional<std::string> bundleId) {
+void CampaignsRevenue::fetchAttribution(std::uint64_t generation, DayRange range, RCKey key, RevenueCatChoice choice,
+                                        std::optional<std::string> bundleId) {
     if (generation != rcGeneration_) return;
     const std::optional<std::string> appName = deps_.appName ? std::optional(deps_.appName()) : std::nullopt;
     const std::stop_token stop = rcStop_.get_token();
@@ -203,7 +215,7 @@ void CampaignsModel::fetchAttribution(std::uint64_t generation, DayRange range, 
 
     // The directory and the choice are the connection's state, read here on the main thread;
     // only the numbers of a matched app are fetched on a worker.
-    QPointer<CampaignsModel> guard(this);
+    QPointer<CampaignsRevenue> guard(this);
     deps_.revenueCat->directory([guard, generation, range, bundleId, appName, stop, apply](
                                     std::optional<RevenueCatDirectory> directory, std::exception_ptr error) {
         if (!guard || generation != guard->rcGeneration_) return;
@@ -228,33 +240,43 @@ void CampaignsModel::fetchAttribution(std::uint64_t generation, DayRange range, 
     });
 }
 
-void CampaignsModel::endRevenueLoad() {
+void CampaignsRevenue::whenLoaded(Done done) {
+    if (rcRunning_) {
+        rcWaiters_.push_back(std::move(done));
+        return;
+    }
+    if (done) done();
+}
+
+void CampaignsRevenue::endRevenueLoad() {
     rcRunning_ = false;
     for (Done& waiter : std::exchange(rcWaiters_, {})) waiter();
 }
 
-void CampaignsModel::reloadRevenue() {
-    if (!result()) return;
+void CampaignsRevenue::reloadRevenue() {
+    const std::optional<DrillDownResult>& result = owner_.tree()->result();
+    if (!result) return;
     rcCache_.clear();
     rcTarget_.reset();
-    loadRevenue(result()->range, true);
+    loadRevenue(result->range, true);
 }
 
-void CampaignsModel::mergeScoped(const std::map<RevenueCatKeywordKey, AttributedMetrics>& rows) {
+void CampaignsRevenue::mergeScoped(const std::map<RevenueCatKeywordKey, AttributedMetrics>& rows) {
     if (rows.empty()) return;
     for (const auto& [key, metrics] : rows) scopedKeywords_.insert_or_assign(key, metrics);
     emit scopedKeywordsChanged();
 }
 
-void CampaignsModel::loadKeywordRevenue(std::int64_t campaignId, Done done) {
+void CampaignsRevenue::loadKeywordRevenue(std::int64_t campaignId, Done done) {
     const auto finishNow = [&done] {
         if (done) done();
     };
+    const std::optional<DrillDownResult>& result = owner_.tree()->result();
     if ((rcState_.kind != RCState::Kind::loading && rcState_.kind != RCState::Kind::ready) || !rcConfigured_ ||
-        !result() || !rcRange_)
+        !result || !rcRange_)
         return finishNow();
     const CampaignNode* campaign = nullptr;
-    for (const CampaignNode& candidate : result()->campaigns) {
+    for (const CampaignNode& candidate : result->campaigns) {
         if (candidate.id == campaignId) campaign = &candidate;
     }
     if (!campaign || !campaign->childrenLoaded) return finishNow();
@@ -287,7 +309,7 @@ void CampaignsModel::loadKeywordRevenue(std::int64_t campaignId, Done done) {
     runThenApplyOnMainThread(
         deps_.pool, this,
         [connection = deps_.revenueCat, target = rcTarget_, key, split, covers,
-         disk = RevenueCatKeywordCache{cache_.directory()}, bypassDisk = kwBypassDisk_, clock = deps_.clock,
+         disk = RevenueCatKeywordCache{deps_.cacheDirectory}, bypassDisk = kwBypassDisk_, clock = deps_.clock,
          stop = lifetime_.get_token()] {
             KeywordAnswer answer;
             try {
@@ -336,24 +358,24 @@ void CampaignsModel::loadKeywordRevenue(std::int64_t campaignId, Done done) {
         lifetime_.get_token());
 }
 
-void CampaignsModel::finishKeywordLoad(const KWKey& key) {
+void CampaignsRevenue::finishKeywordLoad(const KWKey& key) {
     kwInflight_.erase(key);
     emit kwLoadingChanged();
 }
 
-void CampaignsModel::setRcConfigured(bool on) {
+void CampaignsRevenue::setRcConfigured(bool on) {
     if (assignIfChanged(rcConfigured_, on)) emit rcConfiguredChanged();
 }
 
-void CampaignsModel::setRcState(RCState state) {
+void CampaignsRevenue::setRcState(RCState state) {
     if (assignIfChanged(rcState_, std::move(state))) emit rcStateChanged();
 }
 
-void CampaignsModel::setRcNote(std::optional<std::string> note) {
+void CampaignsRevenue::setRcNote(std::optional<std::string> note) {
     if (assignIfChanged(rcNote_, std::move(note))) emit rcNoteChanged();
 }
 
-void CampaignsModel::setAttribution(std::optional<RevenueCatAttribution> attribution) {
+void CampaignsRevenue::setAttribution(std::optional<RevenueCatAttribution> attribution) {
     if (assignIfChanged(attribution_, std::move(attribution))) emit attributionChanged();
 }
 

@@ -1,12 +1,13 @@
-// The column choices of the drill tables, per screen kind: read once when the model is made,
-// written the moment the user changes one.
-#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsFilters.h"
+
+#include "Zentor/foundation/AssignIfChanged.h"
 #include "ZentorCore/drill/ColumnLayout.h"
 #include "ZentorCore/platform/UserDefaults.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <utility>
 
 namespace zentor {
 
@@ -20,7 +21,28 @@ std::optional<std::string> storedText(const UserDefaults& defaults, const std::s
 
 }  // namespace
 
-void CampaignsModel::readColumnPreferences() {
+CampaignsFilters::CampaignsFilters(std::shared_ptr<UserDefaults> defaults, QObject* parent)
+    : QObject(parent), defaults_(defaults ? std::move(defaults) : std::make_shared<InMemoryDefaults>()) {
+    ColumnLayout::migrateImpressions(*defaults_);
+    ColumnLayout::migrateBid(*defaults_);
+    readColumnPreferences();
+    defaults_->remove("hidePaused");
+    defaults_->remove("campaignsHidePaused");
+    ColumnLayout::migrate(*defaults_);
+}
+
+CampaignsFilters::~CampaignsFilters() = default;
+
+void CampaignsFilters::setFilters(const DrillFilters& filters) {
+    if (assignIfChanged(filters_, filters)) emit filtersChanged();
+}
+
+const DrillFilters& CampaignsFilters::defaultFilters() {
+    static const DrillFilters filters(StatusFilter::running, {});
+    return filters;
+}
+
+void CampaignsFilters::readColumnPreferences() {
     for (DrillScreenKind kind : {DrillScreenKind::campaigns, DrillScreenKind::adGroups, DrillScreenKind::keywords}) {
         if (auto text = storedText(*defaults_, ColumnLayout::prefsKey(kind))) {
             if (auto chosen = ColumnLayout::parse(*text)) columnChoice_[kind] = std::move(*chosen);
@@ -35,24 +57,24 @@ void CampaignsModel::readColumnPreferences() {
     }
 }
 
-std::optional<std::vector<DrillColumn>> CampaignsModel::savedOrder(DrillScreenKind kind) const {
+std::optional<std::vector<DrillColumn>> CampaignsFilters::savedOrder(DrillScreenKind kind) const {
     auto found = columnOrderSaved_.find(kind);
     if (found == columnOrderSaved_.end()) return std::nullopt;
     return found->second;
 }
 
-std::map<DrillColumn, double> CampaignsModel::savedWidths(DrillScreenKind kind) const {
+std::map<DrillColumn, double> CampaignsFilters::savedWidths(DrillScreenKind kind) const {
     auto found = columnWidths_.find(kind);
     return found == columnWidths_.end() ? std::map<DrillColumn, double>{} : found->second;
 }
 
-std::optional<std::set<DrillColumn>> CampaignsModel::chosenColumns(DrillScreenKind kind) const {
+std::optional<std::set<DrillColumn>> CampaignsFilters::chosenColumns(DrillScreenKind kind) const {
     auto found = columnChoice_.find(kind);
     if (found == columnChoice_.end()) return std::nullopt;
     return found->second;
 }
 
-void CampaignsModel::setColumnWidth(DrillColumn column, DrillScreenKind kind, double width) {
+void CampaignsFilters::setColumnWidth(DrillColumn column, DrillScreenKind kind, double width) {
     std::map<DrillColumn, double> current = savedWidths(kind);
     // std::round takes halves away from zero.
     const double rounded = std::round(ColumnLayout::clampWidth(width, column));
@@ -64,7 +86,7 @@ void CampaignsModel::setColumnWidth(DrillColumn column, DrillScreenKind kind, do
     defaults_->set(ColumnLayout::widthsKey(kind), ColumnLayout::encodeWidths(current));
 }
 
-void CampaignsModel::setColumnOrder(const std::vector<DrillColumn>& visible, DrillScreenKind kind) {
+void CampaignsFilters::setColumnOrder(const std::vector<DrillColumn>& visible, DrillScreenKind kind) {
     const std::vector<DrillColumn> base = savedOrder(kind).value_or(ColumnLayout::columns(kind, true));
     std::vector<DrillColumn> order = ColumnLayout::sanitizeOrder(ColumnLayout::mergeOrder(base, visible), kind);
     defaults_->set(ColumnLayout::orderKey(kind), ColumnLayout::encodeOrder(order));
@@ -72,7 +94,7 @@ void CampaignsModel::setColumnOrder(const std::vector<DrillColumn>& visible, Dri
     emit columnOrderSavedChanged();
 }
 
-void CampaignsModel::setColumn(DrillColumn column, bool shown, DrillScreenKind kind, bool showAdGroup) {
+void CampaignsFilters::setColumn(DrillColumn column, bool shown, DrillScreenKind kind, bool showAdGroup) {
     std::set<DrillColumn> chosen = chosenColumns(kind).value_or(ColumnLayout::defaults(kind, showAdGroup));
     auto hiddenEntry = columnHidden_.find(kind);
     std::set<DrillColumn> hidden = hiddenEntry == columnHidden_.end() ? std::set<DrillColumn>{} : hiddenEntry->second;
@@ -91,7 +113,7 @@ void CampaignsModel::setColumn(DrillColumn column, bool shown, DrillScreenKind k
     defaults_->set(ColumnLayout::hiddenKey(kind), ColumnLayout::encodeHidden(hidden));
 }
 
-void CampaignsModel::resetColumns(DrillScreenKind kind) {
+void CampaignsFilters::resetColumns(DrillScreenKind kind) {
     columnChoice_.erase(kind);
     emit columnChoiceChanged();
     columnHidden_.erase(kind);

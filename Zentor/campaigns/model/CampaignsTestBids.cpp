@@ -1,37 +1,43 @@
-// Bids set in test mode: shown in the tree with their mark, never written to the cache, and
-// kept until Apple's own bid replaces them or the campaigns' refresh replaces the tree.
+#include "Zentor/campaigns/model/CampaignsTestBids.h"
+
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 
 namespace zentor {
 
-void CampaignsModel::addTestBids(const std::map<std::int64_t, Money>& bids) {
+CampaignsTestBids::CampaignsTestBids(CampaignsModel& owner, QObject* parent) : QObject(parent), owner_(owner) {}
+
+CampaignsTestBids::~CampaignsTestBids() = default;
+
+void CampaignsTestBids::add(const std::map<std::int64_t, Money>& bids) {
     if (bids.empty()) return;
+    CampaignsTree& tree = *owner_.tree();
     // The keyword's own bid before its first test bid is what the cache keeps.
-    for (auto& [campaignId, campaign] : nodes_) {
+    for (const auto& [campaignId, campaign] : tree.nodes()) {
         for (const AdGroupNode& adGroup : campaign.adGroups) {
             for (const KeywordNode& keyword : adGroup.keywords) {
-                if (bids.count(keyword.id) && !testBids_.count(keyword.id))
+                if (bids.count(keyword.id) && !bids_.count(keyword.id))
                     realBids_.insert_or_assign(keyword.id, std::pair{keyword.bid, keyword.bidInherited});
             }
         }
     }
-    for (const auto& [id, bid] : bids) testBids_.insert_or_assign(id, bid);
-    applyBids(bids);
-    publishResult();
+    for (const auto& [id, bid] : bids) bids_.insert_or_assign(id, bid);
+    tree.applyBids(bids);
+    tree.publishResult();
     emit testBidsChanged();
 }
 
-void CampaignsModel::removeTestBids(const std::set<std::int64_t>& keywordIds) {
+void CampaignsTestBids::remove(const std::set<std::int64_t>& keywordIds) {
     bool changed = false;
     for (std::int64_t id : keywordIds) {
-        changed = testBids_.erase(id) > 0 || changed;
+        changed = bids_.erase(id) > 0 || changed;
         realBids_.erase(id);
     }
     if (changed) emit testBidsChanged();
 }
 
-bool CampaignsModel::putBackRealBids(CampaignNode& campaign, const RealBids& realBids,
-                                     const std::map<std::int64_t, Money>& testBids) {
+bool CampaignsTestBids::putBackRealBids(CampaignNode& campaign, const RealBids& realBids,
+                                        const std::map<std::int64_t, Money>& testBids) {
     bool changed = false;
     for (AdGroupNode& adGroup : campaign.adGroups) {
         for (KeywordNode& keyword : adGroup.keywords) {
@@ -46,12 +52,12 @@ bool CampaignsModel::putBackRealBids(CampaignNode& campaign, const RealBids& rea
     return changed;
 }
 
-void CampaignsModel::showTestBids(CampaignNode& campaign) {
-    if (testBids_.empty()) return;
+void CampaignsTestBids::show(CampaignNode& campaign) {
+    if (bids_.empty()) return;
     for (AdGroupNode& adGroup : campaign.adGroups) {
         for (KeywordNode& keyword : adGroup.keywords) {
-            auto test = testBids_.find(keyword.id);
-            if (test == testBids_.end()) continue;
+            auto test = bids_.find(keyword.id);
+            if (test == bids_.end()) continue;
             realBids_.insert_or_assign(keyword.id, std::pair{keyword.bid, keyword.bidInherited});
             keyword.bid = test->second;
             keyword.bidInherited = false;
@@ -59,17 +65,17 @@ void CampaignsModel::showTestBids(CampaignNode& campaign) {
     }
 }
 
-void CampaignsModel::forgetTestBids() {
-    if (testBids_.empty()) {
+bool CampaignsTestBids::forget(std::map<std::int64_t, CampaignNode>& nodes) {
+    if (bids_.empty()) {
         realBids_.clear();
-        return;
+        return false;
     }
     bool reverted = false;
-    for (auto& [campaignId, campaign] : nodes_) reverted = putBackRealBids(campaign, realBids_, testBids_) || reverted;
-    testBids_.clear();
+    for (auto& [campaignId, campaign] : nodes) reverted = putBackRealBids(campaign, realBids_, bids_) || reverted;
+    bids_.clear();
     realBids_.clear();
     emit testBidsChanged();
-    if (reverted) publishResult();
+    return reverted;
 }
 
 }  // namespace zentor

@@ -1,6 +1,11 @@
-// The rows and look-ups the campaign screens read. Nothing is kept between calls: every call
-// joins, filters and searches the shown result anew.
+#include "Zentor/campaigns/model/CampaignsRows.h"
+
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsRevenue.h"
+#include "Zentor/campaigns/model/CampaignsTestBids.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
+#include "Zentor/campaigns/model/DrillRowNames.h"
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/drill/DrillRows.h"
@@ -31,11 +36,22 @@ const CampaignNode* findCampaign(const std::vector<CampaignNode>& campaigns, std
 
 }  // namespace
 
-bool CampaignsModel::masking() const { return mask_ && mask_->enabled(); }
+CampaignsRows::CampaignsRows(NameMask* mask, CampaignsModel& owner, QObject* parent)
+    : QObject(parent), owner_(owner), mask_(mask) {
+    if (mask_) rowMask_ = drillRowMask(*mask_);
+    // A new tree or other filters make other lists: they are numbered again when asked for.
+    const auto forgetNumbered = [this] { maskKeysRegistered_.clear(); };
+    connect(owner_.tree(), &CampaignsTree::resultChanged, this, forgetNumbered);
+    connect(owner_.filters(), &CampaignsFilters::filtersChanged, this, forgetNumbered);
+}
 
-const DrillRowMask* CampaignsModel::rowMask() const { return masking() ? &rowMask_ : nullptr; }
+CampaignsRows::~CampaignsRows() = default;
 
-std::optional<DrillAliases> CampaignsModel::maskAliases() const {
+bool CampaignsRows::masking() const { return mask_ && mask_->enabled(); }
+
+const DrillRowMask* CampaignsRows::rowMask() const { return masking() ? &rowMask_ : nullptr; }
+
+std::optional<DrillAliases> CampaignsRows::maskAliases() const {
     if (!masking()) return std::nullopt;
     NameMask* mask = mask_;
     return DrillAliases{
@@ -45,27 +61,30 @@ std::optional<DrillAliases> CampaignsModel::maskAliases() const {
     };
 }
 
-std::optional<CampaignNode> CampaignsModel::campaign(std::int64_t campaignId) const {
-    if (!result()) return std::nullopt;
-    const CampaignNode* found = findCampaign(result()->campaigns, campaignId);
+std::optional<CampaignNode> CampaignsRows::campaign(std::int64_t campaignId) const {
+    const std::optional<DrillDownResult>& result = owner_.tree()->result();
+    if (!result) return std::nullopt;
+    const CampaignNode* found = findCampaign(result->campaigns, campaignId);
     if (!found) return std::nullopt;
+    const DrillFilters& filters = owner_.filters()->filters();
     // Without RevenueCat figures nothing is joined, and the other campaigns need no copy. With
     // them, the join of one campaign depends on the names in all of them.
-    if (!attribution_) return DrillRows::statusFiltered(*found, filters_);
-    const std::vector<CampaignNode> joined = attributedCampaigns();
-    return DrillRows::statusFiltered(*findCampaign(joined, campaignId), filters_);
+    if (!owner_.revenue()->attribution()) return DrillRows::statusFiltered(*found, filters);
+    const std::vector<CampaignNode> joined = owner_.revenue()->attributedCampaigns();
+    return DrillRows::statusFiltered(*findCampaign(joined, campaignId), filters);
 }
 
-const CampaignNode* CampaignsModel::shownCampaign(std::int64_t campaignId, std::optional<CampaignNode>& holder) const {
-    if (!result()) return nullptr;
-    const CampaignNode* found = findCampaign(result()->campaigns, campaignId);
+const CampaignNode* CampaignsRows::shownCampaign(std::int64_t campaignId, std::optional<CampaignNode>& holder) const {
+    const std::optional<DrillDownResult>& result = owner_.tree()->result();
+    if (!result) return nullptr;
+    const CampaignNode* found = findCampaign(result->campaigns, campaignId);
     if (!found) return nullptr;
-    if (!attribution_ && filters_.status() == StatusFilter::all) return found;
+    if (!owner_.revenue()->attribution() && owner_.filters()->filters().status() == StatusFilter::all) return found;
     holder = campaign(campaignId);
     return holder ? &*holder : nullptr;
 }
 
-std::optional<AdGroupNode> CampaignsModel::adGroup(std::int64_t campaignId, std::int64_t adGroupId) const {
+std::optional<AdGroupNode> CampaignsRows::adGroup(std::int64_t campaignId, std::int64_t adGroupId) const {
     const std::optional<CampaignNode> shown = campaign(campaignId);
     if (!shown) return std::nullopt;
     for (const AdGroupNode& adGroup : shown->adGroups) {
@@ -75,19 +94,19 @@ std::optional<AdGroupNode> CampaignsModel::adGroup(std::int64_t campaignId, std:
 }
 
 template <typename Keys>
-void CampaignsModel::registerMaskKeysOnce(MaskKind kind, std::int64_t scope, Keys keys) const {
+void CampaignsRows::registerMaskKeysOnce(MaskKind kind, std::int64_t scope, Keys keys) const {
     if (!masking() || !maskKeysRegistered_.insert({kind, scope}).second) return;
     mask_->registerKeys(kind, keys());
 }
 
-std::vector<DrillRow> CampaignsModel::campaignRows(const std::string& search) const {
-    const std::vector<CampaignNode> campaigns = attributedCampaigns();
+std::vector<DrillRow> CampaignsRows::campaignRows(const std::string& search) const {
+    const std::vector<CampaignNode> campaigns = owner_.revenue()->attributedCampaigns();
     // Placeholders follow ascending ids, whichever screen numbers first.
     registerMaskKeysOnce(MaskKind::campaign, 0, [&] { return idsAscending(campaigns); });
-    return DrillRows::campaignRows(campaigns, filters_, search, maskAliases());
+    return DrillRows::campaignRows(campaigns, owner_.filters()->filters(), search, maskAliases());
 }
 
-std::vector<DrillRow> CampaignsModel::adGroupRows(std::int64_t campaignId, const std::string& search) const {
+std::vector<DrillRow> CampaignsRows::adGroupRows(std::int64_t campaignId, const std::string& search) const {
     std::optional<CampaignNode> holder;
     const CampaignNode* shown = shownCampaign(campaignId, holder);
     if (!shown) return {};
@@ -95,10 +114,10 @@ std::vector<DrillRow> CampaignsModel::adGroupRows(std::int64_t campaignId, const
     return DrillRows::adGroupRows(*shown, search, maskAliases());
 }
 
-std::vector<DrillRow> CampaignsModel::keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
-                                                  const std::string& search,
-                                                  const std::shared_ptr<const CheckResult>& rank,
-                                                  const DailyShareIndex* daily) const {
+std::vector<DrillRow> CampaignsRows::keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
+                                                 const std::string& search,
+                                                 const std::shared_ptr<const CheckResult>& rank,
+                                                 const DailyShareIndex* daily) const {
     std::optional<CampaignNode> holder;
     const CampaignNode* shown = shownCampaign(campaignId, holder);
     if (!shown) return {};
@@ -123,16 +142,17 @@ std::vector<DrillRow> CampaignsModel::keywordRows(std::int64_t campaignId, std::
         statusIndex_ = std::make_shared<const KeywordStatusIndex>(statuses, useDaily);
         indexedRank_ = rank;
     }
-    const DrillRows::KeywordRowSources sources{statuses, daily, testBids_, statusIndex_.get()};
+    const DrillRows::KeywordRowSources sources{statuses, daily, owner_.testBids()->bids(), statusIndex_.get()};
     return DrillRows::keywordRows(*shown, adGroupId, search, sources, maskAliases());
 }
 
-std::int64_t CampaignsModel::totalCount(DrillScreenKind kind, std::optional<std::int64_t> campaignId,
-                                        std::optional<std::int64_t> adGroupId) const {
-    if (!result()) return 0;
-    if (kind == DrillScreenKind::campaigns) return static_cast<std::int64_t>(result()->campaigns.size());
+std::int64_t CampaignsRows::totalCount(DrillScreenKind kind, std::optional<std::int64_t> campaignId,
+                                       std::optional<std::int64_t> adGroupId) const {
+    const std::optional<DrillDownResult>& result = owner_.tree()->result();
+    if (!result) return 0;
+    if (kind == DrillScreenKind::campaigns) return static_cast<std::int64_t>(result->campaigns.size());
     if (!campaignId) return 0;
-    const CampaignNode* found = findCampaign(result()->campaigns, *campaignId);
+    const CampaignNode* found = findCampaign(result->campaigns, *campaignId);
     if (!found) return 0;
     if (kind == DrillScreenKind::adGroups) return static_cast<std::int64_t>(found->adGroups.size());
     std::int64_t count = 0;
@@ -142,10 +162,11 @@ std::int64_t CampaignsModel::totalCount(DrillScreenKind kind, std::optional<std:
     return count;
 }
 
-std::optional<std::string> CampaignsModel::coverageNote(std::int64_t campaignId) const {
+std::optional<std::string> CampaignsRows::coverageNote(std::int64_t campaignId) const {
     // Spend alone counts, which the revenue join leaves as it is: the published tree serves.
-    if (!result()) return std::nullopt;
-    const CampaignNode* found = findCampaign(result()->campaigns, campaignId);
+    const std::optional<DrillDownResult>& result = owner_.tree()->result();
+    if (!result) return std::nullopt;
+    const CampaignNode* found = findCampaign(result->campaigns, campaignId);
     if (!found || !found->childrenLoaded) return std::nullopt;
     Decimal keywordSpend;
     for (const AdGroupNode& adGroup : found->adGroups) {
@@ -154,20 +175,21 @@ std::optional<std::string> CampaignsModel::coverageNote(std::int64_t campaignId)
     return KeywordCoverage::note(keywordSpend, found->metrics.spend, found->metrics.currency);
 }
 
-ColumnAvailability CampaignsModel::columnAvailability(const std::vector<DrillRow>& rows, bool rankLoaded,
-                                                      bool keywords) const {
-    return DrillRows::availability(rows, rankLoaded, revenueReason(), revenueLoading(keywords));
+ColumnAvailability CampaignsRows::columnAvailability(const std::vector<DrillRow>& rows, bool rankLoaded,
+                                                     bool keywords) const {
+    const CampaignsRevenue& revenue = *owner_.revenue();
+    return DrillRows::availability(rows, rankLoaded, revenue.revenueReason(), revenue.revenueLoading(keywords));
 }
 
-void CampaignsModel::setCampaignSort(DrillSortOrder order) {
+void CampaignsRows::setCampaignSort(DrillSortOrder order) {
     if (assignIfChanged(campaignSort_, std::move(order))) emit campaignSortChanged();
 }
 
-void CampaignsModel::setAdGroupSort(DrillSortOrder order) {
+void CampaignsRows::setAdGroupSort(DrillSortOrder order) {
     if (assignIfChanged(adGroupSort_, std::move(order))) emit adGroupSortChanged();
 }
 
-void CampaignsModel::setKeywordSort(DrillSortOrder order) {
+void CampaignsRows::setKeywordSort(DrillSortOrder order) {
     if (assignIfChanged(keywordSort_, std::move(order))) emit keywordSortChanged();
 }
 

@@ -1,13 +1,20 @@
-// How the drill-down gets from the disk cache and Apple Ads into the model: a restore, the
+// How the drill-down gets from the disk cache and Apple Ads into the tree: a restore, the
 // two-phase full load (campaigns first, then the children of the active ones), single
 // campaigns and "Load the rest" on demand, the coalesced publication and the cache writes.
+#include "Zentor/campaigns/model/CampaignsTree.h"
+
 #include <QThreadPool>
 #include <QTimer>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
+#include "Zentor/campaigns/model/CampaignsRevenue.h"
+#include "Zentor/campaigns/model/CampaignsTestBids.h"
 #include "Zentor/campaigns/model/DrillLoader.h"
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/MainThreadHop.h"
+#include "ZentorCore/drill/CountryFormat.h"
+#include "ZentorCore/drill/DrillDownBuilder.h"
 #include "ZentorCore/platform/ErrorPtr.h"
 
 #include <utility>
@@ -28,19 +35,85 @@ std::map<std::int64_t, CampaignNode> byId(const std::vector<CampaignNode>& campa
 
 }  // namespace
 
+DayRange CampaignsTree::Key::range(TimePoint now) const {
+    return DayRange(Days::parse(start).value_or(now), Days::parse(end).value_or(now));
+}
+
+CampaignsTree::CampaignsTree(const CampaignsDependencies& dependencies, CampaignsModel& owner, QObject* parent)
+    : QObject(parent), deps_(dependencies), owner_(owner), cache_(deps_.cacheDirectory, deps_.clock) {
+    cacheWriter_ = std::make_unique<QThreadPool>();
+    cacheWriter_->setMaxThreadCount(1);
+    flushTimer_ = new QTimer(this);
+    flushTimer_->setSingleShot(true);
+    flushTimer_->setInterval(deps_.flushDelay);
+    connect(flushTimer_, &QTimer::timeout, this, [this] { publishResult(); });
+}
+
+CampaignsTree::~CampaignsTree() {
+    // Work still out stops, and nothing it brings is applied.
+    generationStop_.request_stop();
+    cacheWriter_->waitForDone();
+}
+
+std::vector<std::string> CampaignsTree::countries() const {
+    if (!result()) return {};
+    return CountryFormat::sorted(DrillFilters::countriesOf(result()->campaigns), "");
+}
+
+std::int64_t CampaignsTree::unloadedCount() const {
+    if (!result()) return 0;
+    std::int64_t count = 0;
+    for (const CampaignNode& campaign : result()->campaigns) count += campaign.childrenLoaded ? 0 : 1;
+    return count;
+}
+
+void CampaignsTree::applyBids(const std::map<std::int64_t, Money>& bids) {
+    for (auto& [campaignId, campaign] : nodes_) {
+        for (AdGroupNode& adGroup : campaign.adGroups) {
+            for (KeywordNode& keyword : adGroup.keywords) {
+                auto bid = bids.find(keyword.id);
+                if (bid == bids.end()) continue;
+                keyword.bid = bid->second;
+                keyword.bidInherited = false;
+            }
+        }
+    }
+}
+
+std::set<std::int64_t> CampaignsTree::campaignIds(const std::vector<std::int64_t>& containingKeywords) const {
+    const std::set<std::int64_t> wanted(containingKeywords.begin(), containingKeywords.end());
+    std::set<std::int64_t> ids;
+    for (const auto& [campaignId, campaign] : nodes_) {
+        for (const AdGroupNode& adGroup : campaign.adGroups) {
+            for (const KeywordNode& keyword : adGroup.keywords) {
+                if (wanted.count(keyword.id)) ids.insert(campaign.id);
+            }
+        }
+    }
+    return ids;
+}
+
+void CampaignsTree::publishResult() {
+    if (!currentRange_) return;
+    std::vector<CampaignNode> campaigns;
+    campaigns.reserve(nodes_.size());
+    for (const auto& [id, node] : nodes_) campaigns.push_back(node);
+    setResult(DrillDownResult{DrillDownBuilder::sortedBySpend(std::move(campaigns)), *currentRange_, warnings_});
+}
+
 // ----- Generations, cache -----
 
-std::uint64_t CampaignsModel::bumpGeneration() {
+std::uint64_t CampaignsTree::bumpGeneration() {
     generationStop_.request_stop();
     generationStop_ = std::stop_source();
     return ++generation_;
 }
 
-DrillCacheKey CampaignsModel::cacheKeyOf(const Key& key) const {
+DrillCacheKey CampaignsTree::cacheKeyOf(const Key& key) const {
     return DrillCacheKey(deps_.adAccountId, deps_.adamId, key.start, key.end);
 }
 
-void CampaignsModel::readCache(const DrillCacheKey& key, std::function<void(std::optional<DrillCacheEntry>)> apply) {
+void CampaignsTree::readCache(const DrillCacheKey& key, std::function<void(std::optional<DrillCacheEntry>)> apply) {
     runThenApplyOnMainThread(
         deps_.pool, this,
         [cache = cache_, read = deps_.readCache, key, now = deps_.clock()] {
@@ -49,35 +122,35 @@ void CampaignsModel::readCache(const DrillCacheKey& key, std::function<void(std:
         std::move(apply));
 }
 
-void CampaignsModel::saveCache() {
+void CampaignsTree::saveCache() {
     if (!currentRange_ || !result() || !cacheKey_) return;
     // The writer reads the published tree itself rather than a copy made here: a large tree
     // takes milliseconds to copy, and the tree is never changed, only replaced. Only keywords
     // showing a test bid need a changed copy, which the writer makes.
-    startOnPool(cacheWriter_.get(),
-                [cache = cache_, tree = published_, savedAt = deps_.clock(), range = *currentRange_,
-                 warnings = warnings_, key = *cacheKey_, realBids = realBids_, testBids = testBids_] {
-                    try {
-                        const std::vector<CampaignNode>& campaigns = (*tree)->campaigns;
-                        if (realBids.empty()) {
-                            cache.save(savedAt, range, campaigns, warnings, key);
-                        } else {
-                            // A test bid is never stored: the next start would show it as the keyword's own.
-                            std::vector<CampaignNode> real = campaigns;
-                            for (CampaignNode& campaign : real) putBackRealBids(campaign, realBids, testBids);
-                            cache.save(savedAt, range, real, warnings, key);
-                        }
-                    } catch (const std::exception&) {
-                        // A failed write leaves the earlier file; the tree on screen is unaffected.
-                    }
-                });
+    startOnPool(cacheWriter_.get(), [cache = cache_, tree = published_, savedAt = deps_.clock(), range = *currentRange_,
+                                     warnings = warnings_, key = *cacheKey_, realBids = owner_.testBids()->realBids(),
+                                     testBids = owner_.testBids()->bids()] {
+        try {
+            const std::vector<CampaignNode>& campaigns = (*tree)->campaigns;
+            if (realBids.empty()) {
+                cache.save(savedAt, range, campaigns, warnings, key);
+            } else {
+                // A test bid is never stored: the next start would show it as the keyword's own.
+                std::vector<CampaignNode> real = campaigns;
+                for (CampaignNode& campaign : real) CampaignsTestBids::putBackRealBids(campaign, realBids, testBids);
+                cache.save(savedAt, range, real, warnings, key);
+            }
+        } catch (const std::exception&) {
+            // A failed write leaves the earlier file; the tree on screen is unaffected.
+        }
+    });
 }
 
-void CampaignsModel::waitForCacheWrites() { cacheWriter_->waitForDone(); }
+void CampaignsTree::waitForCacheWrites() { cacheWriter_->waitForDone(); }
 
 // ----- Restore -----
 
-void CampaignsModel::restoreFromCache(const Key& key, std::function<void(bool found)> done) {
+void CampaignsTree::restoreFromCache(const Key& key, std::function<void(bool found)> done) {
     restore(key, [done = std::move(done)](Restored outcome) {
         // Like a restore whose caller has gone, one overtaken by a newer request counts as
         // found: nothing is to be loaded in its place.
@@ -85,7 +158,7 @@ void CampaignsModel::restoreFromCache(const Key& key, std::function<void(bool fo
     });
 }
 
-void CampaignsModel::restore(const Key& key, std::function<void(Restored)> done) {
+void CampaignsTree::restore(const Key& key, std::function<void(Restored)> done) {
     const DrillCacheKey cacheKey = cacheKeyOf(key);
     const std::uint64_t request = ++treeRequests_;
     readCache(cacheKey, [this, key, cacheKey, request, done = std::move(done)](std::optional<DrillCacheEntry> entry) {
@@ -97,7 +170,7 @@ void CampaignsModel::restore(const Key& key, std::function<void(Restored)> done)
     });
 }
 
-void CampaignsModel::showEntry(const Key& key, const DrillCacheKey& cacheKey, DrillCacheEntry entry) {
+void CampaignsTree::showEntry(const Key& key, const DrillCacheKey& cacheKey, DrillCacheEntry entry) {
     abandonLoad();
     overviewRunning_ = false;
     bumpGeneration();
@@ -124,19 +197,44 @@ void CampaignsModel::showEntry(const Key& key, const DrillCacheKey& cacheKey, Dr
     setResultKey(key);
     setCachedAt(entry.savedAt);
     setFetchedAt(entry.savedAt);
-    loadRevenue(entry.range(), false);
+    owner_.revenue()->loadRevenue(entry.range(), false);
     askForOpenCampaign();
 }
 
 // ----- Full load -----
 
-void CampaignsModel::abandonLoad() {
-    LoadPtr running = std::move(currentLoad_);
-    currentLoad_.reset();
-    if (running && running->done) running->done();
+void CampaignsTree::startLoad(const Key& key, bool force, bool automatic, LoadDone done) {
+    if (loading_) abandonLoad();
+    auto load = std::make_shared<FullLoad>();
+    load->key = key;
+    load->force = force;
+    load->done = std::move(done);
+    autoRun_ = automatic;
+    setLoading(true);
+    loadingKey_ = key;
+    ++treeRequests_;
+    load->generation = bumpGeneration();
+    currentLoad_ = load;
+    forgetTestBids();
+    setError(std::nullopt);
+    setProgress(CheckProgress{0, 1, "Loading campaigns"});
+    CampaignsRevenue& revenue = *owner_.revenue();
+    if (force) revenue.dropRevenueOf(key.start, key.end);
+    revenue.loadRevenue(key.range(deps_.clock()), force);
+    this->load(load);
 }
 
-void CampaignsModel::load(const LoadPtr& load) {
+void CampaignsTree::forgetTestBids() {
+    if (owner_.testBids()->forget(nodes_)) publishResult();
+}
+
+void CampaignsTree::abandonLoad() {
+    LoadPtr running = std::move(currentLoad_);
+    currentLoad_.reset();
+    if (running && running->done) running->done(LoadEnd{false, running->generation});
+}
+
+void CampaignsTree::load(const LoadPtr& load) {
     cacheKey_ = cacheKeyOf(load->key);
     cancelFlush();
     setFailedIds({});
@@ -164,12 +262,12 @@ void CampaignsModel::load(const LoadPtr& load) {
     });
 }
 
-void CampaignsModel::requestOverview(const LoadPtr& load, std::map<std::int64_t, CampaignNode> previous) {
+void CampaignsTree::requestOverview(const LoadPtr& load, std::map<std::int64_t, CampaignNode> previous) {
     if (!deps_.loader) {
         finish(load->generation);
         return;
     }
-    QPointer<CampaignsModel> guard(this);
+    QPointer<CampaignsTree> guard(this);
     const std::stop_token stop = generationToken();
     auto shared = std::make_shared<std::map<std::int64_t, CampaignNode>>(std::move(previous));
     deps_.loader->overview(
@@ -187,13 +285,13 @@ void CampaignsModel::requestOverview(const LoadPtr& load, std::map<std::int64_t,
         });
 }
 
-void CampaignsModel::overviewFailed(const LoadPtr& load, std::exception_ptr error) {
+void CampaignsTree::overviewFailed(const LoadPtr& load, std::exception_ptr error) {
     if (!isCancellation(error) && generation_ == load->generation && !autoRun_) setError(describe(error));
     finish(load->generation);
 }
 
-void CampaignsModel::applyOverview(const LoadPtr& load, DrillOverview overview,
-                                   std::map<std::int64_t, CampaignNode> previous) {
+void CampaignsTree::applyOverview(const LoadPtr& load, DrillOverview overview,
+                                  std::map<std::int64_t, CampaignNode> previous) {
     if (generation_ != load->generation) return;
     currentRange_ = overview.range;
     warnings_ = overview.warnings;
@@ -205,7 +303,7 @@ void CampaignsModel::applyOverview(const LoadPtr& load, DrillOverview overview,
             node.childrenLoaded = true;
             // The carried children are Apple's (test bids were put back when this load
             // began); a test bid set since then shows on them too.
-            showTestBids(node);
+            owner_.testBids()->show(node);
         }
         nodes_.emplace(node.id, std::move(node));
     }
@@ -214,22 +312,22 @@ void CampaignsModel::applyOverview(const LoadPtr& load, DrillOverview overview,
     overview_ = std::move(overview);
     setResultKey(std::nullopt);
     publishResult();
-    if (load->force) dropRevenueOf(Key{overviewRange.startString(), overviewRange.endString()});
-    loadRevenue(overviewRange, false);
+    if (load->force) owner_.revenue()->dropRevenueOf(overviewRange.startString(), overviewRange.endString());
+    owner_.revenue()->loadRevenue(overviewRange, false);
 
     activeTotal_ = static_cast<std::int64_t>(active.size());
     activeDone_ = 0;
     for (const Campaign& campaign : active) inflight_.insert(campaign.id);
     updateProgress();
     const std::uint64_t generation = load->generation;
-    QPointer<CampaignsModel> guard(this);
+    QPointer<CampaignsTree> guard(this);
     requestChildren(active, generation, true, [guard, load] {
         if (guard) guard->finishChildren(load);
     });
     askForOpenCampaign();
 }
 
-void CampaignsModel::finishChildren(const LoadPtr& load) {
+void CampaignsTree::finishChildren(const LoadPtr& load) {
     if (generation_ != load->generation) return;
     for (auto& [id, node] : nodes_) {
         if (node.childrenLoaded && !freshIds_.count(id)) {
@@ -248,7 +346,7 @@ void CampaignsModel::finishChildren(const LoadPtr& load) {
     finish(load->generation);
 }
 
-void CampaignsModel::finish(std::uint64_t generation) {
+void CampaignsTree::finish(std::uint64_t generation) {
     if (generation_ != generation) return;
     setLoading(false);
     setProgress(std::nullopt);
@@ -258,14 +356,14 @@ void CampaignsModel::finish(std::uint64_t generation) {
     currentLoad_.reset();
     // Done or failed, the load has dropped any campaign load it overtook.
     askForOpenCampaign();
-    if (ended && ended->generation == generation) afterLoad(ended);
+    if (ended && ended->generation == generation && ended->done) ended->done(LoadEnd{true, generation});
 }
 
 // ----- Children -----
 
-void CampaignsModel::requestChildren(std::vector<Campaign> campaigns, std::uint64_t generation, bool countsActive,
-                                     std::function<void()> finished) {
-    QPointer<CampaignsModel> guard(this);
+void CampaignsTree::requestChildren(std::vector<Campaign> campaigns, std::uint64_t generation, bool countsActive,
+                                    std::function<void()> finished) {
+    QPointer<CampaignsTree> guard(this);
     const std::stop_token stop = generationToken();
     deps_.loader->children(
         std::move(campaigns), *overview_, stop,
@@ -277,7 +375,7 @@ void CampaignsModel::requestChildren(std::vector<Campaign> campaigns, std::uint6
         [guard, stop, finished = std::move(finished)] { postToMainThread(guard, finished, stop); });
 }
 
-void CampaignsModel::handle(const DrillLoadEvent& event, std::uint64_t generation, bool countsActive) {
+void CampaignsTree::handle(const DrillLoadEvent& event, std::uint64_t generation, bool countsActive) {
     if (generation != generation_) return;
     if (const auto* failure = std::get_if<DrillLoadFailure>(&event)) {
         inflight_.erase(failure->campaign.id);
@@ -289,7 +387,7 @@ void CampaignsModel::handle(const DrillLoadEvent& event, std::uint64_t generatio
     } else {
         const auto& loaded = std::get<LoadedCampaign>(event);
         CampaignNode& node = nodes_[loaded.node.id] = loaded.node;
-        showTestBids(node);
+        owner_.testBids()->show(node);
         freshIds_.insert(loaded.node.id);
         inflight_.erase(loaded.node.id);
     }
@@ -300,7 +398,7 @@ void CampaignsModel::handle(const DrillLoadEvent& event, std::uint64_t generatio
     scheduleFlush();
 }
 
-void CampaignsModel::updateProgress() {
+void CampaignsTree::updateProgress() {
     setProgress(CheckProgress{
         activeDone_, std::max<std::int64_t>(activeTotal_, 1),
         "Loaded " + std::to_string(activeDone_) + " of " + std::to_string(activeTotal_) + " active campaigns"});
@@ -311,14 +409,14 @@ void CampaignsModel::updateProgress() {
     }
 }
 
-void CampaignsModel::scheduleFlush() {
+void CampaignsTree::scheduleFlush() {
     // One publication is pending at a time; events until then go with it.
     if (!flushTimer_->isActive()) flushTimer_->start();
 }
 
-void CampaignsModel::cancelFlush() { flushTimer_->stop(); }
+void CampaignsTree::cancelFlush() { flushTimer_->stop(); }
 
-void CampaignsModel::loadChildren(std::int64_t campaignId) {
+void CampaignsTree::loadChildren(std::int64_t campaignId) {
     if (overview_ && deps_.loader) {
         if (inflight_.count(campaignId) || failedIds_.count(campaignId)) return;
         auto node = nodes_.find(campaignId);
@@ -336,23 +434,24 @@ void CampaignsModel::loadChildren(std::int64_t campaignId) {
     if (!loading_) startOverview();
 }
 
-void CampaignsModel::askForOpenCampaign() {
+void CampaignsTree::askForOpenCampaign() {
     // The open screen asks for its children when it appears and when they go; a load of an
     // older generation it was waiting for brings nothing, so the model asks again for it.
-    if (nav_.path.empty()) return;
-    const std::int64_t campaignId = nav_.path.back().campaign;
+    const NavHistory<DrillRoute>& nav = owner_.navigation()->nav();
+    if (nav.path.empty()) return;
+    const std::int64_t campaignId = nav.path.back().campaign;
     auto node = nodes_.find(campaignId);
     if (node != nodes_.end() && !node->second.childrenLoaded) loadChildren(campaignId);
 }
 
-void CampaignsModel::retry(std::int64_t campaignId) {
+void CampaignsTree::retry(std::int64_t campaignId) {
     std::set<std::int64_t> failed = failedIds_;
     failed.erase(campaignId);
     setFailedIds(std::move(failed));
     loadChildren(campaignId);
 }
 
-void CampaignsModel::loadAll() {
+void CampaignsTree::loadAll() {
     if (overview_ && deps_.loader) {
         if (loadingAll_) return;
         std::vector<Campaign> pending;
@@ -367,7 +466,7 @@ void CampaignsModel::loadAll() {
         setLoadingAll(true);
         for (const Campaign& campaign : pending) inflight_.insert(campaign.id);
         const std::uint64_t generation = generation_;
-        QPointer<CampaignsModel> guard(this);
+        QPointer<CampaignsTree> guard(this);
         requestChildren(std::move(pending), generation, false, [guard, generation] {
             if (guard) guard->finishLoadAll(generation);
         });
@@ -379,7 +478,7 @@ void CampaignsModel::loadAll() {
     }
 }
 
-void CampaignsModel::finishLoadAll(std::uint64_t generation) {
+void CampaignsTree::finishLoadAll(std::uint64_t generation) {
     if (generation != generation_) return;
     setLoadingAll(false);
     cancelFlush();
@@ -389,12 +488,12 @@ void CampaignsModel::finishLoadAll(std::uint64_t generation) {
 
 // ----- The overview behind a restored tree -----
 
-void CampaignsModel::startOverview() {
+void CampaignsTree::startOverview() {
     if (overview_ || overviewRunning_ || !resultKey_ || !deps_.loader) return;
     overviewRunning_ = true;
     const std::uint64_t generation = generation_;
     const std::stop_token stop = generationToken();
-    QPointer<CampaignsModel> guard(this);
+    QPointer<CampaignsTree> guard(this);
     deps_.loader->overview(
         deps_.adamId, resultKey_->range(deps_.clock()), stop,
         [guard, generation, stop](DrillOverview overview) {
@@ -410,7 +509,7 @@ void CampaignsModel::startOverview() {
         });
 }
 
-void CampaignsModel::applyBehindOverview(std::uint64_t generation, DrillOverview overview) {
+void CampaignsTree::applyBehindOverview(std::uint64_t generation, DrillOverview overview) {
     if (generation != generation_) return;
     overviewRunning_ = false;
     overview_ = std::move(overview);
@@ -422,7 +521,7 @@ void CampaignsModel::applyBehindOverview(std::uint64_t generation, DrillOverview
     }
 }
 
-void CampaignsModel::behindOverviewFailed(std::uint64_t generation, std::exception_ptr error) {
+void CampaignsTree::behindOverviewFailed(std::uint64_t generation, std::exception_ptr error) {
     if (generation != generation_) return;
     overviewRunning_ = false;
     std::set<std::int64_t> failed = failedIds_;
@@ -435,53 +534,48 @@ void CampaignsModel::behindOverviewFailed(std::uint64_t generation, std::excepti
 
 // ----- Observed state -----
 
-void CampaignsModel::setResult(std::optional<DrillDownResult> result) {
+void CampaignsTree::setResult(std::optional<DrillDownResult> result) {
     // A drill-down has no equality: every assignment tells.
     auto replaced = std::exchange(published_, std::make_shared<std::optional<DrillDownResult>>(std::move(result)));
-    maskKeysRegistered_.clear();
     emit resultChanged();
     // Freeing a large tree takes milliseconds; the writer's thread lets go of the replaced one
     // (after any write still reading it).
     if (*replaced) startOnPool(cacheWriter_.get(), [replaced = std::move(replaced)] {});
 }
 
-void CampaignsModel::setResultKey(std::optional<Key> key) {
+void CampaignsTree::setResultKey(std::optional<Key> key) {
     if (assignIfChanged(resultKey_, std::move(key))) emit resultKeyChanged();
 }
 
-void CampaignsModel::setFetchedAt(std::optional<TimePoint> at) {
+void CampaignsTree::setFetchedAt(std::optional<TimePoint> at) {
     if (assignIfChanged(fetchedAt_, at)) emit fetchedAtChanged();
 }
 
-void CampaignsModel::setCachedAt(std::optional<TimePoint> at) {
+void CampaignsTree::setCachedAt(std::optional<TimePoint> at) {
     if (assignIfChanged(cachedAt_, at)) emit cachedAtChanged();
 }
 
-void CampaignsModel::setLoading(bool on) {
+void CampaignsTree::setLoading(bool on) {
     if (assignIfChanged(loading_, on)) emit loadingChanged();
 }
 
-void CampaignsModel::setLoadingAll(bool on) {
+void CampaignsTree::setLoadingAll(bool on) {
     if (assignIfChanged(loadingAll_, on)) emit loadingAllChanged();
 }
 
-void CampaignsModel::setProgress(std::optional<CheckProgress> progress) {
+void CampaignsTree::setProgress(std::optional<CheckProgress> progress) {
     if (assignIfChanged(progress_, std::move(progress))) emit progressChanged();
 }
 
-void CampaignsModel::setDetailText(std::optional<std::string> text) {
+void CampaignsTree::setDetailText(std::optional<std::string> text) {
     if (assignIfChanged(detailText_, std::move(text))) emit detailTextChanged();
 }
 
-void CampaignsModel::setError(std::optional<std::string> error) {
+void CampaignsTree::setError(std::optional<std::string> error) {
     if (assignIfChanged(error_, std::move(error))) emit errorChanged();
 }
 
-void CampaignsModel::setRefreshNote(std::optional<std::string> note) {
-    if (assignIfChanged(refreshNote_, std::move(note))) emit refreshNoteChanged();
-}
-
-void CampaignsModel::setFailedIds(std::set<std::int64_t> ids) {
+void CampaignsTree::setFailedIds(std::set<std::int64_t> ids) {
     if (assignIfChanged(failedIds_, std::move(ids))) emit failedIdsChanged();
 }
 
