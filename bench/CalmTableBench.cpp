@@ -23,6 +23,7 @@
 #include "Zentor/rank/RankCalmTable.h"
 #include "Zentor/rank/VerdictToggle.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/api/AccessTokenProviding.h"
 #include "ZentorCore/bids/SharedBidHistory.h"
 #include "ZentorCore/platform/Error.h"
@@ -139,10 +140,10 @@ int main(int argc, char** argv) {
     // Every verdict shown, so that all 20,000 rows are in the table.
     session->setFilter(
         KeywordFilter(std::set<VerdictKind>(allVerdictKinds().begin(), allVerdictKinds().end()), std::nullopt, ""));
-    session->setResult(benchResult());
+    session->rank()->setResult(benchResult());
     std::set<std::string> selected;
     for (int i = 0; i < benchSelected; ++i)
-        selected.insert(session->result()->statuses[static_cast<std::size_t>(i * 20)].rowId());
+        selected.insert(session->rank()->result()->statuses[static_cast<std::size_t>(i * 20)].rowId());
     session->setSelection(selected);
     for (int i = 0; i < 5; ++i) app.processEvents();
     std::printf("rows in the table: %d, selected: %d, columns shown: %d\n", table->model()->rowCount(),

@@ -29,8 +29,10 @@
 #include "TableBenchHost.h"
 #include "Zentor/campaigns/CampaignScreen.h"
 #include "Zentor/campaigns/DrillTable.h"
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsNavigation.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/LookChoice.h"
@@ -38,6 +40,7 @@
 #include "Zentor/models/AppModel.h"
 #include "Zentor/models/SessionRegistry.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankRefresh.h"
 #include "Zentor/shell/AppDetailView.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/RootView.h"
@@ -253,13 +256,13 @@ int main(int argc, char** argv) {
     if (!campaigns) return 1;
     std::printf("loading the campaigns...\n");
     std::fflush(stdout);
-    if (!runUntil([&] { return campaigns->result() && !campaigns->loading(); })) return 1;
+    if (!runUntil([&] { return campaigns->tree()->result() && !campaigns->tree()->loading(); })) return 1;
     const double loadedMiB = residentMiB();
 
     // The first campaign's keywords, and the rank check they ask for.
-    const std::int64_t campaignId = campaigns->result()->campaigns.front().id;
-    campaigns->setSegment(campaignId, CampaignsNavigation::Segment::keywords);
-    campaigns->open(DrillRoute::toCampaign(campaignId));
+    const std::int64_t campaignId = campaigns->tree()->result()->campaigns.front().id;
+    campaigns->navigation()->setSegment(campaignId, CampaignsNavigation::Segment::keywords);
+    campaigns->navigation()->open(DrillRoute::toCampaign(campaignId));
     auto shownTable = [&]() -> DrillTable* {
         for (CampaignScreen* screen : window->findChildren<CampaignScreen*>()) {
             if (screen->campaignId() != campaignId || !screen->isVisible()) continue;
@@ -272,13 +275,13 @@ int main(int argc, char** argv) {
     };
     std::printf("opening the keywords and their rank check...\n");
     std::fflush(stdout);
-    if (!runUntil([&] { return shownTable() && session->result() && !session->loading(); })) {
+    if (!runUntil([&] { return shownTable() && session->rank()->result() && !session->rank()->loading(); })) {
         std::printf("the keyword table did not show\n");
         return 1;
     }
     bench::settle(std::chrono::milliseconds(2000));
     const int rows = shownTable()->view()->model()->rowCount();
-    std::printf("keyword rows shown: %d; rank statuses: %zu\n", rows, session->result()->statuses.size());
+    std::printf("keyword rows shown: %d; rank statuses: %zu\n", rows, session->rank()->result()->statuses.size());
     const double keywordsMiB = residentMiB();
 
     // The table changes, in rounds.
@@ -296,13 +299,13 @@ int main(int argc, char** argv) {
         keyStalls.add(
             stallOf("search", app, [&] { QTest::keyClick(search, round % 2 ? Qt::Key_Backspace : Qt::Key_E); }));
         filterStalls.add(stallOf("filter", app, [&] {
-            campaigns->setFilters(DrillFilters(statusCycle[static_cast<std::size_t>(round) % 2], {}));
+            campaigns->filters()->setFilters(DrillFilters(statusCycle[static_cast<std::size_t>(round) % 2], {}));
         }));
         tableMiB.add(residentMiB());
     }
     // Back to every keyword, no search.
     if (!search->text().isEmpty()) QTest::keyClick(search, Qt::Key_Backspace);
-    campaigns->setFilters(DrillFilters(StatusFilter::all, {}));
+    campaigns->filters()->setFilters(DrillFilters(StatusFilter::all, {}));
     bench::settle(std::chrono::milliseconds(500));
 
     // Rank checks landing while the keywords show.
@@ -311,14 +314,14 @@ int main(int argc, char** argv) {
         std::printf("rank check %d...\n", round + 1);
         std::fflush(stdout);
         rankStalls.add(stallOf(
-            "rank", app, [&] { session->refresh(true, true, false, true); }, [&] { return !session->loading(); },
-            std::chrono::milliseconds(1500)));
+            "rank", app, [&] { session->rank()->refresh(true, true, false, true); },
+            [&] { return !session->rank()->loading(); }, std::chrono::milliseconds(1500)));
         rankMiB.add(residentMiB());
     }
 
     std::printf("\n");
     printLoad();
-    std::printf("%d keyword rows in the table, %zu rank statuses\n", rows, session->result()->statuses.size());
+    std::printf("%d keyword rows in the table, %zu rank statuses\n", rows, session->rank()->result()->statuses.size());
     printStall("sort (header click)", sortStalls);
     printStall("search keystroke", keyStalls);
     printStall("status filter", filterStalls);

@@ -11,12 +11,17 @@
 #include <QApplication>
 
 #include "TableBenchHost.h"
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
+#include "Zentor/campaigns/model/CampaignsRows.h"
 #include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/campaigns/model/DrillLoader.h"
 #include "Zentor/foundation/NameMask.h"
+#include "ZentorCore/drill/DrillFilters.h"
 #include "ZentorCore/platform/LaunchOptions.h"
 #include "ZentorCore/platform/UserDefaults.h"
+#include "ZentorCore/rank/DailyShareIndex.h"
 
 #include <algorithm>
 #include <atomic>
@@ -165,16 +170,16 @@ int main(int argc, char** argv) {
     int treePublications = 0;
     QObject::connect(model.get()->tree(), &CampaignsTree::resultChanged, [&] {
         ++publications;
-        if (model->result()) ++treePublications;
+        if (model->tree()->result()) ++treePublications;
     });
     app.worst = 0;
     const auto loadStart = BenchClock::now();
     bool loaded = false;
-    model->refresh(false, false, [&] { loaded = true; });
+    model->range()->refresh(false, false, [&] { loaded = true; });
     if (!runUntil(app, [&] { return loaded; })) return 1;
     const double loadSeconds = msSince(loadStart) / 1000;
     const double loadWorst = app.worst;
-    model->waitForCacheWrites();
+    model->tree()->waitForCacheWrites();
     const double bound = loadSeconds / 0.4 + 1;
     std::printf("load: %.2f s, worst main-thread step %.2f ms\n", loadSeconds, loadWorst);
     std::printf("publications %d, of them with a tree %d (skeleton, flushes, end); bound %.1f\n", publications,
@@ -184,7 +189,7 @@ int main(int argc, char** argv) {
     auto restored = std::make_unique<CampaignsModel>(dependencies());
     app.worst = 0;
     bool found = false;
-    restored->restoreFromCache(restored->currentKey(), [&](bool f) { found = f; });
+    restored->tree()->restoreFromCache(restored->range()->currentKey(), [&](bool f) { found = f; });
     if (!runUntil(app, [&] { return found; })) return 1;
     const double restoreWorst = app.worst;
     std::printf("restore: worst main-thread step %.2f ms\n", restoreWorst);
@@ -217,11 +222,11 @@ int main(int argc, char** argv) {
     auto checked = std::make_shared<CheckResult>();
     checked->statuses = std::move(statuses);
     const std::shared_ptr<const CheckResult> rank = std::move(checked);
-    restored->setFilters(DrillFilters(StatusFilter::all, {}));
+    restored->filters()->setFilters(DrillFilters(StatusFilter::all, {}));
     // The first call numbers 5,000 new keyword placeholders in the name mask. The user meets
     // it on opening the campaign, so it counts like every other step; it is also printed apart.
     const auto cold = BenchClock::now();
-    restored->keywordRows(big.id, std::nullopt, "term", rank, &daily);
+    restored->rows()->keywordRows(big.id, std::nullopt, "term", rank, &daily);
     const double coldMs = msSince(cold);
     std::printf("keyword rows, first call (placeholders numbered): %.2f ms\n", coldMs);
     double sortedWorst = 0;
@@ -231,9 +236,9 @@ int main(int argc, char** argv) {
     std::size_t rowCount = 0;
     for (const auto& column : columns) {
         const auto start = BenchClock::now();
-        std::vector<DrillRow> rows = restored->keywordRows(big.id, std::nullopt, "term", rank, &daily);
+        std::vector<DrillRow> rows = restored->rows()->keywordRows(big.id, std::nullopt, "term", rank, &daily);
         const double buildMs = msSince(start);
-        sortDrillRows(rows, {DrillSortKey{column, false}}, restored->rowMask());
+        sortDrillRows(rows, {DrillSortKey{column, false}}, restored->rows()->rowMask());
         const double ms = msSince(start);
         if (!column) std::printf("  rows built in %.2f ms, sorted by name in %.2f ms\n", buildMs, ms - buildMs);
         rowCount = rows.size();

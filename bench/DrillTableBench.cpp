@@ -23,7 +23,9 @@
 #include "Zentor/campaigns/DrillCell.h"
 #include "Zentor/campaigns/DrillTable.h"
 #include "Zentor/campaigns/DrillTableModel.h"
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/campaigns/model/CampaignsRows.h"
 #include "Zentor/foundation/NameMask.h"
 
@@ -111,7 +113,7 @@ int main(int argc, char** argv) {
     const TableKind kind = TableKind::keywords(true);
     // Every column of the keyword table chosen, so that the layout keeps what fits.
     for (DrillColumn column : ColumnLayout::columns(DrillScreenKind::keywords, true))
-        campaigns.setColumn(column, true, DrillScreenKind::keywords, true);
+        campaigns.filters()->setColumn(column, true, DrillScreenKind::keywords, true);
 
     bench::TableWindow host;
     auto* table = new DrillTable(campaigns, nullptr, nullptr, &mask, kind, "keywords", &host.window);
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
     const std::vector<DrillRow> all = benchRowsMade();
     std::set<std::string> selected;
     for (int i = 0; i < benchSelected; ++i) selected.insert(all[std::size_t(i * 20)].id);
-    campaigns.setSelection(selected, "keywords");
+    campaigns.navigation()->setSelection(selected, "keywords");
     std::vector<DrillRow> rows = all;
     table->setRows(rows, benchRows);
     for (int i = 0; i < 5; ++i) app.processEvents();
@@ -155,10 +157,10 @@ int main(int argc, char** argv) {
     // A header click asks the campaigns model for the new order, as the campaign screen's table
     // does; on the model's change the rows are sorted and handed back, as the screen's render does.
     QObject::connect(table, &DrillTable::sortRequested,
-                     [&](const DrillSortOrder& asked) { campaigns.setKeywordSort(asked); });
+                     [&](const DrillSortOrder& asked) { campaigns.rows()->setKeywordSort(asked); });
     QObject::connect(campaigns.rows(), &CampaignsRows::keywordSortChanged, [&] {
-        sortDrillRows(rows, campaigns.keywordSort(), campaigns.rowMask());
-        table->setSort(campaigns.keywordSort());
+        sortDrillRows(rows, campaigns.rows()->keywordSort(), campaigns.rows()->rowMask());
+        table->setSort(campaigns.rows()->keywordSort());
         table->setRows(rows, benchRows);
     });
     QHeaderView* header = table->view()->horizontalHeader();
@@ -185,9 +187,9 @@ int main(int argc, char** argv) {
                     section = 1 + int(std::find(table->layout().shown.begin(), table->layout().shown.end(), *by) -
                                       table->layout().shown.begin());
                 if (!clickable(section)) continue;
-                const DrillSortOrder before = campaigns.keywordSort();
+                const DrillSortOrder before = campaigns.rows()->keywordSort();
                 timeChange(sorts, name, [&] { clickHeader(section); });
-                if (campaigns.keywordSort() != before) ++sortClicks;
+                if (campaigns.rows()->keywordSort() != before) ++sortClicks;
             }
         }
         timeChange(filters, "filter to a quarter", [&] {

@@ -22,6 +22,8 @@
 
 namespace zentor {
 
+struct CheckResult;
+
 class CampaignsModel;
 class NameMask;
 struct DrillAliases;

@@ -10,6 +10,7 @@
 #include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
+#include "app/helpers/QtWait.h"
 #include "core/e2e/E2ESupport.h"
 #include "helpers/ScopedICULocale.h"
 #include "tests/app/notes/LoadedNotes.h"

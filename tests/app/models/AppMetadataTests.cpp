@@ -1,4 +1,5 @@
 #include "Zentor/models/AppMetadata.h"
+#include "helpers/ScriptedTransport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,6 @@
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "app/models/AppModelFixture.h"
+#include "helpers/InMemoryKeychain.h"
 
 #include <gtest/gtest.h>
 

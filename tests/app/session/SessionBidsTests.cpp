@@ -2,6 +2,7 @@
 #include "Zentor/campaigns/model/CampaignsTestBids.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
+#include "app/helpers/QtWait.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>

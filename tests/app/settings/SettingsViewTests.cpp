@@ -15,7 +15,9 @@
 #include "Zentor/settings/SettingsStepper.h"
 #include "Zentor/shell/SettingsView.h"
 #include "Zentor/support/model/SupportMailLink.h"
+#include "app/helpers/SymbolContrast.h"
 #include "app/shell/ShellFixture.h"
+#include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>
 #include <unicode/timezone.h>

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "Zentor/campaigns/DateRangeButton.h"
+#include "Zentor/campaigns/model/CampaignsRange.h"
 #include "Zentor/foundation/DateFieldFormat.h"
 #include "Zentor/foundation/TypedDateEdit.h"
 #include "Zentor/look/Symbols.h"
@@ -289,7 +290,7 @@ TEST_F(DateRangeButtonTest, ARefusedTypedDateIsNamedAndAppliesNothing) {
 TEST_F(DateRangeButtonTest, LeavingARefusedDateForApplyAppliesNothingUntilTheFieldIsCorrected) {
     for (const bool pressApply : {true, false}) {
         SCOPED_TRACE(pressApply ? "Apply pressed after leaving" : "back without pressing Apply");
-        model().setRangeSpec(ReportRangeSpec::defaultSpec());
+        model().range()->setRangeSpec(ReportRangeSpec::defaultSpec());
         button->customAction()->trigger();
         QDialog* popover = button->customPopover();
         ASSERT_TRUE(QTest::qWaitForWindowActive(popover));
@@ -308,14 +309,15 @@ TEST_F(DateRangeButtonTest, LeavingARefusedDateForApplyAppliesNothingUntilTheFie
             QTest::keyClick(button->applyButton(), Qt::Key_Space);
             EXPECT_TRUE(popover->isVisible());
             EXPECT_TRUE(button->refusedNote()->isVisible());
-            EXPECT_EQ(model().rangeSpec(), ReportRangeSpec::defaultSpec()) << "the date put back is not taken unseen";
+            EXPECT_EQ(model().range()->rangeSpec(), ReportRangeSpec::defaultSpec())
+                << "the date put back is not taken unseen";
         }
 
         edit->setFocus(Qt::BacktabFocusReason);
         edit->setDate(QDate(2026, 2, 14));
         QTest::keyClick(edit, Qt::Key_Return);
         EXPECT_FALSE(popover->isVisible());
-        EXPECT_EQ(model().rangeSpec(), (ReportRangeSpec{ReportPreset::custom, "2026-02-14", "2026-03-09"}));
+        EXPECT_EQ(model().range()->rangeSpec(), (ReportRangeSpec{ReportPreset::custom, "2026-02-14", "2026-03-09"}));
         if (popover->isVisible()) button->cancelButton()->click();
     }
 }
