@@ -43,10 +43,6 @@ constexpr int keywordTotal = 50000;
 constexpr int bigCampaign = 5000;
 constexpr auto eventGap = std::chrono::milliseconds(30);
 
-double msSince(BenchClock::time_point start) {
-    return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
-}
-
 using bench::TimedApplication;
 
 CampaignNode campaignNode(int index, int keywords) {
@@ -177,7 +173,7 @@ int main(int argc, char** argv) {
     bool loaded = false;
     model->range()->refresh(false, false, [&] { loaded = true; });
     if (!runUntil(app, [&] { return loaded; })) return 1;
-    const double loadSeconds = msSince(loadStart) / 1000;
+    const double loadSeconds = bench::millisecondsSince(loadStart) / 1000;
     const double loadWorst = app.worst;
     model->tree()->waitForCacheWrites();
     const double bound = loadSeconds / 0.4 + 1;
@@ -227,7 +223,7 @@ int main(int argc, char** argv) {
     // it on opening the campaign, so it counts like every other step; it is also printed apart.
     const auto cold = BenchClock::now();
     restored->rows()->keywordRows(big.id, std::nullopt, "term", rank, &daily);
-    const double coldMs = msSince(cold);
+    const double coldMs = bench::millisecondsSince(cold);
     std::printf("keyword rows, first call (placeholders numbered): %.2f ms\n", coldMs);
     double sortedWorst = 0;
     std::string sortedWorstName;
@@ -237,9 +233,9 @@ int main(int argc, char** argv) {
     for (const auto& column : columns) {
         const auto start = BenchClock::now();
         std::vector<DrillRow> rows = restored->rows()->keywordRows(big.id, std::nullopt, "term", rank, &daily);
-        const double buildMs = msSince(start);
+        const double buildMs = bench::millisecondsSince(start);
         sortDrillRows(rows, {DrillSortKey{column, false}}, restored->rows()->rowMask());
-        const double ms = msSince(start);
+        const double ms = bench::millisecondsSince(start);
         if (!column) std::printf("  rows built in %.2f ms, sorted by name in %.2f ms\n", buildMs, ms - buildMs);
         rowCount = rows.size();
         if (ms > sortedWorst) {

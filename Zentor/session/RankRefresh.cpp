@@ -265,7 +265,7 @@ void RankRefresh::storeCheck(const RankLoad& load, std::shared_ptr<const CheckRe
         }
         showNote(newerWeekNote(result.range.startString(), result.range.endString(), verdictsMoved));
     } else {
-        showNote(before.statuses == result.statuses ? "Refreshed \u00B7 no changes" : "Refreshed");
+        showNote(RefreshConfirmation::text(before.statuses != result.statuses));
     }
 }
 
