@@ -29,6 +29,9 @@ std::size_t keptAfterLoadAndFree() {
 // the bar is lowered, freeing hands the heap's top back at once. Each order of the two calls
 // holds, as a second check after a first one would see it.
 TEST(FreedMemory, HeapsKeepFreedMemoryWhileLoadingAndGiveItBackOnceLowered) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's own allocator replaces glibc's heap and its settings";
+#endif
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         keepFreedMemoryWhileLoading();
