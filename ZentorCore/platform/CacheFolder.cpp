@@ -110,8 +110,6 @@ void save(const std::filesystem::path& directory, const std::string& fileName, c
     writeFileAtomically(directory / fileName, dumpJSON(json));
 }
 
-nlohmann::json parseText(std::string_view text) { return parseJSON(text); }
-
 void removeQuietly(const std::filesystem::path& file) {
     std::error_code ignored;
     std::filesystem::remove(file, ignored);

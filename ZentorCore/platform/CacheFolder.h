@@ -2,6 +2,7 @@
 
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/JSONText.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -55,9 +56,6 @@ bool isSingleFileName(std::string_view fileName);
 // also for a name that is not a single file name (nothing is created then).
 void save(const std::filesystem::path& directory, const std::string& fileName, const nlohmann::json& json);
 
-// The JSON document of a cache file's text. Throws when the text is not JSON.
-nlohmann::json parseText(std::string_view text);
-
 // Removes a file, ignoring failures.
 void removeQuietly(const std::filesystem::path& file);
 
@@ -83,7 +81,7 @@ std::optional<Entry> load(const std::filesystem::path& directory, const std::str
     if (!text) return std::nullopt;
     std::optional<Entry> entry;
     try {
-        entry = Entry::fromJson(parseText(*text));
+        entry = Entry::fromJson(parseJSON(*text));
     } catch (...) {
         removeQuietly(file);
         return std::nullopt;
