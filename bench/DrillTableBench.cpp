@@ -20,13 +20,13 @@
 #include <QTest>
 
 #include "TableBenchHost.h"
-#include "Zentor/campaigns/DrillCell.h"
-#include "Zentor/campaigns/DrillTable.h"
-#include "Zentor/campaigns/DrillTableModel.h"
 #include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/campaigns/model/CampaignsRows.h"
+#include "Zentor/campaigns/table/DrillCell.h"
+#include "Zentor/campaigns/table/DrillTable.h"
+#include "Zentor/campaigns/table/DrillTableModel.h"
 #include "Zentor/foundation/NameMask.h"
 
 #include <algorithm>

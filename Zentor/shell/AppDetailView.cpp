@@ -11,11 +11,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Zentor/campaigns/CampaignsView.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/campaigns/model/CampaignsRange.h"
 #include "Zentor/campaigns/model/CampaignsTree.h"
+#include "Zentor/campaigns/screens/CampaignsView.h"
 #include "Zentor/creation/CreateMenuButton.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookRoot.h"

@@ -15,6 +15,7 @@
 #include "Zentor/foundation/MainThreadHop.h"
 #include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/drill/DrillDownBuilder.h"
+#include "ZentorCore/drill/DrillFilters.h"
 #include "ZentorCore/platform/ErrorPtr.h"
 
 #include <utility>

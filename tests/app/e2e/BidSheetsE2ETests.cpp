@@ -2,12 +2,12 @@
 
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
-#include "Zentor/campaigns/DrillRowMenu.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsRange.h"
 #include "Zentor/campaigns/model/CampaignsRows.h"
 #include "Zentor/campaigns/model/CampaignsTestBids.h"
 #include "Zentor/campaigns/model/CampaignsTree.h"
+#include "Zentor/campaigns/rowmenu/DrillRowMenu.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "app/helpers/QtWait.h"

@@ -1,4 +1,4 @@
-#include "Zentor/campaigns/DrillCopyText.h"
+#include "Zentor/campaigns/rowmenu/DrillCopyText.h"
 #include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/platform/MoneyFormat.h"

@@ -2,9 +2,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-#include "Zentor/campaigns/DrillRowCreateItems.h"
-#include "Zentor/campaigns/DrillRowMenu.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/rowmenu/DrillRowCreateItems.h"
+#include "Zentor/campaigns/rowmenu/DrillRowMenu.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/drill/MetricFormat.h"

@@ -3,13 +3,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "Zentor/campaigns/AdGroupScreen.h"
-#include "Zentor/campaigns/CampaignScreen.h"
-#include "Zentor/campaigns/EmptyRows.h"
-#include "Zentor/campaigns/FilterBar.h"
-#include "Zentor/campaigns/PlaceholderRows.h"
-#include "Zentor/campaigns/ScreenHeader.h"
-#include "tests/app/campaigns/screens/FilterBarFixture.h"
+#include "Zentor/campaigns/filters/FilterBar.h"
+#include "Zentor/campaigns/screens/AdGroupScreen.h"
+#include "Zentor/campaigns/screens/CampaignScreen.h"
+#include "Zentor/campaigns/screens/EmptyRows.h"
+#include "Zentor/campaigns/screens/PlaceholderRows.h"
+#include "Zentor/campaigns/screens/ScreenHeader.h"
+#include "tests/app/campaigns/filters/FilterBarFixture.h"
 
 #include <gtest/gtest.h>
 

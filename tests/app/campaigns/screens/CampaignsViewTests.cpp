@@ -8,16 +8,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Zentor/campaigns/BoldCard.h"
-#include "Zentor/campaigns/CampaignListScreen.h"
-#include "Zentor/campaigns/CampaignScreen.h"
-#include "Zentor/campaigns/CampaignsView.h"
-#include "Zentor/campaigns/DrillTable.h"
-#include "Zentor/campaigns/LookTotalsView.h"
-#include "Zentor/campaigns/RCErrorBanner.h"
-#include "Zentor/campaigns/RevenueCatNote.h"
-#include "Zentor/campaigns/RevenueCatStrip.h"
-#include "Zentor/campaigns/TotalsHeader.h"
+#include "Zentor/campaigns/screens/CampaignListScreen.h"
+#include "Zentor/campaigns/screens/CampaignScreen.h"
+#include "Zentor/campaigns/screens/CampaignsView.h"
+#include "Zentor/campaigns/screens/RCErrorBanner.h"
+#include "Zentor/campaigns/screens/RevenueCatNote.h"
+#include "Zentor/campaigns/screens/RevenueCatStrip.h"
+#include "Zentor/campaigns/table/DrillTable.h"
+#include "Zentor/campaigns/totals/BoldCard.h"
+#include "Zentor/campaigns/totals/LookTotalsView.h"
+#include "Zentor/campaigns/totals/TotalsHeader.h"
 #include "Zentor/look/UnavailableView.h"
 #include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/platform/Error.h"
@@ -25,7 +25,7 @@
 #include "app/creation/CreateLooks.h"
 #include "app/helpers/GrabOutput.h"
 #include "app/revenuecat/RevenueCatModelFixture.h"
-#include "tests/app/campaigns/screens/FilterBarFixture.h"
+#include "tests/app/campaigns/filters/FilterBarFixture.h"
 
 #include <gtest/gtest.h>
 

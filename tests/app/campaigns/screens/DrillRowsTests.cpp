@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "Zentor/campaigns/DateRangeButton.h"
-#include "Zentor/campaigns/EmptyRows.h"
-#include "Zentor/campaigns/LoadingFilterBar.h"
-#include "Zentor/campaigns/PlaceholderRows.h"
-#include "tests/app/campaigns/screens/FilterBarFixture.h"
+#include "Zentor/campaigns/filters/DateRangeButton.h"
+#include "Zentor/campaigns/filters/LoadingFilterBar.h"
+#include "Zentor/campaigns/screens/EmptyRows.h"
+#include "Zentor/campaigns/screens/PlaceholderRows.h"
+#include "tests/app/campaigns/filters/FilterBarFixture.h"
 
 #include <gtest/gtest.h>
 

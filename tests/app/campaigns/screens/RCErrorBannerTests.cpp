@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
-#include "Zentor/campaigns/RCErrorBanner.h"
+#include "Zentor/campaigns/screens/RCErrorBanner.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/Symbols.h"
 #include "ZentorCore/platform/UserDefaults.h"

@@ -2,9 +2,9 @@
 #include <QLayout>
 #include <QToolButton>
 
-#include "Zentor/campaigns/ScreenHeader.h"
-#include "Zentor/campaigns/StatusChip.h"
-#include "Zentor/campaigns/TotalsHeader.h"
+#include "Zentor/campaigns/screens/ScreenHeader.h"
+#include "Zentor/campaigns/screens/StatusChip.h"
+#include "Zentor/campaigns/totals/TotalsHeader.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/Symbols.h"
 #include "ZentorCore/text/NameMasker.h"

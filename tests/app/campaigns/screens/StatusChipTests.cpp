@@ -1,7 +1,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "Zentor/campaigns/StatusChip.h"
+#include "Zentor/campaigns/screens/StatusChip.h"
 #include "Zentor/look/LookPainting.h"
 #include "Zentor/look/Symbols.h"
 #include "app/look/LookGrab.h"

@@ -1,6 +1,6 @@
-#include "Zentor/campaigns/DrillCell.h"
-#include "Zentor/campaigns/DrillColumnContext.h"
-#include "Zentor/campaigns/DrillNameCell.h"
+#include "Zentor/campaigns/table/DrillCell.h"
+#include "Zentor/campaigns/table/DrillColumnContext.h"
+#include "Zentor/campaigns/table/DrillNameCell.h"
 #include "helpers/ScopedICULocale.h"
 
 #include <gtest/gtest.h>

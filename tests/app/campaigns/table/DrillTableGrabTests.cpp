@@ -2,11 +2,11 @@
 #include <QPainter>
 #include <QTableView>
 
-#include "Zentor/campaigns/DrillCell.h"
-#include "Zentor/campaigns/DrillCellDelegate.h"
-#include "Zentor/campaigns/DrillColumnContext.h"
-#include "Zentor/campaigns/DrillTable.h"
-#include "Zentor/campaigns/DrillTableModel.h"
+#include "Zentor/campaigns/table/DrillCell.h"
+#include "Zentor/campaigns/table/DrillCellDelegate.h"
+#include "Zentor/campaigns/table/DrillColumnContext.h"
+#include "Zentor/campaigns/table/DrillTable.h"
+#include "Zentor/campaigns/table/DrillTableModel.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/BidChangedMark.h"
 #include "Zentor/look/BidNoteLine.h"

@@ -3,8 +3,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "Zentor/campaigns/DrillTableLooks.h"
-#include "Zentor/campaigns/LookTableStyle.h"
+#include "Zentor/campaigns/table/DrillTableLooks.h"
+#include "Zentor/campaigns/table/LookTableStyle.h"
 #include "app/campaigns/totals/TotalsGrab.h"
 
 #include <gtest/gtest.h>

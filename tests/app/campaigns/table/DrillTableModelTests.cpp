@@ -1,5 +1,5 @@
-#include "Zentor/campaigns/DrillColumnContext.h"
-#include "Zentor/campaigns/DrillTableModel.h"
+#include "Zentor/campaigns/table/DrillColumnContext.h"
+#include "Zentor/campaigns/table/DrillTableModel.h"
 #include "helpers/ScopedICULocale.h"
 #include "tests/app/helpers/CheckedModel.h"
 

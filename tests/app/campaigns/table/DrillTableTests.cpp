@@ -10,12 +10,12 @@
 #include <QTableView>
 #include <QToolTip>
 
-#include "Zentor/campaigns/DrillCellDelegate.h"
-#include "Zentor/campaigns/DrillTable.h"
-#include "Zentor/campaigns/DrillTableModel.h"
-#include "Zentor/campaigns/DrillTableTexts.h"
-#include "Zentor/campaigns/FitTableColumns.h"
-#include "Zentor/campaigns/SortArrowHeader.h"
+#include "Zentor/campaigns/table/DrillCellDelegate.h"
+#include "Zentor/campaigns/table/DrillTable.h"
+#include "Zentor/campaigns/table/DrillTableModel.h"
+#include "Zentor/campaigns/table/DrillTableTexts.h"
+#include "Zentor/campaigns/table/FitTableColumns.h"
+#include "Zentor/campaigns/table/SortArrowHeader.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/PlainToolTip.h"
 #include "Zentor/look/LookPainting.h"

@@ -1,5 +1,5 @@
-#include "Zentor/campaigns/DrillColumnContext.h"
-#include "Zentor/campaigns/DrillTableTexts.h"
+#include "Zentor/campaigns/table/DrillColumnContext.h"
+#include "Zentor/campaigns/table/DrillTableTexts.h"
 
 #include <gtest/gtest.h>
 

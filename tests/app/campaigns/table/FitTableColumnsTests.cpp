@@ -3,7 +3,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
-#include "Zentor/campaigns/FitTableColumns.h"
+#include "Zentor/campaigns/table/FitTableColumns.h"
 #include "Zentor/look/widgets/NoHorizontalScroll.h"
 
 #include <gtest/gtest.h>

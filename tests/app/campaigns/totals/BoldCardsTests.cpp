@@ -1,9 +1,9 @@
 #include <QLabel>
 
-#include "Zentor/campaigns/BoldFunnelCard.h"
-#include "Zentor/campaigns/BoldMoneyCard.h"
-#include "Zentor/campaigns/LoadingValue.h"
-#include "Zentor/campaigns/PlaceholderValue.h"
+#include "Zentor/campaigns/totals/BoldFunnelCard.h"
+#include "Zentor/campaigns/totals/BoldMoneyCard.h"
+#include "Zentor/campaigns/totals/LoadingValue.h"
+#include "Zentor/campaigns/totals/PlaceholderValue.h"
 #include "app/campaigns/totals/TotalsGrab.h"
 #include "helpers/ScopedICULocale.h"
 

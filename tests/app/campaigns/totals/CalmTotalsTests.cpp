@@ -1,11 +1,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Zentor/campaigns/CalmFlow.h"
-#include "Zentor/campaigns/CalmKPIStrip.h"
-#include "Zentor/campaigns/CardHeader.h"
-#include "Zentor/campaigns/LoadingValue.h"
-#include "Zentor/campaigns/PlaceholderValue.h"
+#include "Zentor/campaigns/totals/CalmFlow.h"
+#include "Zentor/campaigns/totals/CalmKPIStrip.h"
+#include "Zentor/campaigns/totals/CardHeader.h"
+#include "Zentor/campaigns/totals/LoadingValue.h"
+#include "Zentor/campaigns/totals/PlaceholderValue.h"
 #include "app/campaigns/totals/TotalsGrab.h"
 #include "app/look/LookGrab.h"
 #include "helpers/ScopedICULocale.h"

@@ -2,9 +2,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "Zentor/campaigns/LoadingValue.h"
-#include "Zentor/campaigns/LookRatioBar.h"
-#include "Zentor/campaigns/PlaceholderValue.h"
+#include "Zentor/campaigns/totals/LoadingValue.h"
+#include "Zentor/campaigns/totals/LookRatioBar.h"
+#include "Zentor/campaigns/totals/PlaceholderValue.h"
 #include "Zentor/look/ViewParts.h"
 #include "app/campaigns/totals/TotalsGrab.h"
 #include "app/look/LookGrab.h"

@@ -1,11 +1,11 @@
 #include <QLabel>
 
-#include "Zentor/campaigns/BoldFunnelCard.h"
-#include "Zentor/campaigns/BoldMoneyCard.h"
-#include "Zentor/campaigns/CalmFlow.h"
-#include "Zentor/campaigns/CalmKPIStrip.h"
-#include "Zentor/campaigns/LookTotalsView.h"
-#include "Zentor/campaigns/PlaceholderValue.h"
+#include "Zentor/campaigns/totals/BoldFunnelCard.h"
+#include "Zentor/campaigns/totals/BoldMoneyCard.h"
+#include "Zentor/campaigns/totals/CalmFlow.h"
+#include "Zentor/campaigns/totals/CalmKPIStrip.h"
+#include "Zentor/campaigns/totals/LookTotalsView.h"
+#include "Zentor/campaigns/totals/PlaceholderValue.h"
 #include "app/campaigns/totals/TotalsGrab.h"
 #include "helpers/ScopedICULocale.h"
 

@@ -1,0 +1,46 @@
+#include "Zentor/campaigns/rowmenu/DrillRowCreateItems.h"
+
+#include <QPointer>
+
+#include "Zentor/creation/model/CreateMenu.h"
+#include "Zentor/session/AppSession.h"
+
+namespace zentor {
+
+namespace {
+
+// Stable object names of the entries, by the sheet they open.
+const char* entryName(CreateKind kind) {
+    switch (kind) {
+        case CreateKind::campaign: return "newCampaign";
+        case CreateKind::adGroup: return "newAdGroup";
+        case CreateKind::keywords: return "addKeywords";
+        case CreateKind::negatives: return "addNegativeKeywords";
+    }
+    return "create";
+}
+
+}  // namespace
+
+std::vector<DrillMenuItem> createRowMenuItems(const DrillRow& row, AppSession* session) {
+    if (session == nullptr) return {};
+    std::vector<DrillMenuItem> items;
+    QPointer<AppSession> target(session);
+    for (const CreateMenuEntry& entry : CreateRowMenuItems::entries(row, *session)) {
+        if (entry.isDivider()) {
+            items.push_back(DrillMenuItem::divider());
+            continue;
+        }
+        DrillMenuItem item;
+        item.name = entryName(entry.kind);
+        item.title = entry.title.toStdString();
+        item.enabled = entry.enabled;
+        item.trigger = [target, entry] {
+            if (target) target->setCreateRequest(entry.request());
+        };
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+}  // namespace zentor

@@ -1,0 +1,38 @@
+#include "Zentor/campaigns/screens/EmptyRows.h"
+
+#include <QVBoxLayout>
+
+#include "Zentor/campaigns/model/CampaignsFilters.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/session/AppSession.h"
+
+namespace zentor {
+
+UnavailableText EmptyRows::text(TableKind kind, std::int64_t total) {
+    const std::string noun = kind.pluralNoun();
+    if (total > 0) {
+        return {"No " + noun + " match", "line.3.horizontal.decrease.circle",
+                std::to_string(total) + " " + noun + " are hidden by the filters or the search.", "Reset filters"};
+    }
+    const bool list = kind.screenKind() == DrillScreenKind::campaigns;
+    return {"No " + noun, "tray",
+            list ? "This app has no campaigns in this ad account." : "Nothing here in this period.", ""};
+}
+
+void EmptyRows::resetFilters(CampaignsModel& model, AppSession& session) {
+    model.filters()->setFilters(DrillFilters(StatusFilter::all, {}));
+    session.setCampaignSearch("");
+}
+
+EmptyRows::EmptyRows(CampaignsModel& model, AppSession& session, TableKind kind, std::int64_t total, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("emptyRows"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    view_ = new UnavailableView(
+        text(kind, total), [&model, &session] { resetFilters(model, session); }, this);
+    column->addWidget(view_);
+}
+
+}  // namespace zentor

@@ -1,0 +1,194 @@
+#include "Zentor/campaigns/table/DrillTableModel.h"
+
+#include "Zentor/foundation/PlainToolTip.h"
+
+#include <algorithm>
+
+namespace zentor {
+
+DrillTableModel::DrillTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+namespace {
+
+// Rows kept beyond this many are let go with the next new rows.
+constexpr std::size_t keptRows = 4096;
+
+}  // namespace
+
+void DrillTableModel::setRows(std::vector<DrillRow> rows) {
+    setRows(std::make_shared<const std::vector<DrillRow>>(std::move(rows)));
+}
+
+void DrillTableModel::setRows(SharedDrillRows rows) {
+    beginResetModel();
+    rows_ = rows ? std::move(rows) : std::make_shared<const std::vector<DrillRow>>();
+    if (made_.size() > keptRows) made_.clear();
+    atRow_.assign(rows_->size(), nullptr);
+    sharedIds_.clear();
+    ++rowsGeneration_;
+    rowIndex_.clear();
+    endResetModel();
+}
+
+void DrillTableModel::setColumns(std::vector<DrillColumn> shown, bool hasOpen) {
+    if (shown == shown_ && hasOpen == hasOpen_) return;
+    beginResetModel();
+    shown_ = std::move(shown);
+    hasOpen_ = hasOpen;
+    forgetMade();
+    endResetModel();
+}
+
+void DrillTableModel::setContext(DrillColumnContext context) {
+    if (context == context_) return;
+    // The screen's spend is read by the spend cells alone; a filter changes little else.
+    DrillColumnContext spendAside = context;
+    spendAside.totalSpend = context_.totalSpend;
+    spendAside.maxSpend = context_.maxSpend;
+    spendAside.maxSpendText = context_.maxSpendText;
+    const bool spendOnly = spendAside == context_;
+    context_ = std::move(context);
+    if (!spendOnly) {
+        cellsChanged();
+        return;
+    }
+    const auto spend = std::find(shown_.begin(), shown_.end(), DrillColumn::spend);
+    if (spend == shown_.end()) return;
+    const std::size_t column = std::size_t(spend - shown_.begin()) + 1;
+    for (auto& [id, made] : made_)
+        if (column < made.cells.size()) made.cells[column].reset();
+    for (auto& [row, made] : sharedIds_)
+        if (column < made.cells.size()) made.cells[column].reset();
+    if (!rows_->empty()) emit dataChanged(index(0, int(column)), index(rowCount() - 1, int(column)));
+}
+
+void DrillTableModel::setFacts(DrillCellFacts facts) {
+    facts_ = std::move(facts);
+    cellsChanged();
+}
+
+void DrillTableModel::setNotes(NoteLookup notes) {
+    notes_ = std::move(notes);
+    cellsChanged();
+}
+
+void DrillTableModel::forgetCells() { cellsChanged(); }
+
+void DrillTableModel::forgetMade() {
+    made_.clear();
+    sharedIds_.clear();
+    std::fill(atRow_.begin(), atRow_.end(), nullptr);
+}
+
+void DrillTableModel::cellsChanged() {
+    forgetMade();
+    if (!rows_->empty() && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+std::optional<DrillColumn> DrillTableModel::columnAt(int column) const {
+    if (column < 1 || column > int(shown_.size())) return std::nullopt;
+    return shown_[std::size_t(column - 1)];
+}
+
+int DrillTableModel::rowOf(const std::string& id) const {
+    if (rowIndex_.empty() && !rows_->empty()) {
+        rowIndex_.reserve(rows_->size());
+        for (std::size_t i = 0; i < rows_->size(); ++i) rowIndex_.emplace((*rows_)[i].id, int(i));
+    }
+    const auto found = rowIndex_.find(id);
+    return found == rowIndex_.end() ? -1 : found->second;
+}
+
+DrillTableModel::RowCells& DrillTableModel::rowCells(int row) const {
+    RowCells*& at = atRow_[std::size_t(row)];
+    if (!at) {
+        const DrillRow& drillRow = (*rows_)[std::size_t(row)];
+        auto [found, added] = made_.try_emplace(drillRow.id);
+        RowCells* made = &found->second;
+        if (!added && made->rowsGeneration == rowsGeneration_ && made->position != row) {
+            // Another row of these has this id.
+            made = &sharedIds_[row];
+            added = true;
+        }
+        if (added || !(made->row == drillRow)) {
+            made->row = drillRow;
+            made->name.reset();
+            made->cells.clear();
+        }
+        made->rowsGeneration = rowsGeneration_;
+        made->position = row;
+        made->cells.resize(std::size_t(columnCount()));
+        at = made;
+    }
+    return *at;
+}
+
+const DrillCell& DrillTableModel::cell(int row, int column) const {
+    static const DrillCell empty;
+    const std::optional<DrillColumn> drillColumn = columnAt(column);
+    if (!drillColumn || row < 0 || row >= int(rows_->size())) return empty;
+    std::optional<DrillCell>& made = rowCells(row).cells[std::size_t(column)];
+    if (!made) {
+        made = DrillCells::cell(*drillColumn, (*rows_)[std::size_t(row)], context_, facts_);
+        ++madeCells_;
+    }
+    return *made;
+}
+
+const DrillNameCell& DrillTableModel::nameCell(int row) const {
+    const DrillRow& drillRow = rows_->at(std::size_t(row));
+    std::optional<DrillNameCell>& made = rowCells(row).name;
+    if (!made) {
+        const std::optional<std::string> note = notes_ ? notes_(drillRow) : std::nullopt;
+        made = DrillCells::nameCell(drillRow, facts_.kind, facts_.look, facts_.mask, note);
+        ++madeCells_;
+    }
+    return *made;
+}
+
+int DrillTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_->size()); }
+
+int DrillTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 1 + int(shown_.size()) + (hasOpen_ ? 1 : 0);
+}
+
+QVariant DrillTableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(rows_->size())) return {};
+    const int row = index.row();
+    const int column = index.column();
+    if (column == openColumn()) {
+        if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole) return QStringLiteral("Open");
+        return {};
+    }
+    if (column == 0) {
+        const DrillNameCell& name = nameCell(row);
+        switch (role) {
+            case CellRole: return QVariant::fromValue(static_cast<const void*>(&name));
+            case Qt::DisplayRole: return QString::fromStdString(name.help);
+            case Qt::ToolTipRole: return plainToolTip(QString::fromStdString(name.help));
+            default: return {};
+        }
+    }
+    const DrillCell& made = cell(row, column);
+    switch (role) {
+        case CellRole: return QVariant::fromValue(static_cast<const void*>(&made));
+        case Qt::DisplayRole:
+            return made.kind == DrillCellKind::loading ? QStringLiteral("Loading") : QString::fromStdString(made.text);
+        case Qt::ToolTipRole:
+            return made.help.empty() ? QVariant() : QVariant(plainToolTip(QString::fromStdString(made.help)));
+        default: return {};
+    }
+}
+
+QVariant DrillTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (section == 0) return QStringLiteral("Name");
+    if (section == openColumn()) return QString();
+    const std::optional<DrillColumn> column = columnAt(section);
+    if (!column) return {};
+    if (*column == DrillColumn::rank) return QStringLiteral("Rank");
+    if (*column == DrillColumn::share) return QStringLiteral("Share");
+    return QString::fromStdString(DrillColumns::title(*column));
+}
+
+}  // namespace zentor
