@@ -9,7 +9,9 @@
 #include "Zentor/models/AppAccounts.h"
 #include "Zentor/models/AppMetadataStore.h"
 #include "Zentor/models/SessionRegistry.h"
+#include "Zentor/revenuecat/model/RevenueCatAccess.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "Zentor/revenuecat/model/RevenueCatModelDependencies.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
 #include "ZentorCore/platform/CurlTransport.h"
 #include "ZentorCore/rank/ZentorService.h"
@@ -114,7 +116,7 @@ void AppModel::stopWork() {
     accounts_->stop();
     metadata_->stop();
     // Lets go of the campaigns' work that waits on the RevenueCat model.
-    revenueCat_->stop();
+    revenueCat_->access()->stop();
 }
 
 void AppModel::setDryRun(bool on) {

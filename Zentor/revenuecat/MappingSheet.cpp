@@ -14,7 +14,7 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/revenuecat/RevenueCatSheet.h"
-#include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "Zentor/revenuecat/model/RevenueCatCatalog.h"
 
 namespace zentor {
 
@@ -83,17 +83,17 @@ private:
 
 }  // namespace
 
-MappingSheet::MappingSheet(PromotedApp app, RevenueCatModel* model, NameMask* mask, AppIconSource* icons, AppLook look,
-                           QWidget* parent)
+MappingSheet::MappingSheet(PromotedApp app, RevenueCatCatalog* catalog, NameMask* mask, AppIconSource* icons,
+                           AppLook look, QWidget* parent)
     : RevenueCatSheet(look, QStringLiteral("mappingSheet"), 460, parent),
       app_(std::move(app)),
-      model_(model),
+      catalog_(catalog),
       mask_(mask) {
     setWindowTitle(QStringLiteral("RevenueCat mapping"));
     const LookTheme colors = theme();
     const AppLook drawn = drawnLook();
     // The saved mapping is marked each time the sheet opens.
-    selection_ = model_ ? MappingChoices::selection(model_->choice(app_.id)) : MappingChoices::automaticValue;
+    selection_ = catalog_ ? MappingChoices::selection(catalog_->choice(app_.id)) : MappingChoices::automaticValue;
 
     QVBoxLayout* stack = column(14);
     auto* header = new QHBoxLayout();
@@ -158,7 +158,7 @@ MappingSheet::MappingSheet(PromotedApp app, RevenueCatModel* model, NameMask* ma
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(save_, &QPushButton::clicked, this, &MappingSheet::save);
 
-    if (model_) connect(model_, &RevenueCatModel::directoryChanged, this, &MappingSheet::refresh);
+    if (catalog_) connect(catalog_, &RevenueCatCatalog::directoryChanged, this, &MappingSheet::refresh);
     if (mask_) connect(mask_, &NameMask::enabledChanged, this, &MappingSheet::refresh);
     refresh();
 }
@@ -177,7 +177,7 @@ QPushButton* MappingSheet::rowButton(const std::string& value) const {
 }
 
 void MappingSheet::save() {
-    if (model_) model_->setChoice(MappingChoices::choice(selection_), app_.id);
+    if (catalog_) catalog_->setChoice(MappingChoices::choice(selection_), app_.id);
     accept();
 }
 
@@ -192,7 +192,7 @@ void MappingSheet::refresh() {
 }
 
 void MappingSheet::rebuildRows() {
-    const RevenueCatDirectory* directory = model_ && model_->directory() ? &*model_->directory() : nullptr;
+    const RevenueCatDirectory* directory = catalog_ && catalog_->directory() ? &*catalog_->directory() : nullptr;
     const std::vector<RevenueCatTarget> candidates = MappingChoices::candidates(directory);
     search_->setVisible(MappingChoices::showsSearch(candidates.size()));
     NameMask* mask = mask_.data();

@@ -17,17 +17,17 @@ class QVBoxLayout;
 namespace zentor {
 
 class AppIconSource;
-class RevenueCatModel;
+class RevenueCatCatalog;
 
 // The sheet in which the user maps one promoted app: automatic matching, one of the App Store
 // apps the connection reaches, or no RevenueCat. Nothing is stored before Save, which saves
-// the marked row through the model and closes the sheet; Cancel closes it. The list follows
+// the marked row in the catalog and closes the sheet; Cancel closes it. The list follows
 // the directory and Hide Names while the sheet is open.
 class MappingSheet : public RevenueCatSheet {
     Q_OBJECT
 
 public:
-    MappingSheet(PromotedApp app, RevenueCatModel* model, NameMask* mask, AppIconSource* icons, AppLook look,
+    MappingSheet(PromotedApp app, RevenueCatCatalog* catalog, NameMask* mask, AppIconSource* icons, AppLook look,
                  QWidget* parent = nullptr);
 
     const PromotedApp& app() const { return app_; }
@@ -51,7 +51,7 @@ private:
     void rebuildRows();
 
     PromotedApp app_;
-    QPointer<RevenueCatModel> model_;
+    QPointer<RevenueCatCatalog> catalog_;
     QPointer<NameMask> mask_;
     std::string selection_;
     std::vector<MappingChoices::Row> rows_;

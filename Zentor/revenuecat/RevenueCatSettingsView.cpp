@@ -27,6 +27,8 @@
 #include "Zentor/revenuecat/MappingSheet.h"
 #include "Zentor/revenuecat/RevenueCatSheet.h"
 #include "Zentor/revenuecat/RevenueCatTabParts.h"
+#include "Zentor/revenuecat/model/RevenueCatAccess.h"
+#include "Zentor/revenuecat/model/RevenueCatCatalog.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 
 #include <utility>
@@ -38,7 +40,8 @@ using namespace RevenueCatTabParts;
 RevenueCatSettingsView::RevenueCatSettingsView(AppModel* model, AppLook look, QWidget* parent)
     : QWidget(parent),
       model_(model),
-      revenueCat_(model != nullptr ? model->revenueCat() : nullptr),
+      access_(model != nullptr ? model->revenueCat()->access() : nullptr),
+      catalog_(model != nullptr ? model->revenueCat()->catalog() : nullptr),
       mask_(model != nullptr ? &model->nameMask() : nullptr),
       look_(look) {
     setObjectName(QStringLiteral("revenueCatSettings"));
@@ -53,19 +56,19 @@ RevenueCatSettingsView::RevenueCatSettingsView(AppModel* model, AppLook look, QW
         connect(sender, signal, this, [this, sections] { scheduleRebuild(sections); });
     };
     constexpr unsigned everyState = connectionSection_ | appsSection_ | keysSection_;
-    if (revenueCat_) {
+    if (access_ && catalog_) {
         // Saved keys decide whether "Your apps" shows and where the error goes.
-        follow(revenueCat_.data(), &RevenueCatModel::keysChanged, everyState);
+        follow(access_.data(), &RevenueCatAccess::keysChanged, everyState);
         // The project count and the unreadable projects, and the mapping lines.
-        follow(revenueCat_.data(), &RevenueCatModel::directoryChanged, everyState);
+        follow(catalog_.data(), &RevenueCatCatalog::directoryChanged, everyState);
         // A check in flight: the spinners and the Refresh buttons.
-        follow(revenueCat_.data(), &RevenueCatModel::statusChanged, connectionSection_ | keysSection_);
-        follow(revenueCat_.data(), &RevenueCatModel::connectErrorChanged, connectionSection_ | keysSection_);
-        follow(revenueCat_.data(), &RevenueCatModel::choicesChanged, appsSection_);
-        follow(revenueCat_.data(), &RevenueCatModel::keychainLockedChanged, everyState);
-        follow(revenueCat_.data(), &RevenueCatModel::signedInChanged, everyState);
-        follow(revenueCat_.data(), &RevenueCatModel::signInExpiredChanged, connectionSection_);
-        follow(revenueCat_.data(), &RevenueCatModel::signingInChanged, connectionSection_);
+        follow(access_.data(), &RevenueCatAccess::statusChanged, connectionSection_ | keysSection_);
+        follow(access_.data(), &RevenueCatAccess::connectErrorChanged, connectionSection_ | keysSection_);
+        follow(catalog_.data(), &RevenueCatCatalog::choicesChanged, appsSection_);
+        follow(access_.data(), &RevenueCatAccess::keychainLockedChanged, everyState);
+        follow(access_.data(), &RevenueCatAccess::signedInChanged, everyState);
+        follow(access_.data(), &RevenueCatAccess::signInExpiredChanged, connectionSection_);
+        follow(access_.data(), &RevenueCatAccess::signingInChanged, connectionSection_);
     }
     if (model_) {
         follow(model_->accounts(), &AppAccounts::accountsChanged, appsSection_);
@@ -90,17 +93,17 @@ void RevenueCatSettingsView::setLook(AppLook look) {
 
 RevenueCatTab::State RevenueCatSettingsView::state() const {
     RevenueCatTab::State state;
-    if (!revenueCat_) return state;
-    state.keychainLocked = revenueCat_->keychainLocked();
-    state.keychainMissing = revenueCat_->keychainMissing();
-    state.signedIn = revenueCat_->signedIn();
-    state.signInExpired = revenueCat_->signInExpired();
-    state.signingIn = revenueCat_->signingIn();
-    state.checking = revenueCat_->status().kind == RevenueCatModel::Status::Kind::checking;
-    if (revenueCat_->directory()) state.projectCount = revenueCat_->directory()->projectCount();
-    state.keysSaved = !revenueCat_->keys().empty();
-    state.hasConnectError = revenueCat_->connectError().has_value();
-    state.signInOffered = !revenueCat_->clientID().empty();
+    if (!access_) return state;
+    state.keychainLocked = access_->keychainLocked();
+    state.keychainMissing = access_->keychainMissing();
+    state.signedIn = access_->signedIn();
+    state.signInExpired = access_->signInExpired();
+    state.signingIn = access_->signingIn();
+    state.checking = access_->status().kind == RevenueCatAccess::Status::Kind::checking;
+    if (catalog_->directory()) state.projectCount = catalog_->directory()->projectCount();
+    state.keysSaved = !access_->keys().empty();
+    state.hasConnectError = access_->connectError().has_value();
+    state.signInOffered = !access_->clientID().empty();
     return state;
 }
 
@@ -139,9 +142,9 @@ void RevenueCatSettingsView::rebuild() {
     // The classic look is drawn as calm here.
     const AppLook drawn = look_ == AppLook::bold ? AppLook::bold : AppLook::calm;
     theme_ = AppLooks::theme(drawn, colorSchemeOf(palette()));
-    if (revenueCat_) {
+    if (access_) {
         // Open "Details" belong to one error; another error starts closed.
-        const auto& note = revenueCat_->connectError();
+        const auto& note = access_->connectError();
         if (!note || !detailsOpenFor_ || detailsOpenFor_->first != note->message ||
             detailsOpenFor_->second != note->details) {
             detailsOpenFor_.reset();
@@ -270,7 +273,7 @@ QWidget* RevenueCatSettingsView::lockedNotice(const RevenueCatTab::KeyringNotice
     card->column()->addWidget(noteLabel(notice.body, 12.5, theme_.text2, card));
     QPushButton* retry = tabButton(QStringLiteral("Try again"), "rcTryAgain", card);
     connect(retry, &QPushButton::clicked, this, [this] {
-        if (revenueCat_) revenueCat_->loadSaved();
+        if (access_) access_->loadSaved();
     });
     card->column()->addWidget(retry, 0, Qt::AlignLeft);
     return card;
@@ -339,7 +342,7 @@ QWidget* RevenueCatSettingsView::signedInContent(const RevenueCatTab::State& sta
     QPushButton* refresh = tabButton(QStringLiteral("Refresh"), "rcRefresh", row);
     refresh->setEnabled(RevenueCatTab::refreshEnabled(state));
     connect(refresh, &QPushButton::clicked, this, [this] {
-        if (revenueCat_) revenueCat_->reload();
+        if (access_) access_->reload();
     });
     QPushButton* disconnect = tabButton(QStringLiteral("Disconnect\u2026"), "rcDisconnect", row);
     markDestructive(disconnect, theme_);
@@ -353,8 +356,8 @@ QWidget* RevenueCatSettingsView::signedInContent(const RevenueCatTab::State& sta
 }
 
 QWidget* RevenueCatSettingsView::connectErrorLabel(QWidget* parent) {
-    if (!revenueCat_ || !revenueCat_->connectError()) return nullptr;
-    const RevenueCatModel::ErrorNote& note = *revenueCat_->connectError();
+    if (!access_ || !access_->connectError()) return nullptr;
+    const RevenueCatAccess::ErrorNote& note = *access_->connectError();
     auto* label = new ErrorLabel(note.message, note.details, mask_.data(), parent);
     label->setLook(look_);
     if (QToolButton* details = label->detailsButton()) {
@@ -366,8 +369,8 @@ QWidget* RevenueCatSettingsView::connectErrorLabel(QWidget* parent) {
 
 void RevenueCatSettingsView::rememberDetails(bool open) {
     detailsOpenFor_.reset();
-    if (open && revenueCat_ && revenueCat_->connectError()) {
-        detailsOpenFor_.emplace(revenueCat_->connectError()->message, revenueCat_->connectError()->details);
+    if (open && access_ && access_->connectError()) {
+        detailsOpenFor_.emplace(access_->connectError()->message, access_->connectError()->details);
     }
 }
 
@@ -386,12 +389,12 @@ QWidget* RevenueCatSettingsView::attributionSection(QWidget* parent) {
 }
 
 void RevenueCatSettingsView::connectKey(bool extra) {
-    if (!revenueCat_) return;
+    if (!access_) return;
     checking_ = true;
     scheduleRebuild(keysSection_);
     const std::string text = extra ? extraKeyText_ : keyText_;
     QPointer<RevenueCatSettingsView> self(this);
-    revenueCat_->connect(text, extra, [self](const std::optional<std::string>& problem) {
+    access_->connect(text, extra, [self](const std::optional<std::string>& problem) {
         if (!self) return;
         self->checking_ = false;
         // A refused key stays for the user to correct; the model shows why.
@@ -414,15 +417,15 @@ void RevenueCatSettingsView::hideEvent(QHideEvent* event) {
 }
 
 void RevenueCatSettingsView::appear() {
-    if (!revenueCat_) return;
+    if (!access_) return;
     const std::uint64_t showing = ++appearance_;
     QPointer<RevenueCatSettingsView> self(this);
-    revenueCat_->loadSaved([self, showing] {
-        if (!self || self->appearance_ != showing || !self->revenueCat_) return;
+    access_->loadSaved([self, showing] {
+        if (!self || self->appearance_ != showing || !self->access_) return;
         const RevenueCatTab::State current = self->state();
         self->keysExpanded_ = RevenueCatTab::keysExpandedOnAppear(current);
         self->scheduleRebuild(keysSection_);
-        if (RevenueCatTab::reloadsOnAppear(current)) self->revenueCat_->reload();
+        if (RevenueCatTab::reloadsOnAppear(current)) self->access_->reload();
     });
 }
 
@@ -438,8 +441,7 @@ void RevenueCatSettingsView::present(QDialog* sheet) {
 
 void RevenueCatSettingsView::openMapping(const PromotedApp& app) {
     if (sheet_) return;
-    present(
-        new MappingSheet(app, revenueCat_.data(), mask_.data(), model_ ? model_->iconLoader() : nullptr, look_, this));
+    present(new MappingSheet(app, catalog_.data(), mask_.data(), model_ ? model_->iconLoader() : nullptr, look_, this));
 }
 
 void RevenueCatSettingsView::openGuide() {
@@ -455,7 +457,7 @@ void RevenueCatSettingsView::openConnect() {
             if (!self) return;
             if (self->sheet_) self->sheet_->done(QDialog::Rejected);
             // The model keeps any problem in its error note, which the sections show.
-            if (signIn && self->revenueCat_) self->revenueCat_->signIn();
+            if (signIn && self->access_) self->access_->signIn();
         },
         look_, this);
     present(sheet);
@@ -468,7 +470,7 @@ void RevenueCatSettingsView::openDisconnect() {
         [self](bool disconnect) {
             if (!self) return;
             if (self->sheet_) self->sheet_->done(QDialog::Rejected);
-            if (disconnect && self->revenueCat_) self->revenueCat_->disconnect();
+            if (disconnect && self->access_) self->access_->disconnect();
         },
         look_, this);
     present(sheet);
@@ -490,7 +492,7 @@ void RevenueCatSettingsView::confirmRemoveKey() {
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     connect(remove, &QPushButton::clicked, this, [this] {
-        if (revenueCat_) revenueCat_->removeKey();
+        if (access_) access_->removeKey();
     });
     present(box);
 }

@@ -27,13 +27,14 @@ namespace zentor {
 
 class AppModel;
 class NameMask;
-class RevenueCatModel;
+class RevenueCatAccess;
+class RevenueCatCatalog;
 
 // The settings window's RevenueCat tab: signing in or pasting an API key, how each promoted
 // app maps to a RevenueCat app, removing the key or the sign-in, and the attribution guide.
-// What it shows follows the RevenueCat model, the root model's apps and Hide Names, and its own
-// view state: the two key fields, the key check in flight and whether the API-key card is
-// open. Each change lays out again only the sections that show it (once per batch of
+// What it shows follows the RevenueCat connection and catalog, the root model's apps and Hide
+// Names, and its own view state: the two key fields, the key check in flight and whether the
+// API-key card is open. Each change lays out again only the sections that show it (once per batch of
 // changes), so an app icon arriving leaves the connection and its opened "Details" alone; a
 // section laid out again keeps what the user opened in it while it still shows the same thing.
 class RevenueCatSettingsView : public QWidget {
@@ -119,7 +120,8 @@ private:
     void confirmRemoveKey();
 
     QPointer<AppModel> model_;
-    QPointer<RevenueCatModel> revenueCat_;
+    QPointer<RevenueCatAccess> access_;
+    QPointer<RevenueCatCatalog> catalog_;
     QPointer<NameMask> mask_;
     AppLook look_;
     LookTheme theme_;

@@ -17,7 +17,7 @@
 #include "Zentor/revenuecat/RevenueCatSettingsView.h"
 #include "Zentor/revenuecat/RevenueCatSheet.h"
 #include "Zentor/revenuecat/RevenueCatTabParts.h"
-#include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "Zentor/revenuecat/model/RevenueCatCatalog.h"
 
 // The RevenueCat tab's list of promoted apps with their mapping, and the projects that could
 // not be read.
@@ -27,7 +27,7 @@ namespace zentor {
 using namespace RevenueCatTabParts;
 
 QWidget* RevenueCatSettingsView::failuresGroup(QWidget* parent) {
-    if (!revenueCat_ || !revenueCat_->directory() || revenueCat_->directory()->failures.empty() || !mask_) {
+    if (!catalog_ || !catalog_->directory() || catalog_->directory()->failures.empty() || !mask_) {
         return nullptr;
     }
     auto* group = new QWidget(parent);
@@ -49,8 +49,7 @@ QWidget* RevenueCatSettingsView::failuresGroup(QWidget* parent) {
     entries->setObjectName(QStringLiteral("rcFailureEntries"));
     QVBoxLayout* list = columnLayout(entries, 6);
     list->setContentsMargins(0, 4, 0, 0);
-    for (const RevenueCatTab::FailureEntry& failure :
-         RevenueCatTab::failureEntries(*revenueCat_->directory(), *mask_)) {
+    for (const RevenueCatTab::FailureEntry& failure : RevenueCatTab::failureEntries(*catalog_->directory(), *mask_)) {
         auto* entry = new QWidget(entries);
         QVBoxLayout* lines = columnLayout(entry, 1);
         QLabel* title = textLabel(QString::fromStdString(failure.title), captionSize, QFont::DemiBold, entry);
@@ -87,8 +86,7 @@ QWidget* RevenueCatSettingsView::appList(QWidget* parent) {
         return list;
     }
     const bool hidden = mask_ && mask_->enabled();
-    const RevenueCatDirectory* directory =
-        revenueCat_ && revenueCat_->directory() ? &*revenueCat_->directory() : nullptr;
+    const RevenueCatDirectory* directory = catalog_ && catalog_->directory() ? &*catalog_->directory() : nullptr;
     for (std::size_t i = 0; i < apps.size(); ++i) {
         const PromotedApp& app = apps[i];
         if (i > 0) column->addWidget(new LookHairline(look_, list));
@@ -108,9 +106,9 @@ QWidget* RevenueCatSettingsView::appList(QWidget* parent) {
         name->setFont(pixelFont(13, QFont::DemiBold));
         if (hidden) setTextColor(name, palette().color(QPalette::PlaceholderText));
         texts->addWidget(name);
-        if (mask_ && revenueCat_) {
+        if (mask_ && catalog_) {
             const RevenueCatTab::MappingLine mapping =
-                RevenueCatTab::mappingLine(directory, app, revenueCat_->choice(app.id), *mask_);
+                RevenueCatTab::mappingLine(directory, app, catalog_->choice(app.id), *mask_);
             QLabel* label = plainLabel(mapping.text, row);
             label->setObjectName(QStringLiteral("rcMappingLine"));
             label->setFont(pixelFont(captionSize));

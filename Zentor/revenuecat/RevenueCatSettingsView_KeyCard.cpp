@@ -18,7 +18,7 @@
 #include "Zentor/revenuecat/RevenueCatSettingsView.h"
 #include "Zentor/revenuecat/RevenueCatSheet.h"
 #include "Zentor/revenuecat/RevenueCatTabParts.h"
-#include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "Zentor/revenuecat/model/RevenueCatAccess.h"
 
 // The API-key card of the RevenueCat tab: the steps to make a key and its field, or the saved
 // key with the field for another.
@@ -126,7 +126,7 @@ QWidget* RevenueCatSettingsView::savedKeyRow(const RevenueCatTab::State& state, 
         QPushButton* refresh = tabButton(QStringLiteral("Refresh"), "rcKeyRefresh", row);
         refresh->setEnabled(RevenueCatTab::refreshEnabled(state));
         connect(refresh, &QPushButton::clicked, this, [this] {
-            if (revenueCat_) revenueCat_->reload();
+            if (access_) access_->reload();
         });
         line->addWidget(refresh);
     }

@@ -20,6 +20,8 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/UnavailableView.h"
+#include "Zentor/revenuecat/model/RevenueCatAccess.h"
+#include "Zentor/revenuecat/model/RevenueCatCatalog.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/settings/model/AppSettings.h"
@@ -68,12 +70,13 @@ CampaignsView::CampaignsView(AppSession& session, RevenueCatModel* revenueCat, s
         followHint();
     });
     if (revenueCat_) {
-        for (auto signal : {&RevenueCatModel::keysLoadedChanged, &RevenueCatModel::keychainLockedChanged,
-                            &RevenueCatModel::signedInChanged})
-            connect(revenueCat_, signal, this, &CampaignsView::followHint);
-        connect(revenueCat_, &RevenueCatModel::keysChanged, this, &CampaignsView::followHint);
+        RevenueCatAccess* access = revenueCat_->access();
+        for (auto signal : {&RevenueCatAccess::keysLoadedChanged, &RevenueCatAccess::keychainLockedChanged,
+                            &RevenueCatAccess::signedInChanged})
+            connect(access, signal, this, &CampaignsView::followHint);
+        connect(access, &RevenueCatAccess::keysChanged, this, &CampaignsView::followHint);
         // A key added or removed, a sign-in or sign-out, or a new mapping: new revenue.
-        connect(revenueCat_, &RevenueCatModel::revisionChanged, this,
+        connect(revenueCat_->catalog(), &RevenueCatCatalog::revisionChanged, this,
                 [this](std::int64_t) { model_.revenue()->reloadRevenue(); });
     }
     renderTimer_.setSingleShot(true);
@@ -125,9 +128,10 @@ void CampaignsView::followHint() {
         const std::optional<nlohmann::json> stored = defaults_->value(settings_keys::rcHintDismissed);
         dismissed = stored && stored->is_boolean() && stored->get<bool>();
     }
-    const bool shows = place && revenueCat_ &&
-                       RevenueCatStrip::hintShows(revenueCat_->keysLoaded(), revenueCat_->keychainLocked(),
-                                                  revenueCat_->signedIn(), !revenueCat_->keys().empty(), dismissed);
+    const RevenueCatAccess* access = revenueCat_ ? revenueCat_->access() : nullptr;
+    const bool shows = place && access &&
+                       RevenueCatStrip::hintShows(access->keysLoaded(), access->keychainLocked(), access->signedIn(),
+                                                  !access->keys().empty(), dismissed);
     hint_->setVisible(shows);
 }
 
@@ -136,7 +140,7 @@ void CampaignsView::showEvent(QShowEvent* event) {
     // The saved keys and sign-in are read once, when the area first shows.
     if (!loadedSaved_ && revenueCat_) {
         loadedSaved_ = true;
-        revenueCat_->loadSaved();
+        revenueCat_->access()->loadSaved();
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 
-#include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "Zentor/revenuecat/model/RevenueCatAccess.h"
+#include "Zentor/revenuecat/model/RevenueCatCatalog.h"
+#include "Zentor/revenuecat/model/RevenueCatErrorText.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/revenuecat/RevenueCatClient.h"
 
@@ -18,37 +20,41 @@ constexpr int attributionCampaigns = 3;
 
 }  // namespace
 
-RevenueCatLiveConnection::RevenueCatLiveConnection(RevenueCatModel* model, std::shared_ptr<HTTPTransport> transport,
-                                                   std::string baseURL, Sleeper sleeper)
-    : model_(model), transport_(std::move(transport)), baseURL_(std::move(baseURL)), sleeper_(std::move(sleeper)) {}
+RevenueCatLiveConnection::RevenueCatLiveConnection(RevenueCatAccess* access, RevenueCatCatalog* catalog,
+                                                   std::shared_ptr<HTTPTransport> transport, std::string baseURL,
+                                                   Sleeper sleeper)
+    : access_(access),
+      catalog_(catalog),
+      transport_(std::move(transport)),
+      baseURL_(std::move(baseURL)),
+      sleeper_(std::move(sleeper)) {}
 
 void RevenueCatLiveConnection::readState(const std::string& adamId, StateRead done) {
-    if (model_.isNull()) {
+    if (access_.isNull() || catalog_.isNull()) {
         // Answered later, as the model would, so that no caller sees its answer within the call.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [done] { done(false, RevenueCatChoice::none()); }, Qt::QueuedConnection);
         return;
     }
-    QPointer<RevenueCatModel> model = model_;
-    model->loadSaved([model, adamId, done] {
-        if (model.isNull()) return done(false, RevenueCatChoice::none());
-        done(model->signedIn() || !model->keys().empty(), model->choice(adamId));
+    access_->loadSaved([access = access_, catalog = catalog_, adamId, done] {
+        if (access.isNull() || catalog.isNull()) return done(false, RevenueCatChoice::none());
+        done(access->signedIn() || !access->keys().empty(), catalog->choice(adamId));
     });
 }
 
 RevenueCatChoice RevenueCatLiveConnection::choice(const std::string& adamId) {
-    return model_.isNull() ? RevenueCatChoice::none() : model_->choice(adamId);
+    return catalog_.isNull() ? RevenueCatChoice::none() : catalog_->choice(adamId);
 }
 
 void RevenueCatLiveConnection::directory(DirectoryRead done) {
-    if (model_.isNull()) {
+    if (access_.isNull()) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [done] { done(std::nullopt, std::make_exception_ptr(CancelledError())); },
             Qt::QueuedConnection);
         return;
     }
-    model_->loadDirectory(
-        [done](const RevenueCatModel::DirectoryResult& result) { done(result.directory, result.error); });
+    access_->loadDirectory(
+        [done](const RevenueCatAccess::DirectoryResult& result) { done(result.directory, result.error); });
 }
 
 RevenueCatAttribution RevenueCatLiveConnection::attribution(const RevenueCatTarget& target, const std::string& start,
@@ -64,12 +70,8 @@ std::map<RevenueCatKeywordKey, AttributedMetrics> RevenueCatLiveConnection::camp
                                               nullptr, sleeper_, stop);
 }
 
-std::string RevenueCatLiveConnection::message(const std::exception_ptr& error) {
-    return RevenueCatModel::message(error);
-}
+std::string RevenueCatLiveConnection::message(const std::exception_ptr& error) { return revenueCatErrorMessage(error); }
 
-std::string RevenueCatLiveConnection::details(const std::exception_ptr& error) {
-    return RevenueCatModel::details(error);
-}
+std::string RevenueCatLiveConnection::details(const std::exception_ptr& error) { return revenueCatErrorDetails(error); }
 
 }  // namespace zentor

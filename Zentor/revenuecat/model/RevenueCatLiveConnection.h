@@ -11,17 +11,18 @@
 
 namespace zentor {
 
-class RevenueCatModel;
+class RevenueCatAccess;
+class RevenueCatCatalog;
 
-// The campaigns' road to the RevenueCat model. What the model knows (the saved connection, an
-// app's choice, the directory) is read on the main thread through the model's own operations;
-// the numbers of a matched app are read on a worker with the target's own credential. Once the
-// model is gone it reports nothing connected, and a directory read ends with CancelledError.
+// The campaigns' road to the RevenueCat model. What its parts know (the saved connection, an
+// app's choice, the directory) is read on the main thread through their own operations; the
+// numbers of a matched app are read on a worker with the target's own credential. Once the
+// parts are gone it reports nothing connected, and a directory read ends with CancelledError.
 class RevenueCatLiveConnection : public RevenueCatConnection {
 public:
     // Made on the main thread.
-    RevenueCatLiveConnection(RevenueCatModel* model, std::shared_ptr<HTTPTransport> transport, std::string baseURL,
-                             Sleeper sleeper);
+    RevenueCatLiveConnection(RevenueCatAccess* access, RevenueCatCatalog* catalog,
+                             std::shared_ptr<HTTPTransport> transport, std::string baseURL, Sleeper sleeper);
 
     void readState(const std::string& adamId, StateRead done) override;
     RevenueCatChoice choice(const std::string& adamId) override;
@@ -37,7 +38,8 @@ public:
     std::string details(const std::exception_ptr& error) override;
 
 private:
-    const QPointer<RevenueCatModel> model_;
+    const QPointer<RevenueCatAccess> access_;
+    const QPointer<RevenueCatCatalog> catalog_;
     const std::shared_ptr<HTTPTransport> transport_;
     const std::string baseURL_;
     const Sleeper sleeper_;

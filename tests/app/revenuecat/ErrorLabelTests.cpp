@@ -3,7 +3,7 @@
 #include <QToolButton>
 
 #include "Zentor/revenuecat/ErrorLabel.h"
-#include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "Zentor/revenuecat/model/RevenueCatErrorText.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 #include "app/revenuecat/RevenueCatFixtures.h"
 
@@ -82,7 +82,7 @@ TEST(ErrorLabel, NamesAreScrubbedWhileHidden) {
 TEST(ErrorLabel, OutsideTextInTheModelsSentencesShowsAsTyped) {
     auto mask = makeMask();
     const std::string bundle = "com.**evil**.[x](http://evil.example)";
-    const std::string message = RevenueCatModel::message(std::make_exception_ptr(RevenueCatError::appNotFound(bundle)));
+    const std::string message = revenueCatErrorMessage(std::make_exception_ptr(RevenueCatError::appNotFound(bundle)));
     ErrorLabel label(message, std::nullopt, mask.get());
     EXPECT_EQ(shown(label.messageLabel()),
               QString::fromStdString("No RevenueCat project has an App Store app with bundle id " + bundle + "."));

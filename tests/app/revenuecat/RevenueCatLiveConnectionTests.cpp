@@ -1,6 +1,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "Zentor/revenuecat/model/RevenueCatConnection.h"
+#include "Zentor/revenuecat/model/RevenueCatErrorText.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/ErrorPtr.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
@@ -63,7 +65,7 @@ TEST(RevenueCatLiveConnection, ConnectedOnceAKeyOrASignInIsSaved) {
         const StateAnswer answer = readState(*model.connection(), "42");
         EXPECT_EQ(answer.connected, c.connected);
         EXPECT_TRUE(answer.onMainThread);
-        EXPECT_TRUE(model.keysLoaded());
+        EXPECT_TRUE(model.access()->keysLoaded());
     }
 }
 
@@ -82,7 +84,7 @@ TEST(RevenueCatLiveConnection, ReadsTheChoiceAndTheModelsDirectory) {
     f.server.projects = {{"k1", R"([{"id":"p1","name":"Sky"}])"}};
     f.server.apps = {{"p1", test::oneRcApp}};
     auto& model = f.make();
-    model.setChoice(RevenueCatChoice::explicitApp("p1", "a1"), "42");
+    model.catalog()->setChoice(RevenueCatChoice::explicitApp("p1", "a1"), "42");
     auto connection = model.connection();
     EXPECT_EQ(connection->choice("42"), RevenueCatChoice::explicitApp("p1", "a1"));
     EXPECT_EQ(connection->choice("7"), RevenueCatChoice::automatic());
@@ -91,8 +93,8 @@ TEST(RevenueCatLiveConnection, ReadsTheChoiceAndTheModelsDirectory) {
     const DirectoryAnswer answer = readDirectory(*connection);
     ASSERT_FALSE(answer.error);
     ASSERT_TRUE(answer.directory);
-    ASSERT_TRUE(model.directory());
-    EXPECT_EQ(*answer.directory, *model.directory());
+    ASSERT_TRUE(model.catalog()->directory());
+    EXPECT_EQ(*answer.directory, *model.catalog()->directory());
     ASSERT_TRUE(answer.directory->find("com.sky"));
     EXPECT_EQ(answer.directory->find("com.sky")->apiKey, "k1");
 }
@@ -129,7 +131,7 @@ TEST(RevenueCatLiveConnection, SentencesAreTheModels) {
     RevenueCatModelFixture f;
     auto connection = f.make().connection();
     const auto error = std::make_exception_ptr(TransportError(TransportError::Kind::timedOut, "timed out"));
-    EXPECT_EQ(connection->message(error), RevenueCatModel::message(error));
+    EXPECT_EQ(connection->message(error), revenueCatErrorMessage(error));
     EXPECT_EQ(connection->details(error), "timed out");
 }
 

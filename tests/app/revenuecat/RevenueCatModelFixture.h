@@ -2,7 +2,10 @@
 
 #include <QThreadPool>
 
+#include "Zentor/revenuecat/model/RevenueCatAccess.h"
+#include "Zentor/revenuecat/model/RevenueCatCatalog.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "Zentor/revenuecat/model/RevenueCatModelDependencies.h"
 #include "ZentorCore/api/KeychainShim.h"
 #include "ZentorCore/api/LenientJSON.h"
 #include "ZentorCore/platform/UserDefaults.h"
@@ -159,6 +162,9 @@ struct RevenueCatModelFixture {
         return *model;
     }
 
+    RevenueCatAccess& access() const { return *model->access(); }
+    RevenueCatCatalog& catalog() const { return *model->catalog(); }
+
     void storeKeys(const std::vector<std::string>& keys) { keyStore().save(keys); }
     void storeTokens(const OAuthTokens& tokens) { oauthStore().write(toBytes(dumpJSON(tokens.toJson()))); }
     bool tokensStored() const { return oauthStore().loadData().has_value(); }
@@ -174,19 +180,19 @@ struct RevenueCatModelFixture {
     // write into this frame once it has returned.
     void loadSaved() {
         auto done = std::make_shared<bool>(false);
-        model->loadSaved([done] { *done = true; });
+        access().loadSaved([done] { *done = true; });
         ASSERT_TRUE(waitFor([done] { return *done; }));
     }
     void reload() {
         auto done = std::make_shared<bool>(false);
-        model->reload([done] { *done = true; });
+        access().reload([done] { *done = true; });
         ASSERT_TRUE(waitFor([done] { return *done; }));
     }
-    RevenueCatModel::DirectoryResult loadDirectory() {
-        auto result = std::make_shared<std::optional<RevenueCatModel::DirectoryResult>>();
-        model->loadDirectory([result](const RevenueCatModel::DirectoryResult& r) { *result = r; });
+    RevenueCatAccess::DirectoryResult loadDirectory() {
+        auto result = std::make_shared<std::optional<RevenueCatAccess::DirectoryResult>>();
+        access().loadDirectory([result](const RevenueCatAccess::DirectoryResult& r) { *result = r; });
         EXPECT_TRUE(waitFor([result] { return result->has_value(); }));
-        return result->value_or(RevenueCatModel::DirectoryResult{});
+        return result->value_or(RevenueCatAccess::DirectoryResult{});
     }
     template <typename Operation>
     std::optional<std::string> problemOf(Operation operation) {
@@ -196,20 +202,20 @@ struct RevenueCatModelFixture {
         return problem->value_or(std::string("(never finished)"));
     }
     std::optional<std::string> connect(const std::string& key, bool adding) {
-        return problemOf([&](auto done) { model->connect(key, adding, done); });
+        return problemOf([&](auto done) { access().connect(key, adding, done); });
     }
     // A sign-in that `end` finishes, through the fake browser sign-in.
     std::optional<std::string> signInThen(const std::function<void()>& end) {
         return problemOf([&](auto done) {
-            model->signIn(done);
+            access().signIn(done);
             end();
         });
     }
     std::optional<std::string> removeKey() {
-        return problemOf([&](auto done) { model->removeKey(done); });
+        return problemOf([&](auto done) { access().removeKey(done); });
     }
     std::optional<std::string> disconnect() {
-        return problemOf([&](auto done) { model->disconnect(done); });
+        return problemOf([&](auto done) { access().disconnect(done); });
     }
 
     std::string clientId = "client-1";

@@ -89,7 +89,7 @@ TEST_F(RevenueCatSettingsViewTest, ALockedKeyringShowsTheNoticeUntilTryAgainRead
 
     keychain->locked = false;
     view.button("rcTryAgain")->click();
-    ASSERT_TRUE(waitFor([&] { return !model->revenueCat()->keychainLocked(); }));
+    ASSERT_TRUE(waitFor([&] { return !model->revenueCat()->access()->keychainLocked(); }));
     settle();
     EXPECT_EQ(find("rcLockedNotice"), nullptr);
     EXPECT_NE(find("rcYourApps"), nullptr);
@@ -105,7 +105,7 @@ TEST_F(RevenueCatSettingsViewTest, YourAppsListsEachAppWithItsMapping) {
     RevenueCatSettingsView& view = openTab();
     // No account loaded yet: the waiting text.
     EXPECT_NE(find("rcAppsWaiting"), nullptr);
-    EXPECT_TRUE(model->revenueCat()->directory().has_value());
+    EXPECT_TRUE(model->revenueCat()->catalog()->directory().has_value());
 
     startAndWait();
     settle();
@@ -170,13 +170,13 @@ TEST_F(RevenueCatSettingsViewTest, ARefusedKeyStaysInItsFieldAndAnAcceptedOneCle
     auto* error = find<ErrorLabel>("errorLabel");
     ASSERT_NE(error, nullptr);
     EXPECT_NE(error->messageLabel()->text().indexOf("didn't accept this key"), -1);
-    EXPECT_TRUE(model->revenueCat()->keys().empty());
+    EXPECT_TRUE(model->revenueCat()->access()->keys().empty());
 
     view.keyField()->clear();
     QTest::keyClicks(view.keyField(), "sk_good");
     QTest::keyClick(view.keyField(), Qt::Key_Return);
     settle();
-    EXPECT_EQ(model->revenueCat()->keys(), std::vector<std::string>{"sk_good"});
+    EXPECT_EQ(model->revenueCat()->access()->keys(), std::vector<std::string>{"sk_good"});
     EXPECT_NE(find("rcSavedKey"), nullptr);
     EXPECT_EQ(find("errorLabel"), nullptr);
     // The other key's field starts empty; "Add" needs more than spaces.
@@ -190,7 +190,7 @@ TEST_F(RevenueCatSettingsViewTest, ARefusedKeyStaysInItsFieldAndAnAcceptedOneCle
     view.button("rcAdd")->click();
     settle();
     EXPECT_EQ(view.extraKeyField()->text(), "   sk_bad");
-    EXPECT_EQ(model->revenueCat()->keys(), std::vector<std::string>{"sk_good"});
+    EXPECT_EQ(model->revenueCat()->access()->keys(), std::vector<std::string>{"sk_good"});
 }
 
 TEST_F(RevenueCatSettingsViewTest, DuringAnAddBothRowsSpinAndRefreshWaits) {
@@ -201,7 +201,8 @@ TEST_F(RevenueCatSettingsViewTest, DuringAnAddBothRowsSpinAndRefreshWaits) {
     QTest::keyClicks(view.extraKeyField(), "sk_two");
     server.hold();
     view.button("rcAdd")->click();
-    ASSERT_TRUE(waitFor([&] { return model->revenueCat()->status().kind == RevenueCatModel::Status::Kind::checking; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return model->revenueCat()->access()->status().kind == RevenueCatAccess::Status::Kind::checking; }));
     view.refreshNow();
     EXPECT_NE(find("rcKeySpinner"), nullptr);
     EXPECT_NE(find("rcSavedKeySpinner"), nullptr);
@@ -209,7 +210,7 @@ TEST_F(RevenueCatSettingsViewTest, DuringAnAddBothRowsSpinAndRefreshWaits) {
     EXPECT_FALSE(view.button("rcAdd")->isEnabled());
     server.release();
     settle();
-    EXPECT_EQ(model->revenueCat()->keys(), (std::vector<std::string>{"sk_one", "sk_two"}));
+    EXPECT_EQ(model->revenueCat()->access()->keys(), (std::vector<std::string>{"sk_one", "sk_two"}));
     EXPECT_EQ(find("rcKeySpinner"), nullptr);
     EXPECT_EQ(view.extraKeyField()->text(), "");
 }
@@ -250,7 +251,7 @@ TEST_F(RevenueCatSettingsViewTest, RemovingTheKeyWaitsForTheConfirmation) {
     EXPECT_EQ(box->defaultButton()->text(), "Cancel");
     box->defaultButton()->click();
     settle();
-    EXPECT_EQ(model->revenueCat()->keys(), std::vector<std::string>{"sk_one"});
+    EXPECT_EQ(model->revenueCat()->access()->keys(), std::vector<std::string>{"sk_one"});
     EXPECT_EQ(keychain->items.count({service, RevenueCatKeyStore::account}), 1u);
 
     ASSERT_TRUE(waitFor([&] { return view.openSheet() == nullptr; }));
@@ -258,7 +259,7 @@ TEST_F(RevenueCatSettingsViewTest, RemovingTheKeyWaitsForTheConfirmation) {
     box = qobject_cast<QMessageBox*>(view.openSheet());
     ASSERT_NE(box, nullptr);
     box->findChild<QPushButton*>(QStringLiteral("rcRemoveKeyConfirm"))->click();
-    ASSERT_TRUE(waitFor([&] { return model->revenueCat()->keys().empty(); }));
+    ASSERT_TRUE(waitFor([&] { return model->revenueCat()->access()->keys().empty(); }));
     settle();
     EXPECT_EQ(keychain->items.count({service, RevenueCatKeyStore::account}), 0u);
     EXPECT_NE(find("rcKeySteps"), nullptr);
@@ -313,8 +314,8 @@ TEST_F(RevenueCatSettingsViewTest, OpenedDetailsStayOpenUntilTheErrorChanges) {
     saveKeys({"sk_one"});
     server.failures["sk_one"] = 500;
     RevenueCatSettingsView& view = openTab();
-    ASSERT_TRUE(model->revenueCat()->connectError().has_value());
-    const RevenueCatModel::ErrorNote first = *model->revenueCat()->connectError();
+    ASSERT_TRUE(model->revenueCat()->access()->connectError().has_value());
+    const RevenueCatAccess::ErrorNote first = *model->revenueCat()->access()->connectError();
     ASSERT_TRUE(ErrorLabel::showsDetails(first.message, first.details));
     ErrorLabel* label = view.content()->findChild<ErrorLabel*>();
     ASSERT_NE(label, nullptr);
@@ -329,15 +330,15 @@ TEST_F(RevenueCatSettingsViewTest, OpenedDetailsStayOpenUntilTheErrorChanges) {
         std::function<void()> change;
     };
     const std::vector<Case> cases{
-        {"keys", [&] { emit rc->keysChanged(); }},
-        {"directory", [&] { emit rc->directoryChanged(); }},
-        {"status", [&] { emit rc->statusChanged(); }},
-        {"error told again", [&] { emit rc->connectErrorChanged(); }},
-        {"mapping saved", [&] { emit rc->choicesChanged(); }},
-        {"keyring", [&] { emit rc->keychainLockedChanged(rc->keychainLocked()); }},
-        {"signed in", [&] { emit rc->signedInChanged(rc->signedIn()); }},
-        {"sign-in expired", [&] { emit rc->signInExpiredChanged(rc->signInExpired()); }},
-        {"signing in", [&] { emit rc->signingInChanged(rc->signingIn()); }},
+        {"keys", [&] { emit rc->access()->keysChanged(); }},
+        {"directory", [&] { emit rc->catalog()->directoryChanged(); }},
+        {"status", [&] { emit rc->access()->statusChanged(); }},
+        {"error told again", [&] { emit rc->access()->connectErrorChanged(); }},
+        {"mapping saved", [&] { emit rc->catalog()->choicesChanged(); }},
+        {"keyring", [&] { emit rc->access()->keychainLockedChanged(rc->access()->keychainLocked()); }},
+        {"signed in", [&] { emit rc->access()->signedInChanged(rc->access()->signedIn()); }},
+        {"sign-in expired", [&] { emit rc->access()->signInExpiredChanged(rc->access()->signInExpired()); }},
+        {"signing in", [&] { emit rc->access()->signingInChanged(rc->access()->signingIn()); }},
         {"accounts", [&] { emit app->accounts()->accountsChanged(); }},
         {"app names", [&] { emit app->metadata()->appNamesChanged(); }},
         {"an icon arrives", [&] { emit app->metadata()->appIconsChanged(); }},
@@ -354,8 +355,8 @@ TEST_F(RevenueCatSettingsViewTest, OpenedDetailsStayOpenUntilTheErrorChanges) {
 
     // Another error starts with its details folded away.
     server.failures["sk_one"] = 503;
-    rc->reload();
-    ASSERT_TRUE(waitFor([&] { return rc->connectError() && !(*rc->connectError() == first); }));
+    rc->access()->reload();
+    ASSERT_TRUE(waitFor([&] { return rc->access()->connectError() && !(*rc->access()->connectError() == first); }));
     settle();
     ASSERT_NE(view.content()->findChild<ErrorLabel*>(), nullptr);
     EXPECT_FALSE(detailsOpen(view));

@@ -25,7 +25,7 @@ protected:
         QTest::keyClick(sheet, Qt::Key_Return);
         ASSERT_TRUE(signIn->pending);
         signIn->succeed(sampleTokens("at_1"));
-        ASSERT_TRUE(waitFor([&] { return model->revenueCat()->signedIn(); }));
+        ASSERT_TRUE(waitFor([&] { return model->revenueCat()->access()->signedIn(); }));
         settle();
     }
 };
@@ -82,14 +82,14 @@ TEST_F(RevenueCatSheetsTest, TheConnectSheetSignsInOnReturnAndIgnoresEscape) {
     ASSERT_TRUE(waitFor([&] { return view.openSheet() == nullptr; }));
     EXPECT_EQ(signIn->runs, 1);
     EXPECT_EQ(signIn->lastClientId, "client-1");
-    ASSERT_TRUE(waitFor([&] { return model->revenueCat()->signingIn(); }));
+    ASSERT_TRUE(waitFor([&] { return model->revenueCat()->access()->signingIn(); }));
     view.refreshNow();
     EXPECT_FALSE(view.button("rcSignInButton")->isEnabled());
     EXPECT_NE(find("rcSignInSpinner"), nullptr);
 
     // A cancelled sign-in shows nothing.
     signIn->fail(std::make_exception_ptr(RevenueCatOAuthError::cancelled()));
-    ASSERT_TRUE(waitFor([&] { return !model->revenueCat()->signingIn(); }));
+    ASSERT_TRUE(waitFor([&] { return !model->revenueCat()->access()->signingIn(); }));
     settle();
     EXPECT_TRUE(view.button("rcSignInButton")->isEnabled());
     EXPECT_EQ(find("errorLabel"), nullptr);
@@ -125,13 +125,13 @@ TEST_F(RevenueCatSheetsTest, SignedInShowsTheProjectCountAndDisconnectAsksFirst)
     QTest::keyClick(sheet, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return view.openSheet() == nullptr; }));
     settle();
-    EXPECT_TRUE(model->revenueCat()->signedIn());
+    EXPECT_TRUE(model->revenueCat()->access()->signedIn());
 
     view.button("rcDisconnect")->click();
     sheet = qobject_cast<DisconnectSheet*>(view.openSheet());
     ASSERT_NE(sheet, nullptr);
     sheet->disconnectButton()->click();
-    ASSERT_TRUE(waitFor([&] { return !model->revenueCat()->signedIn(); }));
+    ASSERT_TRUE(waitFor([&] { return !model->revenueCat()->access()->signedIn(); }));
     settle();
     EXPECT_EQ(keychain->items.count({service, RevenueCatOAuthStore::account}), 0u);
     EXPECT_NE(find("rcSignIn"), nullptr);
@@ -150,11 +150,11 @@ protected:
         saveKeys({"sk_one"});
         setProjects("sk_one", {{"p1", "Studio", apps}});
         openTab();
-        ASSERT_TRUE(model->revenueCat()->directory().has_value());
+        ASSERT_TRUE(model->revenueCat()->catalog()->directory().has_value());
     }
     MappingSheet& openSheet() {
-        sheet = std::make_unique<MappingSheet>(app, model->revenueCat(), &model->nameMask(), nullptr, AppLook::calm,
-                                               tab.get());
+        sheet = std::make_unique<MappingSheet>(app, model->revenueCat()->catalog(), &model->nameMask(), nullptr,
+                                               AppLook::calm, tab.get());
         sheet->open();
         return *sheet;
     }
@@ -206,18 +206,18 @@ TEST_F(MappingSheetTest, SavesTheMarkedRow) {
         EXPECT_EQ(mapping.selection(), c.value);
         EXPECT_FALSE(mapping.rowButton(c.value)->findChild<QLabel*>(QStringLiteral("mappingRowCheck"))->isHidden());
         QTest::keyClick(&mapping, Qt::Key_Return);
-        EXPECT_EQ(rc.choice(app.id), c.saved) << c.value;
+        EXPECT_EQ(rc.catalog()->choice(app.id), c.saved) << c.value;
         EXPECT_FALSE(mapping.isVisible());
     }
-    EXPECT_FALSE(defaults->value(RevenueCatModel::mappingKey).value_or(nlohmann::json::object()).contains(app.id));
+    EXPECT_FALSE(defaults->value(RevenueCatCatalog::mappingKey).value_or(nlohmann::json::object()).contains(app.id));
 
     // The sheet opens on the saved mapping; Cancel stores nothing.
-    rc.setChoice(RevenueCatChoice::none(), app.id);
+    rc.catalog()->setChoice(RevenueCatChoice::none(), app.id);
     MappingSheet& mapping = openSheet();
     EXPECT_EQ(mapping.selection(), "none");
     mapping.rowButton("p1/a0")->click();
     mapping.cancelButton()->click();
-    EXPECT_EQ(rc.choice(app.id), RevenueCatChoice::none());
+    EXPECT_EQ(rc.catalog()->choice(app.id), RevenueCatChoice::none());
 }
 
 TEST_F(MappingSheetTest, AMarkHiddenBySearchOrMissingFromTheListIsSavedAsItIs) {
@@ -228,16 +228,16 @@ TEST_F(MappingSheetTest, AMarkHiddenBySearchOrMissingFromTheListIsSavedAsItIs) {
     QTest::keyClicks(mapping.searchField(), "fitpro");
     EXPECT_EQ(mapping.rowButton("p1/a3"), nullptr);
     mapping.saveButton()->click();
-    EXPECT_EQ(rc.choice(app.id), RevenueCatChoice::explicitApp("p1", "a3"));
+    EXPECT_EQ(rc.catalog()->choice(app.id), RevenueCatChoice::explicitApp("p1", "a3"));
 
     // A saved app the directory no longer lists marks no row and is saved again unchanged.
-    rc.setChoice(RevenueCatChoice::explicitApp("gone", "x"), app.id);
+    rc.catalog()->setChoice(RevenueCatChoice::explicitApp("gone", "x"), app.id);
     MappingSheet& again = openSheet();
     for (const std::string& value : again.rowValues()) {
         EXPECT_TRUE(again.rowButton(value)->findChild<QLabel*>(QStringLiteral("mappingRowCheck"))->isHidden()) << value;
     }
     again.saveButton()->click();
-    EXPECT_EQ(rc.choice(app.id), RevenueCatChoice::explicitApp("gone", "x"));
+    EXPECT_EQ(rc.catalog()->choice(app.id), RevenueCatChoice::explicitApp("gone", "x"));
 }
 
 TEST_F(RevenueCatSheetsTest, EditMappingOpensTheSheetForThatApp) {

@@ -103,8 +103,9 @@ protected:
     void settle() {
         RevenueCatModel* rc = model->revenueCat();
         waitFor([&] {
-            return rc->keysLoaded() && rc->status().kind != RevenueCatModel::Status::Kind::checking &&
-                   !tab->checking() && pool.activeThreadCount() == 0;
+            return rc->access()->keysLoaded() &&
+                   rc->access()->status().kind != RevenueCatAccess::Status::Kind::checking && !tab->checking() &&
+                   pool.activeThreadCount() == 0;
         });
         runEventsFor(5);
         tab->refreshNow();

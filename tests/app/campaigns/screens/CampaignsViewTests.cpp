@@ -100,7 +100,7 @@ TEST_F(CampaignsViewTest, HintShowsOverTheListAndItsLoadingViewUntilClosed) {
 
     // Showing the area reads the saved keys; none are saved.
     view->show();
-    ASSERT_TRUE(waitFor([&] { return revenue.keysLoaded(); }));
+    ASSERT_TRUE(waitFor([&] { return revenue.access()->keysLoaded(); }));
     view->renderNow();
     EXPECT_EQ(view->identity(), "clear");
     EXPECT_FALSE(hintShown(*view));

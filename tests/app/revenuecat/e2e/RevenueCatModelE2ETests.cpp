@@ -3,7 +3,11 @@
 #include "Zentor/campaigns/model/CampaignsDependencies.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsRevenue.h"
+#include "Zentor/revenuecat/model/RevenueCatAccess.h"
+#include "Zentor/revenuecat/model/RevenueCatCatalog.h"
+#include "Zentor/revenuecat/model/RevenueCatConnection.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "Zentor/revenuecat/model/RevenueCatModelDependencies.h"
 #include "Zentor/revenuecat/model/RevenueCatSignIn.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
@@ -102,20 +106,20 @@ TEST_F(RevenueCatModelEndToEnd, SignsInMapsJoinsRevenueAndDisconnects) {
     ASSERT_TRUE(waitFor([&] { return join.revenue()->rcState().kind == Kind::off; }));
 
     std::optional<std::optional<std::string>> problem;
-    rc.signIn([&](const std::optional<std::string>& p) { problem = p; });
+    rc.access()->signIn([&](const std::optional<std::string>& p) { problem = p; });
     ASSERT_TRUE(waitFor([&] { return problem.has_value(); }, 20000));
     EXPECT_EQ(*problem, std::nullopt);
     EXPECT_EQ(rcSim->browserStatus.load(), 200);
-    EXPECT_TRUE(rc.signedIn());
-    ASSERT_TRUE(rc.directory());
-    EXPECT_EQ(rc.directory()->projectCount(), 1u);
+    EXPECT_TRUE(rc.access()->signedIn());
+    ASSERT_TRUE(rc.catalog()->directory());
+    EXPECT_EQ(rc.catalog()->directory()->projectCount(), 1u);
     EXPECT_TRUE(RevenueCatOAuthStore(service, shim, e2eClientId).loadData());
 
     // The app mapped to its RevenueCat app, as the mapping sheet does.
     const sim::SimApp& app = sim->account().apps.at(0);
-    const auto target = rc.directory()->find(app.bundleId);
+    const auto target = rc.catalog()->directory()->find(app.bundleId);
     ASSERT_TRUE(target);
-    rc.setChoice(RevenueCatChoice::explicitApp(target->project.id, target->app.id), app.adamId);
+    rc.catalog()->setChoice(RevenueCatChoice::explicitApp(target->project.id, target->app.id), app.adamId);
 
     join.revenue()->reloadRevenue();
     join.revenue()->loadRevenue(range(), true);
@@ -134,12 +138,12 @@ TEST_F(RevenueCatModelEndToEnd, SignsInMapsJoinsRevenueAndDisconnects) {
     for (const auto& [key, metrics] : keywords) EXPECT_EQ(key.campaign, campaign);
 
     std::optional<std::optional<std::string>> disconnected;
-    rc.disconnect([&](const std::optional<std::string>& p) { disconnected = p; });
+    rc.access()->disconnect([&](const std::optional<std::string>& p) { disconnected = p; });
     ASSERT_TRUE(waitFor([&] { return disconnected.has_value(); }));
     EXPECT_EQ(*disconnected, std::nullopt);
-    EXPECT_FALSE(rc.signedIn());
+    EXPECT_FALSE(rc.access()->signedIn());
     EXPECT_FALSE(RevenueCatOAuthStore(service, shim, e2eClientId).loadData());
-    EXPECT_FALSE(defaults->value(RevenueCatModel::mappingKey));
+    EXPECT_FALSE(defaults->value(RevenueCatCatalog::mappingKey));
 
     join.revenue()->loadRevenue(range(), true);
     ASSERT_TRUE(waitFor([&] { return join.revenue()->rcState().kind == Kind::off; }));

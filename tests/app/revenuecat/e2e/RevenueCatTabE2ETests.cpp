@@ -5,7 +5,10 @@
 #include "Zentor/revenuecat/ConnectSheets.h"
 #include "Zentor/revenuecat/MappingSheet.h"
 #include "Zentor/revenuecat/RevenueCatSettingsView.h"
+#include "Zentor/revenuecat/model/RevenueCatAccess.h"
+#include "Zentor/revenuecat/model/RevenueCatCatalog.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "Zentor/revenuecat/model/RevenueCatModelDependencies.h"
 #include "Zentor/revenuecat/model/RevenueCatSignIn.h"
 #include "ZentorCore/api/SafeKeychain.h"
 #include "ZentorCore/api/ServiceEndpoints.h"
@@ -82,7 +85,7 @@ TEST_F(RevenueCatTabEndToEnd, SignsInMapsAndDisconnectsThroughTheTab) {
     RevenueCatModel& rc = *model->revenueCat();
     tab = std::make_unique<RevenueCatSettingsView>(model.get(), AppLook::calm);
     tab->show();
-    ASSERT_TRUE(waitFor([&] { return rc.keysLoaded(); }));
+    ASSERT_TRUE(waitFor([&] { return rc.access()->keysLoaded(); }));
     tab->refreshNow();
 
     // Sign in: the connect sheet's Return, the browser, the listener and the code exchange.
@@ -90,7 +93,8 @@ TEST_F(RevenueCatTabEndToEnd, SignsInMapsAndDisconnectsThroughTheTab) {
     auto* connect = qobject_cast<ConnectSheet*>(tab->openSheet());
     ASSERT_NE(connect, nullptr);
     QTest::keyClick(connect, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return rc.signedIn() && !rc.signingIn() && rc.directory(); }, 20000));
+    ASSERT_TRUE(waitFor(
+        [&] { return rc.access()->signedIn() && !rc.access()->signingIn() && rc.catalog()->directory(); }, 20000));
     EXPECT_EQ(rcSim->browserStatus.load(), 200);
     tab->refreshNow();
     auto* count = tab->content()->findChild<QLabel*>(QStringLiteral("rcProjectCount"));
@@ -100,7 +104,7 @@ TEST_F(RevenueCatTabEndToEnd, SignsInMapsAndDisconnectsThroughTheTab) {
 
     // Map the promoted app to its RevenueCat app through the mapping sheet.
     const sim::SimApp& app = rcSim->sim->account().apps.at(0);
-    const auto target = rc.directory()->find(app.bundleId);
+    const auto target = rc.catalog()->directory()->find(app.bundleId);
     ASSERT_TRUE(target);
     QWidget* row = tab->content()->findChild<QWidget*>(QStringLiteral("rcAppRow"));
     ASSERT_NE(row, nullptr);
@@ -111,7 +115,7 @@ TEST_F(RevenueCatTabEndToEnd, SignsInMapsAndDisconnectsThroughTheTab) {
     ASSERT_NE(mapping->rowButton(value), nullptr);
     mapping->rowButton(value)->click();
     mapping->saveButton()->click();
-    EXPECT_EQ(rc.choice(app.adamId), RevenueCatChoice::explicitApp(target->project.id, target->app.id));
+    EXPECT_EQ(rc.catalog()->choice(app.adamId), RevenueCatChoice::explicitApp(target->project.id, target->app.id));
     tab->refreshNow();
     row = tab->content()->findChild<QWidget*>(QStringLiteral("rcAppRow"));
     EXPECT_TRUE(row->findChild<QLabel*>(QStringLiteral("rcMappingLine"))->text().startsWith("Mapped to "));
@@ -122,10 +126,10 @@ TEST_F(RevenueCatTabEndToEnd, SignsInMapsAndDisconnectsThroughTheTab) {
     auto* disconnect = qobject_cast<DisconnectSheet*>(tab->openSheet());
     ASSERT_NE(disconnect, nullptr);
     disconnect->disconnectButton()->click();
-    ASSERT_TRUE(waitFor([&] { return !rc.signedIn(); }));
+    ASSERT_TRUE(waitFor([&] { return !rc.access()->signedIn(); }));
     EXPECT_FALSE(RevenueCatOAuthStore(service, shim, rcSimClientId).loadData());
-    EXPECT_FALSE(defaults->value(RevenueCatModel::mappingKey));
-    EXPECT_EQ(rc.choice(app.adamId), RevenueCatChoice::automatic());
+    EXPECT_FALSE(defaults->value(RevenueCatCatalog::mappingKey));
+    EXPECT_EQ(rc.catalog()->choice(app.adamId), RevenueCatChoice::automatic());
 }
 
 }  // namespace

@@ -1,14 +1,14 @@
 #pragma once
 
-// The RevenueCat model's one road to the worker pool, shared by its source files.
+// The RevenueCat connection's one road to the worker pool, shared by its source files.
 
 #include "Zentor/foundation/MainThreadHop.h"
-#include "Zentor/revenuecat/model/RevenueCatModel.h"
+#include "Zentor/revenuecat/model/RevenueCatAccess.h"
 
 namespace zentor {
 
 template <typename Work, typename Apply>
-void RevenueCatModel::runInBackground(Work work, Apply apply) {
+void RevenueCatAccess::runInBackground(Work work, Apply apply) {
     runThenApplyOnMainThread(pool_, this, std::move(work), std::move(apply), lifetime_.get_token());
 }
 

@@ -15,48 +15,48 @@ const std::string somethingWrong = "Something went wrong talking to RevenueCat. 
 
 // ----- Keys -----
 
-TEST(RevenueCatModelKeys, ABlankKeyIsRefusedWithoutARequest) {
+TEST(RevenueCatAccessKeys, ABlankKeyIsRefusedWithoutARequest) {
     RevenueCatModelFixture f;
-    auto& model = f.make();
+    f.make();
     EXPECT_EQ(f.connect(" \n\t \r\n", false), "Paste the key first.");
-    EXPECT_EQ(model.connectError(), (RevenueCatModel::ErrorNote{"Paste the key first.", std::nullopt}));
+    EXPECT_EQ(f.access().connectError(), (RevenueCatAccess::ErrorNote{"Paste the key first.", std::nullopt}));
     EXPECT_TRUE(f.server.calls().empty());
-    EXPECT_EQ(model.status(), RevenueCatModel::Status::idle());
+    EXPECT_EQ(f.access().status(), RevenueCatAccess::Status::idle());
 }
 
-TEST(RevenueCatModelKeys, AddingKeepsTheKeysSortedWithoutDuplicates) {
+TEST(RevenueCatAccessKeys, AddingKeepsTheKeysSortedWithoutDuplicates) {
     RevenueCatModelFixture f;
     f.storeKeys({"k2"});
     f.server.projects = {{"k1", R"([{"id":"p1"}])"}, {"k2", R"([{"id":"p2"}])"}};
-    auto& model = f.make();
+    f.make();
     f.loadSaved();
     EXPECT_EQ(f.connect("  k1\n", true), std::nullopt);
-    EXPECT_EQ(model.keys(), (std::vector<std::string>{"k1", "k2"}));
+    EXPECT_EQ(f.access().keys(), (std::vector<std::string>{"k1", "k2"}));
     EXPECT_EQ(f.keysStored(), RevenueCatKeyStore::encode({"k1", "k2"}));
-    ASSERT_TRUE(model.directory());
-    EXPECT_EQ(model.directory()->projectCount(), 2u);
-    EXPECT_EQ(model.status(), RevenueCatModel::Status::idle());
-    EXPECT_EQ(model.revision(), 1);
+    ASSERT_TRUE(f.catalog().directory());
+    EXPECT_EQ(f.catalog().directory()->projectCount(), 2u);
+    EXPECT_EQ(f.access().status(), RevenueCatAccess::Status::idle());
+    EXPECT_EQ(f.catalog().revision(), 1);
 
     EXPECT_EQ(f.connect("k1", true), std::nullopt);
-    EXPECT_EQ(model.keys(), (std::vector<std::string>{"k1", "k2"}));
+    EXPECT_EQ(f.access().keys(), (std::vector<std::string>{"k1", "k2"}));
 }
 
-TEST(RevenueCatModelKeys, WithoutAddingTheNewKeyReplacesTheOthersAndItsCheckIsTheDirectory) {
+TEST(RevenueCatAccessKeys, WithoutAddingTheNewKeyReplacesTheOthersAndItsCheckIsTheDirectory) {
     RevenueCatModelFixture f;
     f.storeKeys({"k1", "k2"});
     f.server.projects = {{"k3", R"([{"id":"p3"}])"}};
-    auto& model = f.make();
+    f.make();
     f.loadSaved();
     EXPECT_EQ(f.connect("k3", false), std::nullopt);
-    EXPECT_EQ(model.keys(), std::vector<std::string>{"k3"});
+    EXPECT_EQ(f.access().keys(), std::vector<std::string>{"k3"});
     EXPECT_EQ(f.keysStored(), RevenueCatKeyStore::encode({"k3"}));
-    ASSERT_TRUE(model.directory());
+    ASSERT_TRUE(f.catalog().directory());
     // One build only: the projects and the apps of the one project.
     EXPECT_EQ(f.server.calls(), (std::vector<std::string>{"k3 projects", "k3 projects/p3/apps"}));
 }
 
-TEST(RevenueCatModelKeys, AKeyThatIsRefusedOrSeesNoProjectIsNotSaved) {
+TEST(RevenueCatAccessKeys, AKeyThatIsRefusedOrSeesNoProjectIsNotSaved) {
     struct Case {
         std::optional<int> status;
         std::string problem;
@@ -69,67 +69,67 @@ TEST(RevenueCatModelKeys, AKeyThatIsRefusedOrSeesNoProjectIsNotSaved) {
     for (const Case& c : cases) {
         RevenueCatModelFixture f;
         if (c.status) f.server.failures["bad"] = *c.status;
-        auto& model = f.makeWithKey();
-        const auto directory = model.directory();
+        f.makeWithKey();
+        const auto directory = f.catalog().directory();
         EXPECT_EQ(f.connect("bad", true), c.problem);
-        ASSERT_TRUE(model.connectError());
-        EXPECT_EQ(model.connectError()->message, c.problem);
-        EXPECT_EQ(model.keys(), std::vector<std::string>{"k1"});
+        ASSERT_TRUE(f.access().connectError());
+        EXPECT_EQ(f.access().connectError()->message, c.problem);
+        EXPECT_EQ(f.access().keys(), std::vector<std::string>{"k1"});
         EXPECT_EQ(f.keysStored(), RevenueCatKeyStore::encode({"k1"}));
-        EXPECT_EQ(model.directory(), directory);
-        EXPECT_EQ(model.status(), RevenueCatModel::Status::idle());
-        EXPECT_EQ(model.revision(), 1);
+        EXPECT_EQ(f.catalog().directory(), directory);
+        EXPECT_EQ(f.access().status(), RevenueCatAccess::Status::idle());
+        EXPECT_EQ(f.catalog().revision(), 1);
     }
 }
 
-TEST(RevenueCatModelKeys, AFailedSaveKeepsTheKeysAndTellsTheKeyringError) {
+TEST(RevenueCatAccessKeys, AFailedSaveKeepsTheKeysAndTellsTheKeyringError) {
     RevenueCatModelFixture f;
     f.server.projects = {{"k1", R"([{"id":"p1"}])"}};
     f.force("add", "revenuecat-keys", brokenStatus);
-    auto& model = f.make();
+    f.make();
     f.loadSaved();
     EXPECT_EQ(f.connect("k1", false), somethingWrong);
-    ASSERT_TRUE(model.connectError());
-    EXPECT_EQ(model.connectError()->details, "Keyring error -2070");
-    EXPECT_TRUE(model.keys().empty());
-    EXPECT_FALSE(model.directory());
+    ASSERT_TRUE(f.access().connectError());
+    EXPECT_EQ(f.access().connectError()->details, "Keyring error -2070");
+    EXPECT_TRUE(f.access().keys().empty());
+    EXPECT_FALSE(f.catalog().directory());
 }
 
-TEST(RevenueCatModelKeys, RemovingForgetsTheKeysOnceTheKeyringDeletedThem) {
+TEST(RevenueCatAccessKeys, RemovingForgetsTheKeysOnceTheKeyringDeletedThem) {
     RevenueCatModelFixture f;
-    auto& model = f.makeWithKey();
+    f.makeWithKey();
     EXPECT_EQ(f.removeKey(), std::nullopt);
-    EXPECT_TRUE(model.keys().empty());
-    EXPECT_FALSE(model.directory());
+    EXPECT_TRUE(f.access().keys().empty());
+    EXPECT_FALSE(f.catalog().directory());
     EXPECT_FALSE(f.keysStored());
-    EXPECT_EQ(model.revision(), 2);
+    EXPECT_EQ(f.catalog().revision(), 2);
 }
 
-TEST(RevenueCatModelKeys, AFailedDeleteKeepsTheKeyAndSaysSo) {
+TEST(RevenueCatAccessKeys, AFailedDeleteKeepsTheKeyAndSaysSo) {
     RevenueCatModelFixture f;
-    auto& model = f.makeWithKey();
-    const auto directory = model.directory();
+    f.makeWithKey();
+    const auto directory = f.catalog().directory();
     f.force("delete", "revenuecat-keys", brokenStatus);
     EXPECT_EQ(f.removeKey(), somethingWrong);
-    EXPECT_EQ(model.keys(), std::vector<std::string>{"k1"});
-    EXPECT_EQ(model.directory(), directory);
-    EXPECT_EQ(model.connectError(), (RevenueCatModel::ErrorNote{somethingWrong, "Keyring error -2070"}));
-    EXPECT_EQ(model.revision(), 1);
+    EXPECT_EQ(f.access().keys(), std::vector<std::string>{"k1"});
+    EXPECT_EQ(f.catalog().directory(), directory);
+    EXPECT_EQ(f.access().connectError(), (RevenueCatAccess::ErrorNote{somethingWrong, "Keyring error -2070"}));
+    EXPECT_EQ(f.catalog().revision(), 1);
 }
 
 // ----- Sign-in -----
 
-TEST(RevenueCatModelSignIn, WithoutAClientIdItIsComingSoon) {
+TEST(RevenueCatAccessSignIn, WithoutAClientIdItIsComingSoon) {
     RevenueCatModelFixture f;
     f.clientId = "  \n";
-    auto& model = f.make();
-    test::SignalLog signingIn(&model, &RevenueCatModel::signingInChanged);
-    EXPECT_EQ(f.problemOf([&](auto done) { model.signIn(done); }), "Sign in with RevenueCat is coming soon.");
+    f.make();
+    test::SignalLog signingIn(&f.access(), &RevenueCatAccess::signingInChanged);
+    EXPECT_EQ(f.problemOf([&](auto done) { f.access().signIn(done); }), "Sign in with RevenueCat is coming soon.");
     EXPECT_EQ(f.signIn->runs, 0);
     EXPECT_EQ(signingIn.count(), 0);
 }
 
-TEST(RevenueCatModelSignIn, CancelledShowsNothingRefusedShowsItsSentence) {
+TEST(RevenueCatAccessSignIn, CancelledShowsNothingRefusedShowsItsSentence) {
     struct Case {
         std::exception_ptr error;
         std::optional<std::string> problem;
@@ -141,102 +141,102 @@ TEST(RevenueCatModelSignIn, CancelledShowsNothingRefusedShowsItsSentence) {
     };
     for (const Case& c : cases) {
         RevenueCatModelFixture f;
-        auto& model = f.make();
+        f.make();
         std::optional<std::optional<std::string>> problem;
-        model.signIn([&](const std::optional<std::string>& p) { problem = p; });
-        EXPECT_TRUE(model.signingIn());
+        f.access().signIn([&](const std::optional<std::string>& p) { problem = p; });
+        EXPECT_TRUE(f.access().signingIn());
         EXPECT_EQ(f.signIn->lastClientId, "client-1");
         f.signIn->fail(c.error);
         ASSERT_TRUE(test::waitFor([&] { return problem.has_value(); }));
         EXPECT_EQ(*problem, c.problem);
-        EXPECT_FALSE(model.signingIn());
-        EXPECT_FALSE(model.signedIn());
-        EXPECT_EQ(model.connectError().has_value(), c.problem.has_value());
+        EXPECT_FALSE(f.access().signingIn());
+        EXPECT_FALSE(f.access().signedIn());
+        EXPECT_EQ(f.access().connectError().has_value(), c.problem.has_value());
     }
 }
 
-TEST(RevenueCatModelSignIn, SignedInTokensAreStoredAndTheDirectoryRebuilt) {
+TEST(RevenueCatAccessSignIn, SignedInTokensAreStoredAndTheDirectoryRebuilt) {
     RevenueCatModelFixture f;
     f.server.projects = {{"signin", R"([{"id":"p1"}])"}};
-    auto& model = f.make();
+    f.make();
     f.loadSaved();
     EXPECT_EQ(f.signInThen([&] { f.signIn->succeed(test::sampleTokens()); }), std::nullopt);
-    EXPECT_TRUE(model.signedIn());
-    EXPECT_FALSE(model.signingIn());
+    EXPECT_TRUE(f.access().signedIn());
+    EXPECT_FALSE(f.access().signingIn());
     EXPECT_TRUE(f.tokensStored());
-    ASSERT_TRUE(model.directory());
-    EXPECT_EQ(model.directory()->projectCount(), 1u);
-    EXPECT_EQ(model.revision(), 1);
+    ASSERT_TRUE(f.catalog().directory());
+    EXPECT_EQ(f.catalog().directory()->projectCount(), 1u);
+    EXPECT_EQ(f.catalog().revision(), 1);
 }
 
-TEST(RevenueCatModelSignIn, ASignInThatSeesNoProjectSaysSo) {
+TEST(RevenueCatAccessSignIn, ASignInThatSeesNoProjectSaysSo) {
     RevenueCatModelFixture f;
-    auto& model = f.make();
+    f.make();
     EXPECT_EQ(f.signInThen([&] { f.signIn->succeed(test::sampleTokens()); }),
               "RevenueCat sign-in worked but Vantiro can't see any project. Sign in again and choose All projects.");
-    EXPECT_TRUE(model.signedIn());
+    EXPECT_TRUE(f.access().signedIn());
 }
 
-TEST(RevenueCatModelSignIn, TokensThatCannotBeSavedLeaveTheModelSignedOut) {
+TEST(RevenueCatAccessSignIn, TokensThatCannotBeSavedLeaveTheModelSignedOut) {
     RevenueCatModelFixture f;
     f.force("add", "revenuecat-oauth", brokenStatus);
-    auto& model = f.make();
+    f.make();
     EXPECT_EQ(f.signInThen([&] { f.signIn->succeed(test::sampleTokens()); }), somethingWrong);
-    EXPECT_FALSE(model.signedIn());
-    EXPECT_FALSE(model.tokenSource());
+    EXPECT_FALSE(f.access().signedIn());
+    EXPECT_FALSE(f.access().tokenSource());
 }
 
 // ----- Disconnect -----
 
-TEST(RevenueCatModelDisconnect, DeletesTheTokensAndTheMappingButKeepsTheKeys) {
+TEST(RevenueCatAccessDisconnect, DeletesTheTokensAndTheMappingButKeepsTheKeys) {
     RevenueCatModelFixture f;
     f.storeKeys({"k1"});
     f.storeTokens(test::sampleTokens());
-    f.defaults->set(RevenueCatModel::mappingKey, {{"1", "none"}});
-    auto& model = f.make();
+    f.defaults->set(RevenueCatCatalog::mappingKey, {{"1", "none"}});
+    f.make();
     f.loadSaved();
     EXPECT_EQ(f.disconnect(), std::nullopt);
-    EXPECT_FALSE(model.signedIn());
-    EXPECT_FALSE(model.tokenSource());
+    EXPECT_FALSE(f.access().signedIn());
+    EXPECT_FALSE(f.access().tokenSource());
     EXPECT_FALSE(f.tokensStored());
-    EXPECT_TRUE(model.choices().empty());
-    EXPECT_FALSE(f.defaults->value(RevenueCatModel::mappingKey));
-    EXPECT_EQ(model.keys(), std::vector<std::string>{"k1"});
-    EXPECT_EQ(model.revision(), 1);
+    EXPECT_TRUE(f.catalog().choices().empty());
+    EXPECT_FALSE(f.defaults->value(RevenueCatCatalog::mappingKey));
+    EXPECT_EQ(f.access().keys(), std::vector<std::string>{"k1"});
+    EXPECT_EQ(f.catalog().revision(), 1);
 }
 
-TEST(RevenueCatModelDisconnect, AFailedDeleteStaysSignedInWithItsMappingAndCanBeTriedAgain) {
+TEST(RevenueCatAccessDisconnect, AFailedDeleteStaysSignedInWithItsMappingAndCanBeTriedAgain) {
     RevenueCatModelFixture f;
     f.storeTokens(test::sampleTokens());
-    f.defaults->set(RevenueCatModel::mappingKey, {{"1", "none"}});
-    auto& model = f.make();
+    f.defaults->set(RevenueCatCatalog::mappingKey, {{"1", "none"}});
+    f.make();
     f.loadSaved();
     f.force("delete", "revenuecat-oauth", brokenStatus);
     EXPECT_EQ(f.disconnect(), somethingWrong);
-    EXPECT_TRUE(model.signedIn());
-    EXPECT_TRUE(model.tokenSource());
+    EXPECT_TRUE(f.access().signedIn());
+    EXPECT_TRUE(f.access().tokenSource());
     EXPECT_TRUE(f.tokensStored());
-    EXPECT_EQ(model.choice("1"), RevenueCatChoice::none());
-    EXPECT_TRUE(f.defaults->value(RevenueCatModel::mappingKey));
-    EXPECT_EQ(model.connectError(), (RevenueCatModel::ErrorNote{somethingWrong, "Keyring error -2070"}));
-    EXPECT_EQ(model.revision(), 0);
+    EXPECT_EQ(f.catalog().choice("1"), RevenueCatChoice::none());
+    EXPECT_TRUE(f.defaults->value(RevenueCatCatalog::mappingKey));
+    EXPECT_EQ(f.access().connectError(), (RevenueCatAccess::ErrorNote{somethingWrong, "Keyring error -2070"}));
+    EXPECT_EQ(f.catalog().revision(), 0);
 
     // The sign-in still works: its token is handed out.
-    EXPECT_EQ(model.tokenSource()->token({}), "signin");
+    EXPECT_EQ(f.access().tokenSource()->token({}), "signin");
 }
 
-TEST(RevenueCatModelDisconnect, BothDeletesFailingForgetNothing) {
+TEST(RevenueCatAccessDisconnect, BothDeletesFailingForgetNothing) {
     RevenueCatModelFixture f;
     f.storeKeys({"k1"});
     f.storeTokens(test::sampleTokens());
-    auto& model = f.make();
+    f.make();
     f.loadSaved();
     f.force("delete", "revenuecat-keys", brokenStatus);
     f.force("delete", "revenuecat-oauth", brokenStatus);
     EXPECT_EQ(f.removeKey(), somethingWrong);
     EXPECT_EQ(f.disconnect(), somethingWrong);
-    EXPECT_EQ(model.keys(), std::vector<std::string>{"k1"});
-    EXPECT_TRUE(model.signedIn());
+    EXPECT_EQ(f.access().keys(), std::vector<std::string>{"k1"});
+    EXPECT_TRUE(f.access().signedIn());
     EXPECT_TRUE(f.keysStored());
     EXPECT_TRUE(f.tokensStored());
 }

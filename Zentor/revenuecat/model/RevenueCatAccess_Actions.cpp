@@ -1,10 +1,12 @@
-// The operations of the RevenueCat model that change the connection at the user's request:
-// signing in, connecting a key, removing the keys and disconnecting.
-#include "Zentor/revenuecat/model/RevenueCatModel.h"
-#include "Zentor/revenuecat/model/RevenueCatModelWork.h"
+// The operations that change the RevenueCat connection at the user's request: signing in,
+// connecting a key, removing the keys and disconnecting.
+#include "Zentor/revenuecat/model/RevenueCatAccess.h"
+
+#include "Zentor/revenuecat/model/RevenueCatAccessWork.h"
+#include "Zentor/revenuecat/model/RevenueCatCatalog.h"
+#include "Zentor/revenuecat/model/RevenueCatErrorText.h"
 #include "Zentor/revenuecat/model/RevenueCatProviderGate.h"
 #include "ZentorCore/platform/TextTrimming.h"
-#include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/revenuecat/RevenueCatOAuthError.h"
 #include "ZentorCore/revenuecat/RevenueCatTokenProvider.h"
 
@@ -29,18 +31,18 @@ auto capturing(Work work) {
 
 }  // namespace
 
-std::optional<std::string> RevenueCatModel::noteProblem(const std::exception_ptr& error) {
-    const std::string sentence = message(error);
-    setConnectError(ErrorNote{sentence, details(error)});
+std::optional<std::string> RevenueCatAccess::noteProblem(const std::exception_ptr& error) {
+    const std::string sentence = revenueCatErrorMessage(error);
+    setConnectError(ErrorNote{sentence, revenueCatErrorDetails(error)});
     return sentence;
 }
 
-std::optional<std::string> RevenueCatModel::noteText(std::string sentence) {
+std::optional<std::string> RevenueCatAccess::noteText(std::string sentence) {
     setConnectError(ErrorNote{sentence, std::nullopt});
     return sentence;
 }
 
-void RevenueCatModel::signIn(ProblemDone done) {
+void RevenueCatAccess::signIn(ProblemDone done) {
     const std::string clientId = clientID();
     if (clientId.empty()) {
         const auto problem = noteText("Sign in with RevenueCat is coming soon.");
@@ -49,19 +51,19 @@ void RevenueCatModel::signIn(ProblemDone done) {
     }
     setSigningIn(true);
     setConnectError(std::nullopt);
-    QPointer<RevenueCatModel> guard(this);
+    QPointer<RevenueCatAccess> guard(this);
     signInRunner_->run(clientId, deps_.transport,
                        [guard, done = std::move(done)](RevenueCatSignInOutcome outcome) mutable {
                            if (guard) guard->afterSignIn(std::move(outcome), std::move(done));
                        });
 }
 
-void RevenueCatModel::finishSignIn(const std::optional<std::string>& problem, const ProblemDone& done) {
+void RevenueCatAccess::finishSignIn(const std::optional<std::string>& problem, const ProblemDone& done) {
     setSigningIn(false);
     if (done) done(problem);
 }
 
-void RevenueCatModel::afterSignIn(RevenueCatSignInOutcome outcome, ProblemDone done) {
+void RevenueCatAccess::afterSignIn(RevenueCatSignInOutcome outcome, ProblemDone done) {
     if (outcome.error || !outcome.tokens) {
         // A cancelled attempt was the user's (or a newer attempt's) doing: no note.
         if (RevenueCatOAuthError::is(outcome.error, RevenueCatOAuthError::Kind::cancelled))
@@ -80,11 +82,12 @@ void RevenueCatModel::afterSignIn(RevenueCatSignInOutcome outcome, ProblemDone d
                         replaceProvider(provider, gate);
                         setSignedIn(true);
                         setSignInExpired(false);
-                        setDirectory(std::nullopt);
+                        catalog_.setDirectory(std::nullopt);
                         changeConnection();
                         reload([this, done] {
                             if (status_.kind == Status::Kind::failed) return finishSignIn(status_.text, done);
-                            if (directory_ && directory_->projectCount() == 0) {
+                            const std::optional<RevenueCatDirectory>& directory = catalog_.directory();
+                            if (directory && directory->projectCount() == 0) {
                                 return finishSignIn(noteText("RevenueCat sign-in worked but Vantiro can't see any "
                                                              "project. Sign in again and choose All projects."),
                                                     done);
@@ -94,7 +97,7 @@ void RevenueCatModel::afterSignIn(RevenueCatSignInOutcome outcome, ProblemDone d
                     });
 }
 
-void RevenueCatModel::connect(const std::string& pasted, bool adding, ProblemDone done) {
+void RevenueCatAccess::connect(const std::string& pasted, bool adding, ProblemDone done) {
     const std::string key(trimmedSpaceAndLineBreaks(pasted));
     if (key.empty()) {
         const auto problem = noteText("Paste the key first.");
@@ -129,22 +132,22 @@ void RevenueCatModel::connect(const std::string& pasted, bool adding, ProblemDon
                 changeConnection();
                 // Without a sign-in and other keys, the check's directory is the whole one.
                 if (!adding && !signedIn_) {
-                    setDirectory(withNameHints(checked));
-                    bumpRevision();
+                    catalog_.storeBuilt(checked);
+                    catalog_.bumpRevision();
                     return finish(std::nullopt, done);
                 }
                 const std::uint64_t generation = connectionGeneration_;
                 buildDirectory(kept, tokenSource(), [this, generation, checked, finish, done](DirectoryResult full) {
                     if (generation == connectionGeneration_)
-                        setDirectory(withNameHints(full.directory ? std::move(*full.directory) : checked));
-                    bumpRevision();
+                        catalog_.storeBuilt(full.directory ? std::move(*full.directory) : checked);
+                    catalog_.bumpRevision();
                     finish(std::nullopt, done);
                 });
             });
     });
 }
 
-void RevenueCatModel::removeKey(ProblemDone done) {
+void RevenueCatAccess::removeKey(ProblemDone done) {
     runInBackground(capturing([store = deps_.keyStore] { store.remove(); }),
                     [this, done = std::move(done)](std::exception_ptr error) {
                         // The key is only forgotten once the keyring no longer holds it.
@@ -154,16 +157,16 @@ void RevenueCatModel::removeKey(ProblemDone done) {
                             return;
                         }
                         setKeys({});
-                        setDirectory(std::nullopt);
+                        catalog_.setDirectory(std::nullopt);
                         setStatus(Status::idle());
                         setConnectError(std::nullopt);
                         changeConnection();
-                        bumpRevision();
+                        catalog_.bumpRevision();
                         if (done) done(std::nullopt);
                     });
 }
 
-void RevenueCatModel::disconnect(ProblemDone done) {
+void RevenueCatAccess::disconnect(ProblemDone done) {
     // The tokens item goes first; while it is being deleted no refresh may write it again.
     runInBackground(
         [store = deps_.oauthStore, gate = providerGate_, provider = provider_]() -> std::exception_ptr {
@@ -189,12 +192,11 @@ void RevenueCatModel::disconnect(ProblemDone done) {
             replaceProvider(nullptr, nullptr);
             setSignedIn(false);
             setSignInExpired(false);
-            setChoices({});
-            deps_.defaults->remove(mappingKey);
-            setDirectory(std::nullopt);
+            catalog_.forgetMapping();
+            catalog_.setDirectory(std::nullopt);
             setStatus(Status::idle());
             changeConnection();
-            bumpRevision();
+            catalog_.bumpRevision();
             if (done) done(std::nullopt);
         });
 }
