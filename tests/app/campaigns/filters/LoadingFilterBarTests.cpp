@@ -20,7 +20,7 @@ QAction* menuAction(QMenu* menu, const QString& title) {
 class LoadingFilterBarTest : public FilterBarFixture {};
 
 TEST_F(LoadingFilterBarTest, WorksForStatusAndRangeOnly) {
-    LoadingFilterBar bar(model());
+    LoadingFilterBar bar(*model().filters(), *model().range());
     EXPECT_TRUE(bar.statusButton()->isEnabled());
     EXPECT_TRUE(bar.dateButton()->isEnabled());
     for (QToolButton* idle : {bar.countriesButton(), bar.columnsButton(), bar.exportButton()})
