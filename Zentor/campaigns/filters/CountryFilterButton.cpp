@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/model/CampaignsFilters.h"
-#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/foundation/PlainToolTip.h"
 #include "Zentor/foundation/PopoverPlacement.h"
@@ -37,8 +36,9 @@ QFrame* divider(QWidget* parent) {
 
 }  // namespace
 
-CountryFilterButton::CountryFilterButton(CampaignsModel& model, QWidget* parent, std::string localeId)
-    : QToolButton(parent), model_(model), localeId_(std::move(localeId)) {
+CountryFilterButton::CountryFilterButton(CampaignsFilters& filters, const CampaignsTree& tree, QWidget* parent,
+                                         std::string localeId)
+    : QToolButton(parent), filters_(filters), tree_(tree), localeId_(std::move(localeId)) {
     setObjectName(QStringLiteral("countryFilterButton"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // The button's label is a row of its own: the globe, the caption and a small chevron.
@@ -57,11 +57,11 @@ CountryFilterButton::CountryFilterButton(CampaignsModel& model, QWidget* parent,
     }
 
     connect(this, &QToolButton::clicked, this, &CountryFilterButton::togglePopover);
-    connect(model_.filters(), &CampaignsFilters::filtersChanged, this, [this] {
+    connect(&filters_, &CampaignsFilters::filtersChanged, this, [this] {
         follow();
         syncChecks();
     });
-    connect(model_.tree(), &CampaignsTree::resultChanged, this, [this] {
+    connect(&tree_, &CampaignsTree::resultChanged, this, [this] {
         follow();
         if (!popover_) return;
         rebuildContent();
@@ -81,11 +81,11 @@ QSize CountryFilterButton::sizeHint() const {
 }
 
 void CountryFilterButton::follow() {
-    const std::set<std::string>& selected = model_.filters()->filters().countries();
+    const std::set<std::string>& selected = filters_.filters().countries();
     caption_->setText(QString::fromStdString(CountryFormat::summary(selected, localeId_)));
     // Country names are outside text as far as markup goes.
     setToolTip(plainToolTip(QString::fromStdString(CountryFilterMenu::tooltip(selected, localeId_))));
-    const bool any = !model_.tree()->countries().empty();
+    const bool any = !tree_.countries().empty();
     setEnabled(any);
     if (!any && popover_) popover_->close();
     updateGeometry();
@@ -96,7 +96,7 @@ void CountryFilterButton::togglePopover() {
         popover_->close();
         return;
     }
-    if (model_.tree()->countries().empty()) return;
+    if (tree_.countries().empty()) return;
     if (!popover_) buildPopover();
     rebuildContent();
     popover_->adjustSize();
@@ -157,14 +157,14 @@ void CountryFilterButton::buildPopover() {
     column->addLayout(buttons);
     // Every country of the list, also those a search hides.
     connect(selectAll_, &QPushButton::clicked, this, [this] {
-        const std::vector<std::string> countries = model_.tree()->countries();
+        const std::vector<std::string> countries = tree_.countries();
         select(std::set<std::string>(countries.begin(), countries.end()));
     });
     connect(clear_, &QPushButton::clicked, this, [this] { select({}); });
 }
 
 void CountryFilterButton::rebuildContent() {
-    const bool wantsSearch = CountryFilterMenu::showsSearch(model_.tree()->countries().size());
+    const bool wantsSearch = CountryFilterMenu::showsSearch(tree_.countries().size());
     if (wantsSearch && !search_) {
         search_ = new QLineEdit(popover_);
         search_->setObjectName(QStringLiteral("countrySearch"));
@@ -184,7 +184,7 @@ void CountryFilterButton::rebuildContent() {
 }
 
 void CountryFilterButton::rebuildList() {
-    const std::vector<std::string> countries = model_.tree()->countries();
+    const std::vector<std::string> countries = tree_.countries();
     const std::string search = search_ ? searchText_.toStdString() : std::string();
     std::vector<std::string> shown = CountryFilterMenu::filtered(countries, search, localeId_);
     if (shown != shownCountries_ || (boxes_.empty() && noMatch_ == nullptr)) {
@@ -198,7 +198,7 @@ void CountryFilterButton::rebuildList() {
             auto* box = new QCheckBox(CountryFlag::label(code, localeId_, inner->font()), inner);
             box->setProperty("countryCode", QString::fromStdString(code));
             connect(box, &QCheckBox::toggled, this, [this, code](bool on) {
-                std::set<std::string> selected = model_.filters()->filters().countries();
+                std::set<std::string> selected = filters_.filters().countries();
                 if (on)
                     selected.insert(code);
                 else
@@ -220,7 +220,7 @@ void CountryFilterButton::rebuildList() {
 
 void CountryFilterButton::syncChecks() {
     if (!popover_) return;
-    const std::set<std::string>& selected = model_.filters()->filters().countries();
+    const std::set<std::string>& selected = filters_.filters().countries();
     {
         const QSignalBlocker quiet(all_);
         all_->setChecked(selected.empty());
@@ -233,7 +233,7 @@ void CountryFilterButton::syncChecks() {
 }
 
 void CountryFilterButton::select(std::set<std::string> codes) {
-    model_.filters()->setFilters(DrillFilters(model_.filters()->filters().status(), codes));
+    filters_.setFilters(DrillFilters(filters_.filters().status(), codes));
 }
 
 }  // namespace zentor

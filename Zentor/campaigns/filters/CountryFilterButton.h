@@ -16,18 +16,20 @@ class QVBoxLayout;
 
 namespace zentor {
 
-class CampaignsModel;
+class CampaignsFilters;
+class CampaignsTree;
 
 // The country filter of the campaign list: a button naming the selected target countries
 // that opens, below itself, a popover with a checkbox per country of the loaded campaigns,
 // "All countries", a search field from 13 countries on, and "Select all" and "Clear". It
-// writes only the country set of the model's filters; an empty set means every country.
+// writes only the country set of the filters; an empty set means every country.
 class CountryFilterButton : public QToolButton {
     Q_OBJECT
 
 public:
     // `localeId` names the countries (ICU; "" for the user's locale).
-    explicit CountryFilterButton(CampaignsModel& model, QWidget* parent = nullptr, std::string localeId = {});
+    CountryFilterButton(CampaignsFilters& filters, const CampaignsTree& tree, QWidget* parent = nullptr,
+                        std::string localeId = {});
 
     // The caption: "All countries", one or two names, or "<count> countries".
     QString title() const;
@@ -55,7 +57,8 @@ private:
     void syncChecks();
     void select(std::set<std::string> codes);
 
-    CampaignsModel& model_;
+    CampaignsFilters& filters_;
+    const CampaignsTree& tree_;
     std::string localeId_;
     // Kept while the view lives, also while the popover is closed.
     QString searchText_;

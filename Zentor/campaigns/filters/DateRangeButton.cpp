@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsRange.h"
 #include "Zentor/foundation/LiteralTitle.h"
 #include "Zentor/foundation/PopoverPlacement.h"
@@ -59,7 +58,7 @@ void markChecked(QAction* action, bool checked) {
 
 }  // namespace
 
-DateRangeButton::DateRangeButton(CampaignsModel& model, QWidget* parent) : QToolButton(parent), model_(model) {
+DateRangeButton::DateRangeButton(CampaignsRange& range, QWidget* parent) : QToolButton(parent), range_(range) {
     setObjectName(QStringLiteral("dateRangeButton"));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setPopupMode(QToolButton::InstantPopup);
@@ -68,12 +67,12 @@ DateRangeButton::DateRangeButton(CampaignsModel& model, QWidget* parent) : QTool
 
     menu_ = new QMenu(this);
     menu_->setToolTipsVisible(true);
-    for (const DateRangeMenu::Item& item : DateRangeMenu::presets(model_.range()->rangeSpec())) {
+    for (const DateRangeMenu::Item& item : DateRangeMenu::presets(range_.rangeSpec())) {
         QAction* action = menu_->addAction(literalTitle(item.title));
         presetActions_.push_back(action);
         const ReportPreset preset = item.preset;
         connect(action, &QAction::triggered, this, [this, preset] {
-            model_.range()->setRangeSpec(ReportRangeSpec{preset, {}, {}});
+            range_.setRangeSpec(ReportRangeSpec{preset, {}, {}});
         });
     }
     menu_->addSeparator();
@@ -81,7 +80,7 @@ DateRangeButton::DateRangeButton(CampaignsModel& model, QWidget* parent) : QTool
     connect(customAction_, &QAction::triggered, this, &DateRangeButton::openCustom);
     setMenu(menu_);
 
-    connect(model_.range(), &CampaignsRange::rangeSpecChanged, this, &DateRangeButton::follow);
+    connect(&range_, &CampaignsRange::rangeSpecChanged, this, &DateRangeButton::follow);
     // The presets move with the day: the label and checkmarks are read again before showing.
     connect(menu_, &QMenu::aboutToShow, this, &DateRangeButton::follow);
     follow();
@@ -96,8 +95,8 @@ bool DateRangeButton::event(QEvent* event) {
 }
 
 void DateRangeButton::follow() {
-    const ReportRangeSpec& spec = model_.range()->rangeSpec();
-    const TimePoint today = model_.range()->today();
+    const ReportRangeSpec& spec = range_.rangeSpec();
+    const TimePoint today = range_.today();
     setText(literalTitle(DateRangeMenu::label(spec, today)));
     setToolTip(QString::fromStdString(DateRangeMenu::tooltip(spec, today)));
     const std::vector<DateRangeMenu::Item> items = DateRangeMenu::presets(spec);
@@ -169,8 +168,8 @@ void DateRangeButton::buildPopover() {
 
 void DateRangeButton::openCustom() {
     if (!popover_) buildPopover();
-    const TimePoint today = model_.range()->today();
-    const DayRange shown = model_.range()->rangeSpec().resolve(today);
+    const TimePoint today = range_.today();
+    const DayRange shown = range_.rangeSpec().resolve(today);
     // Worked out at every opening, so a popover opened after midnight allows the new day.
     const QDate latest = pickerDate(today);
     from_->setMaximumDate(latest);
@@ -230,9 +229,9 @@ void DateRangeButton::applyCustom() {
     for (TypedDateEdit* edit : {from_, to_}) {
         if (refuses(edit)) return;
     }
-    const TimePoint today = model_.range()->today();
+    const TimePoint today = range_.today();
     // The typed days: a click on "Apply" may come before the fields have taken their text.
-    model_.range()->setRangeSpec(ReportRangeSpec::custom(dayOf(from_->typedDate()), dayOf(to_->typedDate()), today));
+    range_.setRangeSpec(ReportRangeSpec::custom(dayOf(from_->typedDate()), dayOf(to_->typedDate()), today));
     popover_->accept();
 }
 

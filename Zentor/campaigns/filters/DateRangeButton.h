@@ -13,19 +13,18 @@ class QPushButton;
 
 namespace zentor {
 
+class CampaignsRange;
 class TypedDateEdit;
 
-class CampaignsModel;
-
 // The report range of the campaign screens: a menu of the twelve presets and "Custom range…",
-// which opens a popover with two date pickers below the button. It reads the model's range and
-// writes it only through CampaignsRange::setRangeSpec; "today" is the model's today, so the
+// which opens a popover with two date pickers below the button. It reads the campaigns' range
+// and writes it only through CampaignsRange::setRangeSpec; "today" is the range's today, so the
 // button and the loaded range always agree.
 class DateRangeButton : public QToolButton {
     Q_OBJECT
 
 public:
-    explicit DateRangeButton(CampaignsModel& model, QWidget* parent = nullptr);
+    explicit DateRangeButton(CampaignsRange& range, QWidget* parent = nullptr);
 
     QMenu* rangeMenu() const { return menu_; }
     // The twelve presets in menu order, and "Custom range…".
@@ -54,7 +53,7 @@ private:
     // True when `edit` holds typed text that is no date; then says so under the pickers.
     bool refuses(TypedDateEdit* edit);
 
-    CampaignsModel& model_;
+    CampaignsRange& range_;
     QMenu* menu_ = nullptr;
     std::vector<QAction*> presetActions_;
     QAction* customAction_ = nullptr;

@@ -65,14 +65,14 @@ FilterBar::FilterBar(CampaignsModel& model, AppSession& session, TableKind kind,
     row_ = new QHBoxLayout(this);
     row_->setSpacing(barSpacing);
 
-    status_ = new StatusFilterButton(model_, this);
+    status_ = new StatusFilterButton(*model_.filters(), this);
     row_->addWidget(status_);
 
     if (options_.showCountry) {
-        country_ = new CountryFilterButton(model_, this, options_.localeId);
+        country_ = new CountryFilterButton(*model_.filters(), *model_.tree(), this, options_.localeId);
         row_->addWidget(country_);
     }
-    date_ = new DateRangeButton(model_, this);
+    date_ = new DateRangeButton(*model_.range(), this);
     row_->addWidget(date_);
 
     reset_ = new QToolButton(this);

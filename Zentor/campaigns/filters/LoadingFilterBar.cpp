@@ -26,15 +26,16 @@ QToolButton* idleButton(const char* name, const char* text, const char* symbol, 
 
 }  // namespace
 
-LoadingFilterBar::LoadingFilterBar(CampaignsModel& model, QWidget* parent) : LookWidget(parent) {
+LoadingFilterBar::LoadingFilterBar(CampaignsFilters& filters, CampaignsRange& range, QWidget* parent)
+    : LookWidget(parent) {
     setObjectName(QStringLiteral("loadingFilterBar"));
     row_ = new QHBoxLayout(this);
     row_->setSpacing(8);
-    status_ = new StatusFilterButton(model, this);
+    status_ = new StatusFilterButton(filters, this);
     row_->addWidget(status_, 0, Qt::AlignVCenter);
     countries_ = idleButton("countriesIdle", "Countries", "globe", this);
     row_->addWidget(countries_, 0, Qt::AlignVCenter);
-    date_ = new DateRangeButton(model, this);
+    date_ = new DateRangeButton(range, this);
     row_->addWidget(date_, 0, Qt::AlignVCenter);
     row_->addStretch(1);
     columns_ = idleButton("columnsIdle", "Columns", "tablecells", this);

@@ -7,7 +7,8 @@ class QToolButton;
 
 namespace zentor {
 
-class CampaignsModel;
+class CampaignsFilters;
+class CampaignsRange;
 class DateRangeButton;
 
 // The campaign list's filter bar while the campaigns load, shaped like the real one so that
@@ -17,7 +18,7 @@ class LoadingFilterBar : public LookWidget {
     Q_OBJECT
 
 public:
-    explicit LoadingFilterBar(CampaignsModel& model, QWidget* parent = nullptr);
+    LoadingFilterBar(CampaignsFilters& filters, CampaignsRange& range, QWidget* parent = nullptr);
 
     QToolButton* statusButton() const { return status_; }
     DateRangeButton* dateButton() const { return date_; }

@@ -4,13 +4,13 @@
 #include <QMenu>
 
 #include "Zentor/campaigns/model/CampaignsFilters.h"
-#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/look/Symbols.h"
 #include "ZentorCore/drill/FilterBarMenu.h"
 
 namespace zentor {
 
-StatusFilterButton::StatusFilterButton(CampaignsModel& model, QWidget* parent) : QToolButton(parent), model_(model) {
+StatusFilterButton::StatusFilterButton(CampaignsFilters& filters, QWidget* parent)
+    : QToolButton(parent), filters_(filters) {
     setObjectName(QStringLiteral("statusMenu"));
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setPopupMode(QToolButton::InstantPopup);
@@ -28,17 +28,16 @@ StatusFilterButton::StatusFilterButton(CampaignsModel& model, QWidget* parent) :
         action->setCheckable(true);
         action->setData(static_cast<int>(filter));
         picker->addAction(action);
-        connect(action, &QAction::triggered, this, [this, filter] {
-            model_.filters()->setFilters(DrillFilters(filter, model_.filters()->filters().countries()));
-        });
+        connect(action, &QAction::triggered, this,
+                [this, filter] { filters_.setFilters(DrillFilters(filter, filters_.filters().countries())); });
     }
     setMenu(menu);
-    connect(model_.filters(), &CampaignsFilters::filtersChanged, this, &StatusFilterButton::follow);
+    connect(&filters_, &CampaignsFilters::filtersChanged, this, &StatusFilterButton::follow);
     follow();
 }
 
 void StatusFilterButton::follow() {
-    const DrillFilters& filters = model_.filters()->filters();
+    const DrillFilters& filters = filters_.filters();
     setText(QString::fromStdString(FilterBarMenu::statusTitle(filters)));
     for (QAction* action : menu()->actions()) {
         if (!action->isCheckable()) continue;

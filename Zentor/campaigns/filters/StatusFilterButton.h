@@ -4,21 +4,21 @@
 
 namespace zentor {
 
-class CampaignsModel;
+class CampaignsFilters;
 
 // The status filter of the drill screens: a menu of the statuses, the chosen one checked and
-// named on the button. It writes and follows the campaigns model's filters, keeping the
+// named on the button. It writes and follows the campaigns' filters, keeping the
 // country choice.
 class StatusFilterButton : public QToolButton {
     Q_OBJECT
 
 public:
-    explicit StatusFilterButton(CampaignsModel& model, QWidget* parent = nullptr);
+    explicit StatusFilterButton(CampaignsFilters& filters, QWidget* parent = nullptr);
 
 private:
     void follow();
 
-    CampaignsModel& model_;
+    CampaignsFilters& filters_;
 };
 
 }  // namespace zentor

@@ -172,7 +172,7 @@ void CampaignListScreen::render() {
 
     if (rows->empty()) {
         setContent("empty|" + std::to_string(total),
-                   [&] { return new EmptyRows(model_, session_, TableKind::campaigns(), total, this); });
+                   [&] { return new EmptyRows(*model_.filters(), session_, TableKind::campaigns(), total, this); });
     } else {
         DrillTable* table = tableContent(TableKind::campaigns(), "campaigns", [this](const DrillSortOrder& order) {
             model_.rows()->setCampaignSort(order);

@@ -6,6 +6,7 @@
 
 #include "Zentor/campaigns/filters/FilterBar.h"
 #include "Zentor/campaigns/filters/FilterBarStyle.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/screens/EmptyRows.h"
 #include "Zentor/campaigns/screens/PlaceholderRows.h"
 #include "Zentor/campaigns/screens/ScreenHeader.h"
@@ -130,7 +131,7 @@ void CampaignScreen::render() {
                                    : model_.rows()->totalCount(DrillScreenKind::adGroups, campaignId_, std::nullopt);
     if (rows->empty()) {
         setContent("empty|" + CampaignsNavigation::rawValue(segment) + "|" + std::to_string(total),
-                   [&] { return new EmptyRows(model_, session_, kind, total, this); });
+                   [&] { return new EmptyRows(*model_.filters(), session_, kind, total, this); });
         return;
     }
     const std::string id = std::to_string(campaignId_);

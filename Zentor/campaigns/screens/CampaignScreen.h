@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/campaigns/screens/DrillScreenBase.h"
 

@@ -195,7 +195,7 @@ QWidget* CampaignsView::loadingView() {
     input.rangeTitle = ScreenHeader::rangeTitle(model_);
     totals->setInput(input);
     column->addWidget(totals);
-    column->addWidget(new LoadingFilterBar(model_, view));
+    column->addWidget(new LoadingFilterBar(*model_.filters(), *model_.range(), view));
     if (look() != AppLook::bold) column->addWidget(new LookHairline(view));
     const std::optional<CheckProgress>& progress = model_.tree()->progress();
     column->addWidget(new PlaceholderRows(progress ? progress->message : "Loading campaigns", view), 1);

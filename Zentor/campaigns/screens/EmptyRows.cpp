@@ -3,7 +3,6 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/model/CampaignsFilters.h"
-#include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/session/AppSession.h"
 
 namespace zentor {
@@ -19,19 +18,20 @@ UnavailableText EmptyRows::text(TableKind kind, std::int64_t total) {
             list ? "This app has no campaigns in this ad account." : "Nothing here in this period.", ""};
 }
 
-void EmptyRows::resetFilters(CampaignsModel& model, AppSession& session) {
-    model.filters()->setFilters(DrillFilters(StatusFilter::all, {}));
+void EmptyRows::resetFilters(CampaignsFilters& filters, AppSession& session) {
+    filters.setFilters(DrillFilters(StatusFilter::all, {}));
     session.setCampaignSearch("");
 }
 
-EmptyRows::EmptyRows(CampaignsModel& model, AppSession& session, TableKind kind, std::int64_t total, QWidget* parent)
+EmptyRows::EmptyRows(CampaignsFilters& filters, AppSession& session, TableKind kind, std::int64_t total,
+                     QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("emptyRows"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     view_ = new UnavailableView(
-        text(kind, total), [&model, &session] { resetFilters(model, session); }, this);
+        text(kind, total), [&filters, &session] { resetFilters(filters, session); }, this);
     column->addWidget(view_);
 }
 

@@ -128,6 +128,13 @@ public:
         auto it = writes_.find(key);
         return it == writes_.end() ? 0 : it->second;
     }
+    // The writes of every key.
+    int total() const {
+        std::lock_guard lock(mutex_);
+        int sum = 0;
+        for (const auto& [key, count] : writes_) sum += count;
+        return sum;
+    }
 
 private:
     mutable std::mutex mutex_;

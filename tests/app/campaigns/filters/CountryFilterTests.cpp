@@ -78,7 +78,8 @@ protected:
     }
 
     CountryFilterButton& button() {
-        if (!button_) button_ = std::make_unique<CountryFilterButton>(model(), nullptr, "en_US");
+        if (!button_)
+            button_ = std::make_unique<CountryFilterButton>(*model().filters(), *model().tree(), nullptr, "en_US");
         return *button_;
     }
 

@@ -112,7 +112,7 @@ protected:
         // Dates typed in the user's format: this test's user writes them the American way.
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
         model_ = makeModel([this](CampaignsDependencies& deps) { deps.defaults = counting; });
-        button = std::make_unique<DateRangeButton>(model());
+        button = std::make_unique<DateRangeButton>(*model().range());
     }
 
     QAction* presetAction(ReportPreset preset) const {

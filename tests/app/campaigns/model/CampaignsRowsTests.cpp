@@ -152,46 +152,6 @@ TEST_F(CampaignsRowsTest, KeywordRowsFollowEveryRankResultAndDailySwitch) {
     EXPECT_EQ(rankOf(both, nullptr), 2) << "the rank check's own ranks again";
 }
 
-TEST_F(CampaignsRowsTest, TestBidsShowInTheRowsButNeverReachTheCache) {
-    // Winter comes with "Load the rest".
-    loadOnlySummerActive();
-
-    model().testBids()->add({{100, Money("2.50", "USD")}});
-    auto rows = model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].bid, Money("2.50", "USD"));
-    EXPECT_TRUE(rows[0].bidIsTest);
-
-    model().tree()->loadAll();
-    ASSERT_EQ(loader->childLoads.size(), 2u);
-    loader->childLoads[1].onEvent(loaded(winter));
-    loader->childLoads[1].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().tree()->loadingAll(); }));
-    model().tree()->waitForCacheWrites();
-
-    const auto entry = cache().load(cacheKey(), clock.now());
-    ASSERT_TRUE(entry);
-    for (const CampaignNode& campaign : entry->campaigns) {
-        for (const AdGroupNode& adGroup : campaign.adGroups) {
-            for (const KeywordNode& keyword : adGroup.keywords) {
-                EXPECT_EQ(keyword.bid, Money("1.00", "USD")) << "keyword " << keyword.id;
-                EXPECT_FALSE(keyword.bidInherited);
-            }
-        }
-    }
-    rows = model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr);
-    EXPECT_EQ(rows[0].bid, Money("2.50", "USD")) << "the tree keeps showing the test bid";
-
-    auto next = makeModel();
-    bool found = false;
-    next->tree()->restoreFromCache(lastSevenDays(), [&](bool f) { found = f; });
-    ASSERT_TRUE(waitFor([&] { return found; }));
-    const auto restored = next->rows()->keywordRows(1, std::nullopt, "", {}, nullptr);
-    ASSERT_EQ(restored.size(), 1u);
-    EXPECT_EQ(restored[0].bid, Money("1.00", "USD"));
-    EXPECT_FALSE(restored[0].bidIsTest);
-}
-
 TEST_F(CampaignsRowsTest, CoverageNoteNeedsLoadedChildren) {
     refreshToOverview();
     loader->overviews[0].done(overviewOf({summer}));

@@ -1,11 +1,6 @@
-#include <QAction>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 
-#include "Zentor/campaigns/filters/DateRangeButton.h"
-#include "Zentor/campaigns/filters/LoadingFilterBar.h"
 #include "Zentor/campaigns/screens/EmptyRows.h"
 #include "Zentor/campaigns/screens/PlaceholderRows.h"
 #include "tests/app/campaigns/filters/FilterBarFixture.h"
@@ -14,12 +9,6 @@
 
 namespace zentor::test {
 namespace {
-
-QAction* rowsMenuAction(QMenu* menu, const QString& title) {
-    for (QAction* action : menu->actions())
-        if (action->text() == title) return action;
-    return nullptr;
-}
 
 TEST(EmptyRowsTextTest, TitleAndDescriptionByKindAndHiddenCount) {
     struct Case {
@@ -49,7 +38,7 @@ class DrillRowsTest : public FilterBarFixture {};
 TEST_F(DrillRowsTest, ResetFiltersShowsEveryStatusAndCountryAndClearsTheSearch) {
     model().filters()->setFilters(DrillFilters(StatusFilter::paused, {"US", "DE"}));
     session().setCampaignSearch("shoes");
-    EmptyRows empty(model(), session(), TableKind::keywords(false), 5);
+    EmptyRows empty(*model().filters(), session(), TableKind::keywords(false), 5);
     ASSERT_NE(empty.view()->actionButton(), nullptr);
     empty.view()->actionButton()->click();
     // All, not the filter bar's default of Running.
@@ -59,32 +48,9 @@ TEST_F(DrillRowsTest, ResetFiltersShowsEveryStatusAndCountryAndClearsTheSearch) 
 }
 
 TEST_F(DrillRowsTest, AnEmptyLevelOffersNoReset) {
-    EmptyRows empty(model(), session(), TableKind::adGroups(), 0);
+    EmptyRows empty(*model().filters(), session(), TableKind::adGroups(), 0);
     EXPECT_EQ(empty.view()->actionButton(), nullptr);
     EXPECT_EQ(empty.view()->titleLabel()->text(), "No ad groups");
-}
-
-TEST_F(DrillRowsTest, LoadingBarWorksForStatusAndRangeOnly) {
-    LoadingFilterBar bar(model());
-    EXPECT_TRUE(bar.statusButton()->isEnabled());
-    EXPECT_TRUE(bar.dateButton()->isEnabled());
-    for (QToolButton* idle : {bar.countriesButton(), bar.columnsButton(), bar.exportButton()})
-        EXPECT_FALSE(idle->isEnabled()) << idle->text().toStdString();
-    EXPECT_EQ(bar.countriesButton()->text(), "Countries");
-    EXPECT_EQ(bar.columnsButton()->text(), "Columns");
-    EXPECT_EQ(bar.exportButton()->text(), "Export CSV");
-
-    EXPECT_EQ(bar.statusButton()->text(), "Status: Running");
-    QAction* paused = rowsMenuAction(bar.statusButton()->menu(), "Paused");
-    ASSERT_NE(paused, nullptr);
-    paused->trigger();
-    EXPECT_EQ(model().filters()->filters().status(), StatusFilter::paused);
-    EXPECT_EQ(bar.statusButton()->text(), "Status: Paused");
-
-    for (QAction* action : bar.dateButton()->presetActions()) {
-        if (action->text() == "Last 30 days") action->trigger();
-    }
-    EXPECT_EQ(model().range()->rangeSpec().preset, ReportPreset::last30);
 }
 
 TEST_F(DrillRowsTest, SkeletonHasEightAlternatingRowsUnderTheMessage) {

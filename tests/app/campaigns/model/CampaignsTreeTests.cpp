@@ -11,9 +11,9 @@
 namespace zentor::test {
 namespace {
 
-using CampaignsLoadingTest = CampaignsFixture;
+using CampaignsTreeTest = CampaignsFixture;
 
-TEST_F(CampaignsLoadingTest, TwoPhaseLoadShowsTheSkeletonThenTheChildrenAndSavesOnce) {
+TEST_F(CampaignsTreeTest, TwoPhaseLoadShowsTheSkeletonThenTheChildrenAndSavesOnce) {
     bool done = false;
     refreshToOverview(false, &done);
     EXPECT_TRUE(model().tree()->loading());
@@ -57,7 +57,7 @@ TEST_F(CampaignsLoadingTest, TwoPhaseLoadShowsTheSkeletonThenTheChildrenAndSaves
     EXPECT_EQ(entry->campaigns.size(), 3u);
 }
 
-TEST_F(CampaignsLoadingTest, FailedCampaignWarningNamesItAndTheMessage) {
+TEST_F(CampaignsTreeTest, FailedCampaignWarningNamesItAndTheMessage) {
     refreshToOverview();
     loader->overviews[0].done(overviewOf({summer}));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
@@ -70,7 +70,7 @@ TEST_F(CampaignsLoadingTest, FailedCampaignWarningNamesItAndTheMessage) {
     EXPECT_EQ(model().tree()->failedIds(), std::set<std::int64_t>{1});
 }
 
-TEST_F(CampaignsLoadingTest, NoActiveCampaignCountsZeroOfZeroWithTotalOne) {
+TEST_F(CampaignsTreeTest, NoActiveCampaignCountsZeroOfZeroWithTotalOne) {
     refreshToOverview();
     loader->overviews[0].done(overviewOf({summer}, {}, true));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
@@ -78,7 +78,7 @@ TEST_F(CampaignsLoadingTest, NoActiveCampaignCountsZeroOfZeroWithTotalOne) {
     EXPECT_EQ(model().tree()->detailText(), std::nullopt);
 }
 
-TEST_F(CampaignsLoadingTest, OverviewFailureShowsItsTextUnlessCancelledOrAutomatic) {
+TEST_F(CampaignsTreeTest, OverviewFailureShowsItsTextUnlessCancelledOrAutomatic) {
     bool done = false;
     refreshToOverview(false, &done);
     loader->overviews[0].failed(std::make_exception_ptr(Error("Timed out")));
@@ -93,7 +93,7 @@ TEST_F(CampaignsLoadingTest, OverviewFailureShowsItsTextUnlessCancelledOrAutomat
     EXPECT_EQ(model().tree()->error(), std::nullopt);
 }
 
-TEST_F(CampaignsLoadingTest, EventsWithinTheFlushDelayArePublishedOnce) {
+TEST_F(CampaignsTreeTest, EventsWithinTheFlushDelayArePublishedOnce) {
     refreshToOverview();
     loader->overviews[0].done(overviewOf({summer, winter, spring}));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
@@ -109,7 +109,7 @@ TEST_F(CampaignsLoadingTest, EventsWithinTheFlushDelayArePublishedOnce) {
     ASSERT_TRUE(waitFor([&] { return published.count() == 2; })) << "a later event starts a new wait";
 }
 
-TEST_F(CampaignsLoadingTest, RefreshWhileLoadingTheSameRangeStartsNothing) {
+TEST_F(CampaignsTreeTest, RefreshWhileLoadingTheSameRangeStartsNothing) {
     bool first = false, second = false;
     refreshToOverview(false, &first);
     model().range()->refresh(false, false, [&] { second = true; });
@@ -120,7 +120,7 @@ TEST_F(CampaignsLoadingTest, RefreshWhileLoadingTheSameRangeStartsNothing) {
     EXPECT_FALSE(first);
 }
 
-TEST_F(CampaignsLoadingTest, ForcedRefreshOfTheSameRangeCancelsTheRunningLoad) {
+TEST_F(CampaignsTreeTest, ForcedRefreshOfTheSameRangeCancelsTheRunningLoad) {
     bool first = false;
     refreshToOverview(false, &first);
     const std::uint64_t generation = model().tree()->generation();
@@ -136,7 +136,7 @@ TEST_F(CampaignsLoadingTest, ForcedRefreshOfTheSameRangeCancelsTheRunningLoad) {
     EXPECT_FALSE(model().tree()->result());
 }
 
-TEST_F(CampaignsLoadingTest, RefreshOfAnotherRangeTriesTheCacheFirstThenCancels) {
+TEST_F(CampaignsTreeTest, RefreshOfAnotherRangeTriesTheCacheFirstThenCancels) {
     refreshToOverview();
     // The cache holds the new range: it is shown and the running load is given up.
     DrillCacheKey thirty(77, adamId, "2026-02-08", "2026-03-09");
@@ -159,7 +159,7 @@ TEST_F(CampaignsLoadingTest, RefreshOfAnotherRangeTriesTheCacheFirstThenCancels)
     EXPECT_EQ(loader->overviews.size(), 2u);
 }
 
-TEST_F(CampaignsLoadingTest, EventOfAnOlderGenerationIsDropped) {
+TEST_F(CampaignsTreeTest, EventOfAnOlderGenerationIsDropped) {
     refreshToOverview();
     loader->overviews[0].done(overviewOf({summer, winter}));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
@@ -176,7 +176,7 @@ TEST_F(CampaignsLoadingTest, EventOfAnOlderGenerationIsDropped) {
     EXPECT_EQ(model().tree()->progress()->completed, 0);
 }
 
-TEST_F(CampaignsLoadingTest, EventFromBeforeARestoreIsDropped) {
+TEST_F(CampaignsTreeTest, EventFromBeforeARestoreIsDropped) {
     CampaignNode bare = loadedNode(winter);
     bare.adGroups.clear();
     bare.childrenLoaded = false;
@@ -198,7 +198,7 @@ TEST_F(CampaignsLoadingTest, EventFromBeforeARestoreIsDropped) {
     EXPECT_EQ(model().tree()->unloadedCount(), 1) << "the restored tree stays as saved";
 }
 
-TEST_F(CampaignsLoadingTest, ARestoredTreeLoadsChildrenBehindOneOverview) {
+TEST_F(CampaignsTreeTest, ARestoredTreeLoadsChildrenBehindOneOverview) {
     CampaignNode bare = loadedNode(winter);
     bare.adGroups.clear();
     bare.childrenLoaded = false;
@@ -230,7 +230,7 @@ TEST_F(CampaignsLoadingTest, ARestoredTreeLoadsChildrenBehindOneOverview) {
     ASSERT_TRUE(waitFor([&] { return model().tree()->unloadedCount() == 1; }));
 }
 
-TEST_F(CampaignsLoadingTest, LoadTheRestTwiceStartsOneBatch) {
+TEST_F(CampaignsTreeTest, LoadTheRestTwiceStartsOneBatch) {
     refreshToOverview();
     loader->overviews[0].done(overviewOf({summer, winter, spring}, {1}, true));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
@@ -242,7 +242,7 @@ TEST_F(CampaignsLoadingTest, LoadTheRestTwiceStartsOneBatch) {
     EXPECT_EQ(loader->childLoads.size(), 2u);
 }
 
-TEST_F(CampaignsLoadingTest, LoadTheRestOnARestoredTreeFetchesAnOverviewFirst) {
+TEST_F(CampaignsTreeTest, LoadTheRestOnARestoredTreeFetchesAnOverviewFirst) {
     CampaignNode bare = loadedNode(winter);
     bare.adGroups.clear();
     bare.childrenLoaded = false;
@@ -263,14 +263,14 @@ TEST_F(CampaignsLoadingTest, LoadTheRestOnARestoredTreeFetchesAnOverviewFirst) {
     EXPECT_EQ(model().tree()->unloadedCount(), 0);
 }
 
-TEST_F(CampaignsLoadingTest, LoadTheRestDoesNothingWithoutOverviewWhileLoading) {
+TEST_F(CampaignsTreeTest, LoadTheRestDoesNothingWithoutOverviewWhileLoading) {
     refreshToOverview();
     model().tree()->loadAll();
     EXPECT_EQ(loader->overviews.size(), 1u);
     EXPECT_TRUE(loader->childLoads.empty());
 }
 
-TEST_F(CampaignsLoadingTest, AFullLoadOfTheShownRangeKeepsChildrenUntilItEnds) {
+TEST_F(CampaignsTreeTest, AFullLoadOfTheShownRangeKeepsChildrenUntilItEnds) {
     fullLoad({summer, winter});
     refreshToOverview(true);
     loader->overviews[1].done(overviewOf({summer, winter}, {1}, true));
@@ -282,7 +282,7 @@ TEST_F(CampaignsLoadingTest, AFullLoadOfTheShownRangeKeepsChildrenUntilItEnds) {
     EXPECT_EQ(model().tree()->unloadedCount(), 1) << "winter was not loaded again";
 }
 
-TEST_F(CampaignsLoadingTest, TheCacheWriterThreadHasAnAlternateSignalStack) {
+TEST_F(CampaignsTreeTest, TheCacheWriterThreadHasAnAlternateSignalStack) {
     // A cache save prunes the folder by the model's clock, on the writer's own thread; the
     // clock notes whether each thread that reads it could still report a stack overflow.
     std::atomic<int> workerReads{0};
@@ -303,7 +303,7 @@ TEST_F(CampaignsLoadingTest, TheCacheWriterThreadHasAnAlternateSignalStack) {
     model_.reset();  // before the counters its clock writes go
 }
 
-TEST_F(CampaignsLoadingTest, AnOpenScreenWhoseCampaignLoadWasOvertakenGetsItsChildren) {
+TEST_F(CampaignsTreeTest, AnOpenScreenWhoseCampaignLoadWasOvertakenGetsItsChildren) {
     enum class Overtaken { forcedRefresh, automaticRefresh, failedRefresh };
     struct Case {
         const char* label;
@@ -368,6 +368,89 @@ TEST_F(CampaignsLoadingTest, AnOpenScreenWhoseCampaignLoadWasOvertakenGetsItsChi
         EXPECT_EQ(model().rows()->adGroupRows(2, "").size(), 1u);
         EXPECT_EQ(model().rows()->keywordRows(2, 20, "", {}, nullptr).size(), 1u);
     }
+}
+
+TEST_F(CampaignsTreeTest, AFailedCampaignLoadsAgainOnlyThroughTryAgain) {
+    refreshToOverview();
+    loader->overviews[0].done(overviewOf({summer, winter}));
+    ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
+    loader->childLoads[0].onEvent(loaded(summer));
+    loader->childLoads[0].onEvent(DrillLoadFailure{winter, "Timed out"});
+    loader->childLoads[0].finished();
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+    ASSERT_EQ(model().tree()->failedIds(), std::set<std::int64_t>{2});
+
+    model().tree()->loadChildren(2);
+    model().tree()->loadAll();
+    drain();
+    EXPECT_EQ(loader->childLoads.size(), 1u) << "neither a screen nor \"Load the rest\" asks again";
+
+    model().tree()->retry(2);
+    EXPECT_TRUE(model().tree()->failedIds().empty());
+    ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 2; }));
+    EXPECT_EQ(loader->childLoads[1].ids(), std::vector<std::int64_t>{2});
+    loader->childLoads[1].onEvent(loaded(winter));
+    loader->childLoads[1].finished();
+    ASSERT_TRUE(waitFor([&] { return model().tree()->unloadedCount() == 0; }));
+    EXPECT_TRUE(model().tree()->failedIds().empty());
+}
+
+TEST_F(CampaignsTreeTest, ARestoreTellsWhetherItsEntryShowed) {
+    using Restored = CampaignsTree::Restored;
+    std::optional<Restored> missing;
+    model().tree()->restore(lastSevenDays(), [&](Restored r) { missing = r; });
+    ASSERT_TRUE(waitFor([&] { return missing.has_value(); }));
+    EXPECT_EQ(*missing, Restored::missing);
+    EXPECT_FALSE(model().tree()->result()) << "nothing to show";
+
+    cache().save(DrillCacheEntry(clock.now(), range(), {loadedNode(summer)}, {}), cacheKey());
+    std::optional<Restored> first, second;
+    model().tree()->restore(lastSevenDays(), [&](Restored r) { first = r; });
+    model().tree()->restore(lastSevenDays(), [&](Restored r) { second = r; });
+    ASSERT_TRUE(waitFor([&] { return first && second; }));
+    EXPECT_EQ(*first, Restored::overtaken) << "a newer restore was asked for";
+    EXPECT_EQ(*second, Restored::shown);
+    EXPECT_EQ(model().tree()->resultKey(), lastSevenDays());
+    ASSERT_TRUE(model().tree()->result());
+    EXPECT_EQ(model().tree()->result()->campaigns.size(), 1u);
+}
+
+TEST_F(CampaignsTreeTest, KeywordsAndCountriesAreLookedUpInTheLoadedTree) {
+    refreshToOverview();
+    loader->overviews[0].done(overviewOf({summer, winter, spring}, {1, 2}, true));
+    ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
+    CampaignNode summerNode = loadedNode(summer);
+    summerNode.countries = std::vector<std::string>{"us", "DE"};
+    CampaignNode winterNode = loadedNode(winter);
+    winterNode.countries = std::vector<std::string>{"US"};
+    loader->childLoads[0].onEvent(LoadedCampaign{summer, {}, summerNode});
+    loader->childLoads[0].onEvent(LoadedCampaign{winter, {}, winterNode});
+    loader->childLoads[0].finished();
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+
+    // Spring's keyword 300 is not loaded, so its campaign is not found by it.
+    EXPECT_EQ(model().tree()->campaignIds({100, 300, 999}), std::set<std::int64_t>{1});
+    EXPECT_EQ(model().tree()->campaignIds({200, 100}), (std::set<std::int64_t>{1, 2}));
+    EXPECT_TRUE(model().tree()->campaignIds({}).empty());
+    const std::vector<std::string> countries = model().tree()->countries();
+    EXPECT_EQ(std::set<std::string>(countries.begin(), countries.end()), (std::set<std::string>{"DE", "US"}));
+    EXPECT_EQ(countries.size(), 2u) << "each country once, as an upper-case code";
+}
+
+TEST(CampaignsTreeKeyTest, AnUnreadableDayFallsBackToNow) {
+    const TimePoint now = *Days::parse("2026-03-04");
+    const CampaignsTree::Key key{"2026-01-02", "soon"};
+    const DayRange range = key.range(now);
+    EXPECT_EQ(Days::string(range.start), "2026-01-02");
+    EXPECT_EQ(range.end, now);
+}
+
+TEST(CampaignsTreeEmptyTest, ANewTreeHoldsNothing) {
+    CampaignsModel model(CampaignsDependencies{});
+    EXPECT_FALSE(model.tree()->result());
+    EXPECT_TRUE(model.tree()->countries().empty());
+    EXPECT_EQ(model.tree()->unloadedCount(), 0);
+    EXPECT_TRUE(model.tree()->campaignIds({1, 2}).empty());
 }
 
 }  // namespace

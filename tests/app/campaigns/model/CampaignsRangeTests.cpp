@@ -1,17 +1,22 @@
 #include <QThreadPool>
 
+#include "ZentorCore/platform/Decimal.h"
 #include "ZentorCore/platform/Error.h"
 #include "app/campaigns/model/CampaignsFixture.h"
+#include "app/campaigns/model/StoredPreferences.h"
+#include "app/helpers/AppFakes.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace zentor::test {
 namespace {
 
-using CampaignsRefreshTest = CampaignsFixture;
+using CampaignsRangeTest = CampaignsFixture;
 using std::chrono::seconds;
 
 // Drill-cache reads that each wait, on a worker of their own, until the test lets the read
@@ -48,7 +53,7 @@ private:
     bool all_ = false;
 };
 
-TEST_F(CampaignsRefreshTest, ShownDataStayWithoutForceAndNeitherCacheNorAppleIsRead) {
+TEST_F(CampaignsRangeTest, ShownDataStayWithoutForceAndNeitherCacheNorAppleIsRead) {
     fullLoad({summer});
     bool done = false;
     model().range()->refresh(false, false, [&] { done = true; });
@@ -56,7 +61,7 @@ TEST_F(CampaignsRefreshTest, ShownDataStayWithoutForceAndNeitherCacheNorAppleIsR
     EXPECT_EQ(loader->overviews.size(), 1u);
 }
 
-TEST_F(CampaignsRefreshTest, StaleDataRefreshOnceEverySixHoursEvenAfterAFailure) {
+TEST_F(CampaignsRangeTest, StaleDataRefreshOnceEverySixHoursEvenAfterAFailure) {
     fullLoad({summer});
     const TimePoint fetched = *model().tree()->fetchedAt();
 
@@ -80,7 +85,7 @@ TEST_F(CampaignsRefreshTest, StaleDataRefreshOnceEverySixHoursEvenAfterAFailure)
     EXPECT_EQ(loader->overviews.size(), 3u);
 }
 
-TEST_F(CampaignsRefreshTest, ManualRefreshTellsWhetherTheNumbersChanged) {
+TEST_F(CampaignsRangeTest, ManualRefreshTellsWhetherTheNumbersChanged) {
     struct Case {
         const char* label;
         std::int64_t installsAfter;
@@ -100,7 +105,7 @@ TEST_F(CampaignsRefreshTest, ManualRefreshTellsWhetherTheNumbersChanged) {
     }
 }
 
-TEST_F(CampaignsRefreshTest, NoNoteWhenTheRefreshFailsOrIsOvertaken) {
+TEST_F(CampaignsRangeTest, NoNoteWhenTheRefreshFailsOrIsOvertaken) {
     fullLoad({summer}, 5);
     bool done = false;
     refreshToOverview(true, &done);
@@ -116,7 +121,7 @@ TEST_F(CampaignsRefreshTest, NoNoteWhenTheRefreshFailsOrIsOvertaken) {
     EXPECT_EQ(model().range()->refreshNote(), std::nullopt);
 }
 
-TEST_F(CampaignsRefreshTest, NoteClearsAfterItsDelay) {
+TEST_F(CampaignsRangeTest, NoteClearsAfterItsDelay) {
     CampaignsDependencies deps;
     deps.noteDelay = std::chrono::milliseconds(10);
     CampaignsModel quick(deps);
@@ -125,15 +130,7 @@ TEST_F(CampaignsRefreshTest, NoteClearsAfterItsDelay) {
     ASSERT_TRUE(waitFor([&] { return !quick.range()->refreshNote(); }));
 }
 
-TEST_F(CampaignsRefreshTest, ANewLoadDropsTestBids) {
-    fullLoad({summer});
-    model().testBids()->add({{100, Money("2.00", "USD")}});
-    ASSERT_FALSE(model().testBids()->bids().empty());
-    refreshToOverview(true);
-    EXPECT_TRUE(model().testBids()->bids().empty());
-}
-
-TEST_F(CampaignsRefreshTest, TheNewestOfTwoQuickRangeChangesEndsOnScreen) {
+TEST_F(CampaignsRangeTest, TheNewestOfTwoQuickRangeChangesEndsOnScreen) {
     const ReportRangeSpec earlier{ReportPreset::last14, {}, {}};
     const ReportRangeSpec newest{ReportPreset::last30, {}, {}};
     struct Case {
@@ -200,6 +197,101 @@ TEST_F(CampaignsRefreshTest, TheNewestOfTwoQuickRangeChangesEndsOnScreen) {
         EXPECT_EQ(m->tree()->result()->campaigns[0].id, winter.id) << "the newest range's tree";
         EXPECT_FALSE(m->tree()->loading()) << "the earlier range is not loaded in its place";
         EXPECT_TRUE(loader->overviews.empty());
+    }
+}
+
+TEST(CampaignsRangeSpecTest, RangeSpecReadsBackOrFallsBackToLastSevenDays) {
+    struct Case {
+        const char* label;
+        std::optional<nlohmann::json> stored;
+        ReportRangeSpec expected;
+    };
+    ReportRangeSpec custom{ReportPreset::custom, "2026-01-02", "2026-01-09"};
+    const Case cases[] = {
+        {"absent", std::nullopt, ReportRangeSpec::defaultSpec()},
+        {"not JSON", nlohmann::json("{not json"), ReportRangeSpec::defaultSpec()},
+        {"unknown preset", nlohmann::json(R"({"preset":"forever"})"), ReportRangeSpec::defaultSpec()},
+        {"preset", nlohmann::json(R"({"preset":"last30"})"), ReportRangeSpec{ReportPreset::last30, {}, {}}},
+        {"custom", nlohmann::json(custom.toJson().dump()), custom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        auto defaults = std::make_shared<InMemoryDefaults>();
+        if (c.stored) defaults->set(CampaignsRange::rangeSpecKey, *c.stored);
+        CampaignsModel model(withDefaults(defaults));
+        EXPECT_EQ(model.range()->rangeSpec(), c.expected);
+    }
+}
+
+TEST(CampaignsRangeSpecTest, SettingTheRangeStoresItOnlyWhenItChanges) {
+    auto defaults = std::make_shared<CountingDefaults>();
+    CampaignsModel model(withDefaults(defaults));
+    const int writesAtStart = defaults->total();
+    SignalLog changed(model.range(), &CampaignsRange::rangeSpecChanged);
+
+    model.range()->setRangeSpec(ReportRangeSpec::defaultSpec());
+    EXPECT_EQ(defaults->total(), writesAtStart) << "choosing the range already chosen writes nothing";
+    EXPECT_EQ(changed.count(), 0);
+
+    model.range()->setRangeSpec(ReportRangeSpec{ReportPreset::last30, {}, {}});
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(nlohmann::json::parse(storedText(*defaults, CampaignsRange::rangeSpecKey)),
+              nlohmann::json({{"preset", "last30"}}))
+        << "a preset range has no custom days";
+
+    model.range()->setRangeSpec(ReportRangeSpec{ReportPreset::custom, "2026-01-02", "2026-01-09"});
+    EXPECT_EQ(nlohmann::json::parse(storedText(*defaults, CampaignsRange::rangeSpecKey)),
+              nlohmann::json({{"preset", "custom"}, {"customStart", "2026-01-02"}, {"customEnd", "2026-01-09"}}));
+    EXPECT_EQ(CampaignsModel(withDefaults(defaults)).range()->rangeSpec(), model.range()->rangeSpec())
+        << "a new model reads it back";
+}
+
+TEST_F(CampaignsRangeTest, TodayIsTheDateOfTheUsersCalendar) {
+    struct Case {
+        const char* timeZone;
+        const char* today;
+        CampaignsTree::Key lastSevenDays;
+    };
+    // The clock reads 10 March 2026, 12:00 UTC.
+    const Case cases[] = {
+        {"UTC", "2026-03-10", {"2026-03-03", "2026-03-09"}},
+        {"Pacific/Kiritimati", "2026-03-11", {"2026-03-04", "2026-03-10"}},  // UTC+14
+        {"Pacific/Pago_Pago", "2026-03-10", {"2026-03-03", "2026-03-09"}},   // UTC-11
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeZone);
+        auto m = makeModel([&](CampaignsDependencies& deps) { deps.calendar = ZonedCalendar{c.timeZone}; });
+        EXPECT_EQ(Days::string(m->range()->today()), c.today);
+        EXPECT_EQ(m->range()->currentKey(), c.lastSevenDays);
+    }
+    model().range()->setRangeSpec(ReportRangeSpec{ReportPreset::custom, "2026-01-02", "2026-01-09"});
+    EXPECT_EQ(model().range()->currentKey(), (CampaignsTree::Key{"2026-01-02", "2026-01-09"}));
+}
+
+TEST(CampaignsRangeNumbersTest, UnchangedComparesSpendAndInstallsAndRevenueWhereBothHaveIt) {
+    using Snapshot = CampaignsRange::NumbersSnapshot;
+    const Snapshot before{Decimal::parse("10.5").value(), 4, Decimal::parse("20").value(),
+                          Decimal::parse("14").value()};
+    struct Case {
+        const char* label;
+        std::function<void(Snapshot&)> change;
+        bool unchanged;
+    };
+    const Case cases[] = {
+        {"the same", [](Snapshot&) {}, true},
+        {"spend", [](Snapshot& s) { s.spend = Decimal::parse("10.6").value(); }, false},
+        {"installs", [](Snapshot& s) { s.installs = 5; }, false},
+        {"revenue", [](Snapshot& s) { s.revenue = Decimal::parse("21").value(); }, false},
+        {"proceeds", [](Snapshot& s) { s.proceeds = Decimal::parse("15").value(); }, false},
+        {"revenue missing now", [](Snapshot& s) { s.revenue.reset(); }, true},
+        {"proceeds missing now", [](Snapshot& s) { s.proceeds.reset(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Snapshot after = before;
+        c.change(after);
+        EXPECT_EQ(after.unchanged(before), c.unchanged);
+        EXPECT_EQ(before.unchanged(after), c.unchanged) << "either way round";
     }
 }
 
