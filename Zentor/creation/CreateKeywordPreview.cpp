@@ -45,11 +45,12 @@ void CreateKeywordPreview::setRows(const std::vector<Row>& rows, std::size_t lim
     const QFontMetrics digitMetrics(digits);
     int matchWidth = 60;
     int bidWidth = 90;
-    for (std::size_t i = 0; i < rows.size() && i < limit; ++i) {
+    const CreateSheetText::Limited cut = CreateSheetText::limited(rows.size(), limit);
+    for (std::size_t i = 0; i < cut.shown; ++i) {
         matchWidth = std::max(matchWidth, plainMetrics.horizontalAdvance(QString::fromStdString(rows[i].match)) + 2);
         bidWidth = std::max(bidWidth, digitMetrics.horizontalAdvance(QString::fromStdString(rows[i].bid)) + 2);
     }
-    for (std::size_t i = 0; i < rows.size() && i < limit; ++i) {
+    for (std::size_t i = 0; i < cut.shown; ++i) {
         const Row& row = rows[i];
         const QString text = QString::fromStdString(keywordMask ? keywordMask(row.text) : row.text);
         auto* line = new QWidget(card_);
@@ -73,8 +74,8 @@ void CreateKeywordPreview::setRows(const std::vector<Row>& rows, std::size_t lim
         column->addWidget(line);
         lines_ << text + QStringLiteral(" | ") + match->text() + QStringLiteral(" | ") + bid->text();
     }
-    if (limit < rows.size()) {
-        lines_ << QString::fromStdString(CreateSheetText::moreLine(rows.size() - limit));
+    if (cut.more) {
+        lines_ << QString::fromStdString(*cut.more);
         column->addWidget(CreateListText::moreLine(lines_.back(), card_));
     }
     lookChangedEvent();

@@ -81,8 +81,8 @@ void CreateListStats::setInput(const Input& input) {
     CreateListText::clear(rejectedColumn_);
     rejectedLines_.clear();
     const auto mask = CreateShellText::keywords(mask_);
-    const std::size_t shown = std::min(input.rejected.size(), CreateSheetText::listLimit);
-    for (std::size_t i = 0; i < shown; ++i) {
+    const CreateSheetText::Limited cut = CreateSheetText::limited(input.rejected.size(), CreateSheetText::listLimit);
+    for (std::size_t i = 0; i < cut.shown; ++i) {
         const CreateSheetText::RejectionParts parts = CreateSheetText::rejectionParts(input.rejected[i], mask);
         auto* line = new CreateRejectionLine(rejected_);
         line->setFont(pixelFont(12));
@@ -91,8 +91,8 @@ void CreateListStats::setInput(const Input& input) {
         rejectedColumn_->addWidget(line);
         rejectedLines_ << line->wholeText();
     }
-    if (input.rejected.size() > shown) {
-        rejectedLines_ << QString::fromStdString(CreateSheetText::moreLine(input.rejected.size() - shown));
+    if (cut.more) {
+        rejectedLines_ << QString::fromStdString(*cut.more);
         rejectedColumn_->addWidget(CreateListText::moreLine(rejectedLines_.back(), rejected_));
     }
     rejected_->setVisible(!input.rejected.empty());

@@ -21,7 +21,6 @@
 #include "Zentor/creation/model/NewCampaignSheetModel.h"
 #include "Zentor/foundation/LiteralTitle.h"
 #include "Zentor/look/CountryFlag.h"
-#include "Zentor/session/AppSession.h"
 #include "ZentorCore/creation/CreateSheetChoice.h"
 
 namespace zentor {

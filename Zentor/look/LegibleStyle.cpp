@@ -5,8 +5,10 @@
 #include <QStyleOption>
 
 #include "Zentor/look/Contrast.h"
+#include "Zentor/look/SymbolIconEngines.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace zentor {
 namespace {
@@ -25,6 +27,33 @@ constexpr double edgeTarget = 3.0;
 constexpr double vanishedShade = 1.15;
 // How much of the selection colour a repaired checked button takes.
 constexpr int checkedTintAlpha = 110;
+
+// Pixels this opaque and more carry a symbol's colour; fainter ones are its smoothed edge.
+constexpr int symbolBody = 128;
+// How far apart two of those pixels may be, per channel, and still be one colour.
+constexpr int sameColour = 16;
+
+// The one colour `icon` is drawn in at `size`; invalid for a picture of several colours (an
+// app icon, a flag), which is never recoloured, and for an empty one.
+QColor singleColour(const QIcon& icon, const QSize& size) {
+    const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor found;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() < symbolBody) continue;
+            if (!found.isValid()) {
+                found = QColor(pixel.red(), pixel.green(), pixel.blue());
+                continue;
+            }
+            if (std::abs(pixel.red() - found.red()) > sameColour ||
+                std::abs(pixel.green() - found.green()) > sameColour ||
+                std::abs(pixel.blue() - found.blue()) > sameColour)
+                return {};
+        }
+    }
+    return found;
+}
 
 // The same colour as `color`, readable on both backgrounds (the fields' and the window's).
 QColor readableOn(QColor color, const QColor& base, const QColor& window, double target) {
@@ -70,6 +99,38 @@ QColor LegibleStyle::checkedButtonTint(const QPalette& palette) {
     QColor tint = palette.color(QPalette::Highlight);
     tint.setAlpha(checkedTintAlpha);
     return tint;
+}
+
+QColor LegibleStyle::menuSymbolRepair(const QColor& symbol, const QPalette& palette, bool selected) {
+    if (selected) {
+        if (contrastRatio(symbol, palette.color(QPalette::Highlight)) >= unreadable) return {};
+        return palette.color(QPalette::HighlightedText);
+    }
+    // Styles paint a menu in the window's colour or a shade of the fields': it must read on both.
+    if (contrastRatio(symbol, palette.color(QPalette::Window)) >= unreadable &&
+        contrastRatio(symbol, palette.color(QPalette::Base)) >= unreadable)
+        return {};
+    return palette.color(QPalette::Text);
+}
+
+void LegibleStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuItem || item == nullptr || item->icon.isNull()) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    const int side = pixelMetric(PM_SmallIconSize, option, widget);
+    const QColor own = singleColour(item->icon, QSize(side, side));
+    const bool selected = (item->state & State_Selected) && (item->state & State_Enabled);
+    const QColor repair = own.isValid() ? menuSymbolRepair(own, item->palette, selected) : QColor();
+    if (!repair.isValid()) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        return;
+    }
+    QStyleOptionMenuItem repaired(*item);
+    repaired.icon = Symbols::tintedIcon(item->icon, repair);
+    QProxyStyle::drawControl(element, &repaired, painter, widget);
 }
 
 void LegibleStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,

@@ -30,7 +30,6 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/widgets/LineLimitedLabel.h"
 #include "Zentor/models/AppAccounts.h"
-#include "Zentor/models/AppModel.h"
 
 namespace zentor {
 
@@ -65,9 +64,10 @@ void openAppleAds() { QDesktopServices::openUrl(QUrl(QString::fromUtf8(Onboardin
 
 }  // namespace
 
-OnboardingView::OnboardingView(AppModel* model, AppLook look, QWidget* parent, std::filesystem::path configDirectory)
+OnboardingView::OnboardingView(AppAccounts* accounts, AppLook look, QWidget* parent,
+                               std::filesystem::path configDirectory)
     : QDialog(parent),
-      model_(model),
+      accounts_(accounts),
       look_(look),
       drawnLook_(look == AppLook::bold ? AppLook::bold : AppLook::calm),
       theme_(AppLooks::theme(drawnLook_, colorSchemeOf(palette()))) {
@@ -75,7 +75,7 @@ OnboardingView::OnboardingView(AppModel* model, AppLook look, QWidget* parent, s
     setWindowTitle(QStringLiteral("Connect to Apple Ads"));
     setWindowModality(Qt::WindowModal);
     setFixedWidth(640);
-    state_ = new OnboardingModel(model, std::move(configDirectory), this);
+    state_ = new OnboardingModel(accounts, std::move(configDirectory), this);
 
     auto* sheet = new QVBoxLayout(this);
     sheet->setContentsMargins(0, 0, 0, 0);
@@ -95,7 +95,7 @@ OnboardingView::OnboardingView(AppModel* model, AppLook look, QWidget* parent, s
 
     connect(state_, &OnboardingModel::changed, this, &OnboardingView::refresh);
     connect(state_, &OnboardingModel::finished, this, [this] { accept(); });
-    if (model_) connect(model_->accounts(), &AppAccounts::credentialsChanged, this, &OnboardingView::refresh);
+    if (accounts_) connect(accounts_, &AppAccounts::credentialsChanged, this, &OnboardingView::refresh);
     refresh();
 }
 
@@ -469,7 +469,7 @@ void OnboardingView::refresh() {
     fitContent();
 }
 
-bool OnboardingView::dismissable() const { return model_ && model_->accounts()->hasCredentials(); }
+bool OnboardingView::dismissable() const { return accounts_ && accounts_->hasCredentials(); }
 
 void OnboardingView::reject() {
     // Escape and the window's close button end here; without credentials there is nowhere to go.

@@ -20,7 +20,7 @@ class QWidget;
 
 namespace zentor {
 
-class AppModel;
+class AppAccounts;
 
 // The sheet where the user connects the Apple Ads account: import or make a key, enter the
 // three ids, test the connection and save. Window-modal, opened with open(). While the root
@@ -32,7 +32,7 @@ public:
     // The address the "Open Apple Ads" buttons open.
     static constexpr const char* appleAdsConsoleURL = "https://app.searchads.apple.com/cm/app";
 
-    OnboardingView(AppModel* model, AppLook look, QWidget* parent = nullptr,
+    OnboardingView(AppAccounts* accounts, AppLook look, QWidget* parent = nullptr,
                    std::filesystem::path configDirectory = {});
 
     OnboardingModel* state() const { return state_; }
@@ -65,7 +65,7 @@ private:
     bool dismissable() const;
     void fitContent();
 
-    QPointer<AppModel> model_;
+    QPointer<AppAccounts> accounts_;
     AppLook look_;
     // The look the sheet is drawn in: bold, or calm for the others.
     AppLook drawnLook_;

@@ -11,7 +11,6 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/widgets/BusySpinner.h"
 #include "Zentor/look/widgets/LineLimitedLabel.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/session/DailyNumbers.h"
 
 namespace zentor {
@@ -32,11 +31,11 @@ std::string footnote(const std::string& shownTerm, const std::string& country) {
 
 }  // namespace DailyRankText
 
-DailyRankSheet::DailyRankSheet(DailyRankRequest request, AppSession* session, NameMask* mask, AppLook look,
+DailyRankSheet::DailyRankSheet(DailyRankRequest request, DailyNumbers* daily, Slot slot, NameMask* mask, AppLook look,
                                QWidget* parent)
     : QDialog(parent),
       request_(std::move(request)),
-      session_(session),
+      daily_(daily),
       mask_(mask),
       theme_(AppLooks::theme(look, colorSchemeOf(palette()))) {
     setObjectName(QStringLiteral("dailyRankSheet"));
@@ -68,11 +67,11 @@ DailyRankSheet::DailyRankSheet(DailyRankRequest request, AppSession* session, Na
     bottom->addWidget(done_);
     column_->addLayout(bottom);
 
-    if (session_) {
+    if (daily_) {
         for (auto signal : {&DailyNumbers::indexChanged, &DailyNumbers::loadingChanged, &DailyNumbers::errorChanged}) {
-            connect(session_->daily(), signal, this, &DailyRankSheet::rebuild);
+            connect(daily_, signal, this, &DailyRankSheet::rebuild);
         }
-        session_->daily()->load(session_->slot(), false);
+        daily_->load(slot, false);
     }
     rebuild();
 }
@@ -90,8 +89,7 @@ void DailyRankSheet::rebuild() {
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(12);
 
-    const std::optional<DailyKeywordShare> series =
-        session_ ? session_->daily()->index().best(request_.statuses) : std::nullopt;
+    const std::optional<DailyKeywordShare> series = daily_ ? daily_->index().best(request_.statuses) : std::nullopt;
     if (series) {
         content_ = Content::grid;
         lines_ = DailyRankText::lines(*series);
@@ -133,7 +131,7 @@ void DailyRankSheet::rebuild() {
         footnote_->setWordWrap(true);
         setTextColor(footnote_, theme_.text2);
         content->addWidget(footnote_);
-    } else if (session_ && session_->daily()->loading()) {
+    } else if (daily_ && daily_->loading()) {
         content_ = Content::loading;
         auto* row = new QHBoxLayout();
         row->setSpacing(8);
@@ -147,8 +145,8 @@ void DailyRankSheet::rebuild() {
         message_ = plainLabel(QStringLiteral("No daily numbers"), body_);
         setTextColor(message_, theme_.text2);
         content->addWidget(message_);
-        if (session_ && session_->daily()->error()) {
-            error_ = plainLabel(*session_->daily()->error(), body_);
+        if (daily_ && daily_->error()) {
+            error_ = plainLabel(*daily_->error(), body_);
             error_->setObjectName(QStringLiteral("dailyRankError"));
             error_->setFont(pixelFont(11));
             error_->setWordWrap(true);

@@ -5,6 +5,7 @@
 
 #include "Zentor/look/AppLook.h"
 #include "Zentor/session/DailyRankRequest.h"
+#include "Zentor/session/FetchKey.h"
 #include "ZentorCore/rank/DailyShareIndex.h"
 
 #include <optional>
@@ -17,7 +18,7 @@ class QVBoxLayout;
 
 namespace zentor {
 
-class AppSession;
+class DailyNumbers;
 class NameMask;
 
 // One row of the day grid: the day label, the rank and the share, as shown.
@@ -38,15 +39,15 @@ std::string footnote(const std::string& shownTerm, const std::string& country);
 
 }  // namespace DailyRankText
 
-// Where one keyword ranked, day by day this week, from the session's daily numbers. It asks
-// the session once to bring them up to date and otherwise only reads it.
+// Where one keyword ranked, day by day this week, from the app's daily numbers. It asks them
+// once to come up to date for the ad slot and otherwise only reads them.
 class DailyRankSheet : public QDialog {
     Q_OBJECT
 
 public:
     enum class Content { grid, loading, none };
 
-    DailyRankSheet(DailyRankRequest request, AppSession* session, NameMask* mask, AppLook look,
+    DailyRankSheet(DailyRankRequest request, DailyNumbers* daily, Slot slot, NameMask* mask, AppLook look,
                    QWidget* parent = nullptr);
 
     const DailyRankRequest& request() const { return request_; }
@@ -63,7 +64,7 @@ private:
     void rebuild();
 
     DailyRankRequest request_;
-    QPointer<AppSession> session_;
+    QPointer<DailyNumbers> daily_;
     QPointer<NameMask> mask_;
     LookTheme theme_;
     Content content_ = Content::none;

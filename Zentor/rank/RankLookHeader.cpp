@@ -8,20 +8,20 @@
 #include "Zentor/look/AppIconView.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/models/AppMetadataStore.h"
-#include "Zentor/models/AppModel.h"
 #include "Zentor/rank/RankModeButton.h"
 #include "Zentor/session/AppSession.h"
 
 namespace zentor {
 
-RankLookHeader::RankLookHeader(AppSession& session, AppModel* model, NameMask* mask, QWidget* parent)
-    : LookWidget(parent), session_(session), model_(model), mask_(mask ? mask : session.mask()) {
+RankLookHeader::RankLookHeader(AppSession& session, AppMetadataStore* metadata, AppIconSource* icons, NameMask* mask,
+                               QWidget* parent)
+    : LookWidget(parent), session_(session), metadata_(metadata), mask_(mask ? mask : session.mask()) {
     setObjectName(QStringLiteral("rankLookHeader"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 12, 20, 4);
     row->setSpacing(12);
 
-    icon_ = new AppIconView(std::nullopt, 36, this, model != nullptr ? model->iconLoader() : nullptr);
+    icon_ = new AppIconView(std::nullopt, 36, this, icons);
     row->addWidget(icon_, 0, Qt::AlignVCenter);
 
     auto* texts = new QVBoxLayout;
@@ -49,9 +49,9 @@ RankLookHeader::RankLookHeader(AppSession& session, AppModel* model, NameMask* m
     for (RankModeButton* button : {rank_, campaigns_})
         connect(button, &QAbstractButton::clicked, this, [this, button] { choose(button); });
     connect(&session_, &AppSession::modeChanged, this, &RankLookHeader::refresh);
-    if (model_) {
-        connect(model_->metadata(), &AppMetadataStore::appNamesChanged, this, &RankLookHeader::refresh);
-        connect(model_->metadata(), &AppMetadataStore::appIconsChanged, this, &RankLookHeader::refresh);
+    if (metadata_) {
+        connect(metadata_, &AppMetadataStore::appNamesChanged, this, &RankLookHeader::refresh);
+        connect(metadata_, &AppMetadataStore::appIconsChanged, this, &RankLookHeader::refresh);
     }
     if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, &RankLookHeader::refresh);
     refresh();
@@ -71,15 +71,15 @@ void RankLookHeader::refresh() {
     const bool hidden = mask_ && mask_->enabled();
 
     std::optional<QUrl> url;
-    if (model_) {
-        const auto& icons = model_->metadata()->appIcons();
+    if (metadata_) {
+        const auto& icons = metadata_->appIcons();
         if (const auto found = icons.find(adamId); found != icons.end()) url = found->second;
     }
     if (icon_->url() != url) icon_->setUrl(url);
 
     std::string name = "App " + adamId;
-    if (model_)
-        name = model_->metadata()->appName(adamId);
+    if (metadata_)
+        name = metadata_->appName(adamId);
     else if (mask_)
         name = mask_->app(adamId, name);
     name_->setText(QString::fromStdString(name));

@@ -8,8 +8,9 @@ class QLabel;
 
 namespace zentor {
 
+class AppIconSource;
 class AppIconView;
-class AppModel;
+class AppMetadataStore;
 class AppSession;
 class NameMask;
 class RankModeButton;
@@ -20,9 +21,10 @@ class RankLookHeader : public LookWidget {
     Q_OBJECT
 
 public:
-    // Without a model the name is "App " and the id, and no icon is known. `mask` defaults to
-    // the shared one.
-    RankLookHeader(AppSession& session, AppModel* model, NameMask* mask, QWidget* parent = nullptr);
+    // Without the apps' metadata the name is "App " and the id; without an icon source no icon
+    // is known. `mask` defaults to the shared one.
+    RankLookHeader(AppSession& session, AppMetadataStore* metadata, AppIconSource* icons, NameMask* mask,
+                   QWidget* parent = nullptr);
 
     AppIconView* icon() const { return icon_; }
     QLabel* nameLabel() const { return name_; }
@@ -38,7 +40,7 @@ private:
     void choose(RankModeButton* button);
 
     AppSession& session_;
-    QPointer<AppModel> model_;
+    QPointer<AppMetadataStore> metadata_;
     QPointer<NameMask> mask_;
     AppIconView* icon_ = nullptr;
     QLabel* name_ = nullptr;

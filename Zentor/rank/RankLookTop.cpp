@@ -5,12 +5,12 @@
 #include "Zentor/rank/RankBoldCards.h"
 #include "Zentor/rank/RankFilterBar.h"
 #include "Zentor/rank/RankVerdictCards.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankRefresh.h"
 
 namespace zentor {
 
-RankLookTop::RankLookTop(AppSession& session, QWidget* parent) : LookWidget(parent), session_(session) {
+RankLookTop::RankLookTop(AppSession& session, RankRefresh& rank, QWidget* parent)
+    : LookWidget(parent), session_(session), rank_(rank) {
     setObjectName(QStringLiteral("rankLookTop"));
     // Its height follows its width (the bold cards' texts wrap), so it must not be held to the
     // height of its size hint, which is measured at no particular width; the keyword list
@@ -23,14 +23,14 @@ RankLookTop::RankLookTop(AppSession& session, QWidget* parent) : LookWidget(pare
     column->addWidget(bar_);
     calm_ = new RankVerdictCards(session_, this);
     column->addWidget(calm_);
-    connect(session_.rank(), &RankRefresh::resultChanged, this, &RankLookTop::follow);
+    connect(&rank_, &RankRefresh::resultChanged, this, &RankLookTop::follow);
     follow();
 }
 
 void RankLookTop::lookChangedEvent() { follow(); }
 
 void RankLookTop::follow() {
-    const bool shown = session_.rank()->result() != nullptr;
+    const bool shown = rank_.result() != nullptr;
     const bool bold = look() == AppLook::bold;
     if (bold && !bold_) {
         bold_ = new RankBoldCards(session_, this);

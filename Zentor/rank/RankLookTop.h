@@ -7,15 +7,17 @@ namespace zentor {
 class AppSession;
 class RankBoldCards;
 class RankFilterBar;
+class RankRefresh;
 class RankVerdictCards;
 
 // The top of the Rank view: the filter bar, and once a rank check result is shown, the cards
-// of the window's look under it.
+// of the window's look under it. The bar and the cards read the session; whether a result is
+// shown comes from its rank check, `rank`.
 class RankLookTop : public LookWidget {
     Q_OBJECT
 
 public:
-    RankLookTop(AppSession& session, QWidget* parent = nullptr);
+    RankLookTop(AppSession& session, RankRefresh& rank, QWidget* parent = nullptr);
 
     RankFilterBar* filterBar() const { return bar_; }
     RankVerdictCards* verdictCards() const { return calm_; }
@@ -29,6 +31,7 @@ private:
     void follow();
 
     AppSession& session_;
+    RankRefresh& rank_;
     RankFilterBar* bar_ = nullptr;
     RankVerdictCards* calm_ = nullptr;
     RankBoldCards* bold_ = nullptr;

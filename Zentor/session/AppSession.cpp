@@ -14,6 +14,7 @@
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/UserDefaults.h"
 
 #include <algorithm>
 #include <stdexcept>

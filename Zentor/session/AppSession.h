@@ -11,14 +11,10 @@
 #include "Zentor/session/FetchKey.h"
 #include "Zentor/session/SessionDependencies.h"
 #include "ZentorCore/api/AdsAPIClient.h"
-#include "ZentorCore/bids/BidHistory.h"
-#include "ZentorCore/rank/DailyShareCache.h"
-#include "ZentorCore/rank/DailyShareIndex.h"
+#include "ZentorCore/api/Money.h"
 #include "ZentorCore/rank/KeywordFilter.h"
 #include "ZentorCore/rank/KeywordRows.h"
-#include "ZentorCore/rank/RankCache.h"
-#include "ZentorCore/rank/RankHistory.h"
-#include "ZentorCore/rank/ZentorService.h"
+#include "ZentorCore/rank/RankSource.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,6 +4,7 @@
 
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/MainThreadHop.h"
+#include "Zentor/session/RankCheckService.h"
 #include "ZentorCore/platform/Error.h"
 
 #include <exception>

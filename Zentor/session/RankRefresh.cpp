@@ -6,6 +6,7 @@
 
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/MainThreadHop.h"
+#include "Zentor/session/RankCheckService.h"
 #include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/FreedMemory.h"

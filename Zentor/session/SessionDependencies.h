@@ -1,9 +1,7 @@
 #pragma once
 
-#include "Zentor/session/RankCheckService.h"
 #include "ZentorCore/platform/Clock.h"
 #include "ZentorCore/platform/Days.h"
-#include "ZentorCore/platform/UserDefaults.h"
 
 #include <chrono>
 #include <filesystem>
@@ -16,7 +14,9 @@ namespace zentor {
 class DrillLoader;
 class NameMask;
 class NotesModel;
+class RankCheckService;
 class SharedBidHistory;
+class UserDefaults;
 
 // Everything a session reaches outside itself; the root model hands on its own.
 struct SessionDependencies {

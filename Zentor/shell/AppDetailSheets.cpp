@@ -106,7 +106,10 @@ void AppDetailSheets::followDaily() {
     const auto& request = session_->dailyRankRequest();
     present(
         daily_, request ? std::optional(formatInt(request->keywordId)) : std::nullopt,
-        [this] { return new DailyRankSheet(*session_->dailyRankRequest(), session_, mask_, calmOrBoldLook(), host_); },
+        [this] {
+            return new DailyRankSheet(*session_->dailyRankRequest(), session_->daily(), session_->slot(), mask_,
+                                      calmOrBoldLook(), host_);
+        },
         [this] { session_->setDailyRankRequest(std::nullopt); });
 }
 

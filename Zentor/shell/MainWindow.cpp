@@ -29,7 +29,6 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/widgets/NoticeBox.h"
 #include "Zentor/models/AppModel.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/shell/AppDetailView.h"
 #include "Zentor/shell/AppWideShortcut.h"
 #include "Zentor/shell/CommandLine.h"

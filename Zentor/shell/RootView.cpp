@@ -160,7 +160,7 @@ void RootView::followOnboarding() {
     if (!model_) return;
     if (model_->accounts()->showOnboarding()) {
         if (onboarding_) return;
-        auto* sheet = new OnboardingView(model_, look(), window());
+        auto* sheet = new OnboardingView(model_->accounts(), look(), window());
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         onboarding_ = sheet;
         // However the sheet closes, the model no longer asks for it.
@@ -205,9 +205,10 @@ void RootView::followSelection() {
             detail_->setRankTableFactory(
                 [](AppSession& rankSession, QWidget* parent) -> QWidget* { return new RankArea(rankSession, parent); });
             detail_->setRankTopFactory([](AppSession& rankSession, QWidget* parent) -> QWidget* {
-                return new RankLookTop(rankSession, parent);
+                return new RankLookTop(rankSession, *rankSession.rank(), parent);
             });
-            detail_->setLookPieces(new RankLookHeader(*session, model_, mask_), new RankLookTabPicker(*session));
+            detail_->setLookPieces(new RankLookHeader(*session, model_->metadata(), model_->iconLoader(), mask_),
+                                   new RankLookTabPicker(*session));
             connect(detail_, &AppDetailView::settingsRequested, this, &RootView::settingsRequested);
             detailStack_->addWidget(detail_);
         }

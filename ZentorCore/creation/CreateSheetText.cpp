@@ -17,14 +17,15 @@ void removeAll(std::string& text, const std::string& part) {
         text.erase(at, part.size());
 }
 
+// "… and 3 more".
+std::string moreLine(std::size_t hidden) {
+    return "\u2026 and " + decimalText(static_cast<std::int64_t>(hidden)) + " more";
+}
+
 }  // namespace
 
 std::string counted(std::int64_t n, const std::string& noun) {
     return decimalText(n) + " " + noun + (n == 1 ? "" : "s");
-}
-
-std::string moreLine(std::size_t hidden) {
-    return "\u2026 and " + decimalText(static_cast<std::int64_t>(hidden)) + " more";
 }
 
 std::string matchWord(KeywordMatchType matchType) { return matchType == KeywordMatchType::exact ? "Exact" : "Broad"; }
@@ -51,10 +52,16 @@ std::vector<std::string> reviewLines(const CreationPlan& plan, const Mask& scrub
     return lines;
 }
 
+Limited limited(std::size_t total, std::size_t limit) {
+    if (total <= limit) return Limited{total, std::nullopt};
+    return Limited{limit, moreLine(total - limit)};
+}
+
 Shown firstOf(const std::vector<std::string>& entries, std::size_t limit, const Mask& mask) {
+    Limited cut = limited(entries.size(), limit);
     Shown shown;
-    for (std::size_t i = 0; i < entries.size() && i < limit; ++i) shown.lines.push_back(masked(entries[i], mask));
-    if (entries.size() > limit) shown.more = moreLine(entries.size() - limit);
+    for (std::size_t i = 0; i < cut.shown; ++i) shown.lines.push_back(masked(entries[i], mask));
+    shown.more = std::move(cut.more);
     return shown;
 }
 

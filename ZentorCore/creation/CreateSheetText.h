@@ -28,8 +28,6 @@ inline constexpr std::size_t conflictLimit = 10;
 
 // n, a space, the noun, and "s" unless n is 1: "2 items".
 std::string counted(std::int64_t n, const std::string& noun);
-// "… and 3 more".
-std::string moreLine(std::size_t hidden);
 // "Exact" or "Broad".
 std::string matchWord(KeywordMatchType matchType);
 // First letter upper case, the rest lower case: "EXACT" reads "Exact".
@@ -41,6 +39,16 @@ std::string capitalised(const std::string& text);
 // ("WARNING…", "Worst case…"); with a mask, each non-empty line scrubbed and a new campaign's
 // " for app <id>" removed.
 std::vector<std::string> reviewLines(const CreationPlan& plan, const Mask& scrub);
+
+// How many of `total` entries show when at most `limit` do, and the more line counting the
+// rest (none when all show).
+struct Limited {
+    std::size_t shown = 0;
+    std::optional<std::string> more;
+
+    friend bool operator==(const Limited&, const Limited&) = default;
+};
+Limited limited(std::size_t total, std::size_t limit);
 
 // The first `limit` entries, each through the mask when not empty, and the more line of the rest.
 struct Shown {

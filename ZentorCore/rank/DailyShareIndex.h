@@ -6,6 +6,7 @@
 #include "ZentorCore/platform/Days.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/rank/RankModel.h"
+#include "ZentorCore/rank/RankSource.h"
 
 #include <chrono>
 #include <cstdint>
@@ -105,19 +106,5 @@ std::string perDayText(const DailyKeywordShare& share);
 std::string tooltip(const std::optional<DailyKeywordShare>& share, const std::optional<std::string>& newestDay);
 
 }  // namespace DailyShare
-
-// Whether the rank and share columns show last week (the rank check) or this week (the
-// daily numbers).
-enum class RankSource { lastWeek, thisWeek };
-
-std::string rawValue(RankSource source);                                  // also its id: "lastWeek", "thisWeek"
-std::optional<RankSource> rankSourceFromRawValue(std::string_view text);  // exact match only
-std::string title(RankSource source);                                     // "Last week", "This week"
-const std::vector<RankSource>& allRankSources();
-
-inline constexpr const char* rankSourceDefaultsKey = "rank.source";
-
-// The saved choice: "thisWeek" under the key gives thisWeek; anything else lastWeek.
-RankSource savedRankSource(const UserDefaults& defaults);
 
 }  // namespace zentor

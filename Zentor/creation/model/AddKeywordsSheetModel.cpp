@@ -1,7 +1,6 @@
 #include "Zentor/creation/model/AddKeywordsSheetModel.h"
 
 #include "Zentor/creation/model/CreateSupport.h"
-#include "Zentor/session/AppSession.h"
 
 namespace zentor {
 

@@ -27,6 +27,8 @@ std::optional<std::int64_t> campaignIdOfAdGroup(std::int64_t adGroupId, const Ap
     return campaignIdOfAdGroup(adGroupId, shownCampaigns(session));
 }
 
+std::string appId(const AppSession& session) { return session.key().adamId; }
+
 std::string defaultCountry(const AppSession& session) {
     const CampaignsModel* campaigns = session.campaigns();
     return defaultCountryOf(session.filter().country,

@@ -13,6 +13,8 @@ class AppSession;
 // hold in memory (the shown campaigns, the filters, the visible rank statuses). Main thread;
 // a view that shows them follows the campaigns model's result and the filters' signals.
 
+// The id of the session's app, which a new campaign promotes.
+std::string appId(const AppSession& session);
 // The first shown campaign's currency (daily budget, else metrics); none without one.
 std::optional<std::string> accountCurrency(const AppSession& session);
 // The shown campaign whose loaded ad groups hold the ad group.

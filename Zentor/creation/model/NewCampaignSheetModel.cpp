@@ -1,7 +1,6 @@
 #include "Zentor/creation/model/NewCampaignSheetModel.h"
 
 #include "Zentor/creation/model/CreateSupport.h"
-#include "Zentor/session/AppSession.h"
 
 namespace zentor {
 
@@ -31,7 +30,7 @@ void NewCampaignSheetModel::recompute() {
         parsedCurrency_ = currency;
         hasParse_ = true;
     }
-    const std::string adamId = session() ? session()->key().adamId : std::string();
+    const std::string adamId = session() ? appId(*session()) : std::string();
     derived_ = NewCampaignDerivation::derive(state_, adamId, account, parsed_);
     output_ = {derived_.plan, derived_.formHint, derived_.createTitle, account};
 }

@@ -7,7 +7,6 @@
 
 #include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/models/AppAccounts.h"
-#include "Zentor/models/AppModel.h"
 #include "ZentorCore/api/PrivateKey.h"
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Unicode.h"
@@ -42,9 +41,9 @@ const std::vector<OnboardingModel::Mode>& OnboardingModel::allModes() {
     return modes;
 }
 
-OnboardingModel::OnboardingModel(AppModel* model, std::filesystem::path configDirectory, QObject* parent)
+OnboardingModel::OnboardingModel(AppAccounts* accounts, std::filesystem::path configDirectory, QObject* parent)
     : QObject(parent),
-      model_(model),
+      accounts_(accounts),
       configDirectory_(std::move(configDirectory)),
       pool_(std::make_unique<QThreadPool>()) {
     pool_->setMaxThreadCount(1);
@@ -73,7 +72,7 @@ bool OnboardingModel::canTest() const { return credentials().has_value() && test
 
 bool OnboardingModel::canSave() const { return test_.kind == Test::Kind::ok && !saving_; }
 
-bool OnboardingModel::cancelOffered() const { return model_ && model_->accounts()->hasCredentials(); }
+bool OnboardingModel::cancelOffered() const { return accounts_ && accounts_->hasCredentials(); }
 
 void OnboardingModel::setTest(Test test) {
     if (test == test_ && !saveFailure_) return;
@@ -194,11 +193,11 @@ void OnboardingModel::runTest() {
 }
 
 void OnboardingModel::startTest(const Credentials& tested, bool saveAfter) {
-    if (!model_) return;
+    if (!accounts_) return;
     setTest(Test::running());
     const std::uint64_t edits = edits_;
     QPointer<OnboardingModel> self(this);
-    model_->accounts()->testConnection(tested, [self, edits, saveAfter](const ConnectionTestResult& result) {
+    accounts_->testConnection(tested, [self, edits, saveAfter](const ConnectionTestResult& result) {
         // Dropped when the sheet is gone or the ids or key were edited while it ran.
         if (self.isNull() || edits != self->edits_) return;
         self->setTest(result.ok ? Test::ok(result.text) : Test::failed(result.text));
@@ -209,12 +208,12 @@ void OnboardingModel::startTest(const Credentials& tested, bool saveAfter) {
 void OnboardingModel::save() {
     const std::optional<Credentials> entered = credentials();
     // Only what the last test passed with is saved.
-    if (!entered || !model_ || !canSave()) return;
+    if (!entered || !accounts_ || !canSave()) return;
     saving_ = true;
     saveFailure_.reset();
     emit changed();
     QPointer<OnboardingModel> self(this);
-    model_->accounts()->connect(*entered, [self](const std::optional<std::string>& error) {
+    accounts_->connect(*entered, [self](const std::optional<std::string>& error) {
         if (self.isNull()) return;
         if (error) {
             // The connection test still holds: a failed save (no password manager, a locked

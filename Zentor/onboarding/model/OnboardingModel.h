@@ -17,7 +17,7 @@ class QThreadPool;
 
 namespace zentor {
 
-class AppModel;
+class AppAccounts;
 
 // The state and behaviour of the onboarding sheet: the three ids, the key (loaded from a
 // file, pasted, imported or made here), the connection test and the save. The sheet's widgets
@@ -55,7 +55,8 @@ public:
 
     // `configDirectory`: where the developer import looks; empty means
     // FileCredentialStore::defaultDirectory() at the time of each use.
-    explicit OnboardingModel(AppModel* model, std::filesystem::path configDirectory = {}, QObject* parent = nullptr);
+    explicit OnboardingModel(AppAccounts* accounts, std::filesystem::path configDirectory = {},
+                             QObject* parent = nullptr);
     ~OnboardingModel() override;
 
     Mode mode() const { return mode_; }
@@ -112,7 +113,7 @@ private:
     void credentialsEdited();
     void startTest(const Credentials& credentials, bool saveAfter);
 
-    QPointer<AppModel> model_;
+    QPointer<AppAccounts> accounts_;
     std::filesystem::path configDirectory_;
     std::unique_ptr<QThreadPool> pool_;
 

@@ -47,17 +47,24 @@ TEST_F(CreateListPartsTest, StatsShowCountsListsAndCappedRejections) {
     EXPECT_FALSE(stats.note()->isVisible());
     EXPECT_FALSE(stats.duplicateList()->isVisible()) << "no items, no list";
 
+    // The 40 lines shown, then the more line counting the rest.
     struct Case {
         std::size_t rejected;
         int lines;
         QString last;
     };
-    for (const Case& each : std::vector<Case>{{40, 40, QStringLiteral("Line 40: bad 39 \u2014 Too long.")},
-                                              {41, 41, QStringLiteral("\u2026 and 1 more")}}) {
+    for (const Case& each : std::vector<Case>{{0, 0, QString()},
+                                              {40, 40, QStringLiteral("Line 40: bad 39 \u2014 Too long.")},
+                                              {41, 41, QStringLiteral("\u2026 and 1 more")},
+                                              {42, 41, QStringLiteral("\u2026 and 2 more")},
+                                              {300, 41, QStringLiteral("\u2026 and 260 more")}}) {
         input.rejected = rejections(each.rejected);
         stats.setInput(input);
         EXPECT_EQ(stats.rejectedLines().size(), each.lines) << each.rejected;
-        EXPECT_EQ(stats.rejectedLines().last(), each.last) << each.rejected;
+        EXPECT_EQ(stats.rejectedLines().value(each.lines - 1), each.last) << each.rejected;
+        if (each.lines > 1) {
+            EXPECT_EQ(stats.rejectedLines()[39], QStringLiteral("Line 40: bad 39 \u2014 Too long.")) << each.rejected;
+        }
     }
 
     input.already = 3;

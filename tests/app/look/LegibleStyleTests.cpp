@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -8,6 +10,7 @@
 
 #include "Zentor/look/Contrast.h"
 #include "Zentor/look/LegibleStyle.h"
+#include "Zentor/look/Symbols.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +145,103 @@ TEST(LegibleStyleTest, ACheckedSegmentStandsApartOnADarkWindowAndKeepsFusionsSha
     const double lightApart = contrastRatio(drawnFill(true, *fusion, light), drawnFill(false, *fusion, light));
     EXPECT_GE(contrastRatio(drawnFill(true, style, dark), drawnFill(false, style, dark)), lightApart);
     EXPECT_EQ(drawnFill(false, style, dark), drawnFill(false, *fusion, dark));
+}
+
+// A menu of two presets, the first marked with `mark`, as the style draws it; the first item
+// is the active one when `selected`.
+struct DrawnMenu {
+    QImage image;
+    QRect marked;
+};
+
+DrawnMenu drawnMenu(QStyle& style, const QPalette& palette, const QIcon& mark, bool selected) {
+    QMenu menu;
+    menu.setStyle(&style);
+    menu.setPalette(palette);
+    QAction* first = menu.addAction(QStringLiteral("Last 7 days"));
+    first->setIcon(mark);
+    first->setIconVisibleInMenu(true);
+    menu.addAction(QStringLiteral("Last 30 days"));
+    if (selected) menu.setActiveAction(first);
+    menu.resize(menu.sizeHint());
+    QImage image(menu.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    menu.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return {image, menu.actionGeometry(first)};
+}
+
+// The strongest contrast of the mark's pixels against the item's background (taken at the
+// item's right end, where nothing is drawn); 0 when no pixel differs from the background.
+double markContrast(const DrawnMenu& menu, int markSide) {
+    const QRect item = menu.marked;
+    const QColor back = menu.image.pixelColor(item.right() - 2, item.center().y());
+    double strongest = 0;
+    // The mark sits in the item's left part, before the text.
+    for (int y = item.top() + 1; y < item.bottom(); ++y) {
+        for (int x = item.left() + 1; x < item.left() + markSide + 12; ++x) {
+            const QColor pixel = menu.image.pixelColor(x, y);
+            if (pixel != back) strongest = std::max(strongest, contrastRatio(pixel, back));
+        }
+    }
+    return strongest;
+}
+
+// Two colours side by side: a picture, not a symbol.
+QIcon twoColourIcon() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.fillRect(0, 0, 8, 16, QColor(40, 40, 40));
+    painter.fillRect(8, 0, 8, 16, QColor(60, 30, 30));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+TEST(LegibleStyleTest, AMenusCheckMarkReadsOnADarkPaletteAndALightOneKeepsItsPixels) {
+    LegibleStyle style(QStringLiteral("fusion"));
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("fusion")));
+    const int side = style.pixelMetric(QStyle::PM_SmallIconSize);
+    const QIcon check = Symbols::icon("checkmark");
+    ASSERT_FALSE(check.pixmap(side, side).isNull()) << "the theme's check mark must be there to be drawn";
+
+    enum class Expect { readable, asFusion };
+    struct Case {
+        std::string name;
+        QPalette palette;
+        QIcon mark;
+        bool selected;
+        Expect expect;
+    };
+    const std::vector<Case> cases{
+        {"dark", darkOverLightDefaults(), check, false, Expect::readable},
+        {"dark, the item under the pointer, where the mark reads on the highlight", darkOverLightDefaults(), check,
+         true, Expect::asFusion},
+        {"light", lightDefaults(), check, false, Expect::asFusion},
+        {"dark, a picture of two dark colours", darkOverLightDefaults(), twoColourIcon(), false, Expect::asFusion},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DrawnMenu ours = drawnMenu(style, c.palette, c.mark, c.selected);
+        const DrawnMenu theirs = drawnMenu(*fusion, c.palette, c.mark, c.selected);
+        if (c.expect == Expect::asFusion) {
+            EXPECT_EQ(ours.image, theirs.image);
+            continue;
+        }
+        ASSERT_LT(markContrast(theirs, side), 3.0) << "the fixture must show the dark-on-dark mark";
+        EXPECT_GE(markContrast(ours, side), 3.0);
+    }
+}
+
+TEST(LegibleStyleTest, AMenuSymbolTakesTheItemsTextColourOnlyWhereItsOwnDoesNotRead) {
+    const QPalette dark = darkOverLightDefaults();
+    const QPalette light = lightDefaults();
+    const QColor grey(46, 52, 54);  // the theme's symbols
+    EXPECT_EQ(LegibleStyle::menuSymbolRepair(grey, dark, false), dark.color(QPalette::Text));
+    EXPECT_FALSE(LegibleStyle::menuSymbolRepair(grey, light, false).isValid());
+    EXPECT_FALSE(LegibleStyle::menuSymbolRepair(QColor(239, 240, 241), dark, false).isValid())
+        << "a theme's light symbols read on its dark menu";
+    const QColor highlight = dark.color(QPalette::Highlight);
+    EXPECT_EQ(LegibleStyle::menuSymbolRepair(highlight, dark, true), dark.color(QPalette::HighlightedText));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST_F(OnboardingLookPartsTest, TheSheetIsBuiltFromTheSharedLookParts) {
     for (AppLook look : {AppLook::calm, AppLook::bold, AppLook::classic}) {
         SCOPED_TRACE(AppLooks::rawValue(look));
         const AppLook drawn = look == AppLook::bold ? AppLook::bold : AppLook::calm;
-        OnboardingView sheet(model.get(), look);
+        OnboardingView sheet(model->accounts(), look);
         // The "Key details" section, the two mode cards, four numbered steps.
         const QList<CalmSection*> sections = sheet.findChildren<CalmSection*>();
         ASSERT_EQ(sections.size(), 1);

@@ -22,7 +22,7 @@ protected:
     }
 
     std::unique_ptr<OnboardingModel> makeSheet() {
-        return std::make_unique<OnboardingModel>(model.get(), configDir.path());
+        return std::make_unique<OnboardingModel>(model->accounts(), configDir.path());
     }
 
     void fillIn(OnboardingModel& sheet) {

@@ -23,7 +23,7 @@ namespace {
 class LookHeaderFixture : public SessionFixture {};
 
 TEST_F(LookHeaderFixture, NameIdAndIconWithoutAModel) {
-    RankLookHeader header(session(), nullptr, &mask);
+    RankLookHeader header(session(), nullptr, nullptr, &mask);
     header.setLook(AppLook::bold);
     EXPECT_EQ(header.icon()->shownSymbol(), "app.dashed");
     EXPECT_EQ(header.nameLabel()->text(), "App 123456");
@@ -43,7 +43,7 @@ TEST_F(LookHeaderFixture, NameIdAndIconWithoutAModel) {
 
 TEST_F(LookHeaderFixture, ModeButtonsFollowAndWriteTheMode) {
     session().setMode(DetailMode::rank);
-    RankLookHeader header(session(), nullptr, &mask);
+    RankLookHeader header(session(), nullptr, nullptr, &mask);
     EXPECT_EQ(header.rankButton()->text(), "Rank");
     EXPECT_EQ(header.rankButton()->symbol(), "chart.bar.fill");
     EXPECT_EQ(header.campaignsButton()->text(), "Campaigns");
@@ -79,7 +79,7 @@ TEST_F(LookHeaderFixture, DetailViewShowsTheHeaderInBoldAndThePickerInCalm) {
     choice.choose(AppLook::calm);
     auto* view = new AppDetailView(&session(), nullptr, &mask, clock.clock());
     LookRoot root(&choice, view);
-    auto* header = new RankLookHeader(session(), nullptr, &mask);
+    auto* header = new RankLookHeader(session(), nullptr, nullptr, &mask);
     auto* picker = new RankLookTabPicker(session());
     view->setLookPieces(header, picker);
     root.resize(1100, 700);

@@ -38,7 +38,7 @@ class RankLookTopFixture : public SessionFixture {
 protected:
     // The top inside a look root, as in the window, so that look changes reach every part.
     RankLookTop& makeTop() {
-        auto* top = new RankLookTop(session());
+        auto* top = new RankLookTop(session(), *session().rank());
         root = std::make_unique<LookRoot>(&choice, top);
         root->resize(1440, 300);
         root->show();
@@ -55,7 +55,7 @@ protected:
         auto* column = new QVBoxLayout(area);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        auto* top = new RankLookTop(session(), area);
+        auto* top = new RankLookTop(session(), *session().rank(), area);
         column->addWidget(top);
         QWidget* list = keywords ? * keywords = new KeywordTable(session(), area) : new QWidget(area);
         column->addWidget(list, 1);

@@ -5,8 +5,11 @@
 
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankCheckService.h"
 #include "ZentorCore/bids/SharedBidHistory.h"
 #include "ZentorCore/platform/Error.h"
+#include "ZentorCore/platform/UserDefaults.h"
+#include "ZentorCore/rank/ZentorService.h"
 #include "tests/app/helpers/QtWait.h"
 #include "tests/helpers/FakeTokenProvider.h"
 #include "tests/helpers/ScriptedTransport.h"

@@ -52,6 +52,26 @@ TEST(CreateSheetTextReview, MaskedLinesLoseTheAppId) {
     EXPECT_EQ(masked.front().front(), '[') << "each line went through the scrub";
 }
 
+TEST(CreateSheetTextLists, LimitedShowsUpToTheLimitAndCountsTheRest) {
+    struct Case {
+        std::size_t total, limit;
+        Limited expected;
+    };
+    for (const Case& each : std::vector<Case>{{0, 40, {0, std::nullopt}},
+                                              {1, 40, {1, std::nullopt}},
+                                              {40, 40, {40, std::nullopt}},
+                                              {41, 40, {40, "\u2026 and 1 more"}},
+                                              {42, 40, {40, "\u2026 and 2 more"}},
+                                              {1040, 40, {40, "\u2026 and 1000 more"}},
+                                              {10, 10, {10, std::nullopt}},
+                                              {11, 10, {10, "\u2026 and 1 more"}},
+                                              {3, 0, {0, "\u2026 and 3 more"}}}) {
+        const Limited cut = limited(each.total, each.limit);
+        EXPECT_EQ(cut.shown, each.expected.shown) << each.total << "/" << each.limit;
+        EXPECT_EQ(cut.more, each.expected.more) << each.total << "/" << each.limit;
+    }
+}
+
 TEST(CreateSheetTextLists, FirstOfCountsTheRest) {
     struct Case {
         std::size_t entries, limit, shown;
