@@ -40,6 +40,11 @@ RankRefresh::RankRefresh(std::string adamId, AdsAPIClient client, SessionDepende
       deps_(std::move(dependencies)),
       currentKey_(std::move(currentKey)),
       cache_(deps_.cacheDirectory) {
+    trimTimer_ = new QTimer(this);
+    trimTimer_->setSingleShot(true);
+    trimTimer_->setInterval(0);
+    connect(trimTimer_, &QTimer::timeout, this,
+            [pool = deps_.pool] { startOnPool(pool, [] { returnFreedMemoryToSystem(); }); });
     noteTimer_ = new QTimer(this);
     noteTimer_->setSingleShot(true);
     noteTimer_->setTimerType(Qt::PreciseTimer);
@@ -271,10 +276,12 @@ void RankRefresh::storeCheck(const RankLoad& load, std::shared_ptr<const CheckRe
 
 void RankRefresh::giveMemoryBackAfterRows() {
     // The screens rebuild their rows from the new result on zero-interval timers started while
-    // it was set; this one runs after them, when the rows and the result they replace are
-    // freed. Freed heap stays resident until trimmed, and trimming a large heap takes a
-    // moment: a worker does it.
-    QTimer::singleShot(0, this, [pool = deps_.pool] { startOnPool(pool, [] { returnFreedMemoryToSystem(); }); });
+    // it was set. Zero-interval timers fire in the order they were started, so this one runs
+    // after them, when the rows and the result they replace are freed. (A zero-delay single
+    // shot would be a posted call, delivered before any timer: the trim would run while the
+    // rows are still being built.) Freed heap stays resident until trimmed, and trimming a
+    // large heap takes a moment: a worker does it.
+    trimTimer_->start();
 }
 
 void RankRefresh::autoRefreshIfStale(TimePoint now, Done done) {

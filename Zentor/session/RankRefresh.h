@@ -149,6 +149,7 @@ private:
     std::optional<std::string> refreshNote_;
 
     QTimer* noteTimer_ = nullptr;
+    QTimer* trimTimer_ = nullptr;
     std::map<FetchKey, TimePoint> lastAuto_;
     // The fetch from Apple that may store its result; bumped by every new fetch.
     std::shared_ptr<RankLoad> currentFetch_;
