@@ -19,8 +19,17 @@ namespace zentor {
 
 // What the cache read brought: for a usable entry, the check rebuilt from it (off the main
 // thread), when it was saved, and its trends.
+namespace {
+
+KeywordStatusIndexes indexesOf(const std::shared_ptr<const CheckResult>& result) {
+    return KeywordStatusIndexes::of(std::shared_ptr<const std::vector<KeywordRankStatus>>(result, &result->statuses));
+}
+
+}  // namespace
+
 struct RankRefresh::CacheRead {
     std::shared_ptr<const CheckResult> result;
+    KeywordStatusIndexes indexes;
     TimePoint savedAt;
     bool usable = false;
     std::map<std::string, RankTrend> trends;
@@ -29,6 +38,7 @@ struct RankRefresh::CacheRead {
 // A finished fetch: the result, or the error's sentence, or nothing for a cancellation.
 struct RankRefresh::FetchOutcome {
     std::shared_ptr<const CheckResult> result;
+    KeywordStatusIndexes indexes;
     std::optional<std::string> error;
 };
 
@@ -140,6 +150,7 @@ void RankRefresh::readRankCache(const std::shared_ptr<RankLoad>& load, std::func
             read.trends = history.trends(appId, entry->statuses, Days::string(now));
             read.savedAt = entry->savedAt;
             read.result = std::make_shared<const CheckResult>(entry->result());
+            read.indexes = indexesOf(read.result);
             return read;
         },
         [this, load, storesBefore, done = std::move(done)](CacheRead read) {
@@ -149,7 +160,7 @@ void RankRefresh::readRankCache(const std::shared_ptr<RankLoad>& load, std::func
             }
             // A cancelled refresh applies nothing; a fetch that stored meanwhile is newer.
             if (!load->stop.stop_requested() && storesBefore == storeGeneration_) {
-                setResult(std::move(read.result));
+                setIndexedResult(std::move(read.result), std::move(read.indexes));
                 setResultKey(load->key);
                 setFetchedAt(read.savedAt);
                 setFromCache(true);
@@ -197,6 +208,7 @@ void RankRefresh::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::opt
             FetchOutcome outcome;
             try {
                 outcome.result = std::make_shared<const CheckResult>(service->check(client, request, progress, stop));
+                outcome.indexes = indexesOf(outcome.result);
             } catch (const CancelledError&) {
                 // No sentence: nobody is told about a cancellation.
             } catch (const std::exception& error) {
@@ -212,7 +224,7 @@ void RankRefresh::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::opt
             }
             currentFetch_.reset();
             if (outcome.result && !load->stop.stop_requested()) {
-                storeCheck(*load, std::move(outcome.result), previous);
+                storeCheck(*load, std::move(outcome.result), std::move(outcome.indexes), previous);
             } else if (outcome.error && !load->stop.stop_requested() && !silent) {
                 setError(std::move(outcome.error));
             }
@@ -223,13 +235,13 @@ void RankRefresh::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::opt
 }
 
 void RankRefresh::storeCheck(const RankLoad& load, std::shared_ptr<const CheckResult> shared,
-                             const std::optional<PreviousResult>& previous) {
+                             KeywordStatusIndexes indexes, const std::optional<PreviousResult>& previous) {
     const TimePoint now = deps_.clock();
     const std::string today = Days::string(now);
     ++storeGeneration_;
     const CheckResult& result = *shared;
 
-    setResult(shared);
+    setIndexedResult(shared, std::move(indexes));
     setResultKey(load.key);
     emit checkStored();
     setFetchedAt(now);
@@ -310,8 +322,11 @@ void RankRefresh::clearNote() {
     setRefreshNote(std::nullopt);
 }
 
-void RankRefresh::setResult(std::shared_ptr<const CheckResult> result) {
+void RankRefresh::setResult(std::shared_ptr<const CheckResult> result) { setIndexedResult(std::move(result), {}); }
+
+void RankRefresh::setIndexedResult(std::shared_ptr<const CheckResult> result, KeywordStatusIndexes indexes) {
     result_ = std::move(result);
+    indexes_ = std::move(indexes);
     emit resultChanged();
 }
 
