@@ -23,6 +23,7 @@
 #include "Zentor/rank/RankCalmTable.h"
 #include "Zentor/rank/VerdictToggle.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankCheckService.h"
 #include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/api/AccessTokenProviding.h"
 #include "ZentorCore/bids/SharedBidHistory.h"

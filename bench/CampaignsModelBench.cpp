@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
             shares.push_back(row);
         }
     }
-    const DailyShareIndex daily(shares);
+    const auto daily = std::make_shared<const DailyShareIndex>(shares);
     // One result for every call, as a screen holds it: its statuses are indexed on the first call.
     auto checked = std::make_shared<CheckResult>();
     checked->statuses = std::move(statuses);
@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
     // The first call numbers 5,000 new keyword placeholders in the name mask. The user meets
     // it on opening the campaign, so it counts like every other step; it is also printed apart.
     const auto cold = BenchClock::now();
-    restored->rows()->keywordRows(big.id, std::nullopt, "term", rank, &daily);
+    restored->rows()->keywordRows(big.id, std::nullopt, "term", rank, daily);
     const double coldMs = bench::millisecondsSince(cold);
     std::printf("keyword rows, first call (placeholders numbered): %.2f ms\n", coldMs);
     double sortedWorst = 0;
@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
     std::size_t rowCount = 0;
     for (const auto& column : columns) {
         const auto start = BenchClock::now();
-        std::vector<DrillRow> rows = restored->rows()->keywordRows(big.id, std::nullopt, "term", rank, &daily);
+        std::vector<DrillRow> rows = *restored->rows()->keywordRows(big.id, std::nullopt, "term", rank, daily);
         const double buildMs = bench::millisecondsSince(start);
         sortDrillRows(rows, {DrillSortKey{column, false}}, restored->rows()->rowMask());
         const double ms = bench::millisecondsSince(start);

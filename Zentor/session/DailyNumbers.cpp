@@ -49,7 +49,7 @@ void DailyNumbers::setError(std::optional<std::string> error) {
 
 void DailyNumbers::show(DailyShareIndex index, std::optional<DailyShareCacheKey> key,
                         std::optional<TimePoint> savedAt) {
-    index_ = std::move(index);
+    index_ = std::make_shared<const DailyShareIndex>(std::move(index));
     emit indexChanged();
     if (assignIfChanged(key_, std::move(key))) emit keyChanged();
     savedAt_ = savedAt;
@@ -80,7 +80,10 @@ void DailyNumbers::load(Slot slot, bool force, Done done) {
                 show(DailyShareIndex(read.entry->rows), key, read.entry->savedAt);
             } else {
                 // Numbers of an earlier key are dropped, not kept on screen.
-                if (assignIfChanged(index_, DailyShareIndex())) emit indexChanged();
+                if (!(*index_ == DailyShareIndex())) {
+                    index_ = std::make_shared<const DailyShareIndex>();
+                    emit indexChanged();
+                }
                 if (assignIfChanged(key_, std::optional<DailyShareCacheKey>())) emit keyChanged();
                 savedAt_.reset();
             }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -34,7 +35,10 @@ public:
     ~DailyNumbers() override;
 
     const DailyShareCache& cache() const { return cache_; }
-    const DailyShareIndex& index() const { return index_; }
+    const DailyShareIndex& index() const { return *index_; }
+    // The same index, shared: each shown index is a value of its own, never changed in place,
+    // so that whoever keeps rows made from it can tell a new one by its identity.
+    const std::shared_ptr<const DailyShareIndex>& sharedIndex() const { return index_; }
     const std::optional<DailyShareCacheKey>& key() const { return key_; }
     const std::optional<TimePoint>& savedAt() const { return savedAt_; }
     bool loading() const { return loading_; }
@@ -71,7 +75,7 @@ private:
     SessionDependencies deps_;
     DailyShareCache cache_;
 
-    DailyShareIndex index_;
+    std::shared_ptr<const DailyShareIndex> index_ = std::make_shared<const DailyShareIndex>();
     std::optional<DailyShareCacheKey> key_;
     std::optional<TimePoint> savedAt_;
     bool loading_ = false;

@@ -20,8 +20,17 @@ namespace zentor {
 
 // What the cache read brought: for a usable entry, the check rebuilt from it (off the main
 // thread), when it was saved, and its trends.
+namespace {
+
+KeywordStatusIndexes indexesOf(const std::shared_ptr<const CheckResult>& result) {
+    return KeywordStatusIndexes::of(std::shared_ptr<const std::vector<KeywordRankStatus>>(result, &result->statuses));
+}
+
+}  // namespace
+
 struct RankRefresh::CacheRead {
     std::shared_ptr<const CheckResult> result;
+    KeywordStatusIndexes indexes;
     TimePoint savedAt;
     bool usable = false;
     std::map<std::string, RankTrend> trends;
@@ -30,6 +39,7 @@ struct RankRefresh::CacheRead {
 // A finished fetch: the result, or the error's sentence, or nothing for a cancellation.
 struct RankRefresh::FetchOutcome {
     std::shared_ptr<const CheckResult> result;
+    KeywordStatusIndexes indexes;
     std::optional<std::string> error;
 };
 
@@ -41,6 +51,11 @@ RankRefresh::RankRefresh(std::string adamId, AdsAPIClient client, SessionDepende
       deps_(std::move(dependencies)),
       currentKey_(std::move(currentKey)),
       cache_(deps_.cacheDirectory) {
+    trimTimer_ = new QTimer(this);
+    trimTimer_->setSingleShot(true);
+    trimTimer_->setInterval(0);
+    connect(trimTimer_, &QTimer::timeout, this,
+            [pool = deps_.pool] { startOnPool(pool, [] { returnFreedMemoryToSystem(); }); });
     noteTimer_ = new QTimer(this);
     noteTimer_->setSingleShot(true);
     noteTimer_->setTimerType(Qt::PreciseTimer);
@@ -136,6 +151,7 @@ void RankRefresh::readRankCache(const std::shared_ptr<RankLoad>& load, std::func
             read.trends = history.trends(appId, entry->statuses, Days::string(now));
             read.savedAt = entry->savedAt;
             read.result = std::make_shared<const CheckResult>(entry->result());
+            read.indexes = indexesOf(read.result);
             return read;
         },
         [this, load, storesBefore, done = std::move(done)](CacheRead read) {
@@ -145,7 +161,7 @@ void RankRefresh::readRankCache(const std::shared_ptr<RankLoad>& load, std::func
             }
             // A cancelled refresh applies nothing; a fetch that stored meanwhile is newer.
             if (!load->stop.stop_requested() && storesBefore == storeGeneration_) {
-                setResult(std::move(read.result));
+                setIndexedResult(std::move(read.result), std::move(read.indexes));
                 setResultKey(load->key);
                 setFetchedAt(read.savedAt);
                 setFromCache(true);
@@ -193,6 +209,7 @@ void RankRefresh::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::opt
             FetchOutcome outcome;
             try {
                 outcome.result = std::make_shared<const CheckResult>(service->check(client, request, progress, stop));
+                outcome.indexes = indexesOf(outcome.result);
             } catch (const CancelledError&) {
                 // No sentence: nobody is told about a cancellation.
             } catch (const std::exception& error) {
@@ -208,7 +225,7 @@ void RankRefresh::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::opt
             }
             currentFetch_.reset();
             if (outcome.result && !load->stop.stop_requested()) {
-                storeCheck(*load, std::move(outcome.result), previous);
+                storeCheck(*load, std::move(outcome.result), std::move(outcome.indexes), previous);
             } else if (outcome.error && !load->stop.stop_requested() && !silent) {
                 setError(std::move(outcome.error));
             }
@@ -219,13 +236,13 @@ void RankRefresh::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::opt
 }
 
 void RankRefresh::storeCheck(const RankLoad& load, std::shared_ptr<const CheckResult> shared,
-                             const std::optional<PreviousResult>& previous) {
+                             KeywordStatusIndexes indexes, const std::optional<PreviousResult>& previous) {
     const TimePoint now = deps_.clock();
     const std::string today = Days::string(now);
     ++storeGeneration_;
     const CheckResult& result = *shared;
 
-    setResult(shared);
+    setIndexedResult(shared, std::move(indexes));
     setResultKey(load.key);
     emit checkStored();
     setFetchedAt(now);
@@ -272,10 +289,12 @@ void RankRefresh::storeCheck(const RankLoad& load, std::shared_ptr<const CheckRe
 
 void RankRefresh::giveMemoryBackAfterRows() {
     // The screens rebuild their rows from the new result on zero-interval timers started while
-    // it was set; this one runs after them, when the rows and the result they replace are
-    // freed. Freed heap stays resident until trimmed, and trimming a large heap takes a
-    // moment: a worker does it.
-    QTimer::singleShot(0, this, [pool = deps_.pool] { startOnPool(pool, [] { returnFreedMemoryToSystem(); }); });
+    // it was set. Zero-interval timers fire in the order they were started, so this one runs
+    // after them, when the rows and the result they replace are freed. (A zero-delay single
+    // shot would be a posted call, delivered before any timer: the trim would run while the
+    // rows are still being built.) Freed heap stays resident until trimmed, and trimming a
+    // large heap takes a moment: a worker does it.
+    trimTimer_->start();
 }
 
 void RankRefresh::autoRefreshIfStale(TimePoint now, Done done) {
@@ -304,8 +323,11 @@ void RankRefresh::clearNote() {
     setRefreshNote(std::nullopt);
 }
 
-void RankRefresh::setResult(std::shared_ptr<const CheckResult> result) {
+void RankRefresh::setResult(std::shared_ptr<const CheckResult> result) { setIndexedResult(std::move(result), {}); }
+
+void RankRefresh::setIndexedResult(std::shared_ptr<const CheckResult> result, KeywordStatusIndexes indexes) {
     result_ = std::move(result);
+    indexes_ = std::move(indexes);
     emit resultChanged();
 }
 

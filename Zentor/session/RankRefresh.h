@@ -5,6 +5,7 @@
 #include "Zentor/session/FetchKey.h"
 #include "Zentor/session/SessionDependencies.h"
 #include "ZentorCore/api/AdsAPIClient.h"
+#include "ZentorCore/drill/KeywordStatusIndex.h"
 #include "ZentorCore/rank/RankCache.h"
 #include "ZentorCore/rank/RankHistory.h"
 #include "ZentorCore/rank/ZentorService.h"
@@ -49,6 +50,9 @@ public:
     // Shared, never copied: a check holds a status per keyword and country, and the screens,
     // the cache write and the history read it in place. Null while none is shown.
     const std::shared_ptr<const CheckResult>& result() const { return result_; }
+    // The shown result's statuses indexed by keyword, made on the worker that brought the
+    // result; empty for a result set here (its readers index it themselves).
+    const KeywordStatusIndexes& statusIndexes() const { return indexes_; }
     // Always tells observers.
     void setResult(std::shared_ptr<const CheckResult> result);
     void setResult(std::optional<CheckResult> result);
@@ -117,8 +121,9 @@ private:
     void readRankCache(const std::shared_ptr<RankLoad>& load, std::function<void(bool usable)> done);
     void fetchFromApple(const std::shared_ptr<RankLoad>& load, std::optional<PreviousResult> previous, bool silent,
                         Done done);
-    void storeCheck(const RankLoad& load, std::shared_ptr<const CheckResult> result,
+    void storeCheck(const RankLoad& load, std::shared_ptr<const CheckResult> result, KeywordStatusIndexes indexes,
                     const std::optional<PreviousResult>& previous);
+    void setIndexedResult(std::shared_ptr<const CheckResult> result, KeywordStatusIndexes indexes);
     void clearNote();
     // Hands the freed heap back to the system once the screens have swapped in their new rows.
     void giveMemoryBackAfterRows();
@@ -139,6 +144,7 @@ private:
     RankCache cache_;
 
     std::shared_ptr<const CheckResult> result_;
+    KeywordStatusIndexes indexes_;
     std::optional<FetchKey> resultKey_;
     std::optional<TimePoint> fetchedAt_;
     bool fromCache_ = false;
@@ -149,6 +155,7 @@ private:
     std::optional<std::string> refreshNote_;
 
     QTimer* noteTimer_ = nullptr;
+    QTimer* trimTimer_ = nullptr;
     std::map<FetchKey, TimePoint> lastAuto_;
     // The fetch from Apple that may store its result; bumped by every new fetch.
     std::shared_ptr<RankLoad> currentFetch_;

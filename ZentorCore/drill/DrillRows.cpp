@@ -67,9 +67,9 @@ std::vector<DrillRow> campaignRows(const std::vector<CampaignNode>& campaigns, c
 }
 
 std::vector<DrillRow> adGroupRows(const CampaignNode& campaign, std::string_view search,
-                                  const std::optional<DrillAliases>& aliases) {
+                                  const std::optional<DrillAliases>& aliases, StatusFilter status) {
     std::vector<DrillRow> rows;
-    for (const AdGroupSearchResult& found : DrillSearch::adGroups(campaign, search, aliases)) {
+    for (const AdGroupSearchResult& found : DrillSearch::adGroups(campaign, search, aliases, status)) {
         DrillRow& row = rows.emplace_back(nodeRow(found.adGroup, "a", DrillRow::Level::adGroup, found.note()));
         row.revenueNameShared = found.adGroup.revenueNameShared;
     }
@@ -122,6 +122,19 @@ std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<st
         }
     }
     return rows;
+}
+
+std::vector<DrillRow> pickedRows(const std::vector<DrillRow>& rows, const std::vector<KeywordHitRef>& made,
+                                 const std::vector<KeywordHitRef>& picked) {
+    std::vector<DrillRow> kept;
+    kept.reserve(picked.size());
+    std::size_t at = 0;
+    for (const KeywordHitRef& hit : picked) {
+        while (at < made.size() && made[at].keyword != hit.keyword) ++at;
+        if (at == made.size() || at >= rows.size()) break;
+        kept.push_back(rows[at++]);
+    }
+    return kept;
 }
 
 ColumnAvailability availability(const std::vector<DrillRow>& rows, bool rankLoaded, std::string revenueReason,

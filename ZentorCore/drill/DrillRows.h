@@ -30,9 +30,10 @@ CampaignNode statusFiltered(const CampaignNode& campaign, const DrillFilters& fi
 std::vector<DrillRow> campaignRows(const std::vector<CampaignNode>& campaigns, const DrillFilters& filters,
                                    std::string_view search, const std::optional<DrillAliases>& aliases);
 
-// The campaign's (already status-filtered) ad groups that match the search.
+// The campaign's ad groups that the status filter lets through and that match the search
+// (a keyword match counts only the keywords the filter lets through).
 std::vector<DrillRow> adGroupRows(const CampaignNode& campaign, std::string_view search,
-                                  const std::optional<DrillAliases>& aliases);
+                                  const std::optional<DrillAliases>& aliases, StatusFilter status = StatusFilter::all);
 
 // What keyword rows take beside the tree: the rank check's statuses, this week's daily index
 // when the screen shows it (then the rank check's own ranks are not used), and the keywords
@@ -49,6 +50,12 @@ struct KeywordRowSources {
 std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<std::int64_t> adGroupId,
                                   std::string_view search, const KeywordRowSources& sources,
                                   const std::optional<DrillAliases>& aliases);
+
+// Of rows made one per keyword in the order of `made`, those of the keywords in `picked`, in
+// their order. `picked` must be a subsequence of `made` (a search or a filter over the same
+// keywords), so that the rows already made are taken, not made again.
+std::vector<DrillRow> pickedRows(const std::vector<DrillRow>& rows, const std::vector<KeywordHitRef>& made,
+                                 const std::vector<KeywordHitRef>& picked);
 
 // Which data-dependent columns the rows can fill: RevenueCat ones when some row has the
 // figure, rank and share when the rank check is loaded or some row has them. Without revenue

@@ -117,11 +117,12 @@ std::vector<CampaignSearchResult> campaigns(const std::vector<CampaignNode>& cam
 }
 
 std::vector<AdGroupSearchResult> adGroups(const CampaignNode& campaign, std::string_view query,
-                                          const std::optional<DrillAliases>& aliases) {
+                                          const std::optional<DrillAliases>& aliases, StatusFilter status) {
     SearchQuery search(query);
     NodeMatcher match(search, aliases);
     std::vector<AdGroupSearchResult> results;
     for (const auto& adGroup : campaign.adGroups) {
+        if (!matches(status, adGroup.state())) continue;
         if (search.terms().empty()) {
             results.push_back({adGroup, true, 0});
             continue;
@@ -129,7 +130,7 @@ std::vector<AdGroupSearchResult> adGroups(const CampaignNode& campaign, std::str
         bool nameMatches = match.adGroup(adGroup);
         std::int64_t keywordCount = 0;
         for (const auto& keyword : adGroup.keywords) {
-            if (match.keywordAlone(keyword)) ++keywordCount;
+            if (matches(status, keyword.state()) && match.keywordAlone(keyword)) ++keywordCount;
         }
         if (nameMatches || keywordCount > 0) results.push_back({adGroup, nameMatches, keywordCount});
     }
@@ -137,7 +138,8 @@ std::vector<AdGroupSearchResult> adGroups(const CampaignNode& campaign, std::str
 }
 
 std::vector<KeywordHitRef> keywordRefs(const CampaignNode& campaign, std::optional<std::int64_t> adGroupId,
-                                       std::string_view query, const std::optional<DrillAliases>& aliases) {
+                                       std::string_view query, const std::optional<DrillAliases>& aliases,
+                                       StatusFilter status) {
     SearchQuery search(query);
     NodeMatcher match(search, aliases);
     const bool everything = search.terms().empty();
@@ -145,8 +147,10 @@ std::vector<KeywordHitRef> keywordRefs(const CampaignNode& campaign, std::option
     std::vector<KeywordHitRef> hits;
     for (const auto& adGroup : campaign.adGroups) {
         if (adGroupId && adGroup.id != *adGroupId) continue;
+        if (!matches(status, adGroup.state())) continue;
         const std::string adGroupText = everything || adGroupId ? std::string() : match.foldedContext(adGroup);
         for (const auto& keyword : adGroup.keywords) {
+            if (!matches(status, keyword.state())) continue;
             const bool found = everything || (adGroupId ? match.keywordAlone(keyword)
                                                         : match.keywordInContext(keyword, adGroupText, campaignText));
             if (found) hits.push_back({&adGroup, &keyword});

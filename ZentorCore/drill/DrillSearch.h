@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ZentorCore/drill/DrillFilters.h"
 #include "ZentorCore/drill/DrillTree.h"
 
 #include <cstdint>
@@ -64,8 +65,11 @@ namespace DrillSearch {
 std::vector<CampaignSearchResult> campaigns(const std::vector<CampaignNode>& campaigns, std::string_view query,
                                             const std::optional<DrillAliases>& aliases = std::nullopt);
 
+// `status` leaves out the ad groups and keywords whose state it does not match, as if the
+// campaign had been filtered first.
 std::vector<AdGroupSearchResult> adGroups(const CampaignNode& campaign, std::string_view query,
-                                          const std::optional<DrillAliases>& aliases = std::nullopt);
+                                          const std::optional<DrillAliases>& aliases = std::nullopt,
+                                          StatusFilter status = StatusFilter::all);
 
 // Without an ad-group id, the campaign's keyword screen: keywords found in context. With
 // one, that ad group's screen: keywords found by their own text alone.
@@ -73,10 +77,12 @@ std::vector<KeywordSearchHit> keywords(const CampaignNode& campaign, std::option
                                        std::string_view query,
                                        const std::optional<DrillAliases>& aliases = std::nullopt);
 // The same hits without copies, valid while `campaign` lives: a large campaign's keyword
-// table would otherwise copy an ad group per keyword.
+// table would otherwise copy an ad group per keyword. `status` leaves out the ad groups and
+// keywords whose state it does not match, as if the campaign had been filtered first.
 std::vector<KeywordHitRef> keywordRefs(const CampaignNode& campaign, std::optional<std::int64_t> adGroupId,
                                        std::string_view query,
-                                       const std::optional<DrillAliases>& aliases = std::nullopt);
+                                       const std::optional<DrillAliases>& aliases = std::nullopt,
+                                       StatusFilter status = StatusFilter::all);
 
 }  // namespace DrillSearch
 

@@ -3,6 +3,7 @@
 #include "ZentorCore/rank/RankModel.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +24,18 @@ public:
 private:
     bool daily_;
     std::unordered_map<std::int64_t, std::vector<const KeywordRankStatus*>> byKeyword_;
+};
+
+// Both indexes of one list of statuses, made together where the list arrives (a worker), so
+// that no screen makes them on the main thread. Each index keeps the statuses alive.
+struct KeywordStatusIndexes {
+    std::shared_ptr<const std::vector<KeywordRankStatus>> statuses;  // what they index
+    std::shared_ptr<const KeywordStatusIndex> best;                  // without daily numbers
+    std::shared_ptr<const KeywordStatusIndex> all;                   // with them
+
+    static KeywordStatusIndexes of(std::shared_ptr<const std::vector<KeywordRankStatus>> statuses);
+    // The index of that mode when these are the indexes of exactly `statuses`; else null.
+    const KeywordStatusIndex* of(const std::vector<KeywordRankStatus>& statuses, bool daily) const;
 };
 
 }  // namespace zentor

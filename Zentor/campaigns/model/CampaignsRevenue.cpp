@@ -94,6 +94,7 @@ void CampaignsRevenue::loadRevenue(const DayRange& range, bool force) {
     if (!force && stamp == rcRangeStamp_) return;
     if (!scopedKeywords_.empty()) {
         scopedKeywords_.clear();
+        ++joinGeneration_;
         emit scopedKeywordsChanged();
     }
     kwBypassDisk_ = force;
@@ -264,6 +265,7 @@ void CampaignsRevenue::reloadRevenue() {
 void CampaignsRevenue::mergeScoped(const std::map<RevenueCatKeywordKey, AttributedMetrics>& rows) {
     if (rows.empty()) return;
     for (const auto& [key, metrics] : rows) scopedKeywords_.insert_or_assign(key, metrics);
+    ++joinGeneration_;
     emit scopedKeywordsChanged();
 }
 
@@ -376,7 +378,9 @@ void CampaignsRevenue::setRcNote(std::optional<std::string> note) {
 }
 
 void CampaignsRevenue::setAttribution(std::optional<RevenueCatAttribution> attribution) {
-    if (assignIfChanged(attribution_, std::move(attribution))) emit attributionChanged();
+    if (!assignIfChanged(attribution_, std::move(attribution))) return;
+    ++joinGeneration_;
+    emit attributionChanged();
 }
 
 }  // namespace zentor

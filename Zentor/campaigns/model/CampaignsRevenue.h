@@ -95,6 +95,9 @@ public:
     // screen that asked does meanwhile. `done` runs on the main thread when it has ended.
     void loadKeywordRevenue(std::int64_t campaignId, Done done = {});
 
+    // Counts the changes of what attributedCampaigns() joins in (the attribution and the
+    // keyword figures); the same count over the same tree joins the same figures.
+    std::uint64_t joinGeneration() const { return joinGeneration_; }
     // The shown campaigns with their RevenueCat figures joined; empty without a result.
     std::vector<CampaignNode> attributedCampaigns() const;
 
@@ -136,6 +139,7 @@ private:
     std::optional<DayRange> rcRange_;
     std::optional<RevenueCatTarget> rcTarget_;
     std::map<RevenueCatKeywordKey, AttributedMetrics> scopedKeywords_;
+    std::uint64_t joinGeneration_ = 0;
     std::map<KWKey, std::pair<std::map<RevenueCatKeywordKey, AttributedMetrics>, std::vector<std::string>>> kwMemory_;
     std::set<KWKey> kwInflight_;
     bool kwBypassDisk_ = false;

@@ -17,14 +17,20 @@ namespace zentor {
 
 namespace {
 
-template <typename Node>
-std::vector<std::string> idsAscending(const std::vector<Node>& nodes) {
-    std::vector<std::int64_t> ids;
-    for (const Node& node : nodes) ids.push_back(node.id);
+std::vector<std::string> idsAscending(std::vector<std::int64_t> ids) {
     std::sort(ids.begin(), ids.end());
     std::vector<std::string> keys;
     for (std::int64_t id : ids) keys.push_back(std::to_string(id));
     return keys;
+}
+
+// The campaign's ad groups the status filter lets through, by id.
+std::vector<std::string> adGroupIdsAscending(const CampaignNode& campaign, StatusFilter status) {
+    std::vector<std::int64_t> ids;
+    for (const AdGroupNode& adGroup : campaign.adGroups) {
+        if (matches(status, adGroup.state())) ids.push_back(adGroup.id);
+    }
+    return idsAscending(std::move(ids));
 }
 
 const CampaignNode* findCampaign(const std::vector<CampaignNode>& campaigns, std::int64_t id) {
@@ -42,6 +48,11 @@ CampaignsRows::CampaignsRows(NameMask* mask, CampaignsModel& owner, QObject* par
     // A new tree or other filters make other lists: they are numbered again when asked for.
     const auto forgetNumbered = [this] { maskKeysRegistered_.clear(); };
     connect(owner_.tree(), &CampaignsTree::resultChanged, this, forgetNumbered);
+    // Kept keyword rows would keep the tree they were made from alive beside the new one.
+    connect(owner_.tree(), &CampaignsTree::resultChanged, this, [this] {
+        keywordRowsCache_.clear();
+        joined_.reset();
+    });
     connect(owner_.filters(), &CampaignsFilters::filtersChanged, this, forgetNumbered);
 }
 
@@ -61,36 +72,54 @@ std::optional<DrillAliases> CampaignsRows::maskAliases() const {
     };
 }
 
-std::optional<CampaignNode> CampaignsRows::campaign(std::int64_t campaignId) const {
-    const std::optional<DrillDownResult>& result = owner_.tree()->result();
-    if (!result) return std::nullopt;
-    const CampaignNode* found = findCampaign(result->campaigns, campaignId);
-    if (!found) return std::nullopt;
-    const DrillFilters& filters = owner_.filters()->filters();
-    // Without RevenueCat figures nothing is joined, and the other campaigns need no copy. With
-    // them, the join of one campaign depends on the names in all of them.
-    if (!owner_.revenue()->attribution()) return DrillRows::statusFiltered(*found, filters);
-    const std::vector<CampaignNode> joined = owner_.revenue()->attributedCampaigns();
-    return DrillRows::statusFiltered(*findCampaign(joined, campaignId), filters);
+std::shared_ptr<const std::vector<CampaignNode>> CampaignsRows::joinedCampaigns() const {
+    const std::shared_ptr<const std::optional<DrillDownResult>>& tree = owner_.tree()->sharedResult();
+    const std::uint64_t generation = owner_.revenue()->joinGeneration();
+    if (joined_ && joinedGeneration_ == generation && joinedTree_.lock() == tree) return joined_;
+    joined_.reset();
+    if (!*tree) return nullptr;
+    // Without RevenueCat figures nothing is joined: the published campaigns serve. With them,
+    // the join of one campaign depends on the names in all of them.
+    if (owner_.revenue()->attribution())
+        joined_ = std::make_shared<const std::vector<CampaignNode>>(owner_.revenue()->attributedCampaigns());
+    else
+        joined_ = std::shared_ptr<const std::vector<CampaignNode>>(tree, &(*tree)->campaigns);
+    joinedTree_ = tree;
+    joinedGeneration_ = generation;
+    return joined_;
 }
 
-const CampaignNode* CampaignsRows::shownCampaign(std::int64_t campaignId, std::optional<CampaignNode>& holder) const {
-    const std::optional<DrillDownResult>& result = owner_.tree()->result();
-    if (!result) return nullptr;
-    const CampaignNode* found = findCampaign(result->campaigns, campaignId);
-    if (!found) return nullptr;
-    if (!owner_.revenue()->attribution() && owner_.filters()->filters().status() == StatusFilter::all) return found;
-    holder = campaign(campaignId);
-    return holder ? &*holder : nullptr;
+const CampaignNode* CampaignsRows::shownCampaign(std::int64_t campaignId) const {
+    const std::shared_ptr<const std::vector<CampaignNode>> campaigns = joinedCampaigns();
+    return campaigns ? findCampaign(*campaigns, campaignId) : nullptr;
+}
+
+const AdGroupNode* CampaignsRows::shownAdGroup(std::int64_t campaignId, std::int64_t adGroupId) const {
+    const CampaignNode* shown = shownCampaign(campaignId);
+    if (!shown) return nullptr;
+    const DrillFilters& filters = owner_.filters()->filters();
+    for (const AdGroupNode& adGroup : shown->adGroups) {
+        if (adGroup.id == adGroupId) return filters.matches(adGroup.state()) ? &adGroup : nullptr;
+    }
+    return nullptr;
+}
+
+std::optional<CampaignNode> CampaignsRows::campaign(std::int64_t campaignId) const {
+    const CampaignNode* shown = shownCampaign(campaignId);
+    if (!shown) return std::nullopt;
+    return DrillRows::statusFiltered(*shown, owner_.filters()->filters());
 }
 
 std::optional<AdGroupNode> CampaignsRows::adGroup(std::int64_t campaignId, std::int64_t adGroupId) const {
-    const std::optional<CampaignNode> shown = campaign(campaignId);
+    const AdGroupNode* shown = shownAdGroup(campaignId, adGroupId);
     if (!shown) return std::nullopt;
-    for (const AdGroupNode& adGroup : shown->adGroups) {
-        if (adGroup.id == adGroupId) return adGroup;
+    const DrillFilters& filters = owner_.filters()->filters();
+    AdGroupNode kept = *shown;
+    kept.keywords.clear();
+    for (const KeywordNode& keyword : shown->keywords) {
+        if (filters.matches(keyword.state())) kept.keywords.push_back(keyword);
     }
-    return std::nullopt;
+    return kept;
 }
 
 template <typename Keys>
@@ -100,32 +129,36 @@ void CampaignsRows::registerMaskKeysOnce(MaskKind kind, std::int64_t scope, Keys
 }
 
 std::vector<DrillRow> CampaignsRows::campaignRows(const std::string& search) const {
-    const std::vector<CampaignNode> campaigns = owner_.revenue()->attributedCampaigns();
+    const std::shared_ptr<const std::vector<CampaignNode>> joined = joinedCampaigns();
+    if (!joined) return {};
+    const std::vector<CampaignNode>& campaigns = *joined;
     // Placeholders follow ascending ids, whichever screen numbers first.
-    registerMaskKeysOnce(MaskKind::campaign, 0, [&] { return idsAscending(campaigns); });
+    registerMaskKeysOnce(MaskKind::campaign, 0, [&] {
+        std::vector<std::int64_t> ids;
+        for (const CampaignNode& campaign : campaigns) ids.push_back(campaign.id);
+        return idsAscending(std::move(ids));
+    });
     return DrillRows::campaignRows(campaigns, owner_.filters()->filters(), search, maskAliases());
 }
 
 std::vector<DrillRow> CampaignsRows::adGroupRows(std::int64_t campaignId, const std::string& search) const {
-    std::optional<CampaignNode> holder;
-    const CampaignNode* shown = shownCampaign(campaignId, holder);
+    const CampaignNode* shown = shownCampaign(campaignId);
     if (!shown) return {};
-    registerMaskKeysOnce(MaskKind::adGroup, campaignId, [&] { return idsAscending(shown->adGroups); });
-    return DrillRows::adGroupRows(*shown, search, maskAliases());
+    const StatusFilter status = owner_.filters()->filters().status();
+    registerMaskKeysOnce(MaskKind::adGroup, campaignId, [&] { return adGroupIdsAscending(*shown, status); });
+    return DrillRows::adGroupRows(*shown, search, maskAliases(), status);
 }
 
-std::vector<DrillRow> CampaignsRows::keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
-                                                 const std::string& search,
-                                                 const std::shared_ptr<const CheckResult>& rank,
-                                                 const DailyShareIndex* daily) const {
-    std::optional<CampaignNode> holder;
-    const CampaignNode* shown = shownCampaign(campaignId, holder);
-    if (!shown) return {};
-    registerMaskKeysOnce(MaskKind::adGroup, campaignId, [&] { return idsAscending(shown->adGroups); });
-    registerMaskKeysOnce(MaskKind::keyword, campaignId, [&] {
+void CampaignsRows::registerKeywordMaskKeys(const CampaignNode& campaign, StatusFilter status) const {
+    // The ad groups and keywords the status filter lets through, as the screen lists them.
+    registerMaskKeysOnce(MaskKind::adGroup, campaign.id, [&] { return adGroupIdsAscending(campaign, status); });
+    registerMaskKeysOnce(MaskKind::keyword, campaign.id, [&] {
         std::vector<const KeywordNode*> keywords;
-        for (const AdGroupNode& adGroup : shown->adGroups) {
-            for (const KeywordNode& keyword : adGroup.keywords) keywords.push_back(&keyword);
+        for (const AdGroupNode& adGroup : campaign.adGroups) {
+            if (!matches(status, adGroup.state())) continue;
+            for (const KeywordNode& keyword : adGroup.keywords) {
+                if (matches(status, keyword.state())) keywords.push_back(&keyword);
+            }
         }
         std::stable_sort(keywords.begin(), keywords.end(),
                          [](const KeywordNode* a, const KeywordNode* b) { return a->id < b->id; });
@@ -134,16 +167,63 @@ std::vector<DrillRow> CampaignsRows::keywordRows(std::int64_t campaignId, std::o
         for (const KeywordNode* keyword : keywords) texts.push_back(keyword->text);
         return texts;
     });
+}
+
+KeywordRowsCache::AllRows CampaignsRows::allKeywordRows(const KeywordRowsCache::Basis& basis,
+                                                        const std::shared_ptr<const CampaignNode>& campaign,
+                                                        const KeywordStatusIndexes& indexes) const {
     static const std::vector<KeywordRankStatus> none;
-    const std::vector<KeywordRankStatus>& statuses = rank ? rank->statuses : none;
-    const bool useDaily = daily != nullptr;
-    const bool sameRank = rank && !indexedRank_.expired() && indexedRank_.lock() == rank;
-    if (!sameRank || !statusIndex_ || statusIndex_->daily() != useDaily) {
-        statusIndex_ = std::make_shared<const KeywordStatusIndex>(statuses, useDaily);
-        indexedRank_ = rank;
+    const std::vector<KeywordRankStatus>& statuses = basis.rank ? basis.rank->statuses : none;
+    const bool useDaily = basis.daily != nullptr;
+    const KeywordStatusIndex* index = basis.rank ? indexes.of(statuses, useDaily) : nullptr;
+    if (!index) {
+        const bool sameRank = basis.rank && indexedRank_.lock() == basis.rank;
+        if (!sameRank || !statusIndex_ || statusIndex_->daily() != useDaily) {
+            statusIndex_ = std::make_shared<const KeywordStatusIndex>(statuses, useDaily);
+            indexedRank_ = basis.rank;
+        }
+        index = statusIndex_.get();
     }
-    const DrillRows::KeywordRowSources sources{statuses, daily, owner_.testBids()->bids(), statusIndex_.get()};
-    return DrillRows::keywordRows(*shown, adGroupId, search, sources, maskAliases());
+    const DrillRows::KeywordRowSources sources{statuses, basis.daily.get(), owner_.testBids()->bids(), index};
+    KeywordRowsCache::AllRows all;
+    all.campaign = campaign;
+    all.found = DrillSearch::keywordRefs(*campaign, basis.adGroupId, "");
+    all.rows = std::make_shared<const std::vector<DrillRow>>(
+        DrillRows::keywordRows(*campaign, basis.adGroupId, "", sources, std::nullopt));
+    return all;
+}
+
+SharedDrillRows CampaignsRows::keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
+                                           const std::string& search, const std::shared_ptr<const CheckResult>& rank,
+                                           const std::shared_ptr<const DailyShareIndex>& daily,
+                                           const KeywordStatusIndexes& indexes) const {
+    static const SharedDrillRows none = std::make_shared<const std::vector<DrillRow>>();
+    const std::shared_ptr<const std::optional<DrillDownResult>>& tree = owner_.tree()->sharedResult();
+    if (!*tree) return none;
+    const CampaignNode* published = findCampaign((*tree)->campaigns, campaignId);
+    if (!published) return none;
+    const StatusFilter status = owner_.filters()->filters().status();
+    registerKeywordMaskKeys(*published, status);
+    const KeywordRowsCache::Basis basis{
+        tree, owner_.revenue()->joinGeneration(), rank, daily, owner_.testBids()->generation(), campaignId, adGroupId};
+    const KeywordRowsCache::Choice choice{search, status, masking()};
+    const auto makeAll = [&] {
+        // The campaign in the kept join; a node of the published tree when nothing is joined.
+        const std::shared_ptr<const std::vector<CampaignNode>> joined = joinedCampaigns();
+        const CampaignNode* shown = findCampaign(*joined, campaignId);
+        return allKeywordRows(basis,
+                              shown ? std::shared_ptr<const CampaignNode>(joined, shown)
+                                    : std::shared_ptr<const CampaignNode>(tree, published),
+                              indexes);
+    };
+    const auto pick = [&](const KeywordRowsCache::AllRows& all) {
+        const std::vector<KeywordHitRef> picked =
+            DrillSearch::keywordRefs(*all.campaign, adGroupId, search, maskAliases(), status);
+        if (picked.size() == all.found.size()) return all.rows;
+        return SharedDrillRows(
+            std::make_shared<const std::vector<DrillRow>>(DrillRows::pickedRows(*all.rows, all.found, picked)));
+    };
+    return keywordRowsCache_.rows(basis, choice, makeAll, pick);
 }
 
 std::int64_t CampaignsRows::totalCount(DrillScreenKind kind, std::optional<std::int64_t> campaignId,

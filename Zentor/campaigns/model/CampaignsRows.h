@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "Zentor/campaigns/model/KeywordRowsCache.h"
 #include "ZentorCore/drill/ColumnAvailability.h"
 #include "ZentorCore/drill/DrillRoute.h"
 #include "ZentorCore/drill/DrillRow.h"
@@ -28,10 +29,10 @@ class CampaignsModel;
 class NameMask;
 struct DrillAliases;
 
-// The rows and look-ups the campaign tables read, and the sort order of each table. Nothing
-// of the rows is kept between calls: every call joins, filters and searches the shown tree
-// anew, reading the tree, the RevenueCat join, the filters and the test bids through the
-// owner.
+// The rows and look-ups the campaign tables read, and the sort order of each table. Campaign
+// and ad group rows are made anew by every call; the keyword rows of the screen last shown are
+// kept (they are the many). Everything is read through the owner: the tree, the RevenueCat
+// join, the filters and the test bids.
 //
 // Main thread only. Setters tell observers only about a change.
 class CampaignsRows : public QObject {
@@ -44,18 +45,26 @@ public:
 
     // A shown campaign with only the ad groups and keywords the status filter lets through.
     std::optional<CampaignNode> campaign(std::int64_t campaignId) const;
-    // campaign() without its copy where none is needed: the stored node itself when nothing is
-    // joined or filtered out, else the joined, filtered copy kept in `holder`.
-    const CampaignNode* shownCampaign(std::int64_t campaignId, std::optional<CampaignNode>& holder) const;
     std::optional<AdGroupNode> adGroup(std::int64_t campaignId, std::int64_t adGroupId) const;
+    // The same without a copy: the shown campaign in the kept join, with all its ad groups and
+    // keywords (a screen reads its own figures, never its children). Null when absent. Valid
+    // until the tree or the RevenueCat figures change.
+    const CampaignNode* shownCampaign(std::int64_t campaignId) const;
+    // The shown ad group in the kept join, with all its keywords; null when absent or left out
+    // by the status filter. Valid as shownCampaign().
+    const AdGroupNode* shownAdGroup(std::int64_t campaignId, std::int64_t adGroupId) const;
 
     std::vector<DrillRow> campaignRows(const std::string& search) const;
     std::vector<DrillRow> adGroupRows(std::int64_t campaignId, const std::string& search) const;
     // `daily` only when the screen takes rank and share from this week's daily numbers.
-    // `rank` is the rank check's result (null: none); its statuses are indexed once per result.
-    std::vector<DrillRow> keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
-                                      const std::string& search, const std::shared_ptr<const CheckResult>& rank,
-                                      const DailyShareIndex* daily) const;
+    // `rank` is the rank check's result (null: none) and `indexes` its statuses indexed where
+    // it arrived; without them the statuses are indexed here, once per result.
+    // The rows are kept: asked again with nothing changed, the same rows come back; another
+    // search or status filter picks from them rather than making them anew.
+    SharedDrillRows keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
+                                const std::string& search, const std::shared_ptr<const CheckResult>& rank,
+                                const std::shared_ptr<const DailyShareIndex>& daily,
+                                const KeywordStatusIndexes& indexes = {}) const;
 
     // Rows of a level before filters and search (the shown result, nothing joined).
     std::int64_t totalCount(DrillScreenKind kind, std::optional<std::int64_t> campaignId,
@@ -81,12 +90,17 @@ signals:
 
 private:
     bool masking() const;
+    std::shared_ptr<const std::vector<CampaignNode>> joinedCampaigns() const;
     std::optional<DrillAliases> maskAliases() const;
     // Numbers the key list `keys()` makes in the name mask, unless the list of that kind and
     // scope (0 for the campaigns, else the campaign id) was numbered since the result or the
     // filters last changed: a number once given stays, so the same list again numbers nothing.
     template <typename Keys>
     void registerMaskKeysOnce(MaskKind kind, std::int64_t scope, Keys keys) const;
+    void registerKeywordMaskKeys(const CampaignNode& campaign, StatusFilter status) const;
+    KeywordRowsCache::AllRows allKeywordRows(const KeywordRowsCache::Basis& basis,
+                                             const std::shared_ptr<const CampaignNode>& campaign,
+                                             const KeywordStatusIndexes& indexes) const;
 
     CampaignsModel& owner_;
     NameMask* mask_ = nullptr;
@@ -98,6 +112,12 @@ private:
     // the weak pointer keeps a freed result from being taken for a new one at its address.
     mutable std::weak_ptr<const CheckResult> indexedRank_;
     mutable std::shared_ptr<const KeywordStatusIndex> statusIndex_;
+    mutable KeywordRowsCache keywordRowsCache_;
+    // The shown campaigns with their RevenueCat figures joined, and what they were joined from:
+    // without figures, the published campaigns themselves.
+    mutable std::shared_ptr<const std::vector<CampaignNode>> joined_;
+    mutable std::weak_ptr<const std::optional<DrillDownResult>> joinedTree_;
+    mutable std::uint64_t joinedGeneration_ = 0;
     DrillSortOrder campaignSort_ = defaultDrillSortOrder();
     DrillSortOrder adGroupSort_ = defaultDrillSortOrder();
     DrillSortOrder keywordSort_ = defaultDrillSortOrder();

@@ -24,7 +24,7 @@ void CampaignsTestBids::add(const std::map<std::int64_t, Money>& bids) {
     for (const auto& [id, bid] : bids) bids_.insert_or_assign(id, bid);
     tree.applyBids(bids);
     tree.publishResult();
-    emit testBidsChanged();
+    changedBids();
 }
 
 void CampaignsTestBids::remove(const std::set<std::int64_t>& keywordIds) {
@@ -33,7 +33,12 @@ void CampaignsTestBids::remove(const std::set<std::int64_t>& keywordIds) {
         changed = bids_.erase(id) > 0 || changed;
         realBids_.erase(id);
     }
-    if (changed) emit testBidsChanged();
+    if (changed) changedBids();
+}
+
+void CampaignsTestBids::changedBids() {
+    ++generation_;
+    emit testBidsChanged();
 }
 
 bool CampaignsTestBids::putBackRealBids(CampaignNode& campaign, const RealBids& realBids,
@@ -74,7 +79,7 @@ bool CampaignsTestBids::forget(std::map<std::int64_t, CampaignNode>& nodes) {
     for (auto& [campaignId, campaign] : nodes) reverted = putBackRealBids(campaign, realBids_, bids_) || reverted;
     bids_.clear();
     realBids_.clear();
-    emit testBidsChanged();
+    changedBids();
     return reverted;
 }
 

@@ -34,6 +34,8 @@ public:
     // Keyword id to the bid set in test mode; the tables mark these bids as test bids.
     const std::map<std::int64_t, Money>& bids() const { return bids_; }
     const RealBids& realBids() const { return realBids_; }
+    // Counts the changes of bids(): rows made with the same count show the same test bids.
+    std::uint64_t generation() const { return generation_; }
     // True when the map has no bid for the keyword.
     static bool lacksBid(std::int64_t keywordId, const std::map<std::int64_t, Money>& bids) {
         return bids.find(keywordId) == bids.end();
@@ -60,8 +62,11 @@ signals:
     void testBidsChanged();
 
 private:
+    void changedBids();
+
     CampaignsModel& owner_;
     std::map<std::int64_t, Money> bids_;
+    std::uint64_t generation_ = 0;
     RealBids realBids_;
 };
 

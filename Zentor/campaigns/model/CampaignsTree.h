@@ -92,6 +92,8 @@ public:
     // ----- The drill-down -----
 
     const std::optional<DrillDownResult>& result() const { return *published_; }
+    // The same, as the shared value it is: a new publication is a new pointer.
+    const std::shared_ptr<const std::optional<DrillDownResult>>& sharedResult() const { return published_; }
     const std::optional<Key>& resultKey() const { return resultKey_; }
     const std::optional<TimePoint>& fetchedAt() const { return fetchedAt_; }
     const std::optional<TimePoint>& cachedAt() const { return cachedAt_; }

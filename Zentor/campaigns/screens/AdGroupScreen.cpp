@@ -34,21 +34,26 @@ AdGroupScreen::AdGroupScreen(CampaignsModel& model, AppSession& session, std::in
 }
 
 void AdGroupScreen::render() {
-    const std::optional<AdGroupNode> node = model_.rows()->adGroup(campaignId_, adGroupId_);
-    if (revenueJob_.changed(std::string(node ? "true" : "false") + "|" + model_.revenue()->revenueStamp()) && node)
+    // The node in the kept tree: no copy per render.
+    const AdGroupNode* node = model_.rows()->shownAdGroup(campaignId_, adGroupId_);
+    if (revenueJob_.changed(std::string(node ? "true" : "false") + "|" + model_.revenue()->revenueStamp()) && node) {
         model_.revenue()->loadKeywordRevenue(campaignId_);
+        // The load may have joined figures already, which frees the tree `node` pointed into.
+        node = model_.rows()->shownAdGroup(campaignId_, adGroupId_);
+    }
 
     for (QWidget* part : {static_cast<QWidget*>(header_), static_cast<QWidget*>(bar_), divider_})
-        part->setVisible(node.has_value());
+        part->setVisible(node != nullptr);
     if (!node) {
         unavailableContent("adgroup",
                            {"Ad group not found", "rectangle.stack", "It is not in the current data. Go back.", ""});
         return;
     }
 
+    // The kept rows are shared: the sort orders a copy.
     std::vector<DrillRow> built =
-        model_.rows()->keywordRows(campaignId_, adGroupId_, session_.campaignSearch(), session_.rank()->result(),
-                                   DrillRankFacts::dailyIndex(session_));
+        *model_.rows()->keywordRows(campaignId_, adGroupId_, session_.campaignSearch(), session_.rank()->result(),
+                                    DrillRankFacts::dailyIndex(session_), session_.rank()->statusIndexes());
     sortDrillRows(built, model_.rows()->keywordSort(), model_.rows()->rowMask());
     const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(std::move(built));
 

@@ -6,7 +6,12 @@
 
 #include "Zentor/campaigns/filters/FilterBar.h"
 #include "Zentor/campaigns/filters/FilterBarStyle.h"
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
+#include "Zentor/campaigns/model/CampaignsRevenue.h"
+#include "Zentor/campaigns/model/CampaignsRows.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/campaigns/screens/EmptyRows.h"
 #include "Zentor/campaigns/screens/PlaceholderRows.h"
 #include "Zentor/campaigns/screens/ScreenHeader.h"
@@ -58,9 +63,8 @@ QAbstractButton* CampaignScreen::segmentButton(CampaignsNavigation::Segment segm
 
 void CampaignScreen::render() {
     using Segment = CampaignsNavigation::Segment;
-    // The published node itself where nothing is joined or filtered out: no copy per render.
-    std::optional<CampaignNode> holder;
-    const CampaignNode* node = model_.rows()->shownCampaign(campaignId_, holder);
+    // The node in the kept tree: no copy per render.
+    const CampaignNode* node = model_.rows()->shownCampaign(campaignId_);
     const Segment segment = model_.navigation()->segment(campaignId_);
     const bool keywords = segment == Segment::keywords;
     const bool loaded = node && node->childrenLoaded;
@@ -74,8 +78,7 @@ void CampaignScreen::render() {
     if (revenueJob_.changed(revenueIdentity) && keywords && loaded) model_.revenue()->loadKeywordRevenue(campaignId_);
 
     // A job may have published a new tree, which frees the one `node` pointed into.
-    holder.reset();
-    if (node) node = model_.rows()->shownCampaign(campaignId_, holder);
+    if (node) node = model_.rows()->shownCampaign(campaignId_);
 
     for (QWidget* part : {static_cast<QWidget*>(header_), picker_, static_cast<QWidget*>(bar_), divider_})
         part->setVisible(node != nullptr);
@@ -88,8 +91,10 @@ void CampaignScreen::render() {
     std::vector<DrillRow> built;
     if (loaded) {
         if (keywords) {
-            built = model_.rows()->keywordRows(campaignId_, std::nullopt, session_.campaignSearch(),
-                                               session_.rank()->result(), DrillRankFacts::dailyIndex(session_));
+            // The kept rows are shared: the sort orders a copy.
+            built = *model_.rows()->keywordRows(campaignId_, std::nullopt, session_.campaignSearch(),
+                                                session_.rank()->result(), DrillRankFacts::dailyIndex(session_),
+                                                session_.rank()->statusIndexes());
             sortDrillRows(built, model_.rows()->keywordSort(), model_.rows()->rowMask());
         } else {
             built = model_.rows()->adGroupRows(campaignId_, session_.campaignSearch());

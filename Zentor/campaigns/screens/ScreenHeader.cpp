@@ -59,11 +59,11 @@ void ScreenHeader::setInput(const ScreenHeaderInput& input) {
 std::string ScreenHeader::crumbTitle(const CampaignsModel& model, const DrillRoute& route) {
     const DrillRowMask* mask = model.rows()->rowMask();
     if (route.kind == DrillRoute::Kind::campaign) {
-        const std::optional<CampaignNode> campaign = model.rows()->campaign(route.campaign);
+        const CampaignNode* campaign = model.rows()->shownCampaign(route.campaign);
         const std::string name = campaign ? campaign->name : "Campaign";
         return mask ? mask->campaign(route.campaign, name) : name;
     }
-    const std::optional<AdGroupNode> adGroup = model.rows()->adGroup(route.campaign, route.adGroup);
+    const AdGroupNode* adGroup = model.rows()->shownAdGroup(route.campaign, route.adGroup);
     const std::string name = adGroup ? adGroup->name : "Ad group";
     return mask ? mask->adGroup(route.adGroup, name) : name;
 }

@@ -11,8 +11,8 @@ std::string period(const AppSession& session) {
     return session.rangeLabel(session.rangeDays()) + " (" + asciiLowercased(rawValue(session.period())) + ")";
 }
 
-const DailyShareIndex* dailyIndex(const AppSession& session) {
-    return session.rankSource() == RankSource::thisWeek ? &session.daily()->index() : nullptr;
+std::shared_ptr<const DailyShareIndex> dailyIndex(const AppSession& session) {
+    return session.rankSource() == RankSource::thisWeek ? session.daily()->sharedIndex() : nullptr;
 }
 
 bool loading(const AppSession& session) {

@@ -2,6 +2,7 @@
 
 #include "Zentor/campaigns/table/DrillTable.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,7 @@ namespace DrillRankFacts {
 // "Last week (weekly)", "Last 14 days (daily)".
 std::string period(const AppSession& session);
 // The daily numbers when rank and share come from this week; else none.
-const DailyShareIndex* dailyIndex(const AppSession& session);
+std::shared_ptr<const DailyShareIndex> dailyIndex(const AppSession& session);
 // The check loads, or this week's daily numbers do while they are the source.
 bool loading(const AppSession& session);
 // Why this week's column is empty, once its load has ended; none otherwise.

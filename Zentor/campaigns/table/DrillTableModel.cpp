@@ -3,6 +3,7 @@
 #include "Zentor/foundation/PlainToolTip.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace zentor {
 
@@ -20,14 +21,81 @@ void DrillTableModel::setRows(std::vector<DrillRow> rows) {
 }
 
 void DrillTableModel::setRows(SharedDrillRows rows) {
+    if (!rows) rows = std::make_shared<const std::vector<DrillRow>>();
+    if (rows == rows_) return;
+    switch (changeOf(*rows)) {
+        case RowsChange::values: keepRowsInPlace(std::move(rows)); return;
+        case RowsChange::order: reorderRows(std::move(rows)); return;
+        case RowsChange::other: break;
+    }
     beginResetModel();
-    rows_ = rows ? std::move(rows) : std::make_shared<const std::vector<DrillRow>>();
+    rows_ = std::move(rows);
     if (made_.size() > keptRows) made_.clear();
+    newRowsTaken();
+    endResetModel();
+}
+
+void DrillTableModel::newRowsTaken() {
     atRow_.assign(rows_->size(), nullptr);
     sharedIds_.clear();
     ++rowsGeneration_;
     rowIndex_.clear();
-    endResetModel();
+}
+
+DrillTableModel::RowsChange DrillTableModel::changeOf(const std::vector<DrillRow>& rows) const {
+    const std::vector<DrillRow>& shown = *rows_;
+    if (rows.size() != shown.size() || rows.empty()) return RowsChange::other;
+    bool inPlace = true;
+    for (std::size_t i = 0; inPlace && i < rows.size(); ++i) inPlace = rows[i].id == shown[i].id;
+    if (inPlace) return RowsChange::values;
+    // Another order of the same ids, each as often as before.
+    std::unordered_map<std::string_view, int> count;
+    count.reserve(shown.size());
+    for (const DrillRow& row : shown) ++count[row.id];
+    for (const DrillRow& row : rows) {
+        const auto found = count.find(row.id);
+        if (found == count.end() || found->second-- == 0) return RowsChange::other;
+    }
+    return RowsChange::order;
+}
+
+// The same rows at the same places: Qt's view keeps its rows, selection and scroll position,
+// and only what it shows is drawn again. A rank result or a spend that changed a few values
+// does not make the view lay out and select every row anew.
+void DrillTableModel::keepRowsInPlace(SharedDrillRows rows) {
+    bool same = true;
+    for (std::size_t i = 0; same && i < rows->size(); ++i) same = (*rows)[i] == (*rows_)[i];
+    rows_ = std::move(rows);
+    // Each row's made cells are found again by id and kept where the row's values are unchanged.
+    std::fill(atRow_.begin(), atRow_.end(), nullptr);
+    sharedIds_.clear();
+    ++rowsGeneration_;
+    if (!same && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+// A new order of the same rows (a sort): the view moves its persistent indexes (selection,
+// current row) with their rows instead of forgetting them, as a reset would.
+void DrillTableModel::reorderRows(SharedDrillRows rows) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    // Rows that share an id are matched in their order.
+    std::unordered_map<std::string_view, std::vector<int>> newPlaces;
+    newPlaces.reserve(rows->size());
+    for (int i = int(rows->size()) - 1; i >= 0; --i) newPlaces[(*rows)[std::size_t(i)].id].push_back(i);
+    std::vector<int> placeOf(rows_->size());
+    for (std::size_t i = 0; i < rows_->size(); ++i) {
+        std::vector<int>& places = newPlaces[(*rows_)[i].id];
+        placeOf[i] = places.back();
+        places.pop_back();
+    }
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.push_back(this->index(placeOf[std::size_t(index.row())], index.column()));
+    rows_ = std::move(rows);
+    newRowsTaken();
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 void DrillTableModel::setColumns(std::vector<DrillColumn> shown, bool hasOpen) {

@@ -39,7 +39,9 @@ public:
     const DrillColumnContext& context() const { return context_; }
     const DrillCellFacts& facts() const { return facts_; }
 
-    // New rows: the whole table anew. Shared rows are kept as they are, never copied.
+    // New rows. Shared rows are kept as they are, never copied. The same rows at the same
+    // places change the cells' data; the same rows in another order change the layout (the
+    // view's selection and current row move with their rows); other rows reset the model.
     void setRows(SharedDrillRows rows);
     void setRows(std::vector<DrillRow> rows);
     // New columns: the whole table anew.
@@ -77,6 +79,12 @@ private:
         std::vector<std::optional<DrillCell>> cells;  // by model column
     };
 
+    enum class RowsChange { values, order, other };
+
+    RowsChange changeOf(const std::vector<DrillRow>& rows) const;
+    void keepRowsInPlace(SharedDrillRows rows);
+    void reorderRows(SharedDrillRows rows);
+    void newRowsTaken();
     RowCells& rowCells(int row) const;
     void cellsChanged();
     void forgetMade();

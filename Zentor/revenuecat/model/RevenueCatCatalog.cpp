@@ -1,6 +1,7 @@
 #include "Zentor/revenuecat/model/RevenueCatCatalog.h"
 
 #include "Zentor/foundation/AssignIfChanged.h"
+#include "ZentorCore/platform/JSONText.h"
 #include "ZentorCore/platform/Text.h"
 #include "ZentorCore/platform/UserDefaults.h"
 

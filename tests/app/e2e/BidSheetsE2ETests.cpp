@@ -223,8 +223,8 @@ protected:
         std::vector<DrillRow> rows;
         if (!model.tree()->result()) return rows;
         for (const CampaignNode& campaign : model.tree()->result()->campaigns) {
-            for (DrillRow& row : model.rows()->keywordRows(campaign.id, std::nullopt, "", {}, nullptr)) {
-                if (row.bid && !row.bidInherited) rows.push_back(std::move(row));
+            for (const DrillRow& row : *model.rows()->keywordRows(campaign.id, std::nullopt, "", {}, nullptr)) {
+                if (row.bid && !row.bidInherited) rows.push_back(row);
             }
         }
         return rows;

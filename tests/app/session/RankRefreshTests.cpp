@@ -37,6 +37,17 @@ protected:
         EXPECT_EQ(service->checkCount(), count);
     }
 
+    // Another key, whose entry the cache holds with one status of the keyword, read.
+    void readFromCache(std::int64_t keywordId, const std::string& text) {
+        const FetchKey cached{Period::weekly, 14, Slot::first, false};
+        part().cache().save(
+            RankCacheEntry(clock.now(), checkResult({sessionStatus(keywordId, text, RankVerdict::leading())})),
+            part().rankCacheKey(cached));
+        fetchKey = cached;
+        auto read = start(false);
+        ASSERT_TRUE(waitFor([&] { return *read; }));
+    }
+
     FetchKey fetchKey;
     std::unique_ptr<RankRefresh> rank;
 };
@@ -81,18 +92,42 @@ TEST_F(RankRefreshTest, AFetchTellsItStoredACheckAndACacheReadOnlyThatAResultIsS
     EXPECT_EQ(r.fetchedAt(), clock.now());
     settle();
 
-    // Another key, whose entry the cache holds.
-    const FetchKey cached{Period::weekly, 14, Slot::first, false};
-    r.cache().save(RankCacheEntry(clock.now(), checkResult({sessionStatus(2, "beta", RankVerdict::leading())})),
-                   r.rankCacheKey(cached));
-    fetchKey = cached;
-    auto read = start(false);
-    ASSERT_TRUE(waitFor([&] { return *read; }));
+    readFromCache(2, "beta");
     EXPECT_EQ(service->checkCount(), 1u);
     EXPECT_TRUE(r.fromCache());
     EXPECT_EQ(r.result()->statuses.at(0).keywordId, 2);
     EXPECT_EQ(stored.count(), 1);
     EXPECT_EQ(shown.count(), 2);
+}
+
+// The worker that brings a result indexes its statuses, so that no screen does it on the
+// main thread; a result set directly comes without indexes.
+TEST_F(RankRefreshTest, AFetchedOrCachedResultComesIndexedByKeyword) {
+    RankRefresh& r = part();
+    const auto expectIndexed = [&](std::int64_t keywordId) {
+        ASSERT_TRUE(r.result());
+        for (bool daily : {false, true}) {
+            const KeywordStatusIndex* index = r.statusIndexes().of(r.result()->statuses, daily);
+            ASSERT_NE(index, nullptr) << "daily " << daily;
+            EXPECT_EQ(index->daily(), daily);
+            const auto* found = index->find(keywordId);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->front(), &r.result()->statuses.front()) << "pointing into the shown result";
+        }
+    };
+
+    auto fetched = start(true);
+    expectChecks(1);
+    service->completeCheck(0, checkResult({sessionStatus(1, "alpha", RankVerdict::leading())}));
+    ASSERT_TRUE(waitFor([&] { return *fetched; }));
+    expectIndexed(1);
+    settle();
+
+    readFromCache(2, "beta");
+    expectIndexed(2);
+
+    r.setResult(checkResult({sessionStatus(3, "gamma", RankVerdict::leading())}));
+    EXPECT_EQ(r.statusIndexes().of(r.result()->statuses, false), nullptr);
 }
 
 TEST_F(RankRefreshTest, StatusesAreTheShownResultsInPlaceAndEmptyWithoutOne) {

@@ -1,4 +1,5 @@
 #include "Zentor/foundation/NameMask.h"
+#include "ZentorCore/drill/DrillRows.h"
 #include "ZentorCore/text/NameMasker.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 
@@ -14,7 +15,7 @@ using CampaignsRowsTest = CampaignsFixture;
 TEST_F(CampaignsRowsTest, WithoutAResultEverythingIsEmpty) {
     EXPECT_TRUE(model().rows()->campaignRows("").empty());
     EXPECT_TRUE(model().rows()->adGroupRows(1, "").empty());
-    EXPECT_TRUE(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr).empty());
+    EXPECT_TRUE(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr)->empty());
     EXPECT_EQ(model().rows()->totalCount(DrillScreenKind::campaigns, std::nullopt, std::nullopt), 0);
     EXPECT_EQ(model().rows()->coverageNote(1), std::nullopt);
 }
@@ -69,7 +70,7 @@ TEST_F(CampaignsRowsTest, HideNamesNumbersTheKeywordsOfEachShownTreeByIdOrder) {
     model_ = makeModel([&](CampaignsDependencies& deps) { deps.mask = &mask; });
     model().filters()->setFilters(DrillFilters(StatusFilter::running, {}));
     fullLoad({summer});
-    ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr).size(), 1u);
+    ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr)->size(), 1u);
     EXPECT_EQ(mask.keyword("keyword 1"), NameMasker::title(MaskKind::keyword, 1));
 
     // A reload brings keywords listed against their id order, two of them paused.
@@ -92,12 +93,12 @@ TEST_F(CampaignsRowsTest, HideNamesNumbersTheKeywordsOfEachShownTreeByIdOrder) {
     loader->childLoads.back().finished();
     ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
 
-    ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr).size(), 3u);
+    ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr)->size(), 3u);
     EXPECT_EQ(mask.keyword("zeta"), NameMasker::title(MaskKind::keyword, 3)) << "asked first, numbered after alpha";
     EXPECT_EQ(mask.keyword("alpha"), NameMasker::title(MaskKind::keyword, 2));
 
     model().filters()->setFilters(DrillFilters(StatusFilter::all, {}));
-    ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr).size(), 5u);
+    ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr)->size(), 5u);
     EXPECT_EQ(mask.keyword("paused z"), NameMasker::title(MaskKind::keyword, 5));
     EXPECT_EQ(mask.keyword("paused a"), NameMasker::title(MaskKind::keyword, 4));
 }
@@ -121,8 +122,9 @@ TEST_F(CampaignsRowsTest, KeywordRowsFollowEveryRankResultAndDailySwitch) {
     // The model keeps the statuses indexed between calls: each change of result must still
     // reach the rows, including a new result made where a freed one lived.
     loadOnlySummerActive();
-    const auto rankOf = [&](const std::shared_ptr<const CheckResult>& result, const DailyShareIndex* daily) {
-        const std::vector<DrillRow> rows = model().rows()->keywordRows(1, std::nullopt, "", result, daily);
+    const auto rankOf = [&](const std::shared_ptr<const CheckResult>& result,
+                            const std::shared_ptr<const DailyShareIndex>& daily) {
+        const std::vector<DrillRow> rows = *model().rows()->keywordRows(1, std::nullopt, "", result, daily);
         EXPECT_EQ(rows.size(), 1u);
         return rows.empty() ? std::optional<std::int64_t>() : rows[0].rank;
     };
@@ -145,11 +147,101 @@ TEST_F(CampaignsRowsTest, KeywordRowsFollowEveryRankResultAndDailySwitch) {
     day.countryOrRegion = "US";
     day.searchTerm = "keyword 1";
     day.rank = 4;
-    const DailyShareIndex daily({day});
+    const auto daily = std::make_shared<const DailyShareIndex>(std::vector<ImpressionShareRow>{day});
     const auto both = rankedIn({{"US", 5}, {"DE", 2}});
     EXPECT_EQ(rankOf(both, nullptr), 2);
-    EXPECT_EQ(rankOf(both, &daily), 4) << "the daily numbers of the US status";
+    EXPECT_EQ(rankOf(both, daily), 4) << "the daily numbers of the US status";
     EXPECT_EQ(rankOf(both, nullptr), 2) << "the rank check's own ranks again";
+}
+
+// Indexes made with the result where it arrived serve the rows; indexes of other statuses
+// are never taken for them.
+TEST_F(CampaignsRowsTest, KeywordRowsReadTheIndexesMadeWithTheirResult) {
+    loadOnlySummerActive();
+    const auto shown = rankedIn({{"US", 5}});
+    const auto other = rankedIn({{"US", 9}});
+    const auto statusesOf = [](const std::shared_ptr<const CheckResult>& result) {
+        return std::shared_ptr<const std::vector<KeywordRankStatus>>(result, &result->statuses);
+    };
+    const auto rankWith = [&](const KeywordStatusIndexes& indexes) {
+        const SharedDrillRows rows = model().rows()->keywordRows(1, std::nullopt, "", shown, nullptr, indexes);
+        EXPECT_EQ(rows->size(), 1u);
+        return rows->empty() ? std::optional<std::int64_t>() : rows->front().rank;
+    };
+    // An index the rows read is recognised by the rank it gives: one made from other statuses
+    // but handed out as the shown result's.
+    KeywordStatusIndexes handed = KeywordStatusIndexes::of(statusesOf(other));
+    handed.statuses = statusesOf(shown);
+    EXPECT_EQ(rankWith(handed), 9) << "the handed index is read, not made again";
+    model().tree()->publishResult();  // new rows
+    EXPECT_EQ(rankWith(KeywordStatusIndexes::of(statusesOf(other))), 5) << "indexes of another result";
+    model().tree()->publishResult();
+    EXPECT_EQ(rankWith(KeywordStatusIndexes::of(statusesOf(shown))), 5);
+}
+
+// Each search and status filter picks from the kept rows: it must show exactly the rows made
+// afresh from the filtered campaign, and the same question again gets the same rows.
+TEST_F(CampaignsRowsTest, KeptKeywordRowsPickWhatFreshRowsWouldShow) {
+    CampaignNode node = loadedNode(summer);
+    const auto keyword = [](std::int64_t id, std::string text, std::string status) {
+        KeywordNode made;
+        made.id = id;
+        made.text = std::move(text);
+        made.matchType = "BROAD";
+        made.status = std::move(status);
+        return made;
+    };
+    node.adGroups[0].keywords.push_back(keyword(200, "photo editor", "ACTIVE"));
+    node.adGroups[0].keywords.push_back(keyword(300, "photo paused", "PAUSED"));
+    AdGroupNode pausedGroup;
+    pausedGroup.id = 20;
+    pausedGroup.name = "Quiet";
+    pausedGroup.status = "PAUSED";
+    pausedGroup.keywords.push_back(keyword(400, "photo quiet", "ACTIVE"));
+    pausedGroup.keywords.push_back(keyword(500, "video", "PAUSED"));
+    node.adGroups.push_back(pausedGroup);
+    refreshToOverview();
+    loader->overviews.back().done(overviewOf({summer}));
+    ASSERT_TRUE(waitFor([&] { return !loader->childLoads.empty(); }));
+    loader->childLoads.back().onEvent(LoadedCampaign{summer, {}, node});
+    loader->childLoads.back().finished();
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+
+    const auto ids = [](const std::vector<DrillRow>& rows) {
+        std::vector<std::string> made;
+        for (const DrillRow& row : rows) made.push_back(row.id);
+        return made;
+    };
+    const std::vector<KeywordRankStatus> noStatuses;
+    const struct {
+        std::string search;
+        StatusFilter status;
+        std::optional<std::int64_t> adGroupId;
+        std::size_t expected;
+    } cases[] = {
+        {"", StatusFilter::all, std::nullopt, 5},
+        {"photo", StatusFilter::all, std::nullopt, 3},
+        {"quiet", StatusFilter::all, std::nullopt, 2},
+        {"photo", StatusFilter::running, std::nullopt, 1},  // the paused group's keywords go with it
+        {"", StatusFilter::paused, std::nullopt, 1},        // only in a paused group
+        {"photo", StatusFilter::paused, std::nullopt, 0},
+        {"nothing", StatusFilter::all, std::nullopt, 0},
+        {"", StatusFilter::all, 20, 2},
+        {"photo", StatusFilter::all, 20, 1},
+        {"", StatusFilter::running, 20, 0},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.search + "|" + rawValue(test.status) + "|" + std::to_string(test.adGroupId.value_or(0)));
+        model().filters()->setFilters(DrillFilters(test.status, {}));
+        const SharedDrillRows rows = model().rows()->keywordRows(1, test.adGroupId, test.search, {}, nullptr);
+        const CampaignNode filtered = DrillRows::statusFiltered(node, DrillFilters(test.status, {}));
+        const std::vector<DrillRow> fresh = DrillRows::keywordRows(
+            filtered, test.adGroupId, test.search, {noStatuses, nullptr, model().testBids()->bids()}, std::nullopt);
+        EXPECT_EQ(ids(*rows), ids(fresh));
+        EXPECT_EQ(*rows, fresh);
+        EXPECT_EQ(rows->size(), test.expected);
+        EXPECT_EQ(model().rows()->keywordRows(1, test.adGroupId, test.search, {}, nullptr), rows);
+    }
 }
 
 TEST_F(CampaignsRowsTest, CoverageNoteNeedsLoadedChildren) {

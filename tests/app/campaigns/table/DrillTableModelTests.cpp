@@ -1,3 +1,6 @@
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+
 #include "Zentor/campaigns/table/DrillColumnContext.h"
 #include "Zentor/campaigns/table/DrillTableModel.h"
 #include "helpers/ScopedICULocale.h"
@@ -6,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace zentor {
 namespace {
@@ -197,6 +201,88 @@ TEST_F(DrillTableModelTest, EveryKindOfChangeKeepsTheModelContract) {
         }
     }
     EXPECT_EQ(model.data(model.index(0, model.openColumn()), Qt::ToolTipRole).toString(), QStringLiteral("Open"));
+}
+
+// What a new list of rows tells Qt's view: the same rows at the same places only change data
+// (so the view keeps its rows, selection and scroll position), the same rows in another order
+// move the persistent indexes with their rows, and other rows reset the model.
+TEST_F(DrillTableModelTest, NewRowsResetTheModelOnlyWhenOtherRowsCome) {
+    struct Case {
+        const char* what;
+        std::function<std::vector<DrillRow>()> rows;
+        bool reset;
+        bool relaid;
+        bool dataChanged;
+        int rowOfK2;  // where a persistent index on k2's installs cell is after the change; -1: gone
+        const char* spendOfK2;
+    };
+    const std::vector<Case> cases = {
+        {"the same rows", [] { return keywordRows(); }, false, false, false, 1, "$20.00"},
+        {"a value changed in place",
+         [] {
+             std::vector<DrillRow> rows = keywordRows();
+             rows[1].metrics.spend = *Decimal::parse("25");
+             return rows;
+         },
+         false, false, true, 1, "$25.00"},
+        {"another order",
+         [] {
+             std::vector<DrillRow> rows = keywordRows();
+             std::reverse(rows.begin(), rows.end());
+             return rows;
+         },
+         false, true, false, 2, "$20.00"},
+        {"a row filtered out",
+         [] {
+             return std::vector<DrillRow>{keywordRow(2, "20"), keywordRow(3, "30")};
+         },
+         true, false, false, -1, "$20.00"},
+        {"as many rows, one of them new",
+         [] {
+             std::vector<DrillRow> rows = keywordRows();
+             rows[0] = keywordRow(9, "10");
+             return rows;
+         },
+         true, false, false, -1, "$20.00"},
+    };
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.what);
+        show(keywordRows());
+        paintAll();
+        test::CheckedModel checked(&model);
+        const QPersistentModelIndex k2(model.index(1, installsColumn));
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+        QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
+
+        model.setRows(change.rows());
+
+        EXPECT_EQ(resets.count(), change.reset ? 1 : 0);
+        EXPECT_EQ(layouts.count(), change.relaid ? 1 : 0);
+        EXPECT_EQ(data.count() > 0, change.dataChanged);
+        if (change.rowOfK2 < 0) {
+            EXPECT_FALSE(k2.isValid());
+            continue;
+        }
+        ASSERT_TRUE(k2.isValid());
+        EXPECT_EQ(k2.row(), change.rowOfK2);
+        EXPECT_EQ(k2.column(), installsColumn);
+        EXPECT_EQ(model.rows()[std::size_t(k2.row())].id, "k2");
+        EXPECT_EQ(text(k2.row(), spendColumn).rfind(change.spendOfK2, 0), 0u) << text(k2.row(), spendColumn);
+    }
+}
+
+// Rows that share an id (a keyword in two ad groups) keep their own places through a new order.
+TEST_F(DrillTableModelTest, ANewOrderMovesRowsThatShareAnIdOneByOne) {
+    show({keywordRow(1, "10", 4), keywordRow(1, "10", 7), keywordRow(2, "20", 5)});
+    test::CheckedModel checked(&model);
+    const QPersistentModelIndex seven(model.index(1, installsColumn));
+    const QPersistentModelIndex five(model.index(2, installsColumn));
+    model.setRows({keywordRow(2, "20", 5), keywordRow(1, "10", 4), keywordRow(1, "10", 7)});
+    EXPECT_EQ(text(five.row(), installsColumn), "5");
+    EXPECT_EQ(five.row(), 0);
+    EXPECT_EQ(text(seven.row(), installsColumn), "7");
+    EXPECT_EQ(seven.row(), 2);
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ZentorCore/drill/DrillFilters.h"
+#include "ZentorCore/drill/DrillRow.h"
+#include "ZentorCore/drill/DrillSearch.h"
+#include "ZentorCore/drill/DrillTree.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zentor {
+
+struct CheckResult;
+class DailyShareIndex;
+
+// The keyword rows of the screen last shown, kept while what they were made from stays: a
+// sort hands out the same rows again, and a search or a status filter picks from rows
+// already made instead of making every row anew. Results and trees are recognised through
+// weak pointers, so that a freed one is never taken for a new one made at its address.
+class KeywordRowsCache {
+public:
+    // What every keyword row of a campaign (or of one of its ad groups) is made from.
+    struct Basis {
+        std::shared_ptr<const std::optional<DrillDownResult>> tree;
+        std::uint64_t joinGeneration = 0;  // of the RevenueCat figures joined in
+        std::shared_ptr<const CheckResult> rank;
+        std::shared_ptr<const DailyShareIndex> daily;
+        std::uint64_t testBidGeneration = 0;
+        std::int64_t campaignId = 0;
+        std::optional<std::int64_t> adGroupId;
+    };
+    // Which of those rows show.
+    struct Choice {
+        std::string search;
+        StatusFilter status = StatusFilter::all;
+        bool masked = false;
+        friend bool operator==(const Choice&, const Choice&) = default;
+    };
+    // Every keyword's row, in the order of `found`, which points into `campaign`.
+    struct AllRows {
+        std::shared_ptr<const CampaignNode> campaign;
+        std::vector<KeywordHitRef> found;
+        SharedDrillRows rows;
+    };
+
+    // The kept rows when basis and choice are the ones last asked for; else rows picked from
+    // the kept ones by `pick` when only the choice changed; else rows picked from what
+    // `makeAll` makes.
+    SharedDrillRows rows(const Basis& basis, const Choice& choice, const std::function<AllRows()>& makeAll,
+                         const std::function<SharedDrillRows(const AllRows&)>& pick);
+    // Lets go of every kept row (a new tree is shown: the old one need not live on here).
+    void clear();
+
+private:
+    template <typename T>
+    struct Held {
+        std::weak_ptr<const T> weak;
+        bool present = false;
+        explicit Held(const std::shared_ptr<const T>& value) : weak(value), present(value != nullptr) {}
+        bool is(const std::shared_ptr<const T>& value) const {
+            return present ? value && weak.lock() == value : value == nullptr;
+        }
+    };
+    struct HeldBasis {
+        Held<std::optional<DrillDownResult>> tree;
+        std::uint64_t joinGeneration;
+        Held<CheckResult> rank;
+        Held<DailyShareIndex> daily;
+        std::uint64_t testBidGeneration;
+        std::int64_t campaignId;
+        std::optional<std::int64_t> adGroupId;
+
+        explicit HeldBasis(const Basis& basis);
+        bool is(const Basis& basis) const;
+    };
+
+    std::optional<HeldBasis> basis_;
+    std::optional<AllRows> all_;
+    std::optional<Choice> choice_;
+    SharedDrillRows shown_;
+};
+
+}  // namespace zentor
