@@ -9,6 +9,7 @@
 
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/look/PlainColors.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 
@@ -61,50 +62,36 @@ QString headerSymbol(const BidResultsContent& content) {
 
 BidResultsView::BidResultsView(const std::vector<BidChangeResult>& results,
                                const std::map<std::int64_t, BidVerdict>& verdicts,
-                               const std::optional<std::string>& dryRunText, NameMask* mask, QWidget* parent)
-    : QWidget(parent),
-      content_(BidResultsContent::make(results, verdicts, dryRunText, mask)),
-      header_(plainLabel(content_.title, this)),
-      table_(makeResultsTable(content_, this)) {
-    setObjectName(QStringLiteral("bidResultsView"));
-    const QColor tone = content_.allChanged ? PlainColors::green() : PlainColors::orange();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(6);
-    auto* headerRow = new QHBoxLayout;
-    auto* icon = new QLabel(this);
-    Symbols::apply(icon, headerSymbol(content_).toStdString(), 14, tone);
-    header_->setWordWrap(true);  // a long title (the test-mode sentence) wraps rather than being cut
-    headerRow->addWidget(icon, 0, Qt::AlignTop);
-    headerRow->addWidget(header_, 1);
-    setTextColor(header_, tone);
-    column->addLayout(headerRow);
-    column->addWidget(table_, 1);
-    paintStatus(table_, content_, PlainColors::green(), PlainColors::orange());
-    for (int row = 0; row < table_->rowCount(); ++row) {
-        table_->item(row, resultColumn)->setForeground(PlainColors::secondary(this));
-    }
-}
-
-LookBidResultsView::LookBidResultsView(const std::vector<BidChangeResult>& results,
-                                       const std::map<std::int64_t, BidVerdict>& verdicts,
-                                       const std::optional<std::string>& dryRunText, NameMask* mask, QWidget* parent)
+                               const std::optional<std::string>& dryRunText, NameMask* mask, bool themed,
+                               QWidget* parent)
     : LookWidget(parent),
       content_(BidResultsContent::make(results, verdicts, dryRunText, mask)),
+      themed_(themed),
       header_(plainLabel(content_.title, this)),
       headerIcon_(new QLabel(this)),
       table_(makeResultsTable(content_, this)) {
-    setObjectName(QStringLiteral("lookBidResultsView"));
-    header_->setFont(pixelFont(14, QFont::DemiBold));
+    setObjectName(QStringLiteral("bidResultsView"));
+    if (themed_) header_->setFont(pixelFont(14, QFont::DemiBold));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(themed_ ? 10 : 6);
     auto* headerRow = new QHBoxLayout;
     header_->setWordWrap(true);  // a long title (the test-mode sentence) wraps rather than being cut
     headerRow->addWidget(headerIcon_, 0, Qt::AlignTop);
     headerRow->addWidget(header_, 1);
     column->addLayout(headerRow);
     column->addWidget(table_, 1);
+    if (!themed_) {
+        // The platform's colours, taken once as the view is made.
+        const QColor tone = content_.allChanged ? PlainColors::green() : PlainColors::orange();
+        Symbols::apply(headerIcon_, headerSymbol(content_).toStdString(), 14, tone);
+        setTextColor(header_, tone);
+        paintStatus(table_, content_, PlainColors::green(), PlainColors::orange());
+        for (int row = 0; row < table_->rowCount(); ++row) {
+            table_->item(row, resultColumn)->setForeground(PlainColors::secondary(this));
+        }
+        return;
+    }
     // The table draws no background: it sits on the card this view paints behind it.
     table_->setFrameShape(QFrame::NoFrame);
     table_->viewport()->setAutoFillBackground(false);
@@ -117,18 +104,19 @@ LookBidResultsView::LookBidResultsView(const std::vector<BidChangeResult>& resul
     lookChangedEvent();
 }
 
-void LookBidResultsView::lookChangedEvent() {
+void BidResultsView::lookChangedEvent() {
+    if (!themed_) return;
     const LookTheme palette = theme();
     const VerdictTone& tone = content_.allChanged ? palette.good : palette.warn;
     setTextColor(header_, tone.text);
-    auto* icon = static_cast<QLabel*>(headerIcon_);
-    Symbols::apply(icon, headerSymbol(content_).toStdString(), 14, tone.text);
+    Symbols::apply(headerIcon_, headerSymbol(content_).toStdString(), 14, tone.text);
     paintStatus(table_, content_, palette.good.fill, palette.warn.fill);
     for (int row = 0; row < table_->rowCount(); ++row) table_->item(row, resultColumn)->setForeground(palette.text2);
     update();
 }
 
-void LookBidResultsView::paintEvent(QPaintEvent*) {
+void BidResultsView::paintEvent(QPaintEvent*) {
+    if (!themed_) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const LookTheme palette = theme();

@@ -19,34 +19,19 @@ namespace zentor {
 class NameMask;
 
 // The applied changes with their requested bids and outcomes under a "2 of 3 bids changed"
-// header, in the platform's standard look (classic).
-class BidResultsView : public QWidget {
+// header. Plain: the platform's colours and table. Themed: tone-coloured header and marks, the
+// table on a card outlined in the look's card border.
+class BidResultsView : public LookWidget {
     Q_OBJECT
 
 public:
     BidResultsView(const std::vector<BidChangeResult>& results, const std::map<std::int64_t, BidVerdict>& verdicts,
-                   const std::optional<std::string>& dryRunText, NameMask* mask, QWidget* parent = nullptr);
+                   const std::optional<std::string>& dryRunText, NameMask* mask, bool themed,
+                   QWidget* parent = nullptr);
     const BidResultsContent& content() const { return content_; }
     QLabel* header() const { return header_; }
     QTableWidget* table() const { return table_; }
-
-private:
-    BidResultsContent content_;
-    QLabel* header_;
-    QTableWidget* table_;
-};
-
-// The same list drawn in the calm and bold looks: tone-coloured header and marks, the table
-// on a card outlined in the look's card border.
-class LookBidResultsView : public LookWidget {
-    Q_OBJECT
-
-public:
-    LookBidResultsView(const std::vector<BidChangeResult>& results, const std::map<std::int64_t, BidVerdict>& verdicts,
-                       const std::optional<std::string>& dryRunText, NameMask* mask, QWidget* parent = nullptr);
-    const BidResultsContent& content() const { return content_; }
-    QLabel* header() const { return header_; }
-    QTableWidget* table() const { return table_; }
+    bool themed() const { return themed_; }
 
 protected:
     void lookChangedEvent() override;
@@ -54,8 +39,9 @@ protected:
 
 private:
     BidResultsContent content_;
+    bool themed_;
     QLabel* header_;
-    QWidget* headerIcon_;
+    QLabel* headerIcon_;
     QTableWidget* table_;
 };
 

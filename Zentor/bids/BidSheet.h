@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "Zentor/bids/BidSheetChrome.h"
+#include "Zentor/bids/BidSheetLook.h"
 #include "Zentor/look/AppLook.h"
 #include "Zentor/session/BidApplyFlow.h"
 #include "ZentorCore/bids/BidChangeResult.h"
@@ -38,6 +39,8 @@ class BidSheet : public QDialog {
 
 public:
     AppLook look() const { return look_; }
+    // What the look changes in the sheet's widget tree.
+    BidSheetLook sheetLook() const { return BidSheetLook::of(look_); }
     // Lays the sheet out again in another look, keeping what was typed and applied.
     void setLook(AppLook look);
 

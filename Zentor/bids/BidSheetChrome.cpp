@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include "Zentor/bids/BidResultsView.h"
-#include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookCard.h"
@@ -61,17 +60,13 @@ bool testMode(const std::function<bool()>& dryRun, AppSession* session) {
 }
 
 QWidget* makeHeader(const QString& title, const QString& sentence, bool testMode, AppLook look, QWidget* parent) {
-    if (look != AppLook::classic) return new LookBidHeader(title, sentence, testMode, parent);
-    return new BidSheetHeader(title, sentence, testMode, parent);
+    return new BidSheetHeader(title, sentence, testMode, BidSheetLook::of(look), parent);
 }
 
 void updateHeader(QWidget* header, const QString& sentence, bool testMode) {
-    if (auto* plain = qobject_cast<BidSheetHeader*>(header)) {
-        plain->setSentence(sentence);
-        plain->setTestMode(testMode);
-    } else if (auto* themed = qobject_cast<LookBidHeader*>(header)) {
-        themed->setSentence(sentence);
-        themed->setTestMode(testMode);
+    if (auto* shown = qobject_cast<BidSheetHeader*>(header)) {
+        shown->setSentence(sentence);
+        shown->setTestMode(testMode);
     }
 }
 
@@ -83,7 +78,7 @@ QLabel* makeFailureLabel(QWidget* parent) {
 }
 
 void styleFooterTexts(QLabel* text, QLabel* failure, AppLook look, const QWidget* sheet) {
-    if (look != AppLook::classic) {
+    if (BidSheetLook::of(look).themed) {
         failure->setFont(pixelFont(12.5));
         setTextColor(failure, AppLooks::theme(look, colorSchemeOf(sheet->palette())).bad.text);
     } else {
@@ -113,7 +108,7 @@ QHBoxLayout* plainFooter(QLabel* text, QLabel* failure, QWidget* buttons) {
 }
 
 void setFooterText(QLabel* label, const QString& text, AppLook look, const QWidget* sheet) {
-    if (look == AppLook::classic) {
+    if (!BidSheetLook::of(look).themed) {
         label->setTextFormat(Qt::PlainText);
         label->setText(text);
     } else {
@@ -200,11 +195,7 @@ void watch(QObject* sheet, BidApplyFlow* flow, BidApplyState& state, std::functi
 void showResults(QWidget*& view, QBoxLayout* column, int index, const BidApplyState& state,
                  const std::optional<std::string>& dryRunText, NameMask* mask, AppLook look, QWidget* parent) {
     delete view;
-    if (look == AppLook::classic) {
-        view = new BidResultsView(*state.results, state.verdicts, dryRunText, mask, parent);
-    } else {
-        view = new LookBidResultsView(*state.results, state.verdicts, dryRunText, mask, parent);
-    }
+    view = new BidResultsView(*state.results, state.verdicts, dryRunText, mask, BidSheetLook::of(look).themed, parent);
     view->setObjectName(QStringLiteral("results"));
     column->insertWidget(index, view, 1);
     view->show();
@@ -279,7 +270,7 @@ void handLookDown(QWidget* root, AppLook look) {
 }
 
 void styleButton(QAbstractButton* button, AppLook look, bool prominent) {
-    if (look != AppLook::bold) return;
+    if (!BidSheetLook::of(look).capsuleButtons) return;
     const int height = std::max(button->sizeHint().height(), 26);
     button->setMinimumHeight(height);
     // The bold look's accent itself: a sheet is not always inside the window's tinted palette.

@@ -81,8 +81,8 @@ void prepareSheet(QDialog* sheet, const QString& objectName, QSize minimum);
 // Whether an apply would send nothing: `dryRun` when given, else the root model's flag.
 bool testMode(const std::function<bool()>& dryRun, AppSession* session);
 
-// The sheet's title, sentence and test-mode mark: plain in the classic look, a look part in
-// the others. `updateHeader` takes a header made here (or null, then does nothing).
+// The sheet's title, sentence and test-mode mark, set as the look says. `updateHeader` takes a
+// header made here (or null, then does nothing).
 QWidget* makeHeader(const QString& title, const QString& sentence, bool testMode, AppLook look, QWidget* parent);
 void updateHeader(QWidget* header, const QString& sentence, bool testMode);
 

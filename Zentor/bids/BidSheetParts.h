@@ -1,18 +1,27 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QLabel>
-#include <QWidget>
+#include <QString>
 
+#include "Zentor/bids/BidRowDisplay.h"
+#include "Zentor/bids/BidSheetLook.h"
+#include "Zentor/look/LookSheetParts.h"
 #include "Zentor/look/LookWidget.h"
-#include "Zentor/look/PlainColors.h"
-#include "ZentorCore/api/Money.h"
-#include "ZentorCore/bids/BidCap.h"
 
 #include <optional>
-#include <string>
+
+class QToolButton;
 
 namespace zentor {
+
+// The tone a change capsule takes for a direction: good up, warn down, neutral unchanged.
+const VerdictTone& directionTone(const LookTheme& theme, BidDirection direction);
+
+// The footer summary as rich text: the first " · " piece semibold, the rest in text2, all at
+// 12.5 points; a summary without " · " is only the first piece in semibold.
+QString lookSummaryText(const QString& summary, const LookTheme& theme);
 
 // A note that the keyword was raised recently: a clock symbol and the text, at most `lines`
 // lines, in the warn tone (orange in the classic look); the whole text as its tooltip.
@@ -33,41 +42,85 @@ private:
     double size_;
 };
 
-// Title, sentence and, in test mode, the test-mode line of a classic sheet.
-class BidSheetHeader : public QWidget {
+// "Test mode: bids will not really change" with its test-tube symbol, in the warn tone of the
+// look, or in orange where the platform's colours are used.
+class TestModeLabel : public LookWidget {
     Q_OBJECT
 
 public:
-    BidSheetHeader(const QString& title, const QString& sentence, bool testMode, QWidget* parent = nullptr);
+    TestModeLabel(double size, QFont::Weight weight, bool themed, QWidget* parent = nullptr);
+    static QString text();
+
+protected:
+    void lookChangedEvent() override;
+
+private:
+    QLabel* icon_;
+    QLabel* label_;
+    double size_;
+    bool themed_;
+};
+
+// The title, the sentence and, in test mode, the test-mode line at the top of a sheet, spaced
+// and set as the sheet's look says.
+class BidSheetHeader : public LookWidget {
+    Q_OBJECT
+
+public:
+    BidSheetHeader(const QString& title, const QString& sentence, bool testMode, const BidSheetLook& look,
+                   QWidget* parent = nullptr);
     void setSentence(const QString& sentence);
     void setTestMode(bool testMode);
 
+protected:
+    void lookChangedEvent() override;
+
 private:
+    QLabel* title_;
     QLabel* sentence_;
-    QWidget* testMode_;
+    TestModeLabel* testMode_;
+    bool themed_;
 };
 
-// A bid change as text: the skip reason, the change ("+$0.25 (+25%)") coloured by its
-// direction, or "–".
-class BidChangeText : public QLabel {
+// A row's change cell. Themed: the change as a tinted capsule ("+$0.25 · +25%"), the skip
+// reason wrapping in text2, or "–". Plain: the change ("+$0.25 (+25%)") as text coloured by
+// its direction, the skip reason in a smaller font, or "–".
+class BidChangeCell : public LookWidget {
     Q_OBJECT
 
 public:
-    BidChangeText(const std::optional<Money>& oldBid, const std::optional<Money>& newBid,
-                  const std::optional<std::string>& skip, QWidget* parent = nullptr);
-    QColor color() const { return color_; }
+    BidChangeCell(const BidChangeDisplay& change, bool themed, QWidget* parent = nullptr);
+    // What the cell shows, and whether as a capsule.
+    QString text() const { return text_; }
+    bool isPill() const { return pill_; }
+    std::optional<BidDirection> direction() const { return direction_; }
+    // The text's colour where the platform's colours are used.
+    QColor plainColor() const { return plainColor_; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void lookChangedEvent() override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor color_;
+    QString text_;
+    std::optional<BidDirection> direction_;
+    bool pill_ = false;
+    QColor plainColor_;
+    // The text as a label: in the plain form, and for a skip reason in the themed one.
+    QLabel* label_ = nullptr;
 };
 
-// The limit that held a raise back as a small capsule: orange for the ceiling, grey per run;
-// nothing, taking no space, when none did.
-class CapTag : public QWidget {
+// The limit that held a raise back as a small capsule, nothing at all (taking no space) when
+// none did. Themed: the warn tone for the ceiling, neutral per run; plain: orange for the
+// ceiling, grey per run.
+class CapTag : public LookWidget {
     Q_OBJECT
 
 public:
-    CapTag(const BidCap& cap, const std::string& currency, QWidget* parent = nullptr);
+    CapTag(const QString& text, bool atCeiling, const BidSheetLook& look, QWidget* parent = nullptr);
     QString text() const { return text_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -77,7 +130,62 @@ protected:
 
 private:
     QString text_;
-    BidCap::Kind kind_;
+    bool atCeiling_;
+    bool themed_;
+    double size_;
+};
+
+// "$1.00 → $1.10": the old bid in text2, an arrow, the new bid bold (or "–" in text2).
+class LookBidAmounts : public LookWidget {
+    Q_OBJECT
+
+public:
+    explicit LookBidAmounts(const BidAmountsDisplay& amounts, QWidget* parent = nullptr);
+    QLabel* oldLabel() const { return old_; }
+    QLabel* newLabel() const { return new_; }
+
+protected:
+    void lookChangedEvent() override;
+
+private:
+    QLabel* old_;
+    QLabel* arrow_;
+    QLabel* new_;
+    bool hasNew_;
+};
+
+// A value shown in a framed box with a stepper beside it. The caller formats the text and
+// keeps it current; the stepper moves the value within the range by the step.
+class LookStepperField : public LookWidget {
+    Q_OBJECT
+
+public:
+    LookStepperField(const QString& text, double value, double minimum, double maximum, double step, int minWidth,
+                     QWidget* parent = nullptr);
+    double value() const { return value_; }
+    void setValue(double value);
+    void setText(const QString& text);
+    QString text() const;
+    QToolButton* upButton() const { return up_; }
+    QToolButton* downButton() const { return down_; }
+
+signals:
+    void valueChanged(double value);
+
+protected:
+    void lookChangedEvent() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void updateButtons();
+
+    QLabel* label_;
+    QToolButton* up_;
+    QToolButton* down_;
+    double value_;
+    double minimum_;
+    double maximum_;
+    double step_;
 };
 
 }  // namespace zentor

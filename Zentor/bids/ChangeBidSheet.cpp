@@ -14,30 +14,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Zentor/bids/BidPreview.h"
 #include "Zentor/bids/BidSheetChrome.h"
-#include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/bids/ChangeBidText.h"
-#include "Zentor/bids/LookPreviewList.h"
 #include "Zentor/bids/RaisePreview.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookHairline.h"
-#include "Zentor/look/MoneyText.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/session/SessionBids.h"
-#include "ZentorCore/bids/RaiseExplain.h"
-#include "ZentorCore/rank/CountryMatchText.h"
 
 namespace zentor {
 
 namespace {
 
 QString changeSheetText(const std::string& text) { return QString::fromStdString(text); }
-
-// A missing amount is an em dash in this sheet.
-const QString missingMoney = QStringLiteral("\u2014");
 
 }  // namespace
 
@@ -94,14 +87,14 @@ void ChangeBidSheet::build() {
 
     content_ = new QWidget(this);
     layout()->addWidget(content_);
-    const bool themed = look_ != AppLook::classic;
+    const BidSheetLook shown = sheetLook();
     auto* outer = new QVBoxLayout(content_);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     auto* page = new QWidget(content_);
     auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 20, 20, 20);
-    column->setSpacing(14);
+    column->setContentsMargins(shown.pageMargin, shown.pageMargin, shown.pageMargin, shown.pageMargin);
+    column->setSpacing(shown.pageSpacing);
     outer->addWidget(page, 1);
 
     const QString title = changeSheetText(ChangeBidText::title(request_.targets.size()));
@@ -110,7 +103,7 @@ void ChangeBidSheet::build() {
     header_ = BidSheetChrome::makeHeader(title, sentence, shownTestMode(), look_, page);
     column->addWidget(header_);
     body_ = new QVBoxLayout;
-    body_->setSpacing(14);
+    body_->setSpacing(shown.pageSpacing);
     column->addLayout(body_, 1);
     if (!applyState_.results) buildEditor(body_);
 
@@ -126,7 +119,7 @@ void ChangeBidSheet::build() {
     buttons_ = BidSheetChrome::addButtons(this, buttonRow, look_, switchedModel());
     connect(buttons_.primary, &QPushButton::clicked, this, &ChangeBidSheet::confirm);
 
-    if (themed) {
+    if (shown.cards) {
         outer->addWidget(BidSheetChrome::lookFooter(summary_, failureLabel_, buttons, content_));
     } else {
         column->addLayout(BidSheetChrome::plainFooter(summary_, failureLabel_, buttons));
@@ -138,11 +131,11 @@ void ChangeBidSheet::build() {
 }
 
 void ChangeBidSheet::buildEditor(QVBoxLayout* column) {
-    const bool themed = look_ != AppLook::classic;
+    const BidSheetLook shown = sheetLook();
     editor_ = new QWidget(content_);
     auto* editor = new QVBoxLayout(editor_);
     editor->setContentsMargins(0, 0, 0, 0);
-    editor->setSpacing(14);
+    editor->setSpacing(shown.pageSpacing);
 
     // The controls row: mode segments, value field, unit label.
     auto* controls = new QWidget(editor_);
@@ -170,7 +163,7 @@ void ChangeBidSheet::buildEditor(QVBoxLayout* column) {
         });
     }
     row->addWidget(segments, 0, Qt::AlignVCenter);
-    if (themed) {
+    if (shown.themed) {
         auto* field = new LookTextField(changeSheetText(hint(mode_)), 220, Qt::AlignRight, controls);
         valueField_ = field->lineEdit();
         row->addWidget(field, 0, Qt::AlignVCenter);
@@ -189,13 +182,13 @@ void ChangeBidSheet::buildEditor(QVBoxLayout* column) {
     row->addWidget(unit_, 0, Qt::AlignVCenter);
     row->addStretch();
 
-    if (themed) {
+    if (shown.cards) {
         auto* card = new BidCard(14, 12, 0, editor_);
         row->setContentsMargins(0, 0, 0, 0);
         controls->setParent(card);
         card->column()->addWidget(controls);
         editor->addWidget(card);
-        setTextColor(unit_, AppLooks::theme(look_, colorSchemeOf(palette())).text2);
+        setTextColor(unit_, shown.inks(this).secondary);
     } else {
         auto* box = new QGroupBox(editor_);
         auto* boxColumn = new QVBoxLayout(box);
@@ -206,10 +199,10 @@ void ChangeBidSheet::buildEditor(QVBoxLayout* column) {
         editor->addWidget(box);
     }
 
-    if (themed) {
+    if (shown.cards) {
         auto* card = new BidCard(0, 0, 0, editor_);
         card->setMinimumHeight(180);
-        const LookTheme theme = AppLooks::theme(look_, colorSchemeOf(palette()));
+        const LookTheme theme = shown.theme(this);
         auto* head = new QWidget(card);
         LookPreviewList::setColumnTitles(head,
                                          {{QStringLiteral("Keyword"), 150},
@@ -278,8 +271,8 @@ void ChangeBidSheet::refresh() {
     summary_->setVisible(summary.has_value());
     if (summary) BidSheetChrome::setFooterText(summary_, changeSheetText(*summary), look_, this);
     BidSheetChrome::showFailure(failureLabel_, applyState_, mask_);
-    if (look_ != AppLook::classic) {
-        // At most two lines in the themed looks.
+    if (sheetLook().themed) {
+        // At most two lines in the footer bar.
         failureLabel_->setMaximumHeight(failureLabel_->fontMetrics().lineSpacing() * 2 + 2);
     }
 
@@ -289,92 +282,21 @@ void ChangeBidSheet::refresh() {
 
 void ChangeBidSheet::fillPreview(const BidEditPlan& current) {
     shownRows_.clear();
-    const bool themed = look_ != AppLook::classic;
-    const LookTheme theme = AppLooks::theme(themed ? look_ : AppLook::calm, colorSchemeOf(palette()));
-    if (table_) BidSheetChrome::clearTable(table_);
-    if (table_) table_->setRowCount(static_cast<int>(current.rows.size()));
-    if (lines_) LookPreviewList::clearLines(lines_);
-    int index = 0;
+    shownRows_.reserve(current.rows.size());
     for (const BidEditRow& row : current.rows) {
-        const ChangeBidText::RowClass rowClass = ChangeBidText::rowClass(row);
-        const ChangeBidText::ChangeCell cell = ChangeBidText::changeCell(row);
-        const QString keyword = changeSheetText(mask_ ? mask_->keyword(row.target.text) : row.target.text);
-        const QString match = changeSheetText(capitalizedMatchType(row.target.matchType));
-        const QString warnings = changeSheetText(ChangeBidText::warningsText(row));
-        const std::optional<std::string> note = recentNote(row.id());
-        const bool excluded = rowClass == ChangeBidText::RowClass::excluded;
-
-        std::vector<QString> shown{keyword, match, moneyText(row.target.current, missingMoney),
-                                   moneyText(row.newBid, missingMoney)};
-        if (cell.skip) {
-            shown.push_back(changeSheetText(*cell.skip));
-        } else if (cell.oldBid && cell.newBid) {
-            shown.push_back(changeSheetText(RaiseExplain::changeText(*cell.oldBid, *cell.newBid)));
-        } else {
-            shown.push_back(QStringLiteral("\u2013"));
-        }
-        shown.push_back(note ? changeSheetText(*note) +
-                                   (warnings.isEmpty() ? QString() : QStringLiteral(" | ") + warnings)
-                             : warnings);
-        shownRows_.push_back(shown);
-
-        if (table_) {
-            const QColor keywordColor = excluded ? PlainColors::red()
-                                        : rowClass == ChangeBidText::RowClass::changing
-                                            ? palette().color(QPalette::Text)
-                                            : PlainColors::secondary(this);
-            auto* keywordItem = new QTableWidgetItem(keyword);
-            keywordItem->setForeground(keywordColor);
-            table_->setItem(index, 0, keywordItem);
-            auto* matchItem = new QTableWidgetItem(match);
-            matchItem->setForeground(PlainColors::secondary(this));
-            table_->setItem(index, 1, matchItem);
-            auto* currentItem = new QTableWidgetItem(shown[2]);
-            currentItem->setForeground(PlainColors::secondary(this));
-            table_->setItem(index, 2, currentItem);
-            auto* newItem = new QTableWidgetItem(shown[3]);
-            QFont newFont = table_->font();
-            newFont.setWeight(QFont::DemiBold);
-            newItem->setFont(newFont);
-            newItem->setForeground(keywordColor);
-            table_->setItem(index, 3, newItem);
-            table_->setCellWidget(index, 4, new BidChangeText(cell.oldBid, cell.newBid, cell.skip));
-            auto* noteCell = new QWidget;
-            auto* noteRow = new QHBoxLayout(noteCell);
-            noteRow->setContentsMargins(4, 0, 4, 0);
-            noteRow->setSpacing(6);
-            if (note) noteRow->addWidget(new RecentRaiseNote(changeSheetText(*note), 1, 11, noteCell));
-            auto* warningLabel = plainLabel(warnings, noteCell);
-            warningLabel->setToolTip(warnings);
-            warningLabel->setFont(pixelFont(11));
-            setTextColor(warningLabel, excluded ? PlainColors::red() : PlainColors::orange());
-            noteRow->addWidget(warningLabel, 1);
-            table_->setCellWidget(index, 5, noteCell);
-        }
-        if (lines_) {
-            const QColor keywordColor = excluded ? theme.bad.text
-                                        : rowClass == ChangeBidText::RowClass::changing
-                                            ? palette().color(QPalette::Text)
-                                            : theme.text2;
-            const LookPreviewList::Line shownLine = LookPreviewList::makeLine();
-            QWidget* line = shownLine.line;
-            shownLine.row->addWidget(LookPreviewList::keywordCell(keyword, 150, keywordColor));
-            shownLine.row->addWidget(LookPreviewList::secondaryCell(match, 60, theme, line));
-            auto* amounts = new LookBidAmounts(row.target.current, row.newBid, line);
-            amounts->setFixedWidth(150);
-            shownLine.row->addWidget(amounts);
-            shownLine.row->addWidget(
-                LookPreviewList::fixedCell(new LookChangePill(cell.oldBid, cell.newBid, cell.skip), 124, line));
-            const std::optional<QString> noteText = note ? std::optional(changeSheetText(*note)) : std::nullopt;
-            shownLine.row->addWidget(
-                LookPreviewList::noteCell(noteText, warnings, excluded ? theme.bad.text : theme.warn.text, line), 1);
-            LookPreviewList::add(lines_, shownLine);
-        }
-        ++index;
+        shownRows_.push_back(ChangeRowDisplay::make(row, mask_.data(), recentNote(row.id())));
     }
+    const BidSheetLook shown = sheetLook();
+    if (table_) ChangePreviewFill::table(table_, shownRows_, shown, this);
+    if (lines_) ChangePreviewFill::lines(lines_, shownRows_, shown, this);
 }
 
-std::vector<std::vector<QString>> ChangeBidSheet::previewTexts() const { return shownRows_; }
+std::vector<std::vector<QString>> ChangeBidSheet::previewTexts() const {
+    std::vector<std::vector<QString>> texts;
+    texts.reserve(shownRows_.size());
+    for (const ChangeRowDisplay& row : shownRows_) texts.push_back(row.texts());
+    return texts;
+}
 
 // ----- Confirm and apply -----
 

@@ -1,6 +1,7 @@
 #pragma once
 
 // The base sheet's header brings the shared sheet types and their forward declarations.
+#include "Zentor/bids/BidRowDisplay.h"
 #include "Zentor/bids/BidSheet.h"
 #include "Zentor/session/ChangeBidRequest.h"
 #include "ZentorCore/bids/BidEditPlan.h"
@@ -60,7 +61,7 @@ private:
     BidEditMode mode_ = BidEditMode::setTo;
     QString valueText_;
 
-    std::vector<std::vector<QString>> shownRows_;
+    std::vector<ChangeRowDisplay> shownRows_;
 
     QWidget* content_ = nullptr;
     QWidget* header_ = nullptr;

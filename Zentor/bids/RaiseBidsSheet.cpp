@@ -2,37 +2,31 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedLayout>
-#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Zentor/bids/BidPreview.h"
 #include "Zentor/bids/BidSheetChrome.h"
-#include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/BidSheetParts.h"
-#include "Zentor/bids/LookPreviewList.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/MoneyText.h"
+#include "Zentor/look/PlainColors.h"
 #include "Zentor/look/PopularityDots.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/look/widgets/FittedList.h"
-#include "Zentor/look/widgets/LineLimitedLabel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/session/ChangeBidRequest.h"
@@ -49,25 +43,17 @@ namespace {
 QString raiseSheetText(const std::string& text) { return QString::fromStdString(text); }
 QString raiseSheetWhole(double value) { return raiseSheetText(formatInt(static_cast<std::int64_t>(value))); }
 
-// The row's country codes within `width`, shortened by whole codes; the full list is the tooltip.
-QString raiseSheetCountries(const std::string& countries, const QFont& font, int width) {
-    const QStringList codes = raiseSheetText(countries).split(QStringLiteral(", "), Qt::SkipEmptyParts);
-    return fittedList(codes, QStringLiteral(", "), QFontMetrics(font), width);
-}
-
-double raiseSheetAmount(const Money& money) { return Decimal::parse(money.amount).value_or(Decimal(0)).toDouble(); }
-
 // A title over a wrapping subtitle, as the themed limits show them.
 QWidget* raiseSheetLabels(QLabel*& title, QLabel*& subtitle, const QString& titleText, const QString& subtitleText,
-                          bool bold, QWidget* parent) {
+                          const BidSheetLook::Limits& limits, QWidget* parent) {
     auto* block = new QWidget(parent);
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(bold ? 1 : 2);
+    column->setSpacing(limits.labelSpacing);
     title = plainLabel(titleText, block);
-    title->setFont(pixelFont(12.5, bold ? QFont::DemiBold : QFont::Medium));
+    title->setFont(pixelFont(12.5, limits.titleWeight));
     subtitle = plainLabel(subtitleText, block);
-    subtitle->setFont(pixelFont(bold ? 10.5 : 11));
+    subtitle->setFont(pixelFont(limits.subtitleSize));
     subtitle->setWordWrap(true);
     column->addWidget(title);
     column->addWidget(subtitle);
@@ -75,7 +61,7 @@ QWidget* raiseSheetLabels(QLabel*& title, QLabel*& subtitle, const QString& titl
     return block;
 }
 
-// A vertical hairline one point wide, between the calm limits and along the bold pane.
+// A vertical hairline one point wide, between the limits on the card and along the pane.
 QWidget* raiseSheetDivider(const LookTheme& theme, QWidget* parent) {
     auto* divider = new QWidget(parent);
     divider->setFixedWidth(1);
@@ -85,34 +71,6 @@ QWidget* raiseSheetDivider(const LookTheme& theme, QWidget* parent) {
     divider->setPalette(dividerPalette);
     return divider;
 }
-
-// The bar of the bold look's rows: the new bid's share of the scale in the accent, the old
-// bid's share over it in text3, on a capsule track.
-class RaiseBar : public LookWidget {
-public:
-    RaiseBar(double oldShare, double newShare, QWidget* parent) : LookWidget(parent), old_(oldShare), new_(newShare) {
-        setMinimumWidth(80);
-        setFixedHeight(12);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const LookTheme palette = theme();
-        QPainterPath clip;
-        clip.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-        painter.setClipPath(clip);
-        painter.fillRect(rect(), palette.track);
-        painter.fillRect(QRectF(0, 0, width() * new_, height()), palette.accent);
-        painter.fillRect(QRectF(0, 0, width() * old_, height()), palette.text3);
-    }
-
-private:
-    double old_;
-    double new_;
-};
 
 }  // namespace
 
@@ -206,8 +164,8 @@ void RaiseBidsSheet::build() {
     const RaisePreview current = preview();
     const QString title = QStringLiteral("Raise bids");
     const QString sentence = raiseSheetText(RaiseExplain::sentence(current.policy, current.currency));
-    const bool themed = look_ != AppLook::classic;
-    const LookTheme theme = AppLooks::theme(themed ? look_ : AppLook::calm, colorSchemeOf(palette()));
+    const BidSheetLook shown = sheetLook();
+    const LookTheme theme = shown.theme(this);
 
     auto* outer = new QVBoxLayout(content_);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -218,15 +176,15 @@ void RaiseBidsSheet::build() {
     failureLabel_ = BidSheetChrome::makeFailureLabel(content_);
     BidSheetChrome::styleFooterTexts(footer_, failureLabel_, look_, this);
 
-    if (look_ == AppLook::bold && !applyState_.results) {
+    if (shown.settingsPane && !applyState_.results) {
         // Two panes: the settings on the left, the preview and the buttons on the right.
         auto* panes = new QHBoxLayout;
         panes->setSpacing(0);
-        panes->addWidget(buildBoldPane(content_));
+        panes->addWidget(buildSettingsPane(content_));
         auto* right = new QWidget(content_);
         auto* column = new QVBoxLayout(right);
-        column->setContentsMargins(20, 20, 20, 20);
-        column->setSpacing(14);
+        column->setContentsMargins(shown.pageMargin, shown.pageMargin, shown.pageMargin, shown.pageMargin);
+        column->setSpacing(shown.pageSpacing);
         statsBox_ = new QWidget(right);
         statsBox_->setObjectName(QStringLiteral("stats"));
         statsBox_->setAttribute(Qt::WA_StyledBackground);
@@ -243,7 +201,7 @@ void RaiseBidsSheet::build() {
         recentHint_->setWordWrap(true);
         setTextColor(recentHint_, theme.text2);
         column->addWidget(recentHint_);
-        column->addWidget(buildPreviewArea(right, true), 1);
+        column->addWidget(buildPreviewArea(right), 1);
         column->addWidget(failureLabel_);
         column->addWidget(buildButtons(right));
         panes->addWidget(right, 1);
@@ -252,8 +210,8 @@ void RaiseBidsSheet::build() {
     } else {
         auto* page = new QWidget(content_);
         auto* column = new QVBoxLayout(page);
-        column->setContentsMargins(20, 20, 20, 20);
-        column->setSpacing(14);
+        column->setContentsMargins(shown.pageMargin, shown.pageMargin, shown.pageMargin, shown.pageMargin);
+        column->setSpacing(shown.pageSpacing);
         header_ = BidSheetChrome::makeHeader(title, sentence, shownTestMode(), look_, page);
         column->addWidget(header_);
         resultsColumn_ = column;
@@ -261,21 +219,21 @@ void RaiseBidsSheet::build() {
             editor_ = new QWidget(page);
             auto* editor = new QVBoxLayout(editor_);
             editor->setContentsMargins(0, 0, 0, 0);
-            editor->setSpacing(14);
-            editor->addWidget(themed ? buildCalmControls(editor_) : buildClassicControls(editor_));
+            editor->setSpacing(shown.pageSpacing);
+            editor->addWidget(shown.cards ? buildControlCard(editor_) : buildGroupedControls(editor_));
             recentHint_ = plainLabel(QString(), editor_);
             recentHint_->setWordWrap(true);
             recentHint_->setFont(pixelFont(12));
-            setTextColor(recentHint_, themed ? theme.text2 : PlainColors::secondary(this));
+            setTextColor(recentHint_, shown.inks(this).secondary);
             editor->addWidget(recentHint_);
-            editor->addWidget(buildPreviewArea(editor_, themed), 1);
+            editor->addWidget(buildPreviewArea(editor_), 1);
             column->addWidget(editor_, 1);
         } else {
             column->addStretch(1);
         }
         outer->addWidget(page, 1);
         QWidget* buttons = buildButtons(content_);
-        if (themed) {
+        if (shown.cards) {
             outer->addWidget(BidSheetChrome::lookFooter(footer_, failureLabel_, buttons, content_));
         } else {
             QHBoxLayout* footerRow = BidSheetChrome::plainFooter(footer_, failureLabel_, buttons);
@@ -287,7 +245,7 @@ void RaiseBidsSheet::build() {
     content_->show();
 }
 
-QWidget* RaiseBidsSheet::buildClassicControls(QWidget* parent) {
+QWidget* RaiseBidsSheet::buildGroupedControls(QWidget* parent) {
     auto* boxes = new QWidget(parent);
     auto* row = new QHBoxLayout(boxes);
     row->setContentsMargins(0, 0, 0, 0);
@@ -375,8 +333,9 @@ QWidget* RaiseBidsSheet::buildClassicControls(QWidget* parent) {
     return boxes;
 }
 
-QWidget* RaiseBidsSheet::buildCalmControls(QWidget* parent) {
-    const LookTheme theme = AppLooks::theme(look_, colorSchemeOf(palette()));
+QWidget* RaiseBidsSheet::buildControlCard(QWidget* parent) {
+    const BidSheetLook shown = sheetLook();
+    const LookTheme theme = shown.theme(this);
     auto* card = new BidCard(0, 0, 0, parent);
     auto cell = [&](QWidget* owner, const QString& title, const QString& subtitle, QWidget* control, QLabel** titleOut,
                     QLabel** subtitleOut) {
@@ -387,7 +346,7 @@ QWidget* RaiseBidsSheet::buildCalmControls(QWidget* parent) {
         row->setSpacing(10);
         QLabel* titleLabel = nullptr;
         QLabel* subtitleLabel = nullptr;
-        row->addWidget(raiseSheetLabels(titleLabel, subtitleLabel, title, subtitle, false, box), 1);
+        row->addWidget(raiseSheetLabels(titleLabel, subtitleLabel, title, subtitle, shown.limits, box), 1);
         setTextColor(subtitleLabel, theme.text2);
         control->setParent(box);
         row->addWidget(control, 0, Qt::AlignVCenter);
@@ -416,9 +375,9 @@ QWidget* RaiseBidsSheet::buildCalmControls(QWidget* parent) {
     });
     stepField_ = step;
 
-    QWidget* ceilingBox = buildCeilingBox(84, std::nullopt, theme);
-    QWidget* increase = buildIncreaseStepper(46);
-    QWidget* popularityBox = buildPopularityControl(6, 18);
+    QWidget* ceilingBox = buildCeilingBox(shown.limits, theme);
+    QWidget* increase = buildIncreaseStepper(shown.limits.increaseWidth);
+    QWidget* popularityBox = buildPopularityControl(shown.limits.popularitySpacing, shown.limits.popularityWidth);
     skip_ = new QCheckBox;
 
     card->column()->addWidget(
@@ -444,8 +403,9 @@ QWidget* RaiseBidsSheet::buildCalmControls(QWidget* parent) {
     return card;
 }
 
-QWidget* RaiseBidsSheet::buildBoldPane(QWidget* parent) {
-    const LookTheme theme = AppLooks::theme(look_, colorSchemeOf(palette()));
+QWidget* RaiseBidsSheet::buildSettingsPane(QWidget* parent) {
+    const BidSheetLook shown = sheetLook();
+    const LookTheme theme = shown.theme(this);
     auto* pane = new QWidget(parent);
     pane->setObjectName(QStringLiteral("settingsPane"));
     pane->setFixedWidth(250);
@@ -499,7 +459,7 @@ QWidget* RaiseBidsSheet::buildBoldPane(QWidget* parent) {
         row->setSpacing(6);
         QLabel* titleLabel = nullptr;
         QLabel* subtitleLabel = nullptr;
-        row->addWidget(raiseSheetLabels(titleLabel, subtitleLabel, titleText, subtitleText, true, pane), 1);
+        row->addWidget(raiseSheetLabels(titleLabel, subtitleLabel, titleText, subtitleText, shown.limits, pane), 1);
         setTextColor(subtitleLabel, theme.text2);
         // The pane is narrow: the texts wrap beside the control and keep the height they need.
         const int blockWidth = std::max(60, 214 - control->sizeHint().width() - 6);
@@ -514,12 +474,13 @@ QWidget* RaiseBidsSheet::buildBoldPane(QWidget* parent) {
     };
     auto* limits = new QVBoxLayout;
     limits->setSpacing(12);
-    limits->addLayout(limitRow(QStringLiteral("Never above"), QString(), buildCeilingBox(62, 11, theme), &ceilingTitle_,
-                               &ceilingSubtitle_));
+    limits->addLayout(limitRow(QStringLiteral("Never above"), QString(), buildCeilingBox(shown.limits, theme),
+                               &ceilingTitle_, &ceilingSubtitle_));
     limits->addLayout(limitRow(QStringLiteral("At most per run"), QStringLiteral("Safety limit for one run"),
-                               buildIncreaseStepper(30), nullptr, nullptr));
+                               buildIncreaseStepper(shown.limits.increaseWidth), nullptr, nullptr));
     limits->addLayout(limitRow(QStringLiteral("Minimum popularity"), QStringLiteral("1 to 5, 5 = most searched"),
-                               buildPopularityControl(4, 12), nullptr, nullptr));
+                               buildPopularityControl(shown.limits.popularitySpacing, shown.limits.popularityWidth),
+                               nullptr, nullptr));
 
     skip_ = new QCheckBox;
     skip_->setToolTip(raiseSheetText(std::string(RaiseExplain::recentSkipHelp)));
@@ -539,7 +500,7 @@ QWidget* RaiseBidsSheet::buildBoldPane(QWidget* parent) {
     nothingYet->setFont(pixelFont(11));
     setTextColor(nothingYet, theme.text2);
     column->addWidget(nothingYet);
-    testModeLabel_ = new LookTestModeLabel(11.5, pane);
+    testModeLabel_ = new TestModeLabel(11.5, QFont::Medium, true, pane);
     column->addWidget(testModeLabel_);
 
     connectSkipAndCeiling();
@@ -557,16 +518,16 @@ QWidget* RaiseBidsSheet::buildBoldPane(QWidget* parent) {
     return wrapper;
 }
 
-QWidget* RaiseBidsSheet::buildCeilingBox(int fieldWidth, std::optional<double> currencySize, const LookTheme& theme) {
+QWidget* RaiseBidsSheet::buildCeilingBox(const BidSheetLook::Limits& limits, const LookTheme& theme) {
     auto* ceilingBox = new QWidget;
     auto* ceilingRow = new QHBoxLayout(ceilingBox);
     ceilingRow->setContentsMargins(0, 0, 0, 0);
     ceilingRow->setSpacing(4);
-    auto* field = new LookTextField(QStringLiteral("no limit"), fieldWidth, Qt::AlignRight, ceilingBox);
+    auto* field = new LookTextField(QStringLiteral("no limit"), limits.ceilingWidth, Qt::AlignRight, ceilingBox);
     ceiling_ = field->lineEdit();
     ceilingRow->addWidget(field);
     auto* currencyLabel = plainLabel(raiseSheetText(preview().currency), ceilingBox);
-    if (currencySize) currencyLabel->setFont(pixelFont(*currencySize));
+    if (limits.currencySize) currencyLabel->setFont(pixelFont(*limits.currencySize));
     setTextColor(currencyLabel, theme.text2);
     ceilingRow->addWidget(currencyLabel);
     return ceilingBox;
@@ -611,7 +572,8 @@ void RaiseBidsSheet::connectSkipAndCeiling() {
     connect(ceiling_, &QLineEdit::textChanged, this, &RaiseBidsSheet::setMaxBidText);
 }
 
-QWidget* RaiseBidsSheet::buildPreviewArea(QWidget* parent, bool themed) {
+QWidget* RaiseBidsSheet::buildPreviewArea(QWidget* parent) {
+    const BidSheetLook shown = sheetLook();
     auto* area = new QWidget(parent);
     area->setObjectName(QStringLiteral("preview"));
     previewStack_ = new QStackedLayout(area);
@@ -636,7 +598,7 @@ QWidget* RaiseBidsSheet::buildPreviewArea(QWidget* parent, bool themed) {
     emptyColumn->addStretch();
     previewStack_->addWidget(emptyState_);
 
-    if (!themed) {
+    if (!shown.cards) {
         previewColumns_ = {QStringLiteral("Keyword"), QStringLiteral("Country"), QStringLiteral("Current"),
                            QStringLiteral("New"),     QStringLiteral("Change"),  QStringLiteral("Limit"),
                            QStringLiteral("Reason")};
@@ -650,7 +612,7 @@ QWidget* RaiseBidsSheet::buildPreviewArea(QWidget* parent, bool themed) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     lines_ = LookPreviewList::makeLines(scroll);
-    if (look_ == AppLook::calm) {
+    if (shown.previewHead) {
         auto* card = new BidCard(0, 0, 0, area);
         card->setMinimumHeight(160);
         listHead_ = new QWidget(card);
@@ -676,7 +638,8 @@ QWidget* RaiseBidsSheet::buildButtons(QWidget* parent) {
     exact_->setToolTip(QStringLiteral("Type the new bid yourself. No ceiling or per-run limit."));
     exact_->setAutoDefault(false);
     row->addWidget(exact_);
-    if (look_ == AppLook::bold) row->addStretch();
+    // Capsule buttons keep "Set exact bids instead…" at the leading edge, the rest trailing.
+    if (sheetLook().capsuleButtons) row->addStretch();
     BidSheetChrome::styleButton(exact_, look_, false);
     buttons_ = BidSheetChrome::addButtons(this, row, look_, switchedModel());
     buttons_.primary->setObjectName(QStringLiteral("primary"));
@@ -690,20 +653,20 @@ QWidget* RaiseBidsSheet::buildButtons(QWidget* parent) {
 void RaiseBidsSheet::refresh() {
     if (!content_) return;
     const RaisePreview current = preview();
-    const bool themed = look_ != AppLook::classic;
-    const LookTheme theme = AppLooks::theme(themed ? look_ : AppLook::calm, colorSchemeOf(palette()));
+    const BidSheetLook shown = sheetLook();
+    const LookTheme theme = shown.theme(this);
     const QString sentence = raiseSheetText(RaiseExplain::sentence(current.policy, current.currency));
     BidSheetChrome::updateHeader(header_, sentence, shownTestMode());
     if (sentence_) sentence_->setText(sentence);
     if (testModeLabel_) testModeLabel_->setVisible(shownTestMode());
 
-    if (applyState_.results && editor_ && look_ != AppLook::bold) {
+    if (applyState_.results && editor_ && !shown.settingsPane) {
         editor_->hide();
         editor_->deleteLater();
         editor_ = nullptr;
     }
-    if (applyState_.results && look_ == AppLook::bold && editor_) {
-        // After an apply the bold panes give way to the header and the results.
+    if (applyState_.results && shown.settingsPane && editor_) {
+        // After an apply the panes give way to the header and the results.
         QTimer::singleShot(0, this, [this] { build(); });
         return;
     }
@@ -711,14 +674,14 @@ void RaiseBidsSheet::refresh() {
     if (editor_) {
         const bool invalid = current.ceilingInvalid;
         if (ceilingTitle_) {
-            setTextColor(ceilingTitle_, invalid ? (themed ? theme.bad.text : PlainColors::red())
-                                                : palette().color(QPalette::WindowText));
+            setTextColor(ceilingTitle_, invalid ? shown.inks(this).bad : palette().color(QPalette::WindowText));
         }
         if (ceilingSubtitle_) {
             ceilingSubtitle_->setText(
-                invalid  ? QStringLiteral("Type a number, or leave it empty for no ceiling.")
-                : themed ? QStringLiteral("Optional ceiling. Leave empty for none.")
-                         : QStringLiteral("Optional ceiling: no bid goes higher than this. Leave empty for none."));
+                invalid ? QStringLiteral("Type a number, or leave it empty for no ceiling.")
+                : shown.themed
+                    ? QStringLiteral("Optional ceiling. Leave empty for none.")
+                    : QStringLiteral("Optional ceiling: no bid goes higher than this. Leave empty for none."));
         }
         if (auto* field = ceiling_ ? qobject_cast<LookTextField*>(ceiling_->parentWidget()) : nullptr) {
             field->setInvalid(invalid);
@@ -727,9 +690,9 @@ void RaiseBidsSheet::refresh() {
             RaiseExplain::recentFoundText(static_cast<int>(current.split.skipped.size()));
         if (skipDetail_) {
             const QString label = raiseSheetText(BidHistoryText::skipToggleLabel(RaiseText::recentDays));
-            if (look_ == AppLook::classic) {
+            if (!shown.themed) {
                 skipDetail_->setText(found ? raiseSheetText(*found) : QString());
-            } else if (look_ == AppLook::calm) {
+            } else if (!shown.settingsPane) {
                 skipDetail_->setText(found ? label + QStringLiteral(" ") + raiseSheetText(*found) : label);
             } else {
                 skipDetail_->setText(found ? raiseSheetText(*found) : QStringLiteral("None found"));
@@ -765,11 +728,12 @@ void RaiseBidsSheet::refresh() {
     }
 
     // Footer and buttons.
-    const bool showFooterText = !applyState_.results && look_ != AppLook::bold;
+    const bool showFooterText = !applyState_.results && !shown.settingsPane;
     footer_->setVisible(showFooterText);
     if (showFooterText) BidSheetChrome::setFooterText(footer_, raiseSheetText(current.footerText), look_, this);
     BidSheetChrome::showFailure(failureLabel_, applyState_, mask_);
-    if (themed && look_ == AppLook::calm)
+    // In the footer bar the failure keeps to two lines; beside the pane it has the column.
+    if (shown.themed && !shown.settingsPane)
         failureLabel_->setMaximumHeight(failureLabel_->fontMetrics().lineSpacing() * 2 + 2);
 
     const std::size_t count = current.changes.size();
@@ -779,159 +743,21 @@ void RaiseBidsSheet::refresh() {
 }
 
 void RaiseBidsSheet::fillPreview(const RaisePreview& current) {
-    const bool themed = look_ != AppLook::classic;
-    const LookTheme theme = AppLooks::theme(themed ? look_ : AppLook::calm, colorSchemeOf(palette()));
-    auto keywordText = [this](const RaiseRow& row) {
-        return raiseSheetText(mask_ ? mask_->keyword(row.text) : row.text);
-    };
-
+    std::vector<RaiseRowDisplay> rows;
+    rows.reserve(current.rows.size());
+    for (const RaiseRow& row : current.rows) rows.push_back(RaiseRowDisplay::make(row, current.currency, mask_.data()));
+    const BidSheetLook shown = sheetLook();
     if (table_) {
-        BidSheetChrome::clearTable(table_);
-        table_->setRowCount(static_cast<int>(current.rows.size()));
-        int index = 0;
-        for (const RaiseRow& row : current.rows) {
-            const QColor secondary = PlainColors::secondary(this);
-            auto* keyword = new QTableWidgetItem(keywordText(row));
-            keyword->setForeground(row.skip ? secondary : palette().color(QPalette::Text));
-            table_->setItem(index, 0, keyword);
-            const int margin = table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1;
-            auto* country = new QTableWidgetItem(
-                raiseSheetCountries(row.country, table_->font(), table_->columnWidth(1) - 2 * margin));
-            country->setToolTip(raiseSheetText(row.country));
-            country->setForeground(secondary);
-            table_->setItem(index, 1, country);
-            auto* oldBid = new QTableWidgetItem(moneyText(row.oldBid));
-            oldBid->setForeground(secondary);
-            table_->setItem(index, 2, oldBid);
-            auto* newBid = new QTableWidgetItem(moneyText(row.newBid));
-            QFont newFont = table_->font();
-            if (row.newBid) newFont.setWeight(QFont::DemiBold);
-            newBid->setFont(newFont);
-            newBid->setForeground(row.newBid ? palette().color(QPalette::Text) : secondary);
-            table_->setItem(index, 3, newBid);
-            table_->setCellWidget(index, 4, new BidChangeText(row.oldBid, row.newBid, row.skip));
-            table_->setCellWidget(index, 5, new CapTag(row.cap, current.currency));
-            auto* reason = new QWidget;
-            auto* reasonRow = new QHBoxLayout(reason);
-            reasonRow->setContentsMargins(4, 0, 4, 0);
-            reasonRow->setSpacing(6);
-            if (row.recentNote)
-                reasonRow->addWidget(new RecentRaiseNote(raiseSheetText(*row.recentNote), 1, 11, reason));
-            auto* reasonLabel = new LineLimitedLabel(1);
-            reasonLabel->setTextFormat(Qt::PlainText);
-            reasonLabel->setText(raiseSheetText(row.reason));
-            reasonLabel->setToolTip(raiseSheetText(row.reason));
-            reasonLabel->setFont(pixelFont(11));
-            setTextColor(reasonLabel, secondary);
-            reasonRow->addWidget(reasonLabel, 1);
-            table_->setCellWidget(index, 6, reason);
-            ++index;
-        }
+        RaisePreviewFill::table(table_, rows, shown, this);
         return;
     }
     if (!lines_) return;
-
     LookPreviewList::clearLines(lines_);
-
-    if (look_ == AppLook::calm) {
-        limitColumnShown_ = std::any_of(current.rows.begin(), current.rows.end(),
-                                        [](const RaiseRow& row) { return row.cap.kind != BidCap::Kind::none; });
-        std::vector<LookPreviewList::Column> columns{{QStringLiteral("Keyword"), 130},
-                                                     {QStringLiteral("Country"), 50},
-                                                     {QStringLiteral("Current \u2192 New bid"), 150},
-                                                     {QStringLiteral("Change"), 112}};
-        if (limitColumnShown_) columns.push_back({QStringLiteral("Limit"), 100});
-        columns.push_back({QStringLiteral("Why"), 0});
-        previewColumns_.clear();
-        if (listHead_) previewColumns_ = LookPreviewList::setColumnTitles(listHead_, columns, theme);
-        for (const RaiseRow& row : current.rows) {
-            const LookPreviewList::Line shownLine = LookPreviewList::makeLine();
-            QWidget* line = shownLine.line;
-            shownLine.row->addWidget(LookPreviewList::keywordCell(
-                keywordText(row), 130, row.skip ? theme.text2 : palette().color(QPalette::WindowText)));
-            QLabel* country = LookPreviewList::secondaryCell(QString(), 50, theme, line);
-            country->setText(raiseSheetCountries(row.country, country->font(), 50));
-            country->setToolTip(raiseSheetText(row.country));
-            shownLine.row->addWidget(country);
-            auto* amounts = new LookBidAmounts(row.oldBid, row.newBid, line);
-            amounts->setFixedWidth(150);
-            shownLine.row->addWidget(amounts);
-            shownLine.row->addWidget(
-                LookPreviewList::fixedCell(new LookChangePill(row.oldBid, row.newBid, row.skip), 112, line));
-            if (limitColumnShown_) {
-                shownLine.row->addWidget(
-                    LookPreviewList::fixedCell(new LookCapTag(row.cap, current.currency), 100, line));
-            }
-            const std::optional<QString> note =
-                row.recentNote ? std::optional(raiseSheetText(*row.recentNote)) : std::nullopt;
-            shownLine.row->addWidget(LookPreviewList::noteCell(note, raiseSheetText(row.reason), theme.text2, line), 1);
-            LookPreviewList::add(lines_, shownLine);
-        }
-        return;
-    }
-
-    // Bold: a row per keyword with its detail, its cap, and for raises a bar, the amounts
-    // and the change.
-    double scale = 0.0001;
-    for (const RaiseRow& row : current.rows) {
-        if (row.newBid) scale = std::max(scale, raiseSheetAmount(*row.newBid));
-    }
-    for (const RaiseRow& row : current.rows) {
-        auto* wrap = new QWidget;
-        auto* wrapColumn = new QVBoxLayout(wrap);
-        wrapColumn->setContentsMargins(0, 9, 0, 0);
-        wrapColumn->setSpacing(6);
-        auto* top = new QHBoxLayout;
-        top->setSpacing(8);
-        auto* keyword = plainLabel(keywordText(row), wrap);
-        keyword->setFont(pixelFont(13.5, QFont::Bold));
-        setTextColor(keyword, row.skip ? theme.text2 : palette().color(QPalette::WindowText));
-        top->addWidget(keyword, 0, Qt::AlignTop);
-        QStringList parts;
-        if (!row.country.empty()) parts << raiseSheetText(row.country);
-        if (row.skip) {
-            parts << raiseSheetText(*row.skip);
-        } else if (!row.reason.empty()) {
-            parts << raiseSheetText(row.reason);
-        }
-        auto* detail = new LineLimitedLabel(2);
-        detail->setTextFormat(Qt::PlainText);
-        detail->setText(parts.join(QStringLiteral(" \u00B7 ")));
-        detail->setFont(pixelFont(11));
-        setTextColor(detail, theme.text2);
-        top->addWidget(detail, 1, Qt::AlignTop);
-        top->addWidget(new LookCapTag(row.cap, current.currency, wrap), 0, Qt::AlignTop);
-        wrapColumn->addLayout(top);
-        if (row.recentNote) wrapColumn->addWidget(new RecentRaiseNote(raiseSheetText(*row.recentNote), 2, 11.5, wrap));
-        if (!row.skip && row.oldBid && row.newBid) {
-            auto* barRow = new QHBoxLayout;
-            barRow->setSpacing(10);
-            barRow->addWidget(new RaiseBar(std::clamp(raiseSheetAmount(*row.oldBid) / scale, 0.0, 1.0),
-                                           std::clamp(raiseSheetAmount(*row.newBid) / scale, 0.0, 1.0), wrap),
-                              1);
-            QFont amountsFont = pixelFont(12);
-            auto* amounts = new QLabel(wrap);
-            amounts->setFont(amountsFont);
-            amounts->setTextFormat(Qt::RichText);
-            amounts->setText(
-                QStringLiteral("<span style='color:%1'>%2</span> <span style='color:%3'>\u2192</span> <b>%4</b>")
-                    .arg(theme.text2.name(), moneyText(row.oldBid).toHtmlEscaped(), theme.text3.name(),
-                         moneyText(row.newBid).toHtmlEscaped()));
-            barRow->addWidget(amounts);
-            const std::string change = RaiseExplain::changeText(*row.oldBid, *row.newBid);
-            const bool down = raiseSheetAmount(*row.newBid) < raiseSheetAmount(*row.oldBid);
-            const VerdictTone& tone = down ? theme.warn : theme.good;
-            auto* pill = new QLabel(raiseSheetText(change.substr(0, change.find(" ("))), wrap);
-            QFont pillFont = pixelFont(11.5, QFont::DemiBold);
-            pill->setFont(pillFont);
-            pill->setStyleSheet(
-                QStringLiteral("QLabel { color: %1; background: %2; border-radius: 9px; padding: 2px 8px; }")
-                    .arg(tone.text.name(QColor::HexArgb), tone.soft.name(QColor::HexArgb)));
-            barRow->addWidget(pill);
-            wrapColumn->addLayout(barRow);
-        }
-        wrapColumn->addWidget(new LookHairline(wrap));
-        lines_->insertWidget(lines_->count() - 1, wrap);
+    if (shown.previewHead) {
+        limitColumnShown_ = RaisePreviewFill::showsLimitColumn(rows);
+        previewColumns_ = RaisePreviewFill::columns(listHead_, lines_, rows, shown, this);
+    } else {
+        RaisePreviewFill::sentences(lines_, rows, shown, this);
     }
 }
 

@@ -16,8 +16,8 @@ namespace zentor {
 // Previews and applies percentage raises for the session's raise targets under a policy the
 // user edits here (step, ceiling, per-run cap, minimum popularity, skipping keywords raised
 // in the last 7 days), then confirms, applies through the session's flow and shows what
-// Apple holds. Classic and calm in one column, bold in two panes. It can hand its keywords
-// to the change-bid sheet instead.
+// Apple holds. One column, or two panes where the look puts the settings in a pane of their
+// own. It can hand its keywords to the change-bid sheet instead.
 class RaiseBidsSheet : public BidSheet {
     Q_OBJECT
 
@@ -49,7 +49,7 @@ public:
     QWidget* emptyState() const { return emptyState_; }
     QAbstractButton* minusButton() const { return minus_; }
     QAbstractButton* plusButton() const { return plus_; }
-    // Whether the calm preview shows its "Limit" column.
+    // Whether the column list shows its "Limit" column.
     bool limitColumnShown() const { return limitColumnShown_; }
     // The preview's header titles as shown.
     QStringList previewColumns() const { return previewColumns_; }
@@ -64,17 +64,18 @@ public:
 
 private:
     void build() override;
-    QWidget* buildClassicControls(QWidget* parent);
-    QWidget* buildCalmControls(QWidget* parent);
-    QWidget* buildBoldPane(QWidget* parent);
-    // The themed limits, laid out by the calm card and the bold pane alike; only their widths
-    // and spacings differ.
-    QWidget* buildCeilingBox(int fieldWidth, std::optional<double> currencySize, const LookTheme& theme);
+    // The settings, as the look says: plain group boxes, a card of cells, or a pane of their own.
+    QWidget* buildGroupedControls(QWidget* parent);
+    QWidget* buildControlCard(QWidget* parent);
+    QWidget* buildSettingsPane(QWidget* parent);
+    // The themed limits, laid out by the card and the pane alike; their widths and spacings
+    // come from the look.
+    QWidget* buildCeilingBox(const BidSheetLook::Limits& limits, const LookTheme& theme);
     QWidget* buildIncreaseStepper(int minWidth);
     QWidget* buildPopularityControl(int spacing, int stepperWidth);
     // The skip switch and the ceiling field of any look, set from and feeding the settings.
     void connectSkipAndCeiling();
-    QWidget* buildPreviewArea(QWidget* parent, bool themed);
+    QWidget* buildPreviewArea(QWidget* parent);
     QWidget* buildButtons(QWidget* parent);
     void refresh() override;
     void fillPreview(const RaisePreview& preview);

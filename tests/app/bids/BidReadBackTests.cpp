@@ -3,6 +3,7 @@
 
 #include "Zentor/bids/BidResults.h"
 #include "Zentor/bids/BidResultsView.h"
+#include "Zentor/look/PlainColors.h"
 #include "Zentor/session/BidTruth.h"
 #include "app/bids/BidGrab.h"
 #include "app/look/LookGrab.h"
@@ -209,13 +210,14 @@ TEST(BidResultsViewGrabTest, DrawsInEveryLook) {
     for (AppLook look : AppLooks::allCases()) {
         const QString name = QStringLiteral("results-") + QString::fromStdString(AppLooks::rawValue(look));
         if (look == AppLook::classic) {
-            BidResultsView view(results, {}, std::nullopt, nullptr);
+            BidResultsView view(results, {}, std::nullopt, nullptr, false);
             view.resize(520, 200);
+            EXPECT_EQ(view.header()->palette().color(QPalette::WindowText), PlainColors::orange());
             EXPECT_EQ(view.table()->rowCount(), 2);
             EXPECT_EQ(view.header()->text(), QStringLiteral("1 of 2 bids changed"));
             EXPECT_TRUE(test::saveBidGrab(view.grab().toImage(), name));
         } else {
-            LookBidResultsView view(results, {}, std::nullopt, nullptr);
+            BidResultsView view(results, {}, std::nullopt, nullptr, true);
             const QImage image = test::grabInLook(view, look, ColorScheme::light, QSize(520, 200));
             EXPECT_EQ(view.header()->palette().color(QPalette::WindowText), view.theme().warn.text);
             EXPECT_EQ(view.table()->item(1, 3)->text(), QStringLiteral("Apple said: Nope"));

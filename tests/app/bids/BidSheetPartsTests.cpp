@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "Zentor/bids/BidResultsView.h"
+#include "Zentor/bids/BidRowDisplay.h"
 #include "Zentor/bids/BidSheetChrome.h"
-#include "Zentor/bids/BidSheetLookParts.h"
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/look/BidNoteLine.h"
 #include "Zentor/look/LookHairline.h"
@@ -44,50 +44,89 @@ TEST(ChangeDirectionTest, ComparesDecimalValues) {
     EXPECT_EQ(directionTone(theme, BidDirection::same), theme.neutral);
 }
 
-TEST(LookChangePillTest, ShowsSkipDashOrChangeWithMiddleDot) {
-    LookChangePill skipped(usd("1.00"), usd("1.10"), std::string("Raised recently, skipped"));
+BidChangeDisplay changeOf(std::optional<Money> oldBid, std::optional<Money> newBid,
+                          std::optional<std::string> skip = std::nullopt) {
+    return BidChangeDisplay::make(oldBid, newBid, skip);
+}
+
+TEST(BidChangeCellTest, ThemedShowsSkipDashOrChangeWithMiddleDot) {
+    BidChangeCell skipped(changeOf(usd("1.00"), usd("1.10"), std::string("Raised recently, skipped")), true);
     EXPECT_EQ(skipped.text(), QStringLiteral("Raised recently, skipped"));
     EXPECT_FALSE(skipped.isPill());
 
-    LookChangePill oneAmount(usd("1.00"), std::nullopt, std::nullopt);
+    BidChangeCell oneAmount(changeOf(usd("1.00"), std::nullopt), true);
     EXPECT_EQ(oneAmount.text(), QString::fromUtf8("\u2013"));
     EXPECT_FALSE(oneAmount.isPill());
 
-    LookChangePill raise(usd("1.00"), usd("1.25"), std::nullopt);
+    BidChangeCell raise(changeOf(usd("1.00"), usd("1.25")), true);
     EXPECT_TRUE(raise.isPill());
     EXPECT_FALSE(raise.text().contains(QLatin1Char('(')));
     EXPECT_FALSE(raise.text().contains(QLatin1Char(')')));
     EXPECT_TRUE(raise.text().contains(QString::fromUtf8(" \u00B7 +25%"))) << raise.text().toStdString();
     EXPECT_EQ(raise.direction(), BidDirection::raised);
 
-    LookChangePill same(usd("1.5"), usd("1.50"), std::nullopt);
+    BidChangeCell same(changeOf(usd("1.5"), usd("1.50")), true);
     EXPECT_EQ(same.direction(), BidDirection::same);
 }
 
+// The plain form: the change as text in parentheses, coloured by its direction, never a capsule.
+TEST(BidChangeCellTest, PlainShowsTheChangeAsColouredText) {
+    struct Case {
+        const char* name;
+        BidChangeDisplay change;
+        QString text;
+        QColor color;
+    };
+    QWidget probe;
+    const std::vector<Case> cases{
+        {"raised", changeOf(usd("1.00"), usd("1.25")), QString(), PlainColors::green()},
+        {"lowered", changeOf(usd("1.25"), usd("1.00")), QString(), PlainColors::orange()},
+        {"skipped", changeOf(usd("1.00"), std::nullopt, std::string("Excluded")), QStringLiteral("Excluded"),
+         PlainColors::secondary(&probe)},
+        {"no bid", changeOf(std::nullopt, std::nullopt), QString::fromUtf8("\u2013"), PlainColors::secondary(&probe)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BidChangeCell cell(c.change, false);
+        EXPECT_FALSE(cell.isPill());
+        EXPECT_EQ(cell.text(), c.text.isEmpty() ? c.change.text : c.text);
+        EXPECT_EQ(cell.plainColor(), c.color);
+        auto* label = cell.findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), cell.text());
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), c.color);
+    }
+    EXPECT_TRUE(BidChangeCell(changeOf(usd("1.00"), usd("1.25")), false).text().contains(QStringLiteral("(+25%)")));
+}
+
 TEST(CapTagsTest, NoLabelDrawsNothingAndTakesNoSpace) {
-    LookCapTag themedNone(BidCap::none(), "USD");
-    CapTag plainNone(BidCap::none(), "USD");
+    const BidSheetLook themed = BidSheetLook::of(AppLook::calm);
+    const BidSheetLook plain = BidSheetLook::of(AppLook::classic);
+    CapTag themedNone(QString(), false, themed);
+    CapTag plainNone(QString(), false, plain);
     EXPECT_TRUE(themedNone.text().isEmpty());
     EXPECT_EQ(themedNone.sizeHint(), QSize(0, 0));
     EXPECT_TRUE(themedNone.isHidden());
     EXPECT_EQ(plainNone.sizeHint(), QSize(0, 0));
     EXPECT_TRUE(plainNone.isHidden());
 
-    LookCapTag ceiling(BidCap::ceiling(*Decimal::parse("2")), "USD");
-    CapTag perRun(BidCap::perRun(*Decimal::parse("30")), "USD");
+    CapTag ceiling(QStringLiteral("Capped at $2.00"), true, themed);
+    CapTag perRun(QStringLiteral("Capped +30%"), false, plain);
     EXPECT_FALSE(ceiling.text().isEmpty());
     EXPECT_GT(ceiling.sizeHint().width(), 14);
     EXPECT_EQ(perRun.text(), QStringLiteral("Capped +30%"));
+    // The themed tag's text is the larger.
+    EXPECT_GT(CapTag(perRun.text(), false, themed).sizeHint().width(), perRun.sizeHint().width());
 }
 
 TEST(LookBidAmountsTest, MissingNewBidIsDashInText2NotBold) {
-    LookBidAmounts amounts(usd("1.00"), std::nullopt);
+    LookBidAmounts amounts(BidAmountsDisplay::make(usd("1.00"), std::nullopt));
     amounts.setLook(AppLook::calm);
     EXPECT_EQ(amounts.newLabel()->text(), QString::fromUtf8("\u2013"));
     EXPECT_LT(amounts.newLabel()->font().weight(), QFont::Bold);
     EXPECT_EQ(amounts.newLabel()->palette().color(QPalette::WindowText), amounts.theme().text2);
 
-    LookBidAmounts both(usd("1.00"), usd("1.10"));
+    LookBidAmounts both(BidAmountsDisplay::make(usd("1.00"), usd("1.10")));
     EXPECT_EQ(both.newLabel()->font().weight(), QFont::Bold);
 }
 
@@ -180,18 +219,21 @@ TEST(BidNoteMarksTest, TestNoteStaysOrangeEvenWhenPending) {
     EXPECT_EQ(line.accessibleName(), mark.accessibleName());
 }
 
-// The parts in a column, as a sheet's row would hold them.
+// The parts in a column, set as the themed sheets set them (the calm look's values stand in
+// for the classic one), drawn in the theme of each look.
 class BidPartsPanel : public LookWidget {
 public:
-    BidPartsPanel() {
+    explicit BidPartsPanel(AppLook look) {
+        const BidSheetLook shown = BidSheetLook::of(look == AppLook::classic ? AppLook::calm : look);
         auto* column = new QVBoxLayout(this);
-        column->addWidget(new LookBidHeader(QStringLiteral("Raise bids"),
-                                            QStringLiteral("Each keyword's bid goes up 10%."), true, this));
+        column->addWidget(new BidSheetHeader(QStringLiteral("Raise bids"),
+                                             QStringLiteral("Each keyword's bid goes up 10%."), true, shown, this));
         column->addWidget(new LookHairline(this));
-        column->addWidget(new LookBidAmounts(usd("1.00"), usd("1.10"), this));
-        column->addWidget(new LookChangePill(usd("1.00"), usd("1.10"), std::nullopt, this));
-        column->addWidget(new LookChangePill(usd("1.10"), usd("1.00"), std::nullopt, this));
-        column->addWidget(new LookCapTag(BidCap::ceiling(*Decimal::parse("2")), "USD", this));
+        column->addWidget(new LookBidAmounts(BidAmountsDisplay::make(usd("1.00"), usd("1.10")), this));
+        column->addWidget(new BidChangeCell(changeOf(usd("1.00"), usd("1.10")), shown.themed, this));
+        column->addWidget(new BidChangeCell(changeOf(usd("1.10"), usd("1.00")), shown.themed, this));
+        column->addWidget(
+            new CapTag(QString::fromStdString(*BidCap::ceiling(*Decimal::parse("2")).label("USD")), true, shown, this));
         column->addWidget(new LookStepperField(QStringLiteral("10%"), 10, 1, 100, 1, 46, this));
         auto* field = new LookTextField(QStringLiteral("no limit"), 84, Qt::AlignRight, this);
         field->setInvalid(true);
@@ -203,7 +245,7 @@ public:
 
 TEST(BidSheetPartsGrabTest, DrawsInEveryLook) {
     for (AppLook look : AppLooks::allCases()) {
-        BidPartsPanel panel;
+        BidPartsPanel panel(look);
         for (LookWidget* part : panel.findChildren<LookWidget*>()) part->setLook(look);
         const QImage image = test::grabInLook(panel, look, ColorScheme::light, QSize(360, 420));
         EXPECT_TRUE(
@@ -227,7 +269,9 @@ TEST(BidSheetChromeResultsTest, EachShowingReplacesTheViewInTheLooksForm) {
 
     QWidget* view = nullptr;
     BidSheetChrome::showResults(view, column, 1, state, std::nullopt, nullptr, AppLook::classic, &sheet);
-    ASSERT_NE(qobject_cast<BidResultsView*>(view), nullptr) << "the plain form in the classic look";
+    auto* plain = qobject_cast<BidResultsView*>(view);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FALSE(plain->themed()) << "the plain form in the classic look";
     EXPECT_EQ(column->indexOf(view), 1);
     EXPECT_EQ(view->objectName(), QStringLiteral("results"));
 
@@ -235,7 +279,9 @@ TEST(BidSheetChromeResultsTest, EachShowingReplacesTheViewInTheLooksForm) {
     BidSheetChrome::showResults(view, column, 1, state, std::string("1 of 1 bids updated (dry run)"), nullptr,
                                 AppLook::bold, &sheet);
     EXPECT_TRUE(first.isNull()) << "the old view is gone, not stacked under the new one";
-    ASSERT_NE(qobject_cast<LookBidResultsView*>(view), nullptr);
+    auto* themed = qobject_cast<BidResultsView*>(view);
+    ASSERT_NE(themed, nullptr);
+    EXPECT_TRUE(themed->themed());
     EXPECT_EQ(column->count(), 3);
     EXPECT_EQ(column->indexOf(view), 1);
 }

@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "Zentor/bids/BidSheetChrome.h"
-#include "Zentor/bids/BidSheetLookParts.h"
+#include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/bids/ChangeBidSheet.h"
 #include "Zentor/bids/ChangeBidText.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
@@ -358,7 +358,7 @@ protected:
 
     static bool showsTestMode(const ChangeBidSheet& s) {
         for (const QLabel* label : s.findChildren<QLabel*>()) {
-            if (label->isVisibleTo(&s) && label->text() == LookTestModeLabel::text()) return true;
+            if (label->isVisibleTo(&s) && label->text() == TestModeLabel::text()) return true;
         }
         return false;
     }

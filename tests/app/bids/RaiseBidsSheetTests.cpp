@@ -8,7 +8,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 
-#include "Zentor/bids/BidSheetLookParts.h"
+#include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"

@@ -4,14 +4,22 @@
 #include <QString>
 #include <QStringList>
 
+#include "Zentor/bids/BidRowDisplay.h"
+#include "Zentor/bids/BidSheetLook.h"
+
 #include <optional>
 #include <vector>
 
 class QHBoxLayout;
 class QLabel;
 class QScrollArea;
+class QTableWidget;
 class QVBoxLayout;
 class QWidget;
+
+// The bid sheets' previews: the parts of the list both sheets lay out alike, and each sheet's
+// rows put into its table or list from their display values. `sheet` lends its palette and
+// the colours derived from it.
 
 namespace zentor {
 
@@ -59,5 +67,42 @@ QWidget* fixedCell(QWidget* content, int width, QWidget* parent);
 QWidget* noteCell(const std::optional<QString>& note, const QString& text, const QColor& color, QWidget* parent);
 
 }  // namespace LookPreviewList
+
+// The raise preview's rows.
+namespace RaisePreviewFill {
+
+// The table: keyword, countries, current, new, change, limit, and the reason with any
+// recent-raise note.
+void table(QTableWidget* table, const std::vector<RaiseRowDisplay>& rows, const BidSheetLook& look,
+           const QWidget* sheet);
+
+// Whether the column list shows its "Limit" column: only when a limit held a row back.
+bool showsLimitColumn(const std::vector<RaiseRowDisplay>& rows);
+
+// The column list under `head`: keyword, country, amounts, change, the limit when a row was
+// held back, and why. Returns the column titles as shown.
+QStringList columns(QWidget* head, QVBoxLayout* lines, const std::vector<RaiseRowDisplay>& rows,
+                    const BidSheetLook& look, const QWidget* sheet);
+
+// The list told in sentences: per row the keyword beside its detail and limit, any recent
+// note, and for a raise a bar of the old and new bid against the largest new bid, the amounts
+// and the change.
+void sentences(QVBoxLayout* lines, const std::vector<RaiseRowDisplay>& rows, const BidSheetLook& look,
+               const QWidget* sheet);
+
+}  // namespace RaisePreviewFill
+
+// The change-bid preview's rows.
+namespace ChangePreviewFill {
+
+// The table: keyword, match, current, new, change, and the note with the warnings.
+void table(QTableWidget* table, const std::vector<ChangeRowDisplay>& rows, const BidSheetLook& look,
+           const QWidget* sheet);
+
+// The list: keyword, match, amounts, change, and the note over the warnings.
+void lines(QVBoxLayout* lines, const std::vector<ChangeRowDisplay>& rows, const BidSheetLook& look,
+           const QWidget* sheet);
+
+}  // namespace ChangePreviewFill
 
 }  // namespace zentor
