@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTimer>
+#include <QVariant>
 
 #include "Zentor/revenuecat/model/LoopbackConnection.h"
 #include "ZentorCore/platform/NumberText.h"
