@@ -1,9 +1,11 @@
 #include <QAction>
 #include <QMenu>
 
+#include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/creation/model/CreateMenu.h"
 #include "Zentor/creation/model/CreateRequest.h"
 #include "Zentor/creation/model/CreateSupport.h"
+#include "ZentorCore/drill/DrillFilters.h"
 #include "ZentorCore/drill/DrillRow.h"
 #include "tests/app/creation/CreateFixture.h"
 

@@ -14,6 +14,7 @@
 #include "Zentor/creation/AddKeywordsSheet.h"
 #include "Zentor/creation/AddNegativesSheet.h"
 #include "Zentor/creation/CreateCampaignPicker.h"
+#include "Zentor/creation/CreateCard.h"
 #include "Zentor/creation/CreateCurrencyField.h"
 #include "Zentor/creation/CreateKeywordPreview.h"
 #include "Zentor/creation/CreateListStats.h"

@@ -1,5 +1,7 @@
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QStringList>
 
 #include "Zentor/look/CountryFlag.h"
 #include "ZentorCore/drill/CountryFormat.h"
