@@ -72,8 +72,9 @@ TestModeLabel::TestModeLabel(double size, QFont::Weight weight, bool themed, QWi
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     row->addWidget(icon_);
-    row->addWidget(label_);
-    row->addStretch();
+    row->addWidget(label_, 1);
+    // The bold look shows it in a narrow settings pane, where one line would be cut off.
+    label_->setWordWrap(true);
     label_->setFont(pixelFont(size_, weight));
     lookChangedEvent();
 }
