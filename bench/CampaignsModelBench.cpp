@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
     if (!runUntil(app, [&] { return loaded; })) return 1;
     const double loadSeconds = bench::millisecondsSince(loadStart) / 1000;
     const double loadWorst = app.worst;
-    model->tree()->waitForCacheWrites();
+    model->tree()->cache().waitForWrites();
     const double bound = loadSeconds / 0.4 + 1;
     std::printf("load: %.2f s, worst main-thread step %.2f ms\n", loadSeconds, loadWorst);
     std::printf("publications %d, of them with a tree %d (skeleton, flushes, end); bound %.1f\n", publications,

@@ -3,7 +3,6 @@
 // campaigns and "Load the rest" on demand, the coalesced publication and the cache writes.
 #include "Zentor/campaigns/model/CampaignsTree.h"
 
-#include <QThreadPool>
 #include <QTimer>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
@@ -41,9 +40,7 @@ DayRange CampaignsTree::Key::range(TimePoint now) const {
 }
 
 CampaignsTree::CampaignsTree(const CampaignsDependencies& dependencies, CampaignsModel& owner, QObject* parent)
-    : QObject(parent), deps_(dependencies), owner_(owner), cache_(deps_.cacheDirectory, deps_.clock) {
-    cacheWriter_ = std::make_unique<QThreadPool>();
-    cacheWriter_->setMaxThreadCount(1);
+    : QObject(parent), deps_(dependencies), owner_(owner), cache_(deps_) {
     flushTimer_ = new QTimer(this);
     flushTimer_->setSingleShot(true);
     flushTimer_->setInterval(deps_.flushDelay);
@@ -53,7 +50,6 @@ CampaignsTree::CampaignsTree(const CampaignsDependencies& dependencies, Campaign
 CampaignsTree::~CampaignsTree() {
     // Work still out stops, and nothing it brings is applied.
     generationStop_.request_stop();
-    cacheWriter_->waitForDone();
 }
 
 std::vector<std::string> CampaignsTree::countries() const {
@@ -102,7 +98,7 @@ void CampaignsTree::publishResult() {
     setResult(DrillDownResult{DrillDownBuilder::sortedBySpend(std::move(campaigns)), *currentRange_, warnings_});
 }
 
-// ----- Generations, cache -----
+// ----- Generations, cache writes -----
 
 std::uint64_t CampaignsTree::bumpGeneration() {
     generationStop_.request_stop();
@@ -110,44 +106,14 @@ std::uint64_t CampaignsTree::bumpGeneration() {
     return ++generation_;
 }
 
-DrillCacheKey CampaignsTree::cacheKeyOf(const Key& key) const {
-    return DrillCacheKey(deps_.adAccountId, deps_.adamId, key.start, key.end);
-}
-
-void CampaignsTree::readCache(const DrillCacheKey& key, std::function<void(std::optional<DrillCacheEntry>)> apply) {
-    runThenApplyOnMainThread(
-        deps_.pool, this,
-        [cache = cache_, read = deps_.readCache, key, now = deps_.clock()] {
-            return read ? read(cache, key, now) : cache.load(key, now);
-        },
-        std::move(apply));
-}
-
 void CampaignsTree::saveCache() {
     if (!currentRange_ || !result() || !cacheKey_) return;
     // The writer reads the published tree itself rather than a copy made here: a large tree
     // takes milliseconds to copy, and the tree is never changed, only replaced. Only keywords
     // showing a test bid need a changed copy, which the writer makes.
-    startOnPool(cacheWriter_.get(), [cache = cache_, tree = published_, savedAt = deps_.clock(), range = *currentRange_,
-                                     warnings = warnings_, key = *cacheKey_, realBids = owner_.testBids()->realBids(),
-                                     testBids = owner_.testBids()->bids()] {
-        try {
-            const std::vector<CampaignNode>& campaigns = (*tree)->campaigns;
-            if (realBids.empty()) {
-                cache.save(savedAt, range, campaigns, warnings, key);
-            } else {
-                // A test bid is never stored: the next start would show it as the keyword's own.
-                std::vector<CampaignNode> real = campaigns;
-                for (CampaignNode& campaign : real) CampaignsTestBids::putBackRealBids(campaign, realBids, testBids);
-                cache.save(savedAt, range, real, warnings, key);
-            }
-        } catch (const std::exception&) {
-            // A failed write leaves the earlier file; the tree on screen is unaffected.
-        }
-    });
+    cache_.write({published_, deps_.clock(), *currentRange_, warnings_, *cacheKey_, owner_.testBids()->realBids(),
+                  owner_.testBids()->bids()});
 }
-
-void CampaignsTree::waitForCacheWrites() { cacheWriter_->waitForDone(); }
 
 // ----- Restore -----
 
@@ -160,15 +126,16 @@ void CampaignsTree::restoreFromCache(const Key& key, std::function<void(bool fou
 }
 
 void CampaignsTree::restore(const Key& key, std::function<void(Restored)> done) {
-    const DrillCacheKey cacheKey = cacheKeyOf(key);
+    const DrillCacheKey cacheKey = cache_.keyOf(key.start, key.end);
     const std::uint64_t request = ++treeRequests_;
-    readCache(cacheKey, [this, key, cacheKey, request, done = std::move(done)](std::optional<DrillCacheEntry> entry) {
-        // Only the newest request decides the tree; reads may come back in any order.
-        if (request != treeRequests_) return done(Restored::overtaken);
-        if (!entry) return done(Restored::missing);
-        showEntry(key, cacheKey, std::move(*entry));
-        done(Restored::shown);
-    });
+    cache_.read(cacheKey, this,
+                [this, key, cacheKey, request, done = std::move(done)](std::optional<DrillCacheEntry> entry) {
+                    // Only the newest request decides the tree; reads may come back in any order.
+                    if (request != treeRequests_) return done(Restored::overtaken);
+                    if (!entry) return done(Restored::missing);
+                    showEntry(key, cacheKey, std::move(*entry));
+                    done(Restored::shown);
+                });
 }
 
 void CampaignsTree::showEntry(const Key& key, const DrillCacheKey& cacheKey, DrillCacheEntry entry) {
@@ -236,7 +203,7 @@ void CampaignsTree::abandonLoad() {
 }
 
 void CampaignsTree::load(const LoadPtr& load) {
-    cacheKey_ = cacheKeyOf(load->key);
+    cacheKey_ = cache_.keyOf(load->key.start, load->key.end);
     cancelFlush();
     setFailedIds({});
     freshIds_.clear();
@@ -250,7 +217,7 @@ void CampaignsTree::load(const LoadPtr& load) {
     setResult(std::nullopt);
     nodes_.clear();
     setCachedAt(std::nullopt);
-    readCache(*cacheKey_, [this, load](std::optional<DrillCacheEntry> entry) {
+    cache_.read(*cacheKey_, this, [this, load](std::optional<DrillCacheEntry> entry) {
         if (generation_ != load->generation) return;
         std::map<std::int64_t, CampaignNode> previous;
         if (entry) {
@@ -541,7 +508,7 @@ void CampaignsTree::setResult(std::optional<DrillDownResult> result) {
     emit resultChanged();
     // Freeing a large tree takes milliseconds; the writer's thread lets go of the replaced one
     // (after any write still reading it).
-    if (*replaced) startOnPool(cacheWriter_.get(), [replaced = std::move(replaced)] {});
+    if (*replaced) cache_.release(std::move(replaced));
 }
 
 void CampaignsTree::setResultKey(std::optional<Key> key) {

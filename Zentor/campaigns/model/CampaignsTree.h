@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "Zentor/campaigns/model/CampaignsCache.h"
 #include "Zentor/campaigns/model/CampaignsDependencies.h"
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/drill/DrillCache.h"
@@ -20,7 +21,6 @@
 #include <string>
 #include <vector>
 
-class QThreadPool;
 class QTimer;
 
 namespace zentor {
@@ -86,8 +86,8 @@ public:
     // Writes the shown tree to the disk cache, one write after another, in the background.
     // Keywords still showing a test bid are written with their real bid.
     void saveCache();
-    // Waits until every cache write asked for so far is done (for tests and shutdown).
-    void waitForCacheWrites();
+    // The disk cache the tree reads and writes.
+    CampaignsCache& cache() { return cache_; }
 
     // ----- The drill-down -----
 
@@ -167,9 +167,6 @@ private:
     // A new generation: work of the older ones stops and what it brings is dropped.
     std::uint64_t bumpGeneration();
     std::stop_token generationToken() const { return generationStop_.get_token(); }
-    DrillCacheKey cacheKeyOf(const Key& key) const;
-    // Reads the cache entry off the main thread.
-    void readCache(const DrillCacheKey& key, std::function<void(std::optional<DrillCacheEntry>)> apply);
     void showEntry(const Key& key, const DrillCacheKey& cacheKey, DrillCacheEntry entry);
     void requestChildren(std::vector<Campaign> campaigns, std::uint64_t generation, bool countsActive,
                          std::function<void()> finished);
@@ -189,9 +186,7 @@ private:
 
     CampaignsDependencies deps_;
     CampaignsModel& owner_;
-    DrillCache cache_;
-    // One thread, so that cache writes land one after another in the order asked for.
-    std::unique_ptr<QThreadPool> cacheWriter_;
+    CampaignsCache cache_;
 
     // The shown result, replaced by every publication and never changed in place, so that a
     // cache write can read the tree it was asked for while the screens go on with a newer one.

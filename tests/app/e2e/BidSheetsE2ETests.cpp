@@ -314,7 +314,7 @@ TEST_F(CampaignBidsE2ETest, TestRaiseStaysMarkedAndOnlyAppleBidsReachTheCache) {
     // "Load the rest" saves the tree: with Apple's bid, not the test amount.
     campaigns().tree()->loadAll();
     ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->loadingAll(); }, 60000));
-    campaigns().tree()->waitForCacheWrites();
+    campaigns().tree()->cache().waitForWrites();
     expectTestBidShown(test);
 
     // A live raise of another keyword: Apple takes it, and the cache keeps it.
@@ -323,7 +323,7 @@ TEST_F(CampaignBidsE2ETest, TestRaiseStaysMarkedAndOnlyAppleBidsReachTheCache) {
     const std::optional<Keyword> held = applesKeywordOf(real);
     ASSERT_TRUE(held && held->bid);
     EXPECT_EQ(held->bid->value(), real.newBid.value());
-    campaigns().tree()->waitForCacheWrites();
+    campaigns().tree()->cache().waitForWrites();
 
     // The next start: a new campaigns model over the same cache folder.
     CampaignsDependencies deps;

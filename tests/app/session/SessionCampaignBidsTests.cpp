@@ -55,7 +55,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() > loads; }));
         answer(loader->childLoads.back());
         ASSERT_TRUE(waitFor([&] { return done; }));
-        campaigns().tree()->waitForCacheWrites();
+        campaigns().tree()->cache().waitForWrites();
     }
 
     // The campaigns area's forced refresh, whose overview Apple Ads does not answer.
@@ -94,7 +94,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() > loads; }));
         answer(loader->childLoads.back());
         ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->loadingAll(); }));
-        campaigns().tree()->waitForCacheWrites();
+        campaigns().tree()->cache().waitForWrites();
     }
 
     void restore() {
@@ -199,7 +199,7 @@ TEST_F(SessionCampaignBidsTest, ALiveChangeIsSavedForTheNextStart) {
     read.fresh = {{100, change.newBid}};
     SessionBidSink sink(&session());
     BidTruth::finish({change}, {result}, read, sink);
-    campaigns().tree()->waitForCacheWrites();
+    campaigns().tree()->cache().waitForWrites();
     EXPECT_TRUE(campaigns().testBids()->bids().empty());
 
     // A restart: a new session, and with it a new campaigns model, over the same folders.

@@ -155,7 +155,7 @@ public:
         for (const Campaign& campaign : call.campaigns) call.onEvent(loaded(campaign, installs));
         call.finished();
         ASSERT_TRUE(waitFor([&] { return !target.tree()->loading(); }));
-        target.tree()->waitForCacheWrites();
+        target.tree()->cache().waitForWrites();
     }
 
     TempDir dir;

@@ -215,7 +215,7 @@ TEST_F(CampaignsRevenueTest, ManualRefreshTellsItsOutcomeOnlyOnceRevenueCatAnswe
         revenueCat->attributionGate.open();
         ASSERT_TRUE(waitFor([&] { return done; }));
         EXPECT_EQ(model().range()->refreshNote(), c.note);
-        model().tree()->waitForCacheWrites();
+        model().tree()->cache().waitForWrites();
     }
 }
 

@@ -135,7 +135,7 @@ TEST_F(CampaignsTestBidsTest, TestBidsShowInTheRowsButNeverReachTheCache) {
     loader->childLoads[1].onEvent(loaded(winter));
     loader->childLoads[1].finished();
     ASSERT_TRUE(waitFor([&] { return !model().tree()->loadingAll(); }));
-    model().tree()->waitForCacheWrites();
+    model().tree()->cache().waitForWrites();
 
     const auto entry = cache().load(cacheKey(), clock.now());
     ASSERT_TRUE(entry);

@@ -51,7 +51,7 @@ TEST_F(CampaignsTreeTest, TwoPhaseLoadShowsTheSkeletonThenTheChildrenAndSavesOnc
     ASSERT_FALSE(model().tree()->result()->warnings.empty());
     EXPECT_EQ(model().tree()->result()->warnings.back(),
               "Could not load the ad groups and keywords of Spring: Timed out");
-    model().tree()->waitForCacheWrites();
+    model().tree()->cache().waitForWrites();
     const auto entry = cache().load(cacheKey(), clock.now());
     ASSERT_TRUE(entry) << "the tree is saved at the end";
     EXPECT_EQ(entry->campaigns.size(), 3u);
