@@ -132,9 +132,18 @@ QColor DrillCellDelegate::colorOf(int role, const QPalette& palette, bool select
         case DrillCellColor::tertiary:
             if (selected) break;
             return classic ? LookPainting::withOpacity(palette.color(QPalette::PlaceholderText), 0.6) : theme_.text3;
-        case DrillCellColor::good: return goodColor(look_, scheme_);
-        case DrillCellColor::warn: return *levelColor(ReturnMetrics::Level::partial, look_, scheme_);
-        case DrillCellColor::bad: return badColor(look_, scheme_);
+        // On the selection the signal colours would sit on the highlight with too little
+        // contrast (green or red on blue); the selected row reads in the highlight's text
+        // colour, as the rank table's does.
+        case DrillCellColor::good:
+            if (selected) break;
+            return goodColor(look_, scheme_);
+        case DrillCellColor::warn:
+            if (selected) break;
+            return *levelColor(ReturnMetrics::Level::partial, look_, scheme_);
+        case DrillCellColor::bad:
+            if (selected) break;
+            return badColor(look_, scheme_);
     }
     return palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
 }

@@ -10,6 +10,7 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/BidChangedMark.h"
 #include "Zentor/look/BidNoteLine.h"
+#include "Zentor/look/Contrast.h"
 #include "Zentor/look/PlainColors.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/totals/TotalsGrab.h"
@@ -219,6 +220,44 @@ TEST_F(DrillTableGrabTest, TheThreeTablesDrawRealRowsInEveryLook) {
                     if (image.pixelColor(x, y) != background) ++drawn;
             EXPECT_GT(drawn, 200);
             test::keepGrab(image, std::string("drill-") + t.name + "-" + ls.name());
+        }
+    }
+}
+
+// Signal colours would sit on the selection with too little contrast (green or red on blue):
+// on a selected row every coloured text reads in the highlight's text colour.
+TEST_F(DrillTableGrabTest, ASelectedRowsColouredTextsTakeTheHighlightsTextColour) {
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        for (const AppLook look : {AppLook::classic, AppLook::calm, AppLook::bold}) {
+            for (const DrillCellColor color : {DrillCellColor::good, DrillCellColor::warn, DrillCellColor::bad}) {
+                SCOPED_TRACE(std::to_string(int(scheme)) + " " + std::to_string(int(look)) + " " +
+                             std::to_string(int(color)));
+                DrillTableModel model;
+                DrillCellDelegate delegate(model);
+                delegate.setLook(look, scheme);
+                QPalette palette;
+                palette.setColor(QPalette::Highlight, QColor(61, 174, 233));
+                palette.setColor(QPalette::HighlightedText, QColor(252, 252, 252));
+                DrillCell cell;
+                cell.text = "$1,234.56";
+                cell.color = color;
+                QImage image(160, 34, QImage::Format_ARGB32);
+                image.fill(palette.color(QPalette::Highlight));
+                {
+                    QPainter painter(&image);
+                    delegate.paintCell(painter, image.rect(), cell, palette, true);
+                }
+                // The pixel that stands out most from the selection is the text's ink.
+                QColor ink = palette.color(QPalette::Highlight);
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        if (contrastRatio(image.pixelColor(x, y), palette.color(QPalette::Highlight)) >
+                            contrastRatio(ink, palette.color(QPalette::Highlight)))
+                            ink = image.pixelColor(x, y);
+                EXPECT_LE(std::abs(ink.red() - 252), 8) << ink.name().toStdString();
+                EXPECT_LE(std::abs(ink.green() - 252), 8) << ink.name().toStdString();
+                EXPECT_LE(std::abs(ink.blue() - 252), 8) << ink.name().toStdString();
+            }
         }
     }
 }
