@@ -29,8 +29,8 @@ struct State {
     bool signedIn = false;
     bool signInExpired = false;
     bool signingIn = false;
-    bool checking = false;                    // a directory build or a key check runs
-    std::optional<std::size_t> projectCount;  // present once the directory is built
+    bool checking = false;                      // a directory build or a key check runs
+    std::optional<std::size_t> projectCount{};  // present once the directory is built
     bool keysSaved = false;
     bool hasConnectError = false;
     bool signInOffered = false;  // this build has a sign-in client id

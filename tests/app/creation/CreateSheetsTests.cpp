@@ -305,9 +305,10 @@ void expectWholeChain(CreateSheetHost& host, QWidget* first, const QList<QWidget
     for (QWidget* widget : host.sheet()->findChildren<QWidget*>()) {
         const bool usable = widget->isVisible() && widget->isEnabled() && (widget->focusPolicy() & Qt::TabFocus) &&
                             widget->focusProxy() == nullptr;
-        if (usable)
+        if (usable) {
             EXPECT_TRUE(reached.contains(widget)) << widget->metaObject()->className() << " "
                                                   << widget->objectName().toStdString() << " is not reached by Tab";
+        }
     }
 }
 

@@ -170,7 +170,9 @@ TEST_F(CreateShellTest, ReviewShowsTheBannersLinesAndWorstCase) {
     }
     EXPECT_TRUE(namesCampaign) << "the name shows literally";
     for (QLabel* label : shell->findChildren<QLabel*>()) {
-        if (label->text().contains(QStringLiteral("<b>x</b>"))) EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        if (label->text().contains(QStringLiteral("<b>x</b>"))) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        }
     }
 
     shell->setPlan(campaignPlan(CreationStatus::paused));

@@ -33,7 +33,9 @@ TEST(FittedListTest, ShortensByWholeItems) {
         SCOPED_TRACE(c.name);
         const QString shown = fittedList(c.items, separator, metrics, c.width);
         EXPECT_EQ(shown, c.shown);
-        if (shown != c.items.join(separator) && c.width > 1) EXPECT_LE(metrics.horizontalAdvance(shown), c.width);
+        if (shown != c.items.join(separator) && c.width > 1) {
+            EXPECT_LE(metrics.horizontalAdvance(shown), c.width);
+        }
     }
 }
 
