@@ -71,7 +71,7 @@ void ReturnMeter::paintBar(QPainter& painter, const QRectF& bar, std::optional<d
 }
 
 void ReturnMeter::paint(QPainter& painter, const QRect& rect, std::optional<double> ratio, AppLook look,
-                        const LookTheme& theme) {
+                        const LookTheme& theme, std::optional<QColor> textColor) {
     const VerdictTone& shade = tone(ratio, theme);
     const double h = barHeight(look);
     const double width = barWidth(rect.width(), ratio);
@@ -81,7 +81,7 @@ void ReturnMeter::paint(QPainter& painter, const QRect& rect, std::optional<doub
     painter.setRenderHint(QPainter::Antialiasing);
     paintBar(painter, bar, ratio, theme);
     painter.setFont(returnTextFont());
-    painter.setPen(ratio ? shade.text : theme.text2);
+    painter.setPen(textColor.value_or(ratio ? shade.text : theme.text2));
     const double textLeft = bar.right() + returnSpacing;
     painter.drawText(QRectF(textLeft, rect.top(), std::max(0.0, rect.right() + 1 - textLeft), rect.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(returnText(ratio)));

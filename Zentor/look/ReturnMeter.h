@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 #include "Zentor/look/LookWidget.h"
 
 #include <optional>
@@ -33,8 +35,10 @@ public:
     // The bar alone in `bar`: the track, the ratio's fill and the break-even mark, 6 taller than
     // the bar, across its middle.
     static void paintBar(QPainter& painter, const QRectF& bar, std::optional<double> ratio, const LookTheme& theme);
+    // The ratio's text takes `textColor` when given (a selected table row's text colour)
+    // instead of the ratio's tone.
     static void paint(QPainter& painter, const QRect& rect, std::optional<double> ratio, AppLook look,
-                      const LookTheme& theme);
+                      const LookTheme& theme, std::optional<QColor> textColor = std::nullopt);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

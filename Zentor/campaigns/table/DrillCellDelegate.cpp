@@ -63,9 +63,10 @@ QColor barLevelColor(std::optional<ReturnMetrics::Level> level) {
 }
 
 // The classic Return bar: an 8-point capsule across the room the text leaves, filled to the
-// share that came back, or outlined in red when nothing came back.
+// share that came back, or outlined in red when nothing came back. The text is green or red
+// unless `textColor` (a selected row's) is given.
 void paintReturnBar(TextLineCache& lines, QPainter& painter, const QRect& rect, const DrillCell& cell,
-                    const QColor& secondary, const QFont& font) {
+                    const QColor& secondary, const QFont& font, std::optional<QColor> textColor) {
     const QColor red = LookPainting::withOpacity(PlainColors::red(), 0.75);
     QFont label = font;
     label.setPixelSize(cell.zero ? 10 : 11);
@@ -91,8 +92,8 @@ void paintReturnBar(TextLineCache& lines, QPainter& painter, const QRect& rect, 
     painter.restore();
     if (textWidth > 0) {
         const QRect text(int(bar.right()) + gap, rect.top(), textWidth + 1, rect.height());
-        drawLine(lines, painter, text, QString::fromStdString(cell.text), label, cell.zero ? red : PlainColors::green(),
-                 Qt::AlignLeft, false);
+        drawLine(lines, painter, text, QString::fromStdString(cell.text), label,
+                 textColor.value_or(cell.zero ? red : PlainColors::green()), Qt::AlignLeft, false);
     }
 }
 
@@ -252,9 +253,13 @@ void DrillCellDelegate::paintCell(QPainter& painter, const QRect& rect, const Dr
                               StatusChip::colors(look_, cell.state, theme_));
             break;
         case DrillCellKind::returnBar:
-            paintReturnBar(text_, painter, rect, cell, palette.color(QPalette::PlaceholderText), font);
+            paintReturnBar(text_, painter, rect, cell, palette.color(QPalette::PlaceholderText), font,
+                           selected ? std::optional(color) : std::nullopt);
             break;
-        case DrillCellKind::returnMeter: ReturnMeter::paint(painter, rect, cell.ratio, look_, theme_); break;
+        case DrillCellKind::returnMeter:
+            ReturnMeter::paint(painter, rect, cell.ratio, look_, theme_,
+                               selected ? std::optional(color) : std::nullopt);
+            break;
         case DrillCellKind::bid: {
             const int markWidth = bidMarkWidth(cell, rect.width(), font);
             if (cell.bidNote) {

@@ -224,36 +224,56 @@ TEST_F(DrillTableGrabTest, TheThreeTablesDrawRealRowsInEveryLook) {
     }
 }
 
-// Signal colours would sit on the selection with too little contrast (green or red on blue):
-// on a selected row every coloured text reads in the highlight's text colour.
+// Signal colours would sit on the selection with too little contrast (green, orange or red on
+// blue): on a selected row every coloured text reads in the highlight's text colour.
 TEST_F(DrillTableGrabTest, ASelectedRowsColouredTextsTakeTheHighlightsTextColour) {
+    std::vector<std::pair<std::string, DrillCell>> cells;
+    for (const DrillCellColor color : {DrillCellColor::good, DrillCellColor::warn, DrillCellColor::bad}) {
+        DrillCell money;
+        money.text = "$1,234.56";
+        money.color = color;
+        cells.emplace_back("money " + std::to_string(int(color)), money);
+    }
+    DrillCell meter;
+    meter.kind = DrillCellKind::returnMeter;
+    meter.ratio = 0.38;
+    cells.emplace_back("return meter", meter);
+    for (const bool zero : {false, true}) {
+        DrillCell bar;
+        bar.kind = DrillCellKind::returnBar;
+        bar.text = zero ? "0" : "+";
+        bar.zero = zero;
+        bar.fraction = zero ? 0 : 1;
+        bar.level = ReturnMetrics::Level::good;
+        cells.emplace_back(zero ? "return bar, nothing back" : "return bar", bar);
+    }
+
+    QPalette palette;
+    palette.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    palette.setColor(QPalette::HighlightedText, QColor(252, 252, 252));
+    const QColor selection = palette.color(QPalette::Highlight);
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         for (const AppLook look : {AppLook::classic, AppLook::calm, AppLook::bold}) {
-            for (const DrillCellColor color : {DrillCellColor::good, DrillCellColor::warn, DrillCellColor::bad}) {
-                SCOPED_TRACE(std::to_string(int(scheme)) + " " + std::to_string(int(look)) + " " +
-                             std::to_string(int(color)));
+            for (const auto& [name, cell] : cells) {
+                SCOPED_TRACE(name + ", scheme " + std::to_string(int(scheme)) + ", look " + std::to_string(int(look)));
                 DrillTableModel model;
                 DrillCellDelegate delegate(model);
                 delegate.setLook(look, scheme);
-                QPalette palette;
-                palette.setColor(QPalette::Highlight, QColor(61, 174, 233));
-                palette.setColor(QPalette::HighlightedText, QColor(252, 252, 252));
-                DrillCell cell;
-                cell.text = "$1,234.56";
-                cell.color = color;
                 QImage image(160, 34, QImage::Format_ARGB32);
-                image.fill(palette.color(QPalette::Highlight));
+                image.fill(selection);
                 {
                     QPainter painter(&image);
                     delegate.paintCell(painter, image.rect(), cell, palette, true);
                 }
-                // The pixel that stands out most from the selection is the text's ink.
-                QColor ink = palette.color(QPalette::Highlight);
-                for (int y = 0; y < image.height(); ++y)
-                    for (int x = 0; x < image.width(); ++x)
-                        if (contrastRatio(image.pixelColor(x, y), palette.color(QPalette::Highlight)) >
-                            contrastRatio(ink, palette.color(QPalette::Highlight)))
+                // The texts end at the cell's right edge, past any bar: the pixel there that
+                // stands out most from the selection is the text's ink.
+                QColor ink = selection;
+                for (int y = 0; y < image.height(); ++y) {
+                    for (int x = image.width() - 20; x < image.width(); ++x) {
+                        if (contrastRatio(image.pixelColor(x, y), selection) > contrastRatio(ink, selection))
                             ink = image.pixelColor(x, y);
+                    }
+                }
                 EXPECT_LE(std::abs(ink.red() - 252), 8) << ink.name().toStdString();
                 EXPECT_LE(std::abs(ink.green() - 252), 8) << ink.name().toStdString();
                 EXPECT_LE(std::abs(ink.blue() - 252), 8) << ink.name().toStdString();
