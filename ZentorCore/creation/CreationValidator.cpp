@@ -126,6 +126,15 @@ std::string longerThanLimitProblem(std::string_view text) {
     return quotedText(text) + " is longer than " + decimalText(CreationLimits::maxKeywordLength) + " characters.";
 }
 
+// Whether a keyword's text passes its own text checks (not empty, not too long once cleaned)
+// without being cleaned: it begins with a visible ASCII character, which cleaning keeps, and it
+// has no more bytes than the limit has characters, while cleaning never gives more characters
+// than the text has bytes. Most keywords do, so the cleaning is left to the rest.
+bool plainlyWithinLimits(std::string_view text) {
+    const auto first = text.empty() ? 0 : static_cast<unsigned char>(text.front());
+    return first > 0x20 && first < 0x7F && text.size() <= static_cast<std::size_t>(CreationLimits::maxKeywordLength);
+}
+
 // The problems of one keyword on its own, its text already cleaned.
 void addKeywordItemProblems(std::string_view text, const std::optional<Decimal>& bidValue, Problems& problems) {
     if (text.empty()) {
@@ -230,8 +239,10 @@ Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional
     bool someWithoutBid = false;
     for (std::size_t i = 0; i < keywords.size(); ++i) {
         const KeywordDraft& keyword = keywords[i];
-        const std::string_view text = cleanedText(keyword.text, storage);
-        addKeywordItemProblems(text, values[i], problems);
+        const bool ownProblemsPossible = !plainlyWithinLimits(keyword.text) || (values[i] && *values[i] <= Decimal(0));
+        const bool cleanedNeeded = ownProblemsPossible || (repeatsPossible && !keysGiven);
+        const std::string_view text = cleanedNeeded ? cleanedText(keyword.text, storage) : std::string_view();
+        if (ownProblemsPossible) addKeywordItemProblems(text, values[i], problems);
         if (repeatsPossible && !(keysGiven ? seen.insert(keys[i]) : seen.insertCleaned(text, keyword.matchType))) {
             againstOthers.push_back(quotedText(keyword.text) + " (" + rawValue(keyword.matchType) + ") appears twice.");
         }

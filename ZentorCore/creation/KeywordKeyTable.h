@@ -28,10 +28,21 @@ public:
         keys_.reserve(expected * 24);
     }
 
+    static std::uint64_t hashOf(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
+    // Starts loading the slot a key of this hash is looked up from. In a table larger than the
+    // cache that load is a miss; asked for some keys ahead, it is under way while they are
+    // made, instead of stalling the lookup.
+    void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
+
     // The value under `key`, inserted as `value` when the key is new (then `second` is true).
     // The pointer holds until the next insertion.
     std::pair<Value*, bool> tryEmplace(std::string_view key, Value value = {}) {
-        const std::uint64_t hash = std::hash<std::string_view>{}(key);
+        return tryEmplace(key, hashOf(key), std::move(value));
+    }
+
+    // The same, for a key whose hashOf() is known.
+    std::pair<Value*, bool> tryEmplace(std::string_view key, std::uint64_t hash, Value value = {}) {
         const std::uint32_t tag = tagOf(hash);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
@@ -39,7 +50,7 @@ public:
             if (slot.entry == 0) {
                 if ((entries_.size() + 1) * 10 > slots_.size() * 7) {
                     grow();
-                    return tryEmplace(key, std::move(value));
+                    return tryEmplace(key, hash, std::move(value));
                 }
                 entries_.push_back(Entry{static_cast<std::uint32_t>(keys_.size()),
                                          static_cast<std::uint32_t>(key.size()), std::move(value)});
@@ -78,7 +89,7 @@ private:
         slots_.assign(slots_.size() * 2, Slot{});
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            const std::uint64_t hash = std::hash<std::string_view>{}(keyOf(entries_[i]));
+            const std::uint64_t hash = hashOf(keyOf(entries_[i]));
             std::size_t at = hash & mask;
             while (slots_[at].entry != 0) at = (at + 1) & mask;
             slots_[at] = Slot{tagOf(hash), static_cast<std::uint32_t>(i + 1)};

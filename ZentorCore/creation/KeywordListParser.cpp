@@ -5,6 +5,7 @@
 #include "ZentorCore/platform/CodePoints.h"
 #include "ZentorCore/platform/Decimal.h"
 #include "ZentorCore/platform/ICUText.h"
+#include "ZentorCore/platform/Text.h"
 #include "ZentorCore/platform/TextTrimming.h"
 #include "ZentorCore/platform/Unicode.h"
 
@@ -44,9 +45,55 @@ bool containsControlCharacter(std::string_view text) {
     return !allCodePoints(text, [](UChar32 c) { return !isControlCharacter(c); });
 }
 
+bool containsSquareBracket(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c == '[' || c == ']'; });
+}
+
+// What reading a keyword asks of its text: whether it is clean (isClean), and whether its
+// cleaned text holds a control character or a square bracket. Cleaning an ASCII text changes
+// only its spaces, so for one (most keywords are) all three come from one pass over it.
+struct AsciiTextFacts {
+    bool clean = true;
+    bool control = false;
+    bool bracket = false;
+};
+
+// The facts of an ASCII text, or none for a text with any other byte.
+std::optional<AsciiTextFacts> asciiTextFacts(std::string_view text) {
+    AsciiTextFacts facts;
+    bool afterSpace = true;  // as in isClean: the start counts as a space
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x80) return std::nullopt;
+        if (c == ' ' || (c >= 0x09 && c <= 0x0D)) {
+            if (c != ' ' || afterSpace) facts.clean = false;
+            afterSpace = true;
+            continue;
+        }
+        afterSpace = false;
+        if (c < 0x20 || c == 0x7F) {
+            facts.control = true;
+        } else if (c == '[' || c == ']') {
+            facts.bracket = true;
+        }
+    }
+    if (!text.empty() && afterSpace) facts.clean = false;
+    return facts;
+}
+
 // The match type a piece names ("exact" or "broad" in any letter case), if any.
 std::optional<KeywordMatchType> matchWord(std::string_view piece) {
     if (piece.size() != 5) return std::nullopt;
+    if (isAsciiText(piece)) {
+        // An ASCII piece lower-cases letter by letter, without a copy.
+        const auto is = [&](std::string_view word) {
+            return std::equal(piece.begin(), piece.end(), word.begin(),
+                              [](char c, char w) { return asciiLower(c) == w; });
+        };
+        if (is("exact")) return KeywordMatchType::exact;
+        if (is("broad")) return KeywordMatchType::broad;
+        return std::nullopt;
+    }
     const std::string lower = unicodeLowercased(piece);
     if (lower == "exact") return KeywordMatchType::exact;
     if (lower == "broad") return KeywordMatchType::broad;
@@ -146,9 +193,14 @@ void forEachGroup(std::span<const std::string_view> pieces, Visit visit) {
 }  // namespace
 
 void keyOfCleanText(std::string_view cleaned, std::string_view matchTypeRaw, std::string& key) {
-    key.assign(cleaned);
-    // An ASCII key keeps its storage through the lower-casing.
-    key = composedLowercased(std::move(key));
+    if (isAsciiText(cleaned)) {
+        // Lower-cased as it is copied, into the key's own storage.
+        key.resize(cleaned.size());
+        std::transform(cleaned.begin(), cleaned.end(), key.begin(), asciiLower);
+    } else {
+        key.assign(cleaned);
+        key = composedLowercased(std::move(key));
+    }
     key += '|';
     key += matchTypeRaw;
 }
@@ -321,7 +373,8 @@ std::optional<NoKeyword> buildInto(std::string_view text, std::span<const std::s
         draft.bid = std::get<Money>(parsed);
     }
 
-    if (isClean(text)) {
+    const std::optional<AsciiTextFacts> ascii = asciiTextFacts(text);
+    if (ascii ? ascii->clean : isClean(text)) {
         draft.text.assign(text);
     } else {
         draft.text = cleanedCopy(text);
@@ -336,8 +389,8 @@ std::optional<NoKeyword> buildInto(std::string_view text, std::span<const std::s
                           decimalText(static_cast<std::int64_t>(characters)) + ")"};
         }
     }
-    if (containsControlCharacter(cleaned)) return Reject{"contains control characters"};
-    if (std::any_of(cleaned.begin(), cleaned.end(), [](char c) { return c == '[' || c == ']'; }))
+    if (ascii ? ascii->control : containsControlCharacter(cleaned)) return Reject{"contains control characters"};
+    if (ascii ? ascii->bracket : containsSquareBracket(cleaned))
         return Reject{"square brackets only go around the whole keyword"};
     draft.matchType = matchType.value_or(defaultMatchType);
     return std::nullopt;
@@ -397,8 +450,63 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
     BidReader bids(currency);
     std::vector<std::string_view> pieces;
     std::int64_t lineNumber = 0;
-    // Each group is read straight into the end of the keyword list, where most stay; the rest
-    // leave it again.
+
+    // In a long list the slot a key is looked up from is rarely in the cache. So each read
+    // keyword has its key made and its slot asked for some keywords before it is looked up:
+    // it waits at the end of the keyword list, and `settle` looks the waiting ones up in the
+    // order they came, which finds what looking each up at once would.
+    struct Waiting {
+        std::int64_t line = 0;
+        std::uint64_t hash = 0;
+        std::size_t keyEnd = 0;     // in waitingKeys
+        std::size_t piecesEnd = 0;  // in waitingPieces: the group's text, then its modifiers
+    };
+    constexpr std::size_t lookAhead = 16;
+    std::vector<Waiting> waiting;
+    waiting.reserve(lookAhead);
+    std::string waitingKeys;
+    std::vector<std::string_view> waitingPieces;
+
+    // Repeats and keywords the ad group holds leave the list; the kept ones close up behind
+    // the keywords settled before them.
+    const auto settle = [&] {
+        std::size_t kept = result.keywords.size() - waiting.size();
+        std::size_t keyStart = 0;
+        std::size_t piecesStart = 0;
+        for (std::size_t i = 0, at = kept; i < waiting.size(); ++i, ++at) {
+            const Waiting& entry = waiting[i];
+            const std::string_view entryKey = std::string_view(waitingKeys).substr(keyStart, entry.keyEnd - keyStart);
+            const std::span<const std::string_view> groupPieces(waitingPieces.data() + piecesStart,
+                                                                entry.piecesEnd - piecesStart);
+            keyStart = entry.keyEnd;
+            piecesStart = entry.piecesEnd;
+            KeywordDraft& draft = result.keywords[at];
+            Kept& seen = *keptByKey.tryEmplace(entryKey, entry.hash).first;
+            if (seen.taken) {
+                const auto& keptDraft =
+                    seen.alreadyThere ? result.alreadyInAdGroup[seen.index] : result.keywords[seen.index];
+                result.duplicates.push_back({entry.line, rawGroupText(groupPieces.front(), groupPieces.subspan(1)),
+                                             keptDraft.text, std::move(draft.text), draft.matchType});
+                continue;
+            }
+            seen.taken = true;
+            if (seen.alreadyThere) {
+                seen.index = result.alreadyInAdGroup.size();
+                result.alreadyInAdGroup.push_back(std::move(draft));
+                result.alreadyLines.push_back(entry.line);
+                continue;
+            }
+            if (at != kept) result.keywords[kept] = std::move(draft);
+            seen.index = kept++;
+            result.keywordLines.push_back(entry.line);
+            result.keywordKeys.push_back(entryKey);
+        }
+        result.keywords.erase(result.keywords.begin() + static_cast<std::ptrdiff_t>(kept), result.keywords.end());
+        waiting.clear();
+        waitingKeys.clear();
+        waitingPieces.clear();
+    };
+    // Each group is read straight into the end of the keyword list, where most stay.
     const auto take = [&](std::string_view groupText, std::span<const std::string_view> modifiers) {
         KeywordDraft& draft = result.keywords.emplace_back();
         if (std::optional<NoKeyword> none = buildInto(groupText, modifiers, defaultMatchType, bids, maxLength, draft)) {
@@ -408,26 +516,13 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
             return;
         }
         keyOfCleanText(draft.text, rawValue(draft.matchType), key);
-        Kept& kept = *keptByKey.tryEmplace(key).first;
-        if (kept.taken) {
-            const auto& keptDraft =
-                kept.alreadyThere ? result.alreadyInAdGroup[kept.index] : result.keywords[kept.index];
-            result.duplicates.push_back({lineNumber, rawGroupText(groupText, modifiers), keptDraft.text,
-                                         std::move(draft.text), draft.matchType});
-            result.keywords.pop_back();
-            return;
-        }
-        kept.taken = true;
-        if (kept.alreadyThere) {
-            kept.index = result.alreadyInAdGroup.size();
-            result.alreadyInAdGroup.push_back(std::move(draft));
-            result.keywords.pop_back();
-            result.alreadyLines.push_back(lineNumber);
-            return;
-        }
-        kept.index = result.keywords.size() - 1;
-        result.keywordLines.push_back(lineNumber);
-        result.keywordKeys.push_back(key);
+        const std::uint64_t hash = KeywordKeyTable<Kept>::hashOf(key);
+        keptByKey.prefetch(hash);
+        waitingKeys += key;
+        waitingPieces.push_back(groupText);
+        waitingPieces.insert(waitingPieces.end(), modifiers.begin(), modifiers.end());
+        waiting.push_back({lineNumber, hash, waitingKeys.size(), waitingPieces.size()});
+        if (waiting.size() == lookAhead) settle();
     };
     forEachLine(text, [&](std::string_view line) {
         ++lineNumber;
@@ -435,6 +530,7 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
             forEachGroup(entryPieces, take);
         });
     });
+    settle();
     // A repeat never reaches the keyword list, so its keys are all different.
     result.keywordKeys.markDistinct();
     return result;

@@ -14,6 +14,13 @@ namespace zentor {
 // keepFreedMemoryWhileLoading() when it starts and giveFreedMemoryBackPromptly() just before
 // its data is freed; returnFreedMemoryToSystem() then hands back what is left in the heaps.
 // Process-wide: a work started while another is freeing only delays that one's giving back.
+//
+// What the lowered bar does not reach: a loading thread frees most of what it read while it
+// still loads, under the high bar, so its heap keeps a free top of up to tens of megabytes;
+// once the thread has ended nothing frees there again, and malloc_trim hands back only the
+// free blocks inside a thread's heap, not its top. That memory stays resident until later
+// threads reuse those heaps. With few heaps shared by all threads (a cap on their number) it
+// goes back, at the cost of the threads contending for them.
 
 // Lets the heaps keep what is freed for reuse, as glibc's adaptive bars would. Does nothing
 // until giveFreedMemoryBackPromptly() has lowered the bar.

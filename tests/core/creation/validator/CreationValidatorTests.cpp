@@ -291,5 +291,64 @@ TEST(CreationValidatorPlan, ShapeAndAdGroupNames) {
                            "Two ad groups are called \" brand\"."}));
 }
 
+// A keyword's own text checks, near the edges of where its text plainly passes them (a visible
+// ASCII first character, no more bytes than the limit has characters) and past them: the
+// list's check finds what checking each keyword alone after cleaning it finds, whether it
+// is given the parser's keys, vouched distinct or not, or makes its own.
+TEST(CreationValidatorKeywords, OwnTextChecksNearTheLengthLimit) {
+    const std::string a80(80, 'a');
+    const auto repeated = [](std::string_view piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    struct Case {
+        const char* what;
+        KeywordDraft keyword;
+        ProblemList expected;
+    };
+    const std::vector<Case> cases = {
+        {"80 ASCII characters", {a80, KeywordMatchType::exact, {}}, {}},
+        {"81 ASCII characters",
+         {a80 + "a", KeywordMatchType::exact, {}},
+         {"\"" + a80 + "a\" is longer than 80 characters."}},
+        {"81 bytes that clean to 80 characters", {"a  " + std::string(78, 'b'), KeywordMatchType::exact, {}}, {}},
+        {"a leading space before 80 characters", {" " + a80, KeywordMatchType::exact, {}}, {}},
+        {"a leading space before 81 characters",
+         {" " + a80 + "a", KeywordMatchType::exact, {}},
+         {"\"" + a80 + "a\" is longer than 80 characters."}},
+        {"41 two-byte characters", {repeated("\u00E9", 41), KeywordMatchType::exact, {}}, {}},
+        {"81 two-byte characters",
+         {repeated("\u00E9", 81), KeywordMatchType::exact, {}},
+         {"\"" + repeated("\u00E9", 81) + "\" is longer than 80 characters."}},
+        {"an ill-formed last byte", {std::string(79, 'a') + "\xC3", KeywordMatchType::exact, {}}, {}},
+        {"only white space", {"\t \n", KeywordMatchType::exact, {}}, {"A keyword is empty."}},
+        {"empty", {"", KeywordMatchType::exact, {}}, {"A keyword is empty."}},
+        {"a bid of zero",
+         {"Shoes  ", KeywordMatchType::exact, Money("0", "USD")},
+         {"The bid for \"Shoes\" must be more than zero."}},
+        {"a bid of zero on a plain text",
+         {a80, KeywordMatchType::exact, Money("0.00", "USD")},
+         {"The bid for \"" + a80 + "\" must be more than zero."}},
+        {"a bid above zero", {"Shoes", KeywordMatchType::exact, Money("0.01", "USD")}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<KeywordDraft> list = {c.keyword};
+        EXPECT_EQ(CreationValidator::keywordItemProblems(list), c.expected);
+        KeywordKeyList keys;
+        keys.push_back(KeywordListParser::keywordKey(c.keyword.text, rawValue(c.keyword.matchType)));
+        KeywordKeyList distinctKeys = keys;
+        distinctKeys.markDistinct();
+        for (const KeywordKeyList* given : {&keys, &distinctKeys}) {
+            EXPECT_EQ(
+                CreationValidator::keywords(list, std::nullopt, std::nullopt, 0, false, std::string("USD"), *given),
+                c.expected);
+        }
+        EXPECT_EQ(CreationValidator::keywords(list, std::nullopt, std::nullopt, 0, false, std::string("USD")),
+                  c.expected);
+    }
+}
+
 }  // namespace
 }  // namespace zentor
