@@ -355,7 +355,7 @@ QWidget* RaiseSettingsForm::pane() {
     column->addWidget(sentence_);
     column->addWidget(formNote(QStringLiteral("Nothing changes in Apple Ads until you confirm in the next step."), 11,
                                theme_.text2, pane));
-    testMode_ = new TestModeLabel(11.5, QFont::Medium, true, pane);
+    testMode_ = WarnNote::testMode(11.5, QFont::Medium, pane);
     column->addWidget(testMode_);
     return wrapper;
 }

@@ -17,7 +17,7 @@ class QLineEdit;
 
 namespace zentor {
 
-class TestModeLabel;
+class WarnNote;
 
 // The raise policy's controls: the step, the ceiling, the per-run limit, the minimum popularity
 // and the skip of keywords raised lately. Each is made once, as a platform control or the
@@ -88,7 +88,7 @@ private:
     QAbstractButton* minus_ = nullptr;
     QAbstractButton* plus_ = nullptr;
     QLabel* sentence_ = nullptr;
-    TestModeLabel* testMode_ = nullptr;
+    WarnNote* testMode_ = nullptr;
 };
 
 }  // namespace zentor

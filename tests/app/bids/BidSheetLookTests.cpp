@@ -140,7 +140,7 @@ TEST(BidSheetLookTest, TheHeaderIsSetAsTheLookSays) {
         QLabel* testMode = nullptr;
         for (QLabel* label : header.findChildren<QLabel*>()) {
             if (label->text() == QStringLiteral("Raise bids")) title = label;
-            if (label->text() == TestModeLabel::text()) testMode = label;
+            if (label->text() == WarnNote::testModeText()) testMode = label;
         }
         ASSERT_NE(title, nullptr);
         ASSERT_NE(sentence, nullptr);
