@@ -54,6 +54,14 @@ QLabel* formNote(const QString& text, double size, const QColor& color, QWidget*
     return label;
 }
 
+// A bare row of `owner`'s children, `spacing` apart.
+QHBoxLayout* formRow(QWidget* owner, int spacing) {
+    auto* row = new QHBoxLayout(owner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(spacing);
+    return row;
+}
+
 QVBoxLayout* formColumn(QWidget* owner, int margin, int spacing) {
     auto* column = new QVBoxLayout(owner);
     column->setContentsMargins(margin, margin, margin, margin);
@@ -67,7 +75,7 @@ RaiseSettingsForm::RaiseSettingsForm(const RaiseSettings& settings, const QStrin
                                      QWidget* parent)
     : QWidget(parent), look_(look), theme_(look.theme(parent ? parent : this)), step_(settings.stepPercent) {
     const RaiseSettingsLook& form = look.settings;
-    // Made in the order the keyboard goes through them.
+    // Made in the order of `RaiseSetting`; the frame they go into sets the order Tab takes.
     QWidget* step = form.stepButtons ? stepButtons()
                                      : numberControl(QStringLiteral("stepPercent"), settings.stepPercent, 1, 100, 1,
                                                      form.step, 46, [this](double value) { emit stepChanged(value); });
@@ -152,9 +160,7 @@ QWidget* RaiseSettingsForm::numberControl(const QString& name, double value, dou
 
 QWidget* RaiseSettingsForm::stepButtons() {
     auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    QHBoxLayout* row = formRow(box, 4);
     auto roundButton = [&](const char* symbol) {
         auto* button = new QToolButton(box);
         button->setFixedSize(28, 28);
@@ -182,9 +188,7 @@ QWidget* RaiseSettingsForm::stepButtons() {
 QWidget* RaiseSettingsForm::ceilingControl(const std::string& text, const QString& currency) {
     const BidSheetLook::Limits& limits = look_.limits;
     auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(limits.currencyGap);
+    QHBoxLayout* row = formRow(box, limits.currencyGap);
     if (look_.themed) {
         auto* field = new LookTextField(QStringLiteral("no limit"), limits.ceilingWidth, Qt::AlignRight, box);
         ceiling_ = field->lineEdit();
@@ -213,9 +217,7 @@ QWidget* RaiseSettingsForm::popularityControl(std::int64_t value) {
     if (!look_.themed) return number;
     // The look shows the popularity as dots beside its number too.
     auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(look_.limits.popularitySpacing);
+    QHBoxLayout* row = formRow(box, look_.limits.popularitySpacing);
     auto* dots = new PopularityDots(value, box);
     connect(this, &RaiseSettingsForm::popularityChanged, dots, &PopularityDots::setValue);
     row->addWidget(dots);
@@ -233,9 +235,7 @@ QWidget* RaiseSettingsForm::skipControl(bool on) {
     // The platform's switch carries its label, the count found beside it.
     skip_->setText(skipLabel());
     auto* box = new QWidget;
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    QHBoxLayout* row = formRow(box, 6);
     skip_->setParent(box);
     row->addWidget(skip_);
     skipDetail_ = plainLabel(QString(), box);
@@ -250,9 +250,7 @@ QWidget* RaiseSettingsForm::skipControl(bool on) {
 
 QWidget* RaiseSettingsForm::groupBoxes() {
     auto* boxes = new QWidget(this);
-    auto* row = new QHBoxLayout(boxes);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    QHBoxLayout* row = formRow(boxes, 12);
     for (const RaiseSettingsLook::Group& group : look_.settings.groups) {
         auto* box = new QGroupBox(formText(group.title), boxes);
         QVBoxLayout* column = formColumn(box, 4, 6);
@@ -289,9 +287,7 @@ QWidget* RaiseSettingsForm::card() {
         first = false;
         // The group's cells side by side, a hairline between them.
         auto* rowWidget = new QWidget(card);
-        auto* row = new QHBoxLayout(rowWidget);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(0);
+        QHBoxLayout* row = formRow(rowWidget, 0);
         // Made from the trailing cell: Tab goes through a row from its end, so the sheet opens
         // with the ceiling field focused rather than the step's arrows.
         std::vector<QWidget*> made(group.settings.size());
@@ -308,9 +304,7 @@ QWidget* RaiseSettingsForm::card() {
 
 QWidget* RaiseSettingsForm::pane() {
     auto* wrapper = new QWidget(this);
-    auto* wrapperRow = new QHBoxLayout(wrapper);
-    wrapperRow->setContentsMargins(0, 0, 0, 0);
-    wrapperRow->setSpacing(0);
+    QHBoxLayout* wrapperRow = formRow(wrapper, 0);
     auto* pane = new QWidget(wrapper);
     pane->setObjectName(QStringLiteral("settingsPane"));
     pane->setFixedWidth(250);
