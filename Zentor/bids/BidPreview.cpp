@@ -37,7 +37,7 @@ QWidget* previewNoteCell(const std::optional<QString>& note, QLabel* label, cons
     auto* row = new QHBoxLayout(cell);
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(6);
-    if (note) row->addWidget(new RecentRaiseNote(*note, 1, 11, cell));
+    if (note) row->addWidget(WarnNote::recentRaise(*note, 1, 11, cell));
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setToolTip(text);
@@ -149,7 +149,7 @@ QWidget* noteCell(const std::optional<QString>& note, const QString& text, const
     auto* column = new QVBoxLayout(cell);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    if (note) column->addWidget(new RecentRaiseNote(*note, 3, 11.5, cell));
+    if (note) column->addWidget(WarnNote::recentRaise(*note, 3, 11.5, cell));
     if (!text.isEmpty()) {
         auto* label = new LineLimitedLabel(3);
         label->setTextFormat(Qt::PlainText);
@@ -318,7 +318,7 @@ void sentences(QVBoxLayout* lines, const std::vector<RaiseRowDisplay>& rows, con
         top->addWidget(detail, 1, Qt::AlignTop);
         top->addWidget(new CapTag(row.cap, row.capAtCeiling, look, wrap), 0, Qt::AlignTop);
         wrapColumn->addLayout(top);
-        if (row.recentNote) wrapColumn->addWidget(new RecentRaiseNote(*row.recentNote, 2, 11.5, wrap));
+        if (row.recentNote) wrapColumn->addWidget(WarnNote::recentRaise(*row.recentNote, 2, 11.5, wrap));
         if (row.hasBar) addBarRow(wrapColumn, row, scale, theme, wrap);
         wrapColumn->addWidget(new LookHairline(wrap));
         lines->insertWidget(lines->count() - 1, wrap);

@@ -35,56 +35,58 @@ QString lookSummaryText(const QString& summary, const LookTheme& theme) {
         .arg(first, theme.text2.name(QColor::HexArgb), separator, pieces.join(separator).toHtmlEscaped());
 }
 
-RecentRaiseNote::RecentRaiseNote(const QString& text, int lines, double size, QWidget* parent)
-    : LookWidget(parent), icon_(new QLabel(this)), label_(new LineLimitedLabel(std::max(lines, 1))), size_(size) {
-    setObjectName(QStringLiteral("recentRaiseNote"));
+WarnNote::WarnNote(const char* symbol, const QString& text, const Form& form, QWidget* parent)
+    : LookWidget(parent),
+      symbol_(symbol),
+      symbolSize_(form.symbolSize),
+      icon_(new QLabel(this)),
+      label_(form.lines > 0 ? new LineLimitedLabel(form.lines) : plainLabel(QString(), this)) {
     label_->setText(text);
-    label_->setFont(pixelFont(size));
-    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setToolTip(text);
+    label_->setFont(pixelFont(form.size, form.weight));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    row->addWidget(icon_, 0, Qt::AlignTop);
+    if (form.lines > 0) {
+        // Cut to its lines, the note names itself in full as its tooltip.
+        label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setToolTip(text);
+        row->addWidget(icon_, 0, Qt::AlignTop);
+    } else {
+        // A narrow pane wraps the text rather than cut it off.
+        label_->setWordWrap(true);
+        row->addWidget(icon_);
+    }
     row->addWidget(label_, 1);
-    if (lines > 1) {
+    if (form.lines > 1) {
         // Several lines always keep the height they need, even in a tight row.
         label_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     }
     lookChangedEvent();
 }
 
-QString RecentRaiseNote::text() const { return label_->text(); }
+WarnNote* WarnNote::recentRaise(const QString& text, int lines, double size, QWidget* parent) {
+    const Form form{size, QFont::Normal, std::max(1, static_cast<int>(size - 1.5)), std::max(lines, 1)};
+    auto* note = new WarnNote("clock.arrow.circlepath", text, form, parent);
+    note->setObjectName(QStringLiteral("recentRaiseNote"));
+    return note;
+}
 
-QColor RecentRaiseNote::color() const { return look() == AppLook::classic ? PlainColors::orange() : theme().warn.text; }
+WarnNote* WarnNote::testMode(double size, QFont::Weight weight, QWidget* parent) {
+    auto* note = new WarnNote("testtube.2", testModeText(), Form{size, weight, static_cast<int>(size), 0}, parent);
+    note->setObjectName(QStringLiteral("testModeLabel"));
+    return note;
+}
 
-void RecentRaiseNote::lookChangedEvent() {
+QString WarnNote::testModeText() { return QStringLiteral("Test mode: bids will not really change"); }
+
+QString WarnNote::text() const { return label_->text(); }
+
+QColor WarnNote::color() const { return look() == AppLook::classic ? PlainColors::orange() : theme().warn.text; }
+
+void WarnNote::lookChangedEvent() {
     const QColor ink = color();
     setTextColor(label_, ink);
-    const int symbolSize = std::max(1, static_cast<int>(size_ - 1.5));
-    Symbols::apply(icon_, "clock.arrow.circlepath", symbolSize, ink);
-}
-
-TestModeLabel::TestModeLabel(double size, QFont::Weight weight, bool themed, QWidget* parent)
-    : LookWidget(parent), icon_(new QLabel(this)), label_(plainLabel(text(), this)), size_(size), themed_(themed) {
-    setObjectName(QStringLiteral("testModeLabel"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    row->addWidget(icon_);
-    row->addWidget(label_, 1);
-    // The bold look shows it in a narrow settings pane, where one line would be cut off.
-    label_->setWordWrap(true);
-    label_->setFont(pixelFont(size_, weight));
-    lookChangedEvent();
-}
-
-QString TestModeLabel::text() { return QStringLiteral("Test mode: bids will not really change"); }
-
-void TestModeLabel::lookChangedEvent() {
-    const QColor color = themed_ ? theme().warn.text : PlainColors::orange();
-    setTextColor(label_, color);
-    Symbols::apply(icon_, "testtube.2", static_cast<int>(size_), color);
+    Symbols::apply(icon_, symbol_, symbolSize_, ink);
 }
 
 BidSheetHeader::BidSheetHeader(const QString& title, const QString& sentence, bool testMode, const BidSheetLook& look,
@@ -92,7 +94,7 @@ BidSheetHeader::BidSheetHeader(const QString& title, const QString& sentence, bo
     : LookWidget(parent),
       title_(plainLabel(title, this)),
       sentence_(plainLabel(sentence, this)),
-      testMode_(new TestModeLabel(look.testModeSize, look.testModeWeight, look.themed, this)),
+      testMode_(WarnNote::testMode(look.testModeSize, look.testModeWeight, this)),
       themed_(look.themed) {
     setObjectName(QStringLiteral("bidSheetHeader"));
     auto* column = new QVBoxLayout(this);

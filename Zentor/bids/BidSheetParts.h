@@ -23,13 +23,29 @@ const VerdictTone& directionTone(const LookTheme& theme, BidDirection direction)
 // 12.5 points; a summary without " · " is only the first piece in semibold.
 QString lookSummaryText(const QString& summary, const LookTheme& theme);
 
-// A note that the keyword was raised recently: a clock symbol and the text, at most `lines`
-// lines, in the warn tone (orange in the classic look); the whole text as its tooltip.
-class RecentRaiseNote : public LookWidget {
+// A short note after its symbol in the look's warn tone (orange in the classic look): that a
+// keyword was raised lately, or that the sheet is in test mode.
+class WarnNote : public LookWidget {
     Q_OBJECT
 
 public:
-    RecentRaiseNote(const QString& text, int lines, double size, QWidget* parent = nullptr);
+    // How a note is set: its font, its symbol's size and at most how many lines it takes, the
+    // whole text then its tooltip and the symbol at its top; 0 lines: the text wraps freely
+    // beside the symbol.
+    struct Form {
+        double size = 11;
+        QFont::Weight weight = QFont::Normal;
+        int symbolSize = 11;
+        int lines = 0;
+    };
+
+    WarnNote(const char* symbol, const QString& text, const Form& form, QWidget* parent = nullptr);
+    // That the keyword was raised recently, behind a clock, in at most `lines` lines.
+    static WarnNote* recentRaise(const QString& text, int lines, double size, QWidget* parent = nullptr);
+    // "Test mode: bids will not really change" behind a test tube.
+    static WarnNote* testMode(double size, QFont::Weight weight, QWidget* parent = nullptr);
+    static QString testModeText();
+
     QString text() const;
     QColor color() const;
 
@@ -37,28 +53,10 @@ protected:
     void lookChangedEvent() override;
 
 private:
+    const char* symbol_;
+    int symbolSize_;
     QLabel* icon_;
     QLabel* label_;
-    double size_;
-};
-
-// "Test mode: bids will not really change" with its test-tube symbol, in the warn tone of the
-// look, or in orange where the platform's colours are used.
-class TestModeLabel : public LookWidget {
-    Q_OBJECT
-
-public:
-    TestModeLabel(double size, QFont::Weight weight, bool themed, QWidget* parent = nullptr);
-    static QString text();
-
-protected:
-    void lookChangedEvent() override;
-
-private:
-    QLabel* icon_;
-    QLabel* label_;
-    double size_;
-    bool themed_;
 };
 
 // The title, the sentence and, in test mode, the test-mode line at the top of a sheet, spaced
@@ -78,7 +76,7 @@ protected:
 private:
     QLabel* title_;
     QLabel* sentence_;
-    TestModeLabel* testMode_;
+    WarnNote* testMode_;
     bool themed_;
 };
 

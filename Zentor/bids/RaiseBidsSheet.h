@@ -7,11 +7,12 @@
 #include "Zentor/bids/RaisePreview.h"
 #include "ZentorCore/rank/RankModel.h"
 
-class QCheckBox;
 class QLineEdit;
 class QStackedLayout;
 
 namespace zentor {
+
+class RaiseSettingsForm;
 
 // Previews and applies percentage raises for the session's raise targets under a policy the
 // user edits here (step, ceiling, per-run cap, minimum popularity, skipping keywords raised
@@ -43,12 +44,12 @@ public:
     // What the tests and the keyboard reach.
     QPushButton* primaryButton() const { return buttons_.primary; }
     QPushButton* exactButton() const { return exact_; }
-    QLineEdit* ceilingField() const { return ceiling_; }
-    QLabel* ceilingTitle() const { return ceilingTitle_; }
+    QLineEdit* ceilingField() const;
+    QLabel* ceilingTitle() const;
     QLabel* footerLabel() const { return footer_; }
     QWidget* emptyState() const { return emptyState_; }
-    QAbstractButton* minusButton() const { return minus_; }
-    QAbstractButton* plusButton() const { return plus_; }
+    QAbstractButton* minusButton() const;
+    QAbstractButton* plusButton() const;
     // Whether the column list shows its "Limit" column.
     bool limitColumnShown() const { return limitColumnShown_; }
     // The preview's header titles as shown.
@@ -64,17 +65,8 @@ public:
 
 private:
     void build() override;
-    // The settings, as the look says: plain group boxes, a card of cells, or a pane of their own.
-    QWidget* buildGroupedControls(QWidget* parent);
-    QWidget* buildControlCard(QWidget* parent);
-    QWidget* buildSettingsPane(QWidget* parent);
-    // The themed limits, laid out by the card and the pane alike; their widths and spacings
-    // come from the look.
-    QWidget* buildCeilingBox(const BidSheetLook::Limits& limits, const LookTheme& theme);
-    QWidget* buildIncreaseStepper(int minWidth);
-    QWidget* buildPopularityControl(int spacing, int stepperWidth);
-    // The skip switch and the ceiling field of any look, set from and feeding the settings.
-    void connectSkipAndCeiling();
+    // The settings, laid out as the look says, feeding the setters.
+    QWidget* buildSettings(QWidget* parent);
     QWidget* buildPreviewArea(QWidget* parent);
     QWidget* buildButtons(QWidget* parent);
     void refresh() override;
@@ -88,18 +80,7 @@ private:
     QWidget* header_ = nullptr;
     QVBoxLayout* resultsColumn_ = nullptr;
     QWidget* editor_ = nullptr;
-    QLineEdit* ceiling_ = nullptr;
-    QLabel* ceilingTitle_ = nullptr;
-    QLabel* ceilingSubtitle_ = nullptr;
-    QLabel* skipDetail_ = nullptr;
-    QLabel* stepValue_ = nullptr;
-    QAbstractButton* minus_ = nullptr;
-    QAbstractButton* plus_ = nullptr;
-    QWidget* stepField_ = nullptr;
-    QWidget* increaseField_ = nullptr;
-    QWidget* popularityField_ = nullptr;
-    QWidget* popularityDots_ = nullptr;
-    QCheckBox* skip_ = nullptr;
+    RaiseSettingsForm* settingsForm_ = nullptr;
     QLabel* recentHint_ = nullptr;
     QLabel* stats_ = nullptr;
     QWidget* statsBox_ = nullptr;
@@ -110,8 +91,6 @@ private:
     QVBoxLayout* lines_ = nullptr;
     QLabel* footer_ = nullptr;
     QPushButton* exact_ = nullptr;
-    QLabel* sentence_ = nullptr;
-    QWidget* testModeLabel_ = nullptr;
     bool limitColumnShown_ = false;
     QStringList previewColumns_;
 };

@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace zentor {
 namespace {
 
@@ -183,13 +185,37 @@ TEST(LookStepperFieldTest, StepsWithinTheRange) {
     EXPECT_FALSE(field.downButton()->isEnabled());
 }
 
-TEST(RecentRaiseNoteTest, ColourAndTooltipPerLook) {
-    RecentRaiseNote note(QStringLiteral("Raised 3 days ago"), 1, 11);
-    EXPECT_EQ(note.toolTip(), QStringLiteral("Raised 3 days ago"));
-    note.setLook(AppLook::classic);
-    EXPECT_EQ(note.color(), PlainColors::orange());
-    note.setLook(AppLook::bold);
-    EXPECT_EQ(note.color(), note.theme().warn.text);
+// Both notes take the warn tone of the look they are in; only a note cut to its lines names
+// itself in full as its tooltip.
+TEST(WarnNoteTest, ColourAndTooltipPerLook) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<WarnNote> note;
+        QString text;
+        QString tooltip;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"recent raise",
+                     std::unique_ptr<WarnNote>(WarnNote::recentRaise(QStringLiteral("Raised 3 days ago"), 1, 11)),
+                     QStringLiteral("Raised 3 days ago"), QStringLiteral("Raised 3 days ago")});
+    cases.push_back({"test mode", std::unique_ptr<WarnNote>(WarnNote::testMode(12.5, QFont::Medium)),
+                     QStringLiteral("Test mode: bids will not really change"), QString()});
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.note->text(), c.text);
+        EXPECT_EQ(c.note->toolTip(), c.tooltip);
+        QLabel* label = nullptr;
+        for (QLabel* shown : c.note->findChildren<QLabel*>()) {
+            if (shown->text() == c.text) label = shown;
+        }
+        ASSERT_NE(label, nullptr);
+        c.note->setLook(AppLook::classic);
+        EXPECT_EQ(c.note->color(), PlainColors::orange());
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), PlainColors::orange());
+        c.note->setLook(AppLook::bold);
+        EXPECT_EQ(c.note->color(), c.note->theme().warn.text);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), c.note->theme().warn.text);
+    }
 }
 
 TEST(BidNoteMarksTest, TestNoteStaysOrangeEvenWhenPending) {
@@ -238,7 +264,7 @@ public:
         auto* field = new LookTextField(QStringLiteral("no limit"), 84, Qt::AlignRight, this);
         field->setInvalid(true);
         column->addWidget(field);
-        column->addWidget(new RecentRaiseNote(QStringLiteral("Raised 2 days ago"), 2, 11.5, this));
+        column->addWidget(WarnNote::recentRaise(QStringLiteral("Raised 2 days ago"), 2, 11.5, this));
         column->addWidget(new LookSheetFooter(new QLabel(QStringLiteral("3 bids will change"), this), nullptr, this));
     }
 };

@@ -358,7 +358,7 @@ protected:
 
     static bool showsTestMode(const ChangeBidSheet& s) {
         for (const QLabel* label : s.findChildren<QLabel*>()) {
-            if (label->isVisibleTo(&s) && label->text() == TestModeLabel::text()) return true;
+            if (label->isVisibleTo(&s) && label->text() == WarnNote::testModeText()) return true;
         }
         return false;
     }

@@ -12,6 +12,8 @@
 #include "Zentor/bids/RaiseBidsSheet.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
+#include "ZentorCore/bids/BidHistoryText.h"
+#include "ZentorCore/bids/RaiseExplain.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "app/bids/BidGrab.h"
 #include "helpers/ScopedICULocale.h"
@@ -292,6 +294,47 @@ TEST_F(RaiseBidsSheetTest, CalmLimitColumnOnlyWhenARowIsCapped) {
     s.ceilingField()->setText(QStringLiteral("1.05"));
     EXPECT_TRUE(s.limitColumnShown());
     EXPECT_TRUE(s.previewColumns().contains(QStringLiteral("Limit")));
+}
+
+// The skip's count found and the ceiling's caption read as each look words them, and follow
+// the settings.
+TEST_F(RaiseBidsSheetTest, SettingsWordTheSkipAndTheCeilingAsTheLookSays) {
+    session().bids()->record({BidChangeResult{raiseChange(1, "1.10"), true, std::nullopt, false}}, false);
+    const QString label = QString::fromStdString(BidHistoryText::skipToggleLabel(RaiseText::recentDays));
+    const QString found = QString::fromStdString(RaiseExplain::recentFoundText(1).value_or("?"));
+    struct Case {
+        AppLook look;
+        QString withFound;
+        QString noneFound;
+    };
+    const std::vector<Case> cases{{AppLook::classic, found, QString()},
+                                  {AppLook::calm, label + QStringLiteral(" ") + found, label},
+                                  {AppLook::bold, found, QStringLiteral("None found")}};
+    const auto labelReading = [](const RaiseBidsSheet& s, const QString& text) -> QLabel* {
+        for (QLabel* shown : s.findChildren<QLabel*>()) {
+            if (shown->text() == text && shown->isVisibleTo(&s)) return shown;
+        }
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(AppLooks::rawValue(c.look));
+        RaiseBidsSheet& s = open({raiseStatus(1, "alpha", "1.00"), raiseStatus(2, "beta", "1.00")}, c.look);
+        QLabel* detail = labelReading(s, c.withFound);
+        ASSERT_NE(detail, nullptr);
+        // A week on, the raise is no longer recent: the next edit finds none.
+        clock.advance(std::chrono::hours(24 * 8));
+        s.setStepPercent(12);
+        EXPECT_EQ(detail->text(), c.noneFound);
+        clock.advance(-std::chrono::hours(24 * 8));
+
+        const QString caption = QString::fromUtf8(BidSheetLook::of(c.look).settings.ceilingCaption);
+        QLabel* ceilingCaption = labelReading(s, caption);
+        ASSERT_NE(ceilingCaption, nullptr);
+        s.ceilingField()->setText(QStringLiteral("abc"));
+        EXPECT_EQ(ceilingCaption->text(), QStringLiteral("Type a number, or leave it empty for no ceiling."));
+        s.ceilingField()->setText(QString());
+        EXPECT_EQ(ceilingCaption->text(), caption);
+    }
 }
 
 TEST_F(RaiseBidsSheetTest, BoldStepButtonsStopAtTheBounds) {
