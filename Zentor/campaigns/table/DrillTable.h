@@ -9,6 +9,7 @@
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/drill/ColumnLayout.h"
 #include "ZentorCore/drill/DrillRowSort.h"
+#include "ZentorCore/drill/OrderedDrillRows.h"
 #include "ZentorCore/drill/TableKind.h"
 
 #include <chrono>
@@ -66,9 +67,10 @@ public:
     ~DrillTable() override;
 
     // The rows in display order and how many the level has before filters and search.
+    void setRows(OrderedDrillRows rows, std::int64_t total);
     void setRows(SharedDrillRows rows, std::int64_t total);
     void setRows(std::vector<DrillRow> rows, std::int64_t total);
-    const std::vector<DrillRow>& rows() const;
+    const OrderedDrillRows& rows() const;
     // Without an action the table has no Open column and opens nothing.
     void setOpen(Open open);
     void setAppIcon(std::optional<QUrl> url, AppIconSource* loader);
