@@ -3,6 +3,7 @@
 #include "Zentor/campaigns/screens/CampaignScreen.h"
 #include "Zentor/campaigns/screens/ScreenHeader.h"
 #include "ZentorCore/drill/DrillRowSort.h"
+#include "ZentorCore/drill/TotalsItem.h"
 #include "tests/app/campaigns/filters/FilterBarFixture.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,40 @@ TEST_F(CampaignKeywordOrderTest, EverySortShowsTheKeptRowsInTheRowSortsOrder) {
         EXPECT_EQ(&table().rows().kept(), kept) << "the same kept rows, in another order";
         EXPECT_EQ(keywordIds(table().rows().inOrder()), keywordIds(expected));
     }
+}
+
+TEST_F(CampaignKeywordOrderTest, HeaderTotalsAreSummedOncePerRowSet) {
+    session().setCampaignSearch("alpha");
+    settle();
+    const std::int64_t summed = screen->totalsSummed();
+    const ScreenHeaderInput before = screen->header()->input();
+    ASSERT_TRUE(before.filtered);
+
+    // What the header showed before totals were kept: the sum of the rows shown.
+    std::vector<TotalsItem> items;
+    for (const DrillRow& row : table().rows().kept())
+        items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
+    const TotalsChoice plain =
+        TotalsChoice::choose(TotalsChoice::Entity{DrillMetrics{}, std::nullopt}, items, /*narrowed=*/true);
+    EXPECT_EQ(before.totals, plain.totals);
+    EXPECT_EQ(before.totals.metrics.installs, 3) << "the three alphas, not the campaign's 40";
+
+    for (const DrillSortOrder& order :
+         std::vector<DrillSortOrder>{{{DrillColumn::spend, true}}, {{std::nullopt, false}}}) {
+        model().rows()->setKeywordSort(order);
+        settle();
+        EXPECT_EQ(screen->totalsSummed(), summed) << "a new order sums nothing";
+        EXPECT_EQ(screen->header()->input().totals, before.totals);
+    }
+
+    session().setCampaignSearch("beta");
+    settle();
+    EXPECT_EQ(screen->totalsSummed(), summed + 1) << "other rows are summed";
+    EXPECT_EQ(screen->header()->input().totals.metrics.installs, 5);
+    session().setCampaignSearch("");
+    settle();
+    EXPECT_FALSE(screen->header()->input().filtered);
+    EXPECT_EQ(screen->header()->input().totals.metrics.installs, 40) << "the campaign's own numbers again";
 }
 
 }  // namespace
