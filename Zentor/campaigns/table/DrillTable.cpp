@@ -310,16 +310,26 @@ void DrillTable::setRows(SharedDrillRows rows, std::int64_t total) {
 }
 
 void DrillTable::setRows(OrderedDrillRows rows, std::int64_t total) {
+    const bool reorder = rows.sameKept(model_->rows());
+    const bool otherTotal = total != total_;
     total_ = total;
     model_->setRows(std::move(rows));
-    applyRowHeight();
-    relayout();
+    if (reorder) {
+        if (otherTotal) refreshFooter();
+        // Other rows may have come into sight.
+        updateSpinner();
+    } else {
+        applyRowHeight();
+        relayout();
+    }
     applySelection();
 }
 
 void DrillTable::setOpen(Open open) {
+    // The layout knows only whether rows open; screens hand their action on every render.
+    const bool opened = bool(open_);
     open_ = std::move(open);
-    relayout();
+    if (bool(open_) != opened) relayout();
 }
 
 void DrillTable::setAppIcon(std::optional<QUrl> url, AppIconSource* loader) {
@@ -385,6 +395,7 @@ double DrillTable::maximumWidth(int logical) const {
 }
 
 void DrillTable::relayout() {
+    ++layoutsMade_;
     const DrillScreenKind screenKind = kind_.screenKind();
     const auto& hiddenByKind = campaigns_.filters()->columnHidden();
     const auto hidden = hiddenByKind.find(screenKind);

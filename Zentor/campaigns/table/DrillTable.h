@@ -66,7 +66,9 @@ public:
                std::string screen, QWidget* parent = nullptr);
     ~DrillTable() override;
 
-    // The rows in display order and how many the level has before filters and search.
+    // The rows in display order and how many the level has before filters and search. A new
+    // order of the rows shown moves them and nothing else: which columns show, their widths
+    // and the footer follow the rows, not their order.
     void setRows(OrderedDrillRows rows, std::int64_t total);
     void setRows(SharedDrillRows rows, std::int64_t total);
     void setRows(std::vector<DrillRow> rows, std::int64_t total);
@@ -118,6 +120,8 @@ public:
     DrillTableFooter* footer() const { return footer_; }
     FitTableColumns* fitter() const { return fitter_; }
     bool spinnerRunning() const;
+    // How many times the columns were laid out, for tests.
+    std::int64_t layoutsMade() const { return layoutsMade_; }
     // Tests: the clock the drag window is measured on.
     void setClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
 
@@ -187,6 +191,7 @@ private:
     FitTableColumns* fitter_;
     QTimer* spinner_;
     int angle_ = 0;
+    std::int64_t layoutsMade_ = 0;
 };
 
 }  // namespace zentor
