@@ -168,6 +168,7 @@ void RankRefresh::readRankCache(const std::shared_ptr<RankLoad>& load, std::func
                 setError(std::nullopt);
                 setTrends(std::move(read.trends));
                 emit resultShown();
+                releaseRetired();
                 giveMemoryBackAfterRows();
             }
             done(true);
@@ -217,7 +218,8 @@ void RankRefresh::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::opt
             }
             return outcome;
         },
-        [this, load, generation, previous = std::move(previous), silent, done = std::move(done)](FetchOutcome outcome) {
+        [this, load, generation, previous = std::move(previous), silent,
+         done = std::move(done)](FetchOutcome outcome) mutable {
             if (generation != fetchGeneration_) {
                 // Replaced by a newer fetch, which owns `loading` now.
                 done();
@@ -225,7 +227,7 @@ void RankRefresh::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::opt
             }
             currentFetch_.reset();
             if (outcome.result && !load->stop.stop_requested()) {
-                storeCheck(*load, std::move(outcome.result), std::move(outcome.indexes), previous);
+                storeCheck(*load, std::move(outcome.result), std::move(outcome.indexes), std::move(previous));
             } else if (outcome.error && !load->stop.stop_requested() && !silent) {
                 setError(std::move(outcome.error));
             }
@@ -236,7 +238,7 @@ void RankRefresh::fetchFromApple(const std::shared_ptr<RankLoad>& load, std::opt
 }
 
 void RankRefresh::storeCheck(const RankLoad& load, std::shared_ptr<const CheckResult> shared,
-                             KeywordStatusIndexes indexes, const std::optional<PreviousResult>& previous) {
+                             KeywordStatusIndexes indexes, std::optional<PreviousResult> previous) {
     const TimePoint now = deps_.clock();
     const std::string today = Days::string(now);
     ++storeGeneration_;
@@ -272,19 +274,27 @@ void RankRefresh::storeCheck(const RankLoad& load, std::shared_ptr<const CheckRe
         });
 
     emit resultShown();
-    giveMemoryBackAfterRows();
 
-    if (!previous) return;
-    const CheckResult& before = **previous;
-    if (before.range != result.range) {
-        bool verdictsMoved = before.statuses.size() != result.statuses.size();
-        for (std::size_t i = 0; !verdictsMoved && i < result.statuses.size(); ++i) {
-            verdictsMoved = before.statuses[i].verdict != result.statuses[i].verdict;
+    if (previous) {
+        const CheckResult& before = **previous;
+        if (before.range != result.range) {
+            bool verdictsMoved = before.statuses.size() != result.statuses.size();
+            for (std::size_t i = 0; !verdictsMoved && i < result.statuses.size(); ++i) {
+                verdictsMoved = before.statuses[i].verdict != result.statuses[i].verdict;
+            }
+            showNote(newerWeekNote(result.range.startString(), result.range.endString(), verdictsMoved));
+        } else {
+            showNote(RefreshConfirmation::text(before.statuses != result.statuses));
         }
-        showNote(newerWeekNote(result.range.startString(), result.range.endString(), verdictsMoved));
-    } else {
-        showNote(RefreshConfirmation::text(before.statuses != result.statuses));
+        retired_.push_back(std::move(*previous));
     }
+    releaseRetired();
+    giveMemoryBackAfterRows();
+}
+
+void RankRefresh::releaseRetired() {
+    if (retired_.empty()) return;
+    startOnPool(deps_.pool, [retired = std::exchange(retired_, {})]() mutable { retired.clear(); });
 }
 
 void RankRefresh::giveMemoryBackAfterRows() {
@@ -323,9 +333,19 @@ void RankRefresh::clearNote() {
     setRefreshNote(std::nullopt);
 }
 
-void RankRefresh::setResult(std::shared_ptr<const CheckResult> result) { setIndexedResult(std::move(result), {}); }
+void RankRefresh::setResult(std::shared_ptr<const CheckResult> result) {
+    setIndexedResult(std::move(result), {});
+    releaseRetired();
+}
 
 void RankRefresh::setIndexedResult(std::shared_ptr<const CheckResult> result, KeywordStatusIndexes indexes) {
+    const auto retire = [this](auto& held) {
+        if (held) retired_.emplace_back(std::move(held));
+    };
+    retire(indexes_.best);
+    retire(indexes_.all);
+    retire(indexes_.statuses);
+    retire(result_);
     result_ = std::move(result);
     indexes_ = std::move(indexes);
     emit resultChanged();

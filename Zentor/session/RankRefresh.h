@@ -122,8 +122,12 @@ private:
     void fetchFromApple(const std::shared_ptr<RankLoad>& load, std::optional<PreviousResult> previous, bool silent,
                         Done done);
     void storeCheck(const RankLoad& load, std::shared_ptr<const CheckResult> result, KeywordStatusIndexes indexes,
-                    const std::optional<PreviousResult>& previous);
+                    std::optional<PreviousResult> previous);
+    // The result it replaces, and its indexes, are retired: see releaseRetired.
     void setIndexedResult(std::shared_ptr<const CheckResult> result, KeywordStatusIndexes indexes);
+    // Hands what the main thread held of replaced results to a worker, which drops it there:
+    // freeing a check of tens of thousands of statuses would stall the window.
+    void releaseRetired();
     void clearNote();
     // Hands the freed heap back to the system once the screens have swapped in their new rows.
     void giveMemoryBackAfterRows();
@@ -145,6 +149,7 @@ private:
 
     std::shared_ptr<const CheckResult> result_;
     KeywordStatusIndexes indexes_;
+    std::vector<std::shared_ptr<const void>> retired_;
     std::optional<FetchKey> resultKey_;
     std::optional<TimePoint> fetchedAt_;
     bool fromCache_ = false;

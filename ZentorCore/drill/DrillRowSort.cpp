@@ -6,12 +6,8 @@
 
 namespace zentor {
 
-namespace {
-
-using SortValue = std::variant<double, std::int64_t, std::string>;
-
-SortValue sortValue(const DrillRow& row, const std::optional<DrillColumn>& column, const DrillRowMask* mask,
-                    const std::string& localeId) {
+DrillSortValue drillSortValue(const DrillRow& row, const std::optional<DrillColumn>& column, const DrillRowMask* mask,
+                              const std::string& localeId) {
     if (!column) return row.nameKey(mask);
     switch (*column) {
         case DrillColumn::adGroup: return row.adGroupKey(mask);
@@ -43,30 +39,37 @@ SortValue sortValue(const DrillRow& row, const std::optional<DrillColumn>& colum
     return 0.0;
 }
 
-}  // namespace
-
 DrillSortOrder defaultDrillSortOrder() { return {DrillSortKey{DrillColumn::spend, false}}; }
 
-void sortDrillRows(std::vector<DrillRow>& rows, const DrillSortOrder& order, const DrillRowMask* mask,
-                   const std::string& localeId) {
-    if (order.empty() || rows.size() < 2) return;
-    const std::size_t keyCount = order.size();
-    std::vector<SortValue> values;
-    values.reserve(rows.size() * keyCount);
-    for (const DrillRow& row : rows) {
-        for (const DrillSortKey& key : order) values.push_back(sortValue(row, key.column, mask, localeId));
-    }
-    std::vector<std::size_t> index(rows.size());
-    std::iota(index.begin(), index.end(), std::size_t{0});
-    std::stable_sort(index.begin(), index.end(), [&](std::size_t a, std::size_t b) {
-        for (std::size_t k = 0; k < keyCount; ++k) {
+std::vector<std::uint32_t> sortedDrillPositions(std::size_t count,
+                                                const std::vector<const std::vector<DrillSortValue>*>& keys,
+                                                const DrillSortOrder& order) {
+    std::vector<std::uint32_t> index(count);
+    std::iota(index.begin(), index.end(), std::uint32_t{0});
+    if (keys.empty() || count < 2) return index;
+    std::stable_sort(index.begin(), index.end(), [&](std::uint32_t a, std::uint32_t b) {
+        for (std::size_t k = 0; k < keys.size(); ++k) {
             // One comparison a key: names would otherwise be compared twice.
-            const auto ordering = values[a * keyCount + k] <=> values[b * keyCount + k];
+            const auto ordering = (*keys[k])[a] <=> (*keys[k])[b];
             if (ordering == 0) continue;
             return order[k].ascending ? ordering < 0 : ordering > 0;
         }
         return false;
     });
+    return index;
+}
+
+void sortDrillRows(std::vector<DrillRow>& rows, const DrillSortOrder& order, const DrillRowMask* mask,
+                   const std::string& localeId) {
+    if (order.empty() || rows.size() < 2) return;
+    std::vector<std::vector<DrillSortValue>> values(order.size());
+    std::vector<const std::vector<DrillSortValue>*> keys;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        values[k].reserve(rows.size());
+        for (const DrillRow& row : rows) values[k].push_back(drillSortValue(row, order[k].column, mask, localeId));
+        keys.push_back(&values[k]);
+    }
+    const std::vector<std::uint32_t> index = sortedDrillPositions(rows.size(), keys, order);
     // Position i takes the row at index[i]. Rows are large: each is moved once, along the
     // cycles of that permutation, rather than into a second vector.
     std::vector<bool> placed(rows.size(), false);

@@ -3,8 +3,11 @@
 #include "ZentorCore/drill/DrillColumn.h"
 #include "ZentorCore/drill/DrillRow.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace zentor {
@@ -21,6 +24,19 @@ using DrillSortOrder = std::vector<DrillSortKey>;
 
 // Spend, highest first: where every table starts.
 DrillSortOrder defaultDrillSortOrder();
+
+// What a row sorts by in one column: texts compare as plain byte strings, numbers by value.
+using DrillSortValue = std::variant<double, std::int64_t, std::string>;
+
+// The sort key of `row` in `column` (none: the Name column).
+DrillSortValue drillSortValue(const DrillRow& row, const std::optional<DrillColumn>& column, const DrillRowMask* mask,
+                              const std::string& localeId);
+
+// The positions 0 to count - 1 stably sorted by the order: `keys` holds, for each step of the
+// order, one key a position.
+std::vector<std::uint32_t> sortedDrillPositions(std::size_t count,
+                                                const std::vector<const std::vector<DrillSortValue>*>& keys,
+                                                const DrillSortOrder& order);
 
 // Sorts the rows stably by the order: each key's value is computed once per row before the
 // sort, never inside the comparison. Texts compare as plain byte strings, numbers by value.

@@ -198,7 +198,11 @@ void FilterBar::setTable(std::vector<DrillRow> rows, TableKind kind, std::string
 }
 
 void FilterBar::setTable(SharedDrillRows rows, TableKind kind, std::string label) {
-    rows_ = rows ? std::move(rows) : std::make_shared<const std::vector<DrillRow>>();
+    setTable(OrderedDrillRows(std::move(rows)), kind, std::move(label));
+}
+
+void FilterBar::setTable(OrderedDrillRows rows, TableKind kind, std::string label) {
+    rows_ = std::move(rows);
     const bool otherTable = label != label_;
     kind_ = kind;
     label_ = std::move(label);
@@ -217,7 +221,7 @@ void FilterBar::followFilters() {
 
 ColumnAvailability FilterBar::availability() const {
     const bool rankLoaded = kind_.isKeywords() && session_.rank()->result() != nullptr;
-    return model_.rows()->columnAvailability(*rows_, rankLoaded, kind_.isKeywords());
+    return model_.rows()->columnAvailability(rows_.kept(), rankLoaded, kind_.isKeywords());
 }
 
 void FilterBar::followColumns() {
@@ -263,7 +267,7 @@ void FilterBar::followRevenue() {
 }
 
 void FilterBar::followExport() {
-    export_->setEnabled(!rows_->empty() && !waiting_);
+    export_->setEnabled(!rows_.empty() && !waiting_);
     waitingLabel_->setVisible(waiting_);
     spinner_->setVisible(waiting_);
     if (waiting_) {
@@ -295,7 +299,7 @@ void FilterBar::requestExport() {
 void FilterBar::beginExport() {
     setWaiting(false);
     // Every column of the table's kind, not only the shown ones, named as the table names them.
-    fileData_ = CSVFile::build(*rows_, kind_, model_.rows()->rowMask(), options_.localeId).data;
+    fileData_ = CSVFile::build(rows_.inOrder(), kind_, model_.rows()->rowMask(), options_.localeId).data;
     const std::string& adamId = session_.key().adamId;
     const AppModel* app = session_.model();
     const std::string appName = app ? app->metadata()->appName(adamId) : "App " + adamId;

@@ -6,6 +6,7 @@
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/drill/ColumnAvailability.h"
 #include "ZentorCore/drill/DrillRow.h"
+#include "ZentorCore/drill/OrderedDrillRows.h"
 #include "ZentorCore/drill/TableKind.h"
 
 #include <chrono>
@@ -59,6 +60,7 @@ public:
 
     // The rows the table below shows (filtered, searched and sorted), its kind and label. A new
     // label means the bar serves another table: a waiting export is dropped.
+    void setTable(OrderedDrillRows rows, TableKind kind, std::string label);
     void setTable(SharedDrillRows rows, TableKind kind, std::string label);
     void setTable(std::vector<DrillRow> rows, TableKind kind, std::string label);
 
@@ -108,7 +110,7 @@ private:
 
     CampaignsModel& model_;
     AppSession& session_;
-    SharedDrillRows rows_ = std::make_shared<const std::vector<DrillRow>>();
+    OrderedDrillRows rows_;
     TableKind kind_;
     std::string label_;
     Options options_;

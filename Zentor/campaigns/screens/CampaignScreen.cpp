@@ -19,7 +19,6 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankRefresh.h"
-#include "ZentorCore/drill/DrillRowSort.h"
 
 namespace zentor {
 
@@ -88,22 +87,22 @@ void CampaignScreen::render() {
         return;
     }
 
-    std::vector<DrillRow> built;
+    // The kept rows are shared: the sort orders their positions, never the rows.
+    OrderedDrillRows rows;
     if (loaded) {
         if (keywords) {
-            // The kept rows are shared: the sort orders a copy.
-            built = *model_.rows()->keywordRows(campaignId_, std::nullopt, session_.campaignSearch(),
-                                                session_.rank()->result(), DrillRankFacts::dailyIndex(session_),
-                                                session_.rank()->statusIndexes());
-            sortDrillRows(built, model_.rows()->keywordSort(), model_.rows()->rowMask());
+            rows = ordering_.order(model_.rows()->keywordRows(
+                                       campaignId_, std::nullopt, session_.campaignSearch(), session_.rank()->result(),
+                                       DrillRankFacts::dailyIndex(session_), session_.rank()->statusIndexes()),
+                                   model_.rows()->keywordSort(), model_.rows()->rowMask());
         } else {
-            built = model_.rows()->adGroupRows(campaignId_, session_.campaignSearch());
-            sortDrillRows(built, model_.rows()->adGroupSort(), model_.rows()->rowMask());
+            rows = ordering_.order(std::make_shared<const std::vector<DrillRow>>(
+                                       model_.rows()->adGroupRows(campaignId_, session_.campaignSearch())),
+                                   model_.rows()->adGroupSort(), model_.rows()->rowMask());
         }
     }
-    const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(std::move(built));
 
-    const TotalsChoice choice = headerTotals(*rows, node->metrics, node->attributed);
+    const TotalsChoice choice = headerTotals(rows.sharedKept(), node->metrics, node->attributed);
     header_->setInput({{DrillRoute::toCampaign(campaignId_)},
                        session_.mask()->campaign(campaignId_, node->name),
                        node->status,
@@ -134,7 +133,7 @@ void CampaignScreen::render() {
     const std::int64_t total = keywords
                                    ? model_.rows()->totalCount(DrillScreenKind::keywords, campaignId_, std::nullopt)
                                    : model_.rows()->totalCount(DrillScreenKind::adGroups, campaignId_, std::nullopt);
-    if (rows->empty()) {
+    if (rows.empty()) {
         setContent("empty|" + CampaignsNavigation::rawValue(segment) + "|" + std::to_string(total),
                    [&] { return new EmptyRows(*model_.filters(), session_, kind, total, this); });
         return;

@@ -2,6 +2,7 @@
 
 #include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/campaigns/screens/DrillScreenBase.h"
+#include "ZentorCore/drill/DrillRowOrdering.h"
 
 #include <cstdint>
 
@@ -42,6 +43,7 @@ private:
     IdentityJob childrenJob_;
     IdentityJob rankJob_;
     IdentityJob revenueJob_;
+    DrillRowOrdering ordering_;
 };
 
 }  // namespace zentor

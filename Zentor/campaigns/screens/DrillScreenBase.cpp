@@ -106,15 +106,31 @@ QWidget* DrillScreenBase::setContent(const std::string& key, const std::function
     return content_;
 }
 
+bool DrillScreenBase::narrowed() const {
+    return TotalsChoice::isNarrowed(session_.campaignSearch(), model_.filters()->filters(),
+                                    CampaignsFilters::defaultFilters(), false);
+}
+
 TotalsChoice DrillScreenBase::headerTotals(const std::vector<DrillRow>& rows, const DrillMetrics& metrics,
                                            const std::optional<AttributedMetrics>& attributed) const {
     std::vector<TotalsItem> items;
     items.reserve(rows.size());
     for (const DrillRow& row : rows)
         items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
-    const bool narrowed = TotalsChoice::isNarrowed(session_.campaignSearch(), model_.filters()->filters(),
-                                                   CampaignsFilters::defaultFilters(), false);
-    return TotalsChoice::choose(TotalsChoice::Entity{metrics, attributed}, items, narrowed);
+    return TotalsChoice::choose(TotalsChoice::Entity{metrics, attributed}, items, narrowed());
+}
+
+TotalsChoice DrillScreenBase::headerTotals(const SharedDrillRows& rows, const DrillMetrics& metrics,
+                                           const std::optional<AttributedMetrics>& attributed) {
+    static const std::vector<DrillRow> none;
+    const bool narrowedNow = narrowed();
+    if (summed_ && rows && summed_->rows.lock() == rows && summed_->narrowed == narrowedNow &&
+        summed_->metrics == metrics && summed_->attributed == attributed)
+        return summed_->choice;
+    ++totalsSummed_;
+    summed_ =
+        SummedTotals{rows, narrowedNow, metrics, attributed, headerTotals(rows ? *rows : none, metrics, attributed)};
+    return summed_->choice;
 }
 
 DrillTable* DrillScreenBase::tableContent(TableKind kind, const std::string& screen,

@@ -8,7 +8,9 @@
 #include "ZentorCore/drill/DrillRow.h"
 #include "ZentorCore/drill/TotalsChoice.h"
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +53,8 @@ public:
     // The bold cards go compact where the table under them would show fewer rows than this.
     static constexpr int minimumRowsShown = 6;
     QWidget* content() const { return content_; }
+    // How many times the header totals were summed, for tests.
+    std::int64_t totalsSummed() const { return totalsSummed_; }
 
 protected:
     virtual void render() = 0;
@@ -60,6 +64,10 @@ protected:
     // other than the default narrows the rows, then the sum of the rows.
     TotalsChoice headerTotals(const std::vector<DrillRow>& rows, const DrillMetrics& metrics,
                               const std::optional<AttributedMetrics>& attributed) const;
+    // The same for shared rows, summed once per set of rows, narrowing and entity: a new order
+    // of the same rows does not sum them again.
+    TotalsChoice headerTotals(const SharedDrillRows& rows, const DrillMetrics& metrics,
+                              const std::optional<AttributedMetrics>& attributed);
     // The drill table in the content place for `screen`, made once; a header click sorts
     // through `sort`.
     DrillTable* tableContent(TableKind kind, const std::string& screen,
@@ -76,14 +84,26 @@ protected:
     AppSession& session_;
 
 private:
+    // The header totals last summed and what they were summed from.
+    struct SummedTotals {
+        std::weak_ptr<const std::vector<DrillRow>> rows;
+        bool narrowed = false;
+        DrillMetrics metrics;
+        std::optional<AttributedMetrics> attributed;
+        TotalsChoice choice;
+    };
+
     // Full or compact bold cards, whichever leaves the table its rows.
     void fitTotalsToRows();
+    bool narrowed() const;
 
     QTimer renderTimer_;
     QTimer fitTimer_;
     QVBoxLayout* column_ = nullptr;
     QWidget* content_ = nullptr;
     std::string contentKey_;
+    std::optional<SummedTotals> summed_;
+    std::int64_t totalsSummed_ = 0;
 };
 
 }  // namespace zentor

@@ -295,7 +295,7 @@ DrillTable::~DrillTable() = default;
 
 QTableView* DrillTable::view() const { return view_; }
 
-const std::vector<DrillRow>& DrillTable::rows() const { return model_->rows(); }
+const OrderedDrillRows& DrillTable::rows() const { return model_->rows(); }
 
 const DrillColumnContext& DrillTable::columnContext() const { return model_->context(); }
 
@@ -306,16 +306,30 @@ void DrillTable::setRows(std::vector<DrillRow> rows, std::int64_t total) {
 }
 
 void DrillTable::setRows(SharedDrillRows rows, std::int64_t total) {
+    setRows(OrderedDrillRows(std::move(rows)), total);
+}
+
+void DrillTable::setRows(OrderedDrillRows rows, std::int64_t total) {
+    const bool reorder = rows.sameKept(model_->rows());
+    const bool otherTotal = total != total_;
     total_ = total;
     model_->setRows(std::move(rows));
-    applyRowHeight();
-    relayout();
+    if (reorder) {
+        if (otherTotal) refreshFooter();
+        // Other rows may have come into sight.
+        updateSpinner();
+    } else {
+        applyRowHeight();
+        relayout();
+    }
     applySelection();
 }
 
 void DrillTable::setOpen(Open open) {
+    // The layout knows only whether rows open; screens hand their action on every render.
+    const bool opened = bool(open_);
     open_ = std::move(open);
-    relayout();
+    if (bool(open_) != opened) relayout();
 }
 
 void DrillTable::setAppIcon(std::optional<QUrl> url, AppIconSource* loader) {
@@ -381,16 +395,17 @@ double DrillTable::maximumWidth(int logical) const {
 }
 
 void DrillTable::relayout() {
+    ++layoutsMade_;
     const DrillScreenKind screenKind = kind_.screenKind();
     const auto& hiddenByKind = campaigns_.filters()->columnHidden();
     const auto hidden = hiddenByKind.find(screenKind);
     const double width = look() == AppLook::bold ? width_ - 24 : width_;
-    layout_ =
-        ColumnLayout::resolve(screenKind, kind_.showAdGroup(), campaigns_.filters()->chosenColumns(screenKind),
-                              hidden == hiddenByKind.end() ? std::set<DrillColumn>{} : hidden->second,
-                              campaigns_.filters()->savedOrder(screenKind),
-                              campaigns_.rows()->columnAvailability(model_->rows(), rank_.loaded, kind_.isKeywords()),
-                              width, bool(open_), campaigns_.filters()->savedWidths(screenKind));
+    layout_ = ColumnLayout::resolve(
+        screenKind, kind_.showAdGroup(), campaigns_.filters()->chosenColumns(screenKind),
+        hidden == hiddenByKind.end() ? std::set<DrillColumn>{} : hidden->second,
+        campaigns_.filters()->savedOrder(screenKind),
+        campaigns_.rows()->columnAvailability(model_->rows().kept(), rank_.loaded, kind_.isKeywords()), width,
+        bool(open_), campaigns_.filters()->savedWidths(screenKind));
     const std::string identity =
         DrillTableTexts::tableIdentity(layout_.shown, campaigns_.rows()->rowMask() != nullptr,
                                        campaigns_.filters()->widthsGeneration(), look() != AppLook::classic, width_);
@@ -466,7 +481,7 @@ void DrillTable::refreshFacts() {
 }
 
 void DrillTable::refreshContext() {
-    model_->setContext(DrillColumnContext::make(model_->rows(), rank_.source, rank_.dailyNewestDay, rank_.period,
+    model_->setContext(DrillColumnContext::make(model_->rows().kept(), rank_.source, rank_.dailyNewestDay, rank_.period,
                                                 campaigns_.revenue()->revenueLoading(kind_.isKeywords())));
 }
 
@@ -495,7 +510,7 @@ void DrillTable::applySelection() {
 }
 
 void DrillTable::markSelected(const std::set<std::string>& ids) {
-    const std::vector<DrillRow>& rows = model_->rows();
+    const OrderedDrillRows& rows = model_->rows();
     rowSelected_.assign(rows.size(), false);
     if (ids.empty()) return;
     // One hashed look-up a row; a table holds tens of thousands.
@@ -505,7 +520,7 @@ void DrillTable::markSelected(const std::set<std::string>& ids) {
 
 void DrillTable::selectionFromView() {
     if (selecting_) return;
-    const std::vector<DrillRow>& rows = model_->rows();
+    const OrderedDrillRows& rows = model_->rows();
     std::set<std::string> ids = KeywordListSelection::gather(
         *view_, campaigns_.navigation()->selection(screen_),
         [&](int row) { return row < int(rows.size()) ? &rows[std::size_t(row)].id : nullptr; },
@@ -619,7 +634,7 @@ void DrillTable::scrollToSelection() {
     QTimer::singleShot(0, this, [this] {
         const std::set<std::string> ids = campaigns_.navigation()->selection(screen_);
         if (ids.empty()) return;
-        const std::vector<DrillRow>& rows = model_->rows();
+        const OrderedDrillRows& rows = model_->rows();
         for (std::size_t row = 0; row < rows.size(); ++row) {
             if (!ids.count(rows[row].id)) continue;
             view_->scrollTo(model_->index(int(row), 0), QAbstractItemView::PositionAtCenter);
@@ -667,7 +682,7 @@ void DrillTable::applyLook() {
 
 // The look's row height, with room for the search note under a name when a row has one.
 void DrillTable::applyRowHeight() {
-    const bool notes = std::any_of(model_->rows().begin(), model_->rows().end(),
+    const bool notes = std::any_of(model_->rows().kept().begin(), model_->rows().kept().end(),
                                    [](const DrillRow& row) { return row.note.has_value(); });
     const int height = rowHeight(look()) + (notes ? 12 : 0);
     if (view_->verticalHeader()->defaultSectionSize() != height) view_->verticalHeader()->setDefaultSectionSize(height);

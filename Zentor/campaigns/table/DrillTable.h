@@ -9,6 +9,7 @@
 #include "Zentor/look/LookWidget.h"
 #include "ZentorCore/drill/ColumnLayout.h"
 #include "ZentorCore/drill/DrillRowSort.h"
+#include "ZentorCore/drill/OrderedDrillRows.h"
 #include "ZentorCore/drill/TableKind.h"
 
 #include <chrono>
@@ -65,10 +66,13 @@ public:
                std::string screen, QWidget* parent = nullptr);
     ~DrillTable() override;
 
-    // The rows in display order and how many the level has before filters and search.
+    // The rows in display order and how many the level has before filters and search. A new
+    // order of the rows shown moves them and nothing else: which columns show, their widths
+    // and the footer follow the rows, not their order.
+    void setRows(OrderedDrillRows rows, std::int64_t total);
     void setRows(SharedDrillRows rows, std::int64_t total);
     void setRows(std::vector<DrillRow> rows, std::int64_t total);
-    const std::vector<DrillRow>& rows() const;
+    const OrderedDrillRows& rows() const;
     // Without an action the table has no Open column and opens nothing.
     void setOpen(Open open);
     void setAppIcon(std::optional<QUrl> url, AppIconSource* loader);
@@ -116,6 +120,8 @@ public:
     DrillTableFooter* footer() const { return footer_; }
     FitTableColumns* fitter() const { return fitter_; }
     bool spinnerRunning() const;
+    // How many times the columns were laid out, for tests.
+    std::int64_t layoutsMade() const { return layoutsMade_; }
     // Tests: the clock the drag window is measured on.
     void setClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
 
@@ -185,6 +191,7 @@ private:
     FitTableColumns* fitter_;
     QTimer* spinner_;
     int angle_ = 0;
+    std::int64_t layoutsMade_ = 0;
 };
 
 }  // namespace zentor

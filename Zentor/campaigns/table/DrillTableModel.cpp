@@ -17,13 +17,18 @@ constexpr std::size_t keptRows = 4096;
 }  // namespace
 
 void DrillTableModel::setRows(std::vector<DrillRow> rows) {
-    setRows(std::make_shared<const std::vector<DrillRow>>(std::move(rows)));
+    setRows(OrderedDrillRows(std::make_shared<const std::vector<DrillRow>>(std::move(rows))));
 }
 
-void DrillTableModel::setRows(SharedDrillRows rows) {
-    if (!rows) rows = std::make_shared<const std::vector<DrillRow>>();
-    if (rows == rows_) return;
-    switch (changeOf(*rows)) {
+void DrillTableModel::setRows(SharedDrillRows rows) { setRows(OrderedDrillRows(std::move(rows))); }
+
+void DrillTableModel::setRows(OrderedDrillRows rows) {
+    if (rows.showsAlike(rows_)) {
+        // Every row where it was: what was made for each stays right.
+        rows_ = std::move(rows);
+        return;
+    }
+    switch (changeOf(rows)) {
         case RowsChange::values: keepRowsInPlace(std::move(rows)); return;
         case RowsChange::order: reorderRows(std::move(rows)); return;
         case RowsChange::other: break;
@@ -36,15 +41,17 @@ void DrillTableModel::setRows(SharedDrillRows rows) {
 }
 
 void DrillTableModel::newRowsTaken() {
-    atRow_.assign(rows_->size(), nullptr);
+    atRow_.assign(rows_.size(), nullptr);
     sharedIds_.clear();
     ++rowsGeneration_;
     rowIndex_.clear();
 }
 
-DrillTableModel::RowsChange DrillTableModel::changeOf(const std::vector<DrillRow>& rows) const {
-    const std::vector<DrillRow>& shown = *rows_;
+DrillTableModel::RowsChange DrillTableModel::changeOf(const OrderedDrillRows& rows) const {
+    const OrderedDrillRows& shown = rows_;
     if (rows.size() != shown.size() || rows.empty()) return RowsChange::other;
+    // The same kept rows in another order: no row need be looked at.
+    if (rows.sameKept(shown)) return RowsChange::order;
     bool inPlace = true;
     for (std::size_t i = 0; inPlace && i < rows.size(); ++i) inPlace = rows[i].id == shown[i].id;
     if (inPlace) return RowsChange::values;
@@ -62,9 +69,9 @@ DrillTableModel::RowsChange DrillTableModel::changeOf(const std::vector<DrillRow
 // The same rows at the same places: Qt's view keeps its rows, selection and scroll position,
 // and only what it shows is drawn again. A rank result or a spend that changed a few values
 // does not make the view lay out and select every row anew.
-void DrillTableModel::keepRowsInPlace(SharedDrillRows rows) {
+void DrillTableModel::keepRowsInPlace(OrderedDrillRows rows) {
     bool same = true;
-    for (std::size_t i = 0; same && i < rows->size(); ++i) same = (*rows)[i] == (*rows_)[i];
+    for (std::size_t i = 0; same && i < rows.size(); ++i) same = rows[i] == rows_[i];
     rows_ = std::move(rows);
     // Each row's made cells are found again by id and kept where the row's values are unchanged.
     std::fill(atRow_.begin(), atRow_.end(), nullptr);
@@ -73,20 +80,33 @@ void DrillTableModel::keepRowsInPlace(SharedDrillRows rows) {
     if (!same && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+// For each shown position, where its row is in `rows`.
+std::vector<int> DrillTableModel::newPlaces(const OrderedDrillRows& rows) const {
+    std::vector<int> placeOf(rows_.size());
+    if (rows.sameKept(rows_)) {
+        // Both orders index the same kept rows.
+        std::vector<int> placeOfKept(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) placeOfKept[rows.keptIndex(i)] = int(i);
+        for (std::size_t i = 0; i < rows_.size(); ++i) placeOf[i] = placeOfKept[rows_.keptIndex(i)];
+        return placeOf;
+    }
+    // Rows that share an id are matched in their order.
+    std::unordered_map<std::string_view, std::vector<int>> places;
+    places.reserve(rows.size());
+    for (int i = int(rows.size()) - 1; i >= 0; --i) places[rows[std::size_t(i)].id].push_back(i);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        std::vector<int>& free = places[rows_[i].id];
+        placeOf[i] = free.back();
+        free.pop_back();
+    }
+    return placeOf;
+}
+
 // A new order of the same rows (a sort): the view moves its persistent indexes (selection,
 // current row) with their rows instead of forgetting them, as a reset would.
-void DrillTableModel::reorderRows(SharedDrillRows rows) {
+void DrillTableModel::reorderRows(OrderedDrillRows rows) {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    // Rows that share an id are matched in their order.
-    std::unordered_map<std::string_view, std::vector<int>> newPlaces;
-    newPlaces.reserve(rows->size());
-    for (int i = int(rows->size()) - 1; i >= 0; --i) newPlaces[(*rows)[std::size_t(i)].id].push_back(i);
-    std::vector<int> placeOf(rows_->size());
-    for (std::size_t i = 0; i < rows_->size(); ++i) {
-        std::vector<int>& places = newPlaces[(*rows_)[i].id];
-        placeOf[i] = places.back();
-        places.pop_back();
-    }
+    const std::vector<int> placeOf = newPlaces(rows);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
@@ -127,7 +147,7 @@ void DrillTableModel::setContext(DrillColumnContext context) {
         if (column < made.cells.size()) made.cells[column].reset();
     for (auto& [row, made] : sharedIds_)
         if (column < made.cells.size()) made.cells[column].reset();
-    if (!rows_->empty()) emit dataChanged(index(0, int(column)), index(rowCount() - 1, int(column)));
+    if (!rows_.empty()) emit dataChanged(index(0, int(column)), index(rowCount() - 1, int(column)));
 }
 
 void DrillTableModel::setFacts(DrillCellFacts facts) {
@@ -150,7 +170,7 @@ void DrillTableModel::forgetMade() {
 
 void DrillTableModel::cellsChanged() {
     forgetMade();
-    if (!rows_->empty() && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    if (!rows_.empty() && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
 std::optional<DrillColumn> DrillTableModel::columnAt(int column) const {
@@ -159,9 +179,9 @@ std::optional<DrillColumn> DrillTableModel::columnAt(int column) const {
 }
 
 int DrillTableModel::rowOf(const std::string& id) const {
-    if (rowIndex_.empty() && !rows_->empty()) {
-        rowIndex_.reserve(rows_->size());
-        for (std::size_t i = 0; i < rows_->size(); ++i) rowIndex_.emplace((*rows_)[i].id, int(i));
+    if (rowIndex_.empty() && !rows_.empty()) {
+        rowIndex_.reserve(rows_.size());
+        for (std::size_t i = 0; i < rows_.size(); ++i) rowIndex_.emplace(rows_[i].id, int(i));
     }
     const auto found = rowIndex_.find(id);
     return found == rowIndex_.end() ? -1 : found->second;
@@ -170,7 +190,7 @@ int DrillTableModel::rowOf(const std::string& id) const {
 DrillTableModel::RowCells& DrillTableModel::rowCells(int row) const {
     RowCells*& at = atRow_[std::size_t(row)];
     if (!at) {
-        const DrillRow& drillRow = (*rows_)[std::size_t(row)];
+        const DrillRow& drillRow = rows_[std::size_t(row)];
         auto [found, added] = made_.try_emplace(drillRow.id);
         RowCells* made = &found->second;
         if (!added && made->rowsGeneration == rowsGeneration_ && made->position != row) {
@@ -194,17 +214,17 @@ DrillTableModel::RowCells& DrillTableModel::rowCells(int row) const {
 const DrillCell& DrillTableModel::cell(int row, int column) const {
     static const DrillCell empty;
     const std::optional<DrillColumn> drillColumn = columnAt(column);
-    if (!drillColumn || row < 0 || row >= int(rows_->size())) return empty;
+    if (!drillColumn || row < 0 || row >= int(rows_.size())) return empty;
     std::optional<DrillCell>& made = rowCells(row).cells[std::size_t(column)];
     if (!made) {
-        made = DrillCells::cell(*drillColumn, (*rows_)[std::size_t(row)], context_, facts_);
+        made = DrillCells::cell(*drillColumn, rows_[std::size_t(row)], context_, facts_);
         ++madeCells_;
     }
     return *made;
 }
 
 const DrillNameCell& DrillTableModel::nameCell(int row) const {
-    const DrillRow& drillRow = rows_->at(std::size_t(row));
+    const DrillRow& drillRow = rows_.at(std::size_t(row));
     std::optional<DrillNameCell>& made = rowCells(row).name;
     if (!made) {
         const std::optional<std::string> note = notes_ ? notes_(drillRow) : std::nullopt;
@@ -214,14 +234,14 @@ const DrillNameCell& DrillTableModel::nameCell(int row) const {
     return *made;
 }
 
-int DrillTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_->size()); }
+int DrillTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(rows_.size()); }
 
 int DrillTableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : 1 + int(shown_.size()) + (hasOpen_ ? 1 : 0);
 }
 
 QVariant DrillTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(rows_->size())) return {};
+    if (!index.isValid() || index.row() >= int(rows_.size())) return {};
     const int row = index.row();
     const int column = index.column();
     if (column == openColumn()) {

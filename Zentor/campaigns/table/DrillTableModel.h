@@ -5,6 +5,7 @@
 #include "Zentor/campaigns/table/DrillCell.h"
 #include "Zentor/campaigns/table/DrillColumnContext.h"
 #include "Zentor/campaigns/table/DrillNameCell.h"
+#include "ZentorCore/drill/OrderedDrillRows.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,7 +34,7 @@ public:
 
     explicit DrillTableModel(QObject* parent = nullptr);
 
-    const std::vector<DrillRow>& rows() const { return *rows_; }
+    const OrderedDrillRows& rows() const { return rows_; }
     const std::vector<DrillColumn>& shown() const { return shown_; }
     bool hasOpen() const { return hasOpen_; }
     const DrillColumnContext& context() const { return context_; }
@@ -42,6 +43,7 @@ public:
     // New rows. Shared rows are kept as they are, never copied. The same rows at the same
     // places change the cells' data; the same rows in another order change the layout (the
     // view's selection and current row move with their rows); other rows reset the model.
+    void setRows(OrderedDrillRows rows);
     void setRows(SharedDrillRows rows);
     void setRows(std::vector<DrillRow> rows);
     // New columns: the whole table anew.
@@ -81,15 +83,16 @@ private:
 
     enum class RowsChange { values, order, other };
 
-    RowsChange changeOf(const std::vector<DrillRow>& rows) const;
-    void keepRowsInPlace(SharedDrillRows rows);
-    void reorderRows(SharedDrillRows rows);
+    RowsChange changeOf(const OrderedDrillRows& rows) const;
+    void keepRowsInPlace(OrderedDrillRows rows);
+    void reorderRows(OrderedDrillRows rows);
+    std::vector<int> newPlaces(const OrderedDrillRows& rows) const;
     void newRowsTaken();
     RowCells& rowCells(int row) const;
     void cellsChanged();
     void forgetMade();
 
-    SharedDrillRows rows_ = std::make_shared<const std::vector<DrillRow>>();
+    OrderedDrillRows rows_;
     std::vector<DrillColumn> shown_;
     bool hasOpen_ = false;
     DrillColumnContext context_;

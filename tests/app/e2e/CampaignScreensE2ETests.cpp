@@ -242,17 +242,17 @@ protected:
         waitFor(
             [&] {
                 DrillTable* shown = table<Screen>();
-                return shown && rowsDiffer(shown->rows(), expected).empty();
+                return shown && rowsDiffer(shown->rows().inOrder(), expected).empty();
             },
             30000);
         DrillTable* shown = table<Screen>();
-        return shown ? rowsDiffer(shown->rows(), expected) : "no table";
+        return shown ? rowsDiffer(shown->rows().inOrder(), expected) : "no table";
     }
 
     // Opens a row as a double click on its name does.
     static void openRow(DrillTable* shown, std::int64_t entityId) {
         ASSERT_NE(shown, nullptr) << "no table to open a row of";
-        const std::vector<DrillRow>& rows = shown->rows();
+        const OrderedDrillRows& rows = shown->rows();
         auto found =
             std::find_if(rows.begin(), rows.end(), [&](const DrillRow& row) { return row.entityId == entityId; });
         ASSERT_NE(found, rows.end()) << "row " << entityId << " is not shown";
@@ -459,7 +459,8 @@ TEST_F(CampaignScreensE2ETest, TheListShowsTheSimulatorsCampaignsAndOpensACampai
     // has none) beside their numbers.
     const Records keywordFile = exportCSV(*adGroupScreen->filterBar(), home.path() / "keywords.csv");
     ASSERT_NE(table<AdGroupScreen>(), nullptr);
-    const std::vector<ExportedRow> keywordRows = exportedRows(keywordFile, table<AdGroupScreen>()->rows(), keywords);
+    const std::vector<ExportedRow> keywordRows =
+        exportedRows(keywordFile, table<AdGroupScreen>()->rows().inOrder(), keywords);
     ASSERT_EQ(keywordRows.size(), keywords.size());
     for (const ExportedRow& row : keywordRows) {
         SCOPED_TRACE(row.sim->name);
@@ -623,7 +624,7 @@ TEST_F(CampaignScreensE2ETest, ExportWritesTheRowsShownAndDefusesAFormulaName) {
     ASSERT_EQ(exported.front(), header);
 
     // One record per row shown, in the table's order, holding the simulator's values.
-    const std::vector<DrillRow>& tableRows = table<CampaignListScreen>()->rows();
+    const std::vector<DrillRow> tableRows = table<CampaignListScreen>()->rows().inOrder();
     const std::vector<ExportedRow> rows = exportedRows(exported, tableRows, shownRows);
     ASSERT_EQ(rows.size(), shownRows.size());
     for (const ExportedRow& row : rows) {
@@ -654,7 +655,7 @@ TEST_F(CampaignScreensE2ETest, ExportWritesTheRowsShownAndDefusesAFormulaName) {
         [&] {
             DrillTable* shown = table<CampaignListScreen>();
             if (!shown) return false;
-            const std::vector<DrillRow>& rows = shown->rows();
+            const OrderedDrillRows& rows = shown->rows();
             return std::any_of(rows.begin(), rows.end(),
                                [&](const DrillRow& row) { return row.entityId == renamed && row.name == formula; });
         },

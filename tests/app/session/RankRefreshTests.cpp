@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zentor::test {
@@ -128,6 +132,51 @@ TEST_F(RankRefreshTest, AFetchedOrCachedResultComesIndexedByKeyword) {
 
     r.setResult(checkResult({sessionStatus(3, "gamma", RankVerdict::leading())}));
     EXPECT_EQ(r.statusIndexes().of(r.result()->statuses, false), nullptr);
+}
+
+// The result a new one replaces is freed on a worker, whichever way the new one comes:
+// freeing tens of thousands of statuses on the main thread would stall the window.
+TEST_F(RankRefreshTest, AReplacedResultIsFreedOffTheMainThread) {
+    RankRefresh& r = part();
+    struct Freed {
+        std::mutex lock;
+        std::optional<std::thread::id> on;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> replace;
+    };
+    const std::vector<Case> cases{
+        {"set", [&] { r.setResult(checkResult({sessionStatus(2, "beta", RankVerdict::leading())})); }},
+        {"fetched",
+         [&] {
+             const std::size_t checks = service->checkCount();
+             auto fetched = start(true);
+             expectChecks(checks + 1);
+             service->completeCheck(checks, checkResult({sessionStatus(3, "gamma", RankVerdict::leading())}));
+             ASSERT_TRUE(waitFor([&] { return *fetched; }));
+         }},
+        {"read from the cache", [&] { readFromCache(4, "delta"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto freed = std::make_shared<Freed>();
+        r.setResult(std::shared_ptr<const CheckResult>(
+            new CheckResult(checkResult({sessionStatus(1, "alpha", RankVerdict::leading())})),
+            [freed](const CheckResult* result) {
+                delete result;
+                const std::lock_guard hold(freed->lock);
+                freed->on = std::this_thread::get_id();
+            }));
+        c.replace();
+        ASSERT_TRUE(waitFor([&] {
+            const std::lock_guard hold(freed->lock);
+            return freed->on.has_value();
+        }));
+        const std::lock_guard hold(freed->lock);
+        EXPECT_NE(*freed->on, std::this_thread::get_id());
+        EXPECT_NE(r.result()->statuses.front().keywordId, 1) << "the new result is shown";
+    }
 }
 
 TEST_F(RankRefreshTest, StatusesAreTheShownResultsInPlaceAndEmptyWithoutOne) {

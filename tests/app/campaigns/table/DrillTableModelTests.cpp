@@ -56,7 +56,7 @@ protected:
 
     void show(std::vector<DrillRow> rows) {
         model.setRows(std::move(rows));
-        model.setContext(DrillColumnContext::make(model.rows(), RankSource::lastWeek, {}, "", false));
+        model.setContext(DrillColumnContext::make(model.rows().kept(), RankSource::lastWeek, {}, "", false));
     }
 
     // Every shown cell asked for, as a paint of the whole table asks.
@@ -283,6 +283,51 @@ TEST_F(DrillTableModelTest, ANewOrderMovesRowsThatShareAnIdOneByOne) {
     EXPECT_EQ(five.row(), 0);
     EXPECT_EQ(text(seven.row(), installsColumn), "7");
     EXPECT_EQ(seven.row(), 2);
+}
+
+// Orders of one set of kept rows, as a sort hands them: rows move with their persistent
+// indexes, matched by where they are kept (rows sharing an id included), and an order that
+// leaves every row where it is tells the view nothing.
+TEST_F(DrillTableModelTest, OrdersOfTheSameKeptRowsMoveRowsByWhereTheyAreKept) {
+    const SharedDrillRows kept = std::make_shared<const std::vector<DrillRow>>(std::vector<DrillRow>{
+        keywordRow(1, "10", 4), keywordRow(1, "10", 7), keywordRow(2, "20", 5), keywordRow(3, "30", 6)});
+    auto order = [](OrderedDrillRows::Order positions) {
+        return std::make_shared<const OrderedDrillRows::Order>(std::move(positions));
+    };
+    struct Case {
+        const char* what;
+        OrderedDrillRows::Order from;
+        OrderedDrillRows::Order to;
+        bool relaid;
+    };
+    const std::vector<Case> cases{
+        {"reversed", {0, 1, 2, 3}, {3, 2, 1, 0}, true},
+        {"the rows sharing an id swap", {0, 1, 2, 3}, {1, 0, 2, 3}, true},
+        {"rotated", {2, 3, 0, 1}, {3, 0, 1, 2}, true},
+        {"the same positions through another order", {3, 1, 2, 0}, {3, 1, 2, 0}, false},
+    };
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.what);
+        model.setRows(OrderedDrillRows(kept, order(change.from)));
+        paintAll();
+        test::CheckedModel checked(&model);
+        std::vector<QPersistentModelIndex> held;
+        for (int row = 0; row < model.rowCount(); ++row) held.emplace_back(model.index(row, installsColumn));
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+
+        model.setRows(OrderedDrillRows(kept, order(change.to)));
+
+        EXPECT_EQ(resets.count(), 0);
+        EXPECT_EQ(layouts.count(), change.relaid ? 1 : 0);
+        for (std::size_t was = 0; was < held.size(); ++was) {
+            ASSERT_TRUE(held[was].isValid());
+            const std::size_t keptAt = change.from[was];
+            const auto now = std::find(change.to.begin(), change.to.end(), keptAt);
+            EXPECT_EQ(held[was].row(), int(now - change.to.begin())) << "the row kept at " << keptAt;
+            EXPECT_EQ(text(held[was].row(), installsColumn), std::to_string((*kept)[keptAt].metrics.installs));
+        }
+    }
 }
 
 }  // namespace

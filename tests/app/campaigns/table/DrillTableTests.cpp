@@ -174,7 +174,7 @@ TEST_F(DrillTableTest, TheBoldLookLaysOutTwentyFourPointsNarrower) {
     EXPECT_LT(measured, 900);  // inside the card's padding
     const ColumnLayoutResult expected = ColumnLayout::resolve(
         DrillScreenKind::campaigns, false, std::nullopt, {}, std::nullopt,
-        campaigns->rows()->columnAvailability(table->rows(), false, false), measured - 24, true, {});
+        campaigns->rows()->columnAvailability(table->rows().kept(), false, false), measured - 24, true, {});
     EXPECT_EQ(table->layout(), expected);
     EXPECT_NE(table->tableIdentity().find("|b" + std::to_string(int(measured / 16))), std::string::npos);
     EXPECT_TRUE(table->fitter()->isActive());
@@ -432,6 +432,42 @@ TEST_F(DrillTableTest, ShowingCentresTheFirstSelectedRowLater) {
     const QRect row = table->view()->visualRect(table->tableModel().index(199, 0));
     const int middle = table->view()->viewport()->height() / 2;
     EXPECT_LE(std::abs(row.center().y() - middle), row.height());
+}
+
+// A sort hands the table the rows it shows in another order: they move, and what follows the
+// rows rather than their order (columns, widths, row height) is not worked out again.
+TEST_F(DrillTableTest, ANewOrderOfTheSameRowsMovesThemWithoutLayingOutAgain) {
+    make();
+    const SharedDrillRows kept = std::make_shared<const std::vector<DrillRow>>(campaignRows(4));
+    auto order = [&](OrderedDrillRows::Order positions) {
+        return OrderedDrillRows(kept, std::make_shared<const OrderedDrillRows::Order>(std::move(positions)));
+    };
+    table->setRows(order({0, 1, 2, 3}), 4);
+    table->show();
+    select({"c3"});
+    const std::int64_t layouts = table->layoutsMade();
+    const std::string count = table->footer()->content().count;
+
+    table->setRows(order({3, 2, 1, 0}), 4);
+    EXPECT_EQ(table->layoutsMade(), layouts);
+    EXPECT_EQ(table->rows()[0].id, "c4");
+    ASSERT_EQ(table->view()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(table->view()->selectionModel()->selectedRows().front().row(), 1) << "the selection moved with c3";
+    EXPECT_EQ(table->footer()->content().count, count);
+
+    table->setRows(order({3, 2, 1, 0}), 9);
+    EXPECT_EQ(table->layoutsMade(), layouts);
+    EXPECT_NE(table->footer()->content().count, count) << "another total still reaches the footer";
+
+    table->setOpen([](std::int64_t) {});
+    EXPECT_EQ(table->layoutsMade(), layouts) << "another action, rows still open";
+    table->setOpen({});
+    EXPECT_EQ(table->layoutsMade(), layouts + 1);
+    EXPECT_FALSE(table->tableModel().hasOpen());
+
+    table->setRows(campaignRows(3), 3);
+    EXPECT_EQ(table->layoutsMade(), layouts + 2) << "other rows are laid out";
+    EXPECT_EQ(table->rows().size(), 3u);
 }
 
 TEST_F(DrillTableTest, TheSelectionLivesInTheModelAndSurvivesNewRows) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ZentorCore/drill/DrillRowSort.h"
+#include "ZentorCore/drill/OrderedDrillRows.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zentor {
+
+// Orders one table's shared rows without copying them. The sort keys of a column are made
+// once per set of rows and kept while the rows are the ones last asked for, so a header click
+// on a column sorted before sorts positions alone; the same rows asked for in the same order
+// get the very same order back, so the table sees that nothing moved. The rows are held
+// through a weak pointer: a freed set is never taken for a new one made at its address.
+class DrillRowOrdering {
+public:
+    OrderedDrillRows order(const SharedDrillRows& rows, const DrillSortOrder& order, const DrillRowMask* mask,
+                           const std::string& localeId = {});
+
+    // How many columns' keys were made since this was created, for tests.
+    std::int64_t keyColumnsMade() const { return keyColumnsMade_; }
+
+private:
+    const std::vector<DrillSortValue>& keys(const std::vector<DrillRow>& rows, const std::optional<DrillColumn>& column,
+                                            const DrillRowMask* mask, const std::string& localeId);
+
+    std::weak_ptr<const std::vector<DrillRow>> rows_;
+    const DrillRowMask* mask_ = nullptr;
+    std::string localeId_;
+    std::map<std::optional<DrillColumn>, std::vector<DrillSortValue>> keys_;
+    DrillSortOrder sorted_;
+    OrderedDrillRows::SharedOrder order_;
+    std::int64_t keyColumnsMade_ = 0;
+};
+
+}  // namespace zentor

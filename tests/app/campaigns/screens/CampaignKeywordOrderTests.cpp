@@ -1,0 +1,132 @@
+#include <QAbstractButton>
+
+#include "Zentor/campaigns/screens/CampaignScreen.h"
+#include "Zentor/campaigns/screens/ScreenHeader.h"
+#include "ZentorCore/drill/DrillRowSort.h"
+#include "ZentorCore/drill/TotalsItem.h"
+#include "tests/app/campaigns/filters/FilterBarFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace zentor::test {
+namespace {
+
+using Segment = CampaignsNavigation::Segment;
+
+KeywordNode orderedKeyword(std::int64_t id, const char* text, const char* spend, std::int64_t installs,
+                           std::optional<const char*> bid) {
+    KeywordNode node;
+    node.id = id;
+    node.text = text;
+    node.matchType = "EXACT";
+    node.status = "ACTIVE";
+    node.metrics.spend = *Decimal::parse(spend);
+    node.metrics.currency = "USD";
+    node.metrics.installs = installs;
+    if (bid) node.bid = Money(*bid, "USD");
+    return node;
+}
+
+// One campaign whose keywords tie on spend and installs, differ only in the case of their
+// names, and lack bids: the summer campaign's keywords shown on its screen.
+class CampaignKeywordOrderTest : public FilterBarFixture {
+protected:
+    void SetUp() override {
+        refreshToOverview();
+        const std::size_t before = loader->childLoads.size();
+        loader->overviews.back().done(overviewOf({summer}));
+        ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() > before; }));
+        CampaignNode node = loadedNode(summer, 40);
+        node.adGroups.front().keywords = {
+            orderedKeyword(101, "beta", "5", 2, "1.00"),  orderedKeyword(102, "Alpha", "5", 1, std::nullopt),
+            orderedKeyword(103, "alpha", "9", 2, "2.50"), orderedKeyword(104, "ALPHA", "0", 0, std::nullopt),
+            orderedKeyword(105, "zeta", "9", 1, "1.00"),  orderedKeyword(106, "Beta", "12", 3, "0.75"),
+        };
+        auto& call = loader->childLoads.back();
+        call.onEvent(LoadedCampaign{summer, {}, node});
+        call.finished();
+        ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+        model().tree()->waitForCacheWrites();
+
+        screen = std::make_unique<CampaignScreen>(model(), session(), summer.id);
+        screen->segmentButton(Segment::keywords)->click();
+        settle();
+    }
+
+    void settle() {
+        drain();
+        screen->renderNow();
+    }
+
+    DrillTable& table() {
+        auto* shown = qobject_cast<DrillTable*>(screen->content());
+        EXPECT_NE(shown, nullptr);
+        return *shown;
+    }
+
+    std::unique_ptr<CampaignScreen> screen;
+};
+
+std::vector<std::string> keywordIds(const std::vector<DrillRow>& rows) {
+    std::vector<std::string> out;
+    for (const DrillRow& row : rows) out.push_back(row.id);
+    return out;
+}
+
+TEST_F(CampaignKeywordOrderTest, EverySortShowsTheKeptRowsInTheRowSortsOrder) {
+    const std::vector<DrillRow>* kept = &table().rows().kept();
+    ASSERT_EQ(kept->size(), 6u);
+    const std::vector<DrillSortOrder> orders{
+        {{std::nullopt, true}},           {{std::nullopt, false}},
+        {{DrillColumn::spend, false}},    {{DrillColumn::spend, true}, {std::nullopt, true}},
+        {{DrillColumn::installs, false}}, {{DrillColumn::bid, true}},
+        {{DrillColumn::cpi, false}},
+    };
+    for (const DrillSortOrder& order : orders) {
+        SCOPED_TRACE((order.front().column ? rawValue(*order.front().column) : std::string("name")) +
+                     (order.front().ascending ? " ascending" : " descending"));
+        model().rows()->setKeywordSort(order);
+        settle();
+        std::vector<DrillRow> expected = *kept;
+        sortDrillRows(expected, order, model().rows()->rowMask());
+        EXPECT_EQ(&table().rows().kept(), kept) << "the same kept rows, in another order";
+        EXPECT_EQ(keywordIds(table().rows().inOrder()), keywordIds(expected));
+    }
+}
+
+TEST_F(CampaignKeywordOrderTest, HeaderTotalsAreSummedOncePerRowSet) {
+    session().setCampaignSearch("alpha");
+    settle();
+    const std::int64_t summed = screen->totalsSummed();
+    const ScreenHeaderInput before = screen->header()->input();
+    ASSERT_TRUE(before.filtered);
+
+    // What the header showed before totals were kept: the sum of the rows shown.
+    std::vector<TotalsItem> items;
+    for (const DrillRow& row : table().rows().kept())
+        items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
+    const TotalsChoice plain =
+        TotalsChoice::choose(TotalsChoice::Entity{DrillMetrics{}, std::nullopt}, items, /*narrowed=*/true);
+    EXPECT_EQ(before.totals, plain.totals);
+    EXPECT_EQ(before.totals.metrics.installs, 3) << "the three alphas, not the campaign's 40";
+
+    for (const DrillSortOrder& order :
+         std::vector<DrillSortOrder>{{{DrillColumn::spend, true}}, {{std::nullopt, false}}}) {
+        model().rows()->setKeywordSort(order);
+        settle();
+        EXPECT_EQ(screen->totalsSummed(), summed) << "a new order sums nothing";
+        EXPECT_EQ(screen->header()->input().totals, before.totals);
+    }
+
+    session().setCampaignSearch("beta");
+    settle();
+    EXPECT_EQ(screen->totalsSummed(), summed + 1) << "other rows are summed";
+    EXPECT_EQ(screen->header()->input().totals.metrics.installs, 5);
+    session().setCampaignSearch("");
+    settle();
+    EXPECT_FALSE(screen->header()->input().filtered);
+    EXPECT_EQ(screen->header()->input().totals.metrics.installs, 40) << "the campaign's own numbers again";
+}
+
+}  // namespace
+}  // namespace zentor::test
