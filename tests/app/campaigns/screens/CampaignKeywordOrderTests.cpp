@@ -46,7 +46,7 @@ protected:
         call.onEvent(LoadedCampaign{summer, {}, node});
         call.finished();
         ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
-        model().tree()->waitForCacheWrites();
+        model().tree()->cache().waitForWrites();
 
         screen = std::make_unique<CampaignScreen>(model(), session(), summer.id);
         screen->segmentButton(Segment::keywords)->click();
