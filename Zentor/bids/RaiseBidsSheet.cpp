@@ -31,6 +31,7 @@
 #include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/session/ChangeBidRequest.h"
 #include "Zentor/session/SessionBids.h"
+#include "Zentor/session/SheetRequests.h"
 #include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/bids/RaiseExplain.h"
@@ -782,12 +783,12 @@ void RaiseBidsSheet::apply(std::vector<BidChange> changes) { startApply(std::mov
 void RaiseBidsSheet::switchToExactBids() {
     if (!session_) return;
     const ChangeBidRequest request(targets_);
-    if (session_->raiseTargets()) session_->setRaiseTargets(std::nullopt);
+    if (session_->sheets()->raiseTargets()) session_->sheets()->setRaiseTargets(std::nullopt);
     // On the session, not the sheet: the sheet is closing. The pause lets it go before the
     // next one opens.
     QPointer<AppSession> session = session_;
     QTimer::singleShot(400, session_, [session, request] {
-        if (session) session->setChangeBidRequest(request);
+        if (session) session->sheets()->setChangeBidRequest(request);
     });
     close();
 }

@@ -1,6 +1,7 @@
 #include "Zentor/rank/RaiseAllBehind.h"
 
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/SheetRequests.h"
 
 namespace zentor {
 
@@ -8,7 +9,7 @@ void raiseAllBehind(AppSession& session) {
     std::vector<KeywordRankStatus> behind;
     for (auto& status : session.visibleStatuses())
         if (status.verdict.kind() == VerdictKind::behind) behind.push_back(std::move(status));
-    session.setRaiseTargets(std::move(behind));
+    session.sheets()->setRaiseTargets(std::move(behind));
 }
 
 }  // namespace zentor

@@ -10,6 +10,7 @@
 #include "Zentor/models/AppMetadataStore.h"
 #include "Zentor/rank/RankModeButton.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 
 namespace zentor {
 
@@ -48,7 +49,7 @@ RankLookHeader::RankLookHeader(AppSession& session, AppMetadataStore* metadata, 
 
     for (RankModeButton* button : {rank_, campaigns_})
         connect(button, &QAbstractButton::clicked, this, [this, button] { choose(button); });
-    connect(&session_, &AppSession::modeChanged, this, &RankLookHeader::refresh);
+    connect(session_.screenState(), &KeywordScreenState::modeChanged, this, &RankLookHeader::refresh);
     if (metadata_) {
         connect(metadata_, &AppMetadataStore::appNamesChanged, this, &RankLookHeader::refresh);
         connect(metadata_, &AppMetadataStore::appIconsChanged, this, &RankLookHeader::refresh);
@@ -61,7 +62,7 @@ void RankLookHeader::lookChangedEvent() { refresh(); }
 
 void RankLookHeader::choose(RankModeButton* button) {
     // The mode already shown stays as it is.
-    if (button->mode() != session_.mode()) session_.setMode(button->mode());
+    if (button->mode() != session_.screenState()->mode()) session_.screenState()->setMode(button->mode());
 }
 
 void RankLookHeader::refresh() {
@@ -87,7 +88,8 @@ void RankLookHeader::refresh() {
     id_->setText(QString::fromStdString(mask_ ? mask_->appId(adamId) : "App " + adamId));
     setTextColor(id_, bold.text2);
 
-    for (RankModeButton* button : {rank_, campaigns_}) button->setState(button->mode() == session_.mode(), bold);
+    for (RankModeButton* button : {rank_, campaigns_})
+        button->setState(button->mode() == session_.screenState()->mode(), bold);
 }
 
 }  // namespace zentor

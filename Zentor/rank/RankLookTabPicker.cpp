@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 
 namespace zentor {
 
@@ -35,16 +36,16 @@ RankLookTabPicker::RankLookTabPicker(AppSession& session, QWidget* parent) : QWi
     connect(group_, &QButtonGroup::idClicked, this, [this](int index) {
         const DetailMode mode = tabPickerModes[index];
         // Choosing the mode already shown changes nothing.
-        if (mode != session_.mode()) session_.setMode(mode);
+        if (mode != session_.screenState()->mode()) session_.screenState()->setMode(mode);
     });
-    connect(&session_, &AppSession::modeChanged, this, &RankLookTabPicker::follow);
+    connect(session_.screenState(), &KeywordScreenState::modeChanged, this, &RankLookTabPicker::follow);
     follow();
 }
 
 QToolButton* RankLookTabPicker::segment(int index) const { return qobject_cast<QToolButton*>(group_->button(index)); }
 
 void RankLookTabPicker::follow() {
-    const int index = session_.mode() == DetailMode::rank ? 0 : 1;
+    const int index = session_.screenState()->mode() == DetailMode::rank ? 0 : 1;
     if (auto* button = group_->button(index)) button->setChecked(true);
 }
 

@@ -9,6 +9,7 @@
 #include "Zentor/look/widgets/WrappedText.h"
 #include "Zentor/rank/VerdictToggle.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "ZentorCore/rank/VerdictCardText.h"
 
 #include <algorithm>
@@ -132,7 +133,7 @@ RankVerdictCards::RankVerdictCards(AppSession& session, QWidget* parent) : LookW
         layout->addWidget(cards_[i], 1);
         connect(cards_[i], &QAbstractButton::clicked, this, [this, kind] { toggleVerdictKind(kind, session_); });
     }
-    connect(&session_, &AppSession::filterChanged, this, &RankVerdictCards::refresh);
+    connect(session_.screenState(), &KeywordScreenState::filterChanged, this, &RankVerdictCards::refresh);
     connect(&session_, &AppSession::rowsChanged, this, &RankVerdictCards::refresh);
     refresh();
 }
@@ -146,7 +147,7 @@ VerdictCard* RankVerdictCards::card(VerdictKind kind) const {
 void RankVerdictCards::lookChangedEvent() { refresh(); }
 
 void RankVerdictCards::refresh() {
-    const KeywordFilter& filter = session_.filter();
+    const KeywordFilter& filter = session_.screenState()->filter();
     const bool searching = filter.isSearching();
     const VerdictCounts& counts = session_.verdictCounts();
     const LookTheme look = theme();

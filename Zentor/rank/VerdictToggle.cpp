@@ -1,13 +1,14 @@
 #include "Zentor/rank/VerdictToggle.h"
 
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 
 namespace zentor {
 
 void toggleVerdictKind(VerdictKind kind, AppSession& session) {
-    KeywordFilter filter = session.filter();
+    KeywordFilter filter = session.screenState()->filter();
     if (!filter.kinds.erase(kind)) filter.kinds.insert(kind);
-    session.setFilter(std::move(filter));
+    session.screenState()->setFilter(std::move(filter));
 }
 
 }  // namespace zentor

@@ -6,6 +6,7 @@
 #include "Zentor/campaigns/model/CampaignsRange.h"
 #include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 
 namespace zentor {
@@ -34,7 +35,7 @@ UpdatedStatusState campaignsStatusState(const CampaignsModel& campaigns) {
 }
 
 UpdatedStatusState detailStatusState(const AppSession& session) {
-    if (session.mode() == DetailMode::rank) return rankStatusState(*session.rank());
+    if (session.screenState()->mode() == DetailMode::rank) return rankStatusState(*session.rank());
     const CampaignsModel* campaigns = session.campaigns();
     return campaigns ? campaignsStatusState(*campaigns) : UpdatedStatusState{};
 }
@@ -51,7 +52,7 @@ DetailStatusControls::DetailStatusControls(AppSession* session, RefreshAction re
                             &RankRefresh::resultChanged, &RankRefresh::refreshNoteChanged}) {
             connect(session_->rank(), signal, this, &DetailStatusControls::follow);
         }
-        connect(session_, &AppSession::modeChanged, this, &DetailStatusControls::follow);
+        connect(session_->screenState(), &KeywordScreenState::modeChanged, this, &DetailStatusControls::follow);
         // Followed in both modes, so that a switch finds the item already up to date.
         if (CampaignsModel* campaigns = session_->campaigns()) {
             for (auto signal : {&CampaignsTree::loadingChanged, &CampaignsTree::progressChanged,

@@ -4,6 +4,7 @@
 
 #include "Zentor/creation/model/CreateMenu.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/SheetRequests.h"
 
 namespace zentor {
 
@@ -36,7 +37,7 @@ std::vector<DrillMenuItem> createRowMenuItems(const DrillRow& row, AppSession* s
         item.title = entry.title.toStdString();
         item.enabled = entry.enabled;
         item.trigger = [target, entry] {
-            if (target) target->setCreateRequest(entry.request());
+            if (target) target->sheets()->setCreateRequest(entry.request());
         };
         items.push_back(std::move(item));
     }

@@ -23,6 +23,7 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "ZentorCore/drill/DrillRowSort.h"
 #include "ZentorCore/drill/TotalsItem.h"
 #include "ZentorCore/platform/Text.h"
@@ -145,14 +146,14 @@ void CampaignListScreen::render() {
     const std::int64_t total =
         model_.tree()->result() ? static_cast<std::int64_t>(model_.tree()->result()->campaigns.size()) : 0;
     const std::optional<std::string> note =
-        searchNote(session_.campaignSearch(), total, model_.tree()->unloadedCount());
+        searchNote(session_.screenState()->campaignSearch(), total, model_.tree()->unloadedCount());
     searchNote_->setVisible(note.has_value());
     if (note) searchNoteLabel_->setText(QString::fromStdString(*note));
     followLoadingAll();
 
     renderRevenueCat();
 
-    std::vector<DrillRow> built = model_.rows()->campaignRows(session_.campaignSearch());
+    std::vector<DrillRow> built = model_.rows()->campaignRows(session_.screenState()->campaignSearch());
     sortDrillRows(built, model_.rows()->campaignSort(), model_.rows()->rowMask());
     const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(std::move(built));
     std::vector<TotalsItem> items;
@@ -163,8 +164,9 @@ void CampaignListScreen::render() {
     input.totals = DrillTotals(items, spendCurrency(model_));
     input.loadingMoney = model_.revenue()->rcConfigured() &&
                          model_.revenue()->rcState().kind == CampaignsRevenue::RCState::Kind::loading;
-    input.filteredCaption = TotalsChoice::isNarrowed(session_.campaignSearch(), model_.filters()->filters(),
-                                                     CampaignsFilters::defaultFilters(), true);
+    input.filteredCaption =
+        TotalsChoice::isNarrowed(session_.screenState()->campaignSearch(), model_.filters()->filters(),
+                                 CampaignsFilters::defaultFilters(), true);
     input.rangeTitle = ScreenHeader::rangeTitle(model_);
     totals_->setInput(input);
     bar_->setTable(rows, TableKind::campaigns(), "campaigns");

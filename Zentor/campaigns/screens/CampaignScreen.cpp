@@ -18,6 +18,7 @@
 #include "Zentor/campaigns/table/DrillRankFacts.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/drill/DrillRowSort.h"
 
@@ -92,12 +93,12 @@ void CampaignScreen::render() {
     if (loaded) {
         if (keywords) {
             // The kept rows are shared: the sort orders a copy.
-            built = *model_.rows()->keywordRows(campaignId_, std::nullopt, session_.campaignSearch(),
+            built = *model_.rows()->keywordRows(campaignId_, std::nullopt, session_.screenState()->campaignSearch(),
                                                 session_.rank()->result(), DrillRankFacts::dailyIndex(session_),
                                                 session_.rank()->statusIndexes());
             sortDrillRows(built, model_.rows()->keywordSort(), model_.rows()->rowMask());
         } else {
-            built = model_.rows()->adGroupRows(campaignId_, session_.campaignSearch());
+            built = model_.rows()->adGroupRows(campaignId_, session_.screenState()->campaignSearch());
             sortDrillRows(built, model_.rows()->adGroupSort(), model_.rows()->rowMask());
         }
     }

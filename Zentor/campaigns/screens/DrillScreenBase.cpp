@@ -16,6 +16,7 @@
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/drill/TotalsItem.h"
 
@@ -50,10 +51,10 @@ DrillScreenBase::DrillScreenBase(CampaignsModel& model, AppSession& session, QWi
         connect(model_.rows(), signal, this, &DrillScreenBase::scheduleRender);
     for (auto signal : {&CampaignsNavigation::segmentsChanged, &CampaignsNavigation::navChanged})
         connect(model_.navigation(), signal, this, &DrillScreenBase::scheduleRender);
-    for (auto signal : {&AppSession::campaignSearchChanged, &AppSession::rankSourceChanged, &AppSession::periodChanged,
-                        &AppSession::rangeDaysChanged}) {
+    for (auto signal : {&KeywordScreenState::campaignSearchChanged, &KeywordScreenState::rankSourceChanged})
+        connect(session_.screenState(), signal, this, &DrillScreenBase::scheduleRender);
+    for (auto signal : {&AppSession::periodChanged, &AppSession::rangeDaysChanged})
         connect(&session_, signal, this, &DrillScreenBase::scheduleRender);
-    }
     for (auto signal : {&RankRefresh::resultChanged, &RankRefresh::loadingChanged})
         connect(session_.rank(), signal, this, &DrillScreenBase::scheduleRender);
     for (auto signal : {&DailyNumbers::indexChanged, &DailyNumbers::keyChanged, &DailyNumbers::loadingChanged,
@@ -112,8 +113,9 @@ TotalsChoice DrillScreenBase::headerTotals(const std::vector<DrillRow>& rows, co
     items.reserve(rows.size());
     for (const DrillRow& row : rows)
         items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
-    const bool narrowed = TotalsChoice::isNarrowed(session_.campaignSearch(), model_.filters()->filters(),
-                                                   CampaignsFilters::defaultFilters(), false);
+    const bool narrowed =
+        TotalsChoice::isNarrowed(session_.screenState()->campaignSearch(), model_.filters()->filters(),
+                                 CampaignsFilters::defaultFilters(), false);
     return TotalsChoice::choose(TotalsChoice::Entity{metrics, attributed}, items, narrowed);
 }
 

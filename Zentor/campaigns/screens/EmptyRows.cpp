@@ -4,6 +4,7 @@
 
 #include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 
 namespace zentor {
 
@@ -20,7 +21,7 @@ UnavailableText EmptyRows::text(TableKind kind, std::int64_t total) {
 
 void EmptyRows::resetFilters(CampaignsFilters& filters, AppSession& session) {
     filters.setFilters(DrillFilters(StatusFilter::all, {}));
-    session.setCampaignSearch("");
+    session.screenState()->setCampaignSearch("");
 }
 
 EmptyRows::EmptyRows(CampaignsFilters& filters, AppSession& session, TableKind kind, std::int64_t total,

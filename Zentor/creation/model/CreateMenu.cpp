@@ -4,6 +4,7 @@
 
 #include "Zentor/creation/model/CreateSupport.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/SheetRequests.h"
 #include "ZentorCore/drill/DrillRow.h"
 
 namespace zentor {
@@ -65,7 +66,7 @@ std::vector<MenuEntry> sessionMenuEntries(const std::vector<CreateMenuEntry>& en
         MenuEntry item{each.title, each.enabled, {}};
         if (!each.isDivider()) {
             item.choose = [target, each] {
-                if (target) target->setCreateRequest(each.request());
+                if (target) target->sheets()->setCreateRequest(each.request());
             };
         }
         menu.push_back(std::move(item));

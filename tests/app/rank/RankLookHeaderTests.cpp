@@ -9,6 +9,7 @@
 #include "Zentor/rank/RankLookHeader.h"
 #include "Zentor/rank/RankLookTabPicker.h"
 #include "Zentor/rank/RankModeButton.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/shell/AppDetailView.h"
 #include "tests/app/look/LookGrab.h"
 #include "tests/app/rank/BoldGrabOutput.h"
@@ -42,7 +43,7 @@ TEST_F(LookHeaderFixture, NameIdAndIconWithoutAModel) {
 }
 
 TEST_F(LookHeaderFixture, ModeButtonsFollowAndWriteTheMode) {
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     RankLookHeader header(session(), nullptr, nullptr, &mask);
     EXPECT_EQ(header.rankButton()->text(), "Rank");
     EXPECT_EQ(header.rankButton()->symbol(), "chart.bar.fill");
@@ -52,11 +53,11 @@ TEST_F(LookHeaderFixture, ModeButtonsFollowAndWriteTheMode) {
     EXPECT_EQ(header.rankButton()->accessibleDescription(), "selected");
     EXPECT_FALSE(header.campaignsButton()->isSelectedMode());
 
-    QSignalSpy modeChanges(&session(), &AppSession::modeChanged);
+    QSignalSpy modeChanges(session().screenState(), &KeywordScreenState::modeChanged);
     header.rankButton()->click();
     EXPECT_EQ(modeChanges.count(), 0);
     header.campaignsButton()->click();
-    EXPECT_EQ(session().mode(), DetailMode::campaigns);
+    EXPECT_EQ(session().screenState()->mode(), DetailMode::campaigns);
     EXPECT_EQ(defaults->value("detail.mode"), nlohmann::json("Campaigns"));
     EXPECT_TRUE(header.campaignsButton()->isSelectedMode());
     EXPECT_FALSE(header.rankButton()->isSelectedMode());
@@ -91,9 +92,9 @@ TEST_F(LookHeaderFixture, DetailViewShowsTheHeaderInBoldAndThePickerInCalm) {
     EXPECT_TRUE(header->isVisible());
     EXPECT_FALSE(picker->isVisible());
     // Above both modes: the header stays while the mode changes.
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     EXPECT_TRUE(header->isVisible());
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     EXPECT_TRUE(header->isVisible());
 
     choice.choose(AppLook::calm);

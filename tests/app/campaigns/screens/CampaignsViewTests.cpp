@@ -19,6 +19,7 @@
 #include "Zentor/campaigns/totals/LookTotalsView.h"
 #include "Zentor/campaigns/totals/TotalsHeader.h"
 #include "Zentor/look/UnavailableView.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
@@ -299,7 +300,7 @@ TEST_F(CampaignsViewTest, LoadTheRestReadsLoadingAndWaitsWhileTheRestLoads) {
     loader->childLoads[0].finished();
     ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
     ASSERT_EQ(model().tree()->unloadedCount(), 1);
-    session().setCampaignSearch("shoes");
+    session().screenState()->setCampaignSearch("shoes");
 
     CampaignListScreen list(model(), session());
     list.renderNow();
