@@ -19,9 +19,10 @@ RankBoldCards::RankBoldCards(AppSession& session, QWidget* parent) : LookWidget(
     row_->addWidget(behind_);
     row_->addWidget(summary_);
 
-    connect(behind_, &BoldBehindCard::raiseRequested, this, [this] { raiseAllBehind(session_); });
+    connect(behind_, &BoldBehindCard::raiseRequested, this,
+            [this] { raiseAllBehind(session_.visibleStatuses(), *session_.sheets()); });
     connect(summary_, &BoldSummaryCard::kindToggled, this,
-            [this](VerdictKind kind) { toggleVerdictKind(kind, session_); });
+            [this](VerdictKind kind) { toggleVerdictKind(kind, *session_.screenState()); });
     connect(session_.screenState(), &KeywordScreenState::filterChanged, this, &RankBoldCards::refresh);
     connect(&session_, &AppSession::rowsChanged, this, &RankBoldCards::refresh);
     connect(session_.rank(), &RankRefresh::resultChanged, this, &RankBoldCards::refresh);

@@ -189,7 +189,8 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
         session_.screenState()->setFilter(std::move(filter));
     });
     connect(info_, &QToolButton::clicked, this, &RankFilterBar::toggleInfo);
-    connect(raiseBehind_, &QPushButton::clicked, this, [this] { raiseAllBehind(session_); });
+    connect(raiseBehind_, &QPushButton::clicked, this,
+            [this] { raiseAllBehind(session_.visibleStatuses(), *session_.sheets()); });
 
     for (auto signal : {&AppSession::periodChanged, &AppSession::rangeDaysChanged, &AppSession::slotChanged,
                         &AppSession::includePausedChanged}) {

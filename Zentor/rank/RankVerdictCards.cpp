@@ -131,7 +131,8 @@ RankVerdictCards::RankVerdictCards(AppSession& session, QWidget* parent) : LookW
         const VerdictKind kind = kinds[i];
         cards_[i] = new VerdictCard(kind, this);
         layout->addWidget(cards_[i], 1);
-        connect(cards_[i], &QAbstractButton::clicked, this, [this, kind] { toggleVerdictKind(kind, session_); });
+        connect(cards_[i], &QAbstractButton::clicked, this,
+                [this, kind] { toggleVerdictKind(kind, *session_.screenState()); });
     }
     connect(session_.screenState(), &KeywordScreenState::filterChanged, this, &RankVerdictCards::refresh);
     connect(&session_, &AppSession::rowsChanged, this, &RankVerdictCards::refresh);

@@ -84,7 +84,7 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     search_->setClearButtonEnabled(true);
     search_->setMinimumWidth(220);
     bar->addWidget(search_);
-    create_ = createMenuButton(session, toolbar_);
+    create_ = createMenuButton(session ? session->sheets() : nullptr, toolbar_);
     bar->addWidget(create_);
     status_ = new DetailStatusControls(session, refreshAction(), clock_, toolbar_);
     bar->addWidget(status_);

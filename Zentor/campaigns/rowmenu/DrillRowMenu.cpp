@@ -186,8 +186,8 @@ std::vector<DrillMenuItem> items(const DrillRowMenuContext& context, const std::
                                        if (session) session->sheets()->setChangeBidRequest(changeBidRequest(rows));
                                    }));
     }
-    if (row.level != DrillRow::Level::keyword) {
-        for (DrillMenuItem& create : createRowMenuItems(row, context.session)) {
+    if (row.level != DrillRow::Level::keyword && context.session) {
+        for (DrillMenuItem& create : createRowMenuItems(row, *context.session, context.session->sheets())) {
             create.enabled = single;
             items.push_back(std::move(create));
         }

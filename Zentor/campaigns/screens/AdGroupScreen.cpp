@@ -72,7 +72,7 @@ void AdGroupScreen::render() {
     const std::int64_t total = model_.rows()->totalCount(DrillScreenKind::keywords, campaignId_, adGroupId_);
     if (rows->empty()) {
         setContent("empty|" + std::to_string(total),
-                   [&] { return new EmptyRows(*model_.filters(), session_, kind, total, this); });
+                   [&] { return new EmptyRows(*model_.filters(), screenState_, kind, total, this); });
         return;
     }
     DrillTable* table = tableContent(kind, "adgroup-" + std::to_string(adGroupId_),

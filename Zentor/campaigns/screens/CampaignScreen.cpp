@@ -137,7 +137,7 @@ void CampaignScreen::render() {
                                    : model_.rows()->totalCount(DrillScreenKind::adGroups, campaignId_, std::nullopt);
     if (rows->empty()) {
         setContent("empty|" + CampaignsNavigation::rawValue(segment) + "|" + std::to_string(total),
-                   [&] { return new EmptyRows(*model_.filters(), session_, kind, total, this); });
+                   [&] { return new EmptyRows(*model_.filters(), screenState_, kind, total, this); });
         return;
     }
     const std::string id = std::to_string(campaignId_);

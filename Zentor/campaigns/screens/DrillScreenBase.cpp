@@ -25,7 +25,11 @@
 namespace zentor {
 
 DrillScreenBase::DrillScreenBase(CampaignsModel& model, AppSession& session, QWidget* parent)
-    : LookWidget(parent), model_(model), session_(session) {
+    : LookWidget(parent),
+      model_(model),
+      session_(session),
+      screenState_(*session.screenState()),
+      mask_(session.mask()) {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);

@@ -119,7 +119,7 @@ TEST_F(CreateRowMenuTest, ChoosingAnEntryPutsANewRequestIntoTheSession) {
     showCampaigns({campaignNode(123, {77})});
     QMenu menu;
     addMenuEntries(&menu, sessionMenuEntries(CreateRowMenuItems::entries(row(DrillRow::Level::adGroup, 77), session()),
-                                             &session()));
+                                             session().sheets()));
     ASSERT_EQ(menu.actions().size(), 2);
     EXPECT_EQ(menu.actions().at(1)->text(), addNegatives);
     SignalLog changes(session().sheets(), &SheetRequests::createRequestChanged);
@@ -139,7 +139,7 @@ TEST_F(CreateRowMenuTest, DisabledEntriesStayDisabledInTheMenuAndDividersBecomeS
     QMenu menu;
     auto entries = CreateMenu::entries();
     entries[0].enabled = false;
-    addMenuEntries(&menu, sessionMenuEntries(entries, &session()));
+    addMenuEntries(&menu, sessionMenuEntries(entries, session().sheets()));
     ASSERT_EQ(menu.actions().size(), 5);
     EXPECT_FALSE(menu.actions().at(0)->isEnabled());
     EXPECT_TRUE(menu.actions().at(2)->isSeparator());

@@ -24,7 +24,7 @@ namespace {
 class LookHeaderFixture : public SessionFixture {};
 
 TEST_F(LookHeaderFixture, NameIdAndIconWithoutAModel) {
-    RankLookHeader header(session(), nullptr, nullptr, &mask);
+    RankLookHeader header(*session().screenState(), session().key().adamId, nullptr, nullptr, &mask);
     header.setLook(AppLook::bold);
     EXPECT_EQ(header.icon()->shownSymbol(), "app.dashed");
     EXPECT_EQ(header.nameLabel()->text(), "App 123456");
@@ -44,7 +44,7 @@ TEST_F(LookHeaderFixture, NameIdAndIconWithoutAModel) {
 
 TEST_F(LookHeaderFixture, ModeButtonsFollowAndWriteTheMode) {
     session().screenState()->setMode(DetailMode::rank);
-    RankLookHeader header(session(), nullptr, nullptr, &mask);
+    RankLookHeader header(*session().screenState(), session().key().adamId, nullptr, nullptr, &mask);
     EXPECT_EQ(header.rankButton()->text(), "Rank");
     EXPECT_EQ(header.rankButton()->symbol(), "chart.bar.fill");
     EXPECT_EQ(header.campaignsButton()->text(), "Campaigns");
@@ -80,8 +80,8 @@ TEST_F(LookHeaderFixture, DetailViewShowsTheHeaderInBoldAndThePickerInCalm) {
     choice.choose(AppLook::calm);
     auto* view = new AppDetailView(&session(), nullptr, &mask, clock.clock());
     LookRoot root(&choice, view);
-    auto* header = new RankLookHeader(session(), nullptr, nullptr, &mask);
-    auto* picker = new RankLookTabPicker(session());
+    auto* header = new RankLookHeader(*session().screenState(), session().key().adamId, nullptr, nullptr, &mask);
+    auto* picker = new RankLookTabPicker(*session().screenState());
     view->setLookPieces(header, picker);
     root.resize(1100, 700);
     root.show();

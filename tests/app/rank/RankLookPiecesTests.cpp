@@ -18,7 +18,7 @@ class RankLookPiecesFixture : public SessionFixture {};
 
 TEST_F(RankLookPiecesFixture, TabPickerFollowsAndWritesTheMode) {
     session().screenState()->setMode(DetailMode::campaigns);
-    RankLookTabPicker picker(session());
+    RankLookTabPicker picker(*session().screenState());
     EXPECT_EQ(picker.segment(0)->text(), "Rank");
     EXPECT_EQ(picker.segment(1)->text(), "Campaigns");
     EXPECT_TRUE(picker.segment(1)->isChecked());
@@ -39,7 +39,7 @@ TEST_F(RankLookPiecesFixture, RaiseAllBehindTakesEveryVisibleBehindKeyword) {
         checkResult({sessionStatus(1, "a", RankVerdict::behind(2)), sessionStatus(2, "b", RankVerdict::leading()),
                      sessionStatus(3, "c", RankVerdict::behind(9), "DE")}));
     settle();
-    raiseAllBehind(session());
+    raiseAllBehind(session().visibleStatuses(), *session().sheets());
     ASSERT_TRUE(session().sheets()->raiseTargets());
     std::vector<std::int64_t> ids;
     for (const auto& status : *session().sheets()->raiseTargets()) ids.push_back(status.keywordId);
@@ -47,7 +47,7 @@ TEST_F(RankLookPiecesFixture, RaiseAllBehindTakesEveryVisibleBehindKeyword) {
 
     session().rank()->setResult(checkResult({sessionStatus(2, "b", RankVerdict::leading())}));
     settle();
-    raiseAllBehind(session());
+    raiseAllBehind(session().visibleStatuses(), *session().sheets());
     ASSERT_TRUE(session().sheets()->raiseTargets());
     EXPECT_TRUE(session().sheets()->raiseTargets()->empty());
 }

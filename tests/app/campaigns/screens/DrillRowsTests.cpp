@@ -39,7 +39,7 @@ class DrillRowsTest : public FilterBarFixture {};
 TEST_F(DrillRowsTest, ResetFiltersShowsEveryStatusAndCountryAndClearsTheSearch) {
     model().filters()->setFilters(DrillFilters(StatusFilter::paused, {"US", "DE"}));
     session().screenState()->setCampaignSearch("shoes");
-    EmptyRows empty(*model().filters(), session(), TableKind::keywords(false), 5);
+    EmptyRows empty(*model().filters(), *session().screenState(), TableKind::keywords(false), 5);
     ASSERT_NE(empty.view()->actionButton(), nullptr);
     empty.view()->actionButton()->click();
     // All, not the filter bar's default of Running.
@@ -49,7 +49,7 @@ TEST_F(DrillRowsTest, ResetFiltersShowsEveryStatusAndCountryAndClearsTheSearch) 
 }
 
 TEST_F(DrillRowsTest, AnEmptyLevelOffersNoReset) {
-    EmptyRows empty(*model().filters(), session(), TableKind::adGroups(), 0);
+    EmptyRows empty(*model().filters(), *session().screenState(), TableKind::adGroups(), 0);
     EXPECT_EQ(empty.view()->actionButton(), nullptr);
     EXPECT_EQ(empty.view()->titleLabel()->text(), "No ad groups");
 }
