@@ -59,8 +59,9 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     rankColumn_->setSpacing(0);
     modes_->addWidget(rankArea_);
     if (session && session->campaigns()) {
-        auto* campaigns = new CampaignsView(*session, model ? model->revenueCat() : nullptr,
-                                            model ? model->defaults() : nullptr, modes_);
+        auto* campaigns =
+            new CampaignsView(*session, *session->campaigns(), session->mask(), model ? model->revenueCat() : nullptr,
+                              model ? model->defaults() : nullptr, modes_);
         campaigns->setGuideFactory(
             [](AppLook look, QWidget* parent) { return new AppleAdsAttributionGuide(look, parent); });
         connect(campaigns, &CampaignsView::settingsRequested, this, &AppDetailView::settingsRequested);
@@ -86,7 +87,8 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     bar->addWidget(search_);
     create_ = createMenuButton(session ? session->sheets() : nullptr, toolbar_);
     bar->addWidget(create_);
-    status_ = new DetailStatusControls(session, refreshAction(), clock_, toolbar_);
+    status_ = new DetailStatusControls(session ? session->rank() : nullptr, session ? session->campaigns() : nullptr,
+                                       session ? session->screenState() : nullptr, refreshAction(), clock_, toolbar_);
     bar->addWidget(status_);
     // Shown inside the view until a window takes the strip into its toolbar.
     column_->insertWidget(0, toolbar_);

@@ -25,7 +25,8 @@ protected:
     DetailStatusControls& controls() {
         if (!controls_) {
             controls_ = std::make_unique<DetailStatusControls>(
-                &session(), [this] { ++refreshes; }, clock.clock());
+                session().rank(), session().campaigns(), session().screenState(), [this] { ++refreshes; },
+                clock.clock());
         }
         return *controls_;
     }
