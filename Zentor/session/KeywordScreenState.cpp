@@ -21,13 +21,17 @@ KeywordScreenState::KeywordScreenState(std::shared_ptr<UserDefaults> defaults, Q
     rankSource_ = savedRankSource(*defaults_);
 }
 
-void KeywordScreenState::setMode(DetailMode mode) {
-    const bool changed = assignIfChanged(mode_, mode);
+void KeywordScreenState::store(const char* key, const std::string& raw) {
     try {
-        defaults_->set(detailModeKey, rawValue(mode_));
+        defaults_->set(key, raw);
     } catch (const std::exception&) {
         // The choice stays for this run; the next assignment writes it again.
     }
+}
+
+void KeywordScreenState::setMode(DetailMode mode) {
+    const bool changed = assignIfChanged(mode_, mode);
+    store(detailModeKey, rawValue(mode_));
     if (changed) emit modeChanged();
 }
 
@@ -46,11 +50,7 @@ DetailMode KeywordScreenState::modeFromDefaults(const UserDefaults& defaults) {
 
 void KeywordScreenState::setRankSource(RankSource source) {
     const bool changed = assignIfChanged(rankSource_, source);
-    try {
-        defaults_->set(rankSourceDefaultsKey, rawValue(rankSource_));
-    } catch (const std::exception&) {
-        // As for the mode.
-    }
+    store(rankSourceDefaultsKey, rawValue(rankSource_));
     if (changed) emit rankSourceChanged();
 }
 

@@ -63,6 +63,9 @@ signals:
     void selectionChanged();
 
 private:
+    // Writes a choice; a failed write is left for the next assignment.
+    void store(const char* key, const std::string& raw);
+
     std::shared_ptr<UserDefaults> defaults_;
     DetailMode mode_ = DetailMode::campaigns;
     RankSource rankSource_ = RankSource::lastWeek;
