@@ -23,6 +23,7 @@
 #include "Zentor/rank/RankCalmTable.h"
 #include "Zentor/rank/VerdictToggle.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankCheckService.h"
 #include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/api/AccessTokenProviding.h"
@@ -139,13 +140,13 @@ int main(int argc, char** argv) {
     host.show(table);
 
     // Every verdict shown, so that all 20,000 rows are in the table.
-    session->setFilter(
+    session->screenState()->setFilter(
         KeywordFilter(std::set<VerdictKind>(allVerdictKinds().begin(), allVerdictKinds().end()), std::nullopt, ""));
     session->rank()->setResult(benchResult());
     std::set<std::string> selected;
     for (int i = 0; i < benchSelected; ++i)
         selected.insert(session->rank()->result()->statuses[static_cast<std::size_t>(i * 20)].rowId());
-    session->setSelection(selected);
+    session->screenState()->setSelection(selected);
     for (int i = 0; i < 5; ++i) app.processEvents();
     std::printf("rows in the table: %d, selected: %d, columns shown: %d\n", table->model()->rowCount(),
                 static_cast<int>(table->view()->selectionModel()->selectedRows().size()),
@@ -186,10 +187,10 @@ int main(int argc, char** argv) {
             const KeywordSortKey key = CalmColumns::sortKey(calm);
             for (bool reverse : {false, true}) {
                 timeChange("sort " + CalmColumns::rawValue(calm) + (reverse ? " desc" : " asc"), [&] {
-                    KeywordSortOrder order = session->sortOrder();
+                    KeywordSortOrder order = session->screenState()->sortOrder();
                     std::erase_if(order, [key](const KeywordSortComparator& c) { return c.key == key; });
                     order.insert(order.begin(), KeywordSortComparator{key, reverse});
-                    session->setSortOrder(std::move(order));
+                    session->screenState()->setSortOrder(std::move(order));
                 });
             }
         }
@@ -197,28 +198,28 @@ int main(int argc, char** argv) {
         for (char letter : std::string("edit")) {
             typed += letter;
             timeChange("search \"" + typed + "\"", [&] {
-                KeywordFilter filter = session->filter();
+                KeywordFilter filter = session->screenState()->filter();
                 filter.search = typed;
-                session->setFilter(std::move(filter));
+                session->screenState()->setFilter(std::move(filter));
             });
         }
         timeChange("search cleared", [&] {
-            KeywordFilter filter = session->filter();
+            KeywordFilter filter = session->screenState()->filter();
             filter.search.clear();
-            session->setFilter(std::move(filter));
+            session->screenState()->setFilter(std::move(filter));
         });
         timeChange("country US", [&] {
-            KeywordFilter filter = session->filter();
+            KeywordFilter filter = session->screenState()->filter();
             filter.country = "US";
-            session->setFilter(std::move(filter));
+            session->screenState()->setFilter(std::move(filter));
         });
         timeChange("all countries", [&] {
-            KeywordFilter filter = session->filter();
+            KeywordFilter filter = session->screenState()->filter();
             filter.country.reset();
-            session->setFilter(std::move(filter));
+            session->screenState()->setFilter(std::move(filter));
         });
-        timeChange("verdict leading off", [&] { toggleVerdictKind(VerdictKind::leading, *session); });
-        timeChange("verdict leading on", [&] { toggleVerdictKind(VerdictKind::leading, *session); });
+        timeChange("verdict leading off", [&] { toggleVerdictKind(VerdictKind::leading, *session->screenState()); });
+        timeChange("verdict leading on", [&] { toggleVerdictKind(VerdictKind::leading, *session->screenState()); });
     };
     runChanges();
     timing = true;

@@ -4,6 +4,7 @@
 
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/SessionBids.h"
 
 #include <utility>
 
@@ -13,7 +14,8 @@ BidSheet::BidSheet(AppSession* session, NameMask* mask, AppLook look, QWidget* p
                    const QString& objectName, QSize minimum)
     : QDialog(parent), session_(session), mask_(mask), look_(look), dryRun_(std::move(dryRun)) {
     BidSheetChrome::prepareSheet(this, objectName, minimum);
-    BidSheetChrome::refreshOnChanges(this, mask_, session_, [this] { refresh(); });
+    BidSheetChrome::refreshOnChanges(this, mask_, session_ ? session_->bids() : nullptr,
+                                     session_ ? session_->model() : nullptr, [this] { refresh(); });
 }
 
 void BidSheet::setLook(AppLook look) {
@@ -22,13 +24,20 @@ void BidSheet::setLook(AppLook look) {
     build();
 }
 
-bool BidSheet::testMode() const { return BidSheetChrome::testMode(dryRun_, session_); }
+bool BidSheet::testMode() const { return BidSheetChrome::testMode(dryRun_, session_ ? session_->model() : nullptr); }
 
 bool BidSheet::shownTestMode() const {
     return applyState_.applying || applyState_.results ? appliedInTestMode_ : testMode();
 }
 
 AppModel* BidSheet::switchedModel() const { return dryRun_ || !session_ ? nullptr : session_->model(); }
+
+std::optional<BidSheet::HistoryMoment> BidSheet::historyMoment() const {
+    if (!session_) return std::nullopt;
+    return HistoryMoment{&session_->bids()->history(), session_->now(), session_->calendar()};
+}
+
+SheetRequests* BidSheet::sheetRequests() const { return session_ ? session_->sheets() : nullptr; }
 
 QMessageBox* BidSheet::confirmation() const { return confirmation_.data(); }
 

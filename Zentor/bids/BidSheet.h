@@ -10,7 +10,10 @@
 #include "Zentor/look/AppLook.h"
 #include "Zentor/session/BidApplyFlow.h"
 #include "ZentorCore/bids/BidChangeResult.h"
+#include "ZentorCore/bids/BidHistory.h"
 #include "ZentorCore/bids/BidVerdict.h"
+#include "ZentorCore/platform/Clock.h"
+#include "ZentorCore/platform/Days.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +32,7 @@ namespace zentor {
 class AppModel;
 class AppSession;
 class NameMask;
+class SheetRequests;
 
 // What every bid sheet holds and does alike: its session, name mask and look, the test-mode
 // flag, the state of its apply and its confirmation. A sheet builds its content in `build`
@@ -73,6 +77,17 @@ protected:
     // The root model whose flag the footer's switch shows and sets: none when the sheet was
     // given a test-mode flag of its own.
     AppModel* switchedModel() const;
+
+    // The session's shown bid history, its clock and its user's calendar, for the texts that
+    // tell when a keyword was last raised; none without a session.
+    struct HistoryMoment {
+        const BidHistory* history;
+        TimePoint now;
+        ZonedCalendar calendar;
+    };
+    std::optional<HistoryMoment> historyMoment() const;
+    // Where the sheet asks for the next sheet; null without a session.
+    SheetRequests* sheetRequests() const;
 
     virtual void build() = 0;
     virtual void refresh() = 0;

@@ -21,7 +21,6 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/look/widgets/BusySpinner.h"
 #include "Zentor/models/AppModel.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/session/SessionBids.h"
 
@@ -53,9 +52,8 @@ void prepareSheet(QDialog* sheet, const QString& objectName, QSize minimum) {
     layout->setSpacing(0);
 }
 
-bool testMode(const std::function<bool()>& dryRun, AppSession* session) {
+bool testMode(const std::function<bool()>& dryRun, AppModel* model) {
     if (dryRun) return dryRun();
-    AppModel* model = session ? session->model() : nullptr;
     return model && model->dryRun();
 }
 
@@ -165,12 +163,11 @@ void showButtons(const BidSheetButtons& buttons, const BidApplyState& state, std
     if (buttons.spinner) placeSpinner(buttons.spinner, buttons.primary, state);
 }
 
-void refreshOnChanges(QObject* sheet, NameMask* mask, AppSession* session, const std::function<void()>& refresh) {
+void refreshOnChanges(QObject* sheet, NameMask* mask, SessionBids* bids, AppModel* model,
+                      const std::function<void()>& refresh) {
     if (mask) QObject::connect(mask, &NameMask::enabledChanged, sheet, refresh);
-    if (session) {
-        QObject::connect(session->bids(), &SessionBids::historyChanged, sheet, refresh);
-        if (AppModel* model = session->model()) QObject::connect(model, &AppModel::dryRunChanged, sheet, refresh);
-    }
+    if (bids) QObject::connect(bids, &SessionBids::historyChanged, sheet, refresh);
+    if (model) QObject::connect(model, &AppModel::dryRunChanged, sheet, refresh);
 }
 
 void watch(QObject* sheet, BidApplyFlow* flow, BidApplyState& state, std::function<void()> refresh) {

@@ -30,7 +30,8 @@ class QVBoxLayout;
 namespace zentor {
 
 class AppModel;
-class AppSession;
+class AppModel;
+class SessionBids;
 class BidApplyFlow;
 class NameMask;
 
@@ -79,7 +80,7 @@ namespace BidSheetChrome {
 void prepareSheet(QDialog* sheet, const QString& objectName, QSize minimum);
 
 // Whether an apply would send nothing: `dryRun` when given, else the root model's flag.
-bool testMode(const std::function<bool()>& dryRun, AppSession* session);
+bool testMode(const std::function<bool()>& dryRun, AppModel* model);
 
 // The sheet's title, sentence and test-mode mark, set as the look says. `updateHeader` takes a
 // header made here (or null, then does nothing).
@@ -116,7 +117,9 @@ void watch(QObject* sheet, BidApplyFlow* flow, BidApplyState& state, std::functi
 
 // Refreshes the sheet when what its rows show changes: Hide Names, the bid history (a change
 // elsewhere) and test mode.
-void refreshOnChanges(QObject* sheet, NameMask* mask, AppSession* session, const std::function<void()>& refresh);
+// Any of the three may be null.
+void refreshOnChanges(QObject* sheet, NameMask* mask, SessionBids* bids, AppModel* model,
+                      const std::function<void()>& refresh);
 
 // Replaces `view` (null at first) with a results view of `state`'s results, plain in the
 // classic look and themed in the others, made in `parent` and put at `index` of `column`

@@ -22,7 +22,6 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/session/SessionBids.h"
 
@@ -64,8 +63,9 @@ BidEditPlan ChangeBidSheet::plan() const {
 std::string ChangeBidSheet::currency() const { return ChangeBidText::currency(request_.targets); }
 
 std::optional<std::string> ChangeBidSheet::recentNote(std::int64_t keywordId) const {
-    if (!session_) return std::nullopt;
-    return RaiseText::recentNote(session_->bids()->history(), keywordId, session_->now(), session_->calendar());
+    const std::optional<HistoryMoment> moment = historyMoment();
+    if (!moment) return std::nullopt;
+    return RaiseText::recentNote(*moment->history, keywordId, moment->now, moment->calendar);
 }
 
 QAbstractButton* ChangeBidSheet::modeButton(BidEditMode mode) const {

@@ -21,10 +21,10 @@
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/session/BidApplyFlow.h"
 #include "Zentor/session/ChangeBidRequest.h"
 #include "Zentor/session/SessionBids.h"
+#include "Zentor/session/SheetRequests.h"
 #include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/bids/RaiseExplain.h"
 
@@ -102,8 +102,9 @@ void RaiseBidsSheet::setSkipRecent(bool on) {
 }
 
 RaisePreview RaiseBidsSheet::preview() const {
-    if (!session_) return RaisePreview::make(targets_, settings_, BidHistory{}, TimePoint{}, ZonedCalendar::current());
-    return RaisePreview::make(targets_, settings_, session_->bids()->history(), session_->now(), session_->calendar());
+    const std::optional<HistoryMoment> moment = historyMoment();
+    if (!moment) return RaisePreview::make(targets_, settings_, BidHistory{}, TimePoint{}, ZonedCalendar::current());
+    return RaisePreview::make(targets_, settings_, *moment->history, moment->now, moment->calendar);
 }
 
 // ----- Layout -----
@@ -398,14 +399,15 @@ void RaiseBidsSheet::confirm() {
 void RaiseBidsSheet::apply(std::vector<BidChange> changes) { startApply(std::move(changes), BidApplyFlow::Options{}); }
 
 void RaiseBidsSheet::switchToExactBids() {
-    if (!session_) return;
+    SheetRequests* sheets = sheetRequests();
+    if (!sheets) return;
     const ChangeBidRequest request(targets_);
-    if (session_->raiseTargets()) session_->setRaiseTargets(std::nullopt);
+    if (sheets->raiseTargets()) sheets->setRaiseTargets(std::nullopt);
     // On the session, not the sheet: the sheet is closing. The pause lets it go before the
     // next one opens.
-    QPointer<AppSession> session = session_;
-    QTimer::singleShot(400, session_, [session, request] {
-        if (session) session->setChangeBidRequest(request);
+    QPointer<SheetRequests> target = sheets;
+    QTimer::singleShot(400, sheets, [target, request] {
+        if (target) target->setChangeBidRequest(request);
     });
     close();
 }

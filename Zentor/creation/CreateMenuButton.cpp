@@ -8,7 +8,7 @@
 
 namespace zentor {
 
-QToolButton* createMenuButton(AppSession* session, QWidget* parent) {
+QToolButton* createMenuButton(SheetRequests* sheets, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(QStringLiteral("createMenu"));
     button->setText(CreateMenu::title());
@@ -18,7 +18,7 @@ QToolButton* createMenuButton(AppSession* session, QWidget* parent) {
     button->setToolTip(CreateMenu::toolTip());
     Symbols::apply(button, CreateMenu::symbol().toStdString());
     auto* menu = new QMenu(button);
-    addMenuEntries(menu, sessionMenuEntries(CreateMenu::entries(), session));
+    addMenuEntries(menu, sessionMenuEntries(CreateMenu::entries(), sheets));
     button->setMenu(menu);
     return button;
 }

@@ -5,10 +5,10 @@ class QWidget;
 
 namespace zentor {
 
-class AppSession;
+class SheetRequests;
 
 // The toolbar's "New" button: a pull-down of the create menu without a menu indicator, whose
 // entries put a create request into the session.
-QToolButton* createMenuButton(AppSession* session, QWidget* parent);
+QToolButton* createMenuButton(SheetRequests* sheets, QWidget* parent);
 
 }  // namespace zentor

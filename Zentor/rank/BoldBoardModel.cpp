@@ -2,6 +2,7 @@
 
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/rank/VerdictGroups.h"
 
@@ -27,7 +28,7 @@ std::string_view headerId(VerdictKind kind) {
 BoldBoardModel::BoldBoardModel(AppSession& session, NameMask* mask, QObject* parent, NotesModel* notes)
     : KeyedRowModel(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes()) {
     displays_.forgetOnChanges(this, session_, notes_.data());
-    connect(&session_, &AppSession::sortOrderChanged, this, [this] { replaceNext(); });
+    connect(session_.screenState(), &KeywordScreenState::sortOrderChanged, this, [this] { replaceNext(); });
     if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, [this] { replaceNext(); });
     rebuild();
 }

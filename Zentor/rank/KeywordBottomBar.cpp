@@ -8,6 +8,8 @@
 #include "Zentor/look/widgets/LineLimitedLabel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/ChangeBidRequest.h"
+#include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/SheetRequests.h"
 #include "ZentorCore/rank/BottomBarText.h"
 
 namespace zentor {
@@ -62,7 +64,7 @@ KeywordBottomBar::KeywordBottomBar(AppSession& session, QWidget* parent) : QWidg
 
     connect(changeBids_, &QPushButton::clicked, this, &KeywordBottomBar::changeBids);
     connect(raiseSelected_, &QPushButton::clicked, this, &KeywordBottomBar::raiseSelected);
-    connect(&session_, &AppSession::selectionChanged, this, &KeywordBottomBar::refresh);
+    connect(session_.screenState(), &KeywordScreenState::selectionChanged, this, &KeywordBottomBar::refresh);
     refresh();
 }
 
@@ -74,7 +76,7 @@ void KeywordBottomBar::setCounts(int rows, int marked, int hiddenColumns) {
 }
 
 void KeywordBottomBar::refresh() {
-    const std::size_t selected = session_.selection().size();
+    const std::size_t selected = session_.screenState()->selection().size();
     count_->setText(QString::fromStdString(BottomBarText::rowCount(static_cast<std::size_t>(rows_), selected)));
     const auto marked = BottomBarText::marked(markedCount_);
     marked_->setText(QString::fromStdString(marked.value_or("")));
@@ -87,13 +89,13 @@ void KeywordBottomBar::refresh() {
 }
 
 void KeywordBottomBar::changeBids() {
-    if (session_.selection().empty()) return;
-    session_.setChangeBidRequest(ChangeBidRequest(session_.selectedStatuses()));
+    if (session_.screenState()->selection().empty()) return;
+    session_.sheets()->setChangeBidRequest(ChangeBidRequest(session_.selectedStatuses()));
 }
 
 void KeywordBottomBar::raiseSelected() {
-    if (session_.selection().empty()) return;
-    session_.setRaiseTargets(session_.selectedStatuses());
+    if (session_.screenState()->selection().empty()) return;
+    session_.sheets()->setRaiseTargets(session_.selectedStatuses());
 }
 
 void KeywordBottomBar::colorCaptions() {

@@ -6,6 +6,8 @@
 #include "Zentor/rank/RankRowCells.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/ChangeBidRequest.h"
+#include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/SheetRequests.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/rank/CountryMatchText.h"
@@ -17,7 +19,7 @@ namespace zentor {
 KeywordRowMenu* KeywordRowMenu::forRow(AppSession& session, const std::string& rowId, NameMask& mask, QWidget* parent,
                                        NotesModel* notes) {
     std::set<std::string> ids{rowId};
-    if (session.selection().count(rowId)) ids = session.selection();
+    if (session.screenState()->selection().count(rowId)) ids = session.screenState()->selection();
     auto* menu = new KeywordRowMenu(session, session.rows(), std::move(ids), mask, parent, notes);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     return menu;
@@ -106,9 +108,9 @@ std::vector<KeywordRankStatus> KeywordRowMenu::menuStatuses() const {
     return statuses;
 }
 
-void KeywordRowMenu::raiseSelected() { session_.setRaiseTargets(menuStatuses()); }
+void KeywordRowMenu::raiseSelected() { session_.sheets()->setRaiseTargets(menuStatuses()); }
 
-void KeywordRowMenu::changeBids() { session_.setChangeBidRequest(ChangeBidRequest(menuStatuses())); }
+void KeywordRowMenu::changeBids() { session_.sheets()->setChangeBidRequest(ChangeBidRequest(menuStatuses())); }
 
 std::string KeywordRowMenu::copyKeyword() const {
     std::vector<const KeywordRankStatus*> statuses;

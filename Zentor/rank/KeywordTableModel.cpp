@@ -3,6 +3,7 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/PlainToolTip.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/support/model/NotesModel.h"
 
 namespace zentor {
@@ -23,7 +24,7 @@ KeywordTableModel::KeywordTableModel(AppSession& session, NameMask* mask, QObjec
     const auto fit = CalmColumns::fit(1100);
     columns_ = fit.shown;
     displays_.forgetOnChanges(this, session_, notes_.data());
-    connect(&session_, &AppSession::sortOrderChanged, this, [this] { replaceNext(); });
+    connect(session_.screenState(), &KeywordScreenState::sortOrderChanged, this, [this] { replaceNext(); });
     if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, [this] { replaceNext(); });
     rebuild();
 }

@@ -1,14 +1,14 @@
 #include "Zentor/rank/RaiseAllBehind.h"
 
-#include "Zentor/session/AppSession.h"
+#include "Zentor/session/SheetRequests.h"
 
 namespace zentor {
 
-void raiseAllBehind(AppSession& session) {
+void raiseAllBehind(std::vector<KeywordRankStatus> visible, SheetRequests& sheets) {
     std::vector<KeywordRankStatus> behind;
-    for (auto& status : session.visibleStatuses())
+    for (auto& status : visible)
         if (status.verdict.kind() == VerdictKind::behind) behind.push_back(std::move(status));
-    session.setRaiseTargets(std::move(behind));
+    sheets.setRaiseTargets(std::move(behind));
 }
 
 }  // namespace zentor

@@ -15,6 +15,8 @@
 #include "Zentor/rank/KeywordBottomBar.h"
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/SheetRequests.h"
 #include "Zentor/support/model/NotesModel.h"
 
 #include <algorithm>
@@ -65,7 +67,8 @@ RankBoldBoard::RankBoldBoard(AppSession& session, NameMask* mask, QWidget* paren
     connect(view_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &RankBoldBoard::updateHeader);
     connect(&session_, &AppSession::rowsChanged, this, &RankBoldBoard::rebuildRows);
     // Test bids and the bid history reach the rows through rowsChanged: one rebuild per change.
-    connect(&session_, &AppSession::selectionChanged, this, &RankBoldBoard::pullSelectionFromSession);
+    connect(session_.screenState(), &KeywordScreenState::selectionChanged, this,
+            &RankBoldBoard::pullSelectionFromSession);
     if (auto* notes = model_->notes()) connect(notes, &NotesModel::fileChanged, this, &RankBoldBoard::rebuildRows);
     if (mask_)
         connect(mask_.data(), &NameMask::enabledChanged, this, [this] {
@@ -132,12 +135,12 @@ void RankBoldBoard::raiseRow(const QString& rowId) {
     const BoldCardDisplay* card = model_->cardAt(row);
     if (!card) return;
     // This keyword alone, whatever else is selected.
-    session_.setRaiseTargets(std::vector<KeywordRankStatus>{*card->row->status});
+    session_.sheets()->setRaiseTargets(std::vector<KeywordRankStatus>{*card->row->status});
 }
 
 void RankBoldBoard::pushSelectionToSession() {
-    session_.setSelection(KeywordListSelection::gather(
-        *view_, session_.selection(),
+    session_.screenState()->setSelection(KeywordListSelection::gather(
+        *view_, session_.screenState()->selection(),
         [this](int row) {
             const BoldCardDisplay* card = model_->cardAt(row);
             return card ? &card->row->rowId : nullptr;
@@ -146,7 +149,7 @@ void RankBoldBoard::pushSelectionToSession() {
 }
 
 void RankBoldBoard::pullSelectionFromSession() {
-    const auto& selected = session_.selection();
+    const auto& selected = session_.screenState()->selection();
     KeywordListSelection::apply(*view_, model_->rowCount(), 0, [&](int row) {
         const BoldCardDisplay* card = model_->cardAt(row);
         return card && selected.count(card->row->rowId) > 0;
@@ -160,7 +163,7 @@ KeywordRowMenu* RankBoldBoard::menuFor(const QModelIndex& index) {
 }
 
 std::optional<std::string> RankBoldBoard::copyItems() const {
-    const auto& selected = session_.selection();
+    const auto& selected = session_.screenState()->selection();
     std::vector<const KeywordRankStatus*> statuses;
     for (const auto& card : model_->cards())
         if (selected.count(card.row->rowId)) statuses.push_back(card.row->status);

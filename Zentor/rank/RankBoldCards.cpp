@@ -6,6 +6,7 @@
 #include "Zentor/rank/RatioRow.h"
 #include "Zentor/rank/VerdictToggle.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 
 namespace zentor {
@@ -18,11 +19,12 @@ RankBoldCards::RankBoldCards(AppSession& session, QWidget* parent) : LookWidget(
     row_->addWidget(behind_);
     row_->addWidget(summary_);
 
-    connect(behind_, &BoldBehindCard::raiseRequested, this, [this] { raiseAllBehind(session_); });
+    connect(behind_, &BoldBehindCard::raiseRequested, this,
+            [this] { raiseAllBehind(session_.visibleStatuses(), *session_.sheets()); });
     connect(summary_, &BoldSummaryCard::kindToggled, this,
-            [this](VerdictKind kind) { toggleVerdictKind(kind, session_); });
-    for (auto signal : {&AppSession::filterChanged, &AppSession::rowsChanged})
-        connect(&session_, signal, this, &RankBoldCards::refresh);
+            [this](VerdictKind kind) { toggleVerdictKind(kind, *session_.screenState()); });
+    connect(session_.screenState(), &KeywordScreenState::filterChanged, this, &RankBoldCards::refresh);
+    connect(&session_, &AppSession::rowsChanged, this, &RankBoldCards::refresh);
     connect(session_.rank(), &RankRefresh::resultChanged, this, &RankBoldCards::refresh);
     refresh();
 }
@@ -36,7 +38,7 @@ void RankBoldCards::refresh() {
     std::optional<DayRange> range;
     if (session_.rank()->result()) range = session_.rank()->result()->range;
     behind_->setState(counts.behind, bold);
-    summary_->setState(counts, session_.filter(), range, bold);
+    summary_->setState(counts, session_.screenState()->filter(), range, bold);
 }
 
 }  // namespace zentor

@@ -15,6 +15,7 @@
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/support/model/NotesModel.h"
 
 #include <algorithm>
@@ -62,7 +63,8 @@ RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* paren
     // Test bids and the bid history change the rows too; the session tells of every such
     // batch once.
     connect(&session_, &AppSession::rowsChanged, this, &RankCalmTable::rebuildRows);
-    connect(&session_, &AppSession::selectionChanged, this, &RankCalmTable::pullSelectionFromSession);
+    connect(session_.screenState(), &KeywordScreenState::selectionChanged, this,
+            &RankCalmTable::pullSelectionFromSession);
     if (auto* notes = model_->notes()) connect(notes, &NotesModel::fileChanged, this, &RankCalmTable::rebuildRows);
     if (mask_)
         connect(mask_.data(), &NameMask::enabledChanged, this, [this] {
@@ -152,19 +154,19 @@ void RankCalmTable::updateBottomBar() {
 void RankCalmTable::sortByHeader(int section) {
     if (section < 0 || section >= model_->columnCount()) return;
     const KeywordSortKey key = CalmColumns::sortKey(model_->columnAt(section));
-    KeywordSortOrder order = session_.sortOrder();
+    KeywordSortOrder order = session_.screenState()->sortOrder();
     if (!order.empty() && order.front().key == key) {
         order.front().reverse = !order.front().reverse;
     } else {
         std::erase_if(order, [key](const KeywordSortComparator& c) { return c.key == key; });
         order.insert(order.begin(), KeywordSortComparator{key, false});
     }
-    session_.setSortOrder(std::move(order));
+    session_.screenState()->setSortOrder(std::move(order));
 }
 
 void RankCalmTable::pushSelectionToSession() {
-    session_.setSelection(KeywordListSelection::gather(
-        *view_, session_.selection(),
+    session_.screenState()->setSelection(KeywordListSelection::gather(
+        *view_, session_.screenState()->selection(),
         [this](int row) {
             const CalmRowDisplay* display = model_->rowAt(row);
             return display ? &display->rowId : nullptr;
@@ -173,7 +175,7 @@ void RankCalmTable::pushSelectionToSession() {
 }
 
 void RankCalmTable::pullSelectionFromSession() {
-    const auto& selected = session_.selection();
+    const auto& selected = session_.screenState()->selection();
     const auto& rows = model_->rows();
     KeywordListSelection::apply(*view_, model_->rowCount(), model_->columnCount() - 1, [&](int row) {
         return selected.count(rows[static_cast<std::size_t>(row)]->rowId) > 0;
@@ -187,7 +189,7 @@ KeywordRowMenu* RankCalmTable::menuFor(const QModelIndex& index) {
 }
 
 std::optional<std::string> RankCalmTable::copyItems() const {
-    const auto& selected = session_.selection();
+    const auto& selected = session_.screenState()->selection();
     std::vector<const KeywordRankStatus*> statuses;
     for (const CalmRowDisplay* row : model_->rows())
         if (selected.count(row->rowId)) statuses.push_back(row->status);

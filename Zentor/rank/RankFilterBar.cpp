@@ -17,6 +17,7 @@
 #include "Zentor/look/widgets/SplitRowLayout.h"
 #include "Zentor/rank/RaiseAllBehind.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/rank/BoldCardText.h"
 #include "ZentorCore/rank/FilterBarNote.h"
@@ -115,8 +116,9 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
     for (KeywordSortKey key : RankSortMenu::items()) {
         QAction* item = menu->addAction(literalTitle(title(key)));
         item->setData(static_cast<int>(key));
-        connect(item, &QAction::triggered, this,
-                [this, key] { session_.setSortOrder(RankSortMenu::pickSort(key, session_.sortOrder())); });
+        connect(item, &QAction::triggered, this, [this, key] {
+            session_.screenState()->setSortOrder(RankSortMenu::pickSort(key, session_.screenState()->sortOrder()));
+        });
     }
     sort_->setMenu(menu);
     sort_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -176,18 +178,19 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
     });
     connect(country_, &QComboBox::currentIndexChanged, this, [this] {
         const QVariant code = country_->currentData();
-        KeywordFilter filter = session_.filter();
+        KeywordFilter filter = session_.screenState()->filter();
         filter.country = code.isValid() ? std::optional(code.toString().toStdString()) : std::nullopt;
-        session_.setFilter(std::move(filter));
+        session_.screenState()->setFilter(std::move(filter));
     });
     connect(paused_, &QToolButton::toggled, this, [this](bool on) { session_.setIncludePaused(on); });
     connect(showAll_, &QToolButton::clicked, this, [this] {
-        KeywordFilter filter = session_.filter();
+        KeywordFilter filter = session_.screenState()->filter();
         filter.kinds = std::set<VerdictKind>(allVerdictKinds().begin(), allVerdictKinds().end());
-        session_.setFilter(std::move(filter));
+        session_.screenState()->setFilter(std::move(filter));
     });
     connect(info_, &QToolButton::clicked, this, &RankFilterBar::toggleInfo);
-    connect(raiseBehind_, &QPushButton::clicked, this, [this] { raiseAllBehind(session_); });
+    connect(raiseBehind_, &QPushButton::clicked, this,
+            [this] { raiseAllBehind(session_.visibleStatuses(), *session_.sheets()); });
 
     for (auto signal : {&AppSession::periodChanged, &AppSession::rangeDaysChanged, &AppSession::slotChanged,
                         &AppSession::includePausedChanged}) {
@@ -199,8 +202,8 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
         connect(session_.rank(), signal, this, &RankFilterBar::followCountries);
     connect(&session_, &AppSession::includePausedChanged, this, &RankFilterBar::followCountries);
     connect(session_.rank(), &RankRefresh::resultChanged, this, &RankFilterBar::followResult);
-    connect(&session_, &AppSession::filterChanged, this, &RankFilterBar::followFilter);
-    connect(&session_, &AppSession::sortOrderChanged, this, &RankFilterBar::followSort);
+    connect(session_.screenState(), &KeywordScreenState::filterChanged, this, &RankFilterBar::followFilter);
+    connect(session_.screenState(), &KeywordScreenState::sortOrderChanged, this, &RankFilterBar::followSort);
     connect(&session_, &AppSession::rowsChanged, this, &RankFilterBar::followCounts);
 
     followParameters();
@@ -269,7 +272,7 @@ void RankFilterBar::followCountries() {
 }
 
 void RankFilterBar::followFilter() {
-    const KeywordFilter& filter = session_.filter();
+    const KeywordFilter& filter = session_.screenState()->filter();
     selectFilterBarValue(country_, filter.country ? QVariant(QString::fromStdString(*filter.country)) : QVariant());
     const FilterBarNote note = FilterBarText::note(filter);
     searchNote_->setVisible(note == FilterBarNote::searching);
@@ -278,7 +281,7 @@ void RankFilterBar::followFilter() {
 }
 
 void RankFilterBar::followSort() {
-    const KeywordSortOrder& order = session_.sortOrder();
+    const KeywordSortOrder& order = session_.screenState()->sortOrder();
     for (QAction* item : sort_->menu()->actions()) {
         const auto key = static_cast<KeywordSortKey>(item->data().toInt());
         const bool current = RankSortMenu::isCurrent(order, key);

@@ -9,13 +9,15 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/models/AppMetadataStore.h"
 #include "Zentor/rank/RankModeButton.h"
-#include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
+
+#include <utility>
 
 namespace zentor {
 
-RankLookHeader::RankLookHeader(AppSession& session, AppMetadataStore* metadata, AppIconSource* icons, NameMask* mask,
-                               QWidget* parent)
-    : LookWidget(parent), session_(session), metadata_(metadata), mask_(mask ? mask : session.mask()) {
+RankLookHeader::RankLookHeader(KeywordScreenState& state, std::string adamId, AppMetadataStore* metadata,
+                               AppIconSource* icons, NameMask* mask, QWidget* parent)
+    : LookWidget(parent), state_(state), adamId_(std::move(adamId)), metadata_(metadata), mask_(mask) {
     setObjectName(QStringLiteral("rankLookHeader"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 12, 20, 4);
@@ -48,7 +50,7 @@ RankLookHeader::RankLookHeader(AppSession& session, AppMetadataStore* metadata, 
 
     for (RankModeButton* button : {rank_, campaigns_})
         connect(button, &QAbstractButton::clicked, this, [this, button] { choose(button); });
-    connect(&session_, &AppSession::modeChanged, this, &RankLookHeader::refresh);
+    connect(&state_, &KeywordScreenState::modeChanged, this, &RankLookHeader::refresh);
     if (metadata_) {
         connect(metadata_, &AppMetadataStore::appNamesChanged, this, &RankLookHeader::refresh);
         connect(metadata_, &AppMetadataStore::appIconsChanged, this, &RankLookHeader::refresh);
@@ -61,13 +63,13 @@ void RankLookHeader::lookChangedEvent() { refresh(); }
 
 void RankLookHeader::choose(RankModeButton* button) {
     // The mode already shown stays as it is.
-    if (button->mode() != session_.mode()) session_.setMode(button->mode());
+    if (button->mode() != state_.mode()) state_.setMode(button->mode());
 }
 
 void RankLookHeader::refresh() {
     // The header only ever stands in the bold look; the palette gives light or dark.
     const LookTheme bold = AppLooks::theme(AppLook::bold, colorSchemeOf(palette()));
-    const std::string& adamId = session_.key().adamId;
+    const std::string& adamId = adamId_;
     const bool hidden = mask_ && mask_->enabled();
 
     std::optional<QUrl> url;
@@ -87,7 +89,7 @@ void RankLookHeader::refresh() {
     id_->setText(QString::fromStdString(mask_ ? mask_->appId(adamId) : "App " + adamId));
     setTextColor(id_, bold.text2);
 
-    for (RankModeButton* button : {rank_, campaigns_}) button->setState(button->mode() == session_.mode(), bold);
+    for (RankModeButton* button : {rank_, campaigns_}) button->setState(button->mode() == state_.mode(), bold);
 }
 
 }  // namespace zentor

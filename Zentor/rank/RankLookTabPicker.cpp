@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-#include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 
 namespace zentor {
 
@@ -14,7 +14,7 @@ const DetailMode tabPickerModes[] = {DetailMode::rank, DetailMode::campaigns};
 
 }  // namespace
 
-RankLookTabPicker::RankLookTabPicker(AppSession& session, QWidget* parent) : QWidget(parent), session_(session) {
+RankLookTabPicker::RankLookTabPicker(KeywordScreenState& state, QWidget* parent) : QWidget(parent), state_(state) {
     setObjectName(QStringLiteral("rankLookTabPicker"));
     setAccessibleName(QStringLiteral("View"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -35,16 +35,16 @@ RankLookTabPicker::RankLookTabPicker(AppSession& session, QWidget* parent) : QWi
     connect(group_, &QButtonGroup::idClicked, this, [this](int index) {
         const DetailMode mode = tabPickerModes[index];
         // Choosing the mode already shown changes nothing.
-        if (mode != session_.mode()) session_.setMode(mode);
+        if (mode != state_.mode()) state_.setMode(mode);
     });
-    connect(&session_, &AppSession::modeChanged, this, &RankLookTabPicker::follow);
+    connect(&state_, &KeywordScreenState::modeChanged, this, &RankLookTabPicker::follow);
     follow();
 }
 
 QToolButton* RankLookTabPicker::segment(int index) const { return qobject_cast<QToolButton*>(group_->button(index)); }
 
 void RankLookTabPicker::follow() {
-    const int index = session_.mode() == DetailMode::rank ? 0 : 1;
+    const int index = state_.mode() == DetailMode::rank ? 0 : 1;
     if (auto* button = group_->button(index)) button->setChecked(true);
 }
 

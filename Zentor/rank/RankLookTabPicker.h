@@ -7,22 +7,22 @@ class QToolButton;
 
 namespace zentor {
 
-class AppSession;
+class KeywordScreenState;
 
 // The calm look's Rank/Campaigns switch for the window toolbar: one segment per detail mode,
-// bound to the session's mode both ways.
+// bound to the keyword screens' mode both ways.
 class RankLookTabPicker : public QWidget {
     Q_OBJECT
 
 public:
-    RankLookTabPicker(AppSession& session, QWidget* parent = nullptr);
+    RankLookTabPicker(KeywordScreenState& state, QWidget* parent = nullptr);
 
     QToolButton* segment(int index) const;
 
 private:
     void follow();
 
-    AppSession& session_;
+    KeywordScreenState& state_;
     QButtonGroup* group_ = nullptr;
 };
 

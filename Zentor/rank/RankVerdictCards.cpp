@@ -9,6 +9,7 @@
 #include "Zentor/look/widgets/WrappedText.h"
 #include "Zentor/rank/VerdictToggle.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "ZentorCore/rank/VerdictCardText.h"
 
 #include <algorithm>
@@ -130,9 +131,10 @@ RankVerdictCards::RankVerdictCards(AppSession& session, QWidget* parent) : LookW
         const VerdictKind kind = kinds[i];
         cards_[i] = new VerdictCard(kind, this);
         layout->addWidget(cards_[i], 1);
-        connect(cards_[i], &QAbstractButton::clicked, this, [this, kind] { toggleVerdictKind(kind, session_); });
+        connect(cards_[i], &QAbstractButton::clicked, this,
+                [this, kind] { toggleVerdictKind(kind, *session_.screenState()); });
     }
-    connect(&session_, &AppSession::filterChanged, this, &RankVerdictCards::refresh);
+    connect(session_.screenState(), &KeywordScreenState::filterChanged, this, &RankVerdictCards::refresh);
     connect(&session_, &AppSession::rowsChanged, this, &RankVerdictCards::refresh);
     refresh();
 }
@@ -146,7 +148,7 @@ VerdictCard* RankVerdictCards::card(VerdictKind kind) const {
 void RankVerdictCards::lookChangedEvent() { refresh(); }
 
 void RankVerdictCards::refresh() {
-    const KeywordFilter& filter = session_.filter();
+    const KeywordFilter& filter = session_.screenState()->filter();
     const bool searching = filter.isSearching();
     const VerdictCounts& counts = session_.verdictCounts();
     const LookTheme look = theme();

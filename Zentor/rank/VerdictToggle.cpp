@@ -1,13 +1,13 @@
 #include "Zentor/rank/VerdictToggle.h"
 
-#include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 
 namespace zentor {
 
-void toggleVerdictKind(VerdictKind kind, AppSession& session) {
-    KeywordFilter filter = session.filter();
+void toggleVerdictKind(VerdictKind kind, KeywordScreenState& state) {
+    KeywordFilter filter = state.filter();
     if (!filter.kinds.erase(kind)) filter.kinds.insert(kind);
-    session.setFilter(std::move(filter));
+    state.setFilter(std::move(filter));
 }
 
 }  // namespace zentor

@@ -4,10 +4,10 @@
 
 namespace zentor {
 
-class AppSession;
+class KeywordScreenState;
 
-// Shows a hidden verdict kind or hides a shown one in the session's keyword filter, as one
+// Shows a hidden verdict kind or hides a shown one in the keyword screens' filter, as one
 // change of the filter; country and search stay, and the set may become empty.
-void toggleVerdictKind(VerdictKind kind, AppSession& session);
+void toggleVerdictKind(VerdictKind kind, KeywordScreenState& state);
 
 }  // namespace zentor

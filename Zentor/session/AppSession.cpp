@@ -11,8 +11,10 @@
 #include "Zentor/models/AppModel.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
+#include "Zentor/session/SheetRequests.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/UserDefaults.h"
 
@@ -22,20 +24,14 @@
 
 namespace zentor {
 
-namespace {
-
-constexpr const char* detailModeKey = "detail.mode";
-
-}  // namespace
-
 AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, SessionDependencies dependencies,
                        QObject* parent)
     : QObject(parent), key_(std::move(key)), client_(std::move(client)), model_(model), deps_(std::move(dependencies)) {
     if (!deps_.mask) throw std::invalid_argument("A session needs the application's name mask");
     if (!deps_.bidHistory) throw std::invalid_argument("A session needs the app's shared bid history");
     if (!deps_.defaults) deps_.defaults = std::make_shared<InMemoryDefaults>();
-    mode_ = modeFromDefaults(*deps_.defaults);
-    rankSource_ = savedRankSource(*deps_.defaults);
+    screenState_ = std::make_unique<KeywordScreenState>(deps_.defaults);
+    sheets_ = std::make_unique<SheetRequests>();
 
     rowsTimer_ = new QTimer(this);
     rowsTimer_->setSingleShot(true);
@@ -108,6 +104,15 @@ void AppSession::connectParts() {
     SessionBids* bids = bids_.get();
     connect(bids, &SessionBids::historyChanged, this, &AppSession::invalidateRows);
     connect(bids, &SessionBids::testBidIdsChanged, this, &AppSession::invalidateRows);
+
+    // The rows follow the filter and the order; the selection only marks them.
+    KeywordScreenState* state = screenState_.get();
+    connect(state, &KeywordScreenState::filterChanged, this, &AppSession::invalidateRows);
+    connect(state, &KeywordScreenState::sortOrderChanged, this, &AppSession::invalidateRows);
+    // Switching the campaign tables to this week loads its numbers; last week loads nothing.
+    connect(state, &KeywordScreenState::rankSourceChanged, this, [this] {
+        if (screenState_->rankSource() == RankSource::thisWeek) daily_->load(slot_, false);
+    });
 }
 
 AppModel* AppSession::model() const { return model_.data(); }
@@ -148,84 +153,6 @@ std::string AppSession::rangeLabel(Period period, std::int64_t days) {
     return "Last " + formatInt((days + 6) / 7) + " weeks";
 }
 
-// ----- Detail screen -----
-
-void AppSession::setMode(DetailMode mode) {
-    const bool changed = assignIfChanged(mode_, mode);
-    try {
-        deps_.defaults->set(detailModeKey, rawValue(mode_));
-    } catch (const std::exception&) {
-        // The choice stays for this run; the next assignment writes it again.
-    }
-    if (changed) emit modeChanged();
-}
-
-DetailMode AppSession::modeFromDefaults(const UserDefaults& defaults) {
-    std::optional<nlohmann::json> stored;
-    try {
-        stored = defaults.value(detailModeKey);
-    } catch (const std::exception&) {
-        return DetailMode::campaigns;
-    }
-    if (stored && stored->is_string() && stored->get<std::string>() == rawValue(DetailMode::rank)) {
-        return DetailMode::rank;
-    }
-    return DetailMode::campaigns;
-}
-
-void AppSession::setRankSource(RankSource source) {
-    const bool toThisWeek = rankSource_ != RankSource::thisWeek && source == RankSource::thisWeek;
-    const bool changed = assignIfChanged(rankSource_, source);
-    try {
-        deps_.defaults->set(rankSourceDefaultsKey, rawValue(rankSource_));
-    } catch (const std::exception&) {
-        // As for the mode.
-    }
-    if (changed) emit rankSourceChanged();
-    // Switching to last week loads nothing.
-    if (toThisWeek) daily_->load(slot_, false);
-}
-
-void AppSession::setFilter(KeywordFilter filter) {
-    if (!assignIfChanged(filter_, std::move(filter))) return;
-    emit filterChanged();
-    invalidateRows();
-}
-
-void AppSession::setCampaignSearch(std::string search) {
-    if (assignIfChanged(campaignSearch_, std::move(search))) emit campaignSearchChanged();
-}
-
-void AppSession::setSortOrder(KeywordSortOrder order) {
-    if (!assignIfChanged(sortOrder_, std::move(order))) return;
-    emit sortOrderChanged();
-    invalidateRows();
-}
-
-void AppSession::setSelection(std::set<std::string> rowIds) {
-    if (assignIfChanged(selection_, std::move(rowIds))) emit selectionChanged();
-}
-
-// ----- Sheets -----
-
-void AppSession::setRaiseTargets(std::optional<std::vector<KeywordRankStatus>> targets) {
-    if (assignIfChanged(raiseTargets_, std::move(targets))) emit raiseTargetsChanged();
-}
-
-void AppSession::setDailyRankRequest(std::optional<DailyRankRequest> request) {
-    if (assignIfChanged(dailyRankRequest_, std::move(request))) emit dailyRankRequestChanged();
-}
-
-void AppSession::setChangeBidRequest(std::optional<ChangeBidRequest> request) {
-    changeBidRequest_ = std::move(request);
-    emit changeBidRequestChanged();
-}
-
-void AppSession::setCreateRequest(std::optional<CreateRequest> request) {
-    createRequest_ = std::move(request);
-    emit createRequestChanged();
-}
-
 // ----- Loading -----
 
 void AppSession::loadForKeywordScreens(Done done) {
@@ -234,7 +161,7 @@ void AppSession::loadForKeywordScreens(Done done) {
     QPointer<AppSession> self(this);
     auto daily = [self, done] {
         if (self.isNull()) return;
-        if (self->rankSource_ == RankSource::thisWeek) {
+        if (self->screenState_->rankSource() == RankSource::thisWeek) {
             self->daily_->load(self->slot_, false, done);
         } else {
             done();

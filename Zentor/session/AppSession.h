@@ -3,18 +3,12 @@
 #include <QObject>
 #include <QPointer>
 
-#include "Zentor/creation/model/CreateRequest.h"
 #include "Zentor/foundation/AppKey.h"
-#include "Zentor/session/ChangeBidRequest.h"
-#include "Zentor/session/DailyRankRequest.h"
-#include "Zentor/session/DetailMode.h"
 #include "Zentor/session/FetchKey.h"
 #include "Zentor/session/SessionDependencies.h"
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/api/Money.h"
-#include "ZentorCore/rank/KeywordFilter.h"
 #include "ZentorCore/rank/KeywordRows.h"
-#include "ZentorCore/rank/RankSource.h"
 
 #include <cstdint>
 #include <functional>
@@ -34,19 +28,20 @@ namespace zentor {
 class AppModel;
 class CampaignsModel;
 class DailyNumbers;
+class KeywordScreenState;
 class RankRefresh;
 class SessionBids;
+class SheetRequests;
 
-// The session of one promoted app of one ad account: the parameters of its rank check, the
-// keyword screens' filter, sort, selection and rows, and the requests that open sheets. It
-// owns three parts and hands them out: the shown rank check with its loading (rank()), the
-// daily numbers (daily()), and the app's bid history with the test bids (bids()). A screen
-// reads and follows the part it shows; the session keeps only what joins them (the rows, the
-// test bids applied to the shown result). The root model makes one per AppKey and owns it;
-// the session refers back to the model without owning it.
+// The session of one promoted app of one ad account: the parameters of its rank check and the
+// keyword screens' rows. It owns five parts and hands them out: the shown rank check with its
+// loading (rank()), the daily numbers (daily()), the app's bid history with the test bids
+// (bids()), the keyword screens' choices (screenState()) and the requests that open sheets
+// (sheets()). A screen reads and follows the part it shows; the session keeps only what joins
+// them (the rows, the test bids applied to the shown result). The root model makes one per
+// AppKey and owns it; the session refers back to the model without owning it.
 //
-// It lives on the main thread. Setters tell observers only about a change, except those of
-// the result and the two sheet requests, which always tell. Cache files, trends, snapshots,
+// It lives on the main thread. Setters tell observers only about a change. Cache files, trends, snapshots,
 // history writes and the network run on the worker pool and come back to the main thread;
 // dropping the session cancels its work and drops what is still to come.
 class AppSession : public QObject {
@@ -81,6 +76,8 @@ public:
     RankRefresh* rank() const { return rank_.get(); }
     DailyNumbers* daily() const { return daily_.get(); }
     SessionBids* bids() const { return bids_.get(); }
+    KeywordScreenState* screenState() const { return screenState_.get(); }
+    SheetRequests* sheets() const { return sheets_.get(); }
 
     // ----- The rank check's parameters -----
 
@@ -102,28 +99,6 @@ public:
     std::string rangeLabel(std::int64_t days) const;
     static std::string rangeLabel(Period period, std::int64_t days);
 
-    // ----- The detail screen -----
-
-    DetailMode mode() const { return mode_; }
-    // Stores "detail.mode" on every assignment.
-    void setMode(DetailMode mode);
-    // "Rank" gives the rank area; anything else, or nothing, the campaigns.
-    static DetailMode modeFromDefaults(const UserDefaults& defaults);
-
-    // Where the campaign screens' keyword tables take rank and share from. Stores
-    // "rank.source" on every assignment.
-    RankSource rankSource() const { return rankSource_; }
-    void setRankSource(RankSource source);
-
-    const KeywordFilter& filter() const { return filter_; }
-    void setFilter(KeywordFilter filter);
-    const std::string& campaignSearch() const { return campaignSearch_; }
-    void setCampaignSearch(std::string search);
-    const KeywordSortOrder& sortOrder() const { return sortOrder_; }
-    void setSortOrder(KeywordSortOrder order);
-    const std::set<std::string>& selection() const { return selection_; }
-    void setSelection(std::set<std::string> rowIds);
-
     // ----- Loading -----
 
     using Done = std::function<void()>;
@@ -131,17 +106,6 @@ public:
     // The keyword tables of the campaign screens: paused campaigns from now on, the rank
     // check unless it is loading or shown, and this week's daily numbers when they are used.
     void loadForKeywordScreens(Done done = {});
-
-    // ----- Sheets -----
-
-    const std::optional<std::vector<KeywordRankStatus>>& raiseTargets() const { return raiseTargets_; }
-    void setRaiseTargets(std::optional<std::vector<KeywordRankStatus>> targets);
-    const std::optional<DailyRankRequest>& dailyRankRequest() const { return dailyRankRequest_; }
-    void setDailyRankRequest(std::optional<DailyRankRequest> request);
-    const std::optional<ChangeBidRequest>& changeBidRequest() const { return changeBidRequest_; }
-    void setChangeBidRequest(std::optional<ChangeBidRequest> request);  // always tells
-    const std::optional<CreateRequest>& createRequest() const { return createRequest_; }
-    void setCreateRequest(std::optional<CreateRequest> request);  // always tells
 
     // ----- Bids -----
 
@@ -176,16 +140,6 @@ signals:
     void slotChanged();
     void includePausedChanged();
     void keywordScreensWantPausedChanged();
-    void modeChanged();
-    void rankSourceChanged();
-    void filterChanged();
-    void campaignSearchChanged();
-    void sortOrderChanged();
-    void selectionChanged();
-    void raiseTargetsChanged();
-    void dailyRankRequestChanged();
-    void changeBidRequestChanged();
-    void createRequestChanged();
     // Once per batch of changes that may change the rows or the counts.
     void rowsChanged();
     // The statuses the rows point into are being made anew (a new result or scope, Hide Names):
@@ -217,16 +171,6 @@ private:
     Slot slot_ = Slot::first;
     bool includePaused_ = false;
     bool keywordScreensWantPaused_ = false;
-    DetailMode mode_ = DetailMode::campaigns;
-    RankSource rankSource_ = RankSource::lastWeek;
-    KeywordFilter filter_{KeywordFilter::defaultKinds(), std::nullopt, ""};
-    std::string campaignSearch_;
-    KeywordSortOrder sortOrder_ = defaultKeywordSortOrder();
-    std::set<std::string> selection_;
-    std::optional<std::vector<KeywordRankStatus>> raiseTargets_;
-    std::optional<DailyRankRequest> dailyRankRequest_;
-    std::optional<ChangeBidRequest> changeBidRequest_;
-    std::optional<CreateRequest> createRequest_;
 
     // Derived rows, rebuilt on the first read after a change.
     std::unique_ptr<PreparedKeywordRows> prepared_;
@@ -243,6 +187,8 @@ private:
     std::unique_ptr<RankRefresh> rank_;
     std::unique_ptr<DailyNumbers> daily_;
     std::unique_ptr<SessionBids> bids_;
+    std::unique_ptr<KeywordScreenState> screenState_;
+    std::unique_ptr<SheetRequests> sheets_;
 };
 
 }  // namespace zentor

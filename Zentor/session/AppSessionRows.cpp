@@ -2,6 +2,7 @@
 
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 
@@ -53,7 +54,7 @@ const std::vector<KeywordRow>& AppSession::rows() {
     auto keeping = [this, &end](const KeywordRankStatus& status) {
         return bids_->historyOf(status.keywordId).pending(status.keywordId, status.country, end).has_value();
     };
-    rows_ = prepared_->rows(filter_, keeping, rank_->trends(), sortOrder_);
+    rows_ = prepared_->rows(screenState_->filter(), keeping, rank_->trends(), screenState_->sortOrder());
     rowsValid_ = true;
     return rows_;
 }
@@ -61,7 +62,7 @@ const std::vector<KeywordRow>& AppSession::rows() {
 const VerdictCounts& AppSession::verdictCounts() {
     if (countsValid_ && prepared_) return counts_;
     ensurePrepared();
-    counts_ = prepared_->counts(filter_);
+    counts_ = prepared_->counts(screenState_->filter());
     countsValid_ = true;
     return counts_;
 }
@@ -69,41 +70,33 @@ const VerdictCounts& AppSession::verdictCounts() {
 std::vector<KeywordRankStatus> AppSession::selectedStatuses() const {
     std::vector<KeywordRankStatus> selected;
     for (auto& status : visibleStatuses()) {
-        if (selection_.contains(status.rowId())) selected.push_back(std::move(status));
+        if (screenState_->selection().contains(status.rowId())) selected.push_back(std::move(status));
     }
     return selected;
 }
 
 void AppSession::showInRank(const std::string& text, std::int64_t keywordId, bool useSearch) {
-    // The filter changes in place, field by field, and tells its readers each time.
-    filter_.kinds = std::set<VerdictKind>(allVerdictKinds().begin(), allVerdictKinds().end());
-    emit filterChanged();
-    filter_.country.reset();
-    emit filterChanged();
     if (deps_.mask->enabled() && !useSearch) {
-        filter_.search.clear();
-        emit filterChanged();
+        // With names hidden the keyword's rows are selected instead of searched for.
         std::set<std::string> ids;
         for (const auto& status : visibleStatuses()) {
             if (status.keywordId == keywordId) ids.insert(status.rowId());
         }
-        setSelection(std::move(ids));
+        screenState_->showInRank("", std::move(ids));
     } else {
-        filter_.search = text;
-        emit filterChanged();
+        screenState_->showInRank(text, std::nullopt);
     }
-    invalidateRows();
-    setMode(DetailMode::rank);
 }
 
 void AppSession::clearCountryNoLongerShown() {
     // With every kind switched off the country stays as it is.
-    if (filter_.kinds.empty() || !filter_.country) return;
+    const KeywordFilter& filter = screenState_->filter();
+    if (filter.kinds.empty() || !filter.country) return;
     const auto countries = KeywordFilter::countries(visibleStatuses());
-    if (std::find(countries.begin(), countries.end(), *filter_.country) != countries.end()) return;
-    filter_.country.reset();
-    emit filterChanged();
-    invalidateRows();
+    if (std::find(countries.begin(), countries.end(), *filter.country) != countries.end()) return;
+    KeywordFilter shown = filter;
+    shown.country.reset();
+    screenState_->setFilter(std::move(shown));
 }
 
 std::string AppSession::reportEnd() const {

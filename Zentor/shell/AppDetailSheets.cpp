@@ -8,6 +8,7 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/rank/DailyRankSheet.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/SheetRequests.h"
 #include "Zentor/support/NoteSheet.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/platform/NumberText.h"
@@ -22,10 +23,11 @@ AppDetailSheets::AppDetailSheets(AppSession* session, NameMask* mask, QWidget* h
       notes_(notes ? notes : session->notes()),
       host_(host),
       look_(std::move(look)) {
-    connect(session, &AppSession::changeBidRequestChanged, this, &AppDetailSheets::followChangeBid);
-    connect(session, &AppSession::createRequestChanged, this, &AppDetailSheets::followCreate);
-    connect(session, &AppSession::dailyRankRequestChanged, this, &AppDetailSheets::followDaily);
-    connect(session, &AppSession::raiseTargetsChanged, this, &AppDetailSheets::followRaise);
+    SheetRequests* sheets = session->sheets();
+    connect(sheets, &SheetRequests::changeBidRequestChanged, this, &AppDetailSheets::followChangeBid);
+    connect(sheets, &SheetRequests::createRequestChanged, this, &AppDetailSheets::followCreate);
+    connect(sheets, &SheetRequests::dailyRankRequestChanged, this, &AppDetailSheets::followDaily);
+    connect(sheets, &SheetRequests::raiseTargetsChanged, this, &AppDetailSheets::followRaise);
     if (notes_) connect(notes_, &NotesModel::editingChanged, this, &AppDetailSheets::followNote);
     followChangeBid();
     followCreate();
@@ -83,44 +85,48 @@ void AppDetailSheets::close(Presented& presented) {
 }
 
 void AppDetailSheets::followChangeBid() {
-    const auto& request = session_->changeBidRequest();
+    const auto& request = session_->sheets()->changeBidRequest();
     present(
         changeBid_, request ? std::optional(request->id.toString().toStdString()) : std::nullopt,
-        [this] { return new ChangeBidSheet(*session_->changeBidRequest(), session_, mask_, currentLook(), host_); },
-        [this] { session_->setChangeBidRequest(std::nullopt); });
+        [this] {
+            return new ChangeBidSheet(*session_->sheets()->changeBidRequest(), session_, mask_, currentLook(), host_);
+        },
+        [this] { session_->sheets()->setChangeBidRequest(std::nullopt); });
 }
 
 void AppDetailSheets::followCreate() {
-    const auto& request = session_->createRequest();
+    const auto& request = session_->sheets()->createRequest();
     present(
         create_, request ? std::optional(request->id.toString().toStdString()) : std::nullopt,
         [this] {
-            auto* sheet = new CreateSheetHost(*session_->createRequest(), session_, mask_, host_);
+            auto* sheet = new CreateSheetHost(*session_->sheets()->createRequest(), session_, mask_, host_);
             if (look_) sheet->setLook(currentLook());
             return sheet;
         },
-        [this] { session_->setCreateRequest(std::nullopt); });
+        [this] { session_->sheets()->setCreateRequest(std::nullopt); });
 }
 
 void AppDetailSheets::followDaily() {
-    const auto& request = session_->dailyRankRequest();
+    const auto& request = session_->sheets()->dailyRankRequest();
     present(
         daily_, request ? std::optional(formatInt(request->keywordId)) : std::nullopt,
         [this] {
-            return new DailyRankSheet(*session_->dailyRankRequest(), session_->daily(), session_->slot(), mask_,
-                                      calmOrBoldLook(), host_);
+            return new DailyRankSheet(*session_->sheets()->dailyRankRequest(), session_->daily(), session_->slot(),
+                                      mask_, calmOrBoldLook(), host_);
         },
-        [this] { session_->setDailyRankRequest(std::nullopt); });
+        [this] { session_->sheets()->setDailyRankRequest(std::nullopt); });
 }
 
 void AppDetailSheets::followRaise() {
     // Shown while a list is held, an empty one included; a new list keeps the open sheet.
-    const bool presentedFlag = session_->raiseTargets().has_value();
+    const bool presentedFlag = session_->sheets()->raiseTargets().has_value();
     present(
         raise_, presentedFlag ? std::optional<std::string>("raise") : std::nullopt,
-        [this] { return new RaiseBidsSheet(*session_->raiseTargets(), session_, mask_, currentLook(), host_); },
         [this] {
-            if (session_->raiseTargets()) session_->setRaiseTargets(std::nullopt);
+            return new RaiseBidsSheet(*session_->sheets()->raiseTargets(), session_, mask_, currentLook(), host_);
+        },
+        [this] {
+            if (session_->sheets()->raiseTargets()) session_->sheets()->setRaiseTargets(std::nullopt);
         });
 }
 

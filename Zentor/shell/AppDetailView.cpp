@@ -24,6 +24,7 @@
 #include "Zentor/revenuecat/AppleAdsAttributionGuide.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/shell/AppDetailStates.h"
@@ -58,8 +59,9 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     rankColumn_->setSpacing(0);
     modes_->addWidget(rankArea_);
     if (session && session->campaigns()) {
-        auto* campaigns = new CampaignsView(*session, model ? model->revenueCat() : nullptr,
-                                            model ? model->defaults() : nullptr, modes_);
+        auto* campaigns =
+            new CampaignsView(*session, *session->campaigns(), session->mask(), model ? model->revenueCat() : nullptr,
+                              model ? model->defaults() : nullptr, modes_);
         campaigns->setGuideFactory(
             [](AppLook look, QWidget* parent) { return new AppleAdsAttributionGuide(look, parent); });
         connect(campaigns, &CampaignsView::settingsRequested, this, &AppDetailView::settingsRequested);
@@ -83,9 +85,10 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     search_->setClearButtonEnabled(true);
     search_->setMinimumWidth(220);
     bar->addWidget(search_);
-    create_ = createMenuButton(session, toolbar_);
+    create_ = createMenuButton(session ? session->sheets() : nullptr, toolbar_);
     bar->addWidget(create_);
-    status_ = new DetailStatusControls(session, refreshAction(), clock_, toolbar_);
+    status_ = new DetailStatusControls(session ? session->rank() : nullptr, session ? session->campaigns() : nullptr,
+                                       session ? session->screenState() : nullptr, refreshAction(), clock_, toolbar_);
     bar->addWidget(status_);
     // Shown inside the view until a window takes the strip into its toolbar.
     column_->insertWidget(0, toolbar_);
@@ -102,16 +105,17 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     connect(search_, &QLineEdit::textEdited, this, &AppDetailView::searchEdited);
     for (auto signal : {&RankRefresh::resultChanged, &RankRefresh::loadingChanged, &RankRefresh::errorChanged})
         connect(session->rank(), signal, this, &AppDetailView::rebuildRankContent);
-    for (auto signal : {&AppSession::rowsChanged, &AppSession::filterChanged})
-        connect(session, signal, this, &AppDetailView::rebuildRankContent);
-    connect(session, &AppSession::filterChanged, this, &AppDetailView::followSearch);
-    connect(session, &AppSession::campaignSearchChanged, this, &AppDetailView::followSearch);
-    connect(session, &AppSession::modeChanged, this, &AppDetailView::followMode);
-    for (auto signal :
-         {&AppSession::periodChanged, &AppSession::rangeDaysChanged, &AppSession::slotChanged,
-          &AppSession::includePausedChanged, &AppSession::keywordScreensWantPausedChanged, &AppSession::modeChanged}) {
+    KeywordScreenState* state = session->screenState();
+    connect(session, &AppSession::rowsChanged, this, &AppDetailView::rebuildRankContent);
+    connect(state, &KeywordScreenState::filterChanged, this, &AppDetailView::rebuildRankContent);
+    connect(state, &KeywordScreenState::filterChanged, this, &AppDetailView::followSearch);
+    connect(state, &KeywordScreenState::campaignSearchChanged, this, &AppDetailView::followSearch);
+    connect(state, &KeywordScreenState::modeChanged, this, &AppDetailView::followMode);
+    for (auto signal : {&AppSession::periodChanged, &AppSession::rangeDaysChanged, &AppSession::slotChanged,
+                        &AppSession::includePausedChanged, &AppSession::keywordScreensWantPausedChanged}) {
         connect(session, signal, this, &AppDetailView::restartRankTaskIfNeeded);
     }
+    connect(state, &KeywordScreenState::modeChanged, this, &AppDetailView::restartRankTaskIfNeeded);
     if (mask_) connect(mask_, &NameMask::enabledChanged, this, &AppDetailView::rebuildRankContent);
     if (CampaignsModel* campaigns = session ? session->campaigns() : nullptr) {
         // A new report range is loaded while the campaigns show.
@@ -197,11 +201,11 @@ bool AppDetailView::showsCampaignKeywords(const CampaignsModel& campaigns) {
 
 void AppDetailView::refreshNow() {
     if (!session_) return;
-    if (session_->mode() == DetailMode::campaigns) {
+    if (session_->screenState()->mode() == DetailMode::campaigns) {
         CampaignsModel* campaigns = session_->campaigns();
         if (!campaigns) return;
         // This week's numbers beside the shown keywords come again too, whatever the campaigns do.
-        if (session_->rankSource() == RankSource::thisWeek && showsCampaignKeywords(*campaigns) &&
+        if (session_->screenState()->rankSource() == RankSource::thisWeek && showsCampaignKeywords(*campaigns) &&
             !session_->daily()->loading()) {
             session_->daily()->load(session_->slot(), true);
         }
@@ -220,21 +224,22 @@ void AppDetailView::retryLoad() {
 
 void AppDetailView::clearSearch() {
     if (!session_) return;
-    KeywordFilter filter = session_->filter();
+    KeywordFilter filter = session_->screenState()->filter();
     filter.search.clear();
-    session_->setFilter(std::move(filter));
+    session_->screenState()->setFilter(std::move(filter));
 }
 
 void AppDetailView::appDidBecomeActive() {
     if (!session_) return;
-    if (session_->mode() == DetailMode::rank) {
+    if (session_->screenState()->mode() == DetailMode::rank) {
         session_->rank()->autoRefreshIfStale(clock_());
     } else if (CampaignsModel* campaigns = session_->campaigns()) {
         // Runs to its end whatever becomes of the view; the session and its campaigns may not.
         QPointer<AppSession> session(session_);
         campaigns->range()->autoRefreshIfStale(clock_(), [session] {
             CampaignsModel* shown = session ? session->campaigns() : nullptr;
-            if (shown && session->rankSource() == RankSource::thisWeek && showsCampaignKeywords(*shown)) {
+            if (shown && session->screenState()->rankSource() == RankSource::thisWeek &&
+                showsCampaignKeywords(*shown)) {
                 session->daily()->load(session->slot(), false);
             }
         });
@@ -251,7 +256,7 @@ void AppDetailView::showEvent(QShowEvent* event) {
 
 void AppDetailView::restartRankTaskIfNeeded() {
     if (!session_ || !appeared_) return;
-    const RankTaskID id{session_->fetchKey(), session_->mode() == DetailMode::rank};
+    const RankTaskID id{session_->fetchKey(), session_->screenState()->mode() == DetailMode::rank};
     if (rankTask_ == id) return;
     rankTask_ = id;
     rankTaskStop_.request_stop();
@@ -261,7 +266,7 @@ void AppDetailView::restartRankTaskIfNeeded() {
 
 void AppDetailView::followMode() {
     if (!session_) return;
-    const bool rank = session_->mode() == DetailMode::rank;
+    const bool rank = session_->screenState()->mode() == DetailMode::rank;
     if (rank) {
         if (rankTopStale_) rebuildTop();
         rebuildRankContent();
@@ -273,20 +278,21 @@ void AppDetailView::followMode() {
 }
 
 void AppDetailView::refreshCampaignsIfShown() {
-    if (!session_ || !appeared_ || session_->mode() != DetailMode::campaigns) return;
+    if (!session_ || !appeared_ || session_->screenState()->mode() != DetailMode::campaigns) return;
     if (CampaignsModel* campaigns = session_->campaigns()) campaigns->range()->refresh(false, false);
 }
 
 void AppDetailView::followSearch() {
     if (!session_ || writingSearch_) return;
-    const bool rank = session_->mode() == DetailMode::rank;
-    const QString text = QString::fromStdString(rank ? session_->filter().search : session_->campaignSearch());
+    const bool rank = session_->screenState()->mode() == DetailMode::rank;
+    const QString text = QString::fromStdString(rank ? session_->screenState()->filter().search
+                                                     : session_->screenState()->campaignSearch());
     if (search_->text() != text) search_->setText(text);
     search_->setPlaceholderText(QString::fromLatin1(searchPrompt(*session_)));
 }
 
 const char* AppDetailView::searchPrompt(const AppSession& session) {
-    if (session.mode() == DetailMode::rank) return "Search keywords, campaigns, ad groups";
+    if (session.screenState()->mode() == DetailMode::rank) return "Search keywords, campaigns, ad groups";
     const CampaignsModel* campaigns = session.campaigns();
     // Inside a campaign or an ad group there are no campaigns left to find.
     if (campaigns && !campaigns->navigation()->nav().path.empty()) return "Search ad groups, keywords";
@@ -296,19 +302,19 @@ const char* AppDetailView::searchPrompt(const AppSession& session) {
 void AppDetailView::searchEdited(const QString& text) {
     if (!session_) return;
     writingSearch_ = true;
-    if (session_->mode() == DetailMode::rank) {
-        KeywordFilter filter = session_->filter();
+    if (session_->screenState()->mode() == DetailMode::rank) {
+        KeywordFilter filter = session_->screenState()->filter();
         filter.search = text.toStdString();
-        session_->setFilter(std::move(filter));
+        session_->screenState()->setFilter(std::move(filter));
     } else {
-        session_->setCampaignSearch(text.toStdString());
+        session_->screenState()->setCampaignSearch(text.toStdString());
     }
     writingSearch_ = false;
 }
 
 void AppDetailView::rebuildTop() {
     if (!session_) return;
-    if (session_->mode() != DetailMode::rank) {
+    if (session_->screenState()->mode() != DetailMode::rank) {
         // Made when the Rank mode shows: its counts would prepare the rank rows meanwhile.
         rankTopStale_ = true;
         dropRankTop();
@@ -339,7 +345,7 @@ void AppDetailView::dropRankTop() {
 
 void AppDetailView::rebuildRankContent() {
     if (!session_) return;
-    if (session_->mode() != DetailMode::rank) {
+    if (session_->screenState()->mode() != DetailMode::rank) {
         // The Rank area is hidden: deciding what it shows would build the rank rows, and a
         // table left there would rebuild its rows on every change of the check. Both wait
         // until the Rank mode shows.
@@ -362,7 +368,7 @@ void AppDetailView::rebuildRankContent() {
     if (kind == RankContentKind::error) text = AppDetailText::errorState(session_->rank()->error().value_or(""), scrub);
     if (kind == RankContentKind::empty) {
         text = AppDetailText::emptyState(!session_->visibleStatuses().empty(), session_->rank()->result()->warnings,
-                                         session_->filter(), scrub);
+                                         session_->screenState()->filter(), scrub);
     }
     const std::optional<std::pair<std::string, std::string>> shownText =
         text ? std::optional(std::pair(text->title, text->description)) : std::nullopt;

@@ -8,6 +8,7 @@
 #include "Zentor/models/AppModel.h"
 #include "Zentor/models/SessionRegistry.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/platform/NumberText.h"
 
@@ -75,7 +76,7 @@ void DemoReport::followSelection() {
     followRank(session);
     followCampaigns(session);
     // The area on screen loads itself; the other one is loaded too, so that both are ready.
-    if (session->mode() == DetailMode::rank) {
+    if (session->screenState()->mode() == DetailMode::rank) {
         if (CampaignsModel* campaigns = session->campaigns()) campaigns->range()->refresh(false, false);
     } else {
         session->rank()->refresh(false, true, false, false);

@@ -5,7 +5,7 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsRange.h"
 #include "Zentor/campaigns/model/CampaignsTree.h"
-#include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 
 namespace zentor {
@@ -33,27 +33,28 @@ UpdatedStatusState campaignsStatusState(const CampaignsModel& campaigns) {
     return statusStateOf(*campaigns.tree(), campaigns.range()->refreshNote());
 }
 
-UpdatedStatusState detailStatusState(const AppSession& session) {
-    if (session.mode() == DetailMode::rank) return rankStatusState(*session.rank());
-    const CampaignsModel* campaigns = session.campaigns();
+UpdatedStatusState detailStatusState(const KeywordScreenState& state, const RankRefresh& rank,
+                                     const CampaignsModel* campaigns) {
+    if (state.mode() == DetailMode::rank) return rankStatusState(rank);
     return campaigns ? campaignsStatusState(*campaigns) : UpdatedStatusState{};
 }
 
-DetailStatusControls::DetailStatusControls(AppSession* session, RefreshAction refresh, Clock clock, QWidget* parent)
-    : QWidget(parent), session_(session) {
+DetailStatusControls::DetailStatusControls(RankRefresh* rank, CampaignsModel* campaigns, KeywordScreenState* state,
+                                           RefreshAction refresh, Clock clock, QWidget* parent)
+    : QWidget(parent), rank_(rank), campaigns_(campaigns), state_(state) {
     setObjectName(QStringLiteral("detailStatusControls"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     status_ = new UpdatedStatus(std::move(refresh), std::move(clock), this);
     row->addWidget(status_);
-    if (session_) {
+    if (rank_ && state_) {
         for (auto signal : {&RankRefresh::loadingChanged, &RankRefresh::progressChanged, &RankRefresh::fetchedAtChanged,
                             &RankRefresh::resultChanged, &RankRefresh::refreshNoteChanged}) {
-            connect(session_->rank(), signal, this, &DetailStatusControls::follow);
+            connect(rank, signal, this, &DetailStatusControls::follow);
         }
-        connect(session_, &AppSession::modeChanged, this, &DetailStatusControls::follow);
+        connect(state, &KeywordScreenState::modeChanged, this, &DetailStatusControls::follow);
         // Followed in both modes, so that a switch finds the item already up to date.
-        if (CampaignsModel* campaigns = session_->campaigns()) {
+        if (campaigns) {
             for (auto signal : {&CampaignsTree::loadingChanged, &CampaignsTree::progressChanged,
                                 &CampaignsTree::fetchedAtChanged, &CampaignsTree::resultChanged}) {
                 connect(campaigns->tree(), signal, this, &DetailStatusControls::follow);
@@ -65,7 +66,7 @@ DetailStatusControls::DetailStatusControls(AppSession* session, RefreshAction re
 }
 
 void DetailStatusControls::follow() {
-    if (session_) status_->setState(detailStatusState(*session_));
+    if (rank_ && state_) status_->setState(detailStatusState(*state_, *rank_, campaigns_.data()));
 }
 
 }  // namespace zentor

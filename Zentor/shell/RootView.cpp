@@ -207,8 +207,10 @@ void RootView::followSelection() {
             detail_->setRankTopFactory([](AppSession& rankSession, QWidget* parent) -> QWidget* {
                 return new RankLookTop(rankSession, *rankSession.rank(), parent);
             });
-            detail_->setLookPieces(new RankLookHeader(*session, model_->metadata(), model_->iconLoader(), mask_),
-                                   new RankLookTabPicker(*session));
+            detail_->setLookPieces(
+                new RankLookHeader(*session->screenState(), session->key().adamId, model_->metadata(),
+                                   model_->iconLoader(), mask_ ? mask_ : session->mask()),
+                new RankLookTabPicker(*session->screenState()));
             connect(detail_, &AppDetailView::settingsRequested, this, &RootView::settingsRequested);
             detailStack_->addWidget(detail_);
         }

@@ -27,6 +27,7 @@
 #include "Zentor/models/AppMetadataStore.h"
 #include "Zentor/models/AppModel.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/drill/CSV.h"
 #include "ZentorCore/drill/CSVFile.h"
@@ -142,7 +143,7 @@ FilterBar::FilterBar(CampaignsModel& model, AppSession& session, TableKind kind,
         if (waiting_ && !model_.revenue()->revenueLoading(kind_.isKeywords())) setWaiting(false);
     });
     connect(session_.rank(), &RankRefresh::resultChanged, this, &FilterBar::followColumns);
-    connect(&session_, &AppSession::rankSourceChanged, this, &FilterBar::followRankSource);
+    connect(session_.screenState(), &KeywordScreenState::rankSourceChanged, this, &FilterBar::followRankSource);
 
     lastRevenueLoading_ = model_.revenue()->revenueLoading(kind_.isKeywords());
     followFilters();
@@ -189,7 +190,7 @@ void FilterBar::buildRankSource() {
         segments->addWidget(segment);
     }
     connect(rankGroup_, &QButtonGroup::idClicked, this,
-            [this](int id) { session_.setRankSource(static_cast<RankSource>(id)); });
+            [this](int id) { session_.screenState()->setRankSource(static_cast<RankSource>(id)); });
     row->addWidget(picker);
 }
 
@@ -253,7 +254,7 @@ void FilterBar::rebuildColumnsMenu() {
 }
 
 void FilterBar::followRankSource() {
-    if (QAbstractButton* segment = rankGroup_->button(static_cast<int>(session_.rankSource()))) {
+    if (QAbstractButton* segment = rankGroup_->button(static_cast<int>(session_.screenState()->rankSource()))) {
         const QSignalBlocker quiet(rankGroup_);
         segment->setChecked(true);
     }

@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "Zentor/creation/model/CreateMenu.h"
-#include "Zentor/session/AppSession.h"
+#include "Zentor/session/SheetRequests.h"
 
 namespace zentor {
 
@@ -22,11 +22,10 @@ const char* entryName(CreateKind kind) {
 
 }  // namespace
 
-std::vector<DrillMenuItem> createRowMenuItems(const DrillRow& row, AppSession* session) {
-    if (session == nullptr) return {};
+std::vector<DrillMenuItem> createRowMenuItems(const DrillRow& row, const AppSession& session, SheetRequests* sheets) {
     std::vector<DrillMenuItem> items;
-    QPointer<AppSession> target(session);
-    for (const CreateMenuEntry& entry : CreateRowMenuItems::entries(row, *session)) {
+    QPointer<SheetRequests> target(sheets);
+    for (const CreateMenuEntry& entry : CreateRowMenuItems::entries(row, session)) {
         if (entry.isDivider()) {
             items.push_back(DrillMenuItem::divider());
             continue;

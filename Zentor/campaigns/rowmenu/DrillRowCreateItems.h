@@ -8,9 +8,10 @@
 namespace zentor {
 
 class AppSession;
+class SheetRequests;
 
 // The create entries of a campaign or ad group row as row-menu items: each opens a create
 // sheet through the session's create request, aimed at that row. A keyword row has none.
-std::vector<DrillMenuItem> createRowMenuItems(const DrillRow& row, AppSession* session);
+std::vector<DrillMenuItem> createRowMenuItems(const DrillRow& row, const AppSession& session, SheetRequests* sheets);
 
 }  // namespace zentor

@@ -10,6 +10,7 @@
 #include "Zentor/foundation/Pasteboard.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SheetRequests.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/drill/MetricFormat.h"
@@ -166,7 +167,7 @@ std::vector<DrillMenuItem> items(const DrillRowMenuContext& context, const std::
         }));
         items.push_back(
             menuAction("dailyRank", "Daily Rank\u2026", single, [session, request = dailyRankRequest(row, check)] {
-                if (session) session->setDailyRankRequest(request);
+                if (session) session->sheets()->setDailyRankRequest(request);
             }));
 
         std::vector<KeywordRankStatus> targets = raiseTargets(rows, check);
@@ -174,7 +175,7 @@ std::vector<DrillMenuItem> items(const DrillRowMenuContext& context, const std::
         for (const KeywordRankStatus& status : targets) raised.insert(status.keywordId);
         DrillMenuItem raise = menuAction("raiseBid", RowMenu::raiseTitle(static_cast<std::int64_t>(raised.size())),
                                          !targets.empty(), [session, targets] {
-                                             if (session) session->setRaiseTargets(targets);
+                                             if (session) session->sheets()->setRaiseTargets(targets);
                                          });
         raise.help = targets.empty() ? RowMenu::noRankDataTip : raiseBidHelp;
         items.push_back(std::move(raise));
@@ -182,11 +183,11 @@ std::vector<DrillMenuItem> items(const DrillRowMenuContext& context, const std::
         items.push_back(menuAction("changeBid", RowMenu::changeTitle(static_cast<std::int64_t>(rows.size())), true,
                                    [session, rows] {
                                        // A fresh request (and id) each time, so every choice opens a new sheet.
-                                       if (session) session->setChangeBidRequest(changeBidRequest(rows));
+                                       if (session) session->sheets()->setChangeBidRequest(changeBidRequest(rows));
                                    }));
     }
-    if (row.level != DrillRow::Level::keyword) {
-        for (DrillMenuItem& create : createRowMenuItems(row, context.session)) {
+    if (row.level != DrillRow::Level::keyword && context.session) {
+        for (DrillMenuItem& create : createRowMenuItems(row, *context.session, context.session->sheets())) {
             create.enabled = single;
             items.push_back(std::move(create));
         }

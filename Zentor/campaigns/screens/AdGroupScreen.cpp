@@ -11,6 +11,7 @@
 #include "Zentor/campaigns/table/DrillRankFacts.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/drill/DrillRowSort.h"
 
@@ -51,9 +52,9 @@ void AdGroupScreen::render() {
     }
 
     // The kept rows are shared: the sort orders a copy.
-    std::vector<DrillRow> built =
-        *model_.rows()->keywordRows(campaignId_, adGroupId_, session_.campaignSearch(), session_.rank()->result(),
-                                    DrillRankFacts::dailyIndex(session_), session_.rank()->statusIndexes());
+    std::vector<DrillRow> built = *model_.rows()->keywordRows(
+        campaignId_, adGroupId_, session_.screenState()->campaignSearch(), session_.rank()->result(),
+        DrillRankFacts::dailyIndex(session_), session_.rank()->statusIndexes());
     sortDrillRows(built, model_.rows()->keywordSort(), model_.rows()->rowMask());
     const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(std::move(built));
 
@@ -71,7 +72,7 @@ void AdGroupScreen::render() {
     const std::int64_t total = model_.rows()->totalCount(DrillScreenKind::keywords, campaignId_, adGroupId_);
     if (rows->empty()) {
         setContent("empty|" + std::to_string(total),
-                   [&] { return new EmptyRows(*model_.filters(), session_, kind, total, this); });
+                   [&] { return new EmptyRows(*model_.filters(), screenState_, kind, total, this); });
         return;
     }
     DrillTable* table = tableContent(kind, "adgroup-" + std::to_string(adGroupId_),

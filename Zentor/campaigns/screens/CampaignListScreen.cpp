@@ -22,7 +22,7 @@
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
-#include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "ZentorCore/drill/DrillRowSort.h"
 #include "ZentorCore/drill/TotalsItem.h"
 #include "ZentorCore/platform/Text.h"
@@ -88,7 +88,7 @@ CampaignListScreen::CampaignListScreen(CampaignsModel& model, AppSession& sessio
     noteRow->addStretch(1);
     column()->addWidget(searchNote_);
 
-    rcError_ = new RCErrorBanner(session_.mask(), this);
+    rcError_ = new RCErrorBanner(mask_, this);
     connect(rcError_, &RCErrorBanner::openSettings, this, &CampaignListScreen::openRevenueCatSettings);
     column()->addWidget(rcError_);
     choice_ = new RevenueCatStrip(RevenueCatStrip::Kind::choice, this);
@@ -116,7 +116,7 @@ CampaignListScreen::CampaignListScreen(CampaignsModel& model, AppSession& sessio
 }
 
 std::string CampaignListScreen::scrubbed(const std::string& text) const {
-    NameMask* mask = session_.mask();
+    NameMask* mask = mask_;
     return mask && mask->enabled() && !text.empty() ? mask->scrub(text) : text;
 }
 
@@ -145,14 +145,14 @@ void CampaignListScreen::render() {
     const std::int64_t total =
         model_.tree()->result() ? static_cast<std::int64_t>(model_.tree()->result()->campaigns.size()) : 0;
     const std::optional<std::string> note =
-        searchNote(session_.campaignSearch(), total, model_.tree()->unloadedCount());
+        searchNote(screenState_.campaignSearch(), total, model_.tree()->unloadedCount());
     searchNote_->setVisible(note.has_value());
     if (note) searchNoteLabel_->setText(QString::fromStdString(*note));
     followLoadingAll();
 
     renderRevenueCat();
 
-    std::vector<DrillRow> built = model_.rows()->campaignRows(session_.campaignSearch());
+    std::vector<DrillRow> built = model_.rows()->campaignRows(screenState_.campaignSearch());
     sortDrillRows(built, model_.rows()->campaignSort(), model_.rows()->rowMask());
     const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(std::move(built));
     std::vector<TotalsItem> items;
@@ -163,7 +163,7 @@ void CampaignListScreen::render() {
     input.totals = DrillTotals(items, spendCurrency(model_));
     input.loadingMoney = model_.revenue()->rcConfigured() &&
                          model_.revenue()->rcState().kind == CampaignsRevenue::RCState::Kind::loading;
-    input.filteredCaption = TotalsChoice::isNarrowed(session_.campaignSearch(), model_.filters()->filters(),
+    input.filteredCaption = TotalsChoice::isNarrowed(screenState_.campaignSearch(), model_.filters()->filters(),
                                                      CampaignsFilters::defaultFilters(), true);
     input.rangeTitle = ScreenHeader::rangeTitle(model_);
     totals_->setInput(input);
@@ -172,7 +172,7 @@ void CampaignListScreen::render() {
 
     if (rows->empty()) {
         setContent("empty|" + std::to_string(total),
-                   [&] { return new EmptyRows(*model_.filters(), session_, TableKind::campaigns(), total, this); });
+                   [&] { return new EmptyRows(*model_.filters(), screenState_, TableKind::campaigns(), total, this); });
     } else {
         DrillTable* table = tableContent(TableKind::campaigns(), "campaigns", [this](const DrillSortOrder& order) {
             model_.rows()->setCampaignSort(order);

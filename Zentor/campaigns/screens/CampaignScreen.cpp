@@ -18,6 +18,7 @@
 #include "Zentor/campaigns/table/DrillRankFacts.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 
 namespace zentor {
@@ -91,13 +92,14 @@ void CampaignScreen::render() {
     OrderedDrillRows rows;
     if (loaded) {
         if (keywords) {
-            rows = ordering_.order(model_.rows()->keywordRows(
-                                       campaignId_, std::nullopt, session_.campaignSearch(), session_.rank()->result(),
-                                       DrillRankFacts::dailyIndex(session_), session_.rank()->statusIndexes()),
-                                   model_.rows()->keywordSort(), model_.rows()->rowMask());
+            rows = ordering_.order(
+                model_.rows()->keywordRows(campaignId_, std::nullopt, session_.screenState()->campaignSearch(),
+                                           session_.rank()->result(), DrillRankFacts::dailyIndex(session_),
+                                           session_.rank()->statusIndexes()),
+                model_.rows()->keywordSort(), model_.rows()->rowMask());
         } else {
-            rows = ordering_.order(std::make_shared<const std::vector<DrillRow>>(
-                                       model_.rows()->adGroupRows(campaignId_, session_.campaignSearch())),
+            rows = ordering_.order(std::make_shared<const std::vector<DrillRow>>(model_.rows()->adGroupRows(
+                                       campaignId_, session_.screenState()->campaignSearch())),
                                    model_.rows()->adGroupSort(), model_.rows()->rowMask());
         }
     }
@@ -135,7 +137,7 @@ void CampaignScreen::render() {
                                    : model_.rows()->totalCount(DrillScreenKind::adGroups, campaignId_, std::nullopt);
     if (rows.empty()) {
         setContent("empty|" + CampaignsNavigation::rawValue(segment) + "|" + std::to_string(total),
-                   [&] { return new EmptyRows(*model_.filters(), session_, kind, total, this); });
+                   [&] { return new EmptyRows(*model_.filters(), screenState_, kind, total, this); });
         return;
     }
     const std::string id = std::to_string(campaignId_);

@@ -23,7 +23,6 @@
 #include "Zentor/revenuecat/model/RevenueCatAccess.h"
 #include "Zentor/revenuecat/model/RevenueCatCatalog.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/platform/UserDefaults.h"
 
@@ -49,11 +48,12 @@ std::string CampaignsView::identityOf(const CampaignsModel& model) {
     return "c" + std::to_string(last.campaign);
 }
 
-CampaignsView::CampaignsView(AppSession& session, RevenueCatModel* revenueCat, std::shared_ptr<UserDefaults> defaults,
-                             QWidget* parent)
+CampaignsView::CampaignsView(AppSession& session, CampaignsModel& model, NameMask* mask, RevenueCatModel* revenueCat,
+                             std::shared_ptr<UserDefaults> defaults, QWidget* parent)
     : LookWidget(parent),
       session_(session),
-      model_(*session.campaigns()),
+      model_(model),
+      mask_(mask),
       revenueCat_(revenueCat),
       defaults_(std::move(defaults)) {
     setObjectName(QStringLiteral("campaignsView"));
@@ -82,8 +82,7 @@ CampaignsView::CampaignsView(AppSession& session, RevenueCatModel* revenueCat, s
     renderTimer_.setSingleShot(true);
     renderTimer_.setInterval(0);
     connect(&renderTimer_, &QTimer::timeout, this, &CampaignsView::renderNow);
-    if (NameMask* mask = session_.mask())
-        connect(mask, &NameMask::enabledChanged, &renderTimer_, qOverload<>(&QTimer::start));
+    if (NameMask* mask = mask_) connect(mask, &NameMask::enabledChanged, &renderTimer_, qOverload<>(&QTimer::start));
     for (auto signal : {&CampaignsTree::resultChanged, &CampaignsTree::loadingChanged, &CampaignsTree::errorChanged,
                         &CampaignsTree::progressChanged}) {
         connect(model_.tree(), signal, &renderTimer_, qOverload<>(&QTimer::start));
@@ -96,7 +95,7 @@ void CampaignsView::renderNow() {
     renderTimer_.stop();
     std::string identity = identityOf(model_);
     // The failure's sentence is masked when it is made: Hide Names makes it anew.
-    NameMask* mask = session_.mask();
+    NameMask* mask = mask_;
     if (identity.rfind("error|", 0) == 0 && mask && mask->enabled()) identity = "masked " + identity;
     if (content_ && identity == identity_) {
         // The loading view follows the progress message without being made anew.
@@ -164,7 +163,7 @@ QWidget* CampaignsView::makeContent(const std::string& identity) {
     if (contentOf(model_.tree()->result().has_value(), model_.tree()->loading(), model_.tree()->error().has_value()) ==
         Content::error) {
         std::string message = *model_.tree()->error();
-        NameMask* mask = session_.mask();
+        NameMask* mask = mask_;
         if (mask && mask->enabled() && !message.empty()) message = mask->scrub(message);
         return new UnavailableView(
             {"Could not load the campaigns", "exclamationmark.triangle", message, "Try again"},

@@ -15,6 +15,7 @@ class QVBoxLayout;
 namespace zentor {
 
 class AppSession;
+class NameMask;
 class CampaignsModel;
 class RevenueCatModel;
 class RevenueCatStrip;
@@ -38,8 +39,10 @@ public:
 
     // `revenueCat` may be null (nothing connected then); `defaults` keeps the closed hint and
     // the settings tab to open.
-    CampaignsView(AppSession& session, RevenueCatModel* revenueCat, std::shared_ptr<UserDefaults> defaults,
-                  QWidget* parent = nullptr);
+    // `model` is the session's campaigns model and `mask` its name mask; the session is handed
+    // on to the screens.
+    CampaignsView(AppSession& session, CampaignsModel& model, NameMask* mask, RevenueCatModel* revenueCat,
+                  std::shared_ptr<UserDefaults> defaults, QWidget* parent = nullptr);
 
     // Loading beats an older error, and both show only while no result is shown.
     static Content contentOf(bool hasResult, bool loading, bool hasError);
@@ -76,6 +79,7 @@ private:
 
     AppSession& session_;
     CampaignsModel& model_;
+    NameMask* mask_;
     QPointer<RevenueCatModel> revenueCat_;
     std::shared_ptr<UserDefaults> defaults_;
     GuideFactory guideFactory_;

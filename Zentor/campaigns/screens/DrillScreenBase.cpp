@@ -16,6 +16,7 @@
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/drill/TotalsItem.h"
 
@@ -24,7 +25,11 @@
 namespace zentor {
 
 DrillScreenBase::DrillScreenBase(CampaignsModel& model, AppSession& session, QWidget* parent)
-    : LookWidget(parent), model_(model), session_(session) {
+    : LookWidget(parent),
+      model_(model),
+      session_(session),
+      screenState_(*session.screenState()),
+      mask_(session.mask()) {
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(0);
@@ -50,10 +55,10 @@ DrillScreenBase::DrillScreenBase(CampaignsModel& model, AppSession& session, QWi
         connect(model_.rows(), signal, this, &DrillScreenBase::scheduleRender);
     for (auto signal : {&CampaignsNavigation::segmentsChanged, &CampaignsNavigation::navChanged})
         connect(model_.navigation(), signal, this, &DrillScreenBase::scheduleRender);
-    for (auto signal : {&AppSession::campaignSearchChanged, &AppSession::rankSourceChanged, &AppSession::periodChanged,
-                        &AppSession::rangeDaysChanged}) {
+    for (auto signal : {&KeywordScreenState::campaignSearchChanged, &KeywordScreenState::rankSourceChanged})
+        connect(session_.screenState(), signal, this, &DrillScreenBase::scheduleRender);
+    for (auto signal : {&AppSession::periodChanged, &AppSession::rangeDaysChanged})
         connect(&session_, signal, this, &DrillScreenBase::scheduleRender);
-    }
     for (auto signal : {&RankRefresh::resultChanged, &RankRefresh::loadingChanged})
         connect(session_.rank(), signal, this, &DrillScreenBase::scheduleRender);
     for (auto signal : {&DailyNumbers::indexChanged, &DailyNumbers::keyChanged, &DailyNumbers::loadingChanged,
@@ -107,7 +112,7 @@ QWidget* DrillScreenBase::setContent(const std::string& key, const std::function
 }
 
 bool DrillScreenBase::narrowed() const {
-    return TotalsChoice::isNarrowed(session_.campaignSearch(), model_.filters()->filters(),
+    return TotalsChoice::isNarrowed(session_.screenState()->campaignSearch(), model_.filters()->filters(),
                                     CampaignsFilters::defaultFilters(), false);
 }
 

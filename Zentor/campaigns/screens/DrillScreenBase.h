@@ -20,6 +20,8 @@ class QVBoxLayout;
 namespace zentor {
 
 class AppSession;
+class KeywordScreenState;
+class NameMask;
 class CampaignsModel;
 
 // A job of a drill screen that runs again exactly when its identity changes.
@@ -82,6 +84,9 @@ protected:
 
     CampaignsModel& model_;
     AppSession& session_;
+    // The session's keyword-screen choices and name mask, for screens that need no more of it.
+    KeywordScreenState& screenState_;
+    NameMask* mask_;
 
 private:
     // The header totals last summed and what they were summed from.

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/model/CampaignsFilters.h"
-#include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 
 namespace zentor {
 
@@ -18,12 +18,12 @@ UnavailableText EmptyRows::text(TableKind kind, std::int64_t total) {
             list ? "This app has no campaigns in this ad account." : "Nothing here in this period.", ""};
 }
 
-void EmptyRows::resetFilters(CampaignsFilters& filters, AppSession& session) {
+void EmptyRows::resetFilters(CampaignsFilters& filters, KeywordScreenState& state) {
     filters.setFilters(DrillFilters(StatusFilter::all, {}));
-    session.setCampaignSearch("");
+    state.setCampaignSearch("");
 }
 
-EmptyRows::EmptyRows(CampaignsFilters& filters, AppSession& session, TableKind kind, std::int64_t total,
+EmptyRows::EmptyRows(CampaignsFilters& filters, KeywordScreenState& state, TableKind kind, std::int64_t total,
                      QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("emptyRows"));
@@ -31,7 +31,7 @@ EmptyRows::EmptyRows(CampaignsFilters& filters, AppSession& session, TableKind k
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     view_ = new UnavailableView(
-        text(kind, total), [&filters, &session] { resetFilters(filters, session); }, this);
+        text(kind, total), [&filters, &state] { resetFilters(filters, state); }, this);
     column->addWidget(view_);
 }
 

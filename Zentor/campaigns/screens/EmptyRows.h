@@ -9,8 +9,8 @@
 
 namespace zentor {
 
-class AppSession;
 class CampaignsFilters;
+class KeywordScreenState;
 
 // The empty state of a drill table: the level holds no rows, or the filters or the search
 // hide all `total` of them, with "Reset filters" to show them again.
@@ -18,7 +18,7 @@ class EmptyRows : public QWidget {
     Q_OBJECT
 
 public:
-    EmptyRows(CampaignsFilters& filters, AppSession& session, TableKind kind, std::int64_t total,
+    EmptyRows(CampaignsFilters& filters, KeywordScreenState& state, TableKind kind, std::int64_t total,
               QWidget* parent = nullptr);
 
     static UnavailableText text(TableKind kind, std::int64_t total);
@@ -26,7 +26,7 @@ public:
 
     // Every row of every status and country, and no search: not the filter bar's default
     // filters, which hide paused rows.
-    static void resetFilters(CampaignsFilters& filters, AppSession& session);
+    static void resetFilters(CampaignsFilters& filters, KeywordScreenState& state);
 
 private:
     UnavailableView* view_ = nullptr;

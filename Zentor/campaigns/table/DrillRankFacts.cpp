@@ -2,6 +2,7 @@
 
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/platform/Text.h"
 
@@ -12,15 +13,16 @@ std::string period(const AppSession& session) {
 }
 
 std::shared_ptr<const DailyShareIndex> dailyIndex(const AppSession& session) {
-    return session.rankSource() == RankSource::thisWeek ? session.daily()->sharedIndex() : nullptr;
+    return session.screenState()->rankSource() == RankSource::thisWeek ? session.daily()->sharedIndex() : nullptr;
 }
 
 bool loading(const AppSession& session) {
-    return session.rank()->loading() || (session.rankSource() == RankSource::thisWeek && session.daily()->loading());
+    return session.rank()->loading() ||
+           (session.screenState()->rankSource() == RankSource::thisWeek && session.daily()->loading());
 }
 
 std::optional<std::string> dailyNote(const AppSession& session) {
-    if (session.rankSource() != RankSource::thisWeek || session.daily()->loading()) return std::nullopt;
+    if (session.screenState()->rankSource() != RankSource::thisWeek || session.daily()->loading()) return std::nullopt;
     if (session.daily()->key()) {
         if (session.daily()->index().isEmpty()) return std::string(DailyShare::emptyNote);
         return std::nullopt;
@@ -33,7 +35,7 @@ DrillTable::RankFacts keywordFacts(const AppSession& session) {
     facts.loading = loading(session);
     facts.loaded = session.rank()->result() != nullptr;
     facts.period = period(session);
-    facts.source = session.rankSource();
+    facts.source = session.screenState()->rankSource();
     facts.dailyNewestDay = session.daily()->index().newestDay();
     return facts;
 }

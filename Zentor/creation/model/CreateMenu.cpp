@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "Zentor/creation/model/CreateSupport.h"
-#include "Zentor/session/AppSession.h"
+#include "Zentor/session/SheetRequests.h"
 #include "ZentorCore/drill/DrillRow.h"
 
 namespace zentor {
@@ -57,10 +57,10 @@ std::vector<CreateMenuEntry> CreateRowMenuItems::entries(const DrillRow& row, co
     return entries;
 }
 
-std::vector<MenuEntry> sessionMenuEntries(const std::vector<CreateMenuEntry>& entries, AppSession* session) {
+std::vector<MenuEntry> sessionMenuEntries(const std::vector<CreateMenuEntry>& entries, SheetRequests* sheets) {
     std::vector<MenuEntry> menu;
     menu.reserve(entries.size());
-    QPointer<AppSession> target(session);
+    QPointer<SheetRequests> target(sheets);
     for (const CreateMenuEntry& each : entries) {
         MenuEntry item{each.title, each.enabled, {}};
         if (!each.isDivider()) {

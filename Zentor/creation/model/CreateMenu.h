@@ -13,6 +13,7 @@
 namespace zentor {
 
 class AppSession;
+class SheetRequests;
 struct DrillRow;
 
 // One create entry of a menu: its title, whether it can be chosen and the request it makes.
@@ -46,7 +47,7 @@ struct CreateRowMenuItems {
                                                 std::size_t rowCount = 1);
 };
 
-// Menu entries that put a new request of each create entry into the session's createRequest.
-std::vector<MenuEntry> sessionMenuEntries(const std::vector<CreateMenuEntry>& entries, AppSession* session);
+// Menu entries that put a new request of each create entry into the session's create request.
+std::vector<MenuEntry> sessionMenuEntries(const std::vector<CreateMenuEntry>& entries, SheetRequests* sheets);
 
 }  // namespace zentor

@@ -4,6 +4,7 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "ZentorCore/creation/CreationSupport.h"
 
 namespace zentor {
@@ -31,7 +32,7 @@ std::string appId(const AppSession& session) { return session.key().adamId; }
 
 std::string defaultCountry(const AppSession& session) {
     const CampaignsModel* campaigns = session.campaigns();
-    return defaultCountryOf(session.filter().country,
+    return defaultCountryOf(session.screenState()->filter().country,
                             campaigns ? campaigns->filters()->filters().countries() : std::set<std::string>{});
 }
 

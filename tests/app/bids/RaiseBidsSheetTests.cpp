@@ -12,6 +12,7 @@
 #include "Zentor/bids/RaiseBidsSheet.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
+#include "Zentor/session/SheetRequests.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/bids/RaiseExplain.h"
 #include "ZentorCore/platform/MoneyFormat.h"
@@ -355,13 +356,13 @@ TEST_F(RaiseBidsSheetTest, BoldStepButtonsStopAtTheBounds) {
 TEST_F(RaiseBidsSheetTest, ExactBidsOpenTheChangeSheetForTheSameStatusesAfterAPause) {
     const std::vector<KeywordRankStatus> targets{raiseStatus(1, "alpha", "1.00"),
                                                  raiseStatus(1, "alpha", "1.00", "DE")};
-    session().setRaiseTargets(targets);
+    session().sheets()->setRaiseTargets(targets);
     RaiseBidsSheet& s = open(targets, AppLook::classic);
     s.exactButton()->click();
-    EXPECT_FALSE(session().raiseTargets());
-    EXPECT_FALSE(session().changeBidRequest()) << "not before the closing sheet is gone";
-    ASSERT_TRUE(waitFor([&] { return session().changeBidRequest().has_value(); }));
-    EXPECT_EQ(session().changeBidRequest()->targets, ChangeBidRequest(targets).targets);
+    EXPECT_FALSE(session().sheets()->raiseTargets());
+    EXPECT_FALSE(session().sheets()->changeBidRequest()) << "not before the closing sheet is gone";
+    ASSERT_TRUE(waitFor([&] { return session().sheets()->changeBidRequest().has_value(); }));
+    EXPECT_EQ(session().sheets()->changeBidRequest()->targets, ChangeBidRequest(targets).targets);
 }
 
 TEST_F(RaiseBidsSheetTest, TestModeApplyKeepsItsTestEntriesAndShowsTheDryRunText) {

@@ -5,6 +5,8 @@
 #include "Zentor/creation/model/CreateMenu.h"
 #include "Zentor/creation/model/CreateRequest.h"
 #include "Zentor/creation/model/CreateSupport.h"
+#include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/SheetRequests.h"
 #include "ZentorCore/drill/DrillFilters.h"
 #include "ZentorCore/drill/DrillRow.h"
 #include "tests/app/creation/CreateFixture.h"
@@ -117,19 +119,19 @@ TEST_F(CreateRowMenuTest, ChoosingAnEntryPutsANewRequestIntoTheSession) {
     showCampaigns({campaignNode(123, {77})});
     QMenu menu;
     addMenuEntries(&menu, sessionMenuEntries(CreateRowMenuItems::entries(row(DrillRow::Level::adGroup, 77), session()),
-                                             &session()));
+                                             session().sheets()));
     ASSERT_EQ(menu.actions().size(), 2);
     EXPECT_EQ(menu.actions().at(1)->text(), addNegatives);
-    SignalLog changes(&session(), &AppSession::createRequestChanged);
+    SignalLog changes(session().sheets(), &SheetRequests::createRequestChanged);
     menu.actions().at(1)->trigger();
-    ASSERT_TRUE(session().createRequest());
-    EXPECT_EQ(session().createRequest()->kind, CreateKind::negatives);
-    EXPECT_EQ(session().createRequest()->campaignId, 123);
-    EXPECT_EQ(session().createRequest()->adGroupId, 77);
-    const QUuid first = session().createRequest()->id;
-    session().setCreateRequest(std::nullopt);
+    ASSERT_TRUE(session().sheets()->createRequest());
+    EXPECT_EQ(session().sheets()->createRequest()->kind, CreateKind::negatives);
+    EXPECT_EQ(session().sheets()->createRequest()->campaignId, 123);
+    EXPECT_EQ(session().sheets()->createRequest()->adGroupId, 77);
+    const QUuid first = session().sheets()->createRequest()->id;
+    session().sheets()->setCreateRequest(std::nullopt);
     menu.actions().at(1)->trigger();
-    EXPECT_NE(session().createRequest()->id, first) << "the same entry again opens a fresh sheet";
+    EXPECT_NE(session().sheets()->createRequest()->id, first) << "the same entry again opens a fresh sheet";
     EXPECT_EQ(changes.count(), 3);
 }
 
@@ -137,7 +139,7 @@ TEST_F(CreateRowMenuTest, DisabledEntriesStayDisabledInTheMenuAndDividersBecomeS
     QMenu menu;
     auto entries = CreateMenu::entries();
     entries[0].enabled = false;
-    addMenuEntries(&menu, sessionMenuEntries(entries, &session()));
+    addMenuEntries(&menu, sessionMenuEntries(entries, session().sheets()));
     ASSERT_EQ(menu.actions().size(), 5);
     EXPECT_FALSE(menu.actions().at(0)->isEnabled());
     EXPECT_TRUE(menu.actions().at(2)->isSeparator());
@@ -157,7 +159,7 @@ TEST_F(CreateRowMenuTest, SupportFunctionsReadTheSessionsModels) {
 
     session().campaigns()->filters()->setFilters(DrillFilters(StatusFilter::all, {"GB", "AU"}));
     EXPECT_EQ(defaultCountry(session()), "AU");
-    session().setFilter(KeywordFilter(KeywordFilter::defaultKinds(), std::string("DE"), ""));
+    session().screenState()->setFilter(KeywordFilter(KeywordFilter::defaultKinds(), std::string("DE"), ""));
     EXPECT_EQ(defaultCountry(session()), "DE");
 }
 

@@ -10,6 +10,7 @@
 #include "Zentor/campaigns/rowmenu/DrillRowMenu.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
+#include "Zentor/session/SheetRequests.h"
 #include "app/helpers/QtWait.h"
 #include "core/e2e/E2ESupport.h"
 #include "helpers/ScopedICULocale.h"
@@ -246,13 +247,13 @@ protected:
         ASSERT_NE(item, items.end());
         ASSERT_TRUE(item->enabled);
         item->trigger();
-        ASSERT_TRUE(live().changeBidRequest());
+        ASSERT_TRUE(live().sheets()->changeBidRequest());
     }
 
     // Raises the row's bid by `amount` through the sheet the request opens; the change made.
     BidChange raise(const DrillRow& row, const char* amount, bool testMode) {
         chooseChangeBid(row);
-        ChangeBidSheet sheet(*live().changeBidRequest(), &live(), &mask, AppLook::calm, nullptr,
+        ChangeBidSheet sheet(*live().sheets()->changeBidRequest(), &live(), &mask, AppLook::calm, nullptr,
                              [testMode] { return testMode; });
         sheet.setMode(BidEditMode::amount);
         sheet.setValueText(QString::fromUtf8(amount));

@@ -28,6 +28,7 @@
 #include "Zentor/campaigns/table/DrillTable.h"
 #include "Zentor/campaigns/totals/TotalsHeader.h"
 #include "Zentor/foundation/TypedDateEdit.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/shell/DetailStatusControls.h"
 #include "tests/app/e2e/MainWindowE2EFixture.h"
 #include "tools/ads-sim/SimAccount.h"
@@ -211,7 +212,7 @@ protected:
     void openCampaignList() {
         openWindow();
         session = &selectApp();
-        ASSERT_EQ(session->mode(), DetailMode::campaigns);
+        ASSERT_EQ(session->screenState()->mode(), DetailMode::campaigns);
         ASSERT_TRUE(waitFor([&] { return table<CampaignListScreen>() != nullptr; }, 30000))
             << campaigns().tree()->error().value_or("no list");
         ASSERT_TRUE(campaigns().tree()->result());
@@ -539,7 +540,7 @@ TEST_F(CampaignScreensE2ETest, SearchKeystrokesOnACampaignsKeywordsNarrowAndRest
     };
 
     type(QString::fromStdString(sought));
-    EXPECT_EQ(session->campaignSearch(), sought);
+    EXPECT_EQ(session->screenState()->campaignSearch(), sought);
     EXPECT_TRUE(waitFor(showsSought, 30000)) << "the keyword typed in full is found";
 
     // A tail nothing is named with empties the table; taking it back brings the rows back.
@@ -547,13 +548,13 @@ TEST_F(CampaignScreensE2ETest, SearchKeystrokesOnACampaignsKeywordsNarrowAndRest
     type(tail);
     EXPECT_TRUE(
         waitFor([&] { return qobject_cast<EmptyRows*>(screen<CampaignScreen>()->content()) != nullptr; }, 30000))
-        << "no keyword matches " << session->campaignSearch();
+        << "no keyword matches " << session->screenState()->campaignSearch();
     erase(tail.size());
     EXPECT_TRUE(waitFor(showsSought, 30000)) << "the keyword is found again";
 
     // An empty search shows every keyword again.
     erase(field->text().size());
-    EXPECT_EQ(session->campaignSearch(), "");
+    EXPECT_EQ(session->screenState()->campaignSearch(), "");
     EXPECT_EQ(waitForRows<CampaignScreen>(keywords), "");
 }
 

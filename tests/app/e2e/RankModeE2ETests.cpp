@@ -7,7 +7,9 @@
 #include "Zentor/rank/RankCalmTable.h"
 #include "Zentor/rank/RankVerdictCards.h"
 #include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SheetRequests.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "tests/app/e2e/MainWindowE2EFixture.h"
 
@@ -48,7 +50,7 @@ protected:
 TEST_F(RankModeE2ETest, SelectingAnAppChecksItShowsTheCheckRefreshesAndRestoresFromTheCache) {
     openWindow();
     AppSession& session = selectApp();
-    ASSERT_EQ(session.mode(), DetailMode::rank);
+    ASSERT_EQ(session.screenState()->mode(), DetailMode::rank);
 
     // Selecting the app in the Rank mode runs the check; the table shows it row for row.
     ASSERT_TRUE(waitFor([&] { return session.rank()->result() != nullptr && !session.rank()->loading(); }, 30000))
@@ -63,9 +65,9 @@ TEST_F(RankModeE2ETest, SelectingAnAppChecksItShowsTheCheckRefreshesAndRestoresF
     ASSERT_FALSE(expected.statuses.empty()) << "the simulator's app has keywords to judge";
 
     // Every verdict, so that the table holds every visible status.
-    KeywordFilter all = session.filter();
+    KeywordFilter all = session.screenState()->filter();
     all.kinds = std::set<VerdictKind>(allVerdictKinds().begin(), allVerdictKinds().end());
-    session.setFilter(all);
+    session.screenState()->setFilter(all);
     ASSERT_TRUE(waitFor([&] { return shownTable() != nullptr && shownTable()->model()->rowCount() > 0; }));
     runEventsFor(20);
     std::map<std::string, VerdictKind> shown;
@@ -125,7 +127,7 @@ TEST_F(RankModeE2ETest, ADailyRankRequestOpensTheSheetWithTheSimulatorsDays) {
     }
     ASSERT_TRUE(request) << "the simulator reports daily rows for some keyword";
 
-    session.setDailyRankRequest(*request);
+    session.sheets()->setDailyRankRequest(*request);
     auto* sheet = qobject_cast<DailyRankSheet*>(detail().sheets()->dailyRankSheet());
     ASSERT_NE(sheet, nullptr);
     EXPECT_TRUE(sheet->isVisible());

@@ -7,8 +7,10 @@
 #include "Zentor/rank/KeywordBottomBar.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/rank/RankCalmTable.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
+#include "Zentor/session/SheetRequests.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -39,21 +41,21 @@ TEST_F(BottomBarFixture, CountsAndButtonsFollowTheSelection) {
     EXPECT_TRUE(bar->markedLabel()->isHidden());
     EXPECT_EQ(bar->hiddenLabel()->text(), QString::fromUtf8("+6 columns hidden \u2014 widen the window"));
 
-    session().setSelection({"1|US"});
+    session().screenState()->setSelection({"1|US"});
     EXPECT_EQ(bar->countLabel()->text(), "2 rows, 1 selected");
     EXPECT_TRUE(bar->changeBidsButton()->isEnabled());
     bar->changeBidsButton()->click();
-    ASSERT_TRUE(session().changeBidRequest());
-    ASSERT_EQ(session().changeBidRequest()->targets.size(), 1u);
-    const auto& target = session().changeBidRequest()->targets.front();
+    ASSERT_TRUE(session().sheets()->changeBidRequest());
+    ASSERT_EQ(session().sheets()->changeBidRequest()->targets.size(), 1u);
+    const auto& target = session().sheets()->changeBidRequest()->targets.front();
     EXPECT_EQ(target.keywordId, 1);
     EXPECT_EQ(target.countries, std::vector<std::string>{"US"});
     EXPECT_EQ(target.current, (Money{"1.50", "USD"}));
 
     bar->raiseSelectedButton()->click();
-    ASSERT_TRUE(session().raiseTargets());
-    ASSERT_EQ(session().raiseTargets()->size(), 1u);
-    EXPECT_EQ(session().raiseTargets()->front().keywordId, 1);
+    ASSERT_TRUE(session().sheets()->raiseTargets());
+    ASSERT_EQ(session().sheets()->raiseTargets()->size(), 1u);
+    EXPECT_EQ(session().sheets()->raiseTargets()->front().keywordId, 1);
 }
 
 TEST_F(BottomBarFixture, NarrowBarShortensItsCaptionsAndFollowsThePalette) {

@@ -5,6 +5,7 @@
 
 #include "Zentor/rank/BoldBoardModel.h"
 #include "Zentor/rank/KeywordTableModel.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "Zentor/support/model/NotesModel.h"
@@ -51,9 +52,9 @@ protected:
     using Model = typename Rows::Model;
 
     KeywordModelUpdates() {
-        KeywordFilter filter = session().filter();
+        KeywordFilter filter = session().screenState()->filter();
         filter.kinds = {VerdictKind::behind, VerdictKind::lowShare, VerdictKind::leading, VerdictKind::noData};
-        session().setFilter(filter);
+        session().screenState()->setFilter(filter);
         session().rank()->setResult(checkResult(
             {status(1, "shoes", RankVerdict::behind(3), "1.50"), status(2, "boots", RankVerdict::lowShare(), "2.00"),
              status(3, "socks", RankVerdict::leading(), "0.90"), status(4, "hats", RankVerdict::behind(2), "1.20")}));
@@ -188,7 +189,7 @@ TYPED_TEST(KeywordModelUpdates, AChangeOfAFewRowsAnnouncesThoseRowsAndKeepsTheSe
 }
 
 TYPED_TEST(KeywordModelUpdates, ABidThatMovesItsRowUnderTheSortMovesTheSelectionWithIt) {
-    this->session().setSortOrder({{KeywordSortKey::bid, false}});
+    this->session().screenState()->setSortOrder({{KeywordSortKey::bid, false}});
     this->settle();
     // Behind, by bid: hats (1.20) before shoes (1.50).
     ASSERT_LT(this->model->rowOf("4|US"), this->model->rowOf("1|US"));
@@ -218,19 +219,19 @@ TYPED_TEST(KeywordModelUpdates, AChangeOfTheWholeListResetsOnce) {
     const std::vector<Case> cases = {
         {"a new sort",
          [&] {
-             session.setSortOrder({{KeywordSortKey::keyword, false}});
+             session.screenState()->setSortOrder({{KeywordSortKey::keyword, false}});
          }},
         {"a reversed sort",
          [&] {
-             session.setSortOrder({{KeywordSortKey::keyword, true}});
+             session.screenState()->setSortOrder({{KeywordSortKey::keyword, true}});
          }},
         {"Hide Names on", [&] { mask.setEnabled(true); }},
         {"Hide Names off", [&] { mask.setEnabled(false); }},
         {"a filter that hides rows",
          [&] {
-             KeywordFilter filter = session.filter();
+             KeywordFilter filter = session.screenState()->filter();
              filter.kinds = {VerdictKind::behind};
-             session.setFilter(filter);
+             session.screenState()->setFilter(filter);
          }},
         {"a new result with other rows",
          [&] {

@@ -6,7 +6,9 @@
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/rank/RankCalmTable.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SheetRequests.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -53,11 +55,11 @@ TEST_F(RowMenuFixture, OneKeywordInThreeCountries) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "run shoes");
 
     menuAction(menu, "changeBid")->trigger();
-    ASSERT_TRUE(session().changeBidRequest());
-    EXPECT_EQ(session().changeBidRequest()->targets.size(), 3u);
+    ASSERT_TRUE(session().sheets()->changeBidRequest());
+    EXPECT_EQ(session().sheets()->changeBidRequest()->targets.size(), 3u);
     menuAction(menu, "raiseBid")->trigger();
-    ASSERT_TRUE(session().raiseTargets());
-    EXPECT_EQ(session().raiseTargets()->size(), 3u);
+    ASSERT_TRUE(session().sheets()->raiseTargets());
+    EXPECT_EQ(session().sheets()->raiseTargets()->size(), 3u);
 }
 
 TEST_F(RowMenuFixture, TwoKeywordsRowsWithHeadersAndBidless) {
@@ -101,7 +103,7 @@ TEST_F(RowMenuFixture, RightClickActsOnSelectionOrRowAndNothingOnEmptySpace) {
     KeywordRowMenu empty(session(), session().rows(), {}, mask);
     EXPECT_TRUE(empty.actions().isEmpty());
 
-    session().setSelection({"1|US", "1|DE"});
+    session().screenState()->setSelection({"1|US", "1|DE"});
     auto* model = table.model();
     auto* onSelected = table.menuFor(model->index(model->rowOf("1|US"), 0));
     ASSERT_NE(onSelected, nullptr);

@@ -6,6 +6,7 @@
 #include "Zentor/rank/RankArea.h"
 #include "Zentor/rank/RankCalmTable.h"
 #include "Zentor/rank/RankVerdictCards.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -36,14 +37,14 @@ TEST_F(RankAreaFixture, SelectionSurvivesAChangeOfLook) {
                                              sessionStatus(2, "boots", RankVerdict::lowShare(), "US")}));
     settle();
     KeywordTable keywords(session());
-    session().setSelection({"2|US"});
+    session().screenState()->setSelection({"2|US"});
     keywords.setLook(AppLook::bold);
     keywords.setLook(AppLook::calm);
     auto* table = keywords.calmTable();
     const auto selected = table->view()->selectionModel()->selectedRows();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(table->model()->rowAt(selected.front().row())->rowId, "2|US");
-    EXPECT_EQ(session().selection(), (std::set<std::string>{"2|US"}));
+    EXPECT_EQ(session().screenState()->selection(), (std::set<std::string>{"2|US"}));
 }
 
 }  // namespace

@@ -15,8 +15,10 @@
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTable.h"
 #include "Zentor/rank/RankBoldBoard.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
+#include "Zentor/session/SheetRequests.h"
 #include "tests/app/helpers/CheckedModel.h"
 #include "tests/app/look/LookGrab.h"
 #include "tests/app/rank/BoldGrabOutput.h"
@@ -54,9 +56,9 @@ protected:
         auto socks = sessionStatus(3, "socks", RankVerdict::leading(), "US");
         socks.currentBid = Money{"0.90", "USD"};
         socks.rank = 1;
-        KeywordFilter filter = session().filter();
+        KeywordFilter filter = session().screenState()->filter();
         filter.kinds = {VerdictKind::behind, VerdictKind::lowShare, VerdictKind::leading, VerdictKind::noData};
-        session().setFilter(filter);
+        session().screenState()->setFilter(filter);
         session().rank()->setResult(checkResult({us, de, boots, socks}));
         settle();
     }
@@ -93,7 +95,7 @@ protected:
 TEST_F(BoldBoardFixture, GroupsFollowTheVerdictOrderAndKeepTheSessionsOrderWithin) {
     showBoardRows();
     // Sorted by keyword, descending: socks, shoes, boots would put leading and low share first.
-    session().setSortOrder({{KeywordSortKey::keyword, true}});
+    session().screenState()->setSortOrder({{KeywordSortKey::keyword, true}});
     settle();
     RankBoldBoard board(session(), &mask);
     CheckedModel checked(board.model());
@@ -111,7 +113,7 @@ TEST_F(BoldBoardFixture, GroupsFollowTheVerdictOrderAndKeepTheSessionsOrderWithi
 
 TEST_F(BoldBoardFixture, WidthDecidesHeaderTitlesCountersAndTheBottomBar) {
     showBoardRows();
-    session().setSelection({"1|US"});
+    session().screenState()->setSelection({"1|US"});
     struct Case {
         int width;
         QStringList titles;
@@ -181,7 +183,7 @@ TEST_F(BoldBoardFixture, TheDetailLineEndsInItsSeparatorOnlyBeforeTheDots) {
 
 TEST_F(BoldBoardFixture, RaiseTargetsItsRowAloneAndLeavesTheSelection) {
     showBoardRows();
-    session().setSelection({"2|", "3|US"});
+    session().screenState()->setSelection({"2|", "3|US"});
     RankBoldBoard board(session(), &mask);
     CheckedModel checked(board.model());
     board.resize(1100, 500);
@@ -193,16 +195,16 @@ TEST_F(BoldBoardFixture, RaiseTargetsItsRowAloneAndLeavesTheSelection) {
     EXPECT_EQ(boardHelpAt(board, "1|DE", raise), "Open the bid raise preview for this keyword");
 
     QTest::mouseClick(board.view()->viewport(), Qt::LeftButton, {}, raise.center().toPoint());
-    ASSERT_TRUE(session().raiseTargets());
-    ASSERT_EQ(session().raiseTargets()->size(), 1u);
-    EXPECT_EQ(session().raiseTargets()->front().rowId(), "1|DE");
-    EXPECT_EQ(session().selection(), (std::set<std::string>{"2|", "3|US"}));
+    ASSERT_TRUE(session().sheets()->raiseTargets());
+    ASSERT_EQ(session().sheets()->raiseTargets()->size(), 1u);
+    EXPECT_EQ(session().sheets()->raiseTargets()->front().rowId(), "1|DE");
+    EXPECT_EQ(session().screenState()->selection(), (std::set<std::string>{"2|", "3|US"}));
 
     // A click elsewhere on the card selects it, as any row.
     QTest::mouseClick(board.view()->viewport(), Qt::LeftButton, {},
                       boardParts(board, "1|DE").keyword.center().toPoint());
-    EXPECT_EQ(session().selection(), (std::set<std::string>{"1|DE"}));
-    session().setSelection({"3|US"});
+    EXPECT_EQ(session().screenState()->selection(), (std::set<std::string>{"1|DE"}));
+    session().screenState()->setSelection({"3|US"});
     const auto selected = board.view()->selectionModel()->selectedIndexes();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(board.model()->cardAt(selected.front().row())->row->rowId, "3|US");
@@ -256,10 +258,10 @@ TEST_F(BoldBoardFixture, CopyAndThePendingCount) {
     board.copySelection();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
 
-    session().setSelection({"1|US", "1|DE"});
+    session().screenState()->setSelection({"1|US", "1|DE"});
     board.copySelection();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "shoes");
-    session().setSelection({"3|US", "1|DE"});
+    session().screenState()->setSelection({"3|US", "1|DE"});
     EXPECT_EQ(board.copyItems(), std::optional<std::string>("shoes\nsocks"));
 
     mask.setEnabled(true);
@@ -315,7 +317,7 @@ TEST_F(BoldBoardFixture, TooltipComesFromTheCardPartUnderThePointer) {
 
 TEST_F(BoldBoardFixture, RowMenuOpensOnCardsOnly) {
     showBoardRows();
-    session().setSelection({"1|US", "3|US"});
+    session().screenState()->setSelection({"1|US", "3|US"});
     RankBoldBoard board(session(), &mask);
     EXPECT_EQ(board.menuFor(board.model()->index(0)), nullptr);  // the "Behind" header
     std::unique_ptr<KeywordRowMenu> onSelected(board.menuFor(board.model()->index(board.model()->rowOf("1|US"))));
@@ -328,7 +330,7 @@ TEST_F(BoldBoardFixture, RowMenuOpensOnCardsOnly) {
 
 TEST_F(BoldBoardFixture, KeywordTableShowsTheBoardInTheBoldLook) {
     showBoardRows();
-    session().setSelection({"2|"});
+    session().screenState()->setSelection({"2|"});
     KeywordTable keywords(session());
     EXPECT_NE(keywords.calmTable(), nullptr);
     EXPECT_EQ(keywords.boldBoard(), nullptr);

@@ -10,7 +10,9 @@
 #include "Zentor/rank/BoldVerdictChip.h"
 #include "Zentor/rank/RankBoldCards.h"
 #include "Zentor/rank/RatioRow.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SheetRequests.h"
 #include "tests/app/look/LookGrab.h"
 #include "tests/app/rank/BoldGrabOutput.h"
 #include "tests/app/session/SessionFixture.h"
@@ -35,9 +37,9 @@ protected:
     }
 
     void setBoldSearch(const std::string& text) {
-        KeywordFilter filter = session().filter();
+        KeywordFilter filter = session().screenState()->filter();
         filter.search = text;
-        session().setFilter(filter);
+        session().screenState()->setFilter(filter);
         settle();
     }
 
@@ -74,16 +76,16 @@ TEST_F(BoldCardsFixture, RaiseTakesEveryVisibleBehindKeywordWhileTheCountFollows
     showBoldCardRows({sessionStatus(1, "a", RankVerdict::behind(2), "US"),
                       sessionStatus(2, "b", RankVerdict::behind(5), "DE"),
                       sessionStatus(3, "c", RankVerdict::lowShare(), "US")});
-    KeywordFilter filter = session().filter();
+    KeywordFilter filter = session().screenState()->filter();
     filter.country = "US";
-    session().setFilter(filter);
+    session().screenState()->setFilter(filter);
     settle();
     RankBoldCards cards(session());
     EXPECT_EQ(cards.behindCard()->titleLabel()->text(), "1 keyword is behind another app");
     cards.behindCard()->raiseButton()->click();
-    ASSERT_TRUE(session().raiseTargets());
+    ASSERT_TRUE(session().sheets()->raiseTargets());
     std::vector<std::int64_t> ids;
-    for (const auto& status : *session().raiseTargets()) ids.push_back(status.keywordId);
+    for (const auto& status : *session().sheets()->raiseTargets()) ids.push_back(status.keywordId);
     EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2}));
 }
 
@@ -109,10 +111,10 @@ TEST_F(BoldCardsFixture, SummaryHeaderRangeAndChips) {
     EXPECT_EQ(noData->accessibleName(), "too few impressions");
     EXPECT_EQ(noData->toolTip(), "Click to show Too few impressions");
 
-    QSignalSpy filterChanges(&session(), &AppSession::filterChanged);
+    QSignalSpy filterChanges(session().screenState(), &KeywordScreenState::filterChanged);
     noData->click();
     EXPECT_EQ(filterChanges.count(), 1);
-    EXPECT_TRUE(session().filter().kinds.count(VerdictKind::noData));
+    EXPECT_TRUE(session().screenState()->filter().kinds.count(VerdictKind::noData));
     EXPECT_TRUE(noData->isOn());
 
     // A search puts every chip at full strength; a click still flips the kind.
@@ -122,7 +124,7 @@ TEST_F(BoldCardsFixture, SummaryHeaderRangeAndChips) {
         EXPECT_TRUE(summary->chip(kind)->toolTip().startsWith("Click to hide ")) << rawValue(kind);
     }
     summary->chip(VerdictKind::leading)->click();
-    EXPECT_TRUE(session().filter().kinds.count(VerdictKind::leading));
+    EXPECT_TRUE(session().screenState()->filter().kinds.count(VerdictKind::leading));
 
     session().rank()->setResult(std::nullopt);
     settle();

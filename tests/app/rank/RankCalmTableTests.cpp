@@ -8,6 +8,7 @@
 #include "Zentor/look/Contrast.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/rank/RankCalmTable.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "app/look/LookGrab.h"
@@ -145,12 +146,13 @@ TEST_F(CalmTableFixture, HeaderClickSortsAscendingThenFlips) {
     const int impressions = 4;
     table.view()->horizontalHeader()->sectionClicked(impressions);
     settle();
-    ASSERT_FALSE(session().sortOrder().empty());
-    EXPECT_EQ(session().sortOrder().front(), (KeywordSortComparator{KeywordSortKey::impressions, false}));
+    ASSERT_FALSE(session().screenState()->sortOrder().empty());
+    EXPECT_EQ(session().screenState()->sortOrder().front(),
+              (KeywordSortComparator{KeywordSortKey::impressions, false}));
     EXPECT_EQ(calmRowIds(table), (std::vector<std::string>{"1|DE", "2|", "1|US"}));
     table.view()->horizontalHeader()->sectionClicked(impressions);
     settle();
-    EXPECT_EQ(session().sortOrder().front(), (KeywordSortComparator{KeywordSortKey::impressions, true}));
+    EXPECT_EQ(session().screenState()->sortOrder().front(), (KeywordSortComparator{KeywordSortKey::impressions, true}));
     EXPECT_EQ(calmRowIds(table), (std::vector<std::string>{"1|US", "2|", "1|DE"}));
 }
 
@@ -162,20 +164,20 @@ TEST_F(CalmTableFixture, SelectionFollowsTheSessionAcrossResorts) {
     auto* view = table.view();
     view->selectionModel()->select(table.model()->index(table.model()->rowOf("1|US"), 0),
                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    EXPECT_EQ(session().selection(), (std::set<std::string>{"1|US"}));
+    EXPECT_EQ(session().screenState()->selection(), (std::set<std::string>{"1|US"}));
 
-    session().setSortOrder({{KeywordSortKey::impressions, false}});
+    session().screenState()->setSortOrder({{KeywordSortKey::impressions, false}});
     settle();
     const auto rows = view->selectionModel()->selectedRows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(table.model()->rowAt(rows.front().row())->rowId, "1|US");
 
-    session().setSelection({"1|DE", "2|"});
+    session().screenState()->setSelection({"1|DE", "2|"});
     std::set<std::string> shown;
     for (const auto& index : view->selectionModel()->selectedRows())
         shown.insert(table.model()->rowAt(index.row())->rowId);
     EXPECT_EQ(shown, (std::set<std::string>{"1|DE", "2|"}));
-    EXPECT_EQ(session().selection(), (std::set<std::string>{"1|DE", "2|"}));
+    EXPECT_EQ(session().screenState()->selection(), (std::set<std::string>{"1|DE", "2|"}));
 }
 
 // The pixel of `area` with the highest contrast against the colour most of it shows (the
@@ -249,7 +251,7 @@ TEST_F(CalmTableFixture, CopyGivesEachKeywordOnceAndLeavesAnEmptySelectionAlone)
     table.copySelection();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
 
-    session().setSelection({"1|US", "1|DE"});
+    session().screenState()->setSelection({"1|US", "1|DE"});
     EXPECT_EQ(table.copyItems(), std::optional<std::string>("shoes"));
     table.copySelection();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "shoes");
@@ -269,7 +271,7 @@ TEST_F(CalmTableFixture, ATestBidChangeAnnouncesItsRowOnceAndPutsItsNoteUnderThe
     table.resize(1400, 600);
     table.show();
     settle();
-    session().setSelection({"1|US", "2|"});
+    session().screenState()->setSelection({"1|US", "2|"});
     table.view()->selectionModel()->setCurrentIndex(table.model()->index(table.model()->rowOf("2|"), 0),
                                                     QItemSelectionModel::NoUpdate);
     QSignalSpy resets(table.model(), &QAbstractItemModel::modelReset);

@@ -8,7 +8,9 @@
 
 #include "Zentor/look/Symbols.h"
 #include "Zentor/rank/RankFilterBar.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SheetRequests.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -45,16 +47,16 @@ TEST_F(RankFilterBarFixture, SearchNoteShowAllOrNothing) {
     EXPECT_FALSE(bar.showAllButton()->isHidden());
     EXPECT_TRUE(bar.searchNote()->isHidden());
 
-    session().setFilter(KeywordFilter(KeywordFilter::defaultKinds(), "DE", "shoes"));
+    session().screenState()->setFilter(KeywordFilter(KeywordFilter::defaultKinds(), "DE", "shoes"));
     EXPECT_FALSE(bar.searchNote()->isHidden());
     EXPECT_TRUE(bar.showAllButton()->isHidden());
     EXPECT_EQ(bar.searchNote()->text(), "Searching all keywords");
 
-    session().setFilter(KeywordFilter(KeywordFilter::defaultKinds(), "DE", ""));
+    session().screenState()->setFilter(KeywordFilter(KeywordFilter::defaultKinds(), "DE", ""));
     EXPECT_FALSE(bar.showAllButton()->isHidden());
     bar.showAllButton()->click();
-    EXPECT_EQ(session().filter().kinds.size(), 4u);
-    EXPECT_EQ(session().filter().country, std::optional<std::string>("DE"));
+    EXPECT_EQ(session().screenState()->filter().kinds.size(), 4u);
+    EXPECT_EQ(session().screenState()->filter().country, std::optional<std::string>("DE"));
     EXPECT_TRUE(bar.showAllButton()->isHidden());
     EXPECT_TRUE(bar.searchNote()->isHidden());
 }
@@ -67,17 +69,17 @@ TEST_F(RankFilterBarFixture, RaiseBehindIsDisabledByTheFilteredCountYetRaisesAll
     EXPECT_TRUE(bar.raiseBehindButton()->isEnabled());
 
     // Only low share in the US under this search: nothing behind there.
-    session().setFilter(KeywordFilter(KeywordFilter::defaultKinds(), "US", "boots"));
+    session().screenState()->setFilter(KeywordFilter(KeywordFilter::defaultKinds(), "US", "boots"));
     settle();
     EXPECT_FALSE(bar.raiseBehindButton()->isEnabled());
 
-    session().setFilter(KeywordFilter(KeywordFilter::defaultKinds(), "US", ""));
+    session().screenState()->setFilter(KeywordFilter(KeywordFilter::defaultKinds(), "US", ""));
     settle();
     ASSERT_TRUE(bar.raiseBehindButton()->isEnabled());
     bar.raiseBehindButton()->click();
-    ASSERT_TRUE(session().raiseTargets());
+    ASSERT_TRUE(session().sheets()->raiseTargets());
     std::vector<std::int64_t> ids;
-    for (const auto& status : *session().raiseTargets()) ids.push_back(status.keywordId);
+    for (const auto& status : *session().sheets()->raiseTargets()) ids.push_back(status.keywordId);
     EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 3}));
 }
 
@@ -88,8 +90,8 @@ TEST_F(RankFilterBarFixture, CountryPickerListsTheVisibleCountries) {
     EXPECT_EQ(pickerTexts(bar.countryPicker()), (QStringList{"All countries", "DE", "US"}));
 
     bar.countryPicker()->setCurrentIndex(2);
-    EXPECT_EQ(session().filter().country, std::optional<std::string>("US"));
-    session().setFilter(KeywordFilter(session().filter().kinds, std::nullopt, ""));
+    EXPECT_EQ(session().screenState()->filter().country, std::optional<std::string>("US"));
+    session().screenState()->setFilter(KeywordFilter(session().screenState()->filter().kinds, std::nullopt, ""));
     EXPECT_EQ(bar.countryPicker()->currentIndex(), 0);
 }
 
@@ -158,13 +160,13 @@ TEST_F(RankFilterBarFixture, SortMenuOfTheBoldLookChecksAndPicks) {
     EXPECT_EQ(sortItem(bar, "Share")->property(Symbols::property).toString(), "");
 
     sortItem(bar, "Share")->trigger();
-    EXPECT_EQ(session().sortOrder(), (KeywordSortOrder{{KeywordSortKey::share, false}}));
+    EXPECT_EQ(session().screenState()->sortOrder(), (KeywordSortOrder{{KeywordSortKey::share, false}}));
     EXPECT_EQ(sortItem(bar, "Share")->property(Symbols::property).toString(), "checkmark");
     EXPECT_EQ(sortItem(bar, "Verdict")->property(Symbols::property).toString(), "");
     sortItem(bar, "Share")->trigger();
-    EXPECT_EQ(session().sortOrder(), (KeywordSortOrder{{KeywordSortKey::share, true}}));
+    EXPECT_EQ(session().screenState()->sortOrder(), (KeywordSortOrder{{KeywordSortKey::share, true}}));
     sortItem(bar, "Rank")->trigger();
-    EXPECT_EQ(session().sortOrder(), (KeywordSortOrder{{KeywordSortKey::rank, false}}));
+    EXPECT_EQ(session().screenState()->sortOrder(), (KeywordSortOrder{{KeywordSortKey::rank, false}}));
 
     bar.setLook(AppLook::classic);
     EXPECT_TRUE(bar.sortButton()->isHidden());

@@ -9,6 +9,7 @@
 #include "Zentor/rank/RankLookHeader.h"
 #include "Zentor/rank/RankLookTabPicker.h"
 #include "Zentor/rank/RankModeButton.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/shell/AppDetailView.h"
 #include "tests/app/look/LookGrab.h"
 #include "tests/app/rank/BoldGrabOutput.h"
@@ -23,7 +24,7 @@ namespace {
 class LookHeaderFixture : public SessionFixture {};
 
 TEST_F(LookHeaderFixture, NameIdAndIconWithoutAModel) {
-    RankLookHeader header(session(), nullptr, nullptr, &mask);
+    RankLookHeader header(*session().screenState(), session().key().adamId, nullptr, nullptr, &mask);
     header.setLook(AppLook::bold);
     EXPECT_EQ(header.icon()->shownSymbol(), "app.dashed");
     EXPECT_EQ(header.nameLabel()->text(), "App 123456");
@@ -42,8 +43,8 @@ TEST_F(LookHeaderFixture, NameIdAndIconWithoutAModel) {
 }
 
 TEST_F(LookHeaderFixture, ModeButtonsFollowAndWriteTheMode) {
-    session().setMode(DetailMode::rank);
-    RankLookHeader header(session(), nullptr, nullptr, &mask);
+    session().screenState()->setMode(DetailMode::rank);
+    RankLookHeader header(*session().screenState(), session().key().adamId, nullptr, nullptr, &mask);
     EXPECT_EQ(header.rankButton()->text(), "Rank");
     EXPECT_EQ(header.rankButton()->symbol(), "chart.bar.fill");
     EXPECT_EQ(header.campaignsButton()->text(), "Campaigns");
@@ -52,11 +53,11 @@ TEST_F(LookHeaderFixture, ModeButtonsFollowAndWriteTheMode) {
     EXPECT_EQ(header.rankButton()->accessibleDescription(), "selected");
     EXPECT_FALSE(header.campaignsButton()->isSelectedMode());
 
-    QSignalSpy modeChanges(&session(), &AppSession::modeChanged);
+    QSignalSpy modeChanges(session().screenState(), &KeywordScreenState::modeChanged);
     header.rankButton()->click();
     EXPECT_EQ(modeChanges.count(), 0);
     header.campaignsButton()->click();
-    EXPECT_EQ(session().mode(), DetailMode::campaigns);
+    EXPECT_EQ(session().screenState()->mode(), DetailMode::campaigns);
     EXPECT_EQ(defaults->value("detail.mode"), nlohmann::json("Campaigns"));
     EXPECT_TRUE(header.campaignsButton()->isSelectedMode());
     EXPECT_FALSE(header.rankButton()->isSelectedMode());
@@ -79,8 +80,8 @@ TEST_F(LookHeaderFixture, DetailViewShowsTheHeaderInBoldAndThePickerInCalm) {
     choice.choose(AppLook::calm);
     auto* view = new AppDetailView(&session(), nullptr, &mask, clock.clock());
     LookRoot root(&choice, view);
-    auto* header = new RankLookHeader(session(), nullptr, nullptr, &mask);
-    auto* picker = new RankLookTabPicker(session());
+    auto* header = new RankLookHeader(*session().screenState(), session().key().adamId, nullptr, nullptr, &mask);
+    auto* picker = new RankLookTabPicker(*session().screenState());
     view->setLookPieces(header, picker);
     root.resize(1100, 700);
     root.show();
@@ -91,9 +92,9 @@ TEST_F(LookHeaderFixture, DetailViewShowsTheHeaderInBoldAndThePickerInCalm) {
     EXPECT_TRUE(header->isVisible());
     EXPECT_FALSE(picker->isVisible());
     // Above both modes: the header stays while the mode changes.
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     EXPECT_TRUE(header->isVisible());
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     EXPECT_TRUE(header->isVisible());
 
     choice.choose(AppLook::calm);

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 
 #include "Zentor/rank/RankVerdictCards.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -37,10 +38,10 @@ TEST_F(VerdictCardsFixture, DefaultKindsAreOnWhenCountedAndTheOthersOffer) {
     EXPECT_EQ(leading->toolTip(), "Click to show Leading");
     EXPECT_EQ(cards.card(VerdictKind::noData)->toolTip(), "Click to show Too few impressions");
 
-    QSignalSpy filterChanges(&session(), &AppSession::filterChanged);
+    QSignalSpy filterChanges(session().screenState(), &KeywordScreenState::filterChanged);
     lowShare->click();
     EXPECT_EQ(filterChanges.count(), 1);
-    EXPECT_EQ(session().filter().kinds, (std::set<VerdictKind>{VerdictKind::behind}));
+    EXPECT_EQ(session().screenState()->filter().kinds, (std::set<VerdictKind>{VerdictKind::behind}));
     leading->click();
     settle();
     EXPECT_TRUE(leading->isOn());
@@ -50,9 +51,9 @@ TEST_F(VerdictCardsFixture, DefaultKindsAreOnWhenCountedAndTheOthersOffer) {
 TEST_F(VerdictCardsFixture, SearchTurnsOnEveryCountedCardAndCountryLowersCounts) {
     showCardRows();
     RankVerdictCards cards(session());
-    KeywordFilter filter = session().filter();
+    KeywordFilter filter = session().screenState()->filter();
     filter.search = "s";
-    session().setFilter(filter);
+    session().screenState()->setFilter(filter);
     settle();
     for (VerdictKind kind : allVerdictKinds()) {
         auto* card = cards.card(kind);
@@ -60,17 +61,17 @@ TEST_F(VerdictCardsFixture, SearchTurnsOnEveryCountedCardAndCountryLowersCounts)
         EXPECT_EQ(card->toolTip(), "Searching all keywords; the cards apply again when the search is cleared");
     }
     cards.card(VerdictKind::behind)->click();
-    EXPECT_EQ(session().filter().kinds, (std::set<VerdictKind>{VerdictKind::lowShare}));
-    EXPECT_EQ(session().filter().search, "s");
+    EXPECT_EQ(session().screenState()->filter().kinds, (std::set<VerdictKind>{VerdictKind::lowShare}));
+    EXPECT_EQ(session().screenState()->filter().search, "s");
 
-    filter = session().filter();
+    filter = session().screenState()->filter();
     filter.search.clear();
     filter.country = "DE";
-    session().setFilter(filter);
+    session().screenState()->setFilter(filter);
     settle();
     EXPECT_EQ(cards.card(VerdictKind::leading)->count(), 1);
     EXPECT_EQ(cards.card(VerdictKind::behind)->count(), 0);
-    EXPECT_EQ(session().filter().kinds, (std::set<VerdictKind>{VerdictKind::lowShare}));
+    EXPECT_EQ(session().screenState()->filter().kinds, (std::set<VerdictKind>{VerdictKind::lowShare}));
 }
 
 TEST(VerdictCardSentence, TwoLinesAtMostEndingInAnEllipsis) {

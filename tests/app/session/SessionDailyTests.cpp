@@ -1,4 +1,5 @@
 #include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -155,19 +156,19 @@ TEST_F(SessionDailyTest, ASecondLoadEndsWhileTheFirstFetches) {
 
 TEST_F(SessionDailyTest, SwitchingToThisWeekLoadsOnceOnTheWayBack) {
     AppSession& s = session();
-    s.setRankSource(RankSource::thisWeek);
+    s.screenState()->setRankSource(RankSource::thisWeek);
     expectDailies(1);
     EXPECT_EQ(defaults->value("rank.source"), nlohmann::json("thisWeek"));
     service->completeDaily(0, dailyRows("2025-06-10", 1));
     ASSERT_TRUE(waitFor([&] { return !s.daily()->loading(); }));
 
-    s.setRankSource(RankSource::thisWeek);  // already this week: nothing
-    s.setRankSource(RankSource::lastWeek);
+    s.screenState()->setRankSource(RankSource::thisWeek);  // already this week: nothing
+    s.screenState()->setRankSource(RankSource::lastWeek);
     settle();
     EXPECT_EQ(service->dailyCount(), 1u);
 
     // Back to this week with fresh numbers in memory: a load runs and finds nothing to do.
-    s.setRankSource(RankSource::thisWeek);
+    s.screenState()->setRankSource(RankSource::thisWeek);
     settle();
     EXPECT_EQ(service->dailyCount(), 1u);
 }

@@ -1,5 +1,6 @@
 #include <QElapsedTimer>
 
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -190,7 +191,7 @@ TEST_F(SessionRefreshTest, ProgressIsShownWhileLoadingAndDroppedLate) {
 
 TEST_F(SessionRefreshTest, CacheEntryAppliedThenReplacedByAForcedFetch) {
     AppSession& s = session();
-    s.setFilter(KeywordFilter(KeywordFilter::defaultKinds(), "FR", ""));
+    s.screenState()->setFilter(KeywordFilter(KeywordFilter::defaultKinds(), "FR", ""));
     writeCache(s.fetchKey(), sample(2), clock.now() - std::chrono::hours(2));
     Run cached = startRefresh(false, true, true, false);
     ASSERT_TRUE(waitFor([&] { return *cached.done; }));
@@ -199,7 +200,7 @@ TEST_F(SessionRefreshTest, CacheEntryAppliedThenReplacedByAForcedFetch) {
     EXPECT_EQ(s.rank()->fetchedAt(), clock.now() - std::chrono::hours(2));
     EXPECT_EQ(s.rank()->resultKey(), s.fetchKey());
     // The chosen country is not among the shown statuses.
-    EXPECT_FALSE(s.filter().country);
+    EXPECT_FALSE(s.screenState()->filter().country);
 
     showFetched(sample(5));
     EXPECT_FALSE(s.rank()->fromCache());

@@ -1,8 +1,10 @@
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,9 +31,9 @@ TEST_F(SessionRowsTest, RowsFollowFilterSortAndResultWithinTheSameBatch) {
     EXPECT_EQ(sessionRowIds(s), (std::vector<std::string>{"1|US", "3|DE"}));
 
     // A read right after a change sees it, before any event is processed.
-    s.setFilter(KeywordFilter({VerdictKind::leading, VerdictKind::behind}, {}, ""));
+    s.screenState()->setFilter(KeywordFilter({VerdictKind::leading, VerdictKind::behind}, {}, ""));
     EXPECT_EQ(sessionRowIds(s), (std::vector<std::string>{"1|US", "2|US"}));
-    s.setSortOrder({{KeywordSortKey::verdict, true}});
+    s.screenState()->setSortOrder({{KeywordSortKey::verdict, true}});
     EXPECT_EQ(sessionRowIds(s), (std::vector<std::string>{"2|US", "1|US"}));
 
     VerdictCounts counts = s.verdictCounts();
@@ -39,7 +41,7 @@ TEST_F(SessionRowsTest, RowsFollowFilterSortAndResultWithinTheSameBatch) {
     EXPECT_EQ(counts.leading, 1);
     EXPECT_EQ(counts.lowShare, 1);
     // Kinds play no part in the counts; the country does.
-    s.setFilter(KeywordFilter({}, "DE", ""));
+    s.screenState()->setFilter(KeywordFilter({}, "DE", ""));
     EXPECT_EQ(s.verdictCounts(), (VerdictCounts{0, 1, 0, 0}));
 }
 
@@ -48,18 +50,50 @@ TEST_F(SessionRowsTest, RowsChangedOnceForABatchOfChanges) {
     showResult({sessionStatus(1, "alpha", RankVerdict::behind(3))});
     settle();
     SignalLog rowsChanged(&s, &AppSession::rowsChanged);
-    s.setFilter(KeywordFilter({VerdictKind::leading}, {}, ""));
-    s.setSortOrder({{KeywordSortKey::keyword, false}});
+    s.screenState()->setFilter(KeywordFilter({VerdictKind::leading}, {}, ""));
+    s.screenState()->setSortOrder({{KeywordSortKey::keyword, false}});
     s.setIncludePaused(true);
     settle();
     EXPECT_EQ(rowsChanged.count(), 1);
+}
+
+TEST_F(SessionRowsTest, TheScreensFilterAndOrderRemakeTheRowsWhileSearchAndSelectionDoNot) {
+    AppSession& s = session();
+    showResult({sessionStatus(1, "alpha", RankVerdict::behind(3)), sessionStatus(2, "beta", RankVerdict::behind(2))});
+    settle();
+    struct Case {
+        const char* name;
+        std::function<void(KeywordScreenState&)> change;
+        int rowsChanged;
+    };
+    const std::vector<Case> cases{
+        {"filter", [](auto& state) { state.setFilter(KeywordFilter({VerdictKind::behind}, {}, "beta")); }, 1},
+        {"sort order",
+         [](auto& state) {
+             state.setSortOrder({{KeywordSortKey::keyword, true}});
+         },
+         1},
+        {"show in rank", [](auto& state) { state.showInRank("alpha", std::nullopt); }, 1},
+        {"selection", [](auto& state) { state.setSelection({"1|US"}); }, 0},
+        {"campaign search", [](auto& state) { state.setCampaignSearch("summer"); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> before = sessionRowIds(s);
+        SignalLog rowsChanged(&s, &AppSession::rowsChanged);
+        c.change(*s.screenState());
+        settle();
+        EXPECT_EQ(rowsChanged.count(), c.rowsChanged);
+        if (c.rowsChanged == 0) EXPECT_EQ(sessionRowIds(s), before);
+    }
+    EXPECT_EQ(sessionRowIds(s), (std::vector<std::string>{"1|US"}));
 }
 
 TEST_F(SessionRowsTest, SelectedStatusesIncludeFilteredOutOnesInCheckOrder) {
     AppSession& s = session();
     showResult({sessionStatus(1, "alpha", RankVerdict::leading()), sessionStatus(2, "beta", RankVerdict::behind(2)),
                 sessionStatus(3, "gamma", RankVerdict::behind(2))});
-    s.setSelection({"3|US", "1|US", "9|US"});
+    s.screenState()->setSelection({"3|US", "1|US", "9|US"});
     std::vector<std::int64_t> ids;
     for (const auto& status : s.selectedStatuses()) ids.push_back(status.keywordId);
     EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 3}));
@@ -77,7 +111,7 @@ TEST_F(SessionRowsTest, HideNamesResortsByPlaceholders) {
     for (const auto& status : statuses) keys.push_back(status.text);
     mask.registerKeys(MaskKind::keyword, keys);
     showResult(statuses);
-    s.setSortOrder({{KeywordSortKey::keyword, false}});
+    s.screenState()->setSortOrder({{KeywordSortKey::keyword, false}});
     EXPECT_EQ(s.rows().front().status->text, "alpha 2");
 
     mask.setEnabled(true);
@@ -86,7 +120,7 @@ TEST_F(SessionRowsTest, HideNamesResortsByPlaceholders) {
     EXPECT_EQ(s.rows()[1].status->text, "alpha 2");
     EXPECT_EQ(s.rows().back().status->text, "alpha 10");
     // The placeholder is searchable.
-    s.setFilter(KeywordFilter({}, {}, "\"Keyword 1\""));
+    s.screenState()->setFilter(KeywordFilter({}, {}, "\"Keyword 1\""));
     EXPECT_EQ(s.rows().size(), 2u);  // "Keyword 1" and "Keyword 10"
 }
 
@@ -94,15 +128,15 @@ TEST_F(SessionRowsTest, ShowInRankWithNamesShownSearchesAndKeepsSelection) {
     AppSession& s = session();
     showResult(
         {sessionStatus(1, "alpha", RankVerdict::leading()), sessionStatus(1, "alpha", RankVerdict::leading(), "DE")});
-    s.setFilter(KeywordFilter({VerdictKind::behind}, "US", "x"));
-    s.setSelection({"9|US"});
-    SignalLog modes(&s, &AppSession::modeChanged);
+    s.screenState()->setFilter(KeywordFilter({VerdictKind::behind}, "US", "x"));
+    s.screenState()->setSelection({"9|US"});
+    SignalLog modes(s.screenState(), &KeywordScreenState::modeChanged);
     s.showInRank("alpha", 1, false);
-    EXPECT_EQ(s.filter().kinds.size(), 4u);
-    EXPECT_FALSE(s.filter().country);
-    EXPECT_EQ(s.filter().search, "alpha");
-    EXPECT_EQ(s.selection(), (std::set<std::string>{"9|US"}));
-    EXPECT_EQ(s.mode(), DetailMode::rank);
+    EXPECT_EQ(s.screenState()->filter().kinds.size(), 4u);
+    EXPECT_FALSE(s.screenState()->filter().country);
+    EXPECT_EQ(s.screenState()->filter().search, "alpha");
+    EXPECT_EQ(s.screenState()->selection(), (std::set<std::string>{"9|US"}));
+    EXPECT_EQ(s.screenState()->mode(), DetailMode::rank);
     EXPECT_EQ(defaults->value("detail.mode"), nlohmann::json("Rank"));
     EXPECT_EQ(sessionRowIds(s), (std::vector<std::string>{"1|US", "1|DE"}));
 }
@@ -113,16 +147,16 @@ TEST_F(SessionRowsTest, ShowInRankWithNamesHiddenSelectsEveryCountryOfTheKeyword
                 sessionStatus(1, "alpha", RankVerdict::leading(), "DE"),
                 sessionStatus(2, "beta", RankVerdict::leading())});
     mask.setEnabled(true);
-    s.setFilter(KeywordFilter({}, {}, "something"));
+    s.screenState()->setFilter(KeywordFilter({}, {}, "something"));
     s.showInRank("alpha", 1, false);
-    EXPECT_EQ(s.filter().search, "");
-    EXPECT_EQ(s.selection(), (std::set<std::string>{"1|US", "1|DE"}));
-    EXPECT_EQ(s.mode(), DetailMode::rank);
+    EXPECT_EQ(s.screenState()->filter().search, "");
+    EXPECT_EQ(s.screenState()->selection(), (std::set<std::string>{"1|US", "1|DE"}));
+    EXPECT_EQ(s.screenState()->mode(), DetailMode::rank);
 
     // Without a result the filter still resets and the selection empties.
     s.rank()->setResult(std::nullopt);
     s.showInRank("alpha", 1, false);
-    EXPECT_TRUE(s.selection().empty());
+    EXPECT_TRUE(s.screenState()->selection().empty());
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SheetRequests.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -58,13 +60,13 @@ TEST_F(SessionStateTest, FreshSessionStartsEmptyWithDefaults) {
     EXPECT_FALSE(s.rank()->error());
     EXPECT_FALSE(s.rank()->refreshNote());
     EXPECT_FALSE(s.rank()->loading());
-    EXPECT_EQ(s.filter().kinds, KeywordFilter::defaultKinds());
-    EXPECT_FALSE(s.filter().country);
-    EXPECT_EQ(s.filter().search, "");
-    EXPECT_EQ(s.sortOrder(), defaultKeywordSortOrder());
+    EXPECT_EQ(s.screenState()->filter().kinds, KeywordFilter::defaultKinds());
+    EXPECT_FALSE(s.screenState()->filter().country);
+    EXPECT_EQ(s.screenState()->filter().search, "");
+    EXPECT_EQ(s.screenState()->sortOrder(), defaultKeywordSortOrder());
     EXPECT_EQ(s.fetchKey(), (FetchKey{Period::weekly, 7, Slot::first, false}));
-    EXPECT_EQ(s.mode(), DetailMode::campaigns);
-    EXPECT_EQ(s.rankSource(), RankSource::lastWeek);
+    EXPECT_EQ(s.screenState()->mode(), DetailMode::campaigns);
+    EXPECT_EQ(s.screenState()->rankSource(), RankSource::lastWeek);
     EXPECT_TRUE(s.rows().empty());
     EXPECT_EQ(s.verdictCounts(), VerdictCounts{});
     EXPECT_TRUE(s.selectedStatuses().empty());
@@ -105,24 +107,24 @@ TEST_F(SessionStateTest, ModeComesFromTheStoredTextExactly) {
                                            {std::nullopt, DetailMode::campaigns}}) {
         InMemoryDefaults store;
         if (c.stored) store.set("detail.mode", *c.stored);
-        EXPECT_EQ(AppSession::modeFromDefaults(store), c.mode) << c.stored.value_or("-");
+        EXPECT_EQ(KeywordScreenState::modeFromDefaults(store), c.mode) << c.stored.value_or("-");
     }
     defaults->set("detail.mode", "Rank");
-    EXPECT_EQ(session().mode(), DetailMode::rank);
+    EXPECT_EQ(session().screenState()->mode(), DetailMode::rank);
 }
 
 TEST_F(SessionStateTest, ModeAndRankSourceAreWrittenOnEveryAssignment) {
     AppSession& s = session();
-    SignalLog modes(&s, &AppSession::modeChanged);
-    s.setMode(DetailMode::campaigns);
+    SignalLog modes(s.screenState(), &KeywordScreenState::modeChanged);
+    s.screenState()->setMode(DetailMode::campaigns);
     EXPECT_EQ(defaults->value("detail.mode"), nlohmann::json("Campaigns"));
     EXPECT_EQ(modes.count(), 0);
-    s.setMode(DetailMode::rank);
+    s.screenState()->setMode(DetailMode::rank);
     EXPECT_EQ(defaults->value("detail.mode"), nlohmann::json("Rank"));
     EXPECT_EQ(modes.count(), 1);
 
-    SignalLog sources(&s, &AppSession::rankSourceChanged);
-    s.setRankSource(RankSource::lastWeek);
+    SignalLog sources(s.screenState(), &KeywordScreenState::rankSourceChanged);
+    s.screenState()->setRankSource(RankSource::lastWeek);
     EXPECT_EQ(defaults->value("rank.source"), nlohmann::json("lastWeek"));
     EXPECT_EQ(sources.count(), 0);
     EXPECT_EQ(service->dailyCount(), 0u);
@@ -130,22 +132,22 @@ TEST_F(SessionStateTest, ModeAndRankSourceAreWrittenOnEveryAssignment) {
 
 TEST_F(SessionStateTest, EqualAssignmentsTellNobodyButResultAndRequestsAlwaysTell) {
     AppSession& s = session();
-    SignalLog filters(&s, &AppSession::filterChanged);
-    SignalLog sorts(&s, &AppSession::sortOrderChanged);
-    SignalLog selections(&s, &AppSession::selectionChanged);
+    SignalLog filters(s.screenState(), &KeywordScreenState::filterChanged);
+    SignalLog sorts(s.screenState(), &KeywordScreenState::sortOrderChanged);
+    SignalLog selections(s.screenState(), &KeywordScreenState::selectionChanged);
     SignalLog periods(&s, &AppSession::periodChanged);
     SignalLog results(s.rank(), &RankRefresh::resultChanged);
-    SignalLog changeBids(&s, &AppSession::changeBidRequestChanged);
-    SignalLog creates(&s, &AppSession::createRequestChanged);
+    SignalLog changeBids(s.sheets(), &SheetRequests::changeBidRequestChanged);
+    SignalLog creates(s.sheets(), &SheetRequests::createRequestChanged);
 
-    s.setFilter(s.filter());
-    s.setSortOrder(s.sortOrder());
-    s.setSelection(s.selection());
+    s.screenState()->setFilter(s.screenState()->filter());
+    s.screenState()->setSortOrder(s.screenState()->sortOrder());
+    s.screenState()->setSelection(s.screenState()->selection());
     s.setPeriod(Period::weekly);
     EXPECT_EQ(filters.count() + sorts.count() + selections.count() + periods.count(), 0);
 
-    s.setFilter(KeywordFilter({VerdictKind::leading}, {}, ""));
-    s.setSelection({"1|US"});
+    s.screenState()->setFilter(KeywordFilter({VerdictKind::leading}, {}, ""));
+    s.screenState()->setSelection({"1|US"});
     s.setPeriod(Period::daily);
     EXPECT_EQ(filters.count(), 1);
     EXPECT_EQ(selections.count(), 1);
@@ -153,8 +155,8 @@ TEST_F(SessionStateTest, EqualAssignmentsTellNobodyButResultAndRequestsAlwaysTel
 
     s.rank()->setResult(std::nullopt);
     s.rank()->setResult(std::nullopt);
-    s.setChangeBidRequest(std::nullopt);
-    s.setCreateRequest(std::nullopt);
+    s.sheets()->setChangeBidRequest(std::nullopt);
+    s.sheets()->setCreateRequest(std::nullopt);
     EXPECT_EQ(results.count(), 2);
     EXPECT_EQ(changeBids.count(), 1);
     EXPECT_EQ(creates.count(), 1);

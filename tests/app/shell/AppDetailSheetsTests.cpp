@@ -13,6 +13,7 @@
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
 #include "Zentor/rank/DailyRankSheet.h"
+#include "Zentor/session/SheetRequests.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -63,15 +64,15 @@ TEST_F(AppDetailSheetsTest, EachSheetOpensClosesAndClearsItsField) {
         std::function<bool(AppSession&)> fieldSet;
     };
     const std::vector<Case> cases{
-        {"change bid", [](AppSession& s) { s.setChangeBidRequest(ChangeBidRequest{}); },
+        {"change bid", [](AppSession& s) { s.sheets()->setChangeBidRequest(ChangeBidRequest{}); },
          [](AppDetailSheets& h) { return h.changeBidSheet(); },
-         [](AppSession& s) { return s.changeBidRequest().has_value(); }},
-        {"create", [](AppSession& s) { s.setCreateRequest(CreateRequest{}); },
+         [](AppSession& s) { return s.sheets()->changeBidRequest().has_value(); }},
+        {"create", [](AppSession& s) { s.sheets()->setCreateRequest(CreateRequest{}); },
          [](AppDetailSheets& h) { return h.createSheet(); },
-         [](AppSession& s) { return s.createRequest().has_value(); }},
-        {"raise with no targets", [](AppSession& s) { s.setRaiseTargets(std::vector<KeywordRankStatus>{}); },
+         [](AppSession& s) { return s.sheets()->createRequest().has_value(); }},
+        {"raise with no targets", [](AppSession& s) { s.sheets()->setRaiseTargets(std::vector<KeywordRankStatus>{}); },
          [](AppDetailSheets& h) { return h.raiseBidsSheet(); },
-         [](AppSession& s) { return s.raiseTargets().has_value(); }},
+         [](AppSession& s) { return s.sheets()->raiseTargets().has_value(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,16 +93,16 @@ TEST_F(AppDetailSheetsTest, EachSheetOpensClosesAndClearsItsField) {
 }
 
 TEST_F(AppDetailSheetsTest, AnotherIdentityReplacesTheSheetAndClearingTheFieldClosesIt) {
-    session().setChangeBidRequest(ChangeBidRequest{});
+    session().sheets()->setChangeBidRequest(ChangeBidRequest{});
     QPointer<QDialog> first = sheets->changeBidSheet();
-    session().setChangeBidRequest(ChangeBidRequest{});
+    session().sheets()->setChangeBidRequest(ChangeBidRequest{});
     ASSERT_NE(sheets->changeBidSheet(), nullptr);
     EXPECT_NE(sheets->changeBidSheet(), first.data());
-    EXPECT_TRUE(session().changeBidRequest()) << "replacing keeps the new request";
+    EXPECT_TRUE(session().sheets()->changeBidRequest()) << "replacing keeps the new request";
     QApplication::processEvents();
     EXPECT_TRUE(first.isNull() || !first->isVisible());
 
-    session().setChangeBidRequest(std::nullopt);
+    session().sheets()->setChangeBidRequest(std::nullopt);
     EXPECT_EQ(sheets->changeBidSheet(), nullptr);
 }
 
@@ -111,14 +112,14 @@ TEST_F(AppDetailSheetsTest, BidSheetsOpenForTheirRequestAndFollowTheWindowsLook)
     LookChoice& choice = window.choice;
 
     const std::vector<KeywordRankStatus> statuses{sessionStatus(5, "alpha", RankVerdict::behind(3))};
-    session().setChangeBidRequest(ChangeBidRequest(statuses));
+    session().sheets()->setChangeBidRequest(ChangeBidRequest(statuses));
     auto* change = qobject_cast<ChangeBidSheet*>(rooted.changeBidSheet());
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(change->request().targets.size(), 1u);
     EXPECT_EQ(change->look(), AppLook::calm);
     change->setValueText(QStringLiteral("1.50"));
 
-    session().setRaiseTargets(statuses);
+    session().sheets()->setRaiseTargets(statuses);
     auto* raise = qobject_cast<RaiseBidsSheet*>(rooted.raiseBidsSheet());
     ASSERT_NE(raise, nullptr);
     EXPECT_EQ(raise->targets().size(), 1u);
@@ -132,20 +133,21 @@ TEST_F(AppDetailSheetsTest, BidSheetsOpenForTheirRequestAndFollowTheWindowsLook)
     EXPECT_EQ(raise->look(), AppLook::calm);
     change->reject();
     raise->reject();
-    EXPECT_FALSE(session().changeBidRequest());
-    EXPECT_FALSE(session().raiseTargets());
+    EXPECT_FALSE(session().sheets()->changeBidRequest());
+    EXPECT_FALSE(session().sheets()->raiseTargets());
     QApplication::processEvents();
 }
 
 TEST_F(AppDetailSheetsTest, DailyRankRequestOpensTheDailySheetForItsKeyword) {
-    session().setDailyRankRequest(DailyRankRequest{5, "alpha", {sessionStatus(5, "alpha", RankVerdict::behind(3))}});
+    session().sheets()->setDailyRankRequest(
+        DailyRankRequest{5, "alpha", {sessionStatus(5, "alpha", RankVerdict::behind(3))}});
     auto* daily = qobject_cast<DailyRankSheet*>(sheets->dailyRankSheet());
     ASSERT_NE(daily, nullptr);
     EXPECT_EQ(daily->request().keywordId, 5);
     ASSERT_TRUE(waitFor([&] { return service->dailyCount() == 1; }));
     service->completeDaily(0, {});
     daily->accept();
-    EXPECT_FALSE(session().dailyRankRequest());
+    EXPECT_FALSE(session().sheets()->dailyRankRequest());
     settle();
 }
 
@@ -159,7 +161,7 @@ TEST_F(AppDetailSheetsTest, CreateRequestsOpenTheHostOfTheirKindInTheWindowsLook
                                                         {CreateKind::keywords, "addKeywordsSheet"},
                                                         {CreateKind::negatives, "addNegativesSheet"}};
     for (const auto& [kind, name] : kinds) {
-        session().setCreateRequest(CreateRequest::make(kind));
+        session().sheets()->setCreateRequest(CreateRequest::make(kind));
         auto* host = qobject_cast<CreateSheetHost*>(rooted.createSheet());
         ASSERT_NE(host, nullptr) << name;
         EXPECT_EQ(host->sheet()->objectName(), name);
@@ -168,7 +170,7 @@ TEST_F(AppDetailSheetsTest, CreateRequestsOpenTheHostOfTheirKindInTheWindowsLook
         EXPECT_EQ(host->sheet()->shell()->look(), AppLook::bold);
         choice.choose(AppLook::calm);
         host->sheet()->shell()->cancelButton()->click();
-        EXPECT_FALSE(session().createRequest()) << "closing the sheet clears the request";
+        EXPECT_FALSE(session().sheets()->createRequest()) << "closing the sheet clears the request";
     }
 }
 

@@ -10,6 +10,7 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/look/Symbols.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/shell/AppDetailStates.h"
 #include "tests/app/session/SessionFixture.h"
@@ -142,7 +143,7 @@ TEST_F(AppDetailStatesTest, UnavailableViewShowsEveryLineOfALongDescriptionCentr
 }
 
 TEST_F(AppDetailStatesTest, LoadingViewFollowsProgressWithZeroTotalAsEmptyBar) {
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     RankLoadingView view(session().rank());
     EXPECT_EQ(view.bar()->maximum(), 0);  // indeterminate
     EXPECT_EQ(view.messageLabel()->text(), "Loading");
@@ -162,7 +163,7 @@ TEST_F(AppDetailStatesTest, LoadingViewFollowsProgressWithZeroTotalAsEmptyBar) {
 }
 
 TEST_F(AppDetailStatesTest, FailedReloadKeepsTheShownResult) {
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     session().rank()->refresh(false, true, false, false);
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
     service->completeCheck(0, checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}));

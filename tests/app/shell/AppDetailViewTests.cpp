@@ -13,7 +13,9 @@
 #include "Zentor/campaigns/model/CampaignsRange.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SheetRequests.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/shell/AppDetailStates.h"
 #include "Zentor/shell/AppDetailView.h"
@@ -93,7 +95,7 @@ protected:
 };
 
 TEST_F(AppDetailCampaignsTest, TheShownAreaLoadsAndFollowsTheRangeTheRefreshAndStaleness) {
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     EXPECT_EQ(overviewsAfterSettling(), 0u) << "nothing loads before the area shows";
     show();
     ASSERT_EQ(overviewsAfterSettling(), 1u);
@@ -125,7 +127,7 @@ TEST_F(AppDetailCampaignsTest, TheShownAreaLoadsAndFollowsTheRangeTheRefreshAndS
 
     // In the rank mode the campaigns follow nothing. (The rank check it starts waits for
     // the test, so the pool is not waited for here.)
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     session().campaigns()->range()->setRangeSpec(ReportRangeSpec{ReportPreset::last14, {}, {}});
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(loader->overviews.size(), 4u);
@@ -134,7 +136,7 @@ TEST_F(AppDetailCampaignsTest, TheShownAreaLoadsAndFollowsTheRangeTheRefreshAndS
 }
 
 TEST_F(AppDetailCampaignsTest, RefreshWhileTheCampaignsLoadStartsNothing) {
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     show();
     ASSERT_EQ(overviewsAfterSettling(), 1u);
     // Pressed again and again while the first load runs: that load goes on, no other starts.
@@ -154,7 +156,7 @@ TEST_F(AppDetailCampaignsTest, RefreshWhileTheCampaignsLoadStartsNothing) {
 // Makes the first daily fetch of this week, which switching to "This week" starts, and
 // answers it, so that the daily numbers are loaded and idle.
 void loadDailyNumbers(HandFakeRankService& service, AppSession& session) {
-    session.setRankSource(RankSource::thisWeek);
+    session.screenState()->setRankSource(RankSource::thisWeek);
     ASSERT_TRUE(waitFor([&] { return service.dailyCount() == 1; }));
     service.completeDaily(0, {});
     ASSERT_TRUE(waitFor([&] { return !session.daily()->loading(); }));
@@ -205,12 +207,12 @@ TEST_F(AppDetailCampaignsTest, RefreshForcesTheDailyNumbersBesideShownKeywordsOf
          true,
          false},
     };
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     loadDailyNumbers(*service, session());
     CampaignsModel& campaigns = *session().campaigns();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        session().setRankSource(c.source);
+        session().screenState()->setRankSource(c.source);
         campaigns.navigation()->setSegment(1, c.segment);
         campaigns.navigation()->changeNav([&](NavHistory<DrillRoute>& nav) { nav.path = c.path; });
         EXPECT_EQ(AppDetailView::showsCampaignKeywords(campaigns),
@@ -243,7 +245,7 @@ TEST_F(AppDetailCampaignsTest, RefreshForcesTheDailyNumbersBesideShownKeywordsOf
 }
 
 TEST_F(AppDetailCampaignsTest, ComingToTheFrontLoadsTheDailyNumbersBesideShownKeywords) {
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     loadDailyNumbers(*service, session());
     CampaignsModel& campaigns = *session().campaigns();
     // Old enough for the daily numbers' own staleness rule.
@@ -268,11 +270,11 @@ TEST_F(AppDetailViewTest, BidSheetsGetTheClassicLookOutsideAnyLookRoot) {
     // rather than the calm one.
     view();
     const std::vector<KeywordRankStatus> statuses{sessionStatus(5, "alpha", RankVerdict::behind(3))};
-    session().setChangeBidRequest(ChangeBidRequest(statuses));
+    session().sheets()->setChangeBidRequest(ChangeBidRequest(statuses));
     auto* change = qobject_cast<ChangeBidSheet*>(view().sheets()->changeBidSheet());
     ASSERT_NE(change, nullptr);
     EXPECT_EQ(change->look(), AppLook::classic);
-    session().setRaiseTargets(statuses);
+    session().sheets()->setRaiseTargets(statuses);
     auto* raise = qobject_cast<RaiseBidsSheet*>(view().sheets()->raiseBidsSheet());
     ASSERT_NE(raise, nullptr);
     EXPECT_EQ(raise->look(), AppLook::classic);
@@ -282,7 +284,7 @@ TEST_F(AppDetailViewTest, BidSheetsGetTheClassicLookOutsideAnyLookRoot) {
 }
 
 TEST_F(AppDetailViewTest, RankModeLoadsOnAppearanceThenShowsTheTableOnce) {
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     show();
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
     EXPECT_NE(qobject_cast<RankLoadingView*>(view().rankContent()), nullptr);
@@ -290,7 +292,7 @@ TEST_F(AppDetailViewTest, RankModeLoadsOnAppearanceThenShowsTheTableOnce) {
         {sessionStatus(1, "shoes", RankVerdict::behind(3)), sessionStatus(2, "boots", RankVerdict::behind(3))});
     EXPECT_EQ(view().rankContent()->objectName(), "fakeKeywordTable");
     EXPECT_EQ(tablesMade, 1);
-    session().setSelection({"1|US"});
+    session().screenState()->setSelection({"1|US"});
     settle();
     EXPECT_EQ(tablesMade, 1) << "row changes keep the table widget";
 }
@@ -298,14 +300,14 @@ TEST_F(AppDetailViewTest, RankModeLoadsOnAppearanceThenShowsTheTableOnce) {
 TEST_F(AppDetailViewTest, TheHiddenRankAreaIsBuiltOnlyWhenTheRankModeShows) {
     countRankTops();
     show();
-    ASSERT_EQ(session().mode(), DetailMode::campaigns);
+    ASSERT_EQ(session().screenState()->mode(), DetailMode::campaigns);
     session().rank()->setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(3))}));
     settle();
     EXPECT_EQ(tablesMade, 0) << "a result landing while Campaigns shows builds no rank table";
     EXPECT_EQ(topsMade, 0);
     EXPECT_EQ(view().rankContent(), nullptr);
 
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     settle();
     EXPECT_EQ(tablesMade, 1);
     EXPECT_EQ(topsMade, 1);
@@ -314,7 +316,7 @@ TEST_F(AppDetailViewTest, TheHiddenRankAreaIsBuiltOnlyWhenTheRankModeShows) {
     EXPECT_TRUE(view().rankContent()->isVisible());
 
     // Back in Campaigns, a new result retires the Rank area's parts: they hear no more changes.
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     settle();
     const int heard = rowsHeard;
     session().rank()->setResult(checkResult(
@@ -324,7 +326,7 @@ TEST_F(AppDetailViewTest, TheHiddenRankAreaIsBuiltOnlyWhenTheRankModeShows) {
     EXPECT_EQ(view().rankContent(), nullptr);
     EXPECT_EQ(tablesMade, 1);
 
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     settle();
     EXPECT_EQ(tablesMade, 2) << "the Rank area shows the new result when it shows again";
     EXPECT_EQ(topsMade, 2);
@@ -333,22 +335,22 @@ TEST_F(AppDetailViewTest, TheHiddenRankAreaIsBuiltOnlyWhenTheRankModeShows) {
 }
 
 TEST_F(AppDetailViewTest, NoMatchingRowShowsTheEmptyStateAndClearSearchKeepsKindsAndCountry) {
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     show();
     completeFirstCheck({sessionStatus(1, "shoes", RankVerdict::behind(3))});
     KeywordFilter filter{{VerdictKind::behind}, "US", " socks "};
-    session().setFilter(filter);
+    session().screenState()->setFilter(filter);
     settle();
     auto* empty = qobject_cast<UnavailableView*>(view().rankContent());
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->text().description, "Nothing matches \u201Csocks\u201D in US.");
     ASSERT_NE(empty->actionButton(), nullptr);
     empty->actionButton()->click();
-    EXPECT_EQ(session().filter(), (KeywordFilter{{VerdictKind::behind}, "US", ""}));
+    EXPECT_EQ(session().screenState()->filter(), (KeywordFilter{{VerdictKind::behind}, "US", ""}));
 }
 
 TEST_F(AppDetailViewTest, FailedFirstCheckShowsTheErrorAndTryAgainForcesAFetch) {
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     show();
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
     service->failCheck(0, "The server said <no>.");
@@ -364,7 +366,7 @@ TEST_F(AppDetailViewTest, FailedFirstCheckShowsTheErrorAndTryAgainForcesAFetch) 
 }
 
 TEST_F(AppDetailViewTest, RefreshWhileLoadingStartsNothingAndTheStatusButtonIsTheSameAction) {
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     show();
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
     view().refreshNow();
@@ -381,11 +383,11 @@ TEST_F(AppDetailViewTest, RefreshWhileLoadingStartsNothingAndTheStatusButtonIsTh
 }
 
 TEST_F(AppDetailViewTest, CampaignsModeRestoresWithoutFetchingAndAFetchKeyChangeRestartsTheTask) {
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     show();
     settle();
     EXPECT_EQ(service->checkCount(), 0u) << "the campaigns mode never asks Apple for the rank check";
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
     EXPECT_EQ(service->checkRequest(0).days, 7);
     session().setRangeDays(14);
@@ -397,23 +399,23 @@ TEST_F(AppDetailViewTest, CampaignsModeRestoresWithoutFetchingAndAFetchKeyChange
 }
 
 TEST_F(AppDetailViewTest, SearchTextAndPromptFollowTheMode) {
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     QLineEdit* search = view().searchField();
     EXPECT_EQ(search->placeholderText(), "Search campaigns, ad groups, keywords");
     search->setText(QString());
     search->insert(QStringLiteral("brand"));
-    EXPECT_EQ(session().campaignSearch(), "brand");
-    EXPECT_EQ(session().filter().search, "");
+    EXPECT_EQ(session().screenState()->campaignSearch(), "brand");
+    EXPECT_EQ(session().screenState()->filter().search, "");
 
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     EXPECT_EQ(search->placeholderText(), "Search keywords, campaigns, ad groups");
     EXPECT_EQ(search->text(), "");
     search->insert(QStringLiteral("shoes"));
-    EXPECT_EQ(session().filter().search, "shoes");
-    EXPECT_EQ(session().filter().kinds, KeywordFilter::defaultKinds());
-    EXPECT_EQ(session().campaignSearch(), "brand");
+    EXPECT_EQ(session().screenState()->filter().search, "shoes");
+    EXPECT_EQ(session().screenState()->filter().kinds, KeywordFilter::defaultKinds());
+    EXPECT_EQ(session().screenState()->campaignSearch(), "brand");
 
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     EXPECT_EQ(search->text(), "brand");
 
     // Inside a campaign or an ad group there are no campaigns to find.
@@ -422,16 +424,16 @@ TEST_F(AppDetailViewTest, SearchTextAndPromptFollowTheMode) {
     EXPECT_EQ(search->placeholderText(), "Search ad groups, keywords");
     campaigns.navigation()->open(DrillRoute::toAdGroup(1, 2));
     EXPECT_EQ(search->placeholderText(), "Search ad groups, keywords");
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     EXPECT_EQ(search->placeholderText(), "Search keywords, campaigns, ad groups");
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     campaigns.navigation()->changeNav([](NavHistory<DrillRoute>& nav) { nav.path.clear(); });
     EXPECT_EQ(search->placeholderText(), "Search campaigns, ad groups, keywords");
     EXPECT_EQ(search->text(), "brand") << "the text stays with the mode, whatever screen is open";
 }
 
 TEST_F(AppDetailViewTest, CtrlFFocusesTheSearchFieldFromAnywhere) {
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     EXPECT_EQ(view().findAction()->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
     show();
     view().activateWindow();
@@ -445,16 +447,16 @@ TEST_F(AppDetailViewTest, CtrlFFocusesTheSearchFieldFromAnywhere) {
 }
 
 TEST_F(AppDetailViewTest, HistoryButtonsOnlyInCampaignsMode) {
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     show();
     EXPECT_FALSE(view().historyButtons()->isVisible());
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     EXPECT_TRUE(view().historyButtons()->isVisible());
     settle();
 }
 
 TEST_F(AppDetailViewTest, NewMenuOpensCreateSheetsInEitherMode) {
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     QToolButton* create = view().createMenu();
     ASSERT_NE(create, nullptr);
     EXPECT_EQ(create->text(), "New");
@@ -469,13 +471,13 @@ TEST_F(AppDetailViewTest, NewMenuOpensCreateSheetsInEitherMode) {
     for (QAction* item : create->menu()->actions()) EXPECT_TRUE(item->isEnabled());
 
     create->menu()->actions().at(3)->trigger();
-    ASSERT_TRUE(session().createRequest());
-    EXPECT_EQ(session().createRequest()->kind, CreateKind::keywords);
-    EXPECT_FALSE(session().createRequest()->campaignId);
-    const QUuid first = session().createRequest()->id;
-    session().setMode(DetailMode::rank);
+    ASSERT_TRUE(session().sheets()->createRequest());
+    EXPECT_EQ(session().sheets()->createRequest()->kind, CreateKind::keywords);
+    EXPECT_FALSE(session().sheets()->createRequest()->campaignId);
+    const QUuid first = session().sheets()->createRequest()->id;
+    session().screenState()->setMode(DetailMode::rank);
     create->menu()->actions().at(3)->trigger();
-    EXPECT_NE(session().createRequest()->id, first) << "every entry makes a new request";
+    EXPECT_NE(session().sheets()->createRequest()->id, first) << "every entry makes a new request";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsRange.h"
 #include "Zentor/campaigns/model/CampaignsTree.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/shell/DetailStatusControls.h"
 #include "app/campaigns/model/FakeDrillLoader.h"
@@ -24,7 +25,8 @@ protected:
     DetailStatusControls& controls() {
         if (!controls_) {
             controls_ = std::make_unique<DetailStatusControls>(
-                &session(), [this] { ++refreshes; }, clock.clock());
+                session().rank(), session().campaigns(), session().screenState(), [this] { ++refreshes; },
+                clock.clock());
         }
         return *controls_;
     }
@@ -97,7 +99,7 @@ TEST_F(DetailStatusControlsTest, TheItemShowsTheLoadStateOfTheCurrentModesModel)
     controls();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        session().setMode(c.mode);
+        session().screenState()->setMode(c.mode);
         c.reach();
         const UpdatedStatusState& state = controls().status()->state();
         EXPECT_EQ(state.busy, c.busy);
@@ -113,18 +115,18 @@ TEST_F(DetailStatusControlsTest, TheItemShowsTheLoadStateOfTheCurrentModesModel)
 }
 
 TEST_F(DetailStatusControlsTest, SwitchingTheModeSwitchesTheSourceAtOnce) {
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     controls();
     session().rank()->refresh(false, true, false, false);
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
     // The rank check runs on while the campaigns show: the item tells the campaigns' state.
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     refreshCampaigns(false);
     answerCampaigns();
     EXPECT_FALSE(controls().status()->state().busy);
     EXPECT_EQ(controls().status()->state().updated, campaigns().tree()->fetchedAt());
 
-    session().setMode(DetailMode::rank);
+    session().screenState()->setMode(DetailMode::rank);
     EXPECT_TRUE(controls().status()->state().busy);
     EXPECT_EQ(controls().status()->state().progressText, std::optional<std::string>("Starting"));
     EXPECT_EQ(controls().status()->statusLabel()->text().toStdString(), "Updating…");
@@ -136,7 +138,7 @@ TEST_F(DetailStatusControlsTest, SwitchingTheModeSwitchesTheSourceAtOnce) {
     refreshCampaigns(true);
     EXPECT_FALSE(controls().status()->state().busy);
     EXPECT_EQ(rangeText(controls().status()->state().range), std::optional<std::string>("2025-05-01 to 2025-05-07"));
-    session().setMode(DetailMode::campaigns);
+    session().screenState()->setMode(DetailMode::campaigns);
     EXPECT_TRUE(controls().status()->state().busy);
     EXPECT_EQ(rangeText(controls().status()->state().range), std::optional<std::string>("2025-06-01 to 2025-06-07"));
     answerCampaigns();

@@ -17,7 +17,9 @@
 #include "Zentor/models/SessionRegistry.h"
 #include "Zentor/onboarding/OnboardingView.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SheetRequests.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/shell/AppDetailView.h"
 #include "Zentor/shell/DetailStatusControls.h"
@@ -241,7 +243,7 @@ TEST_F(RootViewTest, BidSheetsOfTheDetailMadeAtLaunchFollowTheChosenLook) {
     ASSERT_NE(root().detail(), nullptr);
     ASSERT_EQ(look->look(), AppLook::calm);
 
-    root().detail()->session()->setRaiseTargets(std::vector<KeywordRankStatus>{});
+    root().detail()->session()->sheets()->setRaiseTargets(std::vector<KeywordRankStatus>{});
     auto* raise = qobject_cast<RaiseBidsSheet*>(root().detail()->sheets()->raiseBidsSheet());
     ASSERT_NE(raise, nullptr);
     EXPECT_EQ(raise->look(), AppLook::calm);
@@ -267,7 +269,7 @@ TEST_F(RootViewTest, RefreshCommandIsEnabledOnlyWhileADetailIsShown) {
     AppDetailView* detail = root().detail();
     AppSession* session = model->sessions()->session({11, "5500"});
     ASSERT_NE(session, nullptr);
-    session->setMode(DetailMode::rank);
+    session->screenState()->setMode(DetailMode::rank);
     ASSERT_TRUE(waitFor([&] { return !session->rank()->loading(); }));
     // The menu and the status line run the same refresh: a forced rank check.
     refresh->trigger();

@@ -9,6 +9,7 @@
 #include "Zentor/creation/CreateSheetHost.h"
 #include "Zentor/creation/CreateShell.h"
 #include "Zentor/models/SessionRegistry.h"
+#include "Zentor/session/SheetRequests.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/shell/AppDetailView.h"
 #include "Zentor/shell/MainWindow.h"
@@ -40,9 +41,9 @@ protected:
         ASSERT_NE(detail, nullptr);
         AppSession* session = detail->session();
         const std::vector<KeywordRankStatus> statuses{sessionStatus(5, "alpha", RankVerdict::behind(3))};
-        session->setChangeBidRequest(ChangeBidRequest(statuses));
-        session->setRaiseTargets(statuses);
-        session->setCreateRequest(CreateRequest::make(CreateKind::keywords));
+        session->sheets()->setChangeBidRequest(ChangeBidRequest(statuses));
+        session->sheets()->setRaiseTargets(statuses);
+        session->sheets()->setCreateRequest(CreateRequest::make(CreateKind::keywords));
         auto* change = qobject_cast<ChangeBidSheet*>(detail->sheets()->changeBidSheet());
         auto* raise = qobject_cast<RaiseBidsSheet*>(detail->sheets()->raiseBidsSheet());
         auto* create = qobject_cast<CreateSheetHost*>(detail->sheets()->createSheet());

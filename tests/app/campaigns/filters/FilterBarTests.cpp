@@ -13,6 +13,7 @@
 
 #include "Zentor/campaigns/filters/CountryFilterButton.h"
 #include "Zentor/campaigns/filters/DateRangeButton.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/drill/FilterBarMenu.h"
 #include "app/helpers/SymbolContrast.h"
@@ -218,7 +219,7 @@ TEST_F(FilterBarTest, RankSourceShowsWithRankDataAndPicksTheWeek) {
     EXPECT_EQ(bar().rankSourceGroup()->button(static_cast<int>(RankSource::lastWeek))->text(), "Last week");
     EXPECT_TRUE(bar().rankSourceGroup()->button(static_cast<int>(RankSource::lastWeek))->isChecked());
     bar().rankSourceGroup()->button(static_cast<int>(RankSource::thisWeek))->click();
-    EXPECT_EQ(session().rankSource(), RankSource::thisWeek);
+    EXPECT_EQ(session().screenState()->rankSource(), RankSource::thisWeek);
 
     model().filters()->setColumn(DrillColumn::rank, false, DrillScreenKind::keywords, true);
     EXPECT_FALSE(bar().rankSource()->isHidden());

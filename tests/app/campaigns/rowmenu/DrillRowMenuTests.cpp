@@ -5,7 +5,9 @@
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/rowmenu/DrillRowCreateItems.h"
 #include "Zentor/campaigns/rowmenu/DrillRowMenu.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SheetRequests.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/drill/MetricFormat.h"
 #include "ZentorCore/platform/MoneyFormat.h"
@@ -123,8 +125,8 @@ TEST_F(DrillRowMenuTest, ThreeKeywordRowsDisableSingleRowItemsAndActOnAllForBids
     EXPECT_EQ(findItem(items, "copyKeyword")->copied, "run shoes\nboots\nsocks");
 
     findItem(items, "changeBid")->trigger();
-    ASSERT_TRUE(session().changeBidRequest());
-    const auto& targets = session().changeBidRequest()->targets;
+    ASSERT_TRUE(session().sheets()->changeBidRequest());
+    const auto& targets = session().sheets()->changeBidRequest()->targets;
     ASSERT_EQ(targets.size(), 3u);
     EXPECT_EQ(targets[2].keywordId, 3);
     EXPECT_EQ(targets[2].text, "socks");
@@ -134,8 +136,8 @@ TEST_F(DrillRowMenuTest, ThreeKeywordRowsDisableSingleRowItemsAndActOnAllForBids
     EXPECT_TRUE(targets[2].countries.empty());
 
     findItem(items, "raiseBid")->trigger();
-    ASSERT_TRUE(session().raiseTargets());
-    EXPECT_EQ(session().raiseTargets()->size(), 5u);
+    ASSERT_TRUE(session().sheets()->raiseTargets());
+    EXPECT_EQ(session().sheets()->raiseTargets()->size(), 5u);
 }
 
 TEST_F(DrillRowMenuTest, RaiseTitleCountsKeywordsWithStatuses) {
@@ -173,9 +175,9 @@ TEST_F(DrillRowMenuTest, WithoutRankStatusesTheRaiseIsDisabledWithTheTipAndDaily
         EXPECT_EQ(raise->help, "No rank data for this keyword yet, so a bid raise cannot be prepared.");
 
         findItem(items, "dailyRank")->trigger();
-        ASSERT_TRUE(session().dailyRankRequest());
-        EXPECT_EQ(session().dailyRankRequest()->keywordId, 3);
-        EXPECT_TRUE(session().dailyRankRequest()->statuses.empty());
+        ASSERT_TRUE(session().sheets()->dailyRankRequest());
+        EXPECT_EQ(session().sheets()->dailyRankRequest()->keywordId, 3);
+        EXPECT_TRUE(session().sheets()->dailyRankRequest()->statuses.empty());
     }
 }
 
@@ -188,13 +190,13 @@ TEST_F(DrillRowMenuTest, OneKeywordActsOnItsRealName) {
     EXPECT_EQ(opened, (std::vector<std::int64_t>{1}));
 
     findItem(items, "dailyRank")->trigger();
-    ASSERT_TRUE(session().dailyRankRequest());
-    EXPECT_EQ(session().dailyRankRequest()->name, "run shoes");
-    EXPECT_EQ(session().dailyRankRequest()->statuses.size(), 4u);
+    ASSERT_TRUE(session().sheets()->dailyRankRequest());
+    EXPECT_EQ(session().sheets()->dailyRankRequest()->name, "run shoes");
+    EXPECT_EQ(session().sheets()->dailyRankRequest()->statuses.size(), 4u);
 
     findItem(items, "showInRank")->trigger();
     // With names hidden the keyword is selected rather than searched for.
-    EXPECT_EQ(session().selection().size(), 4u);
+    EXPECT_EQ(session().screenState()->selection().size(), 4u);
 }
 
 TEST_F(DrillRowMenuTest, CampaignTablesOfferCreateEntriesAndSkipTheFirstDividerWithoutOpen) {
@@ -208,10 +210,10 @@ TEST_F(DrillRowMenuTest, CampaignTablesOfferCreateEntriesAndSkipTheFirstDividerW
                                         "Add Note\u2026"}));
 
     findItem(withOpen, "newAdGroup")->trigger();
-    ASSERT_TRUE(session().createRequest());
-    EXPECT_EQ(session().createRequest()->kind, CreateKind::adGroup);
-    EXPECT_EQ(session().createRequest()->campaignId, 100);
-    EXPECT_FALSE(session().createRequest()->adGroupId);
+    ASSERT_TRUE(session().sheets()->createRequest());
+    EXPECT_EQ(session().sheets()->createRequest()->kind, CreateKind::adGroup);
+    EXPECT_EQ(session().sheets()->createRequest()->campaignId, 100);
+    EXPECT_FALSE(session().sheets()->createRequest()->adGroupId);
 
     const auto two = menu(TableKind::campaigns(), {menuCampaignRow(100, "Brand"), menuCampaignRow(101, "Generic")});
     EXPECT_FALSE(findItem(two, "newAdGroup")->enabled);
@@ -224,12 +226,12 @@ TEST_F(DrillRowMenuTest, AdGroupRowsCreateInsideTheirCampaign) {
     EXPECT_EQ(menuTitles(items), (std::vector<std::string>{"Add Keywords\u2026", "Add Negative Keywords\u2026", "Copy",
                                                            "—", "Add Note\u2026"}));
     findItem(items, "addNegativeKeywords")->trigger();
-    ASSERT_TRUE(session().createRequest());
-    EXPECT_EQ(session().createRequest()->kind, CreateKind::negatives);
-    EXPECT_EQ(session().createRequest()->adGroupId, 200);
+    ASSERT_TRUE(session().sheets()->createRequest());
+    EXPECT_EQ(session().sheets()->createRequest()->kind, CreateKind::negatives);
+    EXPECT_EQ(session().sheets()->createRequest()->adGroupId, 200);
     findItem(items, "addKeywords")->trigger();
-    EXPECT_EQ(session().createRequest()->kind, CreateKind::keywords);
-    EXPECT_EQ(session().createRequest()->adGroupId, 200);
+    EXPECT_EQ(session().sheets()->createRequest()->kind, CreateKind::keywords);
+    EXPECT_EQ(session().sheets()->createRequest()->adGroupId, 200);
 }
 
 TEST_F(DrillRowMenuTest, NoteItemsFollowTheFirstRowsNote) {

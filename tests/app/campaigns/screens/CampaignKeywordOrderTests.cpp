@@ -2,6 +2,7 @@
 
 #include "Zentor/campaigns/screens/CampaignScreen.h"
 #include "Zentor/campaigns/screens/ScreenHeader.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "ZentorCore/drill/DrillRowSort.h"
 #include "ZentorCore/drill/TotalsItem.h"
 #include "tests/app/campaigns/filters/FilterBarFixture.h"
@@ -95,7 +96,7 @@ TEST_F(CampaignKeywordOrderTest, EverySortShowsTheKeptRowsInTheRowSortsOrder) {
 }
 
 TEST_F(CampaignKeywordOrderTest, HeaderTotalsAreSummedOncePerRowSet) {
-    session().setCampaignSearch("alpha");
+    session().screenState()->setCampaignSearch("alpha");
     settle();
     const std::int64_t summed = screen->totalsSummed();
     const ScreenHeaderInput before = screen->header()->input();
@@ -118,11 +119,11 @@ TEST_F(CampaignKeywordOrderTest, HeaderTotalsAreSummedOncePerRowSet) {
         EXPECT_EQ(screen->header()->input().totals, before.totals);
     }
 
-    session().setCampaignSearch("beta");
+    session().screenState()->setCampaignSearch("beta");
     settle();
     EXPECT_EQ(screen->totalsSummed(), summed + 1) << "other rows are summed";
     EXPECT_EQ(screen->header()->input().totals.metrics.installs, 5);
-    session().setCampaignSearch("");
+    session().screenState()->setCampaignSearch("");
     settle();
     EXPECT_FALSE(screen->header()->input().filtered);
     EXPECT_EQ(screen->header()->input().totals.metrics.installs, 40) << "the campaign's own numbers again";

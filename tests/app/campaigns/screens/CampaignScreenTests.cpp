@@ -9,6 +9,7 @@
 #include "Zentor/campaigns/screens/EmptyRows.h"
 #include "Zentor/campaigns/screens/PlaceholderRows.h"
 #include "Zentor/campaigns/screens/ScreenHeader.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "tests/app/campaigns/filters/FilterBarFixture.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +66,7 @@ TEST_F(CampaignScreenTest, HeaderShowsTheCampaignsOwnTotalsUnlessNarrowed) {
         {"", StatusFilter::paused, true, 0},        // so does a status other than the default
     };
     for (const Case& c : cases) {
-        session().setCampaignSearch(c.search);
+        session().screenState()->setCampaignSearch(c.search);
         model().filters()->setFilters(DrillFilters(c.status, {}));
         settle(screen);
         EXPECT_EQ(screen.header()->input().filtered, c.filtered) << c.search << rawValue(c.status);
@@ -135,7 +136,7 @@ TEST_F(CampaignScreenTest, AdGroupScreenShowsItsKeywordsOrNotFound) {
 TEST_F(CampaignScreenTest, RowsAreBuiltOncePerBatchOfChanges) {
     CampaignScreen screen(model(), session(), summer.id);
     settle(screen);
-    session().setCampaignSearch("Group");
+    session().screenState()->setCampaignSearch("Group");
     model().filters()->setFilters(DrillFilters(StatusFilter::all, {}));
     // Nothing changes until the batch has been told.
     EXPECT_FALSE(screen.header()->input().filtered);
@@ -168,7 +169,7 @@ TEST_F(CampaignRevenueScreenTest, KeywordRevenueLoadsForTheKeywordsSegmentAndAga
     ASSERT_TRUE(waitFor([&] { return revenueCat->keywordCalls == 1 && model().revenue()->kwLoading() == 0; }));
 
     // Rendering again with the same state starts nothing.
-    session().setCampaignSearch("Group");
+    session().screenState()->setCampaignSearch("Group");
     drain();
     screen.renderNow();
     drain();

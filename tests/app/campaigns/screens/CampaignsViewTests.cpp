@@ -19,6 +19,7 @@
 #include "Zentor/campaigns/totals/LookTotalsView.h"
 #include "Zentor/campaigns/totals/TotalsHeader.h"
 #include "Zentor/look/UnavailableView.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
@@ -77,7 +78,8 @@ TEST(RevenueCatHintTest, ShowsOnlyOnceTheKeysAreReadAndNothingIsConnected) {
 class CampaignsViewTest : public FilterBarFixture {
 protected:
     std::unique_ptr<CampaignsView> makeView(RevenueCatModel* revenue) {
-        auto view = std::make_unique<CampaignsView>(session(), revenue, viewDefaults);
+        auto view =
+            std::make_unique<CampaignsView>(session(), *session().campaigns(), session().mask(), revenue, viewDefaults);
         view->setGuideFactory([this](AppLook, QWidget* parent) {
             ++guidesMade;
             return new QDialog(parent);
@@ -278,7 +280,7 @@ TEST_F(CampaignsViewTest, ShowsTheScreenOfTheLastRouteUnderItsIdentity) {
     fullLoad({summer, winter});
     // `session()` makes the campaigns model of its own; the view reads the session's.
     CampaignsModel& shown = *session().campaigns();
-    CampaignsView view(session(), nullptr, viewDefaults);
+    CampaignsView view(session(), *session().campaigns(), session().mask(), nullptr, viewDefaults);
     EXPECT_EQ(view.identity(), CampaignsView::identityOf(shown));
 
     EXPECT_EQ(CampaignsView::identityOf(model()), "list");
@@ -299,7 +301,7 @@ TEST_F(CampaignsViewTest, LoadTheRestReadsLoadingAndWaitsWhileTheRestLoads) {
     loader->childLoads[0].finished();
     ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
     ASSERT_EQ(model().tree()->unloadedCount(), 1);
-    session().setCampaignSearch("shoes");
+    session().screenState()->setCampaignSearch("shoes");
 
     CampaignListScreen list(model(), session());
     list.renderNow();

@@ -3,6 +3,7 @@
 
 #include "Zentor/campaigns/screens/EmptyRows.h"
 #include "Zentor/campaigns/screens/PlaceholderRows.h"
+#include "Zentor/session/KeywordScreenState.h"
 #include "tests/app/campaigns/filters/FilterBarFixture.h"
 
 #include <gtest/gtest.h>
@@ -37,18 +38,18 @@ class DrillRowsTest : public FilterBarFixture {};
 
 TEST_F(DrillRowsTest, ResetFiltersShowsEveryStatusAndCountryAndClearsTheSearch) {
     model().filters()->setFilters(DrillFilters(StatusFilter::paused, {"US", "DE"}));
-    session().setCampaignSearch("shoes");
-    EmptyRows empty(*model().filters(), session(), TableKind::keywords(false), 5);
+    session().screenState()->setCampaignSearch("shoes");
+    EmptyRows empty(*model().filters(), *session().screenState(), TableKind::keywords(false), 5);
     ASSERT_NE(empty.view()->actionButton(), nullptr);
     empty.view()->actionButton()->click();
     // All, not the filter bar's default of Running.
     EXPECT_EQ(model().filters()->filters(), DrillFilters(StatusFilter::all, {}));
     EXPECT_NE(model().filters()->filters(), CampaignsFilters::defaultFilters());
-    EXPECT_EQ(session().campaignSearch(), "");
+    EXPECT_EQ(session().screenState()->campaignSearch(), "");
 }
 
 TEST_F(DrillRowsTest, AnEmptyLevelOffersNoReset) {
-    EmptyRows empty(*model().filters(), session(), TableKind::adGroups(), 0);
+    EmptyRows empty(*model().filters(), *session().screenState(), TableKind::adGroups(), 0);
     EXPECT_EQ(empty.view()->actionButton(), nullptr);
     EXPECT_EQ(empty.view()->titleLabel()->text(), "No ad groups");
 }
