@@ -13,7 +13,6 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
-#include "ZentorCore/drill/DrillRowSort.h"
 
 namespace zentor {
 
@@ -51,14 +50,14 @@ void AdGroupScreen::render() {
         return;
     }
 
-    // The kept rows are shared: the sort orders a copy.
-    std::vector<DrillRow> built = *model_.rows()->keywordRows(
-        campaignId_, adGroupId_, session_.screenState()->campaignSearch(), session_.rank()->result(),
-        DrillRankFacts::dailyIndex(session_), session_.rank()->statusIndexes());
-    sortDrillRows(built, model_.rows()->keywordSort(), model_.rows()->rowMask());
-    const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(std::move(built));
+    // The kept rows are shared: the sort orders their positions, never the rows.
+    const OrderedDrillRows rows =
+        ordering_.order(model_.rows()->keywordRows(campaignId_, adGroupId_, session_.screenState()->campaignSearch(),
+                                                   session_.rank()->result(), DrillRankFacts::dailyIndex(session_),
+                                                   session_.rank()->statusIndexes()),
+                        model_.rows()->keywordSort(), model_.rows()->rowMask());
 
-    const TotalsChoice choice = headerTotals(*rows, node->metrics, node->attributed);
+    const TotalsChoice choice = headerTotals(rows.sharedKept(), node->metrics, node->attributed);
     header_->setInput({{DrillRoute::toCampaign(campaignId_), DrillRoute::toAdGroup(campaignId_, adGroupId_)},
                        session_.mask()->adGroup(adGroupId_, node->name),
                        node->status,
@@ -70,7 +69,7 @@ void AdGroupScreen::render() {
     bar_->setTable(rows, kind, "keywords");
 
     const std::int64_t total = model_.rows()->totalCount(DrillScreenKind::keywords, campaignId_, adGroupId_);
-    if (rows->empty()) {
+    if (rows.empty()) {
         setContent("empty|" + std::to_string(total),
                    [&] { return new EmptyRows(*model_.filters(), screenState_, kind, total, this); });
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zentor/campaigns/screens/DrillScreenBase.h"
+#include "ZentorCore/drill/DrillRowOrdering.h"
 
 #include <cstdint>
 
@@ -32,6 +33,8 @@ private:
     FilterBar* bar_ = nullptr;
     QWidget* divider_ = nullptr;
     IdentityJob revenueJob_;
+    // Sort keys of the kept rows, made once per row set and column.
+    DrillRowOrdering ordering_;
 };
 
 }  // namespace zentor

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 
+#include "Zentor/campaigns/screens/AdGroupScreen.h"
 #include "Zentor/campaigns/screens/CampaignScreen.h"
 #include "Zentor/campaigns/screens/ScreenHeader.h"
 #include "Zentor/session/KeywordScreenState.h"
@@ -92,6 +93,30 @@ TEST_F(CampaignKeywordOrderTest, EverySortShowsTheKeptRowsInTheRowSortsOrder) {
         sortDrillRows(expected, order, model().rows()->rowMask());
         EXPECT_EQ(&table().rows().kept(), kept) << "the same kept rows, in another order";
         EXPECT_EQ(keywordIds(table().rows().inOrder()), keywordIds(expected));
+    }
+}
+
+// The ad group's screen shows the same keywords, ordered the same way over its own kept rows.
+TEST_F(CampaignKeywordOrderTest, TheAdGroupScreenOrdersItsKeptRowsAsTheRowSortDoes) {
+    // The ad group's screen alone, as when it is the one open.
+    screen.reset();
+    AdGroupScreen adGroup(model(), session(), summer.id, summer.id * 10);
+    adGroup.renderNow();
+    auto* shown = qobject_cast<DrillTable*>(adGroup.content());
+    ASSERT_NE(shown, nullptr);
+    const std::vector<DrillRow>* kept = &shown->rows().kept();
+    ASSERT_EQ(kept->size(), 6u);
+    for (const DrillSortOrder& order : std::vector<DrillSortOrder>{
+             {{std::nullopt, true}}, {{DrillColumn::spend, false}}, {{DrillColumn::bid, true}}}) {
+        SCOPED_TRACE((order.front().column ? rawValue(*order.front().column) : std::string("name")) +
+                     (order.front().ascending ? " ascending" : " descending"));
+        model().rows()->setKeywordSort(order);
+        drain();
+        adGroup.renderNow();
+        std::vector<DrillRow> expected = *kept;
+        sortDrillRows(expected, order, model().rows()->rowMask());
+        EXPECT_EQ(&shown->rows().kept(), kept) << "the same kept rows, in another order";
+        EXPECT_EQ(keywordIds(shown->rows().inOrder()), keywordIds(expected));
     }
 }
 
