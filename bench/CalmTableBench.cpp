@@ -26,6 +26,7 @@
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankCheckService.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionRows.h"
 #include "ZentorCore/api/AccessTokenProviding.h"
 #include "ZentorCore/bids/SharedBidHistory.h"
 #include "ZentorCore/platform/Error.h"
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
 
     // The table rebuilds on the session's batch signal; this later connection runs after it.
     bool rebuilt = false;
-    QObject::connect(session.get(), &AppSession::rowsChanged, &host.window, [&rebuilt] { rebuilt = true; });
+    QObject::connect(session->keywordRows(), &SessionRows::rowsChanged, &host.window, [&rebuilt] { rebuilt = true; });
 
     struct Change {
         std::string name;

@@ -3,6 +3,7 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/SessionRows.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/rank/VerdictGroups.h"
 
@@ -44,7 +45,7 @@ void BoldBoardModel::rebuild() {
 
     std::vector<Item> items;
     std::unordered_map<std::string, int> rowOfId;
-    for (const VerdictGroup& group : groupByVerdict(session_.rows())) {
+    for (const VerdictGroup& group : groupByVerdict(session_.keywordRows()->rows())) {
         items.push_back(Item{true, group.kind, static_cast<int>(group.rows.size()), -1});
         for (std::size_t position : group.rows) {
             rowOfId[cards[position].row->rowId] = static_cast<int>(items.size());

@@ -9,6 +9,7 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/ChangeBidRequest.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/SessionRows.h"
 #include "Zentor/session/SheetRequests.h"
 #include "ZentorCore/rank/BottomBarText.h"
 
@@ -90,12 +91,12 @@ void KeywordBottomBar::refresh() {
 
 void KeywordBottomBar::changeBids() {
     if (session_.screenState()->selection().empty()) return;
-    session_.sheets()->setChangeBidRequest(ChangeBidRequest(session_.selectedStatuses()));
+    session_.sheets()->setChangeBidRequest(ChangeBidRequest(session_.keywordRows()->selectedStatuses()));
 }
 
 void KeywordBottomBar::raiseSelected() {
     if (session_.screenState()->selection().empty()) return;
-    session_.sheets()->setRaiseTargets(session_.selectedStatuses());
+    session_.sheets()->setRaiseTargets(session_.keywordRows()->selectedStatuses());
 }
 
 void KeywordBottomBar::colorCaptions() {

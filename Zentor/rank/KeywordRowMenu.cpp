@@ -7,6 +7,7 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/ChangeBidRequest.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/SessionRows.h"
 #include "Zentor/session/SheetRequests.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/platform/MoneyFormat.h"
@@ -20,7 +21,7 @@ KeywordRowMenu* KeywordRowMenu::forRow(AppSession& session, const std::string& r
                                        NotesModel* notes) {
     std::set<std::string> ids{rowId};
     if (session.screenState()->selection().count(rowId)) ids = session.screenState()->selection();
-    auto* menu = new KeywordRowMenu(session, session.rows(), std::move(ids), mask, parent, notes);
+    auto* menu = new KeywordRowMenu(session, session.keywordRows()->rows(), std::move(ids), mask, parent, notes);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     return menu;
 }
@@ -103,7 +104,7 @@ std::string KeywordRowMenu::changeTitle(std::size_t keywords) {
 
 std::vector<KeywordRankStatus> KeywordRowMenu::menuStatuses() const {
     std::vector<KeywordRankStatus> statuses;
-    for (auto& status : session_.visibleStatuses())
+    for (auto& status : session_.keywordRows()->visibleStatuses())
         if (ids_.count(status.rowId())) statuses.push_back(std::move(status));
     return statuses;
 }

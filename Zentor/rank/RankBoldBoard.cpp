@@ -16,6 +16,7 @@
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/SessionRows.h"
 #include "Zentor/session/SheetRequests.h"
 #include "Zentor/support/model/NotesModel.h"
 
@@ -65,7 +66,7 @@ RankBoldBoard::RankBoldBoard(AppSession& session, NameMask* mask, QWidget* paren
     // Only a reset loses the selection: cards the model announces one by one keep theirs.
     connect(model_, &QAbstractItemModel::modelReset, this, &RankBoldBoard::pullSelectionFromSession);
     connect(view_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &RankBoldBoard::updateHeader);
-    connect(&session_, &AppSession::rowsChanged, this, &RankBoldBoard::rebuildRows);
+    connect(session_.keywordRows(), &SessionRows::rowsChanged, this, &RankBoldBoard::rebuildRows);
     // Test bids and the bid history reach the rows through rowsChanged: one rebuild per change.
     connect(session_.screenState(), &KeywordScreenState::selectionChanged, this,
             &RankBoldBoard::pullSelectionFromSession);

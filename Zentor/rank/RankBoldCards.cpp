@@ -8,6 +8,7 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionRows.h"
 
 namespace zentor {
 
@@ -20,11 +21,11 @@ RankBoldCards::RankBoldCards(AppSession& session, QWidget* parent) : LookWidget(
     row_->addWidget(summary_);
 
     connect(behind_, &BoldBehindCard::raiseRequested, this,
-            [this] { raiseAllBehind(session_.visibleStatuses(), *session_.sheets()); });
+            [this] { raiseAllBehind(session_.keywordRows()->visibleStatuses(), *session_.sheets()); });
     connect(summary_, &BoldSummaryCard::kindToggled, this,
             [this](VerdictKind kind) { toggleVerdictKind(kind, *session_.screenState()); });
     connect(session_.screenState(), &KeywordScreenState::filterChanged, this, &RankBoldCards::refresh);
-    connect(&session_, &AppSession::rowsChanged, this, &RankBoldCards::refresh);
+    connect(session_.keywordRows(), &SessionRows::rowsChanged, this, &RankBoldCards::refresh);
     connect(session_.rank(), &RankRefresh::resultChanged, this, &RankBoldCards::refresh);
     refresh();
 }
@@ -34,7 +35,7 @@ void RankBoldCards::lookChangedEvent() { refresh(); }
 void RankBoldCards::refresh() {
     // These cards only ever stand in the bold look; the palette gives light or dark.
     const LookTheme bold = AppLooks::theme(AppLook::bold, colorSchemeOf(palette()));
-    const VerdictCounts& counts = session_.verdictCounts();
+    const VerdictCounts& counts = session_.keywordRows()->verdictCounts();
     std::optional<DayRange> range;
     if (session_.rank()->result()) range = session_.rank()->result()->range;
     behind_->setState(counts.behind, bold);

@@ -16,6 +16,7 @@
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/SessionRows.h"
 #include "Zentor/support/model/NotesModel.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* paren
     connect(model_, &QAbstractItemModel::modelReset, this, &RankCalmTable::pullSelectionFromSession);
     // Test bids and the bid history change the rows too; the session tells of every such
     // batch once.
-    connect(&session_, &AppSession::rowsChanged, this, &RankCalmTable::rebuildRows);
+    connect(session_.keywordRows(), &SessionRows::rowsChanged, this, &RankCalmTable::rebuildRows);
     connect(session_.screenState(), &KeywordScreenState::selectionChanged, this,
             &RankCalmTable::pullSelectionFromSession);
     if (auto* notes = model_->notes()) connect(notes, &NotesModel::fileChanged, this, &RankCalmTable::rebuildRows);

@@ -19,6 +19,7 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionRows.h"
 #include "ZentorCore/rank/BoldCardText.h"
 #include "ZentorCore/rank/FilterBarNote.h"
 #include "ZentorCore/rank/RankSortMenu.h"
@@ -190,7 +191,7 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
     });
     connect(info_, &QToolButton::clicked, this, &RankFilterBar::toggleInfo);
     connect(raiseBehind_, &QPushButton::clicked, this,
-            [this] { raiseAllBehind(session_.visibleStatuses(), *session_.sheets()); });
+            [this] { raiseAllBehind(session_.keywordRows()->visibleStatuses(), *session_.sheets()); });
 
     for (auto signal : {&AppSession::periodChanged, &AppSession::rangeDaysChanged, &AppSession::slotChanged,
                         &AppSession::includePausedChanged}) {
@@ -204,7 +205,7 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
     connect(session_.rank(), &RankRefresh::resultChanged, this, &RankFilterBar::followResult);
     connect(session_.screenState(), &KeywordScreenState::filterChanged, this, &RankFilterBar::followFilter);
     connect(session_.screenState(), &KeywordScreenState::sortOrderChanged, this, &RankFilterBar::followSort);
-    connect(&session_, &AppSession::rowsChanged, this, &RankFilterBar::followCounts);
+    connect(session_.keywordRows(), &SessionRows::rowsChanged, this, &RankFilterBar::followCounts);
 
     followParameters();
     followCountries();
@@ -265,7 +266,7 @@ void RankFilterBar::followParameters() {
 
 void RankFilterBar::followCountries() {
     std::vector<std::pair<QString, QVariant>> items{{QStringLiteral("All countries"), QVariant()}};
-    for (const std::string& code : KeywordFilter::countries(session_.visibleStatuses()))
+    for (const std::string& code : KeywordFilter::countries(session_.keywordRows()->visibleStatuses()))
         items.emplace_back(QString::fromStdString(code), QString::fromStdString(code));
     fillFilterBarPicker(country_, items);
     followFilter();
@@ -294,7 +295,7 @@ void RankFilterBar::followSort() {
 void RankFilterBar::followCounts() {
     // Disabled by the behind count under the current country and search, although the
     // preview then takes every visible keyword that is behind.
-    raiseBehind_->setEnabled(session_.verdictCounts().behind > 0);
+    raiseBehind_->setEnabled(session_.keywordRows()->verdictCounts().behind > 0);
 }
 
 void RankFilterBar::followResult() {

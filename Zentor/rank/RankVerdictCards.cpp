@@ -10,6 +10,7 @@
 #include "Zentor/rank/VerdictToggle.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/SessionRows.h"
 #include "ZentorCore/rank/VerdictCardText.h"
 
 #include <algorithm>
@@ -135,7 +136,7 @@ RankVerdictCards::RankVerdictCards(AppSession& session, QWidget* parent) : LookW
                 [this, kind] { toggleVerdictKind(kind, *session_.screenState()); });
     }
     connect(session_.screenState(), &KeywordScreenState::filterChanged, this, &RankVerdictCards::refresh);
-    connect(&session_, &AppSession::rowsChanged, this, &RankVerdictCards::refresh);
+    connect(session_.keywordRows(), &SessionRows::rowsChanged, this, &RankVerdictCards::refresh);
     refresh();
 }
 
@@ -150,7 +151,7 @@ void RankVerdictCards::lookChangedEvent() { refresh(); }
 void RankVerdictCards::refresh() {
     const KeywordFilter& filter = session_.screenState()->filter();
     const bool searching = filter.isSearching();
-    const VerdictCounts& counts = session_.verdictCounts();
+    const VerdictCounts& counts = session_.keywordRows()->verdictCounts();
     const LookTheme look = theme();
     for (VerdictCard* card : cards_) {
         const VerdictKind kind = card->kind();

@@ -3,6 +3,7 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
+#include "Zentor/session/SessionRows.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/platform/Days.h"
@@ -17,7 +18,7 @@ void RowDisplayCache::forgetOnChanges(QObject* owner, AppSession& session, Notes
     // (which also covers a new result, scope and Hide Names state); the rest is what they show
     // beside the status.
     auto forgetAll = [this] { forget(); };
-    QObject::connect(&session, &AppSession::statusesReplaced, owner, forgetAll);
+    QObject::connect(session.keywordRows(), &SessionRows::statusesReplaced, owner, forgetAll);
     QObject::connect(session.rank(), &RankRefresh::trendsChanged, owner, forgetAll);
     for (auto signal : {&SessionBids::testBidIdsChanged, &SessionBids::historyChanged})
         QObject::connect(session.bids(), signal, owner, forgetAll);
@@ -39,11 +40,11 @@ std::vector<const CalmRowDisplay*> RowDisplayCache::displays(AppSession& session
         retired_.swap(made_);
         stale_ = false;
     }
-    const auto& rows = session.rows();
+    const auto& rows = session.keywordRows()->rows();
     std::vector<const CalmRowDisplay*> shown;
     shown.reserve(rows.size());
     const auto& testIds = session.bids()->testBidIds();
-    const std::string reportEnd = session.reportEnd();
+    const std::string reportEnd = session.keywordRows()->reportEnd();
     const std::optional<std::int64_t> accountId = session.client().adAccountId();
     const std::string& adamId = session.key().adamId;
     const TimePoint now = session.now();

@@ -22,7 +22,7 @@ class NotesModel;
 // rows in order.
 class RowDisplayCache {
 public:
-    // The displays of `session.rows()` in order, and how many carry a pending bid change. The
+    // The displays of `session.keywordRows()->rows()` in order, and how many carry a pending bid change. The
     // pointers hold until the next call.
     std::vector<const CalmRowDisplay*> displays(AppSession& session, NameMask* mask, const NotesModel* notes,
                                                 int& marked);

@@ -1,7 +1,6 @@
 #include "Zentor/session/AppSession.h"
 
 #include <QThreadPool>
-#include <QTimer>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/DrillLoader.h"
@@ -14,6 +13,7 @@
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
+#include "Zentor/session/SessionRows.h"
 #include "Zentor/session/SheetRequests.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/UserDefaults.h"
@@ -32,16 +32,6 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
     if (!deps_.defaults) deps_.defaults = std::make_shared<InMemoryDefaults>();
     screenState_ = std::make_unique<KeywordScreenState>(deps_.defaults);
     sheets_ = std::make_unique<SheetRequests>();
-
-    rowsTimer_ = new QTimer(this);
-    rowsTimer_->setSingleShot(true);
-    rowsTimer_->setInterval(0);
-    connect(rowsTimer_, &QTimer::timeout, this, [this] {
-        emit rowsChanged();
-        // Every reader has its new rows now; the statuses they pointed into may go.
-        retiredPrepared_.clear();
-    });
-    connect(deps_.mask, &NameMask::enabledChanged, this, [this] { invalidatePrepared(); });
 
     if (!deps_.pool) {
         ownPool_ = std::make_unique<QThreadPool>();
@@ -77,12 +67,16 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
     rank_ = std::make_unique<RankRefresh>(key_.adamId, client_, deps_, [this] { return fetchKey(); });
     daily_ = std::make_unique<DailyNumbers>(key_.adamId, client_, deps_);
     bids_ = std::make_unique<SessionBids>(key_.adamId, deps_);
+    keywordRows_ = std::make_unique<SessionRows>(
+        *rank_, *bids_, *screenState_, *deps_.mask, [this] { return includePaused_; }, deps_.clock);
     connectParts();
     bids_->load();
 }
 
 AppSession::~AppSession() {
-    // The parts cancel their work and wait for their history writes before the pool goes.
+    // The parts cancel their work and wait for their history writes before the pool goes; the
+    // rows, which follow them, go first.
+    keywordRows_.reset();
     delete campaigns_;
     campaigns_ = nullptr;
     rank_.reset();
@@ -93,22 +87,9 @@ AppSession::~AppSession() {
 
 void AppSession::connectParts() {
     RankRefresh* rank = rank_.get();
-    connect(rank, &RankRefresh::resultChanged, this, &AppSession::invalidatePrepared);
-    connect(rank, &RankRefresh::resultKeyChanged, this, &AppSession::invalidatePrepared);
-    connect(rank, &RankRefresh::trendsChanged, this, &AppSession::invalidateRows);
     connect(rank, &RankRefresh::checkStored, this, &AppSession::dropTestBids);
-    connect(rank, &RankRefresh::resultShown, this, &AppSession::clearCountryNoLongerShown);
 
-    // The rows show the pending marks and test bids; their readers hear of it with the rest
-    // of the batch.
-    SessionBids* bids = bids_.get();
-    connect(bids, &SessionBids::historyChanged, this, &AppSession::invalidateRows);
-    connect(bids, &SessionBids::testBidIdsChanged, this, &AppSession::invalidateRows);
-
-    // The rows follow the filter and the order; the selection only marks them.
     KeywordScreenState* state = screenState_.get();
-    connect(state, &KeywordScreenState::filterChanged, this, &AppSession::invalidateRows);
-    connect(state, &KeywordScreenState::sortOrderChanged, this, &AppSession::invalidateRows);
     // Switching the campaign tables to this week loads its numbers; last week loads nothing.
     connect(state, &KeywordScreenState::rankSourceChanged, this, [this] {
         if (screenState_->rankSource() == RankSource::thisWeek) daily_->load(slot_, false);
@@ -134,7 +115,7 @@ void AppSession::setSlot(Slot slot) {
 void AppSession::setIncludePaused(bool on) {
     if (!assignIfChanged(includePaused_, on)) return;
     emit includePausedChanged();
-    invalidatePrepared();
+    keywordRows_->pausedChoiceChanged();
 }
 
 void AppSession::setKeywordScreensWantPaused(bool on) {

@@ -21,7 +21,6 @@
 #include <vector>
 
 class QThreadPool;
-class QTimer;
 
 namespace zentor {
 
@@ -31,14 +30,15 @@ class DailyNumbers;
 class KeywordScreenState;
 class RankRefresh;
 class SessionBids;
+class SessionRows;
 class SheetRequests;
 
-// The session of one promoted app of one ad account: the parameters of its rank check and the
-// keyword screens' rows. It owns five parts and hands them out: the shown rank check with its
-// loading (rank()), the daily numbers (daily()), the app's bid history with the test bids
-// (bids()), the keyword screens' choices (screenState()) and the requests that open sheets
-// (sheets()). A screen reads and follows the part it shows; the session keeps only what joins
-// them (the rows, the test bids applied to the shown result). The root model makes one per
+// The session of one promoted app of one ad account: the parameters of its rank check. It owns
+// six parts and hands them out: the shown rank check with its loading (rank()), the daily
+// numbers (daily()), the app's bid history with the test bids (bids()), the keyword screens'
+// choices (screenState()), the requests that open sheets (sheets()) and the keyword screens'
+// rows (keywordRows()). A screen reads and follows the part it shows; the session keeps only
+// what joins them (the test bids applied to the shown result). The root model makes one per
 // AppKey and owns it; the session refers back to the model without owning it.
 //
 // It lives on the main thread. Setters tell observers only about a change. Cache files, trends, snapshots,
@@ -78,6 +78,7 @@ public:
     SessionBids* bids() const { return bids_.get(); }
     KeywordScreenState* screenState() const { return screenState_.get(); }
     SheetRequests* sheets() const { return sheets_.get(); }
+    SessionRows* keywordRows() const { return keywordRows_.get(); }
 
     // ----- The rank check's parameters -----
 
@@ -114,51 +115,20 @@ public:
     // Bids set in test mode replace the shown ones and are marked as test bids.
     void applyTestBids(const std::map<std::int64_t, Money>& bids);
 
-    // ----- Keyword rows -----
-
-    // The shown result's statuses that the paused-campaign choice lets through.
-    std::vector<KeywordRankStatus> visibleStatuses() const;
-    // The visible statuses through the filter (keeping pending bid changes), with their
-    // trends, sorted. Rebuilt at most once per batch of changes; the statuses they point to
-    // live until the next result or Hide Names change.
-    const std::vector<KeywordRow>& rows();
-    const VerdictCounts& verdictCounts();
-    // The visible statuses whose row id is selected, in their order.
-    std::vector<KeywordRankStatus> selectedStatuses() const;
-    // A campaign screen's "Show in Rank": every kind, every country, the keyword searched
-    // (or, with names hidden and no search asked for, its rows selected), and the rank area.
-    void showInRank(const std::string& text, std::int64_t keywordId, bool useSearch);
-    // The keyword's newest bid change applies to the status's country and is later than the
-    // shown report.
-    bool keepPendingRow(const KeywordRankStatus& status) const;
-    // The last day of the shown report; without one, yesterday.
-    std::string reportEnd() const;
-
 signals:
     void periodChanged();
     void rangeDaysChanged();
     void slotChanged();
     void includePausedChanged();
     void keywordScreensWantPausedChanged();
-    // Once per batch of changes that may change the rows or the counts.
-    void rowsChanged();
-    // The statuses the rows point into are being made anew (a new result or scope, Hide Names):
-    // anything kept per status must be dropped. The old statuses last until rowsChanged.
-    void statusesReplaced();
 
 private:
-    // What the rows show follows the parts; a check stored from Apple drops the test bids.
+    // A check stored from Apple drops the test bids; this week in the campaign tables loads
+    // its daily numbers.
     void connectParts();
     // A check fetched from Apple replaced the result: its test bids and test entries go.
     void dropTestBids();
-    void clearCountryNoLongerShown();
     void replaceBids(const std::map<std::int64_t, Money>& bids);
-
-    // The rows and counts are stale; tell their readers once the batch is over.
-    void invalidateRows();
-    void invalidatePrepared();
-    void ensurePrepared();
-    StatusAliases maskAliases(const KeywordRankStatus& status) const;
 
     AppKey key_;
     AdsAPIClient client_;
@@ -172,16 +142,6 @@ private:
     bool includePaused_ = false;
     bool keywordScreensWantPaused_ = false;
 
-    // Derived rows, rebuilt on the first read after a change.
-    std::unique_ptr<PreparedKeywordRows> prepared_;
-    // Replaced ones, alive until the batch's rowsChanged has been delivered.
-    std::vector<std::unique_ptr<PreparedKeywordRows>> retiredPrepared_;
-    std::vector<KeywordRow> rows_;
-    VerdictCounts counts_;
-    bool rowsValid_ = false;
-    bool countsValid_ = false;
-    QTimer* rowsTimer_ = nullptr;
-
     // Without a pool from the root model, one of the session's own; it outlives the parts.
     std::unique_ptr<QThreadPool> ownPool_;
     std::unique_ptr<RankRefresh> rank_;
@@ -189,6 +149,7 @@ private:
     std::unique_ptr<SessionBids> bids_;
     std::unique_ptr<KeywordScreenState> screenState_;
     std::unique_ptr<SheetRequests> sheets_;
+    std::unique_ptr<SessionRows> keywordRows_;
 };
 
 }  // namespace zentor

@@ -19,6 +19,7 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +38,7 @@ RankContentKind rankContentKind(bool hasResult, bool loading, bool hasError, boo
 RankContentKind rankContentKind(AppSession& session) {
     const bool hasResult = session.rank()->result() != nullptr;
     return rankContentKind(hasResult, session.rank()->loading(), session.rank()->error().has_value(),
-                           hasResult && !session.rows().empty());
+                           hasResult && !session.keywordRows()->rows().empty());
 }
 
 namespace AppDetailText {

@@ -26,6 +26,9 @@
 #include "Zentor/session/DailyNumbers.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionBids.h"
+#include "Zentor/session/SessionRows.h"
+#include "Zentor/session/SheetRequests.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/shell/AppDetailStates.h"
 #include "Zentor/shell/DetailStatusControls.h"
@@ -106,7 +109,7 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     for (auto signal : {&RankRefresh::resultChanged, &RankRefresh::loadingChanged, &RankRefresh::errorChanged})
         connect(session->rank(), signal, this, &AppDetailView::rebuildRankContent);
     KeywordScreenState* state = session->screenState();
-    connect(session, &AppSession::rowsChanged, this, &AppDetailView::rebuildRankContent);
+    connect(session->keywordRows(), &SessionRows::rowsChanged, this, &AppDetailView::rebuildRankContent);
     connect(state, &KeywordScreenState::filterChanged, this, &AppDetailView::rebuildRankContent);
     connect(state, &KeywordScreenState::filterChanged, this, &AppDetailView::followSearch);
     connect(state, &KeywordScreenState::campaignSearchChanged, this, &AppDetailView::followSearch);
@@ -327,11 +330,18 @@ void AppDetailView::rebuildTop() {
 }
 
 void AppDetailView::retire(QWidget* part) {
-    // It may be on the call stack, so it goes later; from now on it hears the session no more.
+    // It may be on the call stack, so it goes later; from now on it hears neither the session
+    // nor any of its parts.
     rankColumn_->removeWidget(part);
     part->hide();
-    disconnect(session_, nullptr, part, nullptr);
-    for (QObject* child : part->findChildren<QObject*>()) disconnect(session_, nullptr, child, nullptr);
+    const QObject* senders[] = {
+        session_,           session_->rank(),       session_->daily(), session_->bids(), session_->screenState(),
+        session_->sheets(), session_->keywordRows()};
+    QList<QObject*> receivers = part->findChildren<QObject*>();
+    receivers.prepend(part);
+    for (const QObject* sender : senders) {
+        for (QObject* receiver : receivers) disconnect(sender, nullptr, receiver, nullptr);
+    }
     part->deleteLater();
 }
 
@@ -367,8 +377,9 @@ void AppDetailView::rebuildRankContent() {
     std::optional<UnavailableText> text;
     if (kind == RankContentKind::error) text = AppDetailText::errorState(session_->rank()->error().value_or(""), scrub);
     if (kind == RankContentKind::empty) {
-        text = AppDetailText::emptyState(!session_->visibleStatuses().empty(), session_->rank()->result()->warnings,
-                                         session_->screenState()->filter(), scrub);
+        text =
+            AppDetailText::emptyState(!session_->keywordRows()->visibleStatuses().empty(),
+                                      session_->rank()->result()->warnings, session_->screenState()->filter(), scrub);
     }
     const std::optional<std::pair<std::string, std::string>> shownText =
         text ? std::optional(std::pair(text->title, text->description)) : std::nullopt;

@@ -10,6 +10,7 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionRows.h"
 #include "ZentorCore/platform/NumberText.h"
 
 #include <cstdio>
@@ -86,7 +87,7 @@ void DemoReport::followSelection() {
 void DemoReport::followRank(AppSession* session) {
     if (session->rank()->loading() || !session->rank()->result()) return;
     say("demo: rank check loaded: " + counted(session->rank()->result()->statuses.size(), "keyword", "keywords") +
-        ", " + formatInt(session->verdictCounts().behind) + " behind");
+        ", " + formatInt(session->keywordRows()->verdictCounts().behind) + " behind");
 }
 
 void DemoReport::followCampaigns(AppSession* session) {

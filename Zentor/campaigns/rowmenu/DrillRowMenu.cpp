@@ -10,6 +10,7 @@
 #include "Zentor/foundation/Pasteboard.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionRows.h"
 #include "Zentor/session/SheetRequests.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/drill/CountryFormat.h"
@@ -163,7 +164,7 @@ std::vector<DrillMenuItem> items(const DrillRowMenuContext& context, const std::
     if (keywords && session) {
         const std::shared_ptr<const CheckResult>& check = session->rank()->result();
         items.push_back(menuAction("showInRank", "Show in Rank", single, [session, name = row.name, id = row.entityId] {
-            if (session) session->showInRank(name, id, false);
+            if (session) session->keywordRows()->showInRank(name, id, false);
         }));
         items.push_back(
             menuAction("dailyRank", "Daily Rank\u2026", single, [session, request = dailyRankRequest(row, check)] {

@@ -36,6 +36,7 @@
 #include "Zentor/look/widgets/NoHorizontalScroll.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/SessionBids.h"
+#include "Zentor/session/SessionRows.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/rank/RowCopy.h"
 
@@ -474,7 +475,7 @@ void DrillTable::refreshFacts() {
     facts.mask = campaigns_.rows()->rowMask();
     if (session_) {
         facts.bidHistory = &session_->bids()->history();
-        facts.reportEnd = session_->reportEnd();
+        facts.reportEnd = session_->keywordRows()->reportEnd();
     }
     facts.now = std::chrono::system_clock::now();
     model_->setFacts(std::move(facts));

@@ -5,6 +5,7 @@
 #include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/SessionRows.h"
 #include "ZentorCore/creation/CreationSupport.h"
 
 namespace zentor {
@@ -39,7 +40,7 @@ std::string defaultCountry(const AppSession& session) {
 std::vector<std::string> knownCountries(const AppSession& session) {
     const CampaignsModel* campaigns = session.campaigns();
     return knownCountriesOf(campaigns ? campaigns->tree()->countries() : std::vector<std::string>{},
-                            KeywordFilter::countries(session.visibleStatuses()));
+                            KeywordFilter::countries(session.keywordRows()->visibleStatuses()));
 }
 
 }  // namespace zentor

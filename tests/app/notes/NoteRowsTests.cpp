@@ -7,6 +7,7 @@
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionRows.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/support/NoteSheet.h"
 #include "Zentor/support/model/NotesModel.h"
@@ -39,7 +40,7 @@ protected:
 
 TEST_F(NoteRowsTest, RowMenuNoteItemsActOnOneKeywordOnly) {
     // One keyword in two countries counts as one keyword.
-    KeywordRowMenu one(session(), session().rows(), {"1|US", "1|DE"}, mask, nullptr, notes.get());
+    KeywordRowMenu one(session(), session().keywordRows()->rows(), {"1|US", "1|DE"}, mask, nullptr, notes.get());
     ASSERT_NE(action(one, "editNote"), nullptr);
     EXPECT_EQ(action(one, "editNote")->text(), QString::fromUtf8("Add Note\u2026"));
     EXPECT_TRUE(action(one, "editNote")->isEnabled());
@@ -50,7 +51,7 @@ TEST_F(NoteRowsTest, RowMenuNoteItemsActOnOneKeywordOnly) {
     notes->setEditing(std::nullopt);
 
     notes->set("watch this", keywordKey(1));
-    KeywordRowMenu withNote(session(), session().rows(), {"1|US"}, mask, nullptr, notes.get());
+    KeywordRowMenu withNote(session(), session().keywordRows()->rows(), {"1|US"}, mask, nullptr, notes.get());
     EXPECT_EQ(action(withNote, "editNote")->text(), QString::fromUtf8("Edit Note\u2026"));
     ASSERT_NE(action(withNote, "removeNote"), nullptr);
     EXPECT_TRUE(action(withNote, "removeNote")->isEnabled());
@@ -59,7 +60,7 @@ TEST_F(NoteRowsTest, RowMenuNoteItemsActOnOneKeywordOnly) {
 
     // Two keywords: the items are there but off.
     notes->set("watch this", keywordKey(1));
-    KeywordRowMenu two(session(), session().rows(), {"1|US", "2|US"}, mask, nullptr, notes.get());
+    KeywordRowMenu two(session(), session().keywordRows()->rows(), {"1|US", "2|US"}, mask, nullptr, notes.get());
     ASSERT_NE(action(two, "editNote"), nullptr);
     EXPECT_FALSE(action(two, "editNote")->isEnabled());
     ASSERT_NE(action(two, "removeNote"), nullptr);

@@ -8,6 +8,7 @@
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
+#include "Zentor/session/SessionRows.h"
 #include "Zentor/support/model/NotesModel.h"
 #include "tests/app/helpers/CheckedModel.h"
 #include "tests/app/notes/LoadedNotes.h"
@@ -62,7 +63,7 @@ protected:
 
         model = std::make_unique<Model>(session(), &mask, nullptr, notes.get());
         checked = std::make_unique<CheckedModel>(model.get());
-        QObject::connect(&session(), &AppSession::rowsChanged, model.get(), [this] { model->rebuild(); });
+        QObject::connect(session().keywordRows(), &SessionRows::rowsChanged, model.get(), [this] { model->rebuild(); });
         QObject::connect(notes.get(), &NotesModel::fileChanged, model.get(), [this] { model->rebuild(); });
         view.setSelectionMode(QAbstractItemView::ExtendedSelection);
         view.setModel(model.get());

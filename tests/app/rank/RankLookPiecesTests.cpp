@@ -5,6 +5,7 @@
 #include "Zentor/rank/RankLookTabPicker.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionRows.h"
 #include "Zentor/session/SheetRequests.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -39,7 +40,7 @@ TEST_F(RankLookPiecesFixture, RaiseAllBehindTakesEveryVisibleBehindKeyword) {
         checkResult({sessionStatus(1, "a", RankVerdict::behind(2)), sessionStatus(2, "b", RankVerdict::leading()),
                      sessionStatus(3, "c", RankVerdict::behind(9), "DE")}));
     settle();
-    raiseAllBehind(session().visibleStatuses(), *session().sheets());
+    raiseAllBehind(session().keywordRows()->visibleStatuses(), *session().sheets());
     ASSERT_TRUE(session().sheets()->raiseTargets());
     std::vector<std::int64_t> ids;
     for (const auto& status : *session().sheets()->raiseTargets()) ids.push_back(status.keywordId);
@@ -47,7 +48,7 @@ TEST_F(RankLookPiecesFixture, RaiseAllBehindTakesEveryVisibleBehindKeyword) {
 
     session().rank()->setResult(checkResult({sessionStatus(2, "b", RankVerdict::leading())}));
     settle();
-    raiseAllBehind(session().visibleStatuses(), *session().sheets());
+    raiseAllBehind(session().keywordRows()->visibleStatuses(), *session().sheets());
     ASSERT_TRUE(session().sheets()->raiseTargets());
     EXPECT_TRUE(session().sheets()->raiseTargets()->empty());
 }

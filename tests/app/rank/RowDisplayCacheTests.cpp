@@ -5,6 +5,7 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
+#include "Zentor/session/SessionRows.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ protected:
     std::vector<const CalmRowDisplay*> shownDisplays() {
         int marked = 0;
         auto displays = cache.displays(session(), &mask, nullptr, marked);
-        const auto& rows = session().rows();
+        const auto& rows = session().keywordRows()->rows();
         EXPECT_EQ(displays.size(), rows.size());
         for (std::size_t i = 0; i < std::min(displays.size(), rows.size()); ++i) {
             SCOPED_TRACE(i);

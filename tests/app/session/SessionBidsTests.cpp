@@ -2,6 +2,7 @@
 #include "Zentor/campaigns/model/CampaignsTestBids.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
+#include "Zentor/session/SessionRows.h"
 #include "app/helpers/QtWait.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -60,7 +61,7 @@ TEST_F(SessionBidsTest, TestEntriesStayInMemoryAndCountAsPending) {
     s.bids()->record({bidResult(1), bidResult(2, {"US"}, false)}, true);
     ASSERT_EQ(s.bids()->history().entries.size(), 1u);
     EXPECT_TRUE(s.bids()->history().entries[0].isTest);
-    EXPECT_TRUE(s.keepPendingRow(sessionStatus(1, "alpha", RankVerdict::leading())));
+    EXPECT_TRUE(s.keywordRows()->keepPendingRow(sessionStatus(1, "alpha", RankVerdict::leading())));
     s.bids()->flush();
     settle();
     EXPECT_TRUE(onDisk().entries.empty());
@@ -76,16 +77,16 @@ TEST_F(SessionBidsTest, PendingOnlyAfterTheReportsLastDay) {
     s.bids()->record({bidResult(1)}, false);
     clock.set(*Days::parse("2025-06-10") + std::chrono::hours(1));
     s.bids()->record({bidResult(2)}, false);
-    EXPECT_EQ(s.reportEnd(), "2025-06-09");
-    EXPECT_FALSE(s.keepPendingRow(sessionStatus(1, "a", RankVerdict::leading())));
-    EXPECT_TRUE(s.keepPendingRow(sessionStatus(2, "b", RankVerdict::leading())));
+    EXPECT_EQ(s.keywordRows()->reportEnd(), "2025-06-09");
+    EXPECT_FALSE(s.keywordRows()->keepPendingRow(sessionStatus(1, "a", RankVerdict::leading())));
+    EXPECT_TRUE(s.keywordRows()->keepPendingRow(sessionStatus(2, "b", RankVerdict::leading())));
 }
 
 TEST_F(SessionBidsTest, WithoutAResultTheReportEndsYesterday) {
     AppSession& s = session();
-    EXPECT_EQ(s.reportEnd(), "2025-06-09");
+    EXPECT_EQ(s.keywordRows()->reportEnd(), "2025-06-09");
     s.bids()->record({bidResult(1)}, false);
-    EXPECT_TRUE(s.keepPendingRow(sessionStatus(1, "a", RankVerdict::leading())));
+    EXPECT_TRUE(s.keywordRows()->keepPendingRow(sessionStatus(1, "a", RankVerdict::leading())));
 }
 
 TEST_F(SessionBidsTest, PendingChangesKeepLeadingRowsInTheirCountry) {
@@ -96,7 +97,7 @@ TEST_F(SessionBidsTest, PendingChangesKeepLeadingRowsInTheirCountry) {
         "2025-06-03", "2025-06-09"));
     s.bids()->record({bidResult(1, {"US"}), bidResult(2, {"US", "DE"})}, false);
     std::vector<std::string> ids;
-    for (const auto& row : s.rows()) ids.push_back(row.id());
+    for (const auto& row : s.keywordRows()->rows()) ids.push_back(row.id());
     // Keyword 2's change named no single country, so it applies to both.
     EXPECT_EQ(ids, (std::vector<std::string>{"1|US", "2|US", "2|DE"}));
 }

@@ -1,5 +1,6 @@
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionRows.h"
 #include "Zentor/session/SheetRequests.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -67,9 +68,9 @@ TEST_F(SessionStateTest, FreshSessionStartsEmptyWithDefaults) {
     EXPECT_EQ(s.fetchKey(), (FetchKey{Period::weekly, 7, Slot::first, false}));
     EXPECT_EQ(s.screenState()->mode(), DetailMode::campaigns);
     EXPECT_EQ(s.screenState()->rankSource(), RankSource::lastWeek);
-    EXPECT_TRUE(s.rows().empty());
-    EXPECT_EQ(s.verdictCounts(), VerdictCounts{});
-    EXPECT_TRUE(s.selectedStatuses().empty());
+    EXPECT_TRUE(s.keywordRows()->rows().empty());
+    EXPECT_EQ(s.keywordRows()->verdictCounts(), VerdictCounts{});
+    EXPECT_TRUE(s.keywordRows()->selectedStatuses().empty());
 }
 
 TEST_F(SessionStateTest, TheNameMaskAndTheBidHistoryMustBeHandedIn) {

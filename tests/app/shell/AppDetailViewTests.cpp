@@ -15,6 +15,7 @@
 #include "Zentor/session/DailyNumbers.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
+#include "Zentor/session/SessionRows.h"
 #include "Zentor/session/SheetRequests.h"
 #include "Zentor/shell/AppDetailSheets.h"
 #include "Zentor/shell/AppDetailStates.h"
@@ -64,7 +65,7 @@ protected:
         view().setRankTopFactory([this](AppSession& rankSession, QWidget* parent) {
             ++topsMade;
             auto* top = new QWidget(parent);
-            QObject::connect(&rankSession, &AppSession::rowsChanged, top, [this] { ++rowsHeard; });
+            QObject::connect(rankSession.keywordRows(), &SessionRows::rowsChanged, top, [this] { ++rowsHeard; });
             return top;
         });
     }
