@@ -18,6 +18,7 @@
 #include "Zentor/rank/RaiseAllBehind.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionRows.h"
 #include "ZentorCore/rank/BoldCardText.h"
@@ -170,12 +171,13 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
 
     connect(period_, &QComboBox::currentIndexChanged, this, [this] {
         if (auto period = periodFromRawValue(period_->currentData().toString().toStdString()))
-            session_.setPeriod(*period);
+            session_.parameters()->setPeriod(*period);
     });
     connect(range_, &QComboBox::currentIndexChanged, this,
-            [this] { session_.setRangeDays(range_->currentData().toLongLong()); });
+            [this] { session_.parameters()->setRangeDays(range_->currentData().toLongLong()); });
     connect(slot_, &QComboBox::currentIndexChanged, this, [this] {
-        if (auto slot = slotFromRawValue(slot_->currentData().toString().toStdString())) session_.setSlot(*slot);
+        if (auto slot = slotFromRawValue(slot_->currentData().toString().toStdString()))
+            session_.parameters()->setSlot(*slot);
     });
     connect(country_, &QComboBox::currentIndexChanged, this, [this] {
         const QVariant code = country_->currentData();
@@ -183,7 +185,7 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
         filter.country = code.isValid() ? std::optional(code.toString().toStdString()) : std::nullopt;
         session_.screenState()->setFilter(std::move(filter));
     });
-    connect(paused_, &QToolButton::toggled, this, [this](bool on) { session_.setIncludePaused(on); });
+    connect(paused_, &QToolButton::toggled, this, [this](bool on) { session_.parameters()->setIncludePaused(on); });
     connect(showAll_, &QToolButton::clicked, this, [this] {
         KeywordFilter filter = session_.screenState()->filter();
         filter.kinds = std::set<VerdictKind>(allVerdictKinds().begin(), allVerdictKinds().end());
@@ -193,15 +195,15 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
     connect(raiseBehind_, &QPushButton::clicked, this,
             [this] { raiseAllBehind(session_.keywordRows()->visibleStatuses(), *session_.sheets()); });
 
-    for (auto signal : {&AppSession::periodChanged, &AppSession::rangeDaysChanged, &AppSession::slotChanged,
-                        &AppSession::includePausedChanged}) {
-        connect(&session_, signal, this, &RankFilterBar::followParameters);
+    for (auto signal : {&RankParameters::periodChanged, &RankParameters::rangeDaysChanged, &RankParameters::slotChanged,
+                        &RankParameters::includePausedChanged}) {
+        connect(session_.parameters(), signal, this, &RankFilterBar::followParameters);
     }
     // The countries offered are those of the visible statuses, which only the result and the
     // paused-campaign scope change.
     for (auto signal : {&RankRefresh::resultChanged, &RankRefresh::resultKeyChanged})
         connect(session_.rank(), signal, this, &RankFilterBar::followCountries);
-    connect(&session_, &AppSession::includePausedChanged, this, &RankFilterBar::followCountries);
+    connect(session_.parameters(), &RankParameters::includePausedChanged, this, &RankFilterBar::followCountries);
     connect(session_.rank(), &RankRefresh::resultChanged, this, &RankFilterBar::followResult);
     connect(session_.screenState(), &KeywordScreenState::filterChanged, this, &RankFilterBar::followFilter);
     connect(session_.screenState(), &KeywordScreenState::sortOrderChanged, this, &RankFilterBar::followSort);
@@ -254,13 +256,14 @@ void RankFilterBar::chooseVariant() {
 void RankFilterBar::followParameters() {
     std::vector<std::pair<QString, QVariant>> ranges;
     for (std::int64_t days : filterBarRangeDays)
-        ranges.emplace_back(QString::fromStdString(session_.rangeLabel(days)), QVariant::fromValue<qlonglong>(days));
+        ranges.emplace_back(QString::fromStdString(session_.parameters()->rangeLabel(days)),
+                            QVariant::fromValue<qlonglong>(days));
     fillFilterBarPicker(range_, ranges);
-    selectFilterBarValue(period_, QString::fromStdString(rawValue(session_.period())));
-    selectFilterBarValue(range_, QVariant::fromValue<qlonglong>(session_.rangeDays()));
-    selectFilterBarValue(slot_, QString::fromStdString(rawValue(session_.slot())));
+    selectFilterBarValue(period_, QString::fromStdString(rawValue(session_.parameters()->period())));
+    selectFilterBarValue(range_, QVariant::fromValue<qlonglong>(session_.parameters()->rangeDays()));
+    selectFilterBarValue(slot_, QString::fromStdString(rawValue(session_.parameters()->slot())));
     const QSignalBlocker quiet(paused_);
-    paused_->setChecked(session_.includePaused());
+    paused_->setChecked(session_.parameters()->includePaused());
     chooseVariant();
 }
 

@@ -11,11 +11,11 @@
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
 #include "Zentor/session/DailyNumbers.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "Zentor/session/SessionRows.h"
 #include "Zentor/session/SheetRequests.h"
-#include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/UserDefaults.h"
 
 #include <algorithm>
@@ -30,6 +30,7 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
     if (!deps_.mask) throw std::invalid_argument("A session needs the application's name mask");
     if (!deps_.bidHistory) throw std::invalid_argument("A session needs the app's shared bid history");
     if (!deps_.defaults) deps_.defaults = std::make_shared<InMemoryDefaults>();
+    parameters_ = std::make_unique<RankParameters>();
     screenState_ = std::make_unique<KeywordScreenState>(deps_.defaults);
     sheets_ = std::make_unique<SheetRequests>();
 
@@ -64,11 +65,11 @@ AppSession::AppSession(AppKey key, AdsAPIClient client, AppModel* model, Session
         return "App " + key_.adamId;
     };
     campaigns_ = new CampaignsModel(std::move(campaigns), this);
-    rank_ = std::make_unique<RankRefresh>(key_.adamId, client_, deps_, [this] { return fetchKey(); });
+    rank_ = std::make_unique<RankRefresh>(key_.adamId, client_, deps_,
+                                          [parameters = parameters_.get()] { return parameters->fetchKey(); });
     daily_ = std::make_unique<DailyNumbers>(key_.adamId, client_, deps_);
     bids_ = std::make_unique<SessionBids>(key_.adamId, deps_);
-    keywordRows_ = std::make_unique<SessionRows>(
-        *rank_, *bids_, *screenState_, *deps_.mask, [this] { return includePaused_; }, deps_.clock);
+    keywordRows_ = std::make_unique<SessionRows>(*rank_, *bids_, *screenState_, *parameters_, *deps_.mask, deps_.clock);
     connectParts();
     bids_->load();
 }
@@ -85,6 +86,12 @@ AppSession::~AppSession() {
     if (ownPool_) ownPool_->waitForDone();
 }
 
+KeywordScreenParts AppSession::keywordScreen() const {
+    return KeywordScreenParts{parameters_.get(),     rank_.get(),        bids_.get(), screenState_.get(),
+                              sheets_.get(),         keywordRows_.get(), deps_.mask,  deps_.notes,
+                              client_.adAccountId(), key_.adamId,        deps_.clock, deps_.calendar};
+}
+
 void AppSession::connectParts() {
     RankRefresh* rank = rank_.get();
     connect(rank, &RankRefresh::checkStored, this, &AppSession::dropTestBids);
@@ -92,63 +99,27 @@ void AppSession::connectParts() {
     KeywordScreenState* state = screenState_.get();
     // Switching the campaign tables to this week loads its numbers; last week loads nothing.
     connect(state, &KeywordScreenState::rankSourceChanged, this, [this] {
-        if (screenState_->rankSource() == RankSource::thisWeek) daily_->load(slot_, false);
+        if (screenState_->rankSource() == RankSource::thisWeek) daily_->load(parameters_->slot(), false);
     });
 }
 
 AppModel* AppSession::model() const { return model_.data(); }
 
-// ----- Parameters -----
-
-void AppSession::setPeriod(Period period) {
-    if (assignIfChanged(period_, period)) emit periodChanged();
-}
-
-void AppSession::setRangeDays(std::int64_t days) {
-    if (assignIfChanged(rangeDays_, days)) emit rangeDaysChanged();
-}
-
-void AppSession::setSlot(Slot slot) {
-    if (assignIfChanged(slot_, slot)) emit slotChanged();
-}
-
-void AppSession::setIncludePaused(bool on) {
-    if (!assignIfChanged(includePaused_, on)) return;
-    emit includePausedChanged();
-    keywordRows_->pausedChoiceChanged();
-}
-
-void AppSession::setKeywordScreensWantPaused(bool on) {
-    if (assignIfChanged(keywordScreensWantPaused_, on)) emit keywordScreensWantPausedChanged();
-}
-
-FetchKey AppSession::fetchKey() const {
-    return FetchKey{period_, rangeDays_, slot_, includePaused_ || keywordScreensWantPaused_};
-}
-
-std::string AppSession::rangeLabel(std::int64_t days) const { return rangeLabel(period_, days); }
-
-std::string AppSession::rangeLabel(Period period, std::int64_t days) {
-    if (period == Period::daily) return "Last " + formatInt(days) + " days";
-    if (days == 7) return "Last week";
-    return "Last " + formatInt((days + 6) / 7) + " weeks";
-}
-
 // ----- Loading -----
 
 void AppSession::loadForKeywordScreens(Done done) {
     if (!done) done = [] {};
-    setKeywordScreensWantPaused(true);
+    parameters_->setKeywordScreensWantPaused(true);
     QPointer<AppSession> self(this);
     auto daily = [self, done] {
         if (self.isNull()) return;
         if (self->screenState_->rankSource() == RankSource::thisWeek) {
-            self->daily_->load(self->slot_, false, done);
+            self->daily_->load(self->parameters_->slot(), false, done);
         } else {
             done();
         }
     };
-    if (!rank_->loading() && !rank_->servesKey(fetchKey())) {
+    if (!rank_->loading() && !rank_->servesKey(parameters_->fetchKey())) {
         rank_->refresh(false, true, false, false, daily);
     } else {
         daily();

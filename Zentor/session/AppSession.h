@@ -5,6 +5,7 @@
 
 #include "Zentor/foundation/AppKey.h"
 #include "Zentor/session/FetchKey.h"
+#include "Zentor/session/KeywordScreenParts.h"
 #include "Zentor/session/SessionDependencies.h"
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/api/Money.h"
@@ -28,18 +29,20 @@ class AppModel;
 class CampaignsModel;
 class DailyNumbers;
 class KeywordScreenState;
+class RankParameters;
 class RankRefresh;
 class SessionBids;
 class SessionRows;
 class SheetRequests;
 
-// The session of one promoted app of one ad account: the parameters of its rank check. It owns
-// six parts and hands them out: the shown rank check with its loading (rank()), the daily
-// numbers (daily()), the app's bid history with the test bids (bids()), the keyword screens'
-// choices (screenState()), the requests that open sheets (sheets()) and the keyword screens'
-// rows (keywordRows()). A screen reads and follows the part it shows; the session keeps only
-// what joins them (the test bids applied to the shown result). The root model makes one per
-// AppKey and owns it; the session refers back to the model without owning it.
+// The session of one promoted app of one ad account. It owns seven parts and hands them out:
+// what its rank check asks for (parameters()), the shown rank check with its loading (rank()),
+// the daily numbers (daily()), the app's bid history with the test bids (bids()), the keyword
+// screens' choices (screenState()), the requests that open sheets (sheets()) and the keyword
+// screens' rows (keywordRows()). A screen reads and follows the part it shows; the session
+// keeps only what joins them (the test bids applied to the shown result, the loading the
+// campaign screens' keyword tables ask for). The root model makes one per AppKey and owns it;
+// the session refers back to the model without owning it.
 //
 // It lives on the main thread. Setters tell observers only about a change. Cache files, trends, snapshots,
 // history writes and the network run on the worker pool and come back to the main thread;
@@ -73,32 +76,15 @@ public:
     const ZonedCalendar& calendar() const { return deps_.calendar; }
 
     // The parts: screens read and follow the one they show.
+    RankParameters* parameters() const { return parameters_.get(); }
     RankRefresh* rank() const { return rank_.get(); }
     DailyNumbers* daily() const { return daily_.get(); }
     SessionBids* bids() const { return bids_.get(); }
     KeywordScreenState* screenState() const { return screenState_.get(); }
     SheetRequests* sheets() const { return sheets_.get(); }
     SessionRows* keywordRows() const { return keywordRows_.get(); }
-
-    // ----- The rank check's parameters -----
-
-    Period period() const { return period_; }
-    void setPeriod(Period period);
-    std::int64_t rangeDays() const { return rangeDays_; }
-    void setRangeDays(std::int64_t days);
-    Slot slot() const { return slot_; }
-    void setSlot(Slot slot);
-    bool includePaused() const { return includePaused_; }
-    void setIncludePaused(bool on);
-    // Set once the campaign screens' keyword tables load, and never cleared.
-    bool keywordScreensWantPaused() const { return keywordScreensWantPaused_; }
-    void setKeywordScreensWantPaused(bool on);
-    // Period, days, slot, and paused campaigns when the user or the keyword tables want them.
-    FetchKey fetchKey() const;
-
-    // "Last week", "Last 2 weeks", "Last 7 days" for the current period.
-    std::string rangeLabel(std::int64_t days) const;
-    static std::string rangeLabel(Period period, std::int64_t days);
+    // The parts and context the Rank area's screens work with.
+    KeywordScreenParts keywordScreen() const;
 
     // ----- Loading -----
 
@@ -115,13 +101,6 @@ public:
     // Bids set in test mode replace the shown ones and are marked as test bids.
     void applyTestBids(const std::map<std::int64_t, Money>& bids);
 
-signals:
-    void periodChanged();
-    void rangeDaysChanged();
-    void slotChanged();
-    void includePausedChanged();
-    void keywordScreensWantPausedChanged();
-
 private:
     // A check stored from Apple drops the test bids; this week in the campaign tables loads
     // its daily numbers.
@@ -136,14 +115,9 @@ private:
     SessionDependencies deps_;
     CampaignsModel* campaigns_ = nullptr;
 
-    Period period_ = Period::weekly;
-    std::int64_t rangeDays_ = 7;
-    Slot slot_ = Slot::first;
-    bool includePaused_ = false;
-    bool keywordScreensWantPaused_ = false;
-
     // Without a pool from the root model, one of the session's own; it outlives the parts.
     std::unique_ptr<QThreadPool> ownPool_;
+    std::unique_ptr<RankParameters> parameters_;
     std::unique_ptr<RankRefresh> rank_;
     std::unique_ptr<DailyNumbers> daily_;
     std::unique_ptr<SessionBids> bids_;

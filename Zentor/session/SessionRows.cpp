@@ -4,6 +4,7 @@
 
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "ZentorCore/platform/Days.h"
@@ -15,14 +16,14 @@
 
 namespace zentor {
 
-SessionRows::SessionRows(RankRefresh& rank, SessionBids& bids, KeywordScreenState& screenState, NameMask& mask,
-                         std::function<bool()> includePaused, Clock clock, QObject* parent)
+SessionRows::SessionRows(RankRefresh& rank, SessionBids& bids, KeywordScreenState& screenState,
+                         RankParameters& parameters, NameMask& mask, Clock clock, QObject* parent)
     : QObject(parent),
       rank_(rank),
       bids_(bids),
       screenState_(screenState),
       mask_(mask),
-      includePaused_(std::move(includePaused)),
+      parameters_(parameters),
       clock_(std::move(clock)) {
     rowsTimer_ = new QTimer(this);
     rowsTimer_->setSingleShot(true);
@@ -52,16 +53,17 @@ void SessionRows::connectParts() {
     // The rows follow the filter and the order; the selection only marks them.
     connect(&screenState_, &KeywordScreenState::filterChanged, this, &SessionRows::invalidateRows);
     connect(&screenState_, &KeywordScreenState::sortOrderChanged, this, &SessionRows::invalidateRows);
+    // Paused campaigns shown or not: other statuses are visible.
+    connect(&parameters_, &RankParameters::includePausedChanged, this, &SessionRows::invalidatePrepared);
 }
-
-void SessionRows::pausedChoiceChanged() { invalidatePrepared(); }
 
 std::vector<KeywordRankStatus> SessionRows::visibleStatuses() const {
     const auto& result = rank_.result();
     if (!result) return {};
     const auto& resultKey = rank_.resultKey();
     const bool dataIncludesPaused = resultKey && resultKey->includePaused;
-    return RankScope::visible(result->statuses, result->pausedCampaignIds, dataIncludesPaused, includePaused_());
+    return RankScope::visible(result->statuses, result->pausedCampaignIds, dataIncludesPaused,
+                              parameters_.includePaused());
 }
 
 StatusAliases SessionRows::maskAliases(const KeywordRankStatus& status) const {

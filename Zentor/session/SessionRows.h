@@ -6,7 +6,6 @@
 #include "ZentorCore/rank/KeywordRows.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,13 +16,14 @@ namespace zentor {
 
 class KeywordScreenState;
 class NameMask;
+class RankParameters;
 class RankRefresh;
 class SessionBids;
 
 // The keyword screens' rows of one session: the shown check's statuses the paused-campaign
 // choice lets through, filtered (keeping pending bid changes), with their trends, sorted, and
 // the counts per verdict. They follow the shown check, the trends, the bids, the screens'
-// filter and order and Hide Names; the session tells of its paused-campaign choice.
+// filter and order, the paused-campaign choice and Hide Names.
 //
 // Main thread. Rows are remade on the first read after a change, so a read right after a
 // change sees it; readers hear of a batch of changes once, through rowsChanged.
@@ -31,10 +31,10 @@ class SessionRows : public QObject {
     Q_OBJECT
 
 public:
-    // The parts are the session's and outlive this; `includePaused` is the session's choice
-    // to show paused campaigns, `clock` tells yesterday for the report end without a result.
-    SessionRows(RankRefresh& rank, SessionBids& bids, KeywordScreenState& screenState, NameMask& mask,
-                std::function<bool()> includePaused, Clock clock, QObject* parent = nullptr);
+    // The parts are the session's and outlive this; `clock` tells yesterday for the report end
+    // without a result.
+    SessionRows(RankRefresh& rank, SessionBids& bids, KeywordScreenState& screenState, RankParameters& parameters,
+                NameMask& mask, Clock clock, QObject* parent = nullptr);
     ~SessionRows() override;
 
     // The shown result's statuses that the paused-campaign choice lets through.
@@ -54,9 +54,6 @@ public:
     bool keepPendingRow(const KeywordRankStatus& status) const;
     // The last day of the shown report; without one, yesterday.
     std::string reportEnd() const;
-
-    // The session's paused-campaign choice changed: the visible statuses are made anew.
-    void pausedChoiceChanged();
 
 signals:
     // Once per batch of changes that may change the rows or the counts.
@@ -79,7 +76,7 @@ private:
     SessionBids& bids_;
     KeywordScreenState& screenState_;
     NameMask& mask_;
-    std::function<bool()> includePaused_;
+    RankParameters& parameters_;
     Clock clock_;
 
     // Derived rows, rebuilt on the first read after a change.

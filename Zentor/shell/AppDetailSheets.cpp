@@ -8,6 +8,7 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/rank/DailyRankSheet.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankParameters.h"
 #include "Zentor/session/SheetRequests.h"
 #include "Zentor/support/NoteSheet.h"
 #include "Zentor/support/model/NotesModel.h"
@@ -111,8 +112,8 @@ void AppDetailSheets::followDaily() {
     present(
         daily_, request ? std::optional(formatInt(request->keywordId)) : std::nullopt,
         [this] {
-            return new DailyRankSheet(*session_->sheets()->dailyRankRequest(), session_->daily(), session_->slot(),
-                                      mask_, calmOrBoldLook(), host_);
+            return new DailyRankSheet(*session_->sheets()->dailyRankRequest(), session_->daily(),
+                                      session_->parameters()->slot(), mask_, calmOrBoldLook(), host_);
         },
         [this] { session_->sheets()->setDailyRankRequest(std::nullopt); });
 }

@@ -25,6 +25,7 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/DailyNumbers.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "Zentor/session/SessionRows.h"
@@ -114,9 +115,9 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     connect(state, &KeywordScreenState::filterChanged, this, &AppDetailView::followSearch);
     connect(state, &KeywordScreenState::campaignSearchChanged, this, &AppDetailView::followSearch);
     connect(state, &KeywordScreenState::modeChanged, this, &AppDetailView::followMode);
-    for (auto signal : {&AppSession::periodChanged, &AppSession::rangeDaysChanged, &AppSession::slotChanged,
-                        &AppSession::includePausedChanged, &AppSession::keywordScreensWantPausedChanged}) {
-        connect(session, signal, this, &AppDetailView::restartRankTaskIfNeeded);
+    for (auto signal : {&RankParameters::periodChanged, &RankParameters::rangeDaysChanged, &RankParameters::slotChanged,
+                        &RankParameters::includePausedChanged, &RankParameters::keywordScreensWantPausedChanged}) {
+        connect(session->parameters(), signal, this, &AppDetailView::restartRankTaskIfNeeded);
     }
     connect(state, &KeywordScreenState::modeChanged, this, &AppDetailView::restartRankTaskIfNeeded);
     if (mask_) connect(mask_, &NameMask::enabledChanged, this, &AppDetailView::rebuildRankContent);
@@ -210,7 +211,7 @@ void AppDetailView::refreshNow() {
         // This week's numbers beside the shown keywords come again too, whatever the campaigns do.
         if (session_->screenState()->rankSource() == RankSource::thisWeek && showsCampaignKeywords(*campaigns) &&
             !session_->daily()->loading()) {
-            session_->daily()->load(session_->slot(), true);
+            session_->daily()->load(session_->parameters()->slot(), true);
         }
         // A forced load would give up the running one and start over, again on every press.
         if (campaigns->tree()->loading()) return;
@@ -243,7 +244,7 @@ void AppDetailView::appDidBecomeActive() {
             CampaignsModel* shown = session ? session->campaigns() : nullptr;
             if (shown && session->screenState()->rankSource() == RankSource::thisWeek &&
                 showsCampaignKeywords(*shown)) {
-                session->daily()->load(session->slot(), false);
+                session->daily()->load(session->parameters()->slot(), false);
             }
         });
     }
@@ -259,7 +260,7 @@ void AppDetailView::showEvent(QShowEvent* event) {
 
 void AppDetailView::restartRankTaskIfNeeded() {
     if (!session_ || !appeared_) return;
-    const RankTaskID id{session_->fetchKey(), session_->screenState()->mode() == DetailMode::rank};
+    const RankTaskID id{session_->parameters()->fetchKey(), session_->screenState()->mode() == DetailMode::rank};
     if (rankTask_ == id) return;
     rankTask_ = id;
     rankTaskStop_.request_stop();

@@ -17,6 +17,7 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/DailyNumbers.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/drill/TotalsItem.h"
 
@@ -57,8 +58,8 @@ DrillScreenBase::DrillScreenBase(CampaignsModel& model, AppSession& session, QWi
         connect(model_.navigation(), signal, this, &DrillScreenBase::scheduleRender);
     for (auto signal : {&KeywordScreenState::campaignSearchChanged, &KeywordScreenState::rankSourceChanged})
         connect(session_.screenState(), signal, this, &DrillScreenBase::scheduleRender);
-    for (auto signal : {&AppSession::periodChanged, &AppSession::rangeDaysChanged})
-        connect(&session_, signal, this, &DrillScreenBase::scheduleRender);
+    for (auto signal : {&RankParameters::periodChanged, &RankParameters::rangeDaysChanged})
+        connect(session_.parameters(), signal, this, &DrillScreenBase::scheduleRender);
     for (auto signal : {&RankRefresh::resultChanged, &RankRefresh::loadingChanged})
         connect(session_.rank(), signal, this, &DrillScreenBase::scheduleRender);
     for (auto signal : {&DailyNumbers::indexChanged, &DailyNumbers::keyChanged, &DailyNumbers::loadingChanged,

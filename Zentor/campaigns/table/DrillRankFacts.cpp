@@ -3,13 +3,15 @@
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/DailyNumbers.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/platform/Text.h"
 
 namespace zentor::DrillRankFacts {
 
 std::string period(const AppSession& session) {
-    return session.rangeLabel(session.rangeDays()) + " (" + asciiLowercased(rawValue(session.period())) + ")";
+    return session.parameters()->rangeLabel(session.parameters()->rangeDays()) + " (" +
+           asciiLowercased(rawValue(session.parameters()->period())) + ")";
 }
 
 std::shared_ptr<const DailyShareIndex> dailyIndex(const AppSession& session) {

@@ -8,6 +8,7 @@
 #include "Zentor/rank/RankVerdictCards.h"
 #include "Zentor/session/DailyNumbers.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SheetRequests.h"
 #include "Zentor/shell/AppDetailSheets.h"
@@ -37,12 +38,12 @@ protected:
         e2e::LiveStack stack(sim);
         CheckRequest request;
         request.adamId = sim.app().adamId;
-        request.granularity = granularity(session.period());
-        request.days = static_cast<int>(session.rangeDays());
-        request.slot = reportType(session.slot());
+        request.granularity = granularity(session.parameters()->period());
+        request.days = static_cast<int>(session.parameters()->rangeDays());
+        request.slot = reportType(session.parameters()->slot());
         request.rules = session.rank()->currentRules();
         request.today = e2e::checkDay;
-        request.includePaused = session.fetchKey().includePaused;
+        request.includePaused = session.parameters()->fetchKey().includePaused;
         return ZentorService(*stack.client).check(request);
     }
 };
@@ -108,7 +109,7 @@ TEST_F(RankModeE2ETest, ADailyRankRequestOpensTheSheetWithTheSimulatorsDays) {
         << session.rank()->error().value_or("no result");
 
     // The keyword whose daily series the simulator fills most.
-    const DailyShareCacheKey week = session.daily()->currentKey(session.slot());
+    const DailyShareCacheKey week = session.daily()->currentKey(session.parameters()->slot());
     e2e::LiveStack stack(sim);
     const DayRange range(*Days::parse(week.start), *Days::parse(week.end));
     const DailyShareIndex index(stack.client->impressionShare(sim.app().adamId, {}, range.start, range.end,

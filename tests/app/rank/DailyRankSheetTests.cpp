@@ -5,6 +5,7 @@
 
 #include "Zentor/rank/DailyRankSheet.h"
 #include "Zentor/session/DailyNumbers.h"
+#include "Zentor/session/RankParameters.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ protected:
 };
 
 TEST_F(DailyRankSheetTest, SpinnerThenNewestDayFirstWithDashesForADayWithoutRank) {
-    DailyRankSheet sheet(request(), session().daily(), session().slot(), &mask, AppLook::calm);
+    DailyRankSheet sheet(request(), session().daily(), session().parameters()->slot(), &mask, AppLook::calm);
     EXPECT_EQ(sheet.keywordLabel()->text(), "alpha");
     EXPECT_EQ(sheet.keywordLabel()->textFormat(), Qt::PlainText);
     ASSERT_TRUE(waitFor([&] { return service->dailyCount() == 1; }));
@@ -59,7 +60,7 @@ TEST_F(DailyRankSheetTest, SpinnerThenNewestDayFirstWithDashesForADayWithoutRank
 }
 
 TEST_F(DailyRankSheetTest, FailedLoadSaysNoDailyNumbersWithTheError) {
-    DailyRankSheet sheet(request(), session().daily(), session().slot(), &mask, AppLook::bold);
+    DailyRankSheet sheet(request(), session().daily(), session().parameters()->slot(), &mask, AppLook::bold);
     ASSERT_TRUE(waitFor([&] { return service->dailyCount() == 1; }));
     service->failDaily(0, "No connection.");
     ASSERT_TRUE(waitFor([&] { return sheet.content() == DailyRankSheet::Content::none && sheet.errorLabel(); }));
@@ -69,7 +70,7 @@ TEST_F(DailyRankSheetTest, FailedLoadSaysNoDailyNumbersWithTheError) {
 
 TEST_F(DailyRankSheetTest, HideNamesMasksKeywordAndTermButNotTheCountry) {
     mask.setEnabled(true);
-    DailyRankSheet sheet(request(), session().daily(), session().slot(), &mask, AppLook::calm);
+    DailyRankSheet sheet(request(), session().daily(), session().parameters()->slot(), &mask, AppLook::calm);
     EXPECT_EQ(sheet.keywordLabel()->text().toStdString(), mask.keyword("alpha"));
     EXPECT_NE(sheet.keywordLabel()->text(), "alpha");
     ASSERT_TRUE(waitFor([&] { return service->dailyCount() == 1; }));
@@ -80,7 +81,7 @@ TEST_F(DailyRankSheetTest, HideNamesMasksKeywordAndTermButNotTheCountry) {
 }
 
 TEST_F(DailyRankSheetTest, ReturnCloses) {
-    DailyRankSheet sheet(request(), session().daily(), session().slot(), &mask, AppLook::calm);
+    DailyRankSheet sheet(request(), session().daily(), session().parameters()->slot(), &mask, AppLook::calm);
     ASSERT_TRUE(waitFor([&] { return service->dailyCount() == 1; }));
     service->completeDaily(0, {});
     sheet.show();

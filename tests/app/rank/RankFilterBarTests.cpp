@@ -9,6 +9,7 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/rank/RankFilterBar.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SheetRequests.h"
 #include "tests/app/session/SessionFixture.h"
@@ -102,19 +103,19 @@ TEST_F(RankFilterBarFixture, PickersWriteTheSessionAtOnce) {
     EXPECT_EQ(pickerTexts(bar.rangePicker()), (QStringList{"Last week", "Last 2 weeks", "Last 5 weeks"}));
 
     bar.periodPicker()->setCurrentIndex(1);
-    EXPECT_EQ(session().period(), Period::daily);
+    EXPECT_EQ(session().parameters()->period(), Period::daily);
     // The range titles follow the period.
     EXPECT_EQ(pickerTexts(bar.rangePicker()), (QStringList{"Last 7 days", "Last 14 days", "Last 30 days"}));
     bar.rangePicker()->setCurrentIndex(2);
-    EXPECT_EQ(session().rangeDays(), 30);
+    EXPECT_EQ(session().parameters()->rangeDays(), 30);
     bar.slotPicker()->setCurrentIndex(1);
-    EXPECT_EQ(session().slot(), Slot::all);
+    EXPECT_EQ(session().parameters()->slot(), Slot::all);
     bar.pausedToggle()->click();
-    EXPECT_TRUE(session().includePaused());
+    EXPECT_TRUE(session().parameters()->includePaused());
 
-    session().setRangeDays(14);
+    session().parameters()->setRangeDays(14);
     EXPECT_EQ(bar.rangePicker()->currentText(), "Last 14 days");
-    session().setIncludePaused(false);
+    session().parameters()->setIncludePaused(false);
     EXPECT_FALSE(bar.pausedToggle()->isChecked());
 }
 

@@ -26,6 +26,7 @@
 #include "Zentor/rank/RankFilterBar.h"
 #include "Zentor/rank/RankLookTop.h"
 #include "Zentor/rank/RankVerdictCards.h"
+#include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -173,8 +174,8 @@ TEST_F(RankLookTopFixture, NothingThatNamesSomethingIsCutAtTheNarrowestDetailWid
     // What the smallest window leaves the Rank area under its menus, toolbar and the app's header.
     constexpr int shortest = 520;
     // Of each picker the longest choice.
-    session().setSlot(Slot::first);
-    session().setRangeDays(14);
+    session().parameters()->setSlot(Slot::first);
+    session().parameters()->setRangeDays(14);
     // A keyword of 14 characters, and each verdict counted so that every card shows.
     // A two-digit behind count makes the behind card's title as long as it gets.
     std::vector<KeywordRankStatus> statuses{sessionStatus(1, "meditation app", RankVerdict::behind(3), "US"),

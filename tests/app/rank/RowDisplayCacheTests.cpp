@@ -3,6 +3,7 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/rank/RowDisplayCache.h"
 #include "Zentor/session/AppSession.h"
+#include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "Zentor/session/SessionRows.h"
@@ -57,7 +58,8 @@ TEST_F(RowDisplayCacheFixture, DisplaysFollowEveryWayTheStatusesAreMadeAnew) {
              for (auto& status : next.statuses) status.currentBid = Money{"3.25", "USD"};
              s.rank()->setResult(next);
          }},
-        {"paused campaigns counted", [](AppSession& s, NameMask&) { s.setIncludePaused(!s.includePaused()); }},
+        {"paused campaigns counted",
+         [](AppSession& s, NameMask&) { s.parameters()->setIncludePaused(!s.parameters()->includePaused()); }},
         {"Hide Names on", [](AppSession&, NameMask& m) { m.setEnabled(true); }},
         {"Hide Names off", [](AppSession&, NameMask& m) { m.setEnabled(false); }},
     };

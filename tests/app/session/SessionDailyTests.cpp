@@ -1,5 +1,6 @@
 #include "Zentor/session/DailyNumbers.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/RankParameters.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ class SessionDailyTest : public SessionFixture {
 protected:
     std::shared_ptr<bool> startDaily(bool force) {
         auto done = std::make_shared<bool>(false);
-        session().daily()->load(session().slot(), force, [done] { *done = true; });
+        session().daily()->load(session().parameters()->slot(), force, [done] { *done = true; });
         return done;
     }
 
@@ -49,14 +50,14 @@ TEST_F(SessionDailyTest, FirstLoadFetchesStoresAndWritesTheCache) {
     AppSession& s = session();
     loadFetched();
     EXPECT_FALSE(s.daily()->index().isEmpty());
-    EXPECT_EQ(s.daily()->key(), s.daily()->currentKey(s.slot()));
+    EXPECT_EQ(s.daily()->key(), s.daily()->currentKey(s.parameters()->slot()));
     EXPECT_EQ(s.daily()->savedAt(), clock.now());
     EXPECT_FALSE(s.daily()->loading());
     const auto call = service->daily(0);
     EXPECT_EQ(call.range, DailyShare::thisWeekRange(clock.now()));
     EXPECT_EQ(call.slot, ImpressionShareReportType::firstSlot);
     settle();
-    EXPECT_TRUE(s.daily()->cache().load(s.daily()->currentKey(s.slot()), clock.now()));
+    EXPECT_TRUE(s.daily()->cache().load(s.daily()->currentKey(s.parameters()->slot()), clock.now()));
 }
 
 TEST_F(SessionDailyTest, FailedFirstLoadLeavesTheIndexEmptyWithTheSentence) {
@@ -79,19 +80,19 @@ TEST_F(SessionDailyTest, FailedFirstLoadLeavesTheIndexEmptyWithTheSentence) {
 
 TEST_F(SessionDailyTest, SlotChangeDuringTheCacheReadAndTheFetchDoesNotReachTheLoad) {
     AppSession& s = session();
-    const DailyShareCacheKey started = s.daily()->currentKey(s.slot());
+    const DailyShareCacheKey started = s.daily()->currentKey(s.parameters()->slot());
     auto done = startDaily(false);
-    s.setSlot(Slot::all);  // while the cache is read
+    s.parameters()->setSlot(Slot::all);  // while the cache is read
     expectDailies(1);
-    s.setSlot(Slot::first);
-    s.setSlot(Slot::all);  // while Apple is asked
+    s.parameters()->setSlot(Slot::first);
+    s.parameters()->setSlot(Slot::all);  // while Apple is asked
     service->completeDaily(0, dailyRows("2025-06-10", 4));
     ASSERT_TRUE(waitFor([&] { return *done; }));
     EXPECT_EQ(service->daily(0).slot, ImpressionShareReportType::firstSlot);
     EXPECT_EQ(s.daily()->key(), started);
     settle();
     EXPECT_TRUE(s.daily()->cache().load(started, clock.now()));
-    EXPECT_FALSE(s.daily()->cache().load(s.daily()->currentKey(s.slot()), clock.now()));
+    EXPECT_FALSE(s.daily()->cache().load(s.daily()->currentKey(s.parameters()->slot()), clock.now()));
 }
 
 TEST_F(SessionDailyTest, TheKeyMovesAtUTCMidnight) {
@@ -101,8 +102,8 @@ TEST_F(SessionDailyTest, TheKeyMovesAtUTCMidnight) {
     EXPECT_EQ(s.daily()->key()->end, "2025-06-10");
 
     clock.set(*Days::parse("2025-06-11") + std::chrono::seconds(1));
-    EXPECT_EQ(s.daily()->currentKey(s.slot()).end, "2025-06-11");
-    EXPECT_EQ(s.daily()->currentKey(s.slot()).start, "2025-06-05");
+    EXPECT_EQ(s.daily()->currentKey(s.parameters()->slot()).end, "2025-06-11");
+    EXPECT_EQ(s.daily()->currentKey(s.parameters()->slot()).start, "2025-06-05");
     loadFetched();
     EXPECT_EQ(service->dailyCount(), 2u);
     EXPECT_EQ(s.daily()->key()->end, "2025-06-11");
@@ -176,11 +177,11 @@ TEST_F(SessionDailyTest, SwitchingToThisWeekLoadsOnceOnTheWayBack) {
 TEST_F(SessionDailyTest, CachedNumbersOfTheKeyAreUsedWithoutAsking) {
     AppSession& s = session();
     s.daily()->cache().save(DailyShareCacheEntry{clock.now() - std::chrono::hours(1), dailyRows("2025-06-09", 5)},
-                            s.daily()->currentKey(s.slot()));
+                            s.daily()->currentKey(s.parameters()->slot()));
     auto done = startDaily(false);
     ASSERT_TRUE(waitFor([&] { return *done; }));
     EXPECT_EQ(service->dailyCount(), 0u);
-    EXPECT_EQ(s.daily()->key(), s.daily()->currentKey(s.slot()));
+    EXPECT_EQ(s.daily()->key(), s.daily()->currentKey(s.parameters()->slot()));
     EXPECT_EQ(s.daily()->savedAt(), clock.now() - std::chrono::hours(1));
     EXPECT_FALSE(s.daily()->index().isEmpty());
 }

@@ -1,6 +1,7 @@
 #include <QElapsedTimer>
 
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
 #include "tests/app/session/SessionFixture.h"
 
@@ -80,7 +81,7 @@ TEST_F(SessionRefreshTest, DecisionTableCountedOnTheService) {
         std::filesystem::remove_all(folder / "cache");
         AppSession& s = session();
         if (c.shown) showFetched(sample(1));
-        if (c.cached) writeCache(s.fetchKey(), sample(2), clock.now());
+        if (c.cached) writeCache(s.parameters()->fetchKey(), sample(2), clock.now());
         const std::size_t before = service->checkCount();
         Run run = startRefresh(c.force, c.fetch, c.checkStale, false);
         if (c.checks > 0) {
@@ -138,13 +139,13 @@ TEST_F(SessionRefreshTest, ALateAnswerOfAReplacedFetchIsDropped) {
 
 TEST_F(SessionRefreshTest, ChangesDuringAFetchDoNotReachIt) {
     AppSession& s = session();
-    const FetchKey started = s.fetchKey();
+    const FetchKey started = s.parameters()->fetchKey();
     const RankRules startedRules = s.rank()->currentRules();
     Run run = startRefresh(true, true, false, false);
     expectChecks(1);
 
-    s.setPeriod(Period::daily);
-    s.setSlot(Slot::all);
+    s.parameters()->setPeriod(Period::daily);
+    s.parameters()->setSlot(Slot::all);
     defaults->set("rules.targetRank", 3);
     service->completeCheck(0, sample());
     ASSERT_TRUE(waitFor([&] { return *run.done; }));
@@ -192,13 +193,13 @@ TEST_F(SessionRefreshTest, ProgressIsShownWhileLoadingAndDroppedLate) {
 TEST_F(SessionRefreshTest, CacheEntryAppliedThenReplacedByAForcedFetch) {
     AppSession& s = session();
     s.screenState()->setFilter(KeywordFilter(KeywordFilter::defaultKinds(), "FR", ""));
-    writeCache(s.fetchKey(), sample(2), clock.now() - std::chrono::hours(2));
+    writeCache(s.parameters()->fetchKey(), sample(2), clock.now() - std::chrono::hours(2));
     Run cached = startRefresh(false, true, true, false);
     ASSERT_TRUE(waitFor([&] { return *cached.done; }));
     EXPECT_EQ(service->checkCount(), 0u);
     EXPECT_TRUE(s.rank()->fromCache());
     EXPECT_EQ(s.rank()->fetchedAt(), clock.now() - std::chrono::hours(2));
-    EXPECT_EQ(s.rank()->resultKey(), s.fetchKey());
+    EXPECT_EQ(s.rank()->resultKey(), s.parameters()->fetchKey());
     // The chosen country is not among the shown statuses.
     EXPECT_FALSE(s.screenState()->filter().country);
 
@@ -230,10 +231,10 @@ TEST_F(SessionRefreshTest, FailedForcedRefreshKeepsTheResultAndSilentOneShowsNoE
 
 TEST_F(SessionRefreshTest, CacheEntryWithoutPausedIdsIsSkippedWhenPausedAreWanted) {
     AppSession& s = session();
-    s.setIncludePaused(true);
+    s.parameters()->setIncludePaused(true);
     CheckResult old = sample(2);
     old.pausedCampaignIds.reset();
-    writeCache(s.fetchKey(), old, clock.now());
+    writeCache(s.parameters()->fetchKey(), old, clock.now());
     Run run = startRefresh(false, true, false, false);
     expectChecks(1);
     service->completeCheck(0, sample(3));
@@ -243,7 +244,7 @@ TEST_F(SessionRefreshTest, CacheEntryWithoutPausedIdsIsSkippedWhenPausedAreWante
 
 TEST_F(SessionRefreshTest, RaisedTargetRankMissesTheCache) {
     AppSession& s = session();
-    writeCache(s.fetchKey(), sample(2), clock.now());
+    writeCache(s.parameters()->fetchKey(), sample(2), clock.now());
     defaults->set("rules.targetRank", 2);
     Run run = startRefresh(false, false, false, false);
     ASSERT_TRUE(waitFor([&] { return *run.done; }));
@@ -327,12 +328,12 @@ TEST_F(SessionRefreshTest, KeywordScreensWidenTheKeyAndLoadOnce) {
     AppSession& s = session();
     auto done = std::make_shared<bool>(false);
     s.loadForKeywordScreens([done] { *done = true; });
-    EXPECT_TRUE(s.keywordScreensWantPaused());
+    EXPECT_TRUE(s.parameters()->keywordScreensWantPaused());
     expectChecks(1);
     EXPECT_TRUE(service->checkRequest(0).includePaused);
     service->completeCheck(0, sample());
     ASSERT_TRUE(waitFor([&] { return *done; }));
-    EXPECT_EQ(s.rank()->resultKey(), s.fetchKey());
+    EXPECT_EQ(s.rank()->resultKey(), s.parameters()->fetchKey());
 
     *done = false;
     s.loadForKeywordScreens([done] { *done = true; });

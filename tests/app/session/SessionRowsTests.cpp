@@ -1,5 +1,6 @@
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "Zentor/session/SessionRows.h"
@@ -56,7 +57,7 @@ TEST_F(SessionRowsTest, RowsChangedOnceForABatchOfChanges) {
     SignalLog rowsChanged(s.keywordRows(), &SessionRows::rowsChanged);
     s.screenState()->setFilter(KeywordFilter({VerdictKind::leading}, {}, ""));
     s.screenState()->setSortOrder({{KeywordSortKey::keyword, false}});
-    s.setIncludePaused(true);
+    s.parameters()->setIncludePaused(true);
     settle();
     EXPECT_EQ(rowsChanged.count(), 1);
 }
@@ -181,7 +182,7 @@ TEST_F(SessionRowsTest, EachTriggerRemakesTheRowsOnceAndOnlyScopeChangesReplaceT
          true},
         // The check's key and trends are set by its loading; their signals stand for it here.
         {"result key", [&] { emit s.rank()->resultKeyChanged(); }, true},
-        {"paused campaigns", [&] { s.setIncludePaused(true); }, true},
+        {"paused campaigns", [&] { s.parameters()->setIncludePaused(true); }, true},
         {"hide names", [&] { mask.setEnabled(true); }, true},
         {"trends", [&] { emit s.rank()->trendsChanged(); }, false},
         {"bid history", [&] { s.bids()->record({bidResult(1)}, false); }, false},

@@ -1,4 +1,5 @@
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionRows.h"
 #include "Zentor/session/SheetRequests.h"
@@ -39,7 +40,7 @@ TEST(SessionRangeLabelTest, WeeksAndDays) {
                                            {Period::weekly, 30, "Last 5 weeks"},
                                            {Period::daily, 7, "Last 7 days"},
                                            {Period::daily, 1, "Last 1 days"}}) {
-        EXPECT_EQ(AppSession::rangeLabel(c.period, c.days), c.label);
+        EXPECT_EQ(RankParameters::rangeLabel(c.period, c.days), c.label);
     }
 }
 
@@ -65,7 +66,7 @@ TEST_F(SessionStateTest, FreshSessionStartsEmptyWithDefaults) {
     EXPECT_FALSE(s.screenState()->filter().country);
     EXPECT_EQ(s.screenState()->filter().search, "");
     EXPECT_EQ(s.screenState()->sortOrder(), defaultKeywordSortOrder());
-    EXPECT_EQ(s.fetchKey(), (FetchKey{Period::weekly, 7, Slot::first, false}));
+    EXPECT_EQ(s.parameters()->fetchKey(), (FetchKey{Period::weekly, 7, Slot::first, false}));
     EXPECT_EQ(s.screenState()->mode(), DetailMode::campaigns);
     EXPECT_EQ(s.screenState()->rankSource(), RankSource::lastWeek);
     EXPECT_TRUE(s.keywordRows()->rows().empty());
@@ -90,11 +91,11 @@ TEST_F(SessionStateTest, TheNameMaskAndTheBidHistoryMustBeHandedIn) {
 
 TEST_F(SessionStateTest, FetchKeyIncludesPausedWhenKeywordScreensWantThem) {
     AppSession& s = session();
-    s.setKeywordScreensWantPaused(true);
-    EXPECT_TRUE(s.fetchKey().includePaused);
-    s.setKeywordScreensWantPaused(false);
-    s.setIncludePaused(true);
-    EXPECT_TRUE(s.fetchKey().includePaused);
+    s.parameters()->setKeywordScreensWantPaused(true);
+    EXPECT_TRUE(s.parameters()->fetchKey().includePaused);
+    s.parameters()->setKeywordScreensWantPaused(false);
+    s.parameters()->setIncludePaused(true);
+    EXPECT_TRUE(s.parameters()->fetchKey().includePaused);
 }
 
 TEST_F(SessionStateTest, ModeComesFromTheStoredTextExactly) {
@@ -136,7 +137,7 @@ TEST_F(SessionStateTest, EqualAssignmentsTellNobodyButResultAndRequestsAlwaysTel
     SignalLog filters(s.screenState(), &KeywordScreenState::filterChanged);
     SignalLog sorts(s.screenState(), &KeywordScreenState::sortOrderChanged);
     SignalLog selections(s.screenState(), &KeywordScreenState::selectionChanged);
-    SignalLog periods(&s, &AppSession::periodChanged);
+    SignalLog periods(s.parameters(), &RankParameters::periodChanged);
     SignalLog results(s.rank(), &RankRefresh::resultChanged);
     SignalLog changeBids(s.sheets(), &SheetRequests::changeBidRequestChanged);
     SignalLog creates(s.sheets(), &SheetRequests::createRequestChanged);
@@ -144,12 +145,12 @@ TEST_F(SessionStateTest, EqualAssignmentsTellNobodyButResultAndRequestsAlwaysTel
     s.screenState()->setFilter(s.screenState()->filter());
     s.screenState()->setSortOrder(s.screenState()->sortOrder());
     s.screenState()->setSelection(s.screenState()->selection());
-    s.setPeriod(Period::weekly);
+    s.parameters()->setPeriod(Period::weekly);
     EXPECT_EQ(filters.count() + sorts.count() + selections.count() + periods.count(), 0);
 
     s.screenState()->setFilter(KeywordFilter({VerdictKind::leading}, {}, ""));
     s.screenState()->setSelection({"1|US"});
-    s.setPeriod(Period::daily);
+    s.parameters()->setPeriod(Period::daily);
     EXPECT_EQ(filters.count(), 1);
     EXPECT_EQ(selections.count(), 1);
     EXPECT_EQ(periods.count(), 1);

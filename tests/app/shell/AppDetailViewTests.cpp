@@ -14,6 +14,7 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/session/DailyNumbers.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionRows.h"
 #include "Zentor/session/SheetRequests.h"
@@ -221,7 +222,7 @@ TEST_F(AppDetailCampaignsTest, RefreshForcesTheDailyNumbersBesideShownKeywordsOf
                       (c.path.back().kind == Kind::adGroup || c.segment == CampaignsNavigation::Segment::keywords));
         std::size_t dailies = service->dailyCount();
         if (c.dailyRunning) {
-            session().daily()->load(session().slot(), true);
+            session().daily()->load(session().parameters()->slot(), true);
             ASSERT_TRUE(waitFor([&] { return service->dailyCount() == dailies + 1; }));
             ++dailies;
         }
@@ -391,7 +392,7 @@ TEST_F(AppDetailViewTest, CampaignsModeRestoresWithoutFetchingAndAFetchKeyChange
     session().screenState()->setMode(DetailMode::rank);
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 1; }));
     EXPECT_EQ(service->checkRequest(0).days, 7);
-    session().setRangeDays(14);
+    session().parameters()->setRangeDays(14);
     ASSERT_TRUE(waitFor([&] { return service->checkCount() == 2; }));
     EXPECT_EQ(service->checkRequest(1).days, 14);
     ASSERT_TRUE(waitFor([&] { return service->checkCancelled(0); })) << "the old key's task is cancelled";
