@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     auto session = std::make_unique<AppSession>(AppKey{7, "123456"}, client, nullptr, deps);
 
     bench::TableWindow host;
-    auto* table = new RankCalmTable(*session, &mask, &host.window);
+    auto* table = new RankCalmTable(session->keywordScreen(), &mask, &host.window);
     host.show(table);
 
     // Every verdict shown, so that all 20,000 rows are in the table.

@@ -1,7 +1,6 @@
 #include "Zentor/rank/BoldBoardModel.h"
 
 #include "Zentor/foundation/NameMask.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/SessionRows.h"
 #include "Zentor/support/model/NotesModel.h"
@@ -26,10 +25,10 @@ std::string_view headerId(VerdictKind kind) {
 
 }  // namespace
 
-BoldBoardModel::BoldBoardModel(AppSession& session, NameMask* mask, QObject* parent, NotesModel* notes)
-    : KeyedRowModel(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes()) {
+BoldBoardModel::BoldBoardModel(const KeywordScreenParts& session, NameMask* mask, QObject* parent, NotesModel* notes)
+    : KeyedRowModel(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes) {
     displays_.forgetOnChanges(this, session_, notes_.data());
-    connect(session_.screenState(), &KeywordScreenState::sortOrderChanged, this, [this] { replaceNext(); });
+    connect(session_.state, &KeywordScreenState::sortOrderChanged, this, [this] { replaceNext(); });
     if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, [this] { replaceNext(); });
     rebuild();
 }
@@ -45,7 +44,7 @@ void BoldBoardModel::rebuild() {
 
     std::vector<Item> items;
     std::unordered_map<std::string, int> rowOfId;
-    for (const VerdictGroup& group : groupByVerdict(session_.keywordRows()->rows())) {
+    for (const VerdictGroup& group : groupByVerdict(session_.rows->rows())) {
         items.push_back(Item{true, group.kind, static_cast<int>(group.rows.size()), -1});
         for (std::size_t position : group.rows) {
             rowOfId[cards[position].row->rowId] = static_cast<int>(items.size());

@@ -6,6 +6,7 @@
 #include "Zentor/rank/BoldCardDisplay.h"
 #include "Zentor/rank/KeyedRowModel.h"
 #include "Zentor/rank/RowDisplayCache.h"
+#include "Zentor/session/KeywordScreenParts.h"
 
 #include <string>
 #include <unordered_map>
@@ -13,7 +14,6 @@
 
 namespace zentor {
 
-class AppSession;
 class NameMask;
 class NotesModel;
 
@@ -37,7 +37,8 @@ public:
     };
 
     // `notes` null: the session's.
-    BoldBoardModel(AppSession& session, NameMask* mask, QObject* parent = nullptr, NotesModel* notes = nullptr);
+    BoldBoardModel(const KeywordScreenParts& session, NameMask* mask, QObject* parent = nullptr,
+                   NotesModel* notes = nullptr);
 
     NotesModel* notes() const;
 
@@ -60,7 +61,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    AppSession& session_;
+    KeywordScreenParts session_;
     QPointer<NameMask> mask_;
     QPointer<NotesModel> notes_;
     RowDisplayCache displays_;

@@ -6,7 +6,6 @@
 #include <QPushButton>
 
 #include "Zentor/look/widgets/LineLimitedLabel.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/session/ChangeBidRequest.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/SessionRows.h"
@@ -38,7 +37,8 @@ void colorCaption(QLabel* label, const QPalette& from, bool tertiary) {
 
 }  // namespace
 
-KeywordBottomBar::KeywordBottomBar(AppSession& session, QWidget* parent) : QWidget(parent), session_(session) {
+KeywordBottomBar::KeywordBottomBar(const KeywordScreenParts& session, QWidget* parent)
+    : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("keywordBottomBar"));
     setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);
@@ -65,7 +65,7 @@ KeywordBottomBar::KeywordBottomBar(AppSession& session, QWidget* parent) : QWidg
 
     connect(changeBids_, &QPushButton::clicked, this, &KeywordBottomBar::changeBids);
     connect(raiseSelected_, &QPushButton::clicked, this, &KeywordBottomBar::raiseSelected);
-    connect(session_.screenState(), &KeywordScreenState::selectionChanged, this, &KeywordBottomBar::refresh);
+    connect(session_.state, &KeywordScreenState::selectionChanged, this, &KeywordBottomBar::refresh);
     refresh();
 }
 
@@ -77,7 +77,7 @@ void KeywordBottomBar::setCounts(int rows, int marked, int hiddenColumns) {
 }
 
 void KeywordBottomBar::refresh() {
-    const std::size_t selected = session_.screenState()->selection().size();
+    const std::size_t selected = session_.state->selection().size();
     count_->setText(QString::fromStdString(BottomBarText::rowCount(static_cast<std::size_t>(rows_), selected)));
     const auto marked = BottomBarText::marked(markedCount_);
     marked_->setText(QString::fromStdString(marked.value_or("")));
@@ -90,13 +90,13 @@ void KeywordBottomBar::refresh() {
 }
 
 void KeywordBottomBar::changeBids() {
-    if (session_.screenState()->selection().empty()) return;
-    session_.sheets()->setChangeBidRequest(ChangeBidRequest(session_.keywordRows()->selectedStatuses()));
+    if (session_.state->selection().empty()) return;
+    session_.sheets->setChangeBidRequest(ChangeBidRequest(session_.rows->selectedStatuses()));
 }
 
 void KeywordBottomBar::raiseSelected() {
-    if (session_.screenState()->selection().empty()) return;
-    session_.sheets()->setRaiseTargets(session_.keywordRows()->selectedStatuses());
+    if (session_.state->selection().empty()) return;
+    session_.sheets->setRaiseTargets(session_.rows->selectedStatuses());
 }
 
 void KeywordBottomBar::colorCaptions() {

@@ -2,12 +2,12 @@
 
 #include <QWidget>
 
+#include "Zentor/session/KeywordScreenParts.h"
+
 class QLabel;
 class QPushButton;
 
 namespace zentor {
-
-class AppSession;
 
 // The bar under the keyword list: the row and selection counts, the inherited-bid note, the
 // rows with a changed bid, the columns the width hides, and the two bid actions for the
@@ -16,7 +16,7 @@ class KeywordBottomBar : public QWidget {
     Q_OBJECT
 
 public:
-    KeywordBottomBar(AppSession& session, QWidget* parent = nullptr);
+    KeywordBottomBar(const KeywordScreenParts& session, QWidget* parent = nullptr);
 
     void setCounts(int rows, int marked, int hiddenColumns);
 
@@ -37,7 +37,7 @@ private:
     void refresh();
     void colorCaptions();
 
-    AppSession& session_;
+    KeywordScreenParts session_;
     int rows_ = 0;
     int markedCount_ = 0;
     int hiddenColumns_ = 0;

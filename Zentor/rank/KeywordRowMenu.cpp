@@ -4,7 +4,6 @@
 #include "Zentor/foundation/Pasteboard.h"
 #include "Zentor/look/KeywordListSelection.h"
 #include "Zentor/rank/RankRowCells.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/session/ChangeBidRequest.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/SessionRows.h"
@@ -17,18 +16,18 @@
 
 namespace zentor {
 
-KeywordRowMenu* KeywordRowMenu::forRow(AppSession& session, const std::string& rowId, NameMask& mask, QWidget* parent,
-                                       NotesModel* notes) {
+KeywordRowMenu* KeywordRowMenu::forRow(const KeywordScreenParts& session, const std::string& rowId, NameMask& mask,
+                                       QWidget* parent, NotesModel* notes) {
     std::set<std::string> ids{rowId};
-    if (session.screenState()->selection().count(rowId)) ids = session.screenState()->selection();
-    auto* menu = new KeywordRowMenu(session, session.keywordRows()->rows(), std::move(ids), mask, parent, notes);
+    if (session.state->selection().count(rowId)) ids = session.state->selection();
+    auto* menu = new KeywordRowMenu(session, session.rows->rows(), std::move(ids), mask, parent, notes);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     return menu;
 }
 
-KeywordRowMenu::KeywordRowMenu(AppSession& session, std::vector<KeywordRow> rows, std::set<std::string> ids,
-                               NameMask& mask, QWidget* parent, NotesModel* notes)
-    : QMenu(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes()), ids_(std::move(ids)) {
+KeywordRowMenu::KeywordRowMenu(const KeywordScreenParts& session, std::vector<KeywordRow> rows,
+                               std::set<std::string> ids, NameMask& mask, QWidget* parent, NotesModel* notes)
+    : QMenu(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes), ids_(std::move(ids)) {
     setObjectName(QStringLiteral("keywordRowMenu"));
     for (auto& row : rows)
         if (ids_.count(row.id())) menuRows_.push_back(std::move(row));
@@ -64,8 +63,7 @@ KeywordRowMenu::KeywordRowMenu(AppSession& session, std::vector<KeywordRow> rows
 }
 
 NoteKey KeywordRowMenu::noteKey() const {
-    const auto& client = session_.client();
-    return NoteKey{client.adAccountId(), session_.key().adamId, NoteKind::keyword, menuRows_.front().status->keywordId};
+    return NoteKey{session_.adAccountId, session_.adamId, NoteKind::keyword, menuRows_.front().status->keywordId};
 }
 
 void KeywordRowMenu::addNoteItems() {
@@ -104,14 +102,14 @@ std::string KeywordRowMenu::changeTitle(std::size_t keywords) {
 
 std::vector<KeywordRankStatus> KeywordRowMenu::menuStatuses() const {
     std::vector<KeywordRankStatus> statuses;
-    for (auto& status : session_.keywordRows()->visibleStatuses())
+    for (auto& status : session_.rows->visibleStatuses())
         if (ids_.count(status.rowId())) statuses.push_back(std::move(status));
     return statuses;
 }
 
-void KeywordRowMenu::raiseSelected() { session_.sheets()->setRaiseTargets(menuStatuses()); }
+void KeywordRowMenu::raiseSelected() { session_.sheets->setRaiseTargets(menuStatuses()); }
 
-void KeywordRowMenu::changeBids() { session_.sheets()->setChangeBidRequest(ChangeBidRequest(menuStatuses())); }
+void KeywordRowMenu::changeBids() { session_.sheets->setChangeBidRequest(ChangeBidRequest(menuStatuses())); }
 
 std::string KeywordRowMenu::copyKeyword() const {
     std::vector<const KeywordRankStatus*> statuses;

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+#include "Zentor/session/KeywordScreenParts.h"
 #include "ZentorCore/rank/KeywordRows.h"
 #include "ZentorCore/support/RowNotes.h"
 
@@ -11,7 +12,6 @@
 
 namespace zentor {
 
-class AppSession;
 class NameMask;
 class NotesModel;
 
@@ -23,13 +23,13 @@ class KeywordRowMenu : public QMenu {
 
 public:
     // `notes` null: the session's.
-    KeywordRowMenu(AppSession& session, std::vector<KeywordRow> rows, std::set<std::string> ids, NameMask& mask,
-                   QWidget* parent = nullptr, NotesModel* notes = nullptr);
+    KeywordRowMenu(const KeywordScreenParts& session, std::vector<KeywordRow> rows, std::set<std::string> ids,
+                   NameMask& mask, QWidget* parent = nullptr, NotesModel* notes = nullptr);
 
     // The menu for a right-click on the row `rowId`: on a selected row it acts on the selection,
     // on any other row on that row alone. It deletes itself once closed.
-    static KeywordRowMenu* forRow(AppSession& session, const std::string& rowId, NameMask& mask, QWidget* parent,
-                                  NotesModel* notes = nullptr);
+    static KeywordRowMenu* forRow(const KeywordScreenParts& session, const std::string& rowId, NameMask& mask,
+                                  QWidget* parent, NotesModel* notes = nullptr);
 
     // "Change Bid…" for fewer than two keywords, else "Change Bid for n Keywords…".
     static std::string changeTitle(std::size_t keywords);
@@ -53,7 +53,7 @@ private:
     void addNoteItems();
     NoteKey noteKey() const;
 
-    AppSession& session_;
+    KeywordScreenParts session_;
     NameMask& mask_;
     NotesModel* notes_ = nullptr;
     std::vector<KeywordRow> menuRows_;

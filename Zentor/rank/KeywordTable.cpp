@@ -7,7 +7,7 @@
 
 namespace zentor {
 
-KeywordTable::KeywordTable(AppSession& session, QWidget* parent) : LookWidget(parent), session_(session) {
+KeywordTable::KeywordTable(const KeywordScreenParts& session, QWidget* parent) : LookWidget(parent), session_(session) {
     setObjectName(QStringLiteral("keywordTable"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

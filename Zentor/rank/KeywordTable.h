@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Zentor/look/LookWidget.h"
+#include "Zentor/session/KeywordScreenParts.h"
 
 namespace zentor {
 
-class AppSession;
 class RankBoldBoard;
 class RankCalmTable;
 
@@ -15,7 +15,7 @@ class KeywordTable : public LookWidget {
     Q_OBJECT
 
 public:
-    KeywordTable(AppSession& session, QWidget* parent = nullptr);
+    KeywordTable(const KeywordScreenParts& session, QWidget* parent = nullptr);
 
     // The one shown; null while the other look's presentation is shown.
     RankCalmTable* calmTable() const { return calm_; }
@@ -27,7 +27,7 @@ protected:
 private:
     void followLook();
 
-    AppSession& session_;
+    KeywordScreenParts session_;
     RankCalmTable* calm_ = nullptr;
     RankBoldBoard* bold_ = nullptr;
 };

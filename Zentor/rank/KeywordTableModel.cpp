@@ -2,7 +2,6 @@
 
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/foundation/PlainToolTip.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/support/model/NotesModel.h"
 
@@ -19,12 +18,13 @@ std::vector<std::string_view> rowIds(const std::vector<const CalmRowDisplay*>& r
 
 }  // namespace
 
-KeywordTableModel::KeywordTableModel(AppSession& session, NameMask* mask, QObject* parent, NotesModel* notes)
-    : KeyedRowModel(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes()) {
+KeywordTableModel::KeywordTableModel(const KeywordScreenParts& session, NameMask* mask, QObject* parent,
+                                     NotesModel* notes)
+    : KeyedRowModel(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes) {
     const auto fit = CalmColumns::fit(1100);
     columns_ = fit.shown;
     displays_.forgetOnChanges(this, session_, notes_.data());
-    connect(session_.screenState(), &KeywordScreenState::sortOrderChanged, this, [this] { replaceNext(); });
+    connect(session_.state, &KeywordScreenState::sortOrderChanged, this, [this] { replaceNext(); });
     if (mask_) connect(mask_.data(), &NameMask::enabledChanged, this, [this] { replaceNext(); });
     rebuild();
 }

@@ -6,6 +6,7 @@
 #include "Zentor/rank/CalmRowDisplay.h"
 #include "Zentor/rank/KeyedRowModel.h"
 #include "Zentor/rank/RowDisplayCache.h"
+#include "Zentor/session/KeywordScreenParts.h"
 #include "ZentorCore/rank/CalmColumn.h"
 
 #include <string>
@@ -13,7 +14,6 @@
 
 namespace zentor {
 
-class AppSession;
 class NameMask;
 class NotesModel;
 
@@ -29,7 +29,8 @@ public:
     enum Role { RowIdRole = Qt::UserRole + 1, SecondLineRole, TestBidRole };
 
     // `notes` null: the session's.
-    KeywordTableModel(AppSession& session, NameMask* mask, QObject* parent = nullptr, NotesModel* notes = nullptr);
+    KeywordTableModel(const KeywordScreenParts& session, NameMask* mask, QObject* parent = nullptr,
+                      NotesModel* notes = nullptr);
 
     NotesModel* notes() const;
 
@@ -54,7 +55,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    AppSession& session_;
+    KeywordScreenParts session_;
     QPointer<NameMask> mask_;
     QPointer<NotesModel> notes_;
     std::vector<CalmColumn> columns_;

@@ -9,7 +9,7 @@ namespace zentor {
 
 RankCalmTable* RankArea::table() const { return keywords_->calmTable(); }
 
-RankArea::RankArea(AppSession& session, QWidget* parent) : QWidget(parent) {
+RankArea::RankArea(const KeywordScreenParts& session, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("rankArea"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

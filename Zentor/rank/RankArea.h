@@ -2,9 +2,10 @@
 
 #include <QWidget>
 
+#include "Zentor/session/KeywordScreenParts.h"
+
 namespace zentor {
 
-class AppSession;
 class KeywordTable;
 class RankCalmTable;
 
@@ -13,7 +14,7 @@ class RankArea : public QWidget {
     Q_OBJECT
 
 public:
-    RankArea(AppSession& session, QWidget* parent);
+    RankArea(const KeywordScreenParts& session, QWidget* parent);
 
     KeywordTable* keywordTable() const { return keywords_; }
     RankCalmTable* table() const;

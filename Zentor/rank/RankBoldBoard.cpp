@@ -14,7 +14,6 @@
 #include "Zentor/rank/BoldCardDelegate.h"
 #include "Zentor/rank/KeywordBottomBar.h"
 #include "Zentor/rank/KeywordRowMenu.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/SessionRows.h"
 #include "Zentor/session/SheetRequests.h"
@@ -26,10 +25,10 @@
 
 namespace zentor {
 
-RankBoldBoard::RankBoldBoard(AppSession& session, NameMask* mask, QWidget* parent)
+RankBoldBoard::RankBoldBoard(const KeywordScreenParts& session, NameMask* mask, QWidget* parent)
     : LookWidget(parent),
       session_(session),
-      mask_(mask ? mask : session.mask()),
+      mask_(mask ? mask : session.mask),
       flags_(BoldColumns::flags(BoldColumns::unmeasuredWidth)) {
     setObjectName(QStringLiteral("boldBoard"));
     model_ = new BoldBoardModel(session_, mask_.data(), this);
@@ -66,10 +65,9 @@ RankBoldBoard::RankBoldBoard(AppSession& session, NameMask* mask, QWidget* paren
     // Only a reset loses the selection: cards the model announces one by one keep theirs.
     connect(model_, &QAbstractItemModel::modelReset, this, &RankBoldBoard::pullSelectionFromSession);
     connect(view_->verticalScrollBar(), &QScrollBar::rangeChanged, this, &RankBoldBoard::updateHeader);
-    connect(session_.keywordRows(), &SessionRows::rowsChanged, this, &RankBoldBoard::rebuildRows);
+    connect(session_.rows, &SessionRows::rowsChanged, this, &RankBoldBoard::rebuildRows);
     // Test bids and the bid history reach the rows through rowsChanged: one rebuild per change.
-    connect(session_.screenState(), &KeywordScreenState::selectionChanged, this,
-            &RankBoldBoard::pullSelectionFromSession);
+    connect(session_.state, &KeywordScreenState::selectionChanged, this, &RankBoldBoard::pullSelectionFromSession);
     if (auto* notes = model_->notes()) connect(notes, &NotesModel::fileChanged, this, &RankBoldBoard::rebuildRows);
     if (mask_)
         connect(mask_.data(), &NameMask::enabledChanged, this, [this] {
@@ -136,12 +134,12 @@ void RankBoldBoard::raiseRow(const QString& rowId) {
     const BoldCardDisplay* card = model_->cardAt(row);
     if (!card) return;
     // This keyword alone, whatever else is selected.
-    session_.sheets()->setRaiseTargets(std::vector<KeywordRankStatus>{*card->row->status});
+    session_.sheets->setRaiseTargets(std::vector<KeywordRankStatus>{*card->row->status});
 }
 
 void RankBoldBoard::pushSelectionToSession() {
-    session_.screenState()->setSelection(KeywordListSelection::gather(
-        *view_, session_.screenState()->selection(),
+    session_.state->setSelection(KeywordListSelection::gather(
+        *view_, session_.state->selection(),
         [this](int row) {
             const BoldCardDisplay* card = model_->cardAt(row);
             return card ? &card->row->rowId : nullptr;
@@ -150,7 +148,7 @@ void RankBoldBoard::pushSelectionToSession() {
 }
 
 void RankBoldBoard::pullSelectionFromSession() {
-    const auto& selected = session_.screenState()->selection();
+    const auto& selected = session_.state->selection();
     KeywordListSelection::apply(*view_, model_->rowCount(), 0, [&](int row) {
         const BoldCardDisplay* card = model_->cardAt(row);
         return card && selected.count(card->row->rowId) > 0;
@@ -164,7 +162,7 @@ KeywordRowMenu* RankBoldBoard::menuFor(const QModelIndex& index) {
 }
 
 std::optional<std::string> RankBoldBoard::copyItems() const {
-    const auto& selected = session_.screenState()->selection();
+    const auto& selected = session_.state->selection();
     std::vector<const KeywordRankStatus*> statuses;
     for (const auto& card : model_->cards())
         if (selected.count(card.row->rowId)) statuses.push_back(card.row->status);

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "Zentor/look/LookWidget.h"
+#include "Zentor/session/KeywordScreenParts.h"
 #include "ZentorCore/rank/BoldColumn.h"
 
 #include <optional>
@@ -13,7 +14,6 @@ class QModelIndex;
 
 namespace zentor {
 
-class AppSession;
 class BoldBoardHeader;
 class BoldBoardModel;
 class BoldCardDelegate;
@@ -29,7 +29,7 @@ class RankBoldBoard : public LookWidget {
 
 public:
     // `mask` is the name mask the session masks with; the shared one when null.
-    RankBoldBoard(AppSession& session, NameMask* mask, QWidget* parent = nullptr);
+    RankBoldBoard(const KeywordScreenParts& session, NameMask* mask, QWidget* parent = nullptr);
     ~RankBoldBoard() override;
 
     QListView* view() const { return view_; }
@@ -65,7 +65,7 @@ private:
     void pullSelectionFromSession();
     bool namesHidden() const;
 
-    AppSession& session_;
+    KeywordScreenParts session_;
     QPointer<NameMask> mask_;
     BoldBoardHeader* header_ = nullptr;
     QListView* view_ = nullptr;

@@ -5,14 +5,14 @@
 #include "Zentor/rank/RaiseAllBehind.h"
 #include "Zentor/rank/RatioRow.h"
 #include "Zentor/rank/VerdictToggle.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionRows.h"
 
 namespace zentor {
 
-RankBoldCards::RankBoldCards(AppSession& session, QWidget* parent) : LookWidget(parent), session_(session) {
+RankBoldCards::RankBoldCards(const KeywordScreenParts& session, QWidget* parent)
+    : LookWidget(parent), session_(session) {
     setObjectName(QStringLiteral("rankBoldCards"));
     row_ = new RatioRow(1.2, 12, this);
     behind_ = new BoldBehindCard(this);
@@ -21,12 +21,12 @@ RankBoldCards::RankBoldCards(AppSession& session, QWidget* parent) : LookWidget(
     row_->addWidget(summary_);
 
     connect(behind_, &BoldBehindCard::raiseRequested, this,
-            [this] { raiseAllBehind(session_.keywordRows()->visibleStatuses(), *session_.sheets()); });
+            [this] { raiseAllBehind(session_.rows->visibleStatuses(), *session_.sheets); });
     connect(summary_, &BoldSummaryCard::kindToggled, this,
-            [this](VerdictKind kind) { toggleVerdictKind(kind, *session_.screenState()); });
-    connect(session_.screenState(), &KeywordScreenState::filterChanged, this, &RankBoldCards::refresh);
-    connect(session_.keywordRows(), &SessionRows::rowsChanged, this, &RankBoldCards::refresh);
-    connect(session_.rank(), &RankRefresh::resultChanged, this, &RankBoldCards::refresh);
+            [this](VerdictKind kind) { toggleVerdictKind(kind, *session_.state); });
+    connect(session_.state, &KeywordScreenState::filterChanged, this, &RankBoldCards::refresh);
+    connect(session_.rows, &SessionRows::rowsChanged, this, &RankBoldCards::refresh);
+    connect(session_.rank, &RankRefresh::resultChanged, this, &RankBoldCards::refresh);
     refresh();
 }
 
@@ -35,11 +35,11 @@ void RankBoldCards::lookChangedEvent() { refresh(); }
 void RankBoldCards::refresh() {
     // These cards only ever stand in the bold look; the palette gives light or dark.
     const LookTheme bold = AppLooks::theme(AppLook::bold, colorSchemeOf(palette()));
-    const VerdictCounts& counts = session_.keywordRows()->verdictCounts();
+    const VerdictCounts& counts = session_.rows->verdictCounts();
     std::optional<DayRange> range;
-    if (session_.rank()->result()) range = session_.rank()->result()->range;
+    if (session_.rank->result()) range = session_.rank->result()->range;
     behind_->setState(counts.behind, bold);
-    summary_->setState(counts, session_.screenState()->filter(), range, bold);
+    summary_->setState(counts, session_.state->filter(), range, bold);
 }
 
 }  // namespace zentor

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Zentor/look/LookWidget.h"
+#include "Zentor/session/KeywordScreenParts.h"
 
 namespace zentor {
 
-class AppSession;
 class BoldBehindCard;
 class BoldSummaryCard;
 class RatioRow;
@@ -15,7 +15,7 @@ class RankBoldCards : public LookWidget {
     Q_OBJECT
 
 public:
-    RankBoldCards(AppSession& session, QWidget* parent = nullptr);
+    RankBoldCards(const KeywordScreenParts& session, QWidget* parent = nullptr);
 
     BoldBehindCard* behindCard() const { return behind_; }
     BoldSummaryCard* summaryCard() const { return summary_; }
@@ -27,7 +27,7 @@ protected:
 private:
     void refresh();
 
-    AppSession& session_;
+    KeywordScreenParts session_;
     RatioRow* row_ = nullptr;
     BoldBehindCard* behind_ = nullptr;
     BoldSummaryCard* summary_ = nullptr;

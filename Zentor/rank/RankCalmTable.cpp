@@ -14,7 +14,6 @@
 #include "Zentor/rank/KeywordBottomBar.h"
 #include "Zentor/rank/KeywordRowMenu.h"
 #include "Zentor/rank/KeywordTableModel.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/SessionRows.h"
 #include "Zentor/support/model/NotesModel.h"
@@ -24,8 +23,8 @@
 
 namespace zentor {
 
-RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* parent)
-    : LookWidget(parent), session_(session), mask_(mask ? mask : session.mask()) {
+RankCalmTable::RankCalmTable(const KeywordScreenParts& session, NameMask* mask, QWidget* parent)
+    : LookWidget(parent), session_(session), mask_(mask ? mask : session.mask) {
     model_ = new KeywordTableModel(session_, mask_.data(), this);
     delegate_ = new CalmCellDelegate(*model_, this);
 
@@ -63,9 +62,8 @@ RankCalmTable::RankCalmTable(AppSession& session, NameMask* mask, QWidget* paren
     connect(model_, &QAbstractItemModel::modelReset, this, &RankCalmTable::pullSelectionFromSession);
     // Test bids and the bid history change the rows too; the session tells of every such
     // batch once.
-    connect(session_.keywordRows(), &SessionRows::rowsChanged, this, &RankCalmTable::rebuildRows);
-    connect(session_.screenState(), &KeywordScreenState::selectionChanged, this,
-            &RankCalmTable::pullSelectionFromSession);
+    connect(session_.rows, &SessionRows::rowsChanged, this, &RankCalmTable::rebuildRows);
+    connect(session_.state, &KeywordScreenState::selectionChanged, this, &RankCalmTable::pullSelectionFromSession);
     if (auto* notes = model_->notes()) connect(notes, &NotesModel::fileChanged, this, &RankCalmTable::rebuildRows);
     if (mask_)
         connect(mask_.data(), &NameMask::enabledChanged, this, [this] {
@@ -155,19 +153,19 @@ void RankCalmTable::updateBottomBar() {
 void RankCalmTable::sortByHeader(int section) {
     if (section < 0 || section >= model_->columnCount()) return;
     const KeywordSortKey key = CalmColumns::sortKey(model_->columnAt(section));
-    KeywordSortOrder order = session_.screenState()->sortOrder();
+    KeywordSortOrder order = session_.state->sortOrder();
     if (!order.empty() && order.front().key == key) {
         order.front().reverse = !order.front().reverse;
     } else {
         std::erase_if(order, [key](const KeywordSortComparator& c) { return c.key == key; });
         order.insert(order.begin(), KeywordSortComparator{key, false});
     }
-    session_.screenState()->setSortOrder(std::move(order));
+    session_.state->setSortOrder(std::move(order));
 }
 
 void RankCalmTable::pushSelectionToSession() {
-    session_.screenState()->setSelection(KeywordListSelection::gather(
-        *view_, session_.screenState()->selection(),
+    session_.state->setSelection(KeywordListSelection::gather(
+        *view_, session_.state->selection(),
         [this](int row) {
             const CalmRowDisplay* display = model_->rowAt(row);
             return display ? &display->rowId : nullptr;
@@ -176,7 +174,7 @@ void RankCalmTable::pushSelectionToSession() {
 }
 
 void RankCalmTable::pullSelectionFromSession() {
-    const auto& selected = session_.screenState()->selection();
+    const auto& selected = session_.state->selection();
     const auto& rows = model_->rows();
     KeywordListSelection::apply(*view_, model_->rowCount(), model_->columnCount() - 1, [&](int row) {
         return selected.count(rows[static_cast<std::size_t>(row)]->rowId) > 0;
@@ -190,7 +188,7 @@ KeywordRowMenu* RankCalmTable::menuFor(const QModelIndex& index) {
 }
 
 std::optional<std::string> RankCalmTable::copyItems() const {
-    const auto& selected = session_.screenState()->selection();
+    const auto& selected = session_.state->selection();
     std::vector<const KeywordRankStatus*> statuses;
     for (const CalmRowDisplay* row : model_->rows())
         if (selected.count(row->rowId)) statuses.push_back(row->status);

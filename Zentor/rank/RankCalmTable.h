@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "Zentor/look/LookWidget.h"
+#include "Zentor/session/KeywordScreenParts.h"
 #include "ZentorCore/rank/CalmColumn.h"
 
 #include <optional>
@@ -13,7 +14,6 @@ class QTableView;
 
 namespace zentor {
 
-class AppSession;
 class CalmCellDelegate;
 class KeywordBottomBar;
 class KeywordRowMenu;
@@ -28,7 +28,7 @@ class RankCalmTable : public LookWidget {
 
 public:
     // `mask` is the name mask the session masks with; the shared one when null.
-    RankCalmTable(AppSession& session, NameMask* mask, QWidget* parent = nullptr);
+    RankCalmTable(const KeywordScreenParts& session, NameMask* mask, QWidget* parent = nullptr);
     ~RankCalmTable() override;
 
     QTableView* view() const { return view_; }
@@ -66,7 +66,7 @@ private:
     void pullSelectionFromSession();
     bool namesHidden() const;
 
-    AppSession& session_;
+    KeywordScreenParts session_;
     QPointer<NameMask> mask_;
     QTableView* view_ = nullptr;
     KeywordTableModel* model_ = nullptr;

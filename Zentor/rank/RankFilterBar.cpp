@@ -16,7 +16,6 @@
 #include "Zentor/look/widgets/FittedPicker.h"
 #include "Zentor/look/widgets/SplitRowLayout.h"
 #include "Zentor/rank/RaiseAllBehind.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
@@ -80,7 +79,8 @@ void setFilterBarButtonColor(QWidget* button, const QColor& color) {
 
 }  // namespace
 
-RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(parent), session_(session) {
+RankFilterBar::RankFilterBar(const KeywordScreenParts& session, QWidget* parent)
+    : LookWidget(parent), session_(session) {
     setObjectName(QStringLiteral("rankFilterBar"));
     // Its height follows its width (a narrow bar takes a second line), so it must not be held
     // to the height of one line.
@@ -119,7 +119,7 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
         QAction* item = menu->addAction(literalTitle(title(key)));
         item->setData(static_cast<int>(key));
         connect(item, &QAction::triggered, this, [this, key] {
-            session_.screenState()->setSortOrder(RankSortMenu::pickSort(key, session_.screenState()->sortOrder()));
+            session_.state->setSortOrder(RankSortMenu::pickSort(key, session_.state->sortOrder()));
         });
     }
     sort_->setMenu(menu);
@@ -171,43 +171,43 @@ RankFilterBar::RankFilterBar(AppSession& session, QWidget* parent) : LookWidget(
 
     connect(period_, &QComboBox::currentIndexChanged, this, [this] {
         if (auto period = periodFromRawValue(period_->currentData().toString().toStdString()))
-            session_.parameters()->setPeriod(*period);
+            session_.parameters->setPeriod(*period);
     });
     connect(range_, &QComboBox::currentIndexChanged, this,
-            [this] { session_.parameters()->setRangeDays(range_->currentData().toLongLong()); });
+            [this] { session_.parameters->setRangeDays(range_->currentData().toLongLong()); });
     connect(slot_, &QComboBox::currentIndexChanged, this, [this] {
         if (auto slot = slotFromRawValue(slot_->currentData().toString().toStdString()))
-            session_.parameters()->setSlot(*slot);
+            session_.parameters->setSlot(*slot);
     });
     connect(country_, &QComboBox::currentIndexChanged, this, [this] {
         const QVariant code = country_->currentData();
-        KeywordFilter filter = session_.screenState()->filter();
+        KeywordFilter filter = session_.state->filter();
         filter.country = code.isValid() ? std::optional(code.toString().toStdString()) : std::nullopt;
-        session_.screenState()->setFilter(std::move(filter));
+        session_.state->setFilter(std::move(filter));
     });
-    connect(paused_, &QToolButton::toggled, this, [this](bool on) { session_.parameters()->setIncludePaused(on); });
+    connect(paused_, &QToolButton::toggled, this, [this](bool on) { session_.parameters->setIncludePaused(on); });
     connect(showAll_, &QToolButton::clicked, this, [this] {
-        KeywordFilter filter = session_.screenState()->filter();
+        KeywordFilter filter = session_.state->filter();
         filter.kinds = std::set<VerdictKind>(allVerdictKinds().begin(), allVerdictKinds().end());
-        session_.screenState()->setFilter(std::move(filter));
+        session_.state->setFilter(std::move(filter));
     });
     connect(info_, &QToolButton::clicked, this, &RankFilterBar::toggleInfo);
     connect(raiseBehind_, &QPushButton::clicked, this,
-            [this] { raiseAllBehind(session_.keywordRows()->visibleStatuses(), *session_.sheets()); });
+            [this] { raiseAllBehind(session_.rows->visibleStatuses(), *session_.sheets); });
 
     for (auto signal : {&RankParameters::periodChanged, &RankParameters::rangeDaysChanged, &RankParameters::slotChanged,
                         &RankParameters::includePausedChanged}) {
-        connect(session_.parameters(), signal, this, &RankFilterBar::followParameters);
+        connect(session_.parameters, signal, this, &RankFilterBar::followParameters);
     }
     // The countries offered are those of the visible statuses, which only the result and the
     // paused-campaign scope change.
     for (auto signal : {&RankRefresh::resultChanged, &RankRefresh::resultKeyChanged})
-        connect(session_.rank(), signal, this, &RankFilterBar::followCountries);
-    connect(session_.parameters(), &RankParameters::includePausedChanged, this, &RankFilterBar::followCountries);
-    connect(session_.rank(), &RankRefresh::resultChanged, this, &RankFilterBar::followResult);
-    connect(session_.screenState(), &KeywordScreenState::filterChanged, this, &RankFilterBar::followFilter);
-    connect(session_.screenState(), &KeywordScreenState::sortOrderChanged, this, &RankFilterBar::followSort);
-    connect(session_.keywordRows(), &SessionRows::rowsChanged, this, &RankFilterBar::followCounts);
+        connect(session_.rank, signal, this, &RankFilterBar::followCountries);
+    connect(session_.parameters, &RankParameters::includePausedChanged, this, &RankFilterBar::followCountries);
+    connect(session_.rank, &RankRefresh::resultChanged, this, &RankFilterBar::followResult);
+    connect(session_.state, &KeywordScreenState::filterChanged, this, &RankFilterBar::followFilter);
+    connect(session_.state, &KeywordScreenState::sortOrderChanged, this, &RankFilterBar::followSort);
+    connect(session_.rows, &SessionRows::rowsChanged, this, &RankFilterBar::followCounts);
 
     followParameters();
     followCountries();
@@ -231,7 +231,7 @@ QSize RankFilterBar::minimumSizeHint() const {
 
 int RankFilterBar::idealWidth(bool withRange) const {
     int width = row_->oneLineWidth();
-    const bool counted = withRange && session_.rank()->result() != nullptr;
+    const bool counted = withRange && session_.rank->result() != nullptr;
     if (counted != showsRange()) width += (counted ? 1 : -1) * (rangeText_->sizeHint().width() + filterBarSpacing);
     return width;
 }
@@ -249,34 +249,34 @@ void RankFilterBar::showEvent(QShowEvent* event) {
 void RankFilterBar::chooseVariant() {
     // Decided from the ideal widths alone, so showing or hiding the text cannot feed back into
     // the choice.
-    const bool wide = session_.rank()->result() != nullptr && idealWidth(true) <= width();
+    const bool wide = session_.rank->result() != nullptr && idealWidth(true) <= width();
     rangeText_->setVisible(wide);
 }
 
 void RankFilterBar::followParameters() {
     std::vector<std::pair<QString, QVariant>> ranges;
     for (std::int64_t days : filterBarRangeDays)
-        ranges.emplace_back(QString::fromStdString(session_.parameters()->rangeLabel(days)),
+        ranges.emplace_back(QString::fromStdString(session_.parameters->rangeLabel(days)),
                             QVariant::fromValue<qlonglong>(days));
     fillFilterBarPicker(range_, ranges);
-    selectFilterBarValue(period_, QString::fromStdString(rawValue(session_.parameters()->period())));
-    selectFilterBarValue(range_, QVariant::fromValue<qlonglong>(session_.parameters()->rangeDays()));
-    selectFilterBarValue(slot_, QString::fromStdString(rawValue(session_.parameters()->slot())));
+    selectFilterBarValue(period_, QString::fromStdString(rawValue(session_.parameters->period())));
+    selectFilterBarValue(range_, QVariant::fromValue<qlonglong>(session_.parameters->rangeDays()));
+    selectFilterBarValue(slot_, QString::fromStdString(rawValue(session_.parameters->slot())));
     const QSignalBlocker quiet(paused_);
-    paused_->setChecked(session_.parameters()->includePaused());
+    paused_->setChecked(session_.parameters->includePaused());
     chooseVariant();
 }
 
 void RankFilterBar::followCountries() {
     std::vector<std::pair<QString, QVariant>> items{{QStringLiteral("All countries"), QVariant()}};
-    for (const std::string& code : KeywordFilter::countries(session_.keywordRows()->visibleStatuses()))
+    for (const std::string& code : KeywordFilter::countries(session_.rows->visibleStatuses()))
         items.emplace_back(QString::fromStdString(code), QString::fromStdString(code));
     fillFilterBarPicker(country_, items);
     followFilter();
 }
 
 void RankFilterBar::followFilter() {
-    const KeywordFilter& filter = session_.screenState()->filter();
+    const KeywordFilter& filter = session_.state->filter();
     selectFilterBarValue(country_, filter.country ? QVariant(QString::fromStdString(*filter.country)) : QVariant());
     const FilterBarNote note = FilterBarText::note(filter);
     searchNote_->setVisible(note == FilterBarNote::searching);
@@ -285,7 +285,7 @@ void RankFilterBar::followFilter() {
 }
 
 void RankFilterBar::followSort() {
-    const KeywordSortOrder& order = session_.screenState()->sortOrder();
+    const KeywordSortOrder& order = session_.state->sortOrder();
     for (QAction* item : sort_->menu()->actions()) {
         const auto key = static_cast<KeywordSortKey>(item->data().toInt());
         const bool current = RankSortMenu::isCurrent(order, key);
@@ -298,11 +298,11 @@ void RankFilterBar::followSort() {
 void RankFilterBar::followCounts() {
     // Disabled by the behind count under the current country and search, although the
     // preview then takes every visible keyword that is behind.
-    raiseBehind_->setEnabled(session_.keywordRows()->verdictCounts().behind > 0);
+    raiseBehind_->setEnabled(session_.rows->verdictCounts().behind > 0);
 }
 
 void RankFilterBar::followResult() {
-    const auto& result = session_.rank()->result();
+    const auto& result = session_.rank->result();
     rangeText_->setText(result ? QString::fromStdString(FilterBarText::rangeText(result->range)) : QString());
     chooseVariant();
 }

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "Zentor/look/LookWidget.h"
+#include "Zentor/session/KeywordScreenParts.h"
 
 class QComboBox;
 class QLabel;
@@ -12,7 +13,6 @@ class QToolButton;
 
 namespace zentor {
 
-class AppSession;
 class SplitRowLayout;
 
 // The row of controls at the top of the Rank view: what the rank check loads (period, range,
@@ -27,7 +27,7 @@ class RankFilterBar : public LookWidget {
     Q_OBJECT
 
 public:
-    RankFilterBar(AppSession& session, QWidget* parent = nullptr);
+    RankFilterBar(const KeywordScreenParts& session, QWidget* parent = nullptr);
 
     QComboBox* periodPicker() const { return period_; }
     QComboBox* rangePicker() const { return range_; }
@@ -68,7 +68,7 @@ private:
     void restyle();
     void toggleInfo();
 
-    AppSession& session_;
+    KeywordScreenParts session_;
     SplitRowLayout* row_ = nullptr;
     QComboBox* period_ = nullptr;
     QComboBox* range_ = nullptr;

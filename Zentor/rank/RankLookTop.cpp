@@ -9,7 +9,7 @@
 
 namespace zentor {
 
-RankLookTop::RankLookTop(AppSession& session, RankRefresh& rank, QWidget* parent)
+RankLookTop::RankLookTop(const KeywordScreenParts& session, RankRefresh& rank, QWidget* parent)
     : LookWidget(parent), session_(session), rank_(rank) {
     setObjectName(QStringLiteral("rankLookTop"));
     // Its height follows its width (the bold cards' texts wrap), so it must not be held to the

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Zentor/look/LookWidget.h"
+#include "Zentor/session/KeywordScreenParts.h"
 
 namespace zentor {
 
-class AppSession;
 class RankBoldCards;
 class RankFilterBar;
 class RankRefresh;
@@ -17,7 +17,7 @@ class RankLookTop : public LookWidget {
     Q_OBJECT
 
 public:
-    RankLookTop(AppSession& session, RankRefresh& rank, QWidget* parent = nullptr);
+    RankLookTop(const KeywordScreenParts& session, RankRefresh& rank, QWidget* parent = nullptr);
 
     RankFilterBar* filterBar() const { return bar_; }
     RankVerdictCards* verdictCards() const { return calm_; }
@@ -30,7 +30,7 @@ protected:
 private:
     void follow();
 
-    AppSession& session_;
+    KeywordScreenParts session_;
     RankRefresh& rank_;
     RankFilterBar* bar_ = nullptr;
     RankVerdictCards* calm_ = nullptr;

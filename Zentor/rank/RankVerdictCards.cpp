@@ -8,7 +8,6 @@
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/widgets/WrappedText.h"
 #include "Zentor/rank/VerdictToggle.h"
-#include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/SessionRows.h"
 #include "ZentorCore/rank/VerdictCardText.h"
@@ -122,7 +121,8 @@ WrappedText VerdictCard::sentence() const {
 
 QStringList VerdictCard::sentenceLines() const { return sentence().lines; }
 
-RankVerdictCards::RankVerdictCards(AppSession& session, QWidget* parent) : LookWidget(parent), session_(session) {
+RankVerdictCards::RankVerdictCards(const KeywordScreenParts& session, QWidget* parent)
+    : LookWidget(parent), session_(session) {
     setObjectName(QStringLiteral("verdictCards"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -132,11 +132,10 @@ RankVerdictCards::RankVerdictCards(AppSession& session, QWidget* parent) : LookW
         const VerdictKind kind = kinds[i];
         cards_[i] = new VerdictCard(kind, this);
         layout->addWidget(cards_[i], 1);
-        connect(cards_[i], &QAbstractButton::clicked, this,
-                [this, kind] { toggleVerdictKind(kind, *session_.screenState()); });
+        connect(cards_[i], &QAbstractButton::clicked, this, [this, kind] { toggleVerdictKind(kind, *session_.state); });
     }
-    connect(session_.screenState(), &KeywordScreenState::filterChanged, this, &RankVerdictCards::refresh);
-    connect(session_.keywordRows(), &SessionRows::rowsChanged, this, &RankVerdictCards::refresh);
+    connect(session_.state, &KeywordScreenState::filterChanged, this, &RankVerdictCards::refresh);
+    connect(session_.rows, &SessionRows::rowsChanged, this, &RankVerdictCards::refresh);
     refresh();
 }
 
@@ -149,9 +148,9 @@ VerdictCard* RankVerdictCards::card(VerdictKind kind) const {
 void RankVerdictCards::lookChangedEvent() { refresh(); }
 
 void RankVerdictCards::refresh() {
-    const KeywordFilter& filter = session_.screenState()->filter();
+    const KeywordFilter& filter = session_.state->filter();
     const bool searching = filter.isSearching();
-    const VerdictCounts& counts = session_.keywordRows()->verdictCounts();
+    const VerdictCounts& counts = session_.rows->verdictCounts();
     const LookTheme look = theme();
     for (VerdictCard* card : cards_) {
         const VerdictKind kind = card->kind();

@@ -4,12 +4,11 @@
 
 #include "Zentor/look/LookWidget.h"
 #include "Zentor/look/widgets/WrappedText.h"
+#include "Zentor/session/KeywordScreenParts.h"
 
 #include <array>
 
 namespace zentor {
-
-class AppSession;
 
 // One verdict card: the kind's icon, its count, title and sentence; a switch of the kind.
 class VerdictCard : public QAbstractButton {
@@ -59,7 +58,7 @@ class RankVerdictCards : public LookWidget {
     Q_OBJECT
 
 public:
-    RankVerdictCards(AppSession& session, QWidget* parent = nullptr);
+    RankVerdictCards(const KeywordScreenParts& session, QWidget* parent = nullptr);
 
     VerdictCard* card(VerdictKind kind) const;
 
@@ -69,7 +68,7 @@ protected:
 private:
     void refresh();
 
-    AppSession& session_;
+    KeywordScreenParts session_;
     std::array<VerdictCard*, 4> cards_{};
 };
 

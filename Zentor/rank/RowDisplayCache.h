@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Zentor/rank/CalmRowDisplay.h"
+#include "Zentor/session/KeywordScreenParts.h"
 #include "ZentorCore/platform/Clock.h"
 
 #include <optional>
@@ -11,7 +12,6 @@ class QObject;
 
 namespace zentor {
 
-class AppSession;
 class NameMask;
 class NotesModel;
 
@@ -22,16 +22,16 @@ class NotesModel;
 // rows in order.
 class RowDisplayCache {
 public:
-    // The displays of `session.keywordRows()->rows()` in order, and how many carry a pending bid change. The
+    // The displays of `session.rows->rows()` in order, and how many carry a pending bid change. The
     // pointers hold until the next call.
-    std::vector<const CalmRowDisplay*> displays(AppSession& session, NameMask* mask, const NotesModel* notes,
-                                                int& marked);
+    std::vector<const CalmRowDisplay*> displays(const KeywordScreenParts& session, NameMask* mask,
+                                                const NotesModel* notes, int& marked);
     // The made displays no longer hold; they go at the next call, as shown rows point at them.
     void forget() { stale_ = true; }
     // Forgets the made displays whenever the session makes its statuses anew (a new result,
     // scope or Hide Names state) or something else they show changes: trends, test bids, bid
     // history, notes. `owner` holds this cache and ends the connections.
-    void forgetOnChanges(QObject* owner, AppSession& session, NotesModel* notes);
+    void forgetOnChanges(QObject* owner, const KeywordScreenParts& session, NotesModel* notes);
 
 private:
     std::unordered_map<const KeywordRankStatus*, CalmRowDisplay> made_;

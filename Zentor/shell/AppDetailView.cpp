@@ -326,7 +326,7 @@ void AppDetailView::rebuildTop() {
     }
     rankTopStale_ = false;
     dropRankTop();
-    if (topFactory_) top_ = topFactory_(*session_, rankArea_);
+    if (topFactory_) top_ = topFactory_(session_->keywordScreen(), rankArea_);
     if (top_) rankColumn_->insertWidget(0, top_);
 }
 
@@ -400,7 +400,7 @@ void AppDetailView::rebuildRankContent() {
             break;
         case RankContentKind::blank: rankContent_ = new QWidget(rankArea_); break;
         case RankContentKind::table:
-            rankContent_ = tableFactory_ ? tableFactory_(*session_, rankArea_)
+            rankContent_ = tableFactory_ ? tableFactory_(session_->keywordScreen(), rankArea_)
                                          : detailPlaceholder("keywordTablePlaceholder", "Keywords", rankArea_);
             break;
         case RankContentKind::empty:

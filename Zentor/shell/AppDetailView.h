@@ -28,9 +28,10 @@ class CampaignsModel;
 class DetailHistoryButtons;
 class DetailStatusControls;
 class NameMask;
+struct KeywordScreenParts;
 
 // Makes a piece of the rank area's keyword screens for a session.
-using RankContentFactory = std::function<QWidget*(AppSession&, QWidget* parent)>;
+using RankContentFactory = std::function<QWidget*(const KeywordScreenParts&, QWidget* parent)>;
 
 // The working area of the window for one selected app: the rank area or the campaign screens
 // by the session's mode, the search field with Ctrl+F, the toolbar entries, the window's

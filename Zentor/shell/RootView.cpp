@@ -202,10 +202,11 @@ void RootView::followSelection() {
             QPointer<AppSession> clockOwner(session);
             const Clock clock = [clockOwner] { return clockOwner ? clockOwner->now() : systemClock()(); };
             detail_ = new AppDetailView(session, model_, mask_, clock, detailStack_);
-            detail_->setRankTableFactory(
-                [](AppSession& rankSession, QWidget* parent) -> QWidget* { return new RankArea(rankSession, parent); });
-            detail_->setRankTopFactory([](AppSession& rankSession, QWidget* parent) -> QWidget* {
-                return new RankLookTop(rankSession, *rankSession.rank(), parent);
+            detail_->setRankTableFactory([](const KeywordScreenParts& parts, QWidget* parent) -> QWidget* {
+                return new RankArea(parts, parent);
+            });
+            detail_->setRankTopFactory([](const KeywordScreenParts& parts, QWidget* parent) -> QWidget* {
+                return new RankLookTop(parts, *parts.rank, parent);
             });
             detail_->setLookPieces(
                 new RankLookHeader(*session->screenState(), session->key().adamId, model_->metadata(),

@@ -40,7 +40,8 @@ protected:
 
 TEST_F(NoteRowsTest, RowMenuNoteItemsActOnOneKeywordOnly) {
     // One keyword in two countries counts as one keyword.
-    KeywordRowMenu one(session(), session().keywordRows()->rows(), {"1|US", "1|DE"}, mask, nullptr, notes.get());
+    KeywordRowMenu one(session().keywordScreen(), session().keywordRows()->rows(), {"1|US", "1|DE"}, mask, nullptr,
+                       notes.get());
     ASSERT_NE(action(one, "editNote"), nullptr);
     EXPECT_EQ(action(one, "editNote")->text(), QString::fromUtf8("Add Note\u2026"));
     EXPECT_TRUE(action(one, "editNote")->isEnabled());
@@ -51,7 +52,8 @@ TEST_F(NoteRowsTest, RowMenuNoteItemsActOnOneKeywordOnly) {
     notes->setEditing(std::nullopt);
 
     notes->set("watch this", keywordKey(1));
-    KeywordRowMenu withNote(session(), session().keywordRows()->rows(), {"1|US"}, mask, nullptr, notes.get());
+    KeywordRowMenu withNote(session().keywordScreen(), session().keywordRows()->rows(), {"1|US"}, mask, nullptr,
+                            notes.get());
     EXPECT_EQ(action(withNote, "editNote")->text(), QString::fromUtf8("Edit Note\u2026"));
     ASSERT_NE(action(withNote, "removeNote"), nullptr);
     EXPECT_TRUE(action(withNote, "removeNote")->isEnabled());
@@ -60,7 +62,8 @@ TEST_F(NoteRowsTest, RowMenuNoteItemsActOnOneKeywordOnly) {
 
     // Two keywords: the items are there but off.
     notes->set("watch this", keywordKey(1));
-    KeywordRowMenu two(session(), session().keywordRows()->rows(), {"1|US", "2|US"}, mask, nullptr, notes.get());
+    KeywordRowMenu two(session().keywordScreen(), session().keywordRows()->rows(), {"1|US", "2|US"}, mask, nullptr,
+                       notes.get());
     ASSERT_NE(action(two, "editNote"), nullptr);
     EXPECT_FALSE(action(two, "editNote")->isEnabled());
     ASSERT_NE(action(two, "removeNote"), nullptr);
@@ -69,7 +72,7 @@ TEST_F(NoteRowsTest, RowMenuNoteItemsActOnOneKeywordOnly) {
 
 TEST_F(NoteRowsTest, CalmTableMarksRowsWithNotesOncePerRebuild) {
     notes->set("check <b>bid</b>", keywordKey(1));
-    KeywordTableModel model(session(), &mask, nullptr, notes.get());
+    KeywordTableModel model(session().keywordScreen(), &mask, nullptr, notes.get());
     ASSERT_EQ(model.rowCount(), 3);
     for (const auto& row : model.rows()) {
         SCOPED_TRACE(row->rowId);
@@ -100,7 +103,7 @@ TEST_F(NoteRowsTest, CalmTableMarksRowsWithNotesOncePerRebuild) {
 }
 
 TEST_F(NoteRowsTest, BoldCardsShowTheNoteIconWithItsTextAndFollowTheFile) {
-    BoldBoardModel model(session(), &mask, nullptr, notes.get());
+    BoldBoardModel model(session().keywordScreen(), &mask, nullptr, notes.get());
     BoldCardDelegate delegate(model);
     const QRect item(0, 0, 1100, BoldCardDelegate::cardItemHeight);
     const auto cardOf = [&](const char* rowId) { return model.cardAt(model.rowOf(rowId)); };

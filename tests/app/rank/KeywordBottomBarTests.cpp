@@ -32,7 +32,7 @@ protected:
 
 TEST_F(BottomBarFixture, CountsAndButtonsFollowTheSelection) {
     showBarRows();
-    RankCalmTable table(session(), &mask);
+    RankCalmTable table(session().keywordScreen(), &mask);
     table.resize(1100, 600);
     auto* bar = table.bottomBar();
     EXPECT_EQ(bar->countLabel()->text(), "2 rows");
@@ -60,7 +60,7 @@ TEST_F(BottomBarFixture, CountsAndButtonsFollowTheSelection) {
 
 TEST_F(BottomBarFixture, NarrowBarShortensItsCaptionsAndFollowsThePalette) {
     showBarRows();
-    KeywordBottomBar bar(session());
+    KeywordBottomBar bar(session().keywordScreen());
     // The captions give up their ends rather than make the bar (and the window) wider than the
     // margins and the two buttons need.
     const int buttons = bar.changeBidsButton()->sizeHint().width() + bar.raiseSelectedButton()->sizeHint().width();
@@ -76,7 +76,7 @@ TEST_F(BottomBarFixture, NarrowBarShortensItsCaptionsAndFollowsThePalette) {
 
 TEST_F(BottomBarFixture, WideTableHidesNoColumnsAndSaysNothingAboutThem) {
     showBarRows();
-    RankCalmTable table(session(), &mask);
+    RankCalmTable table(session().keywordScreen(), &mask);
     table.resize(1700, 600);
     table.show();
     EXPECT_TRUE(table.bottomBar()->hiddenLabel()->isHidden());
@@ -84,7 +84,7 @@ TEST_F(BottomBarFixture, WideTableHidesNoColumnsAndSaysNothingAboutThem) {
 
 TEST_F(BottomBarFixture, ATestBidChangeMarksItsRowAndIsCounted) {
     showBarRows();
-    RankCalmTable table(session(), &mask);
+    RankCalmTable table(session().keywordScreen(), &mask);
     table.resize(1100, 600);
     BidChangeResult result;
     result.change.keywordId = 2;

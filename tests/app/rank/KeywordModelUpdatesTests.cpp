@@ -61,7 +61,7 @@ protected:
              status(3, "socks", RankVerdict::leading(), "0.90"), status(4, "hats", RankVerdict::behind(2), "1.20")}));
         settle();
 
-        model = std::make_unique<Model>(session(), &mask, nullptr, notes.get());
+        model = std::make_unique<Model>(session().keywordScreen(), &mask, nullptr, notes.get());
         checked = std::make_unique<CheckedModel>(model.get());
         QObject::connect(session().keywordRows(), &SessionRows::rowsChanged, model.get(), [this] { model->rebuild(); });
         QObject::connect(notes.get(), &NotesModel::fileChanged, model.get(), [this] { model->rebuild(); });

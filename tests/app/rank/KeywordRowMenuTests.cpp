@@ -41,7 +41,7 @@ protected:
 
 TEST_F(RowMenuFixture, OneKeywordInThreeCountries) {
     showMenuRows();
-    KeywordRowMenu menu(session(), session().keywordRows()->rows(), {"1|US", "1|DE", "1|FR"}, mask);
+    KeywordRowMenu menu(session().keywordScreen(), session().keywordRows()->rows(), {"1|US", "1|DE", "1|FR"}, mask);
     ASSERT_NE(menuAction(menu, "changeBid"), nullptr);
     EXPECT_EQ(menuAction(menu, "changeBid")->text(), QString::fromUtf8("Change Bid\u2026"));
     EXPECT_EQ(menu.copyKeyword(), "run shoes");
@@ -65,7 +65,7 @@ TEST_F(RowMenuFixture, OneKeywordInThreeCountries) {
 
 TEST_F(RowMenuFixture, TwoKeywordsRowsWithHeadersAndBidless) {
     showMenuRows();
-    KeywordRowMenu menu(session(), session().keywordRows()->rows(), {"1|US", "2|US"}, mask);
+    KeywordRowMenu menu(session().keywordScreen(), session().keywordRows()->rows(), {"1|US", "2|US"}, mask);
     EXPECT_EQ(menuAction(menu, "changeBid")->text(), QString::fromUtf8("Change Bid for 2 Keywords\u2026"));
     const std::string table = menu.copyRow(true);
     const auto lineBreak = table.find('\n');
@@ -78,7 +78,7 @@ TEST_F(RowMenuFixture, TwoKeywordsRowsWithHeadersAndBidless) {
               "Verdict\tCampaign\tAd group");
     EXPECT_EQ(firstRow.rfind("run shoes\tExact\tUS\t#2\t", 0), 0u) << firstRow;
 
-    KeywordRowMenu bidless(session(), session().keywordRows()->rows(), {"2|US"}, mask);
+    KeywordRowMenu bidless(session().keywordScreen(), session().keywordRows()->rows(), {"2|US"}, mask);
     QGuiApplication::clipboard()->setText("before");
     menuAction(bidless, "copyBid")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
@@ -88,7 +88,7 @@ TEST_F(RowMenuFixture, HiddenNamesCopyLabels) {
     showMenuRows();
     mask.setEnabled(true);
     settle();
-    KeywordRowMenu menu(session(), session().keywordRows()->rows(), {"2|US"}, mask);
+    KeywordRowMenu menu(session().keywordScreen(), session().keywordRows()->rows(), {"2|US"}, mask);
     EXPECT_EQ(menu.copyKeyword(), mask.keyword("boots"));
     EXPECT_NE(menu.copyKeyword(), "boots");
     EXPECT_EQ(menu.copyId().rfind("ID ", 0), 0u) << menu.copyId();
@@ -99,9 +99,9 @@ TEST_F(RowMenuFixture, HiddenNamesCopyLabels) {
 
 TEST_F(RowMenuFixture, RightClickActsOnSelectionOrRowAndNothingOnEmptySpace) {
     showMenuRows();
-    RankCalmTable table(session(), &mask);
+    RankCalmTable table(session().keywordScreen(), &mask);
     EXPECT_EQ(table.menuFor(QModelIndex()), nullptr);
-    KeywordRowMenu empty(session(), session().keywordRows()->rows(), {}, mask);
+    KeywordRowMenu empty(session().keywordScreen(), session().keywordRows()->rows(), {}, mask);
     EXPECT_TRUE(empty.actions().isEmpty());
 
     session().screenState()->setSelection({"1|US", "1|DE"});

@@ -22,7 +22,7 @@ TEST_F(RankAreaFixture, ShowsTheSessionsRowsWithoutCardsOfItsOwn) {
                                              sessionStatus(2, "boots", RankVerdict::lowShare(), "US")}));
     settle();
     QWidget host;
-    auto* area = new RankArea(session(), &host);
+    auto* area = new RankArea(session().keywordScreen(), &host);
     host.resize(1440, 800);
     area->resize(1440, 800);
     host.show();
@@ -36,7 +36,7 @@ TEST_F(RankAreaFixture, SelectionSurvivesAChangeOfLook) {
     session().rank()->setResult(checkResult({sessionStatus(1, "shoes", RankVerdict::behind(2), "US"),
                                              sessionStatus(2, "boots", RankVerdict::lowShare(), "US")}));
     settle();
-    KeywordTable keywords(session());
+    KeywordTable keywords(session().keywordScreen());
     session().screenState()->setSelection({"2|US"});
     keywords.setLook(AppLook::bold);
     keywords.setLook(AppLook::calm);

@@ -97,7 +97,7 @@ TEST_F(BoldBoardFixture, GroupsFollowTheVerdictOrderAndKeepTheSessionsOrderWithi
     // Sorted by keyword, descending: socks, shoes, boots would put leading and low share first.
     session().screenState()->setSortOrder({{KeywordSortKey::keyword, true}});
     settle();
-    RankBoldBoard board(session(), &mask);
+    RankBoldBoard board(session().keywordScreen(), &mask);
     CheckedModel checked(board.model());
     EXPECT_EQ(boardItems(board),
               (std::vector<std::string>{"# Behind 2", "1|US", "1|DE", "# Low share 1", "2|", "# Leading 1", "3|US"}));
@@ -130,7 +130,7 @@ TEST_F(BoldBoardFixture, WidthDecidesHeaderTitlesCountersAndTheBottomBar) {
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.width);
-            RankBoldBoard board(session(), &mask);
+            RankBoldBoard board(session().keywordScreen(), &mask);
             EXPECT_EQ(board.hiddenColumns(), 0);  // before the first measurement
             const QImage image = grabInLook(board, AppLook::bold, scheme, QSize(c.width, 420));
             EXPECT_EQ(board.measuredWidth(), c.width);
@@ -165,7 +165,7 @@ TEST_F(BoldBoardFixture, WidthDecidesHeaderTitlesCountersAndTheBottomBar) {
 
 TEST_F(BoldBoardFixture, TheDetailLineEndsInItsSeparatorOnlyBeforeTheDots) {
     showBoardRows();
-    RankBoldBoard board(session(), &mask);
+    RankBoldBoard board(session().keywordScreen(), &mask);
     board.resize(1100, 500);
     board.show();
     auto parts = boardParts(board, "1|US");
@@ -184,7 +184,7 @@ TEST_F(BoldBoardFixture, TheDetailLineEndsInItsSeparatorOnlyBeforeTheDots) {
 TEST_F(BoldBoardFixture, RaiseTargetsItsRowAloneAndLeavesTheSelection) {
     showBoardRows();
     session().screenState()->setSelection({"2|", "3|US"});
-    RankBoldBoard board(session(), &mask);
+    RankBoldBoard board(session().keywordScreen(), &mask);
     CheckedModel checked(board.model());
     board.resize(1100, 500);
     board.show();
@@ -214,7 +214,7 @@ TEST_F(BoldBoardFixture, BidLineSuggestionCountryAndTooltips) {
     showBoardRows();
     session().applyTestBids({{3, Money{"0.95", "USD"}}});
     settle();
-    RankBoldBoard board(session(), &mask);
+    RankBoldBoard board(session().keywordScreen(), &mask);
     grabInLook(board, AppLook::bold, ColorScheme::light, QSize(1100, 420));
 
     // An inherited bid: "*" and its tooltip; no suggestion, so no arrow.
@@ -252,7 +252,7 @@ TEST_F(BoldBoardFixture, BidLineSuggestionCountryAndTooltips) {
 
 TEST_F(BoldBoardFixture, CopyAndThePendingCount) {
     showBoardRows();
-    RankBoldBoard board(session(), &mask);
+    RankBoldBoard board(session().keywordScreen(), &mask);
     CheckedModel checked(board.model());
     QGuiApplication::clipboard()->setText("before");
     board.copySelection();
@@ -303,7 +303,7 @@ TEST_F(BoldBoardFixture, CopyAndThePendingCount) {
 
 TEST_F(BoldBoardFixture, TooltipComesFromTheCardPartUnderThePointer) {
     showBoardRows();
-    RankBoldBoard board(session(), &mask);
+    RankBoldBoard board(session().keywordScreen(), &mask);
     board.resize(1100, 420);
     board.show();
     QWidget* viewport = board.view()->viewport();
@@ -318,7 +318,7 @@ TEST_F(BoldBoardFixture, TooltipComesFromTheCardPartUnderThePointer) {
 TEST_F(BoldBoardFixture, RowMenuOpensOnCardsOnly) {
     showBoardRows();
     session().screenState()->setSelection({"1|US", "3|US"});
-    RankBoldBoard board(session(), &mask);
+    RankBoldBoard board(session().keywordScreen(), &mask);
     EXPECT_EQ(board.menuFor(board.model()->index(0)), nullptr);  // the "Behind" header
     std::unique_ptr<KeywordRowMenu> onSelected(board.menuFor(board.model()->index(board.model()->rowOf("1|US"))));
     ASSERT_NE(onSelected, nullptr);
@@ -331,7 +331,7 @@ TEST_F(BoldBoardFixture, RowMenuOpensOnCardsOnly) {
 TEST_F(BoldBoardFixture, KeywordTableShowsTheBoardInTheBoldLook) {
     showBoardRows();
     session().screenState()->setSelection({"2|"});
-    KeywordTable keywords(session());
+    KeywordTable keywords(session().keywordScreen());
     EXPECT_NE(keywords.calmTable(), nullptr);
     EXPECT_EQ(keywords.boldBoard(), nullptr);
     keywords.setLook(AppLook::bold);

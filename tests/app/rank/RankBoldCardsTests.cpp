@@ -61,7 +61,7 @@ TEST_F(BoldCardsFixture, BehindCardByCount) {
         auto rows = behindRows(c.behind);
         rows.push_back(sessionStatus(99, "leader", RankVerdict::leading()));
         showBoldCardRows(rows);
-        RankBoldCards cards(session());
+        RankBoldCards cards(session().keywordScreen());
         cards.setLook(AppLook::bold);
         auto* behind = cards.behindCard();
         EXPECT_EQ(behind->titleLabel()->text().toStdString(), c.title);
@@ -80,7 +80,7 @@ TEST_F(BoldCardsFixture, RaiseTakesEveryVisibleBehindKeywordWhileTheCountFollows
     filter.country = "US";
     session().screenState()->setFilter(filter);
     settle();
-    RankBoldCards cards(session());
+    RankBoldCards cards(session().keywordScreen());
     EXPECT_EQ(cards.behindCard()->titleLabel()->text(), "1 keyword is behind another app");
     cards.behindCard()->raiseButton()->click();
     ASSERT_TRUE(session().sheets()->raiseTargets());
@@ -93,7 +93,7 @@ TEST_F(BoldCardsFixture, SummaryHeaderRangeAndChips) {
     showBoldCardRows({sessionStatus(1, "shoes", RankVerdict::leading()),
                       sessionStatus(2, "boots", RankVerdict::noData()),
                       sessionStatus(3, "socks", RankVerdict::noData())});
-    RankBoldCards cards(session());
+    RankBoldCards cards(session().keywordScreen());
     auto* summary = cards.summaryCard();
     EXPECT_EQ(summary->headerLabel()->text(), "1 KEYWORD WITH ENOUGH DATA");
     EXPECT_EQ(summary->rangeLabel()->text(), "2025-06-01 to 2025-06-07");
@@ -194,7 +194,7 @@ TEST_F(BoldCardsFixture, GrabsInLightAndDark) {
     showBoldCardRows({sessionStatus(1, "a", RankVerdict::behind(2)), sessionStatus(2, "b", RankVerdict::lowShare()),
                       sessionStatus(3, "c", RankVerdict::leading())});
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
-        RankBoldCards cards(session());
+        RankBoldCards cards(session().keywordScreen());
         const QImage image = grabInLook(cards, AppLook::bold, scheme, QSize(1000, cards.row()->heightForWidth(1000)));
         const LookTheme theme = AppLooks::theme(AppLook::bold, scheme);
         // The behind card's tile in the bad tone and the summary card's surface.

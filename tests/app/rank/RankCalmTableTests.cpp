@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(CalmTableFixture, NarrowWindowShowsTheFixedColumnsAndImpressions) {
-    RankCalmTable table(session(), &mask);
+    RankCalmTable table(session().keywordScreen(), &mask);
     table.resize(1100, 600);
     table.show();
     EXPECT_EQ(table.measuredWidth(), 1100);
@@ -64,7 +64,7 @@ TEST_F(CalmTableFixture, NarrowWindowShowsTheFixedColumnsAndImpressions) {
 
 TEST_F(CalmTableFixture, ANarrowTableKeepsTheKeywordReadable) {
     showCalmRows();
-    RankCalmTable table(session(), &mask);
+    RankCalmTable table(session().keywordScreen(), &mask);
     table.resize(1100, 600);
     table.show();
     QHeaderView* header = table.view()->horizontalHeader();
@@ -96,7 +96,7 @@ TEST_F(CalmTableFixture, ANarrowTableKeepsTheKeywordReadable) {
 }
 
 TEST_F(CalmTableFixture, RebuildsColumnsOnceAcrossAThresholdAndNotWithinABand) {
-    RankCalmTable table(session(), &mask);
+    RankCalmTable table(session().keywordScreen(), &mask);
     CheckedModel checked(table.model());
     table.resize(1100, 600);
     table.show();
@@ -115,7 +115,7 @@ TEST_F(CalmTableFixture, RebuildsColumnsOnceAcrossAThresholdAndNotWithinABand) {
 
 TEST_F(CalmTableFixture, CellsShowVerdictCountryAndBidTexts) {
     showCalmRows();
-    RankCalmTable table(session(), &mask);
+    RankCalmTable table(session().keywordScreen(), &mask);
     table.resize(1100, 600);
     auto* model = table.model();
     const int behind = model->rowOf("1|US");
@@ -140,7 +140,7 @@ TEST_F(CalmTableFixture, CellsShowVerdictCountryAndBidTexts) {
 
 TEST_F(CalmTableFixture, HeaderClickSortsAscendingThenFlips) {
     showCalmRows();
-    RankCalmTable table(session(), &mask);
+    RankCalmTable table(session().keywordScreen(), &mask);
     CheckedModel checked(table.model());
     table.resize(1100, 600);
     const int impressions = 4;
@@ -158,7 +158,7 @@ TEST_F(CalmTableFixture, HeaderClickSortsAscendingThenFlips) {
 
 TEST_F(CalmTableFixture, SelectionFollowsTheSessionAcrossResorts) {
     showCalmRows();
-    RankCalmTable table(session(), &mask);
+    RankCalmTable table(session().keywordScreen(), &mask);
     CheckedModel checked(table.model());
     table.resize(1100, 600);
     auto* view = table.view();
@@ -212,7 +212,7 @@ TEST_F(CalmTableFixture, ASelectedRowKeepsItsRankAndShareReadable) {
     settle();
     for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
-        RankCalmTable table(session(), &mask);
+        RankCalmTable table(session().keywordScreen(), &mask);
         auto* view = table.view();
         const int row = table.model()->rowOf("1|DE");
         view->selectionModel()->select(table.model()->index(row, 0),
@@ -245,7 +245,7 @@ TEST_F(CalmTableFixture, ASelectedRowKeepsItsRankAndShareReadable) {
 
 TEST_F(CalmTableFixture, CopyGivesEachKeywordOnceAndLeavesAnEmptySelectionAlone) {
     showCalmRows();
-    RankCalmTable table(session(), &mask);
+    RankCalmTable table(session().keywordScreen(), &mask);
     CheckedModel checked(table.model());
     QGuiApplication::clipboard()->setText("before");
     table.copySelection();
@@ -266,7 +266,7 @@ TEST_F(CalmTableFixture, CopyGivesEachKeywordOnceAndLeavesAnEmptySelectionAlone)
 
 TEST_F(CalmTableFixture, ATestBidChangeAnnouncesItsRowOnceAndPutsItsNoteUnderTheBid) {
     showCalmRows();
-    RankCalmTable table(session(), &mask);
+    RankCalmTable table(session().keywordScreen(), &mask);
     CheckedModel checked(table.model());
     table.resize(1400, 600);
     table.show();

@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(RankFilterBarFixture, SearchNoteShowAllOrNothing) {
-    RankFilterBar bar(session());
+    RankFilterBar bar(session().keywordScreen());
     bar.setLook(AppLook::calm);
     // The default verdict set hides two kinds.
     EXPECT_FALSE(bar.showAllButton()->isHidden());
@@ -64,7 +64,7 @@ TEST_F(RankFilterBarFixture, SearchNoteShowAllOrNothing) {
 
 TEST_F(RankFilterBarFixture, RaiseBehindIsDisabledByTheFilteredCountYetRaisesAllBehind) {
     showBehindInTwoCountries();
-    RankFilterBar bar(session());
+    RankFilterBar bar(session().keywordScreen());
     bar.setLook(AppLook::calm);
     EXPECT_FALSE(bar.raiseBehindButton()->isHidden());
     EXPECT_TRUE(bar.raiseBehindButton()->isEnabled());
@@ -85,7 +85,7 @@ TEST_F(RankFilterBarFixture, RaiseBehindIsDisabledByTheFilteredCountYetRaisesAll
 }
 
 TEST_F(RankFilterBarFixture, CountryPickerListsTheVisibleCountries) {
-    RankFilterBar bar(session());
+    RankFilterBar bar(session().keywordScreen());
     EXPECT_EQ(pickerTexts(bar.countryPicker()), QStringList{"All countries"});
     showBehindInTwoCountries();
     EXPECT_EQ(pickerTexts(bar.countryPicker()), (QStringList{"All countries", "DE", "US"}));
@@ -97,7 +97,7 @@ TEST_F(RankFilterBarFixture, CountryPickerListsTheVisibleCountries) {
 }
 
 TEST_F(RankFilterBarFixture, PickersWriteTheSessionAtOnce) {
-    RankFilterBar bar(session());
+    RankFilterBar bar(session().keywordScreen());
     EXPECT_EQ(pickerTexts(bar.periodPicker()), (QStringList{"Weekly", "Daily"}));
     EXPECT_EQ(pickerTexts(bar.slotPicker()), (QStringList{"First position", "All positions"}));
     EXPECT_EQ(pickerTexts(bar.rangePicker()), (QStringList{"Last week", "Last 2 weeks", "Last 5 weeks"}));
@@ -120,7 +120,7 @@ TEST_F(RankFilterBarFixture, PickersWriteTheSessionAtOnce) {
 }
 
 TEST_F(RankFilterBarFixture, NarrowWidthDropsOnlyTheDateRange) {
-    RankFilterBar bar(session());
+    RankFilterBar bar(session().keywordScreen());
     bar.setLook(AppLook::calm);
     bar.resize(4000, 40);
     bar.show();
@@ -146,7 +146,7 @@ TEST_F(RankFilterBarFixture, NarrowWidthDropsOnlyTheDateRange) {
 }
 
 TEST_F(RankFilterBarFixture, SortMenuOfTheBoldLookChecksAndPicks) {
-    RankFilterBar bar(session());
+    RankFilterBar bar(session().keywordScreen());
     bar.setLook(AppLook::calm);
     EXPECT_TRUE(bar.sortButton()->isHidden());
     bar.setLook(AppLook::bold);
@@ -175,7 +175,7 @@ TEST_F(RankFilterBarFixture, SortMenuOfTheBoldLookChecksAndPicks) {
 }
 
 TEST_F(RankFilterBarFixture, InfoButtonOpensAndClosesTheExplanation) {
-    RankFilterBar bar(session());
+    RankFilterBar bar(session().keywordScreen());
     bar.show();
     EXPECT_FALSE(bar.showsInfo());
     bar.infoButton()->click();

@@ -39,7 +39,7 @@ class RankLookTopFixture : public SessionFixture {
 protected:
     // The top inside a look root, as in the window, so that look changes reach every part.
     RankLookTop& makeTop() {
-        auto* top = new RankLookTop(session(), *session().rank());
+        auto* top = new RankLookTop(session().keywordScreen(), *session().rank());
         root = std::make_unique<LookRoot>(&choice, top);
         root->resize(1440, 300);
         root->show();
@@ -56,9 +56,9 @@ protected:
         auto* column = new QVBoxLayout(area);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        auto* top = new RankLookTop(session(), *session().rank(), area);
+        auto* top = new RankLookTop(session().keywordScreen(), *session().rank(), area);
         column->addWidget(top);
-        QWidget* list = keywords ? * keywords = new KeywordTable(session(), area) : new QWidget(area);
+        QWidget* list = keywords ? * keywords = new KeywordTable(session().keywordScreen(), area) : new QWidget(area);
         column->addWidget(list, 1);
         root = std::make_unique<LookRoot>(&choice, modes);
         root->show();

@@ -22,7 +22,7 @@ protected:
 
 TEST_F(VerdictCardsFixture, DefaultKindsAreOnWhenCountedAndTheOthersOffer) {
     showCardRows();
-    RankVerdictCards cards(session());
+    RankVerdictCards cards(session().keywordScreen());
     auto* behind = cards.card(VerdictKind::behind);
     auto* lowShare = cards.card(VerdictKind::lowShare);
     auto* leading = cards.card(VerdictKind::leading);
@@ -50,7 +50,7 @@ TEST_F(VerdictCardsFixture, DefaultKindsAreOnWhenCountedAndTheOthersOffer) {
 
 TEST_F(VerdictCardsFixture, SearchTurnsOnEveryCountedCardAndCountryLowersCounts) {
     showCardRows();
-    RankVerdictCards cards(session());
+    RankVerdictCards cards(session().keywordScreen());
     KeywordFilter filter = session().screenState()->filter();
     filter.search = "s";
     session().screenState()->setFilter(filter);

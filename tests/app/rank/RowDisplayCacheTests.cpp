@@ -22,7 +22,7 @@ protected:
     // row's status as it is now: the same status, its keyword as Hide Names wants it, its bid.
     std::vector<const CalmRowDisplay*> shownDisplays() {
         int marked = 0;
-        auto displays = cache.displays(session(), &mask, nullptr, marked);
+        auto displays = cache.displays(session().keywordScreen(), &mask, nullptr, marked);
         const auto& rows = session().keywordRows()->rows();
         EXPECT_EQ(displays.size(), rows.size());
         for (std::size_t i = 0; i < std::min(displays.size(), rows.size()); ++i) {
@@ -66,7 +66,7 @@ TEST_F(RowDisplayCacheFixture, DisplaysFollowEveryWayTheStatusesAreMadeAnew) {
     session().rank()->setResult(checkResult({withBid(sessionStatus(1, "shoes", RankVerdict::behind(2)), "1.50"),
                                              withBid(sessionStatus(2, "boots", RankVerdict::lowShare()), "2.00")}));
     settle();
-    cache.forgetOnChanges(&owner, session(), nullptr);
+    cache.forgetOnChanges(&owner, session().keywordScreen(), nullptr);
     shownDisplays();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,7 +80,7 @@ TEST_F(RowDisplayCacheFixture, DisplaysFollowEveryWayTheStatusesAreMadeAnew) {
 TEST_F(RowDisplayCacheFixture, ANewResultShowsItsOwnBids) {
     session().rank()->setResult(checkResult({withBid(sessionStatus(1, "shoes", RankVerdict::behind(2)), "1.50")}));
     settle();
-    cache.forgetOnChanges(&owner, session(), nullptr);
+    cache.forgetOnChanges(&owner, session().keywordScreen(), nullptr);
     ASSERT_EQ(shownDisplays().size(), 1u);
     EXPECT_TRUE(shownDisplays().front()->bid.contains(QStringLiteral("1.50")));
 
@@ -96,7 +96,7 @@ TEST_F(RowDisplayCacheFixture, ABidNoteCountsItsDaysAgainOnTheNextDay) {
     settle();
     session().bids()->record({bidResult(1)}, true);
     settle();
-    cache.forgetOnChanges(&owner, session(), nullptr);
+    cache.forgetOnChanges(&owner, session().keywordScreen(), nullptr);
     auto displays = shownDisplays();
     ASSERT_EQ(displays.size(), 1u);
     EXPECT_TRUE(displays.front()->bidNoteLine.contains(QStringLiteral("today")))
@@ -123,7 +123,7 @@ TEST_F(RowDisplayCacheFixture, AChangeThroughOneCountryIsTheOwnChangeOfEveryCoun
     settle();
     session().bids()->recordVerified({bidResult(1, {"FR"})}, {{1, EntryVerification::verified}}, {{1, stamp}}, {1});
     settle();
-    cache.forgetOnChanges(&owner, session(), nullptr);
+    cache.forgetOnChanges(&owner, session().keywordScreen(), nullptr);
     const auto displays = shownDisplays();
     ASSERT_EQ(displays.size(), 2u);
     for (const CalmRowDisplay* display : displays) {

@@ -37,7 +37,7 @@ protected:
     AppDetailView& view() {
         if (!view_) {
             view_ = std::make_unique<AppDetailView>(&session(), nullptr, &mask, clock.clock());
-            view_->setRankTableFactory([this](AppSession&, QWidget* parent) {
+            view_->setRankTableFactory([this](const KeywordScreenParts&, QWidget* parent) {
                 ++tablesMade;
                 auto* table = new QWidget(parent);
                 table->setObjectName(QStringLiteral("fakeKeywordTable"));
@@ -63,10 +63,10 @@ protected:
 
     // A rank top that counts how often it is made and how many row changes it hears.
     void countRankTops() {
-        view().setRankTopFactory([this](AppSession& rankSession, QWidget* parent) {
+        view().setRankTopFactory([this](const KeywordScreenParts& parts, QWidget* parent) {
             ++topsMade;
             auto* top = new QWidget(parent);
-            QObject::connect(rankSession.keywordRows(), &SessionRows::rowsChanged, top, [this] { ++rowsHeard; });
+            QObject::connect(parts.rows, &SessionRows::rowsChanged, top, [this] { ++rowsHeard; });
             return top;
         });
     }
