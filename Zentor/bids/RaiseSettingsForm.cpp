@@ -16,6 +16,7 @@
 #include "Zentor/look/PopularityDots.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/BoxLayouts.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/bids/RaiseExplain.h"
 #include "ZentorCore/platform/NumberText.h"
@@ -55,20 +56,6 @@ QLabel* formNote(const QString& text, double size, const QColor& color, QWidget*
 }
 
 // A bare row of `owner`'s children, `spacing` apart.
-QHBoxLayout* formRow(QWidget* owner, int spacing) {
-    auto* row = new QHBoxLayout(owner);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(spacing);
-    return row;
-}
-
-QVBoxLayout* formColumn(QWidget* owner, int margin, int spacing) {
-    auto* column = new QVBoxLayout(owner);
-    column->setContentsMargins(margin, margin, margin, margin);
-    column->setSpacing(spacing);
-    return column;
-}
-
 }  // namespace
 
 RaiseSettingsForm::RaiseSettingsForm(const RaiseSettings& settings, const QString& currency, const BidSheetLook& look,
@@ -101,7 +88,7 @@ RaiseSettingsForm::RaiseSettingsForm(const RaiseSettings& settings, const QStrin
         skipCell,
     };
 
-    QVBoxLayout* column = formColumn(this, 0, 0);
+    QVBoxLayout* column = columnLayout(this, 0, 0);
     switch (form.frame) {
         case RaiseSettingsLook::Frame::groupBoxes: column->addWidget(groupBoxes()); break;
         case RaiseSettingsLook::Frame::card: column->addWidget(card()); break;
@@ -160,7 +147,7 @@ QWidget* RaiseSettingsForm::numberControl(const QString& name, double value, dou
 
 QWidget* RaiseSettingsForm::stepButtons() {
     auto* box = new QWidget;
-    QHBoxLayout* row = formRow(box, 4);
+    QHBoxLayout* row = rowLayout(box, 4);
     auto roundButton = [&](const char* symbol) {
         auto* button = new QToolButton(box);
         button->setFixedSize(28, 28);
@@ -188,7 +175,7 @@ QWidget* RaiseSettingsForm::stepButtons() {
 QWidget* RaiseSettingsForm::ceilingControl(const std::string& text, const QString& currency) {
     const BidSheetLook::Limits& limits = look_.limits;
     auto* box = new QWidget;
-    QHBoxLayout* row = formRow(box, limits.currencyGap);
+    QHBoxLayout* row = rowLayout(box, limits.currencyGap);
     if (look_.themed) {
         auto* field = new LookTextField(QStringLiteral("no limit"), limits.ceilingWidth, Qt::AlignRight, box);
         ceiling_ = field->lineEdit();
@@ -217,7 +204,7 @@ QWidget* RaiseSettingsForm::popularityControl(std::int64_t value) {
     if (!look_.themed) return number;
     // The look shows the popularity as dots beside its number too.
     auto* box = new QWidget;
-    QHBoxLayout* row = formRow(box, look_.limits.popularitySpacing);
+    QHBoxLayout* row = rowLayout(box, look_.limits.popularitySpacing);
     auto* dots = new PopularityDots(value, box);
     connect(this, &RaiseSettingsForm::popularityChanged, dots, &PopularityDots::setValue);
     row->addWidget(dots);
@@ -235,7 +222,7 @@ QWidget* RaiseSettingsForm::skipControl(bool on) {
     // The platform's switch carries its label, the count found beside it.
     skip_->setText(skipLabel());
     auto* box = new QWidget;
-    QHBoxLayout* row = formRow(box, 6);
+    QHBoxLayout* row = rowLayout(box, 6);
     skip_->setParent(box);
     row->addWidget(skip_);
     skipDetail_ = plainLabel(QString(), box);
@@ -250,10 +237,10 @@ QWidget* RaiseSettingsForm::skipControl(bool on) {
 
 QWidget* RaiseSettingsForm::groupBoxes() {
     auto* boxes = new QWidget(this);
-    QHBoxLayout* row = formRow(boxes, 12);
+    QHBoxLayout* row = rowLayout(boxes, 12);
     for (const RaiseSettingsLook::Group& group : look_.settings.groups) {
         auto* box = new QGroupBox(formText(group.title), boxes);
-        QVBoxLayout* column = formColumn(box, 4, 6);
+        QVBoxLayout* column = columnLayout(box, 6, 4);
         row->addWidget(box, 1, Qt::AlignTop);
         for (RaiseSetting setting : group.settings) {
             // The control under its title, or beside it; the caption under both.
@@ -287,7 +274,7 @@ QWidget* RaiseSettingsForm::card() {
         first = false;
         // The group's cells side by side, a hairline between them.
         auto* rowWidget = new QWidget(card);
-        QHBoxLayout* row = formRow(rowWidget, 0);
+        QHBoxLayout* row = rowLayout(rowWidget, 0);
         // Made from the trailing cell: Tab goes through a row from its end, so the sheet opens
         // with the ceiling field focused rather than the step's arrows.
         std::vector<QWidget*> made(group.settings.size());
@@ -304,7 +291,7 @@ QWidget* RaiseSettingsForm::card() {
 
 QWidget* RaiseSettingsForm::pane() {
     auto* wrapper = new QWidget(this);
-    QHBoxLayout* wrapperRow = formRow(wrapper, 0);
+    QHBoxLayout* wrapperRow = rowLayout(wrapper, 0);
     auto* pane = new QWidget(wrapper);
     pane->setObjectName(QStringLiteral("settingsPane"));
     pane->setFixedWidth(250);
@@ -366,7 +353,7 @@ QWidget* RaiseSettingsForm::besideCell(const Cell& cell, QWidget* parent) {
 
     // The title over the caption, both wrapping.
     auto* labels = new QWidget(box);
-    QVBoxLayout* labelColumn = formColumn(labels, 0, limits.labelSpacing);
+    QVBoxLayout* labelColumn = columnLayout(labels, limits.labelSpacing, 0);
     QLabel* title = plainLabel(cell.title, labels);
     title->setFont(pixelFont(12.5, limits.titleWeight));
     QLabel* caption = formNote(cell.caption, limits.subtitleSize, theme_.text2, labels);

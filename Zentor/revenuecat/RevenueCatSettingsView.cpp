@@ -17,6 +17,7 @@
 #include "Zentor/look/CalmStyles.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/BoxLayouts.h"
 #include "Zentor/look/widgets/BusySpinner.h"
 #include "Zentor/models/AppAccounts.h"
 #include "Zentor/models/AppMetadataStore.h"

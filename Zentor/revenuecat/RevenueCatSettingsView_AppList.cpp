@@ -12,6 +12,7 @@
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/BoxLayouts.h"
 #include "Zentor/look/widgets/LineLimitedLabel.h"
 #include "Zentor/models/AppModel.h"
 #include "Zentor/revenuecat/RevenueCatSettingsView.h"

@@ -14,6 +14,7 @@
 #include "Zentor/look/CalmCard.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/look/widgets/BoxLayouts.h"
 #include "Zentor/look/widgets/BusySpinner.h"
 #include "Zentor/revenuecat/RevenueCatSettingsView.h"
 #include "Zentor/revenuecat/RevenueCatSheet.h"

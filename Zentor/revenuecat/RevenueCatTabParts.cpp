@@ -1,11 +1,9 @@
 #include "Zentor/revenuecat/RevenueCatTabParts.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "Zentor/look/CalmStyles.h"
 #include "Zentor/look/ViewParts.h"
@@ -20,19 +18,6 @@ void StatusDot::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(color_);
     painter.drawEllipse(QRectF(rect()));
-}
-
-QHBoxLayout* rowLayout(QWidget* row) {
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    return layout;
-}
-
-QVBoxLayout* columnLayout(QWidget* column, int spacing) {
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
 }
 
 QPushButton* tabButton(const QString& text, const char* name, QWidget* parent) {

@@ -8,11 +8,9 @@
 
 #include <string>
 
-class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
 
 namespace zentor {
 
@@ -33,9 +31,6 @@ private:
     QColor color_;
 };
 
-// Layouts without margins of their own.
-QHBoxLayout* rowLayout(QWidget* row);
-QVBoxLayout* columnLayout(QWidget* column, int spacing);
 // A button that Return never presses.
 QPushButton* tabButton(const QString& text, const char* name, QWidget* parent);
 QLabel* textLabel(const QString& text, double size, QFont::Weight weight, QWidget* parent);
