@@ -13,6 +13,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -59,24 +60,42 @@ struct AsciiTextFacts {
     bool bracket = false;
 };
 
+// What asciiTextFacts looks for in a byte, in one table so that the letters and digits most
+// bytes are cost one look-up each.
+enum class ByteKind : std::uint8_t { plain, beyondAscii, space, control, bracket };
+
+constexpr std::array<ByteKind, 256> byteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (int c = 0; c < 256; ++c) {
+        if (c >= 0x80) {
+            kinds[c] = ByteKind::beyondAscii;
+        } else if (c == ' ' || (c >= 0x09 && c <= 0x0D)) {
+            kinds[c] = ByteKind::space;
+        } else if (c < 0x20 || c == 0x7F) {
+            kinds[c] = ByteKind::control;
+        } else if (c == '[' || c == ']') {
+            kinds[c] = ByteKind::bracket;
+        }
+    }
+    return kinds;
+}();
+
 // The facts of an ASCII text, or none for a text with any other byte.
 std::optional<AsciiTextFacts> asciiTextFacts(std::string_view text) {
     AsciiTextFacts facts;
     bool afterSpace = true;  // as in isClean: the start counts as a space
     for (const char byte : text) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c >= 0x80) return std::nullopt;
-        if (c == ' ' || (c >= 0x09 && c <= 0x0D)) {
-            if (c != ' ' || afterSpace) facts.clean = false;
-            afterSpace = true;
-            continue;
+        switch (byteKinds[static_cast<unsigned char>(byte)]) {
+            case ByteKind::plain: break;
+            case ByteKind::beyondAscii: return std::nullopt;
+            case ByteKind::space:
+                if (byte != ' ' || afterSpace) facts.clean = false;
+                afterSpace = true;
+                continue;
+            case ByteKind::control: facts.control = true; break;
+            case ByteKind::bracket: facts.bracket = true; break;
         }
         afterSpace = false;
-        if (c < 0x20 || c == 0x7F) {
-            facts.control = true;
-        } else if (c == '[' || c == ']') {
-            facts.bracket = true;
-        }
     }
     if (!text.empty() && afterSpace) facts.clean = false;
     return facts;
@@ -151,6 +170,18 @@ bool forEachWellFormedLine(std::string_view text, Visit visit) {
     return true;
 }
 
+// Calls visit(part) for every part of the text between two ";", empty ones included. A single
+// byte is looked for with memchr, faster than a loop over the bytes.
+template <typename Visit>
+void forEachEntryPart(std::string_view text, Visit visit) {
+    std::size_t start = 0;
+    for (std::size_t end = text.find(';'); end != std::string_view::npos; end = text.find(';', start)) {
+        visit(text.substr(start, end - start));
+        start = end + 1;
+    }
+    visit(text.substr(start));
+}
+
 template <typename IsSeparator, typename Visit>
 void forEachPart(std::string_view text, IsSeparator isSeparator, Visit visit) {
     std::size_t start = 0;
@@ -176,8 +207,7 @@ std::string_view trimmedPiece(std::string_view text) {
     return text;
 }
 
-// Function objects rather than functions, so that the byte loops of forEachPart have them inline.
-constexpr auto isEntrySeparator = [](char c) { return c == ';'; };
+// A function object rather than a function, so that the byte loop of forEachPart has it inline.
 constexpr auto isPieceSeparator = [](char c) { return c == ',' || c == '\t'; };
 
 // The entries of one line: cut at ";", empty parts dropped, each trimmed (its raw text) and cut
@@ -186,7 +216,7 @@ constexpr auto isPieceSeparator = [](char c) { return c == ',' || c == '\t'; };
 // reused from entry to entry.
 template <typename Visit>
 void forEachEntry(std::string_view line, std::vector<std::string_view>& pieces, Visit visit) {
-    forEachPart(line, isEntrySeparator, [&](std::string_view part) {
+    forEachEntryPart(line, [&](std::string_view part) {
         if (part.empty()) return;
         const std::string_view raw = trimmedPiece(part);
         pieces.clear();
