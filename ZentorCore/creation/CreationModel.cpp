@@ -22,7 +22,9 @@ std::optional<CreationStatus> parseCreationStatus(std::string_view text) {
     return std::nullopt;
 }
 
-std::string rawValue(KeywordMatchType matchType) {
+std::string rawValue(KeywordMatchType matchType) { return std::string(rawValueView(matchType)); }
+
+std::string_view rawValueView(KeywordMatchType matchType) {
     switch (matchType) {
         case KeywordMatchType::exact: return "EXACT";
         case KeywordMatchType::broad: return "BROAD";

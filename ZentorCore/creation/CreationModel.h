@@ -25,6 +25,8 @@ std::optional<CreationStatus> parseCreationStatus(std::string_view text);
 enum class KeywordMatchType { exact, broad };
 
 std::string rawValue(KeywordMatchType matchType);  // "EXACT", "BROAD"
+// The same text without a string of its own, for the many keys of a pasted list.
+std::string_view rawValueView(KeywordMatchType matchType);
 std::optional<KeywordMatchType> parseKeywordMatchType(std::string_view text);
 
 inline constexpr std::array<KeywordMatchType, 2> allKeywordMatchTypes{KeywordMatchType::exact, KeywordMatchType::broad};

@@ -80,7 +80,7 @@ public:
 
     // False when the same text, already cleaned, and match type were seen before.
     bool insertCleaned(std::string_view cleaned, KeywordMatchType matchType) {
-        KeywordListParser::keyOfCleanText(cleaned, rawValue(matchType), key_);
+        KeywordListParser::keyOfCleanText(cleaned, rawValueView(matchType), key_);
         return insert(key_);
     }
 
@@ -104,23 +104,22 @@ std::optional<Decimal> valueOf(const std::optional<Money>& money) {
     return money ? std::optional<Decimal>(money->value()) : std::nullopt;
 }
 
-// A list repeats a few amounts many times, so each distinct amount text is read once.
-std::vector<std::optional<Decimal>> bidValues(const std::vector<KeywordDraft>& keywords) {
-    std::vector<std::optional<Decimal>> values;
-    values.reserve(keywords.size());
-    std::unordered_map<std::string_view, Decimal> valueByAmount;
-    for (const auto& keyword : keywords) {
-        if (!keyword.bid) {
-            values.emplace_back();
-            continue;
-        }
-        auto found = valueByAmount.find(keyword.bid->amount);
-        if (found == valueByAmount.end())
-            found = valueByAmount.emplace(keyword.bid->amount, keyword.bid->value()).first;
-        values.emplace_back(found->second);
+// The values of the bids of one list of keywords, which must outlive it. A list repeats a few
+// amounts many times, so each distinct amount text is read once, as it is first asked for (a
+// list of values made up front would be a large block to fill and free for every check).
+class BidValues {
+public:
+    std::optional<Decimal> of(const KeywordDraft& keyword) {
+        if (!keyword.bid) return std::nullopt;
+        auto found = valueByAmount_.find(keyword.bid->amount);
+        if (found == valueByAmount_.end())
+            found = valueByAmount_.emplace(keyword.bid->amount, keyword.bid->value()).first;
+        return found->second;
     }
-    return values;
-}
+
+private:
+    std::unordered_map<std::string_view, Decimal> valueByAmount_;
+};
 
 std::string longerThanLimitProblem(std::string_view text) {
     return quotedText(text) + " is longer than " + decimalText(CreationLimits::maxKeywordLength) + " characters.";
@@ -178,11 +177,11 @@ Problems currencyProblems(std::string_view currency, std::string_view thing,
 }
 
 Problems keywordItemProblems(const std::vector<KeywordDraft>& keywords) {
-    const std::vector<std::optional<Decimal>> values = bidValues(keywords);
+    BidValues bidValues;
     Problems problems;
     std::string storage;
-    for (std::size_t i = 0; i < keywords.size(); ++i)
-        addKeywordItemProblems(cleanedText(keywords[i].text, storage), values[i], problems);
+    for (const auto& keyword : keywords)
+        addKeywordItemProblems(cleanedText(keyword.text, storage), bidValues.of(keyword), problems);
     return problems;
 }
 
@@ -225,7 +224,7 @@ Problems adGroup(const AdGroupDraft& draft, const std::optional<Money>& campaign
 Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional<Money>& adGroupDefaultBid,
                   const std::optional<Money>& campaignDailyBudget, std::int64_t existingKeywordCount,
                   bool searchMatchOn, const std::optional<std::string>& accountCurrency, const KeywordKeyList& keys) {
-    const std::vector<std::optional<Decimal>> values = bidValues(keywords);
+    BidValues bidValues;
     const std::optional<Decimal> budgetValue = valueOf(campaignDailyBudget);
     const bool keysGiven = !keys.empty() && keys.size() == keywords.size();
     // Keys vouched distinct (the parser's) can hold no repeat, so they are not looked up again.
@@ -239,10 +238,11 @@ Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional
     bool someWithoutBid = false;
     for (std::size_t i = 0; i < keywords.size(); ++i) {
         const KeywordDraft& keyword = keywords[i];
-        const bool ownProblemsPossible = !plainlyWithinLimits(keyword.text) || (values[i] && *values[i] <= Decimal(0));
+        const std::optional<Decimal> bidValue = bidValues.of(keyword);
+        const bool ownProblemsPossible = !plainlyWithinLimits(keyword.text) || (bidValue && *bidValue <= Decimal(0));
         const bool cleanedNeeded = ownProblemsPossible || (repeatsPossible && !keysGiven);
         const std::string_view text = cleanedNeeded ? cleanedText(keyword.text, storage) : std::string_view();
-        if (ownProblemsPossible) addKeywordItemProblems(text, values[i], problems);
+        if (ownProblemsPossible) addKeywordItemProblems(text, bidValue, problems);
         if (repeatsPossible && !(keysGiven ? seen.insert(keys[i]) : seen.insertCleaned(text, keyword.matchType))) {
             againstOthers.push_back(quotedText(keyword.text) + " (" + rawValue(keyword.matchType) + ") appears twice.");
         }
@@ -254,7 +254,7 @@ Problems keywords(const std::vector<KeywordDraft>& keywords, const std::optional
             append(againstOthers,
                    currencyProblems(keyword.bid->currency, "bid for " + quotedText(keyword.text), accountCurrency));
         }
-        if (budgetBelow(campaignDailyBudget, budgetValue, *keyword.bid, *values[i])) {
+        if (budgetBelow(campaignDailyBudget, budgetValue, *keyword.bid, *bidValue)) {
             againstOthers.push_back("The bid for " + quotedText(keyword.text) + " (" +
                                     formatMoney(keyword.bid->amount, keyword.bid->currency) +
                                     ") is higher than the campaign's daily budget (" +

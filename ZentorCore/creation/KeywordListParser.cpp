@@ -13,6 +13,8 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <unordered_map>
 
 namespace zentor::KeywordListParser {
@@ -58,24 +60,42 @@ struct AsciiTextFacts {
     bool bracket = false;
 };
 
+// What asciiTextFacts looks for in a byte, in one table so that the letters and digits most
+// bytes are cost one look-up each.
+enum class ByteKind : std::uint8_t { plain, beyondAscii, space, control, bracket };
+
+constexpr std::array<ByteKind, 256> byteKinds = [] {
+    std::array<ByteKind, 256> kinds{};
+    for (int c = 0; c < 256; ++c) {
+        if (c >= 0x80) {
+            kinds[c] = ByteKind::beyondAscii;
+        } else if (c == ' ' || (c >= 0x09 && c <= 0x0D)) {
+            kinds[c] = ByteKind::space;
+        } else if (c < 0x20 || c == 0x7F) {
+            kinds[c] = ByteKind::control;
+        } else if (c == '[' || c == ']') {
+            kinds[c] = ByteKind::bracket;
+        }
+    }
+    return kinds;
+}();
+
 // The facts of an ASCII text, or none for a text with any other byte.
 std::optional<AsciiTextFacts> asciiTextFacts(std::string_view text) {
     AsciiTextFacts facts;
     bool afterSpace = true;  // as in isClean: the start counts as a space
     for (const char byte : text) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c >= 0x80) return std::nullopt;
-        if (c == ' ' || (c >= 0x09 && c <= 0x0D)) {
-            if (c != ' ' || afterSpace) facts.clean = false;
-            afterSpace = true;
-            continue;
+        switch (byteKinds[static_cast<unsigned char>(byte)]) {
+            case ByteKind::plain: break;
+            case ByteKind::beyondAscii: return std::nullopt;
+            case ByteKind::space:
+                if (byte != ' ' || afterSpace) facts.clean = false;
+                afterSpace = true;
+                continue;
+            case ByteKind::control: facts.control = true; break;
+            case ByteKind::bracket: facts.bracket = true; break;
         }
         afterSpace = false;
-        if (c < 0x20 || c == 0x7F) {
-            facts.control = true;
-        } else if (c == '[' || c == ']') {
-            facts.bracket = true;
-        }
     }
     if (!text.empty() && afterSpace) facts.clean = false;
     return facts;
@@ -119,9 +139,11 @@ std::string rawGroupText(std::string_view text, std::span<const std::string_view
     return raw;
 }
 
-// Calls visit(line) for every line of the text, empty ones included.
+// Calls visit(line) for every line of the text, empty ones included, as long as the text is
+// well-formed UTF-8: at the first ill-formed sequence it stops and returns false. Every code
+// point is read here anyway, so the text needs no check of its own beforehand.
 template <typename Visit>
-void forEachLine(std::string_view text, Visit visit) {
+bool forEachWellFormedLine(std::string_view text, Visit visit) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const auto length = static_cast<int32_t>(text.size());
     int32_t offset = 0;
@@ -138,12 +160,26 @@ void forEachLine(std::string_view text, Visit visit) {
         }
         UChar32 c;
         U8_NEXT(bytes, offset, length, c);
-        if (c >= 0 && isLineBreakCharacter(c)) {
+        if (c < 0) return false;
+        if (isLineBreakCharacter(c)) {
             visit(text.substr(static_cast<std::size_t>(lineStart), static_cast<std::size_t>(before - lineStart)));
             lineStart = offset;
         }
     }
     visit(text.substr(static_cast<std::size_t>(lineStart)));
+    return true;
+}
+
+// Calls visit(part) for every part of the text between two ";", empty ones included. A single
+// byte is looked for with memchr, faster than a loop over the bytes.
+template <typename Visit>
+void forEachEntryPart(std::string_view text, Visit visit) {
+    std::size_t start = 0;
+    for (std::size_t end = text.find(';'); end != std::string_view::npos; end = text.find(';', start)) {
+        visit(text.substr(start, end - start));
+        start = end + 1;
+    }
+    visit(text.substr(start));
 }
 
 template <typename IsSeparator, typename Visit>
@@ -157,8 +193,22 @@ void forEachPart(std::string_view text, IsSeparator isSeparator, Visit visit) {
     }
 }
 
-bool isEntrySeparator(char c) { return c == ';'; }
-bool isPieceSeparator(char c) { return c == ',' || c == '\t'; }
+bool isAsciiSpace(char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
+
+// trimmedSpaceAndLineBreaks, with the ASCII spaces at the ends (all most pieces have) cut here
+// and the helper asked only where an end is beyond ASCII.
+std::string_view trimmedPiece(std::string_view text) {
+    while (!text.empty() && isAsciiSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isAsciiSpace(text.back())) text.remove_suffix(1);
+    if (!text.empty() &&
+        (static_cast<unsigned char>(text.front()) >= 0x80 || static_cast<unsigned char>(text.back()) >= 0x80)) {
+        return trimmedSpaceAndLineBreaks(text);
+    }
+    return text;
+}
+
+// A function object rather than a function, so that the byte loop of forEachPart has it inline.
+constexpr auto isPieceSeparator = [](char c) { return c == ',' || c == '\t'; };
 
 // The entries of one line: cut at ";", empty parts dropped, each trimmed (its raw text) and cut
 // at "," and tab into trimmed pieces, empty pieces dropped; an entry without pieces is dropped.
@@ -166,12 +216,12 @@ bool isPieceSeparator(char c) { return c == ',' || c == '\t'; }
 // reused from entry to entry.
 template <typename Visit>
 void forEachEntry(std::string_view line, std::vector<std::string_view>& pieces, Visit visit) {
-    forEachPart(line, isEntrySeparator, [&](std::string_view part) {
+    forEachEntryPart(line, [&](std::string_view part) {
         if (part.empty()) return;
-        const std::string_view raw = trimmedSpaceAndLineBreaks(part);
+        const std::string_view raw = trimmedPiece(part);
         pieces.clear();
         forEachPart(raw, isPieceSeparator, [&](std::string_view piece) {
-            const std::string_view trimmed = trimmedSpaceAndLineBreaks(piece);
+            const std::string_view trimmed = trimmedPiece(piece);
             if (!trimmed.empty()) pieces.push_back(trimmed);
         });
         if (!pieces.empty()) visit(raw, std::span<const std::string_view>(pieces));
@@ -190,19 +240,47 @@ void forEachGroup(std::span<const std::string_view> pieces, Visit visit) {
     }
 }
 
+// Appends the key of a clean text, `ascii` saying whether it is all ASCII, to `out`.
+void appendKeyOfCleanText(std::string_view cleaned, bool ascii, std::string_view matchTypeRaw, std::string& out) {
+    if (ascii) {
+        // Lower-cased as it is copied, into the storage of `out`.
+        const std::size_t start = out.size();
+        out.resize(start + cleaned.size());
+        std::transform(cleaned.begin(), cleaned.end(), out.begin() + static_cast<std::ptrdiff_t>(start), asciiLower);
+    } else {
+        out += composedLowercased(std::string(cleaned));
+    }
+    out += '|';
+    out += matchTypeRaw;
+}
+
+// How many bytes of the text are `wanted`, eight bytes at a time: a byte of x = word ^ wanted
+// is zero just where the text has `wanted`, and the sum below sets the top bit of exactly those
+// bytes of x that are not zero; the top bits left clear, moved to the low bits, are added up
+// by the multiplication into the highest byte.
+std::size_t countBytes(std::string_view text, char wanted) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t pattern = ones * static_cast<unsigned char>(wanted);
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        const std::uint64_t x = word ^ pattern;
+        const std::uint64_t notZero = ((x & low7) + low7) | x;
+        const std::uint64_t zeroFlags = (~notZero & ~low7) >> 7;
+        count += static_cast<std::size_t>((zeroFlags * ones) >> 56);
+    }
+    for (; i < text.size(); ++i) count += text[i] == wanted;
+    return count;
+}
+
 }  // namespace
 
 void keyOfCleanText(std::string_view cleaned, std::string_view matchTypeRaw, std::string& key) {
-    if (isAsciiText(cleaned)) {
-        // Lower-cased as it is copied, into the key's own storage.
-        key.resize(cleaned.size());
-        std::transform(cleaned.begin(), cleaned.end(), key.begin(), asciiLower);
-    } else {
-        key.assign(cleaned);
-        key = composedLowercased(std::move(key));
-    }
-    key += '|';
-    key += matchTypeRaw;
+    key.clear();
+    appendKeyOfCleanText(cleaned, isAsciiText(cleaned), matchTypeRaw, key);
 }
 
 bool isClean(std::string_view text) {
@@ -347,11 +425,12 @@ private:
 // What reading a group into a draft came to, when it gave no keyword.
 using NoKeyword = std::variant<Reject, Skip>;
 
-// Reads one group into `draft` (text, match type, bid), in place. A group that gives no
-// keyword says why; `draft` may then hold part of it.
+// Reads one group into `draft` (text, match type, bid), in place, and says in `asciiText`
+// whether the draft's text is all ASCII. A group that gives no keyword says why; `draft` may
+// then hold part of it.
 std::optional<NoKeyword> buildInto(std::string_view text, std::span<const std::string_view> modifiers,
                                    KeywordMatchType defaultMatchType, BidReader& bids, int maxLength,
-                                   KeywordDraft& draft) {
+                                   KeywordDraft& draft, bool& asciiText) {
     std::optional<KeywordMatchType> matchType;
     if (text.starts_with('[') || text.ends_with(']')) {
         if (!(text.starts_with('[') && text.ends_with(']') && text.size() >= 2))
@@ -374,10 +453,13 @@ std::optional<NoKeyword> buildInto(std::string_view text, std::span<const std::s
     }
 
     const std::optional<AsciiTextFacts> ascii = asciiTextFacts(text);
+    // Cleaning keeps ASCII text ASCII; otherwise the cleaned text is asked itself.
+    asciiText = ascii.has_value();
     if (ascii ? ascii->clean : isClean(text)) {
         draft.text.assign(text);
     } else {
         draft.text = cleanedCopy(text);
+        if (!ascii) asciiText = isAsciiText(draft.text);
     }
     const std::string& cleaned = draft.text;
     if (cleaned.empty()) return Skip{};
@@ -407,26 +489,23 @@ Built build(std::string_view text, std::span<const std::string_view> modifiers, 
             const std::string& currency, int maxLength) {
     BidReader bids(currency);
     KeywordDraft draft;
-    if (std::optional<NoKeyword> none = buildInto(text, modifiers, defaultMatchType, bids, maxLength, draft)) {
+    bool asciiText = false;
+    if (std::optional<NoKeyword> none =
+            buildInto(text, modifiers, defaultMatchType, bids, maxLength, draft, asciiText)) {
         if (auto* reject = std::get_if<Reject>(&*none)) return std::move(*reject);
         return Skip{};
     }
     return draft;
 }
 
-KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchType, const std::string& currency,
-                         const std::vector<ExistingKeywordRef>& existing, int maxLength) {
-    // Every returned text is a substring of this one, so repair ill-formed bytes once here.
-    std::string repaired;
-    if (!isValidUTF8(text)) {
-        repaired = toUTF8(toUnicode(text));
-        text = repaired;
-    }
+namespace {
 
+// parse() of a text that is well-formed UTF-8; none for any other text.
+std::optional<KeywordParseResult> parseWellFormed(std::string_view text, KeywordMatchType defaultMatchType,
+                                                  const std::string& currency,
+                                                  const std::vector<ExistingKeywordRef>& existing, int maxLength) {
     // Most entries hold one keyword, so counting line ends and ";" sizes the lists and the key table.
-    const auto lineEstimate = static_cast<std::size_t>(std::count_if(text.begin(), text.end(),
-                                                                     [](char c) { return c == '\n' || c == ';'; })) +
-                              1;
+    const std::size_t lineEstimate = countBytes(text, '\n') + countBytes(text, ';') + 1;
     KeywordParseResult result;
     result.keywords.reserve(lineEstimate);
     result.keywordLines.reserve(lineEstimate);
@@ -509,31 +588,48 @@ KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchTyp
     // Each group is read straight into the end of the keyword list, where most stay.
     const auto take = [&](std::string_view groupText, std::span<const std::string_view> modifiers) {
         KeywordDraft& draft = result.keywords.emplace_back();
-        if (std::optional<NoKeyword> none = buildInto(groupText, modifiers, defaultMatchType, bids, maxLength, draft)) {
+        bool asciiText = false;
+        if (std::optional<NoKeyword> none =
+                buildInto(groupText, modifiers, defaultMatchType, bids, maxLength, draft, asciiText)) {
             result.keywords.pop_back();
             if (auto* reject = std::get_if<Reject>(&*none))
                 result.rejected.push_back({lineNumber, rawGroupText(groupText, modifiers), std::move(reject->reason)});
             return;
         }
-        keyOfCleanText(draft.text, rawValue(draft.matchType), key);
-        const std::uint64_t hash = KeywordKeyTable<Kept>::hashOf(key);
+        // The key is made straight into the waiting keys.
+        const std::size_t keyStart = waitingKeys.size();
+        appendKeyOfCleanText(draft.text, asciiText, rawValueView(draft.matchType), waitingKeys);
+        const std::uint64_t hash = KeywordKeyTable<Kept>::hashOf(std::string_view(waitingKeys).substr(keyStart));
         keptByKey.prefetch(hash);
-        waitingKeys += key;
         waitingPieces.push_back(groupText);
         waitingPieces.insert(waitingPieces.end(), modifiers.begin(), modifiers.end());
         waiting.push_back({lineNumber, hash, waitingKeys.size(), waitingPieces.size()});
         if (waiting.size() == lookAhead) settle();
     };
-    forEachLine(text, [&](std::string_view line) {
+    const bool wellFormed = forEachWellFormedLine(text, [&](std::string_view line) {
         ++lineNumber;
         forEachEntry(line, pieces, [&](std::string_view, std::span<const std::string_view> entryPieces) {
             forEachGroup(entryPieces, take);
         });
     });
+    if (!wellFormed) return std::nullopt;
     settle();
     // A repeat never reaches the keyword list, so its keys are all different.
     result.keywordKeys.markDistinct();
     return result;
+}
+
+}  // namespace
+
+KeywordParseResult parse(std::string_view text, KeywordMatchType defaultMatchType, const std::string& currency,
+                         const std::vector<ExistingKeywordRef>& existing, int maxLength) {
+    if (std::optional<KeywordParseResult> result =
+            parseWellFormed(text, defaultMatchType, currency, existing, maxLength))
+        return std::move(*result);
+    // Every returned text is a substring of the text read, so ill-formed bytes are repaired
+    // once and the repaired text is read instead.
+    const std::string repaired = toUTF8(toUnicode(text));
+    return parseWellFormed(repaired, defaultMatchType, currency, existing, maxLength).value_or(KeywordParseResult{});
 }
 
 }  // namespace zentor::KeywordListParser
