@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
     if (!campaigns) return 1;
     std::printf("loading the campaigns...\n");
     std::fflush(stdout);
-    if (!runUntil([&] { return campaigns->tree()->result() && !campaigns->tree()->loading(); })) return 1;
+    if (!runUntil([&] { return campaigns->tree()->result() && !campaigns->tree()->status()->loading(); })) return 1;
     const double loadedMiB = residentMiB();
 
     // The first campaign's keywords, and the rank check they ask for.

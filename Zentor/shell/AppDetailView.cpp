@@ -214,7 +214,7 @@ void AppDetailView::refreshNow() {
             session_->daily()->load(session_->parameters()->slot(), true);
         }
         // A forced load would give up the running one and start over, again on every press.
-        if (campaigns->tree()->loading()) return;
+        if (campaigns->tree()->status()->loading()) return;
         campaigns->range()->refresh(true, false);
         return;
     }

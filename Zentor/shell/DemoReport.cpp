@@ -1,5 +1,6 @@
 #include "Zentor/shell/DemoReport.h"
 
+#include "Zentor/campaigns/model/CampaignsLoadStatus.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsRange.h"
 #include "Zentor/campaigns/model/CampaignsRevenue.h"
@@ -70,7 +71,8 @@ void DemoReport::followSelection() {
     connect(session->rank(), &RankRefresh::loadingChanged, this, [this, session] { followRank(session); });
     if (CampaignsModel* campaigns = session->campaigns()) {
         connect(campaigns->tree(), &CampaignsTree::resultChanged, this, [this, session] { followCampaigns(session); });
-        connect(campaigns->tree(), &CampaignsTree::loadingChanged, this, [this, session] { followCampaigns(session); });
+        connect(campaigns->tree()->status(), &CampaignsLoadStatus::loadingChanged, this,
+                [this, session] { followCampaigns(session); });
         connect(campaigns->revenue(), &CampaignsRevenue::attributionChanged, this,
                 [this, session] { followCampaigns(session); });
     }
@@ -92,7 +94,7 @@ void DemoReport::followRank(AppSession* session) {
 
 void DemoReport::followCampaigns(AppSession* session) {
     const CampaignsModel* campaigns = session->campaigns();
-    if (!campaigns || campaigns->tree()->loading() || !campaigns->tree()->result()) return;
+    if (!campaigns || campaigns->tree()->status()->loading() || !campaigns->tree()->result()) return;
     say("demo: campaigns loaded: " + counted(campaigns->tree()->result()->campaigns.size(), "campaign", "campaigns"));
     if (campaigns->revenue()->attribution())
         say("demo: revenue loaded");

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "Zentor/campaigns/model/CampaignsLoadStatus.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsRange.h"
 #include "Zentor/campaigns/model/CampaignsTree.h"
@@ -12,13 +13,13 @@ namespace zentor {
 
 namespace {
 
-// The session and the campaigns' tree tell their load alike: four fields and the refresh
-// note make the item.
-template <typename Model>
-UpdatedStatusState statusStateOf(const Model& model, const std::optional<std::string>& note) {
+// The rank check and the campaigns' tree tell their load alike: four fields and the refresh
+// note make the item. `load` tells whether and how far it runs, `model` what it shows.
+template <typename Model, typename Load>
+UpdatedStatusState statusStateOf(const Model& model, const Load& load, const std::optional<std::string>& note) {
     UpdatedStatusState state;
-    state.busy = model.loading();
-    if (model.progress()) state.progressText = model.progress()->message;
+    state.busy = load.loading();
+    if (load.progress()) state.progressText = load.progress()->message;
     state.updated = model.fetchedAt();
     if (model.result()) state.range = model.result()->range;
     state.note = note;
@@ -27,10 +28,10 @@ UpdatedStatusState statusStateOf(const Model& model, const std::optional<std::st
 
 }  // namespace
 
-UpdatedStatusState rankStatusState(const RankRefresh& rank) { return statusStateOf(rank, rank.refreshNote()); }
+UpdatedStatusState rankStatusState(const RankRefresh& rank) { return statusStateOf(rank, rank, rank.refreshNote()); }
 
 UpdatedStatusState campaignsStatusState(const CampaignsModel& campaigns) {
-    return statusStateOf(*campaigns.tree(), campaigns.range()->refreshNote());
+    return statusStateOf(*campaigns.tree(), *campaigns.tree()->status(), campaigns.range()->refreshNote());
 }
 
 UpdatedStatusState detailStatusState(const KeywordScreenState& state, const RankRefresh& rank,
@@ -55,10 +56,10 @@ DetailStatusControls::DetailStatusControls(RankRefresh* rank, CampaignsModel* ca
         connect(state, &KeywordScreenState::modeChanged, this, &DetailStatusControls::follow);
         // Followed in both modes, so that a switch finds the item already up to date.
         if (campaigns) {
-            for (auto signal : {&CampaignsTree::loadingChanged, &CampaignsTree::progressChanged,
-                                &CampaignsTree::fetchedAtChanged, &CampaignsTree::resultChanged}) {
+            for (auto signal : {&CampaignsTree::fetchedAtChanged, &CampaignsTree::resultChanged})
                 connect(campaigns->tree(), signal, this, &DetailStatusControls::follow);
-            }
+            for (auto signal : {&CampaignsLoadStatus::loadingChanged, &CampaignsLoadStatus::progressChanged})
+                connect(campaigns->tree()->status(), signal, this, &DetailStatusControls::follow);
             connect(campaigns->range(), &CampaignsRange::refreshNoteChanged, this, &DetailStatusControls::follow);
         }
     }

@@ -66,7 +66,7 @@ void CampaignsRange::refresh(bool force, bool automatic, Done done) {
             autoRefreshIfStale(deps_.clock(), std::move(done));
             return;
         }
-        if (tree.loading() && tree.loadingKey() == key) {
+        if (tree.status()->loading() && tree.loadingKey() == key) {
             if (done) done();
             return;
         }
@@ -86,7 +86,7 @@ void CampaignsRange::refresh(bool force, bool automatic, Done done) {
 
 void CampaignsRange::startLoad(const Key& key, bool force, bool automatic, Done done) {
     CampaignsTree& tree = *owner_.tree();
-    if (tree.loading() && tree.loadingKey() == key && !force) {
+    if (tree.status()->loading() && tree.loadingKey() == key && !force) {
         if (done) done();
         return;
     }
@@ -102,7 +102,7 @@ void CampaignsRange::startLoad(const Key& key, bool force, bool automatic, Done 
             if (!guard) return;
             const CampaignsTree& tree = *guard->owner_.tree();
             if (before && end.finished && tree.generation() == end.generation && tree.resultKey() == key &&
-                !tree.error() && !tree.cachedAt() && !tree.loading()) {
+                !tree.status()->error() && !tree.cachedAt() && !tree.status()->loading()) {
                 guard->showNote(guard->numbersSnapshot().unchanged(*before) ? "Refreshed \u00b7 no changes"
                                                                             : "Refreshed");
             }
@@ -120,7 +120,7 @@ void CampaignsRange::startLoad(const Key& key, bool force, bool automatic, Done 
 void CampaignsRange::autoRefreshIfStale(TimePoint now, Done done) {
     const Key key = currentKey();
     const CampaignsTree& tree = *owner_.tree();
-    const bool stale = tree.resultKey() == key && tree.result() && tree.fetchedAt() && !tree.loading() &&
+    const bool stale = tree.resultKey() == key && tree.result() && tree.fetchedAt() && !tree.status()->loading() &&
                        now - *tree.fetchedAt() > staleAfter;
     auto last = lastAuto_.find(key);
     if (!stale || (last != lastAuto_.end() && now - last->second < staleAfter)) {

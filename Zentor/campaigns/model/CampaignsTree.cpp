@@ -5,6 +5,7 @@
 
 #include <QTimer>
 
+#include "Zentor/campaigns/model/CampaignsLoadStatus.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/campaigns/model/CampaignsRevenue.h"
@@ -41,6 +42,7 @@ DayRange CampaignsTree::Key::range(TimePoint now) const {
 
 CampaignsTree::CampaignsTree(const CampaignsDependencies& dependencies, CampaignsModel& owner, QObject* parent)
     : QObject(parent), deps_(dependencies), owner_(owner), cache_(deps_) {
+    status_ = new CampaignsLoadStatus(this);
     flushTimer_ = new QTimer(this);
     flushTimer_->setSingleShot(true);
     flushTimer_->setInterval(deps_.flushDelay);
@@ -149,17 +151,17 @@ void CampaignsTree::showEntry(const Key& key, const DrillCacheKey& cacheKey, Dri
     nodes_ = byId(entry.campaigns);
     warnings_ = entry.warnings;
     currentRange_ = entry.range();
-    setFailedIds({});
+    status_->setFailedIds({});
     freshIds_.clear();
     inflight_.clear();
     wanted_.clear();
     wantAll_ = false;
-    setLoadingAll(false);
-    setLoading(false);
+    status_->setLoadingAll(false);
+    status_->setLoading(false);
     loadingKey_.reset();
-    setProgress(std::nullopt);
-    setDetailText(std::nullopt);
-    setError(std::nullopt);
+    status_->setProgress(std::nullopt);
+    status_->setDetailText(std::nullopt);
+    status_->setError(std::nullopt);
     // The entry's tree becomes the result itself, not a copy of it.
     setResult(DrillDownResult{std::move(entry.campaigns), entry.range(), std::move(entry.warnings)});
     setResultKey(key);
@@ -172,20 +174,20 @@ void CampaignsTree::showEntry(const Key& key, const DrillCacheKey& cacheKey, Dri
 // ----- Full load -----
 
 void CampaignsTree::startLoad(const Key& key, bool force, bool automatic, LoadDone done) {
-    if (loading_) abandonLoad();
+    if (status_->loading()) abandonLoad();
     auto load = std::make_shared<FullLoad>();
     load->key = key;
     load->force = force;
     load->done = std::move(done);
     autoRun_ = automatic;
-    setLoading(true);
+    status_->setLoading(true);
     loadingKey_ = key;
     ++treeRequests_;
     load->generation = bumpGeneration();
     currentLoad_ = load;
     forgetTestBids();
-    setError(std::nullopt);
-    setProgress(CheckProgress{0, 1, "Loading campaigns"});
+    status_->setError(std::nullopt);
+    status_->setProgress(CheckProgress{0, 1, "Loading campaigns"});
     CampaignsRevenue& revenue = *owner_.revenue();
     if (force) revenue.dropRevenueOf(key.start, key.end);
     revenue.loadRevenue(key.range(deps_.clock()), force);
@@ -205,10 +207,10 @@ void CampaignsTree::abandonLoad() {
 void CampaignsTree::load(const LoadPtr& load) {
     cacheKey_ = cache_.keyOf(load->key.start, load->key.end);
     cancelFlush();
-    setFailedIds({});
+    status_->setFailedIds({});
     freshIds_.clear();
     inflight_.clear();
-    setLoadingAll(false);
+    status_->setLoadingAll(false);
 
     if (resultKey_ == load->key && result()) {
         requestOverview(load, nodes_);
@@ -254,7 +256,7 @@ void CampaignsTree::requestOverview(const LoadPtr& load, std::map<std::int64_t, 
 }
 
 void CampaignsTree::overviewFailed(const LoadPtr& load, std::exception_ptr error) {
-    if (!isCancellation(error) && generation_ == load->generation && !autoRun_) setError(describe(error));
+    if (!isCancellation(error) && generation_ == load->generation && !autoRun_) status_->setError(describe(error));
     finish(load->generation);
 }
 
@@ -316,9 +318,9 @@ void CampaignsTree::finishChildren(const LoadPtr& load) {
 
 void CampaignsTree::finish(std::uint64_t generation) {
     if (generation_ != generation) return;
-    setLoading(false);
-    setProgress(std::nullopt);
-    setDetailText(std::nullopt);
+    status_->setLoading(false);
+    status_->setProgress(std::nullopt);
+    status_->setDetailText(std::nullopt);
     loadingKey_.reset();
     LoadPtr ended = std::move(currentLoad_);
     currentLoad_.reset();
@@ -347,9 +349,9 @@ void CampaignsTree::handle(const DrillLoadEvent& event, std::uint64_t generation
     if (generation != generation_) return;
     if (const auto* failure = std::get_if<DrillLoadFailure>(&event)) {
         inflight_.erase(failure->campaign.id);
-        std::set<std::int64_t> failed = failedIds_;
+        std::set<std::int64_t> failed = status_->failedIds();
         failed.insert(failure->campaign.id);
-        setFailedIds(std::move(failed));
+        status_->setFailedIds(std::move(failed));
         warnings_.push_back("Could not load the ad groups and keywords of " + failure->campaign.name + ": " +
                             failure->description);
     } else {
@@ -367,13 +369,14 @@ void CampaignsTree::handle(const DrillLoadEvent& event, std::uint64_t generation
 }
 
 void CampaignsTree::updateProgress() {
-    setProgress(CheckProgress{
+    status_->setProgress(CheckProgress{
         activeDone_, std::max<std::int64_t>(activeTotal_, 1),
         "Loaded " + std::to_string(activeDone_) + " of " + std::to_string(activeTotal_) + " active campaigns"});
     if (activeDone_ < activeTotal_) {
-        setDetailText("Loading details \u00b7 " + std::to_string(activeDone_) + " of " + std::to_string(activeTotal_));
+        status_->setDetailText("Loading details \u00b7 " + std::to_string(activeDone_) + " of " +
+                               std::to_string(activeTotal_));
     } else {
-        setDetailText(std::nullopt);
+        status_->setDetailText(std::nullopt);
     }
 }
 
@@ -386,7 +389,7 @@ void CampaignsTree::cancelFlush() { flushTimer_->stop(); }
 
 void CampaignsTree::loadChildren(std::int64_t campaignId) {
     if (overview_ && deps_.loader) {
-        if (inflight_.count(campaignId) || failedIds_.count(campaignId)) return;
+        if (inflight_.count(campaignId) || status_->failedIds().count(campaignId)) return;
         auto node = nodes_.find(campaignId);
         if (node == nodes_.end() || node->second.childrenLoaded) return;
         const Campaign* campaign = nullptr;
@@ -399,7 +402,7 @@ void CampaignsTree::loadChildren(std::int64_t campaignId) {
         return;
     }
     wanted_.insert(campaignId);
-    if (!loading_) startOverview();
+    if (!status_->loading()) startOverview();
 }
 
 void CampaignsTree::askForOpenCampaign() {
@@ -413,25 +416,25 @@ void CampaignsTree::askForOpenCampaign() {
 }
 
 void CampaignsTree::retry(std::int64_t campaignId) {
-    std::set<std::int64_t> failed = failedIds_;
+    std::set<std::int64_t> failed = status_->failedIds();
     failed.erase(campaignId);
-    setFailedIds(std::move(failed));
+    status_->setFailedIds(std::move(failed));
     loadChildren(campaignId);
 }
 
 void CampaignsTree::loadAll() {
     if (overview_ && deps_.loader) {
-        if (loadingAll_) return;
+        if (status_->loadingAll()) return;
         std::vector<Campaign> pending;
         for (const Campaign& campaign : overview_->campaigns) {
             auto node = nodes_.find(campaign.id);
             if (node == nodes_.end() || node->second.childrenLoaded || inflight_.count(campaign.id) ||
-                failedIds_.count(campaign.id))
+                status_->failedIds().count(campaign.id))
                 continue;
             pending.push_back(campaign);
         }
         if (pending.empty()) return;
-        setLoadingAll(true);
+        status_->setLoadingAll(true);
         for (const Campaign& campaign : pending) inflight_.insert(campaign.id);
         const std::uint64_t generation = generation_;
         QPointer<CampaignsTree> guard(this);
@@ -440,7 +443,7 @@ void CampaignsTree::loadAll() {
         });
         return;
     }
-    if (!loading_ && !loadingAll_) {
+    if (!status_->loading() && !status_->loadingAll()) {
         wantAll_ = true;
         startOverview();
     }
@@ -448,7 +451,7 @@ void CampaignsTree::loadAll() {
 
 void CampaignsTree::finishLoadAll(std::uint64_t generation) {
     if (generation != generation_) return;
-    setLoadingAll(false);
+    status_->setLoadingAll(false);
     cancelFlush();
     publishResult();
     if (resultKey_) saveCache();
@@ -492,12 +495,12 @@ void CampaignsTree::applyBehindOverview(std::uint64_t generation, DrillOverview 
 void CampaignsTree::behindOverviewFailed(std::uint64_t generation, std::exception_ptr error) {
     if (generation != generation_) return;
     overviewRunning_ = false;
-    std::set<std::int64_t> failed = failedIds_;
+    std::set<std::int64_t> failed = status_->failedIds();
     failed.insert(wanted_.begin(), wanted_.end());
     wanted_.clear();
-    setFailedIds(std::move(failed));
+    status_->setFailedIds(std::move(failed));
     wantAll_ = false;
-    if (!isCancellation(error)) setError(describe(error));
+    if (!isCancellation(error)) status_->setError(describe(error));
 }
 
 // ----- Observed state -----
@@ -521,30 +524,6 @@ void CampaignsTree::setFetchedAt(std::optional<TimePoint> at) {
 
 void CampaignsTree::setCachedAt(std::optional<TimePoint> at) {
     if (assignIfChanged(cachedAt_, at)) emit cachedAtChanged();
-}
-
-void CampaignsTree::setLoading(bool on) {
-    if (assignIfChanged(loading_, on)) emit loadingChanged();
-}
-
-void CampaignsTree::setLoadingAll(bool on) {
-    if (assignIfChanged(loadingAll_, on)) emit loadingAllChanged();
-}
-
-void CampaignsTree::setProgress(std::optional<CheckProgress> progress) {
-    if (assignIfChanged(progress_, std::move(progress))) emit progressChanged();
-}
-
-void CampaignsTree::setDetailText(std::optional<std::string> text) {
-    if (assignIfChanged(detailText_, std::move(text))) emit detailTextChanged();
-}
-
-void CampaignsTree::setError(std::optional<std::string> error) {
-    if (assignIfChanged(error_, std::move(error))) emit errorChanged();
-}
-
-void CampaignsTree::setFailedIds(std::set<std::int64_t> ids) {
-    if (assignIfChanged(failedIds_, std::move(ids))) emit failedIdsChanged();
 }
 
 }  // namespace zentor

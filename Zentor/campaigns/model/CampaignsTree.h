@@ -4,6 +4,7 @@
 
 #include "Zentor/campaigns/model/CampaignsCache.h"
 #include "Zentor/campaigns/model/CampaignsDependencies.h"
+#include "Zentor/campaigns/model/CampaignsLoadStatus.h"
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/drill/DrillCache.h"
 #include "ZentorCore/drill/DrillLoad.h"
@@ -97,14 +98,10 @@ public:
     const std::optional<Key>& resultKey() const { return resultKey_; }
     const std::optional<TimePoint>& fetchedAt() const { return fetchedAt_; }
     const std::optional<TimePoint>& cachedAt() const { return cachedAt_; }
-    bool loading() const { return loading_; }
+    // Whether a load runs, its progress, the last error and the campaigns that failed.
+    CampaignsLoadStatus* status() const { return status_; }
     // The key of the running full load.
     const std::optional<Key>& loadingKey() const { return loadingKey_; }
-    bool loadingAll() const { return loadingAll_; }
-    const std::optional<CheckProgress>& progress() const { return progress_; }
-    const std::optional<std::string>& detailText() const { return detailText_; }
-    const std::optional<std::string>& error() const { return error_; }
-    const std::set<std::int64_t>& failedIds() const { return failedIds_; }
     std::uint64_t generation() const { return generation_; }
 
     // Target country codes of the shown result, ordered by their names in the user's locale.
@@ -127,12 +124,6 @@ signals:
     void resultKeyChanged();
     void fetchedAtChanged();
     void cachedAtChanged();
-    void loadingChanged();
-    void loadingAllChanged();
-    void progressChanged();
-    void detailTextChanged();
-    void errorChanged();
-    void failedIdsChanged();
 
 private:
     // One full load, from the refresh that started it to its end.
@@ -177,12 +168,6 @@ private:
     void setResultKey(std::optional<Key> key);
     void setFetchedAt(std::optional<TimePoint> at);
     void setCachedAt(std::optional<TimePoint> at);
-    void setLoading(bool on);
-    void setLoadingAll(bool on);
-    void setProgress(std::optional<CheckProgress> progress);
-    void setDetailText(std::optional<std::string> text);
-    void setError(std::optional<std::string> error);
-    void setFailedIds(std::set<std::int64_t> ids);
 
     CampaignsDependencies deps_;
     CampaignsModel& owner_;
@@ -195,12 +180,7 @@ private:
     std::optional<Key> resultKey_;
     std::optional<TimePoint> fetchedAt_;
     std::optional<TimePoint> cachedAt_;
-    bool loading_ = false;
-    bool loadingAll_ = false;
-    std::optional<CheckProgress> progress_;
-    std::optional<std::string> detailText_;
-    std::optional<std::string> error_;
-    std::set<std::int64_t> failedIds_;
+    CampaignsLoadStatus* status_ = nullptr;
 
     std::uint64_t generation_ = 0;
     std::stop_source generationStop_;

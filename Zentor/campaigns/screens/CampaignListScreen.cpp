@@ -7,6 +7,7 @@
 #include "Zentor/campaigns/filters/FilterBar.h"
 #include "Zentor/campaigns/filters/FilterBarStyle.h"
 #include "Zentor/campaigns/model/CampaignsFilters.h"
+#include "Zentor/campaigns/model/CampaignsLoadStatus.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/campaigns/model/CampaignsRevenue.h"
@@ -83,7 +84,8 @@ CampaignListScreen::CampaignListScreen(CampaignsModel& model, AppSession& sessio
     loadRest_->setObjectName(QStringLiteral("loadTheRest"));
     connect(loadRest_, &QPushButton::clicked, this, [this] { model_.tree()->loadAll(); });
     // At once, not with the next render: a second press must not find the button ready.
-    connect(model_.tree(), &CampaignsTree::loadingAllChanged, this, &CampaignListScreen::followLoadingAll);
+    connect(model_.tree()->status(), &CampaignsLoadStatus::loadingAllChanged, this,
+            &CampaignListScreen::followLoadingAll);
     noteRow->addWidget(loadRest_);
     noteRow->addStretch(1);
     column()->addWidget(searchNote_);
@@ -139,8 +141,9 @@ void CampaignListScreen::restyle() {
 }
 
 void CampaignListScreen::render() {
-    errorLine_->setVisible(model_.tree()->error().has_value());
-    if (model_.tree()->error()) errorText_->setText(QString::fromStdString(scrubbed(*model_.tree()->error())));
+    errorLine_->setVisible(model_.tree()->status()->error().has_value());
+    if (model_.tree()->status()->error())
+        errorText_->setText(QString::fromStdString(scrubbed(*model_.tree()->status()->error())));
 
     const std::int64_t total =
         model_.tree()->result() ? static_cast<std::int64_t>(model_.tree()->result()->campaigns.size()) : 0;
@@ -187,8 +190,9 @@ void CampaignListScreen::render() {
 }
 
 void CampaignListScreen::followLoadingAll() {
-    loadRest_->setText(model_.tree()->loadingAll() ? QStringLiteral("Loading…") : QStringLiteral("Load the rest"));
-    loadRest_->setEnabled(!model_.tree()->loadingAll());
+    loadRest_->setText(model_.tree()->status()->loadingAll() ? QStringLiteral("Loading…")
+                                                             : QStringLiteral("Load the rest"));
+    loadRest_->setEnabled(!model_.tree()->status()->loadingAll());
 }
 
 void CampaignListScreen::renderRevenueCat() {

@@ -123,7 +123,7 @@ void CampaignScreen::render() {
     bar_->setTable(rows, kind, keywords ? "keywords" : "ad-groups");
 
     if (!loaded) {
-        if (model_.tree()->failedIds().count(campaignId_)) {
+        if (model_.tree()->status()->failedIds().count(campaignId_)) {
             unavailableContent(
                 "failed", {"Could not load the ad groups and keywords", "exclamationmark.triangle", "", "Try again"},
                 [this] { model_.tree()->retry(campaignId_); });

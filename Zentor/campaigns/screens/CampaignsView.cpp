@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/filters/LoadingFilterBar.h"
+#include "Zentor/campaigns/model/CampaignsLoadStatus.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/campaigns/model/CampaignsRange.h"
@@ -35,9 +36,10 @@ CampaignsView::Content CampaignsView::contentOf(bool hasResult, bool loading, bo
 }
 
 std::string CampaignsView::identityOf(const CampaignsModel& model) {
-    switch (contentOf(model.tree()->result().has_value(), model.tree()->loading(), model.tree()->error().has_value())) {
+    switch (contentOf(model.tree()->result().has_value(), model.tree()->status()->loading(),
+                      model.tree()->status()->error().has_value())) {
         case Content::loading: return "loading";
-        case Content::error: return "error|" + *model.tree()->error();
+        case Content::error: return "error|" + *model.tree()->status()->error();
         case Content::clear: return "clear";
         case Content::screen: break;
     }
@@ -83,9 +85,10 @@ CampaignsView::CampaignsView(AppSession& session, CampaignsModel& model, NameMas
     renderTimer_.setInterval(0);
     connect(&renderTimer_, &QTimer::timeout, this, &CampaignsView::renderNow);
     if (NameMask* mask = mask_) connect(mask, &NameMask::enabledChanged, &renderTimer_, qOverload<>(&QTimer::start));
-    for (auto signal : {&CampaignsTree::resultChanged, &CampaignsTree::loadingChanged, &CampaignsTree::errorChanged,
-                        &CampaignsTree::progressChanged}) {
-        connect(model_.tree(), signal, &renderTimer_, qOverload<>(&QTimer::start));
+    connect(model_.tree(), &CampaignsTree::resultChanged, &renderTimer_, qOverload<>(&QTimer::start));
+    for (auto signal : {&CampaignsLoadStatus::loadingChanged, &CampaignsLoadStatus::errorChanged,
+                        &CampaignsLoadStatus::progressChanged}) {
+        connect(model_.tree()->status(), signal, &renderTimer_, qOverload<>(&QTimer::start));
     }
     connect(model_.navigation(), &CampaignsNavigation::navChanged, &renderTimer_, qOverload<>(&QTimer::start));
     renderNow();
@@ -101,7 +104,7 @@ void CampaignsView::renderNow() {
         // The loading view follows the progress message without being made anew.
         if (identity == "loading") {
             if (auto* rows = content_->findChild<PlaceholderRows*>()) {
-                const std::optional<CheckProgress>& progress = model_.tree()->progress();
+                const std::optional<CheckProgress>& progress = model_.tree()->status()->progress();
                 rows->messageLabel()->setText(
                     QString::fromStdString(progress ? progress->message : std::string("Loading campaigns")));
             }
@@ -160,9 +163,9 @@ void CampaignsView::showGuide() {
 QWidget* CampaignsView::makeContent(const std::string& identity) {
     if (identity == "loading") return loadingView();
     if (identity == "clear") return new QWidget(this);
-    if (contentOf(model_.tree()->result().has_value(), model_.tree()->loading(), model_.tree()->error().has_value()) ==
-        Content::error) {
-        std::string message = *model_.tree()->error();
+    if (contentOf(model_.tree()->result().has_value(), model_.tree()->status()->loading(),
+                  model_.tree()->status()->error().has_value()) == Content::error) {
+        std::string message = *model_.tree()->status()->error();
         NameMask* mask = mask_;
         if (mask && mask->enabled() && !message.empty()) message = mask->scrub(message);
         return new UnavailableView(
@@ -196,7 +199,7 @@ QWidget* CampaignsView::loadingView() {
     column->addWidget(totals);
     column->addWidget(new LoadingFilterBar(*model_.filters(), *model_.range(), view));
     if (look() != AppLook::bold) column->addWidget(new LookHairline(view));
-    const std::optional<CheckProgress>& progress = model_.tree()->progress();
+    const std::optional<CheckProgress>& progress = model_.tree()->status()->progress();
     column->addWidget(new PlaceholderRows(progress ? progress->message : "Loading campaigns", view), 1);
     return view;
 }

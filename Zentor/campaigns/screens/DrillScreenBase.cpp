@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/model/CampaignsFilters.h"
+#include "Zentor/campaigns/model/CampaignsLoadStatus.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/campaigns/model/CampaignsRevenue.h"
@@ -42,9 +43,10 @@ DrillScreenBase::DrillScreenBase(CampaignsModel& model, AppSession& session, QWi
     fitTimer_.setInterval(0);
     connect(&fitTimer_, &QTimer::timeout, this, &DrillScreenBase::fitTotalsToRows);
 
-    for (auto signal : {&CampaignsTree::resultChanged, &CampaignsTree::failedIdsChanged, &CampaignsTree::loadingChanged,
-                        &CampaignsTree::errorChanged})
-        connect(model_.tree(), signal, this, &DrillScreenBase::scheduleRender);
+    connect(model_.tree(), &CampaignsTree::resultChanged, this, &DrillScreenBase::scheduleRender);
+    for (auto signal : {&CampaignsLoadStatus::failedIdsChanged, &CampaignsLoadStatus::loadingChanged,
+                        &CampaignsLoadStatus::errorChanged})
+        connect(model_.tree()->status(), signal, this, &DrillScreenBase::scheduleRender);
     connect(model_.filters(), &CampaignsFilters::filtersChanged, this, &DrillScreenBase::scheduleRender);
     connect(model_.testBids(), &CampaignsTestBids::testBidsChanged, this, &DrillScreenBase::scheduleRender);
     for (auto signal : {&CampaignsRevenue::attributionChanged, &CampaignsRevenue::scopedKeywordsChanged,

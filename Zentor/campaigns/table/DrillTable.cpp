@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "Zentor/campaigns/model/CampaignsFilters.h"
+#include "Zentor/campaigns/model/CampaignsLoadStatus.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/campaigns/model/CampaignsRange.h"
@@ -275,8 +276,8 @@ DrillTable::DrillTable(CampaignsModel& model, AppSession* session, NotesModel* n
     relayoutOn(revenue, &CampaignsRevenue::rcStateChanged);
     relayoutOn(revenue, &CampaignsRevenue::kwLoadingChanged);
     relayoutOn(revenue, &CampaignsRevenue::attributionChanged);
-    for (auto signal : {&CampaignsTree::detailTextChanged, &CampaignsTree::resultChanged})
-        connect(campaigns_.tree(), signal, this, [this] { refreshFooter(); });
+    connect(campaigns_.tree(), &CampaignsTree::resultChanged, this, [this] { refreshFooter(); });
+    connect(campaigns_.tree()->status(), &CampaignsLoadStatus::detailTextChanged, this, [this] { refreshFooter(); });
     connect(campaigns_.range(), &CampaignsRange::rangeSpecChanged, this, [this] { refreshFooter(); });
     connect(campaigns_.navigation(), &CampaignsNavigation::selectionsChanged, this, [this] {
         if (!selecting_) applySelection();
@@ -494,7 +495,7 @@ void DrillTable::refreshFooter() {
     content.dailyNote = dailyNote_;
     content.rankLoading = rank_.loading;
     content.revenueLoading = campaigns_.revenue()->revenueLoading(kind_.isKeywords());
-    content.detail = campaigns_.tree()->detailText().value_or("");
+    content.detail = campaigns_.tree()->status()->detailText().value_or("");
     if (const auto& result = campaigns_.tree()->result()) {
         const TimePoint today = Days::day(std::chrono::system_clock::now(), ZonedCalendar::current());
         content.range = DrillTableTexts::rangeLine(campaigns_.range()->rangeSpec(), today, result->range);

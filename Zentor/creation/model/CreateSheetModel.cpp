@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "Zentor/campaigns/model/CampaignsLoadStatus.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/foundation/NameMask.h"
@@ -18,7 +19,8 @@ CreateSheetModel::CreateSheetModel(AppSession* session, QObject* parent)
     if (!session) return;
     if (CampaignsModel* campaigns = session->campaigns()) {
         connect(campaigns->tree(), &CampaignsTree::resultChanged, this, &CreateSheetModel::scheduleRecompute);
-        connect(campaigns->tree(), &CampaignsTree::failedIdsChanged, this, &CreateSheetModel::scheduleRecompute);
+        connect(campaigns->tree()->status(), &CampaignsLoadStatus::failedIdsChanged, this,
+                &CreateSheetModel::scheduleRecompute);
     }
     if (NameMask* mask = session->mask())
         connect(mask, &NameMask::enabledChanged, this, &CreateSheetModel::scheduleRecompute);
@@ -50,7 +52,7 @@ const std::vector<CampaignNode>& CreateSheetModel::loadedCampaigns() const {
 
 bool CreateSheetModel::childrenFailed(std::optional<std::int64_t> campaignId) const {
     return campaignId && session_ && session_->campaigns() &&
-           session_->campaigns()->tree()->failedIds().count(*campaignId);
+           session_->campaigns()->tree()->status()->failedIds().count(*campaignId);
 }
 
 void CreateSheetModel::retryChildren() {

@@ -227,7 +227,7 @@ TEST_F(CreateFlowTest, RunningHoldsUntilTheReloadEndsWhileTheResultShows) {
     ASSERT_TRUE(flow->report());
     EXPECT_TRUE(flow->report()->campaign);
     EXPECT_TRUE(flow->running());
-    EXPECT_TRUE(session().campaigns()->tree()->loading());
+    EXPECT_TRUE(session().campaigns()->tree()->status()->loading());
     reloadGate.open();
     ASSERT_TRUE(waitFor([&] { return !flow->running(); }));
 }

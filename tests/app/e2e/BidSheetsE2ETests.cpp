@@ -216,7 +216,7 @@ protected:
         bool loaded = false;
         campaigns().range()->refresh(true, false, [&loaded] { loaded = true; });
         ASSERT_TRUE(waitFor([&] { return loaded; }, 60000));
-        ASSERT_TRUE(campaigns().tree()->result()) << campaigns().tree()->error().value_or("no result");
+        ASSERT_TRUE(campaigns().tree()->result()) << campaigns().tree()->status()->error().value_or("no result");
     }
 
     // The keyword rows with their own bid of every campaign whose children are loaded.
@@ -314,7 +314,7 @@ TEST_F(CampaignBidsE2ETest, TestRaiseStaysMarkedAndOnlyAppleBidsReachTheCache) {
 
     // "Load the rest" saves the tree: with Apple's bid, not the test amount.
     campaigns().tree()->loadAll();
-    ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->loadingAll(); }, 60000));
+    ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->status()->loadingAll(); }, 60000));
     campaigns().tree()->cache().waitForWrites();
     expectTestBidShown(test);
 

@@ -214,7 +214,7 @@ protected:
         session = &selectApp();
         ASSERT_EQ(session->screenState()->mode(), DetailMode::campaigns);
         ASSERT_TRUE(waitFor([&] { return table<CampaignListScreen>() != nullptr; }, 30000))
-            << campaigns().tree()->error().value_or("no list");
+            << campaigns().tree()->status()->error().value_or("no list");
         ASSERT_TRUE(campaigns().tree()->result());
         EXPECT_EQ(campaigns().tree()->result()->range, lastSevenDays());
     }
@@ -582,10 +582,10 @@ TEST_F(CampaignScreensE2ETest, CountryAndRangeFiltersShowTheSimulatorsNumbersFor
     ASSERT_TRUE(waitFor(
         [&] {
             return campaigns().tree()->result() && campaigns().tree()->result()->range == other &&
-                   !campaigns().tree()->loading();
+                   !campaigns().tree()->status()->loading();
         },
         30000))
-        << campaigns().tree()->error().value_or("the range did not load");
+        << campaigns().tree()->status()->error().value_or("the range did not load");
     const std::vector<SimRow> otherDays = runningCampaigns(other, country);
     EXPECT_NE(sumOf(otherDays).spendCents, sumOf(inCountry).spendCents) << "the ranges differ in spend";
     EXPECT_EQ(waitForRows<CampaignListScreen>(otherDays), "");
@@ -650,7 +650,7 @@ TEST_F(CampaignScreensE2ETest, ExportWritesTheRowsShownAndDefusesAFormulaName) {
         sim.server->account().campaign(renamed)->name = formula;
     }
     // The refresh starts nothing while the first load still brings children.
-    ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->loading(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->status()->loading(); }, 30000));
     detail().refreshNow();
     ASSERT_TRUE(waitFor(
         [&] {
@@ -677,7 +677,7 @@ TEST_F(CampaignScreensE2ETest, ExportWritesTheRowsShownAndDefusesAFormulaName) {
 
 TEST_F(CampaignScreensE2ETest, CtrlRShowsTheCampaignsLoadInTheStatusItemAndStartsItOnce) {
     ASSERT_NO_FATAL_FAILURE(openCampaignList());
-    ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->loading(); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->status()->loading(); }, 30000));
     UpdatedStatus& status = *detail().statusControls()->status();
     const QString week =
         QString::fromStdString("Data: " + lastSevenDays().startString() + " to " + lastSevenDays().endString());
@@ -691,7 +691,7 @@ TEST_F(CampaignScreensE2ETest, CtrlRShowsTheCampaignsLoadInTheStatusItemAndStart
         QTest::keyClick(focus ? focus : window.get(), Qt::Key_R, Qt::ControlModifier);
     };
     pressCtrlR();
-    ASSERT_TRUE(campaigns().tree()->loading()) << "Ctrl+R reads the campaigns again";
+    ASSERT_TRUE(campaigns().tree()->status()->loading()) << "Ctrl+R reads the campaigns again";
     EXPECT_EQ(status.statusLabel()->text(), QStringLiteral("Updating…"));
     EXPECT_FALSE(status.refreshButton()->isEnabled());
     const std::uint64_t started = campaigns().tree()->generation();
@@ -700,9 +700,9 @@ TEST_F(CampaignScreensE2ETest, CtrlRShowsTheCampaignsLoadInTheStatusItemAndStart
     for (int i = 0; i < 5; ++i) pressCtrlR();
     EXPECT_EQ(campaigns().tree()->generation(), started);
 
-    ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->loading(); }, 30000))
-        << campaigns().tree()->error().value_or("");
-    EXPECT_FALSE(campaigns().tree()->error()) << *campaigns().tree()->error();
+    ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->status()->loading(); }, 30000))
+        << campaigns().tree()->status()->error().value_or("");
+    EXPECT_FALSE(campaigns().tree()->status()->error()) << *campaigns().tree()->status()->error();
     EXPECT_EQ(campaigns().tree()->generation(), started);
     ASSERT_TRUE(waitFor([&] { return campaigns().range()->refreshNote().has_value(); }, 30000));
     EXPECT_EQ(status.statusLabel()->text(), QStringLiteral("Refreshed · no changes"));

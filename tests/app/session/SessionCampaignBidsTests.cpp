@@ -93,7 +93,7 @@ protected:
         if (loader->overviews.size() > overviews) loader->overviews.back().done(overview());
         ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() > loads; }));
         answer(loader->childLoads.back());
-        ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->loadingAll(); }));
+        ASSERT_TRUE(waitFor([&] { return !campaigns().tree()->status()->loadingAll(); }));
         campaigns().tree()->cache().waitForWrites();
     }
 

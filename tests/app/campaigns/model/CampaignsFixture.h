@@ -154,7 +154,7 @@ public:
         auto& call = loader->childLoads.back();
         for (const Campaign& campaign : call.campaigns) call.onEvent(loaded(campaign, installs));
         call.finished();
-        ASSERT_TRUE(waitFor([&] { return !target.tree()->loading(); }));
+        ASSERT_TRUE(waitFor([&] { return !target.tree()->status()->loading(); }));
         target.tree()->cache().waitForWrites();
     }
 
@@ -176,7 +176,7 @@ inline void CampaignsFixture::loadOnlySummerActive() {
     ASSERT_TRUE(waitFor([&] { return !loader->childLoads.empty(); }));
     loader->childLoads.back().onEvent(loaded(summer));
     loader->childLoads.back().finished();
-    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loading(); }));
 }
 
 }  // namespace zentor::test

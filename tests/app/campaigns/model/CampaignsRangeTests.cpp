@@ -70,13 +70,13 @@ TEST_F(CampaignsRangeTest, StaleDataRefreshOnceEverySixHoursEvenAfterAFailure) {
 
     model().range()->autoRefreshIfStale(fetched + seconds(21601));
     ASSERT_EQ(loader->overviews.size(), 2u);
-    EXPECT_TRUE(model().tree()->loading());
+    EXPECT_TRUE(model().tree()->status()->loading());
     model().range()->autoRefreshIfStale(fetched + seconds(21602));
     EXPECT_EQ(loader->overviews.size(), 2u) << "nothing while a load runs";
 
     loader->overviews[1].failed(std::make_exception_ptr(Error("Timed out")));
-    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
-    EXPECT_EQ(model().tree()->error(), std::nullopt) << "an automatic refresh shows no error";
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loading(); }));
+    EXPECT_EQ(model().tree()->status()->error(), std::nullopt) << "an automatic refresh shows no error";
     EXPECT_EQ(model().range()->refreshNote(), std::nullopt);
 
     model().range()->autoRefreshIfStale(fetched + seconds(21601 + 21599));
@@ -111,7 +111,7 @@ TEST_F(CampaignsRangeTest, NoNoteWhenTheRefreshFailsOrIsOvertaken) {
     refreshToOverview(true, &done);
     loader->overviews.back().failed(std::make_exception_ptr(Error("Timed out")));
     ASSERT_TRUE(waitFor([&] { return done; }));
-    EXPECT_EQ(model().tree()->error(), "Timed out");
+    EXPECT_EQ(model().tree()->status()->error(), "Timed out");
     EXPECT_EQ(model().range()->refreshNote(), std::nullopt);
 
     done = false;
@@ -195,7 +195,7 @@ TEST_F(CampaignsRangeTest, TheNewestOfTwoQuickRangeChangesEndsOnScreen) {
         EXPECT_EQ(m->tree()->result()->range, newestKey.range(clock.now()));
         ASSERT_EQ(m->tree()->result()->campaigns.size(), 1u);
         EXPECT_EQ(m->tree()->result()->campaigns[0].id, winter.id) << "the newest range's tree";
-        EXPECT_FALSE(m->tree()->loading()) << "the earlier range is not loaded in its place";
+        EXPECT_FALSE(m->tree()->status()->loading()) << "the earlier range is not loaded in its place";
         EXPECT_TRUE(loader->overviews.empty());
     }
 }

@@ -73,8 +73,8 @@ TEST_F(CampaignsRevenueTest, AdGroupNamesRepeatedAcrossCampaignsAreWhyTheirReven
         call.onEvent(LoadedCampaign{campaign, {}, node});
     }
     call.finished();
-    ASSERT_TRUE(
-        waitFor([&] { return !model().tree()->loading() && model().revenue()->rcState().kind == Kind::ready; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return !model().tree()->status()->loading() && model().revenue()->rcState().kind == Kind::ready; }));
 
     // The campaign shows its revenue while its ad group cannot be given the name's numbers.
     EXPECT_TRUE(model().rows()->columnAvailability(model().rows()->campaignRows(""), false, false).revenue);
@@ -207,7 +207,7 @@ TEST_F(CampaignsRevenueTest, ManualRefreshTellsItsOutcomeOnlyOnceRevenueCatAnswe
         auto& call = loader->childLoads.back();
         call.onEvent(loaded(summer, 5));
         call.finished();
-        ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+        ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loading(); }));
         drain();
         EXPECT_FALSE(done) << "the refresh waits for RevenueCat";
         EXPECT_EQ(model().range()->refreshNote(), std::nullopt);

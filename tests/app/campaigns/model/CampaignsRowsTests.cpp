@@ -91,7 +91,7 @@ TEST_F(CampaignsRowsTest, HideNamesNumbersTheKeywordsOfEachShownTreeByIdOrder) {
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 2; }));
     loader->childLoads.back().onEvent(LoadedCampaign{summer, {}, node});
     loader->childLoads.back().finished();
-    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loading(); }));
 
     ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr)->size(), 3u);
     EXPECT_EQ(mask.keyword("zeta"), NameMasker::title(MaskKind::keyword, 3)) << "asked first, numbered after alpha";
@@ -205,7 +205,7 @@ TEST_F(CampaignsRowsTest, KeptKeywordRowsPickWhatFreshRowsWouldShow) {
     ASSERT_TRUE(waitFor([&] { return !loader->childLoads.empty(); }));
     loader->childLoads.back().onEvent(LoadedCampaign{summer, {}, node});
     loader->childLoads.back().finished();
-    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loading(); }));
 
     const auto ids = [](const std::vector<DrillRow>& rows) {
         std::vector<std::string> made;

@@ -134,7 +134,7 @@ TEST_F(CampaignsTestBidsTest, TestBidsShowInTheRowsButNeverReachTheCache) {
     ASSERT_EQ(loader->childLoads.size(), 2u);
     loader->childLoads[1].onEvent(loaded(winter));
     loader->childLoads[1].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().tree()->loadingAll(); }));
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loadingAll(); }));
     model().tree()->cache().waitForWrites();
 
     const auto entry = cache().load(cacheKey(), clock.now());

@@ -16,8 +16,8 @@ using CampaignsTreeTest = CampaignsFixture;
 TEST_F(CampaignsTreeTest, TwoPhaseLoadShowsTheSkeletonThenTheChildrenAndSavesOnce) {
     bool done = false;
     refreshToOverview(false, &done);
-    EXPECT_TRUE(model().tree()->loading());
-    EXPECT_EQ(model().tree()->progress()->message, "Loading campaigns");
+    EXPECT_TRUE(model().tree()->status()->loading());
+    EXPECT_EQ(model().tree()->status()->progress()->message, "Loading campaigns");
     EXPECT_EQ(loader->overviews[0].adamId, adamId);
     EXPECT_EQ(loader->overviews[0].range, range());
 
@@ -27,23 +27,23 @@ TEST_F(CampaignsTreeTest, TwoPhaseLoadShowsTheSkeletonThenTheChildrenAndSavesOnc
     EXPECT_EQ(model().tree()->result()->campaigns.size(), 3u) << "the skeleton shows at once";
     EXPECT_EQ(model().tree()->unloadedCount(), 3);
     EXPECT_FALSE(model().tree()->resultKey()) << "no key while the tree is assembled";
-    EXPECT_EQ(*model().tree()->progress(), (CheckProgress{0, 3, "Loaded 0 of 3 active campaigns"}));
-    EXPECT_EQ(model().tree()->detailText(), "Loading details \u00b7 0 of 3");
+    EXPECT_EQ(*model().tree()->status()->progress(), (CheckProgress{0, 3, "Loaded 0 of 3 active campaigns"}));
+    EXPECT_EQ(model().tree()->status()->detailText(), "Loading details \u00b7 0 of 3");
 
     auto& call = loader->childLoads[0];
     call.onEvent(loaded(summer));
     call.onEvent(loaded(winter));
     call.onEvent(DrillLoadFailure{spring, "Timed out"});
-    ASSERT_TRUE(waitFor([&] { return model().tree()->progress()->completed == 3; }));
-    EXPECT_EQ(*model().tree()->progress(), (CheckProgress{3, 3, "Loaded 3 of 3 active campaigns"}));
-    EXPECT_EQ(model().tree()->detailText(), std::nullopt);
-    EXPECT_EQ(model().tree()->failedIds(), std::set<std::int64_t>{3});
+    ASSERT_TRUE(waitFor([&] { return model().tree()->status()->progress()->completed == 3; }));
+    EXPECT_EQ(*model().tree()->status()->progress(), (CheckProgress{3, 3, "Loaded 3 of 3 active campaigns"}));
+    EXPECT_EQ(model().tree()->status()->detailText(), std::nullopt);
+    EXPECT_EQ(model().tree()->status()->failedIds(), std::set<std::int64_t>{3});
     EXPECT_FALSE(cache().load(cacheKey(), clock.now())) << "nothing is saved before the end";
 
     call.finished();
     ASSERT_TRUE(waitFor([&] { return done; }));
-    EXPECT_FALSE(model().tree()->loading());
-    EXPECT_EQ(model().tree()->progress(), std::nullopt);
+    EXPECT_FALSE(model().tree()->status()->loading());
+    EXPECT_EQ(model().tree()->status()->progress(), std::nullopt);
     EXPECT_EQ(model().tree()->resultKey(), lastSevenDays());
     EXPECT_EQ(model().tree()->fetchedAt(), clock.now());
     EXPECT_EQ(model().tree()->cachedAt(), std::nullopt);
@@ -63,19 +63,19 @@ TEST_F(CampaignsTreeTest, FailedCampaignWarningNamesItAndTheMessage) {
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
     loader->childLoads[0].onEvent(DrillLoadFailure{summer, "Timed out"});
     loader->childLoads[0].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loading(); }));
     ASSERT_EQ(model().tree()->result()->warnings.size(), 1u);
     EXPECT_EQ(model().tree()->result()->warnings[0],
               "Could not load the ad groups and keywords of Summer Sale: Timed out");
-    EXPECT_EQ(model().tree()->failedIds(), std::set<std::int64_t>{1});
+    EXPECT_EQ(model().tree()->status()->failedIds(), std::set<std::int64_t>{1});
 }
 
 TEST_F(CampaignsTreeTest, NoActiveCampaignCountsZeroOfZeroWithTotalOne) {
     refreshToOverview();
     loader->overviews[0].done(overviewOf({summer}, {}, true));
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
-    EXPECT_EQ(*model().tree()->progress(), (CheckProgress{0, 1, "Loaded 0 of 0 active campaigns"}));
-    EXPECT_EQ(model().tree()->detailText(), std::nullopt);
+    EXPECT_EQ(*model().tree()->status()->progress(), (CheckProgress{0, 1, "Loaded 0 of 0 active campaigns"}));
+    EXPECT_EQ(model().tree()->status()->detailText(), std::nullopt);
 }
 
 TEST_F(CampaignsTreeTest, OverviewFailureShowsItsTextUnlessCancelledOrAutomatic) {
@@ -83,14 +83,14 @@ TEST_F(CampaignsTreeTest, OverviewFailureShowsItsTextUnlessCancelledOrAutomatic)
     refreshToOverview(false, &done);
     loader->overviews[0].failed(std::make_exception_ptr(Error("Timed out")));
     ASSERT_TRUE(waitFor([&] { return done; }));
-    EXPECT_EQ(model().tree()->error(), "Timed out");
-    EXPECT_FALSE(model().tree()->loading());
+    EXPECT_EQ(model().tree()->status()->error(), "Timed out");
+    EXPECT_FALSE(model().tree()->status()->loading());
 
     refreshToOverview(true);
-    EXPECT_EQ(model().tree()->error(), std::nullopt) << "a new load clears the error";
+    EXPECT_EQ(model().tree()->status()->error(), std::nullopt) << "a new load clears the error";
     loader->overviews[1].failed(std::make_exception_ptr(CancelledError()));
-    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
-    EXPECT_EQ(model().tree()->error(), std::nullopt);
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loading(); }));
+    EXPECT_EQ(model().tree()->status()->error(), std::nullopt);
 }
 
 TEST_F(CampaignsTreeTest, EventsWithinTheFlushDelayArePublishedOnce) {
@@ -150,7 +150,7 @@ TEST_F(CampaignsTreeTest, RefreshOfAnotherRangeTriesTheCacheFirstThenCancels) {
     ASSERT_TRUE(waitFor([&] { return done; }));
     EXPECT_TRUE(loader->overviews[0].stop.stop_requested());
     EXPECT_EQ(model().tree()->resultKey(), (CampaignsTree::Key{"2026-02-08", "2026-03-09"}));
-    EXPECT_FALSE(model().tree()->loading());
+    EXPECT_FALSE(model().tree()->status()->loading());
     EXPECT_EQ(loader->overviews.size(), 1u) << "an entry an hour old needs no load";
 
     // Without a cache entry for the range the load starts.
@@ -171,9 +171,9 @@ TEST_F(CampaignsTreeTest, EventOfAnOlderGenerationIsDropped) {
     oldCall.finished();
     drain();
     runEventsFor(40);
-    EXPECT_TRUE(model().tree()->loading()) << "the old load's end is not this load's";
+    EXPECT_TRUE(model().tree()->status()->loading()) << "the old load's end is not this load's";
     EXPECT_EQ(model().tree()->unloadedCount(), 2);
-    EXPECT_EQ(model().tree()->progress()->completed, 0);
+    EXPECT_EQ(model().tree()->status()->progress()->completed, 0);
 }
 
 TEST_F(CampaignsTreeTest, EventFromBeforeARestoreIsDropped) {
@@ -189,7 +189,7 @@ TEST_F(CampaignsTreeTest, EventFromBeforeARestoreIsDropped) {
     bool found = false;
     model().tree()->restoreFromCache(lastSevenDays(), [&](bool f) { found = f; });
     ASSERT_TRUE(waitFor([&] { return found; }));
-    EXPECT_FALSE(model().tree()->loading());
+    EXPECT_FALSE(model().tree()->status()->loading());
     EXPECT_TRUE(loader->childLoads[0].stop.stop_requested());
     loader->childLoads[0].onEvent(loaded(winter));
     loader->childLoads[0].finished();
@@ -237,7 +237,7 @@ TEST_F(CampaignsTreeTest, LoadTheRestTwiceStartsOneBatch) {
     model().tree()->loadAll();
     EXPECT_EQ(loader->childLoads.size(), 2u);
     EXPECT_EQ(loader->childLoads[1].ids(), (std::vector<std::int64_t>{2, 3})) << "those not in flight";
-    EXPECT_TRUE(model().tree()->loadingAll());
+    EXPECT_TRUE(model().tree()->status()->loadingAll());
     model().tree()->loadAll();
     EXPECT_EQ(loader->childLoads.size(), 2u);
 }
@@ -259,7 +259,7 @@ TEST_F(CampaignsTreeTest, LoadTheRestOnARestoredTreeFetchesAnOverviewFirst) {
     EXPECT_EQ(loader->childLoads[0].ids(), std::vector<std::int64_t>{2});
     loader->childLoads[0].onEvent(loaded(winter));
     loader->childLoads[0].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().tree()->loadingAll(); }));
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loadingAll(); }));
     EXPECT_EQ(model().tree()->unloadedCount(), 0);
 }
 
@@ -278,7 +278,7 @@ TEST_F(CampaignsTreeTest, AFullLoadOfTheShownRangeKeepsChildrenUntilItEnds) {
     EXPECT_EQ(model().tree()->unloadedCount(), 0) << "carried into the skeleton";
     loader->childLoads[1].onEvent(loaded(summer));
     loader->childLoads[1].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loading(); }));
     EXPECT_EQ(model().tree()->unloadedCount(), 1) << "winter was not loaded again";
 }
 
@@ -363,7 +363,7 @@ TEST_F(CampaignsTreeTest, AnOpenScreenWhoseCampaignLoadWasOvertakenGetsItsChildr
         }
         ASSERT_TRUE(waitFor([&] {
             const auto node = model().rows()->campaign(2);
-            return !model().tree()->loading() && node && node->childrenLoaded;
+            return !model().tree()->status()->loading() && node && node->childrenLoaded;
         }));
         EXPECT_EQ(model().rows()->adGroupRows(2, "").size(), 1u);
         EXPECT_EQ(model().rows()->keywordRows(2, 20, "", {}, nullptr)->size(), 1u);
@@ -377,8 +377,8 @@ TEST_F(CampaignsTreeTest, AFailedCampaignLoadsAgainOnlyThroughTryAgain) {
     loader->childLoads[0].onEvent(loaded(summer));
     loader->childLoads[0].onEvent(DrillLoadFailure{winter, "Timed out"});
     loader->childLoads[0].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
-    ASSERT_EQ(model().tree()->failedIds(), std::set<std::int64_t>{2});
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loading(); }));
+    ASSERT_EQ(model().tree()->status()->failedIds(), std::set<std::int64_t>{2});
 
     model().tree()->loadChildren(2);
     model().tree()->loadAll();
@@ -386,13 +386,13 @@ TEST_F(CampaignsTreeTest, AFailedCampaignLoadsAgainOnlyThroughTryAgain) {
     EXPECT_EQ(loader->childLoads.size(), 1u) << "neither a screen nor \"Load the rest\" asks again";
 
     model().tree()->retry(2);
-    EXPECT_TRUE(model().tree()->failedIds().empty());
+    EXPECT_TRUE(model().tree()->status()->failedIds().empty());
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 2; }));
     EXPECT_EQ(loader->childLoads[1].ids(), std::vector<std::int64_t>{2});
     loader->childLoads[1].onEvent(loaded(winter));
     loader->childLoads[1].finished();
     ASSERT_TRUE(waitFor([&] { return model().tree()->unloadedCount() == 0; }));
-    EXPECT_TRUE(model().tree()->failedIds().empty());
+    EXPECT_TRUE(model().tree()->status()->failedIds().empty());
 }
 
 TEST_F(CampaignsTreeTest, ARestoreTellsWhetherItsEntryShowed) {
@@ -426,7 +426,7 @@ TEST_F(CampaignsTreeTest, KeywordsAndCountriesAreLookedUpInTheLoadedTree) {
     loader->childLoads[0].onEvent(LoadedCampaign{summer, {}, summerNode});
     loader->childLoads[0].onEvent(LoadedCampaign{winter, {}, winterNode});
     loader->childLoads[0].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loading(); }));
 
     // Spring's keyword 300 is not loaded, so its campaign is not found by it.
     EXPECT_EQ(model().tree()->campaignIds({100, 300, 999}), std::set<std::int64_t>{1});

@@ -63,7 +63,7 @@ public:
         overviews.back().done(overview);
         if (!waitFor([&] { return childLoads.size() > before; })) return false;
         childLoads.back().finished();
-        return waitFor([&] { return !model.tree()->loading(); });
+        return waitFor([&] { return !model.tree()->status()->loading(); });
     }
 
     std::vector<OverviewCall> overviews;

@@ -47,7 +47,7 @@ protected:
         auto& call = loader->childLoads.back();
         call.onEvent(LoadedCampaign{summer, {}, node});
         call.finished();
-        ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+        ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loading(); }));
         model().tree()->cache().waitForWrites();
 
         screen = std::make_unique<CampaignScreen>(model(), session(), summer.id);

@@ -140,7 +140,7 @@ TEST_F(CampaignsViewTest, AFailedFirstLoadShowsItsSentenceAndTryAgainForcesARelo
     refreshToOverview(shown);
     const std::string name = mask.campaign(5, "Secret Sale");
     loader->overviews.back().failed(std::make_exception_ptr(Error("Secret Sale could not be read.")));
-    ASSERT_TRUE(waitFor([&] { return !shown.tree()->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !shown.tree()->status()->loading(); }));
     view->renderNow();
     auto* failure = qobject_cast<UnavailableView*>(view->content());
     ASSERT_NE(failure, nullptr);
@@ -167,7 +167,7 @@ TEST_F(CampaignsViewTest, AFailedFirstLoadShowsItsSentenceAndTryAgainForcesARelo
     // A failed reload keeps the list and tells its sentence above it.
     refreshToOverview(shown, true);
     loader->overviews.back().failed(std::make_exception_ptr(Error("Secret Sale could not be read.")));
-    ASSERT_TRUE(waitFor([&] { return !shown.tree()->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !shown.tree()->status()->loading(); }));
     view->renderNow();
     EXPECT_EQ(view->identity(), "list");
     auto* list = qobject_cast<CampaignListScreen*>(view->content());
@@ -299,7 +299,7 @@ TEST_F(CampaignsViewTest, LoadTheRestReadsLoadingAndWaitsWhileTheRestLoads) {
     ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
     loader->childLoads[0].onEvent(loaded(summer));
     loader->childLoads[0].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().tree()->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loading(); }));
     ASSERT_EQ(model().tree()->unloadedCount(), 1);
     session().screenState()->setCampaignSearch("shoes");
 
@@ -312,14 +312,14 @@ TEST_F(CampaignsViewTest, LoadTheRestReadsLoadingAndWaitsWhileTheRestLoads) {
 
     // Followed as it happens, before any render comes round.
     button->click();
-    ASSERT_TRUE(model().tree()->loadingAll());
+    ASSERT_TRUE(model().tree()->status()->loadingAll());
     EXPECT_EQ(button->text(), QStringLiteral("Loading\u2026"));
     EXPECT_FALSE(button->isEnabled());
 
     ASSERT_EQ(loader->childLoads.size(), 2u);
     loader->childLoads[1].onEvent(loaded(winter));
     loader->childLoads[1].finished();
-    ASSERT_TRUE(waitFor([&] { return !model().tree()->loadingAll(); }));
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loadingAll(); }));
     EXPECT_EQ(button->text(), "Load the rest");
     EXPECT_TRUE(button->isEnabled());
 }
