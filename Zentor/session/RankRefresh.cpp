@@ -342,9 +342,7 @@ void RankRefresh::setIndexedResult(std::shared_ptr<const CheckResult> result, Ke
     const auto retire = [this](auto& held) {
         if (held) retired_.emplace_back(std::move(held));
     };
-    retire(indexes_.best);
-    retire(indexes_.all);
-    retire(indexes_.statuses);
+    if (std::shared_ptr<const void> held = indexes_.release()) retired_.emplace_back(std::move(held));
     retire(result_);
     result_ = std::move(result);
     indexes_ = std::move(indexes);
