@@ -28,4 +28,11 @@ void giveFreedMemoryBackPromptly() {
 
 void returnFreedMemoryToSystem() { malloc_trim(0); }
 
+std::shared_ptr<const void> returnFreedMemoryOnceAllLetGo() {
+    struct TrimWhenDropped {
+        ~TrimWhenDropped() { returnFreedMemoryToSystem(); }
+    };
+    return std::make_shared<const TrimWhenDropped>();
+}
+
 }  // namespace zentor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace zentor {
 
 // How the allocator treats memory freed during and after a large piece of work (a rank check
@@ -35,6 +37,17 @@ void giveFreedMemoryBackPromptly();
 // keeps the memory it freed for the next allocations, so the process stays at the size of its
 // peak; this gives back what is free now. Takes a moment on a large heap: call it off the UI
 // thread, after the work and its temporaries are gone.
+//
+// Only what is free when it runs goes back: a page freed a moment later (by a job that writes
+// a copy of the work's result to disk, say, whose temporaries are several times the result)
+// stays resident until the next trim. So work that frees much in several jobs at once trims
+// once, after the last of them: see returnFreedMemoryOnceAllLetGo().
 void returnFreedMemoryToSystem();
+
+// A hold on giving the freed heap back: when the last copy is dropped, that thread runs
+// returnFreedMemoryToSystem(). Hand a copy to each job that frees much and drop it there, on a
+// worker, when the job's temporaries are gone; a copy dropped on the UI thread would trim there
+// when it happens to be the last.
+std::shared_ptr<const void> returnFreedMemoryOnceAllLetGo();
 
 }  // namespace zentor

@@ -44,5 +44,23 @@ TEST(FreedMemory, HeapsKeepFreedMemoryWhileLoadingAndGiveItBackOnceLowered) {
     returnFreedMemoryToSystem();
 }
 
+// Several jobs free a large work's temporaries: the heap is trimmed when the last of them lets
+// go of its hold, not before, so that what the others free later goes back too.
+TEST(FreedMemory, TheHeapIsTrimmedWhenTheLastHoldIsLetGo) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's own allocator replaces glibc's heap and its settings";
+#endif
+    giveFreedMemoryBackPromptly();
+    keepFreedMemoryWhileLoading();
+    std::shared_ptr<const void> first = returnFreedMemoryOnceAllLetGo();
+    std::shared_ptr<const void> second = first;
+    EXPECT_GT(keptAfterLoadAndFree(), 8 * MiB);
+    first.reset();
+    EXPECT_GT(mallinfo2().keepcost, 8 * MiB) << "another job still holds";
+    second.reset();
+    EXPECT_LT(mallinfo2().keepcost, 2 * MiB);
+    giveFreedMemoryBackPromptly();
+}
+
 }  // namespace
 }  // namespace zentor
