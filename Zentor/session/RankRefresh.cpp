@@ -256,11 +256,11 @@ void RankRefresh::storeCheck(const RankLoad& load, std::shared_ptr<const CheckRe
     std::shared_ptr<const void> trim = returnFreedMemoryOnceAllLetGo();
 
     // The cache file bears the key and rules this load started with. Nobody waits for it; a
-    // failed write is ignored. The entry is made on the worker: the result is only shared.
+    // failed write is ignored. The file is made on the worker from the shared result itself.
     startOnPool(deps_.pool,
                 [cache = cache_, cacheKey = rankCacheKey(load.key, load.rules), now, shared, trim]() mutable {
                     try {
-                        cache.save(RankCacheEntry(now, *shared), cacheKey);
+                        cache.save(now, *shared, cacheKey);
                     } catch (const std::exception&) {}
                     trim.reset();
                 });
