@@ -1,7 +1,9 @@
 // Campaigns in the running application, offscreen: the real main window, app model, session,
 // campaigns model, campaign screen and keyword table, talking over libcurl to the simulator
 // (a child process) with one app of 7 campaigns × 10 ad groups × 500 keywords (35,000
-// keywords, 5,000 per campaign) and 50 ms of latency on every API answer. The Campaigns mode
+// keywords, 5,000 per campaign) and 50 ms of latency on every API answer (CAMPAIGNS_BENCH_SIZES,
+// as "CAMPAIGNS AD_GROUPS KEYWORDS", sets another shape: "2 34 500" gives campaigns of 17,000
+// keywords, of which about 14,500 show). The Campaigns mode
 // shows the first campaign's keywords; then, in rounds, a header click on the keyword table,
 // a keystroke in the search field, a change of the status filter, and a forced rank check
 // landing while those keywords show.
@@ -206,6 +208,19 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments{"--port",       "0",     "--seed",       "2026",
                                        "--public-key", keyPath, "--latency-ms", formatInt(latencyMs)};
     arguments.insert(arguments.end(), simSizes.begin(), simSizes.end());
+    if (const char* sizes = std::getenv("CAMPAIGNS_BENCH_SIZES")) {
+        int campaignCount = 0, adGroupCount = 0, keywordCount = 0;
+        if (std::sscanf(sizes, "%d %d %d", &campaignCount, &adGroupCount, &keywordCount) != 3) {
+            std::printf("CAMPAIGNS_BENCH_SIZES: three numbers, campaigns, ad groups and keywords\n");
+            return 1;
+        }
+        // Later options win in the simulator's reading.
+        for (const auto& [option, value] : std::vector<std::pair<const char*, int>>{
+                 {"--campaigns", campaignCount}, {"--adgroups", adGroupCount}, {"--keywords", keywordCount}}) {
+            arguments.push_back(option);
+            arguments.push_back(formatInt(value));
+        }
+    }
     std::printf("starting the simulator...\n");
     std::fflush(stdout);
     bench::SimProcess sim(arguments);
