@@ -2,8 +2,8 @@
 // campaigns model, campaign screen and keyword table, talking over libcurl to the simulator
 // (a child process) with one app of 7 campaigns × 10 ad groups × 500 keywords (35,000
 // keywords, 5,000 per campaign) and 50 ms of latency on every API answer (CAMPAIGNS_BENCH_SIZES,
-// as "CAMPAIGNS AD_GROUPS KEYWORDS", sets another shape: "2 34 500" gives campaigns of 17,000
-// keywords, of which about 14,500 show). The Campaigns mode
+// as "CAMPAIGNS AD_GROUPS KEYWORDS", sets another shape: "2 41 500" gives campaigns of 20,500
+// keywords, of which 14,607 show). The Campaigns mode
 // shows the first campaign's keywords; then, in rounds, a header click on the keyword table,
 // a keystroke in the search field, a change of the status filter, and a forced rank check
 // landing while those keywords show.
