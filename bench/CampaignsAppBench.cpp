@@ -1,7 +1,9 @@
 // Campaigns in the running application, offscreen: the real main window, app model, session,
 // campaigns model, campaign screen and keyword table, talking over libcurl to the simulator
 // (a child process) with one app of 7 campaigns × 10 ad groups × 500 keywords (35,000
-// keywords, 5,000 per campaign) and 50 ms of latency on every API answer. The Campaigns mode
+// keywords, 5,000 per campaign) and 50 ms of latency on every API answer (CAMPAIGNS_BENCH_SIZES,
+// as "CAMPAIGNS AD_GROUPS KEYWORDS", sets another shape: "2 41 500" gives campaigns of 20,500
+// keywords, of which 14,607 show). The Campaigns mode
 // shows the first campaign's keywords; then, in rounds, a header click on the keyword table,
 // a keystroke in the search field, a change of the status filter, and a forced rank check
 // landing while those keywords show.
@@ -9,7 +11,7 @@
 // Every event the main thread dispatches is timed; a change's stall is the longest one from
 // the change until the window is idle again. Each figure is printed as the median of the
 // rounds with its spread and its ratio to 16 ms (aim 1 or less), and the resident memory
-// after each stage as a median with its ratio to 300 MiB.
+// after each stage as a median with its ratio to 300 MiB, beside the allocator's live bytes.
 //
 // Run it inside a session bus with a keyring (as the tests run) so that the RevenueCat key
 // look-up answers at once. With CAMPAIGNS_BENCH_MARKS set it also prints, on standard error,
@@ -60,6 +62,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -103,6 +106,25 @@ private:
     std::mutex mutex_;
     Credentials stored_;
 };
+
+// The allocator's bytes in use (every arena, mapped blocks included): what the live data
+// takes, against which the resident size shows what freed memory the heaps keep.
+double liveHeapMiB() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// With CAMPAIGNS_BENCH_MALLOC_INFO set to a path, the allocator's own account of each heap
+// (malloc_info's XML) at that stage is appended there, to see which heaps keep free memory.
+void dumpHeaps(const char* stage) {
+    static const char* path = std::getenv("CAMPAIGNS_BENCH_MALLOC_INFO");
+    if (!path) return;
+    if (std::FILE* out = std::fopen(path, "a")) {
+        std::fprintf(out, "<!-- %s -->\n", stage);
+        malloc_info(0, out);
+        std::fclose(out);
+    }
+}
 
 double residentMiB() {
     long long pages = 0, resident = 0;
@@ -186,6 +208,19 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments{"--port",       "0",     "--seed",       "2026",
                                        "--public-key", keyPath, "--latency-ms", formatInt(latencyMs)};
     arguments.insert(arguments.end(), simSizes.begin(), simSizes.end());
+    if (const char* sizes = std::getenv("CAMPAIGNS_BENCH_SIZES")) {
+        int campaignCount = 0, adGroupCount = 0, keywordCount = 0;
+        if (std::sscanf(sizes, "%d %d %d", &campaignCount, &adGroupCount, &keywordCount) != 3) {
+            std::printf("CAMPAIGNS_BENCH_SIZES: three numbers, campaigns, ad groups and keywords\n");
+            return 1;
+        }
+        // Later options win in the simulator's reading.
+        for (const auto& [option, value] : std::vector<std::pair<const char*, int>>{
+                 {"--campaigns", campaignCount}, {"--adgroups", adGroupCount}, {"--keywords", keywordCount}}) {
+            arguments.push_back(option);
+            arguments.push_back(formatInt(value));
+        }
+    }
     std::printf("starting the simulator...\n");
     std::fflush(stdout);
     bench::SimProcess sim(arguments);
@@ -258,6 +293,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (!runUntil([&] { return campaigns->tree()->result() && !campaigns->tree()->status()->loading(); })) return 1;
     const double loadedMiB = residentMiB();
+    const double loadedLiveMiB = liveHeapMiB();
+    dumpHeaps("campaigns loaded");
 
     // The first campaign's keywords, and the rank check they ask for.
     const std::int64_t campaignId = campaigns->tree()->result()->campaigns.front().id;
@@ -283,6 +320,8 @@ int main(int argc, char** argv) {
     const int rows = shownTable()->view()->model()->rowCount();
     std::printf("keyword rows shown: %d; rank statuses: %zu\n", rows, session->rank()->result()->statuses.size());
     const double keywordsMiB = residentMiB();
+    const double keywordsLiveMiB = liveHeapMiB();
+    dumpHeaps("keywords and rank shown");
 
     // The table changes, in rounds.
     QLineEdit* search = window->findChild<QLineEdit*>(QStringLiteral("detailSearch"));
@@ -309,7 +348,7 @@ int main(int argc, char** argv) {
     bench::settle(std::chrono::milliseconds(500));
 
     // Rank checks landing while the keywords show.
-    Figures rankStalls, rankMiB;
+    Figures rankStalls, rankMiB, rankLiveMiB;
     for (int round = 0; round < rankRounds; ++round) {
         std::printf("rank check %d...\n", round + 1);
         std::fflush(stdout);
@@ -317,7 +356,9 @@ int main(int argc, char** argv) {
             "rank", app, [&] { session->rank()->refresh(true, true, false, true); },
             [&] { return !session->rank()->loading(); }, std::chrono::milliseconds(1500)));
         rankMiB.add(residentMiB());
+        rankLiveMiB.add(liveHeapMiB());
     }
+    dumpHeaps("after the rank checks");
 
     std::printf("\n");
     printLoad();
@@ -332,6 +373,9 @@ int main(int argc, char** argv) {
                 keywordsMiB / memoryAimMiB);
     printResident("resident, after table changes", tableMiB);
     printResident("resident, after a rank check", rankMiB);
+    std::printf("%-34s %8.1f MiB\n", "live heap, campaigns loaded", loadedLiveMiB);
+    std::printf("%-34s %8.1f MiB\n", "live heap, keywords and rank shown", keywordsLiveMiB);
+    std::printf("%-34s median %8.1f MiB\n", "live heap, after a rank check", rankLiveMiB.median());
     const double worst = std::max({sortStalls.median(), keyStalls.median(), filterStalls.median()});
     std::printf("ratio %.2f (worst table change / 16 ms); rank landing %.2f; memory %.2f\n", worst / frameMs,
                 rankStalls.median() / frameMs, rankMiB.median() / memoryAimMiB);

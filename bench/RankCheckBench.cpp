@@ -19,7 +19,8 @@
 // after check" is the live heap once the check's result is dropped minus the live heap
 // before it (aim 5 MiB or less), and the resident size after the check, its result held,
 // is set against the resident size before plus the result's live heap (aim 1.5 or less).
-// Then one check records its requests for the null client, then the timed turns.
+// Then one check records its requests for the null client, then the timed turns (left out with
+// RANK_BENCH_MEMORY_ONLY set).
 
 #include "HeapMeter.h"
 #include "SideBySide.h"
@@ -338,6 +339,17 @@ int main() {
     const long long resultHeap = liveWithResult - liveAfter;
     const long long heapKept = liveAfter - liveBefore;
     HeapMeter::metering.store(false);
+    if (std::getenv("RANK_BENCH_MEMORY_ONLY")) {
+        std::cout << "live result: " << formatFixed(mebibytes(resultHeap), 1)
+                  << " MiB; resident before: " << formatFixed(mebibytes(residentBefore), 1)
+                  << " MiB; resident after check: " << formatFixed(mebibytes(residentAfter), 1) << " MiB\n"
+                  << "heap kept after check: " << formatFixed(mebibytes(heapKept), 1) << " MiB\n"
+                  << "resident after check / (resident before + live result): "
+                  << formatFixed(static_cast<double>(residentAfter) / static_cast<double>(residentBefore + resultHeap),
+                                 2)
+                  << " (aim <= 1.5)\n";
+        return 0;
+    }
 
     // A check that records its requests for the null client (not timed).
     transport->setRecording(true);

@@ -54,8 +54,7 @@ RankRefresh::RankRefresh(std::string adamId, AdsAPIClient client, SessionDepende
     trimTimer_ = new QTimer(this);
     trimTimer_->setSingleShot(true);
     trimTimer_->setInterval(0);
-    connect(trimTimer_, &QTimer::timeout, this,
-            [pool = deps_.pool] { startOnPool(pool, [] { returnFreedMemoryToSystem(); }); });
+    connect(trimTimer_, &QTimer::timeout, this, [this] { letGoOfTrimOnPool(std::move(trimAfterRows_)); });
     noteTimer_ = new QTimer(this);
     noteTimer_->setSingleShot(true);
     noteTimer_->setTimerType(Qt::PreciseTimer);
@@ -65,6 +64,7 @@ RankRefresh::RankRefresh(std::string adamId, AdsAPIClient client, SessionDepende
 
 RankRefresh::~RankRefresh() {
     if (currentFetch_) currentFetch_->stop.request_stop();
+    letGoOfTrimOnPool(std::move(trimAfterRows_));
 }
 
 RankRules RankRefresh::currentRules() const {
@@ -168,8 +168,9 @@ void RankRefresh::readRankCache(const std::shared_ptr<RankLoad>& load, std::func
                 setError(std::nullopt);
                 setTrends(std::move(read.trends));
                 emit resultShown();
-                releaseRetired();
-                giveMemoryBackAfterRows();
+                std::shared_ptr<const void> trim = returnFreedMemoryOnceAllLetGo();
+                releaseRetired(trim);
+                giveMemoryBackAfterRows(std::move(trim));
             }
             done(true);
         });
@@ -250,23 +251,30 @@ void RankRefresh::storeCheck(const RankLoad& load, std::shared_ptr<const CheckRe
     setFetchedAt(now);
     setFromCache(false);
 
+    // The cache write and the snapshot make temporaries several times the result's size, and
+    // the replaced result is freed: the heap is trimmed once all of them have freed.
+    std::shared_ptr<const void> trim = returnFreedMemoryOnceAllLetGo();
+
     // The cache file bears the key and rules this load started with. Nobody waits for it; a
-    // failed write is ignored. The entry is made on the worker: the result is only shared.
-    startOnPool(deps_.pool, [cache = cache_, cacheKey = rankCacheKey(load.key, load.rules), now, shared] {
-        try {
-            cache.save(RankCacheEntry(now, *shared), cacheKey);
-        } catch (const std::exception&) {}
-    });
+    // failed write is ignored. The file is made on the worker from the shared result itself.
+    startOnPool(deps_.pool,
+                [cache = cache_, cacheKey = rankCacheKey(load.key, load.rules), now, shared, trim]() mutable {
+                    try {
+                        cache.save(now, *shared, cacheKey);
+                    } catch (const std::exception&) {}
+                    trim.reset();
+                });
 
     // Trends against the last snapshot before today, read before today's snapshot is written.
     const std::uint64_t stores = storeGeneration_;
     runThenApplyOnMainThread(
         deps_.pool, this,
-        [history = RankHistoryStore(deps_.rankHistoryDirectory), appId = adamId_, shared, today] {
+        [history = RankHistoryStore(deps_.rankHistoryDirectory), appId = adamId_, shared, today, trim]() mutable {
             auto trends = history.trends(appId, shared->statuses, today);
             try {
                 history.save(RankSnapshot(appId, today, shared->statuses));
             } catch (const std::exception&) {}
+            trim.reset();
             return trends;
         },
         [this, stores](std::map<std::string, RankTrend> trends) {
@@ -288,22 +296,30 @@ void RankRefresh::storeCheck(const RankLoad& load, std::shared_ptr<const CheckRe
         }
         retired_.push_back(std::move(*previous));
     }
-    releaseRetired();
-    giveMemoryBackAfterRows();
+    releaseRetired(trim);
+    giveMemoryBackAfterRows(std::move(trim));
 }
 
-void RankRefresh::releaseRetired() {
+void RankRefresh::releaseRetired(std::shared_ptr<const void> trim) {
     if (retired_.empty()) return;
-    startOnPool(deps_.pool, [retired = std::exchange(retired_, {})]() mutable { retired.clear(); });
+    startOnPool(deps_.pool, [retired = std::exchange(retired_, {}), trim = std::move(trim)]() mutable {
+        retired.clear();
+        trim.reset();
+    });
 }
 
-void RankRefresh::giveMemoryBackAfterRows() {
+void RankRefresh::letGoOfTrimOnPool(std::shared_ptr<const void> trim) {
+    if (trim) startOnPool(deps_.pool, [trim = std::move(trim)]() mutable { trim.reset(); });
+}
+
+void RankRefresh::giveMemoryBackAfterRows(std::shared_ptr<const void> trim) {
     // The screens rebuild their rows from the new result on zero-interval timers started while
     // it was set. Zero-interval timers fire in the order they were started, so this one runs
     // after them, when the rows and the result they replace are freed. (A zero-delay single
     // shot would be a posted call, delivered before any timer: the trim would run while the
     // rows are still being built.) Freed heap stays resident until trimmed, and trimming a
     // large heap takes a moment: a worker does it.
+    letGoOfTrimOnPool(std::exchange(trimAfterRows_, std::move(trim)));
     trimTimer_->start();
 }
 
@@ -342,9 +358,7 @@ void RankRefresh::setIndexedResult(std::shared_ptr<const CheckResult> result, Ke
     const auto retire = [this](auto& held) {
         if (held) retired_.emplace_back(std::move(held));
     };
-    retire(indexes_.best);
-    retire(indexes_.all);
-    retire(indexes_.statuses);
+    if (std::shared_ptr<const void> held = indexes_.release()) retired_.emplace_back(std::move(held));
     retire(result_);
     result_ = std::move(result);
     indexes_ = std::move(indexes);

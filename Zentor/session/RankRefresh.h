@@ -126,11 +126,15 @@ private:
     // The result it replaces, and its indexes, are retired: see releaseRetired.
     void setIndexedResult(std::shared_ptr<const CheckResult> result, KeywordStatusIndexes indexes);
     // Hands what the main thread held of replaced results to a worker, which drops it there:
-    // freeing a check of tens of thousands of statuses would stall the window.
-    void releaseRetired();
+    // freeing a check of tens of thousands of statuses would stall the window. `trim` (a hold
+    // on giving the freed heap back) is let go of there after them.
+    void releaseRetired(std::shared_ptr<const void> trim = {});
     void clearNote();
-    // Hands the freed heap back to the system once the screens have swapped in their new rows.
-    void giveMemoryBackAfterRows();
+    // Lets go of `trim` once the screens have swapped in their new rows; the freed heap goes
+    // back to the system when the other holders (the jobs that free much) have let go too.
+    void giveMemoryBackAfterRows(std::shared_ptr<const void> trim);
+    // Lets go of the hold on a worker: the last one to let go trims, on its own thread.
+    void letGoOfTrimOnPool(std::shared_ptr<const void> trim);
 
     void setResultKey(std::optional<FetchKey> key);
     void setFetchedAt(std::optional<TimePoint> at);
@@ -161,6 +165,8 @@ private:
 
     QTimer* noteTimer_ = nullptr;
     QTimer* trimTimer_ = nullptr;
+    // The hold the trim timer lets go of when it fires.
+    std::shared_ptr<const void> trimAfterRows_;
     std::map<FetchKey, TimePoint> lastAuto_;
     // The fetch from Apple that may store its result; bumped by every new fetch.
     std::shared_ptr<RankLoad> currentFetch_;

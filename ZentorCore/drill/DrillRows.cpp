@@ -108,15 +108,15 @@ std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<st
         row.adGroupName = hit.adGroup->name;
         row.adGroupId = hit.adGroup->id;
 
-        const std::vector<const KeywordRankStatus*>* found = statuses->find(keyword.id);
+        const std::span<const KeywordRankStatus* const> found = statuses->find(keyword.id);
         if (useDaily) {
-            if (found) row.daily = sources.daily->best(*found);
+            if (!found.empty()) row.daily = sources.daily->best(found);
             if (row.daily) {
                 row.rank = row.daily->newest().rank;
                 row.share = row.daily->newest().shareText();
             }
-        } else if (found) {
-            const KeywordRankStatus& status = *found->front();
+        } else if (!found.empty()) {
+            const KeywordRankStatus& status = *found.front();
             row.rank = status.rank;
             row.share = status.rank ? ShareFormat::text(status.lowShare, status.highShare) : noShare;
         }

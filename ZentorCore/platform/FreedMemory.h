@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace zentor {
 
 // How the allocator treats memory freed during and after a large piece of work (a rank check
@@ -18,9 +20,11 @@ namespace zentor {
 // What the lowered bar does not reach: a loading thread frees most of what it read while it
 // still loads, under the high bar, so its heap keeps a free top of up to tens of megabytes;
 // once the thread has ended nothing frees there again, and malloc_trim hands back only the
-// free blocks inside a thread's heap, not its top. That memory stays resident until later
-// threads reuse those heaps. With few heaps shared by all threads (a cap on their number) it
-// goes back, at the cost of the threads contending for them.
+// free blocks inside a thread's heap, not its top. returnFreedMemoryToSystem() therefore also
+// starts a few short threads at once: a new thread takes a heap an ended one left, and a block
+// it takes from that heap's top and frees again shrinks the heap under the lowered bar. (A cap
+// on the number of heaps would give that memory back as well, but the window's thread would
+// then share its heap with the workers and wait for them as they free.)
 
 // Lets the heaps keep what is freed for reuse, as glibc's adaptive bars would. Does nothing
 // until giveFreedMemoryBackPromptly() has lowered the bar.
@@ -31,10 +35,22 @@ void keepFreedMemoryWhileLoading();
 // work's large blocks raised it.
 void giveFreedMemoryBackPromptly();
 
-// Hands the heap's free pages back to the system. After a large piece of work the allocator
-// keeps the memory it freed for the next allocations, so the process stays at the size of its
-// peak; this gives back what is free now. Takes a moment on a large heap: call it off the UI
-// thread, after the work and its temporaries are gone.
+// Hands the heap's free pages back to the system, the free tops of the heaps that ended
+// threads left included (see above). After a large piece of work the allocator keeps the
+// memory it freed for the next allocations, so the process stays at the size of its peak; this
+// gives back what is free now. Takes a moment on a large heap and starts threads: call it off
+// the UI thread, after the work and its temporaries are gone.
+//
+// Only what is free when it runs goes back: a page freed a moment later (by a job that writes
+// a copy of the work's result to disk, say, whose temporaries are several times the result)
+// stays resident until the next trim. So work that frees much in several jobs at once trims
+// once, after the last of them: see returnFreedMemoryOnceAllLetGo().
 void returnFreedMemoryToSystem();
+
+// A hold on giving the freed heap back: when the last copy is dropped, that thread runs
+// returnFreedMemoryToSystem(). Hand a copy to each job that frees much and drop it there, on a
+// worker, when the job's temporaries are gone; a copy dropped on the UI thread would trim there
+// when it happens to be the last.
+std::shared_ptr<const void> returnFreedMemoryOnceAllLetGo();
 
 }  // namespace zentor

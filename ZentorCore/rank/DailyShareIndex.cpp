@@ -145,7 +145,7 @@ std::optional<DailyKeywordShare> DailyShareIndex::best(const std::vector<Keyword
     return best(held);
 }
 
-std::optional<DailyKeywordShare> DailyShareIndex::best(const std::vector<const KeywordRankStatus*>& statuses) const {
+std::optional<DailyKeywordShare> DailyShareIndex::best(std::span<const KeywordRankStatus* const> statuses) const {
     std::optional<DailyKeywordShare> best;
     for (const KeywordRankStatus* status : statuses) {
         auto share = pick(*status);

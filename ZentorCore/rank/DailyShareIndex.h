@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,7 +69,7 @@ public:
     // lowest newest rank, then the later newest day; the earlier one on a tie.
     std::optional<DailyKeywordShare> best(const std::vector<KeywordRankStatus>& statuses) const;
     // The same over statuses held elsewhere, for callers that pick for many keywords at once.
-    std::optional<DailyKeywordShare> best(const std::vector<const KeywordRankStatus*>& statuses) const;
+    std::optional<DailyKeywordShare> best(std::span<const KeywordRankStatus* const> statuses) const;
 
     friend bool operator==(const DailyShareIndex&, const DailyShareIndex&) = default;
 

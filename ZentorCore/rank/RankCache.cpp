@@ -2,10 +2,13 @@
 
 #include "ZentorCore/api/LenientJSONTemplates.h"
 #include "ZentorCore/api/StrictJSON.h"
+#include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/CacheFolder.h"
+#include "ZentorCore/platform/JSONText.h"
 #include "ZentorCore/platform/NumberText.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace zentor {
 
@@ -50,6 +53,35 @@ Json RankCacheEntry::toJson() const {
     return json;
 }
 
+std::string RankCacheEntry::fileText(TimePoint savedAt, const CheckResult& result) {
+    // Everything but the statuses as one document with an empty list in their place, and the
+    // statuses' texts put in there one by one: a compact list is its items' texts joined by
+    // commas. Names and strings are escaped in the text, so the empty list's bare key occurs
+    // once.
+    RankCacheEntry rest;
+    rest.savedAt = savedAt;
+    rest.rangeStart = result.range.start;
+    rest.rangeEnd = result.range.end;
+    rest.warnings = result.warnings;
+    rest.appName = result.appName;
+    rest.pausedCampaignIds = result.pausedCampaignIds;
+    const std::string outline = dumpJSON(rest.toJson());
+    static constexpr std::string_view emptyList = R"("statuses":[])";
+    const std::size_t at = outline.find(emptyList);
+    if (at == std::string::npos) return dumpJSON(RankCacheEntry(savedAt, result).toJson());  // never met
+    const std::size_t listStart = at + emptyList.size() - 1;                                 // at the closing bracket
+
+    std::string text;
+    text.reserve(outline.size() + result.statuses.size() * 512);
+    text.append(outline, 0, listStart);
+    for (std::size_t i = 0; i < result.statuses.size(); ++i) {
+        if (i > 0) text += ',';
+        text += dumpJSON(result.statuses[i].toJson());
+    }
+    text.append(outline, listStart, std::string::npos);
+    return text;
+}
+
 RankCacheEntry RankCacheEntry::fromJson(const Json& json) {
     SJ::object(json, "entry");
     RankCacheEntry entry;
@@ -74,6 +106,13 @@ RankCacheEntry RankCacheEntry::fromJson(const Json& json) {
 
 void RankCache::save(const RankCacheEntry& entry, const RankCacheKey& key) const {
     CacheFolder::save(directory_, key.fileName(), entry.toJson());
+}
+
+void RankCache::save(TimePoint savedAt, const CheckResult& result, const RankCacheKey& key) const {
+    const std::string fileName = key.fileName();
+    if (!CacheFolder::isSingleFileName(fileName))
+        throw FileError("The cache file name \"" + fileName + "\" is not a plain file name.");
+    writeFileAtomically(directory_ / fileName, RankCacheEntry::fileText(savedAt, result));
 }
 
 std::optional<RankCacheEntry> RankCache::load(const RankCacheKey& key, TimePoint now) const {

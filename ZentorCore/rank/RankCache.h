@@ -53,6 +53,10 @@ struct RankCacheEntry {
     // Keys are the field names; appName and pausedCampaignIds left out when absent; dates are
     // seconds since 2001-01-01 UTC.
     Json toJson() const;
+    // The file text of the entry of `result` saved at `savedAt`: the text of that entry's
+    // toJson(), made without copying the statuses or holding a document of all of them (a
+    // large check's document takes several times the check's own memory).
+    static std::string fileText(TimePoint savedAt, const CheckResult& result);
     static RankCacheEntry fromJson(const Json& json);
 };
 
@@ -65,6 +69,8 @@ public:
 
     // Writes atomically; throws FileError, leaving the key's earlier file intact.
     void save(const RankCacheEntry& entry, const RankCacheKey& key) const;
+    // The same for the entry of `result` saved at `savedAt`, made as the file is written.
+    void save(TimePoint savedAt, const CheckResult& result, const RankCacheKey& key) const;
 
     // The key's entry or nothing; never throws. Undecodable or expired files are deleted.
     std::optional<RankCacheEntry> load(const RankCacheKey& key, TimePoint now) const;

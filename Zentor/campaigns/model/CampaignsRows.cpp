@@ -2,6 +2,7 @@
 
 #include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/campaigns/model/CampaignsRevenue.h"
 #include "Zentor/campaigns/model/CampaignsTestBids.h"
 #include "Zentor/campaigns/model/CampaignsTree.h"
@@ -54,6 +55,8 @@ CampaignsRows::CampaignsRows(NameMask* mask, CampaignsModel& owner, QObject* par
         joined_.reset();
     });
     connect(owner_.filters(), &CampaignsFilters::filtersChanged, this, forgetNumbered);
+    connect(owner_.navigation(), &CampaignsNavigation::navChanged, this, [this] { dropKeywordRowsNotShown(); });
+    connect(owner_.navigation(), &CampaignsNavigation::segmentsChanged, this, [this] { dropKeywordRowsNotShown(); });
 }
 
 CampaignsRows::~CampaignsRows() = default;
@@ -167,6 +170,23 @@ void CampaignsRows::registerKeywordMaskKeys(const CampaignNode& campaign, Status
         for (const KeywordNode* keyword : keywords) texts.push_back(keyword->text);
         return texts;
     });
+}
+
+void CampaignsRows::dropKeywordRowsNotShown() {
+    const CampaignsNavigation& navigation = *owner_.navigation();
+    const std::vector<DrillRoute>& path = navigation.nav().path;
+    std::optional<std::int64_t> campaignId;
+    std::optional<std::int64_t> adGroupId;
+    if (!path.empty()) {
+        const DrillRoute& open = path.back();
+        if (open.kind == DrillRoute::Kind::adGroup) {
+            campaignId = open.campaign;
+            adGroupId = open.adGroup;
+        } else if (navigation.segment(open.campaign) == CampaignsNavigation::Segment::keywords) {
+            campaignId = open.campaign;
+        }
+    }
+    keywordRowsCache_.keepOnly(campaignId, adGroupId);
 }
 
 KeywordRowsCache::AllRows CampaignsRows::allKeywordRows(const KeywordRowsCache::Basis& basis,

@@ -30,8 +30,8 @@ class NameMask;
 struct DrillAliases;
 
 // The rows and look-ups the campaign tables read, and the sort order of each table. Campaign
-// and ad group rows are made anew by every call; the keyword rows of the screen last shown are
-// kept (they are the many). Everything is read through the owner: the tree, the RevenueCat
+// and ad group rows are made anew by every call; the keyword rows of the open screen are kept
+// (they are the many) until another screen opens. Everything is read through the owner: the tree, the RevenueCat
 // join, the filters and the test bids.
 //
 // Main thread only. Setters tell observers only about a change.
@@ -59,8 +59,9 @@ public:
     // `daily` only when the screen takes rank and share from this week's daily numbers.
     // `rank` is the rank check's result (null: none) and `indexes` its statuses indexed where
     // it arrived; without them the statuses are indexed here, once per result.
-    // The rows are kept: asked again with nothing changed, the same rows come back; another
-    // search or status filter picks from them rather than making them anew.
+    // The rows are kept while their screen is open: asked again with nothing changed, the same
+    // rows come back; another search or status filter picks from them rather than making them
+    // anew.
     SharedDrillRows keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
                                 const std::string& search, const std::shared_ptr<const CheckResult>& rank,
                                 const std::shared_ptr<const DailyShareIndex>& daily,
@@ -98,6 +99,9 @@ private:
     template <typename Keys>
     void registerMaskKeysOnce(MaskKind kind, std::int64_t scope, Keys keys) const;
     void registerKeywordMaskKeys(const CampaignNode& campaign, StatusFilter status) const;
+    // Lets go of the kept keyword rows once their screen is no longer the open one: a large
+    // campaign's rows are megabytes, and coming back makes them again from the same tree.
+    void dropKeywordRowsNotShown();
     KeywordRowsCache::AllRows allKeywordRows(const KeywordRowsCache::Basis& basis,
                                              const std::shared_ptr<const CampaignNode>& campaign,
                                              const KeywordStatusIndexes& indexes) const;

@@ -40,4 +40,9 @@ void KeywordRowsCache::clear() {
     shown_.reset();
 }
 
+void KeywordRowsCache::keepOnly(std::optional<std::int64_t> campaignId, std::optional<std::int64_t> adGroupId) {
+    if (basis_ && campaignId && basis_->campaignId == *campaignId && basis_->adGroupId == adGroupId) return;
+    clear();
+}
+
 }  // namespace zentor

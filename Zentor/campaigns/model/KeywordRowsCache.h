@@ -54,6 +54,9 @@ public:
                          const std::function<SharedDrillRows(const AllRows&)>& pick);
     // Lets go of every kept row (a new tree is shown: the old one need not live on here).
     void clear();
+    // Lets go of the kept rows unless they are those of that campaign's keywords, or of one of
+    // its ad group's keywords (null: of all of them); null campaign: whatever they are.
+    void keepOnly(std::optional<std::int64_t> campaignId, std::optional<std::int64_t> adGroupId);
 
 private:
     template <typename T>

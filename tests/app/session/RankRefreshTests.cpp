@@ -114,9 +114,9 @@ TEST_F(RankRefreshTest, AFetchedOrCachedResultComesIndexedByKeyword) {
             const KeywordStatusIndex* index = r.statusIndexes().of(r.result()->statuses, daily);
             ASSERT_NE(index, nullptr) << "daily " << daily;
             EXPECT_EQ(index->daily(), daily);
-            const auto* found = index->find(keywordId);
-            ASSERT_NE(found, nullptr);
-            EXPECT_EQ(found->front(), &r.result()->statuses.front()) << "pointing into the shown result";
+            const auto found = index->find(keywordId);
+            ASSERT_FALSE(found.empty());
+            EXPECT_EQ(found.front(), &r.result()->statuses.front()) << "pointing into the shown result";
         }
     };
 

@@ -1,3 +1,4 @@
+#include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/drill/DrillRows.h"
 #include "ZentorCore/text/NameMasker.h"
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 namespace zentor::test {
@@ -241,6 +243,77 @@ TEST_F(CampaignsRowsTest, KeptKeywordRowsPickWhatFreshRowsWouldShow) {
         EXPECT_EQ(*rows, fresh);
         EXPECT_EQ(rows->size(), test.expected);
         EXPECT_EQ(model().rows()->keywordRows(1, test.adGroupId, test.search, {}, nullptr), rows);
+    }
+}
+
+// The kept keyword rows live only while their screen is the open one; coming back makes the
+// same rows again from the same tree.
+TEST_F(CampaignsRowsTest, KeptKeywordRowsGoWhenTheirScreenClosesAndComeBackTheSame) {
+    fullLoad({summer, winter});
+    CampaignsNavigation& navigation = *model().navigation();
+    using Segment = CampaignsNavigation::Segment;
+    const auto show = [&](std::vector<DrillRoute> path) {
+        navigation.changeNav([&](NavHistory<DrillRoute>& nav) { nav.show(path); });
+    };
+    const DrillRoute summerScreen = DrillRoute::toCampaign(1);
+    const DrillRoute summerGroup = DrillRoute::toAdGroup(1, 10);
+    const struct {
+        const char* name;
+        std::vector<DrillRoute> open;  // the screen the rows are made for
+        std::optional<std::int64_t> adGroupId;
+        std::function<void()> change;
+        bool kept;
+    } cases[] = {
+        {"another campaign's table changes",
+         {summerScreen},
+         std::nullopt,
+         [&] { navigation.setSegment(2, Segment::keywords); },
+         true},
+        {"a row is selected",
+         {summerScreen},
+         std::nullopt,
+         [&] { navigation.setSelection({"k100"}, "keywords-1"); },
+         true},
+        {"the campaign shows its ad groups",
+         {summerScreen},
+         std::nullopt,
+         [&] { navigation.setSegment(1, Segment::adGroups); },
+         false},
+        {"back to the campaign list", {summerScreen}, std::nullopt, [&] { show({}); }, false},
+        {"another campaign opens", {summerScreen}, std::nullopt, [&] { show({DrillRoute::toCampaign(2)}); }, false},
+        {"one of its ad groups opens",
+         {summerScreen},
+         std::nullopt,
+         [&] {
+             show({summerScreen, summerGroup});
+         },
+         false},
+        {"the ad group's own screen stays",
+         {summerScreen, summerGroup},
+         10,
+         [&] { navigation.setSegment(1, Segment::adGroups); },
+         true},
+        {"back from the ad group", {summerScreen, summerGroup}, 10, [&] { show({summerScreen}); }, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        show(test.open);
+        navigation.setSegment(1, Segment::keywords);
+        const auto rowsNow = [&] { return model().rows()->keywordRows(1, test.adGroupId, "", {}, nullptr); };
+        SharedDrillRows made = rowsNow();
+        ASSERT_EQ(made->size(), 1u);
+        const std::vector<DrillRow> content = *made;
+        const std::weak_ptr<const std::vector<DrillRow>> kept = made;
+        made.reset();
+
+        test.change();
+        EXPECT_EQ(!kept.expired(), test.kept);
+
+        show(test.open);
+        navigation.setSegment(1, Segment::keywords);
+        const SharedDrillRows again = rowsNow();
+        EXPECT_EQ(*again, content);
+        EXPECT_EQ(again == kept.lock(), test.kept) << "the kept rows themselves, or rows made anew";
     }
 }
 

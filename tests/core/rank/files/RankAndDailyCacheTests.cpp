@@ -1,4 +1,5 @@
 #include "FilesTestSupport.h"
+#include "ZentorCore/platform/JSONText.h"
 #include "ZentorCore/rank/DailyShareCache.h"
 #include "ZentorCore/rank/RankCache.h"
 #include "helpers/TempDir.h"
@@ -72,6 +73,54 @@ TEST(RankCacheEntryTest, KeepsTheCheckResultAndOptionalFields) {
     auto withList = RankCacheEntry::fromJson(RankCacheEntry(fixedNow(), result).toJson());
     EXPECT_EQ(withList.pausedCampaignIds, std::vector<std::int64_t>{});
     EXPECT_EQ(withList.appName, "App");
+}
+
+// The file is written as its statuses are turned into text, not from one document of them
+// all; it must hold exactly the text of the entry's document, which the cache reads back.
+TEST(RankCacheEntryTest, TheFileTextIsTheEntrysDocumentAndReadsBack) {
+    const auto statusOf = [](std::int64_t id, std::string text) {
+        KeywordRankStatus status;
+        status.keywordId = id;
+        status.text = std::move(text);
+        status.matchType = "EXACT";
+        status.campaignName = "Brand \"statuses\":[] – ünïcode";
+        status.rank = id % 3 == 0 ? std::nullopt : std::optional<std::int64_t>(id);
+        status.matchedTerms.push_back(TermRank{"photo", 2, 10});
+        return status;
+    };
+    const DayRange range(day("2026-03-01"), day("2026-03-07"));
+    struct Case {
+        const char* name;
+        CheckResult result;
+    };
+    const std::vector<Case> cases = {
+        {"no statuses", CheckResult{{}, range, {}, std::nullopt, std::nullopt}},
+        {"one status", CheckResult{{statusOf(1, "photo")}, range, {"one"}, std::nullopt, std::nullopt}},
+        {"several, with every optional part",
+         CheckResult{{statusOf(1, "a"), statusOf(2, "\"statuses\":[]"), statusOf(3, "\xff broken")},
+                     range,
+                     {"\"statuses\":[]", "two"},
+                     "App \"statuses\":[]",
+                     std::vector<std::int64_t>{4, 5}}},
+        {"an empty list of paused campaigns",
+         CheckResult{{statusOf(6, "b")}, range, {}, "App", std::vector<std::int64_t>{}}},
+    };
+    TempDir dir;
+    const RankCache cache(dir.path());
+    const RankCacheKey key = rankKey(1, "987", G::weekly, 7, S::firstSlot, true, RankRules(1, 1, 0.5, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = RankCacheEntry::fileText(fixedNow(), c.result);
+        EXPECT_EQ(text, dumpJSON(RankCacheEntry(fixedNow(), c.result).toJson()));
+        cache.save(fixedNow(), c.result, key);
+        const std::optional<RankCacheEntry> back = cache.load(key, fixedNow());
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->statuses, RankCacheEntry::fromJson(Json::parse(text)).statuses);
+        EXPECT_EQ(back->statuses.size(), c.result.statuses.size());
+        EXPECT_EQ(back->warnings, c.result.warnings);
+        EXPECT_EQ(back->appName, c.result.appName);
+        EXPECT_EQ(back->pausedCampaignIds, c.result.pausedCampaignIds);
+    }
 }
 
 TEST(DailyShareCacheKeyTest, FileNames) {
