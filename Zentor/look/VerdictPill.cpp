@@ -62,12 +62,13 @@ QSize VerdictPill::sizeFor(VerdictKind kind, const std::optional<std::string>& t
 }
 
 void VerdictPill::paint(QPainter& painter, const QRect& rect, VerdictKind kind, const std::optional<std::string>& title,
-                        const LookTheme& theme) {
+                        const LookTheme& theme, const std::optional<QColor>& backdrop) {
     const VerdictTone& tone = theme.tone(kind);
     const QSize size = sizeFor(kind, title);
     const QRectF pill(rect.left(), rect.top() + (rect.height() - size.height()) / 2.0, size.width(), size.height());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
+    if (backdrop) LookPainting::fillCapsule(painter, pill, *backdrop);
     LookPainting::fillCapsule(painter, pill, tone.soft);
     const double centreY = pill.center().y();
     Symbols::paint(

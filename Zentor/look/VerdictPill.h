@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include "Zentor/look/LookWidget.h"
@@ -26,9 +27,11 @@ public:
     static std::string label(VerdictKind kind);
     static QString shownText(VerdictKind kind, const std::optional<std::string>& title);
     static QSize sizeFor(VerdictKind kind, const std::optional<std::string>& title);
-    // Draws the pill at the leading edge of `rect`, centred vertically.
+    // Draws the pill at the leading edge of `rect`, centred vertically. Its fill is see-through,
+    // made for the page under it; over another colour (a selected row's highlight) pass the
+    // page's colour as `backdrop`, or the tone's text would stand on a mix it was not made for.
     static void paint(QPainter& painter, const QRect& rect, VerdictKind kind, const std::optional<std::string>& title,
-                      const LookTheme& theme);
+                      const LookTheme& theme, const std::optional<QColor>& backdrop = std::nullopt);
 
     QSize sizeHint() const override;
 

@@ -112,7 +112,8 @@ void CalmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         }
         case CalmColumn::verdict: {
             const std::optional<std::string> title = row->verdictTitle.toStdString();
-            VerdictPill::paint(*painter, cell, kind, title, theme_);
+            VerdictPill::paint(*painter, cell, kind, title, theme_,
+                               selected ? std::optional(option.palette.color(QPalette::Base)) : std::nullopt);
             if (row->pending) {
                 const int pill = VerdictPill::sizeFor(kind, title).width() + 5;
                 BidChangedMark::paint(*painter, cell.adjusted(pill, 0, 0, 0), *row->pending);

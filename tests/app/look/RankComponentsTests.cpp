@@ -1,3 +1,6 @@
+#include <QPainter>
+
+#include "Zentor/look/Contrast.h"
 #include "Zentor/look/RankTile.h"
 #include "Zentor/look/RankTrack.h"
 #include "Zentor/look/Symbols.h"
@@ -61,6 +64,26 @@ TEST(VerdictPillTest, LabelSymbolAndSoftCapsuleOfEachKind) {
     // A title widens the pill to its own text.
     EXPECT_LT(VerdictPill::sizeFor(VerdictKind::leading, std::string("A")).width(),
               VerdictPill::sizeFor(VerdictKind::leading, std::nullopt).width());
+}
+
+TEST(VerdictPillTest, OnAHighlightThePillStandsOnThePageColourItWasMadeFor) {
+    // A dark scheme's selection blue under the see-through fill left the tone's text at about
+    // 1.3:1; laid on the page's colour first, it reads as on an unselected row.
+    const QColor highlight(92, 159, 207);
+    const QColor page(35, 38, 41);
+    const LookTheme theme = AppLooks::theme(AppLook::calm, ColorScheme::dark);
+    for (const VerdictKind kind : {VerdictKind::behind, VerdictKind::lowShare, VerdictKind::leading}) {
+        SCOPED_TRACE(VerdictPill::label(kind));
+        QImage image(200, 40, QImage::Format_ARGB32);
+        image.fill(highlight);
+        {
+            QPainter painter(&image);
+            VerdictPill::paint(painter, image.rect(), kind, std::nullopt, theme, page);
+        }
+        const QColor inside = image.pixelColor(5, image.height() / 2);
+        EXPECT_TRUE(colorsNear(inside, composited(theme.tone(kind).soft, page))) << inside.name().toStdString();
+        EXPECT_GE(contrastRatio(theme.tone(kind).text, inside), 3.0);
+    }
 }
 
 TEST(RankTrackTest, LightsTheSegmentOfTheRank) {
