@@ -4,22 +4,16 @@
 #include <QPointer>
 
 #include "Zentor/foundation/AppKey.h"
-#include "Zentor/session/FetchKey.h"
 #include "Zentor/session/KeywordScreenParts.h"
 #include "Zentor/session/SessionDependencies.h"
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/api/Money.h"
-#include "ZentorCore/rank/KeywordRows.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <optional>
-#include <set>
-#include <stop_token>
 #include <string>
-#include <vector>
 
 class QThreadPool;
 

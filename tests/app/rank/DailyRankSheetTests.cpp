@@ -6,6 +6,7 @@
 #include "Zentor/rank/DailyRankSheet.h"
 #include "Zentor/session/DailyNumbers.h"
 #include "Zentor/session/RankParameters.h"
+#include "ZentorCore/rank/KeywordFilter.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
