@@ -232,7 +232,8 @@ int main(int argc, char** argv) {
     std::size_t rowCount = 0;
     for (const auto& column : columns) {
         const auto start = BenchClock::now();
-        std::vector<DrillRow> rows = *restored->rows()->keywordRows(big.id, std::nullopt, "term", rank, daily);
+        std::vector<DrillRow> rows =
+            OrderedDrillRows(restored->rows()->keywordRows(big.id, std::nullopt, "term", rank, daily)).inOrder();
         const double buildMs = bench::millisecondsSince(start);
         sortDrillRows(rows, {DrillSortKey{column, false}}, restored->rows()->rowMask());
         const double ms = bench::millisecondsSince(start);

@@ -13,12 +13,15 @@
 namespace zentor {
 
 // Orders one table's shared rows without copying them. The sort keys of a column are made
-// once per set of rows and kept while the rows are the ones last asked for, so a header click
-// on a column sorted before sorts positions alone; the same rows asked for in the same order
-// get the very same order back, so the table sees that nothing moved. The rows are held
-// through a weak pointer: a freed set is never taken for a new one made at its address.
+// once per set of kept rows and kept while the rows are the ones last asked for, so a header
+// click on a column sorted before, or a search that picks other rows of the same set, sorts
+// positions alone; the same rows asked for in the same order get the very same order back, so
+// the table sees that nothing moved. The rows are held through a weak pointer: a freed set is
+// never taken for a new one made at its address.
 class DrillRowOrdering {
 public:
+    OrderedDrillRows order(const PickedDrillRows& rows, const DrillSortOrder& order, const DrillRowMask* mask,
+                           const std::string& localeId = {});
     OrderedDrillRows order(const SharedDrillRows& rows, const DrillSortOrder& order, const DrillRowMask* mask,
                            const std::string& localeId = {});
 
@@ -26,7 +29,9 @@ public:
     std::int64_t keyColumnsMade() const { return keyColumnsMade_; }
 
 private:
-    const std::vector<DrillSortValue>& keys(const std::vector<DrillRow>& rows, const std::optional<DrillColumn>& column,
+    // The keys of every kept row in `column`; masked names are made anew each time, and only
+    // for the picked rows.
+    const std::vector<DrillSortValue>& keys(const PickedDrillRows& picked, const std::optional<DrillColumn>& column,
                                             const DrillRowMask* mask, const std::string& localeId);
 
     std::weak_ptr<const std::vector<DrillRow>> rows_;
@@ -34,6 +39,7 @@ private:
     std::string localeId_;
     std::map<std::optional<DrillColumn>, std::vector<DrillSortValue>> keys_;
     DrillSortOrder sorted_;
+    OrderedDrillRows::SharedOrder sortedPick_;  // the pick `order_` orders (null: every row)
     OrderedDrillRows::SharedOrder order_;
     std::int64_t keyColumnsMade_ = 0;
 };

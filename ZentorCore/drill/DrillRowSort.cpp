@@ -46,8 +46,14 @@ std::vector<std::uint32_t> sortedDrillPositions(std::size_t count,
                                                 const DrillSortOrder& order) {
     std::vector<std::uint32_t> index(count);
     std::iota(index.begin(), index.end(), std::uint32_t{0});
-    if (keys.empty() || count < 2) return index;
-    std::stable_sort(index.begin(), index.end(), [&](std::uint32_t a, std::uint32_t b) {
+    sortDrillPositions(index, keys, order);
+    return index;
+}
+
+void sortDrillPositions(std::vector<std::uint32_t>& positions,
+                        const std::vector<const std::vector<DrillSortValue>*>& keys, const DrillSortOrder& order) {
+    if (keys.empty() || positions.size() < 2) return;
+    std::stable_sort(positions.begin(), positions.end(), [&](std::uint32_t a, std::uint32_t b) {
         for (std::size_t k = 0; k < keys.size(); ++k) {
             // One comparison a key: names would otherwise be compared twice.
             const auto ordering = (*keys[k])[a] <=> (*keys[k])[b];
@@ -56,7 +62,6 @@ std::vector<std::uint32_t> sortedDrillPositions(std::size_t count,
         }
         return false;
     });
-    return index;
 }
 
 void sortDrillRows(std::vector<DrillRow>& rows, const DrillSortOrder& order, const DrillRowMask* mask,

@@ -37,6 +37,10 @@ DrillSortValue drillSortValue(const DrillRow& row, const std::optional<DrillColu
 std::vector<std::uint32_t> sortedDrillPositions(std::size_t count,
                                                 const std::vector<const std::vector<DrillSortValue>*>& keys,
                                                 const DrillSortOrder& order);
+// The same for some of the positions: `positions` holds indexes into each step's keys and is
+// sorted in place, stably.
+void sortDrillPositions(std::vector<std::uint32_t>& positions,
+                        const std::vector<const std::vector<DrillSortValue>*>& keys, const DrillSortOrder& order);
 
 // Sorts the rows stably by the order: each key's value is computed once per row before the
 // sort, never inside the comparison. Texts compare as plain byte strings, numbers by value.

@@ -124,21 +124,23 @@ std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<st
     return rows;
 }
 
-std::vector<DrillRow> pickedRows(const std::vector<DrillRow>& rows, const std::vector<KeywordHitRef>& made,
-                                 const std::vector<KeywordHitRef>& picked) {
-    std::vector<DrillRow> kept;
-    kept.reserve(picked.size());
+std::vector<std::uint32_t> pickedPositions(const std::vector<KeywordHitRef>& made,
+                                           const std::vector<KeywordHitRef>& picked) {
+    std::vector<std::uint32_t> positions;
+    positions.reserve(picked.size());
     std::size_t at = 0;
     for (const KeywordHitRef& hit : picked) {
         while (at < made.size() && made[at].keyword != hit.keyword) ++at;
-        if (at == made.size() || at >= rows.size()) break;
-        kept.push_back(rows[at++]);
+        if (at == made.size()) break;
+        positions.push_back(static_cast<std::uint32_t>(at++));
     }
-    return kept;
+    return positions;
 }
 
-ColumnAvailability availability(const std::vector<DrillRow>& rows, bool rankLoaded, std::string revenueReason,
-                                bool revenueLoading) {
+namespace {
+
+template <typename Rows>
+ColumnAvailability availabilityOf(const Rows& rows, bool rankLoaded, std::string revenueReason, bool revenueLoading) {
     bool revenue = false, proceeds = false, trials = false, purchases = false, nameShared = false;
     bool rank = rankLoaded, share = rankLoaded;
     for (const DrillRow& row : rows) {
@@ -159,6 +161,18 @@ ColumnAvailability availability(const std::vector<DrillRow>& rows, bool rankLoad
                                     "Run the Rank check", proceeds);
     availability.revenueLoading = revenueLoading;
     return availability;
+}
+
+}  // namespace
+
+ColumnAvailability availability(const std::vector<DrillRow>& rows, bool rankLoaded, std::string revenueReason,
+                                bool revenueLoading) {
+    return availabilityOf(rows, rankLoaded, std::move(revenueReason), revenueLoading);
+}
+
+ColumnAvailability availability(const OrderedDrillRows& rows, bool rankLoaded, std::string revenueReason,
+                                bool revenueLoading) {
+    return availabilityOf(rows, rankLoaded, std::move(revenueReason), revenueLoading);
 }
 
 }  // namespace DrillRows

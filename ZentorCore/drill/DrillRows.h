@@ -5,6 +5,7 @@
 #include "ZentorCore/drill/DrillRow.h"
 #include "ZentorCore/drill/DrillSearch.h"
 #include "ZentorCore/drill/KeywordStatusIndex.h"
+#include "ZentorCore/drill/OrderedDrillRows.h"
 #include "ZentorCore/rank/DailyShareIndex.h"
 #include "ZentorCore/rank/RankModel.h"
 
@@ -51,17 +52,19 @@ std::vector<DrillRow> keywordRows(const CampaignNode& campaign, std::optional<st
                                   std::string_view search, const KeywordRowSources& sources,
                                   const std::optional<DrillAliases>& aliases);
 
-// Of rows made one per keyword in the order of `made`, those of the keywords in `picked`, in
-// their order. `picked` must be a subsequence of `made` (a search or a filter over the same
-// keywords), so that the rows already made are taken, not made again.
-std::vector<DrillRow> pickedRows(const std::vector<DrillRow>& rows, const std::vector<KeywordHitRef>& made,
-                                 const std::vector<KeywordHitRef>& picked);
+// Of rows made one per keyword in the order of `made`, the indexes of those of the keywords in
+// `picked`, in their order. `picked` must be a subsequence of `made` (a search or a filter
+// over the same keywords), so that the rows already made are shown, not made again.
+std::vector<std::uint32_t> pickedPositions(const std::vector<KeywordHitRef>& made,
+                                           const std::vector<KeywordHitRef>& picked);
 
 // Which data-dependent columns the rows can fill: RevenueCat ones when some row has the
 // figure, rank and share when the rank check is loaded or some row has them. Without revenue
 // in any row, rows whose numbers RevenueCat reported under a shared ad group name make that
 // the RevenueCat columns' reason.
 ColumnAvailability availability(const std::vector<DrillRow>& rows, bool rankLoaded, std::string revenueReason,
+                                bool revenueLoading);
+ColumnAvailability availability(const OrderedDrillRows& rows, bool rankLoaded, std::string revenueReason,
                                 bool revenueLoading);
 
 }  // namespace DrillRows

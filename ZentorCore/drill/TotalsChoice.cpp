@@ -35,10 +35,13 @@ TotalsChoice TotalsChoice::choose(const std::optional<Entity>& entity, const std
         for (const auto& row : rows) {
             if (row.state == RowState::running) ++running;
         }
-        return {DrillTotals(entity->metrics, entity->attributed, running, static_cast<std::int64_t>(rows.size())),
-                false};
+        return entityOwn(*entity, running, static_cast<std::int64_t>(rows.size()));
     }
     return {DrillTotals(rows, entity ? entity->metrics.currency : std::nullopt), narrowed};
+}
+
+TotalsChoice TotalsChoice::entityOwn(const Entity& entity, std::int64_t runningRows, std::int64_t rows) {
+    return {DrillTotals(entity.metrics, entity.attributed, runningRows, rows), false};
 }
 
 }  // namespace zentor

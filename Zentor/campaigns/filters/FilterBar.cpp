@@ -222,7 +222,7 @@ void FilterBar::followFilters() {
 
 ColumnAvailability FilterBar::availability() const {
     const bool rankLoaded = kind_.isKeywords() && session_.rank()->result() != nullptr;
-    return model_.rows()->columnAvailability(rows_.kept(), rankLoaded, kind_.isKeywords());
+    return model_.rows()->columnAvailability(rows_, rankLoaded, kind_.isKeywords());
 }
 
 void FilterBar::followColumns() {

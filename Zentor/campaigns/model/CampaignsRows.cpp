@@ -213,11 +213,11 @@ KeywordRowsCache::AllRows CampaignsRows::allKeywordRows(const KeywordRowsCache::
     return all;
 }
 
-SharedDrillRows CampaignsRows::keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
+PickedDrillRows CampaignsRows::keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
                                            const std::string& search, const std::shared_ptr<const CheckResult>& rank,
                                            const std::shared_ptr<const DailyShareIndex>& daily,
                                            const KeywordStatusIndexes& indexes) const {
-    static const SharedDrillRows none = std::make_shared<const std::vector<DrillRow>>();
+    static const PickedDrillRows none{std::make_shared<const std::vector<DrillRow>>(), nullptr};
     const std::shared_ptr<const std::optional<DrillDownResult>>& tree = owner_.tree()->sharedResult();
     if (!*tree) return none;
     const CampaignNode* published = findCampaign((*tree)->campaigns, campaignId);
@@ -239,9 +239,9 @@ SharedDrillRows CampaignsRows::keywordRows(std::int64_t campaignId, std::optiona
     const auto pick = [&](const KeywordRowsCache::AllRows& all) {
         const std::vector<KeywordHitRef> picked =
             DrillSearch::keywordRefs(*all.campaign, adGroupId, search, maskAliases(), status);
-        if (picked.size() == all.found.size()) return all.rows;
-        return SharedDrillRows(
-            std::make_shared<const std::vector<DrillRow>>(DrillRows::pickedRows(*all.rows, all.found, picked)));
+        if (picked.size() == all.found.size()) return PickedDrillRows{all.rows, nullptr};
+        return PickedDrillRows{all.rows, std::make_shared<const std::vector<std::uint32_t>>(
+                                             DrillRows::pickedPositions(all.found, picked))};
     };
     return keywordRowsCache_.rows(basis, choice, makeAll, pick);
 }
@@ -276,6 +276,12 @@ std::optional<std::string> CampaignsRows::coverageNote(std::int64_t campaignId) 
 }
 
 ColumnAvailability CampaignsRows::columnAvailability(const std::vector<DrillRow>& rows, bool rankLoaded,
+                                                     bool keywords) const {
+    const CampaignsRevenue& revenue = *owner_.revenue();
+    return DrillRows::availability(rows, rankLoaded, revenue.revenueReason(), revenue.revenueLoading(keywords));
+}
+
+ColumnAvailability CampaignsRows::columnAvailability(const OrderedDrillRows& rows, bool rankLoaded,
                                                      bool keywords) const {
     const CampaignsRevenue& revenue = *owner_.revenue();
     return DrillRows::availability(rows, rankLoaded, revenue.revenueReason(), revenue.revenueLoading(keywords));

@@ -60,9 +60,9 @@ public:
     // `rank` is the rank check's result (null: none) and `indexes` its statuses indexed where
     // it arrived; without them the statuses are indexed here, once per result.
     // The rows are kept while their screen is open: asked again with nothing changed, the same
-    // rows come back; another search or status filter picks from them rather than making them
-    // anew.
-    SharedDrillRows keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
+    // rows come back; another search or status filter picks positions in them rather than
+    // making or copying rows.
+    PickedDrillRows keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
                                 const std::string& search, const std::shared_ptr<const CheckResult>& rank,
                                 const std::shared_ptr<const DailyShareIndex>& daily,
                                 const KeywordStatusIndexes& indexes = {}) const;
@@ -73,6 +73,7 @@ public:
     // The note under a campaign's keywords when they hold less than its spend.
     std::optional<std::string> coverageNote(std::int64_t campaignId) const;
     ColumnAvailability columnAvailability(const std::vector<DrillRow>& rows, bool rankLoaded, bool keywords) const;
+    ColumnAvailability columnAvailability(const OrderedDrillRows& rows, bool rankLoaded, bool keywords) const;
 
     // How rows are named for sorting and copying while Hide Names is on; null when names show.
     const DrillRowMask* rowMask() const;

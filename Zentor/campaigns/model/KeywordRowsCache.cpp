@@ -17,20 +17,20 @@ bool KeywordRowsCache::HeldBasis::is(const Basis& basis) const {
            adGroupId == basis.adGroupId;
 }
 
-SharedDrillRows KeywordRowsCache::rows(const Basis& basis, const Choice& choice,
+PickedDrillRows KeywordRowsCache::rows(const Basis& basis, const Choice& choice,
                                        const std::function<AllRows()>& makeAll,
-                                       const std::function<SharedDrillRows(const AllRows&)>& pick) {
+                                       const std::function<PickedDrillRows(const AllRows&)>& pick) {
     if (!basis_ || !all_ || !basis_->is(basis)) {
         // The rows made before go first: two campaigns' rows need not be held at once.
         clear();
         all_ = makeAll();
         basis_.emplace(basis);
     } else if (choice_ == choice && shown_) {
-        return shown_;
+        return *shown_;
     }
     shown_ = pick(*all_);
     choice_ = choice;
-    return shown_;
+    return *shown_;
 }
 
 void KeywordRowsCache::clear() {

@@ -4,6 +4,7 @@
 #include "ZentorCore/drill/DrillRow.h"
 #include "ZentorCore/drill/DrillSearch.h"
 #include "ZentorCore/drill/DrillTree.h"
+#include "ZentorCore/drill/OrderedDrillRows.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,8 +19,8 @@ struct CheckResult;
 class DailyShareIndex;
 
 // The keyword rows of the screen last shown, kept while what they were made from stays: a
-// sort hands out the same rows again, and a search or a status filter picks from rows
-// already made instead of making every row anew. Results and trees are recognised through
+// sort hands out the same rows again, and a search or a status filter picks positions in rows
+// already made instead of making or copying any row. Results and trees are recognised through
 // weak pointers, so that a freed one is never taken for a new one made at its address.
 class KeywordRowsCache {
 public:
@@ -50,8 +51,8 @@ public:
     // The kept rows when basis and choice are the ones last asked for; else rows picked from
     // the kept ones by `pick` when only the choice changed; else rows picked from what
     // `makeAll` makes.
-    SharedDrillRows rows(const Basis& basis, const Choice& choice, const std::function<AllRows()>& makeAll,
-                         const std::function<SharedDrillRows(const AllRows&)>& pick);
+    PickedDrillRows rows(const Basis& basis, const Choice& choice, const std::function<AllRows()>& makeAll,
+                         const std::function<PickedDrillRows(const AllRows&)>& pick);
     // Lets go of every kept row (a new tree is shown: the old one need not live on here).
     void clear();
     // Lets go of the kept rows unless they are those of that campaign's keywords, or of one of
@@ -84,7 +85,7 @@ private:
     std::optional<HeldBasis> basis_;
     std::optional<AllRows> all_;
     std::optional<Choice> choice_;
-    SharedDrillRows shown_;
+    std::optional<PickedDrillRows> shown_;
 };
 
 }  // namespace zentor

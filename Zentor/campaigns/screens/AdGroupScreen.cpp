@@ -57,7 +57,7 @@ void AdGroupScreen::render() {
                                                    session_.rank()->statusIndexes()),
                         model_.rows()->keywordSort(), model_.rows()->rowMask());
 
-    const TotalsChoice choice = headerTotals(rows.sharedKept(), node->metrics, node->attributed);
+    const TotalsChoice choice = headerTotals(rows, node->metrics, node->attributed);
     header_->setInput({{DrillRoute::toCampaign(campaignId_), DrillRoute::toAdGroup(campaignId_, adGroupId_)},
                        session_.mask()->adGroup(adGroupId_, node->name),
                        node->status,

@@ -104,7 +104,7 @@ void CampaignScreen::render() {
         }
     }
 
-    const TotalsChoice choice = headerTotals(rows.sharedKept(), node->metrics, node->attributed);
+    const TotalsChoice choice = headerTotals(rows, node->metrics, node->attributed);
     header_->setInput({{DrillRoute::toCampaign(campaignId_)},
                        session_.mask()->campaign(campaignId_, node->name),
                        node->status,

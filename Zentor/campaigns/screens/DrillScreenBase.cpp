@@ -119,26 +119,32 @@ bool DrillScreenBase::narrowed() const {
                                     CampaignsFilters::defaultFilters(), false);
 }
 
-TotalsChoice DrillScreenBase::headerTotals(const std::vector<DrillRow>& rows, const DrillMetrics& metrics,
-                                           const std::optional<AttributedMetrics>& attributed) const {
-    std::vector<TotalsItem> items;
-    items.reserve(rows.size());
-    for (const DrillRow& row : rows)
-        items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
-    return TotalsChoice::choose(TotalsChoice::Entity{metrics, attributed}, items, narrowed());
-}
-
-TotalsChoice DrillScreenBase::headerTotals(const SharedDrillRows& rows, const DrillMetrics& metrics,
+TotalsChoice DrillScreenBase::headerTotals(const OrderedDrillRows& rows, const DrillMetrics& metrics,
                                            const std::optional<AttributedMetrics>& attributed) {
-    static const std::vector<DrillRow> none;
     const bool narrowedNow = narrowed();
-    if (summed_ && rows && summed_->rows.lock() == rows && summed_->narrowed == narrowedNow &&
-        summed_->metrics == metrics && summed_->attributed == attributed)
+    const PickedDrillRows shown = rows.picked();
+    if (summed_ && summed_->rows.lock() == shown.kept && summed_->picked == shown.picked &&
+        summed_->narrowed == narrowedNow && summed_->metrics == metrics && summed_->attributed == attributed)
         return summed_->choice;
     ++totalsSummed_;
-    summed_ =
-        SummedTotals{rows, narrowedNow, metrics, attributed, headerTotals(rows ? *rows : none, metrics, attributed)};
-    return summed_->choice;
+    const TotalsChoice::Entity entity{metrics, attributed};
+    TotalsChoice choice;
+    if (narrowedNow) {
+        std::vector<TotalsItem> items;
+        items.reserve(rows.size());
+        for (const DrillRow& row : rows)
+            items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
+        choice = TotalsChoice::choose(entity, items, true);
+    } else {
+        // The entity's own numbers: the rows give their counts alone, and their numbers need
+        // not be gathered.
+        const auto running = std::count_if(rows.begin(), rows.end(), [](const DrillRow& row) {
+            return rowStateOf(row.status, row.isPaused) == RowState::running;
+        });
+        choice = TotalsChoice::entityOwn(entity, running, static_cast<std::int64_t>(rows.size()));
+    }
+    summed_ = SummedTotals{shown.kept, shown.picked, narrowedNow, metrics, attributed, choice};
+    return choice;
 }
 
 DrillTable* DrillScreenBase::tableContent(TableKind kind, const std::string& screen,

@@ -6,6 +6,7 @@
 #include "Zentor/look/LookWidget.h"
 #include "Zentor/look/UnavailableView.h"
 #include "ZentorCore/drill/DrillRow.h"
+#include "ZentorCore/drill/OrderedDrillRows.h"
 #include "ZentorCore/drill/TotalsChoice.h"
 
 #include <cstdint>
@@ -63,12 +64,9 @@ protected:
     // The content for `key`: what is there when it has that key, else a new one `make` gives.
     QWidget* setContent(const std::string& key, const std::function<QWidget*()>& make);
     // The totals the header shows: the entity's own unless the search or a status filter
-    // other than the default narrows the rows, then the sum of the rows.
-    TotalsChoice headerTotals(const std::vector<DrillRow>& rows, const DrillMetrics& metrics,
-                              const std::optional<AttributedMetrics>& attributed) const;
-    // The same for shared rows, summed once per set of rows, narrowing and entity: a new order
-    // of the same rows does not sum them again.
-    TotalsChoice headerTotals(const SharedDrillRows& rows, const DrillMetrics& metrics,
+    // other than the default narrows the rows, then the sum of the rows. Summed once per set
+    // of rows, narrowing and entity: a new order of the same rows does not sum them again.
+    TotalsChoice headerTotals(const OrderedDrillRows& rows, const DrillMetrics& metrics,
                               const std::optional<AttributedMetrics>& attributed);
     // The drill table in the content place for `screen`, made once; a header click sorts
     // through `sort`.
@@ -92,6 +90,7 @@ private:
     // The header totals last summed and what they were summed from.
     struct SummedTotals {
         std::weak_ptr<const std::vector<DrillRow>> rows;
+        OrderedDrillRows::SharedOrder picked;
         bool narrowed = false;
         DrillMetrics metrics;
         std::optional<AttributedMetrics> attributed;

@@ -8,9 +8,11 @@
 
 namespace zentor {
 
-DrillColumnContext DrillColumnContext::make(const std::vector<DrillRow>& rows, RankSource source,
-                                            const std::optional<std::string>& dailyNewestDay,
-                                            const std::string& rankPeriod, bool loadingMoney) {
+namespace {
+
+template <typename Rows>
+DrillColumnContext contextOf(const Rows& rows, RankSource source, const std::optional<std::string>& dailyNewestDay,
+                             const std::string& rankPeriod, bool loadingMoney) {
     DrillColumnContext context;
     // Summed in whole 2^-64ths, where addition does not depend on the order, so that the same
     // rows in another order give the same context and the cells made for them still hold. That
@@ -45,6 +47,20 @@ DrillColumnContext DrillColumnContext::make(const std::vector<DrillRow>& rows, R
     context.loadingMoney = loadingMoney;
     context.dailyNewestDay = dailyNewestDay;
     return context;
+}
+
+}  // namespace
+
+DrillColumnContext DrillColumnContext::make(const std::vector<DrillRow>& rows, RankSource source,
+                                            const std::optional<std::string>& dailyNewestDay,
+                                            const std::string& rankPeriod, bool loadingMoney) {
+    return contextOf(rows, source, dailyNewestDay, rankPeriod, loadingMoney);
+}
+
+DrillColumnContext DrillColumnContext::make(const OrderedDrillRows& rows, RankSource source,
+                                            const std::optional<std::string>& dailyNewestDay,
+                                            const std::string& rankPeriod, bool loadingMoney) {
+    return contextOf(rows, source, dailyNewestDay, rankPeriod, loadingMoney);
 }
 
 bool DrillColumnContext::staleDaily(const DrillRow& row) const {

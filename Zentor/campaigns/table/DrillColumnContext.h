@@ -2,6 +2,7 @@
 
 #include "ZentorCore/drill/DrillColumn.h"
 #include "ZentorCore/drill/DrillRow.h"
+#include "ZentorCore/drill/OrderedDrillRows.h"
 #include "ZentorCore/rank/DailyShareIndex.h"
 
 #include <optional>
@@ -29,6 +30,9 @@ struct DrillColumnContext {
 
     // `rankPeriod` may be empty; `loadingMoney` is the model's revenue loading for the table.
     static DrillColumnContext make(const std::vector<DrillRow>& rows, RankSource source,
+                                   const std::optional<std::string>& dailyNewestDay, const std::string& rankPeriod,
+                                   bool loadingMoney);
+    static DrillColumnContext make(const OrderedDrillRows& rows, RankSource source,
                                    const std::optional<std::string>& dailyNewestDay, const std::string& rankPeriod,
                                    bool loadingMoney);
 

@@ -312,7 +312,7 @@ void DrillTable::setRows(SharedDrillRows rows, std::int64_t total) {
 }
 
 void DrillTable::setRows(OrderedDrillRows rows, std::int64_t total) {
-    const bool reorder = rows.sameKept(model_->rows());
+    const bool reorder = rows.sameRows(model_->rows());
     const bool otherTotal = total != total_;
     total_ = total;
     model_->setRows(std::move(rows));
@@ -402,12 +402,12 @@ void DrillTable::relayout() {
     const auto& hiddenByKind = campaigns_.filters()->columnHidden();
     const auto hidden = hiddenByKind.find(screenKind);
     const double width = look() == AppLook::bold ? width_ - 24 : width_;
-    layout_ = ColumnLayout::resolve(
-        screenKind, kind_.showAdGroup(), campaigns_.filters()->chosenColumns(screenKind),
-        hidden == hiddenByKind.end() ? std::set<DrillColumn>{} : hidden->second,
-        campaigns_.filters()->savedOrder(screenKind),
-        campaigns_.rows()->columnAvailability(model_->rows().kept(), rank_.loaded, kind_.isKeywords()), width,
-        bool(open_), campaigns_.filters()->savedWidths(screenKind));
+    layout_ =
+        ColumnLayout::resolve(screenKind, kind_.showAdGroup(), campaigns_.filters()->chosenColumns(screenKind),
+                              hidden == hiddenByKind.end() ? std::set<DrillColumn>{} : hidden->second,
+                              campaigns_.filters()->savedOrder(screenKind),
+                              campaigns_.rows()->columnAvailability(model_->rows(), rank_.loaded, kind_.isKeywords()),
+                              width, bool(open_), campaigns_.filters()->savedWidths(screenKind));
     const std::string identity =
         DrillTableTexts::tableIdentity(layout_.shown, campaigns_.rows()->rowMask() != nullptr,
                                        campaigns_.filters()->widthsGeneration(), look() != AppLook::classic, width_);
@@ -483,7 +483,7 @@ void DrillTable::refreshFacts() {
 }
 
 void DrillTable::refreshContext() {
-    model_->setContext(DrillColumnContext::make(model_->rows().kept(), rank_.source, rank_.dailyNewestDay, rank_.period,
+    model_->setContext(DrillColumnContext::make(model_->rows(), rank_.source, rank_.dailyNewestDay, rank_.period,
                                                 campaigns_.revenue()->revenueLoading(kind_.isKeywords())));
 }
 
@@ -684,8 +684,8 @@ void DrillTable::applyLook() {
 
 // The look's row height, with room for the search note under a name when a row has one.
 void DrillTable::applyRowHeight() {
-    const bool notes = std::any_of(model_->rows().kept().begin(), model_->rows().kept().end(),
-                                   [](const DrillRow& row) { return row.note.has_value(); });
+    const OrderedDrillRows& rows = model_->rows();
+    const bool notes = std::any_of(rows.begin(), rows.end(), [](const DrillRow& row) { return row.note.has_value(); });
     const int height = rowHeight(look()) + (notes ? 12 : 0);
     if (view_->verticalHeader()->defaultSectionSize() != height) view_->verticalHeader()->setDefaultSectionSize(height);
 }

@@ -51,7 +51,7 @@ DrillTableModel::RowsChange DrillTableModel::changeOf(const OrderedDrillRows& ro
     const OrderedDrillRows& shown = rows_;
     if (rows.size() != shown.size() || rows.empty()) return RowsChange::other;
     // The same kept rows in another order: no row need be looked at.
-    if (rows.sameKept(shown)) return RowsChange::order;
+    if (rows.sameRows(shown)) return RowsChange::order;
     bool inPlace = true;
     for (std::size_t i = 0; inPlace && i < rows.size(); ++i) inPlace = rows[i].id == shown[i].id;
     if (inPlace) return RowsChange::values;
@@ -83,9 +83,9 @@ void DrillTableModel::keepRowsInPlace(OrderedDrillRows rows) {
 // For each shown position, where its row is in `rows`.
 std::vector<int> DrillTableModel::newPlaces(const OrderedDrillRows& rows) const {
     std::vector<int> placeOf(rows_.size());
-    if (rows.sameKept(rows_)) {
-        // Both orders index the same kept rows.
-        std::vector<int> placeOfKept(rows.size());
+    if (rows.sameRows(rows_)) {
+        // Both orders index the same picked rows of the same kept rows.
+        std::vector<int> placeOfKept(rows.sharedKept()->size());
         for (std::size_t i = 0; i < rows.size(); ++i) placeOfKept[rows.keptIndex(i)] = int(i);
         for (std::size_t i = 0; i < rows_.size(); ++i) placeOf[i] = placeOfKept[rows_.keptIndex(i)];
         return placeOf;

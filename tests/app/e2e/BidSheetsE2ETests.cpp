@@ -224,7 +224,8 @@ protected:
         std::vector<DrillRow> rows;
         if (!model.tree()->result()) return rows;
         for (const CampaignNode& campaign : model.tree()->result()->campaigns) {
-            for (const DrillRow& row : *model.rows()->keywordRows(campaign.id, std::nullopt, "", {}, nullptr)) {
+            for (const DrillRow& row :
+                 OrderedDrillRows(model.rows()->keywordRows(campaign.id, std::nullopt, "", {}, nullptr)).inOrder()) {
                 if (row.bid && !row.bidInherited) rows.push_back(row);
             }
         }

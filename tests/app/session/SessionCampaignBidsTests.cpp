@@ -109,7 +109,7 @@ protected:
     }
 
     std::vector<DrillRow> keywordRows(CampaignsModel& model, std::int64_t campaignId) {
-        return *model.rows()->keywordRows(campaignId, std::nullopt, "", {}, nullptr);
+        return OrderedDrillRows(model.rows()->keywordRows(campaignId, std::nullopt, "", {}, nullptr)).inOrder();
     }
 
     // A row shows the test amount exactly when it carries the test mark, and the cache holds

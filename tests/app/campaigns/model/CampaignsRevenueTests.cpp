@@ -85,7 +85,8 @@ TEST_F(CampaignsRevenueTest, AdGroupNamesRepeatedAcrossCampaignsAreWhyTheirReven
     const ColumnAvailability availability = model().rows()->columnAvailability(adGroups, false, false);
     EXPECT_FALSE(availability.revenue);
     EXPECT_EQ(availability.reason(DrillColumn::revenue), sharedAdGroupNameReason);
-    EXPECT_EQ(model().rows()->columnAvailability({}, false, false).revenueReason, "No RevenueCat data in this period")
+    EXPECT_EQ(model().rows()->columnAvailability(std::vector<DrillRow>{}, false, false).revenueReason,
+              "No RevenueCat data in this period")
         << "other tables keep the state's reason";
 }
 
@@ -171,7 +172,7 @@ TEST_F(CampaignsRevenueTest, StatesAndTextsOfEachOutcome) {
             waitFor([&] { return model().revenue()->rcState() == c.state && (sawLoading || !reachesRevenueCat); }));
         EXPECT_EQ(model().revenue()->rcConfigured(), c.configured);
         EXPECT_EQ(model().revenue()->revenueStamp(), std::string(adamId) + "|2026-03-03|2026-03-09|" + c.stampTail);
-        EXPECT_EQ(model().rows()->columnAvailability({}, false, false).revenueReason, c.reason);
+        EXPECT_EQ(model().rows()->columnAvailability(std::vector<DrillRow>{}, false, false).revenueReason, c.reason);
         EXPECT_FALSE(model().revenue()->attribution());
         if (c.directoryFails) {
             EXPECT_EQ(revenueCat->attributionCalls, 0);

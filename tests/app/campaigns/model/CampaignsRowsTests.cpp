@@ -17,7 +17,7 @@ using CampaignsRowsTest = CampaignsFixture;
 TEST_F(CampaignsRowsTest, WithoutAResultEverythingIsEmpty) {
     EXPECT_TRUE(model().rows()->campaignRows("").empty());
     EXPECT_TRUE(model().rows()->adGroupRows(1, "").empty());
-    EXPECT_TRUE(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr)->empty());
+    EXPECT_TRUE(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr).empty());
     EXPECT_EQ(model().rows()->totalCount(DrillScreenKind::campaigns, std::nullopt, std::nullopt), 0);
     EXPECT_EQ(model().rows()->coverageNote(1), std::nullopt);
 }
@@ -72,7 +72,7 @@ TEST_F(CampaignsRowsTest, HideNamesNumbersTheKeywordsOfEachShownTreeByIdOrder) {
     model_ = makeModel([&](CampaignsDependencies& deps) { deps.mask = &mask; });
     model().filters()->setFilters(DrillFilters(StatusFilter::running, {}));
     fullLoad({summer});
-    ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr)->size(), 1u);
+    ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr).size(), 1u);
     EXPECT_EQ(mask.keyword("keyword 1"), NameMasker::title(MaskKind::keyword, 1));
 
     // A reload brings keywords listed against their id order, two of them paused.
@@ -95,12 +95,12 @@ TEST_F(CampaignsRowsTest, HideNamesNumbersTheKeywordsOfEachShownTreeByIdOrder) {
     loader->childLoads.back().finished();
     ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loading(); }));
 
-    ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr)->size(), 3u);
+    ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr).size(), 3u);
     EXPECT_EQ(mask.keyword("zeta"), NameMasker::title(MaskKind::keyword, 3)) << "asked first, numbered after alpha";
     EXPECT_EQ(mask.keyword("alpha"), NameMasker::title(MaskKind::keyword, 2));
 
     model().filters()->setFilters(DrillFilters(StatusFilter::all, {}));
-    ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr)->size(), 5u);
+    ASSERT_EQ(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr).size(), 5u);
     EXPECT_EQ(mask.keyword("paused z"), NameMasker::title(MaskKind::keyword, 5));
     EXPECT_EQ(mask.keyword("paused a"), NameMasker::title(MaskKind::keyword, 4));
 }
@@ -126,7 +126,8 @@ TEST_F(CampaignsRowsTest, KeywordRowsFollowEveryRankResultAndDailySwitch) {
     loadOnlySummerActive();
     const auto rankOf = [&](const std::shared_ptr<const CheckResult>& result,
                             const std::shared_ptr<const DailyShareIndex>& daily) {
-        const std::vector<DrillRow> rows = *model().rows()->keywordRows(1, std::nullopt, "", result, daily);
+        const std::vector<DrillRow> rows =
+            OrderedDrillRows(model().rows()->keywordRows(1, std::nullopt, "", result, daily)).inOrder();
         EXPECT_EQ(rows.size(), 1u);
         return rows.empty() ? std::optional<std::int64_t>() : rows[0].rank;
     };
@@ -166,9 +167,9 @@ TEST_F(CampaignsRowsTest, KeywordRowsReadTheIndexesMadeWithTheirResult) {
         return std::shared_ptr<const std::vector<KeywordRankStatus>>(result, &result->statuses);
     };
     const auto rankWith = [&](const KeywordStatusIndexes& indexes) {
-        const SharedDrillRows rows = model().rows()->keywordRows(1, std::nullopt, "", shown, nullptr, indexes);
-        EXPECT_EQ(rows->size(), 1u);
-        return rows->empty() ? std::optional<std::int64_t>() : rows->front().rank;
+        const OrderedDrillRows rows(model().rows()->keywordRows(1, std::nullopt, "", shown, nullptr, indexes));
+        EXPECT_EQ(rows.size(), 1u);
+        return rows.empty() ? std::optional<std::int64_t>() : rows[0].rank;
     };
     // An index the rows read is recognised by the rank it gives: one made from other statuses
     // but handed out as the shown result's.
@@ -235,14 +236,15 @@ TEST_F(CampaignsRowsTest, KeptKeywordRowsPickWhatFreshRowsWouldShow) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.search + "|" + rawValue(test.status) + "|" + std::to_string(test.adGroupId.value_or(0)));
         model().filters()->setFilters(DrillFilters(test.status, {}));
-        const SharedDrillRows rows = model().rows()->keywordRows(1, test.adGroupId, test.search, {}, nullptr);
+        const PickedDrillRows picked = model().rows()->keywordRows(1, test.adGroupId, test.search, {}, nullptr);
+        const std::vector<DrillRow> rows = OrderedDrillRows(picked).inOrder();
         const CampaignNode filtered = DrillRows::statusFiltered(node, DrillFilters(test.status, {}));
         const std::vector<DrillRow> fresh = DrillRows::keywordRows(
             filtered, test.adGroupId, test.search, {noStatuses, nullptr, model().testBids()->bids()}, std::nullopt);
-        EXPECT_EQ(ids(*rows), ids(fresh));
-        EXPECT_EQ(*rows, fresh);
-        EXPECT_EQ(rows->size(), test.expected);
-        EXPECT_EQ(model().rows()->keywordRows(1, test.adGroupId, test.search, {}, nullptr), rows);
+        EXPECT_EQ(ids(rows), ids(fresh));
+        EXPECT_EQ(rows, fresh);
+        EXPECT_EQ(rows.size(), test.expected);
+        EXPECT_EQ(model().rows()->keywordRows(1, test.adGroupId, test.search, {}, nullptr), picked);
     }
 }
 
@@ -300,20 +302,20 @@ TEST_F(CampaignsRowsTest, KeptKeywordRowsGoWhenTheirScreenClosesAndComeBackTheSa
         show(test.open);
         navigation.setSegment(1, Segment::keywords);
         const auto rowsNow = [&] { return model().rows()->keywordRows(1, test.adGroupId, "", {}, nullptr); };
-        SharedDrillRows made = rowsNow();
-        ASSERT_EQ(made->size(), 1u);
-        const std::vector<DrillRow> content = *made;
-        const std::weak_ptr<const std::vector<DrillRow>> kept = made;
-        made.reset();
+        PickedDrillRows made = rowsNow();
+        ASSERT_EQ(made.size(), 1u);
+        const std::vector<DrillRow> content = OrderedDrillRows(made).inOrder();
+        const std::weak_ptr<const std::vector<DrillRow>> kept = made.kept;
+        made = {};
 
         test.change();
         EXPECT_EQ(!kept.expired(), test.kept);
 
         show(test.open);
         navigation.setSegment(1, Segment::keywords);
-        const SharedDrillRows again = rowsNow();
-        EXPECT_EQ(*again, content);
-        EXPECT_EQ(again == kept.lock(), test.kept) << "the kept rows themselves, or rows made anew";
+        const PickedDrillRows again = rowsNow();
+        EXPECT_EQ(OrderedDrillRows(again).inOrder(), content);
+        EXPECT_EQ(again.kept == kept.lock(), test.kept) << "the kept rows themselves, or rows made anew";
     }
 }
 

@@ -14,7 +14,7 @@ Money bidOf(const char* amount) { return Money(amount, "USD"); }
 
 // The shown bid of the keyword of a loaded campaign, and whether the rows mark it as a test bid.
 std::pair<std::optional<Money>, bool> shownBid(CampaignsModel& model, std::int64_t campaignId) {
-    const auto rows = *model.rows()->keywordRows(campaignId, std::nullopt, "", {}, nullptr);
+    const auto rows = OrderedDrillRows(model.rows()->keywordRows(campaignId, std::nullopt, "", {}, nullptr)).inOrder();
     if (rows.size() != 1) return {std::nullopt, false};
     return {rows[0].bid, rows[0].bidIsTest};
 }
@@ -125,7 +125,7 @@ TEST_F(CampaignsTestBidsTest, TestBidsShowInTheRowsButNeverReachTheCache) {
     loadOnlySummerActive();
 
     model().testBids()->add({{100, Money("2.50", "USD")}});
-    auto rows = *model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr);
+    auto rows = OrderedDrillRows(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr)).inOrder();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].bid, Money("2.50", "USD"));
     EXPECT_TRUE(rows[0].bidIsTest);
@@ -147,14 +147,14 @@ TEST_F(CampaignsTestBidsTest, TestBidsShowInTheRowsButNeverReachTheCache) {
             }
         }
     }
-    rows = *model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr);
+    rows = OrderedDrillRows(model().rows()->keywordRows(1, std::nullopt, "", {}, nullptr)).inOrder();
     EXPECT_EQ(rows[0].bid, Money("2.50", "USD")) << "the tree keeps showing the test bid";
 
     auto next = makeModel();
     bool found = false;
     next->tree()->restoreFromCache(lastSevenDays(), [&](bool f) { found = f; });
     ASSERT_TRUE(waitFor([&] { return found; }));
-    const auto restored = *next->rows()->keywordRows(1, std::nullopt, "", {}, nullptr);
+    const auto restored = OrderedDrillRows(next->rows()->keywordRows(1, std::nullopt, "", {}, nullptr)).inOrder();
     ASSERT_EQ(restored.size(), 1u);
     EXPECT_EQ(restored[0].bid, Money("1.00", "USD"));
     EXPECT_FALSE(restored[0].bidIsTest);

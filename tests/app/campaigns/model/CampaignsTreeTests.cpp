@@ -366,7 +366,7 @@ TEST_F(CampaignsTreeTest, AnOpenScreenWhoseCampaignLoadWasOvertakenGetsItsChildr
             return !model().tree()->status()->loading() && node && node->childrenLoaded;
         }));
         EXPECT_EQ(model().rows()->adGroupRows(2, "").size(), 1u);
-        EXPECT_EQ(model().rows()->keywordRows(2, 20, "", {}, nullptr)->size(), 1u);
+        EXPECT_EQ(model().rows()->keywordRows(2, 20, "", {}, nullptr).size(), 1u);
     }
 }
 

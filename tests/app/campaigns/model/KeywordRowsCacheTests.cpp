@@ -16,7 +16,7 @@ namespace {
 // A cache whose makers count their calls and mark each set of rows they make.
 class KeywordRowsCacheTest : public ::testing::Test {
 protected:
-    SharedDrillRows ask(const KeywordRowsCache::Basis& basis, const KeywordRowsCache::Choice& choice) {
+    PickedDrillRows ask(const KeywordRowsCache::Basis& basis, const KeywordRowsCache::Choice& choice) {
         return cache.rows(
             basis, choice,
             [&] {
@@ -32,7 +32,7 @@ protected:
                 ++picked;
                 std::vector<DrillRow> rows = *all.rows;
                 rows.front().name = choice.search;
-                return std::make_shared<const std::vector<DrillRow>>(std::move(rows));
+                return PickedDrillRows{std::make_shared<const std::vector<DrillRow>>(std::move(rows)), nullptr};
             });
     }
 
@@ -87,7 +87,7 @@ TEST_F(KeywordRowsCacheTest, TheSameInputGetsTheSameRowsAndEveryChangeFreshOnes)
         made = picked = 0;
         Basis before = basis();
         Choice choice;
-        const SharedDrillRows first = ask(before, choice);
+        const PickedDrillRows first = ask(before, choice);
         EXPECT_EQ(ask(before, choice), first) << "nothing changed: the same rows";
         EXPECT_EQ(made, 1);
         EXPECT_EQ(picked, 1);
@@ -95,11 +95,11 @@ TEST_F(KeywordRowsCacheTest, TheSameInputGetsTheSameRowsAndEveryChangeFreshOnes)
         Basis after = before;
         Choice changed = choice;
         test.change(after, changed);
-        const SharedDrillRows fresh = ask(after, changed);
+        const PickedDrillRows fresh = ask(after, changed);
         EXPECT_NE(fresh, first);
         EXPECT_EQ(made, test.madeAgain ? 2 : 1);
         EXPECT_EQ(picked, 2);
-        EXPECT_EQ(fresh->front().name, changed.search);
+        EXPECT_EQ(fresh.kept->front().name, changed.search);
         EXPECT_EQ(ask(after, changed), fresh) << "the changed input, asked again";
 
         EXPECT_NE(ask(before, choice), fresh) << "back to the first input";
@@ -121,9 +121,9 @@ TEST_F(KeywordRowsCacheTest, AFreedValueIsNeverTakenForANewOne) {
         Basis input = basis();
         for (int round = 1; round <= 3; ++round) {
             renew(input);  // the previous one is freed here
-            const SharedDrillRows rows = ask(input, {});
+            const PickedDrillRows rows = ask(input, {});
             EXPECT_EQ(made, round);
-            EXPECT_EQ(rows->front().id, "k" + std::to_string(round));
+            EXPECT_EQ(rows.kept->front().id, "k" + std::to_string(round));
         }
     }
 }

@@ -1,10 +1,12 @@
 #include <QAbstractButton>
+#include <QTableView>
 
 #include "Zentor/campaigns/screens/AdGroupScreen.h"
 #include "Zentor/campaigns/screens/CampaignScreen.h"
 #include "Zentor/campaigns/screens/ScreenHeader.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "ZentorCore/drill/DrillRowSort.h"
+#include "ZentorCore/drill/DrillRows.h"
 #include "ZentorCore/drill/TotalsItem.h"
 #include "tests/app/campaigns/filters/FilterBarFixture.h"
 
@@ -76,7 +78,7 @@ std::vector<std::string> keywordIds(const std::vector<DrillRow>& rows) {
 }
 
 TEST_F(CampaignKeywordOrderTest, EverySortShowsTheKeptRowsInTheRowSortsOrder) {
-    const std::vector<DrillRow>* kept = &table().rows().kept();
+    const std::vector<DrillRow>* kept = table().rows().sharedKept().get();
     ASSERT_EQ(kept->size(), 6u);
     const std::vector<DrillSortOrder> orders{
         {{std::nullopt, true}},           {{std::nullopt, false}},
@@ -91,7 +93,7 @@ TEST_F(CampaignKeywordOrderTest, EverySortShowsTheKeptRowsInTheRowSortsOrder) {
         settle();
         std::vector<DrillRow> expected = *kept;
         sortDrillRows(expected, order, model().rows()->rowMask());
-        EXPECT_EQ(&table().rows().kept(), kept) << "the same kept rows, in another order";
+        EXPECT_EQ(table().rows().sharedKept().get(), kept) << "the same kept rows, in another order";
         EXPECT_EQ(keywordIds(table().rows().inOrder()), keywordIds(expected));
     }
 }
@@ -104,7 +106,7 @@ TEST_F(CampaignKeywordOrderTest, TheAdGroupScreenOrdersItsKeptRowsAsTheRowSortDo
     adGroup.renderNow();
     auto* shown = qobject_cast<DrillTable*>(adGroup.content());
     ASSERT_NE(shown, nullptr);
-    const std::vector<DrillRow>* kept = &shown->rows().kept();
+    const std::vector<DrillRow>* kept = shown->rows().sharedKept().get();
     ASSERT_EQ(kept->size(), 6u);
     for (const DrillSortOrder& order : std::vector<DrillSortOrder>{
              {{std::nullopt, true}}, {{DrillColumn::spend, false}}, {{DrillColumn::bid, true}}}) {
@@ -115,8 +117,37 @@ TEST_F(CampaignKeywordOrderTest, TheAdGroupScreenOrdersItsKeptRowsAsTheRowSortDo
         adGroup.renderNow();
         std::vector<DrillRow> expected = *kept;
         sortDrillRows(expected, order, model().rows()->rowMask());
-        EXPECT_EQ(&shown->rows().kept(), kept) << "the same kept rows, in another order";
+        EXPECT_EQ(shown->rows().sharedKept().get(), kept) << "the same kept rows, in another order";
         EXPECT_EQ(keywordIds(shown->rows().inOrder()), keywordIds(expected));
+    }
+}
+
+// A search shows some of the kept rows, picked rather than copied: each sort after it shows
+// the rows a fresh search makes, in the order the row sort gives them.
+TEST_F(CampaignKeywordOrderTest, ASearchPicksFromTheKeptRowsAndEverySortOrdersThePick) {
+    const SharedDrillRows kept = table().rows().sharedKept();
+    const CampaignNode node = *model().rows()->campaign(summer.id);
+    const std::vector<KeywordRankStatus> noStatuses;
+    for (const char* search : {"alpha", "BETA", "zeta", "nothing", ""}) {
+        session().screenState()->setCampaignSearch(search);
+        settle();
+        const std::vector<DrillRow> fresh = DrillRows::keywordRows(
+            node, std::nullopt, search, {noStatuses, nullptr, model().testBids()->bids()}, std::nullopt);
+        for (const DrillSortOrder& order : std::vector<DrillSortOrder>{
+                 {{std::nullopt, true}}, {{DrillColumn::spend, false}}, {{DrillColumn::bid, true}}}) {
+            SCOPED_TRACE(std::string(search) + " by " +
+                         (order.front().column ? rawValue(*order.front().column) : std::string("name")));
+            model().rows()->setKeywordSort(order);
+            settle();
+            std::vector<DrillRow> expected = fresh;
+            sortDrillRows(expected, order, model().rows()->rowMask());
+            if (expected.empty()) {
+                EXPECT_EQ(screen->content()->findChild<QTableView*>(), nullptr) << "no table without rows";
+                continue;
+            }
+            EXPECT_EQ(table().rows().sharedKept(), kept) << "picked from the kept rows, not copied";
+            EXPECT_EQ(table().rows().inOrder(), expected);
+        }
     }
 }
 
@@ -129,7 +160,7 @@ TEST_F(CampaignKeywordOrderTest, HeaderTotalsAreSummedOncePerRowSet) {
 
     // What the header showed before totals were kept: the sum of the rows shown.
     std::vector<TotalsItem> items;
-    for (const DrillRow& row : table().rows().kept())
+    for (const DrillRow& row : table().rows())
         items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
     const TotalsChoice plain =
         TotalsChoice::choose(TotalsChoice::Entity{DrillMetrics{}, std::nullopt}, items, /*narrowed=*/true);

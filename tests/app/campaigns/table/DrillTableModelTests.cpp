@@ -56,7 +56,7 @@ protected:
 
     void show(std::vector<DrillRow> rows) {
         model.setRows(std::move(rows));
-        model.setContext(DrillColumnContext::make(model.rows().kept(), RankSource::lastWeek, {}, "", false));
+        model.setContext(DrillColumnContext::make(model.rows(), RankSource::lastWeek, {}, "", false));
     }
 
     // Every shown cell asked for, as a paint of the whole table asks.
@@ -326,6 +326,61 @@ TEST_F(DrillTableModelTest, OrdersOfTheSameKeptRowsMoveRowsByWhereTheyAreKept) {
             const auto now = std::find(change.to.begin(), change.to.end(), keptAt);
             EXPECT_EQ(held[was].row(), int(now - change.to.begin())) << "the row kept at " << keptAt;
             EXPECT_EQ(text(held[was].row(), installsColumn), std::to_string((*kept)[keptAt].metrics.installs));
+        }
+    }
+}
+
+// Picks from one set of kept rows, as a search or a status filter hands them: only the same
+// pick in another order moves rows; another pick of as many rows is other rows, however alike
+// the kept rows they come from.
+TEST_F(DrillTableModelTest, PicksFromTheSameKeptRowsAreToldApartByWhatTheyPick) {
+    const SharedDrillRows kept = std::make_shared<const std::vector<DrillRow>>(std::vector<DrillRow>{
+        keywordRow(1, "10", 4), keywordRow(2, "20", 5), keywordRow(3, "30", 6), keywordRow(4, "40", 7)});
+    auto positions = [](OrderedDrillRows::Order at) {
+        return std::make_shared<const OrderedDrillRows::Order>(std::move(at));
+    };
+    const OrderedDrillRows::SharedOrder firstTwo = positions({0, 1});
+    struct Case {
+        const char* what;
+        OrderedDrillRows rows;
+        bool reset;
+        bool relaid;
+        std::vector<std::string> ids;
+    };
+    const std::vector<Case> cases{
+        {"another pick of as many rows",
+         OrderedDrillRows(PickedDrillRows{kept, positions({2, 3})}),
+         true,
+         false,
+         {"k3", "k4"}},
+        {"the same pick in another order",
+         OrderedDrillRows(PickedDrillRows{kept, firstTwo}, positions({1, 0})),
+         false,
+         true,
+         {"k2", "k1"}},
+        {"the same rows picked anew",
+         OrderedDrillRows(PickedDrillRows{kept, positions({0, 1})}),
+         false,
+         false,
+         {"k1", "k2"}},
+        {"every kept row", OrderedDrillRows(kept), true, false, {"k1", "k2", "k3", "k4"}},
+    };
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.what);
+        model.setRows(OrderedDrillRows(PickedDrillRows{kept, firstTwo}));
+        paintAll();
+        test::CheckedModel checked(&model);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+
+        model.setRows(change.rows);
+
+        EXPECT_EQ(resets.count(), change.reset ? 1 : 0);
+        EXPECT_EQ(layouts.count(), change.relaid ? 1 : 0);
+        ASSERT_EQ(model.rowCount(), int(change.ids.size()));
+        for (std::size_t row = 0; row < change.ids.size(); ++row) {
+            EXPECT_EQ(model.rows()[row].id, change.ids[row]);
+            EXPECT_EQ(text(int(row), installsColumn), std::to_string(model.rows()[row].metrics.installs));
         }
     }
 }

@@ -174,7 +174,7 @@ TEST_F(DrillTableTest, TheBoldLookLaysOutTwentyFourPointsNarrower) {
     EXPECT_LT(measured, 900);  // inside the card's padding
     const ColumnLayoutResult expected = ColumnLayout::resolve(
         DrillScreenKind::campaigns, false, std::nullopt, {}, std::nullopt,
-        campaigns->rows()->columnAvailability(table->rows().kept(), false, false), measured - 24, true, {});
+        campaigns->rows()->columnAvailability(table->rows(), false, false), measured - 24, true, {});
     EXPECT_EQ(table->layout(), expected);
     EXPECT_NE(table->tableIdentity().find("|b" + std::to_string(int(measured / 16))), std::string::npos);
     EXPECT_TRUE(table->fitter()->isActive());

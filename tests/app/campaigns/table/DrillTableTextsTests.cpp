@@ -21,7 +21,8 @@ DrillRow rowSpending(const char* spend, std::optional<std::vector<std::string>> 
 }
 
 TEST(DrillColumnContextTest, NoRowsGiveNoSpendAndTheLastWeeksTexts) {
-    const DrillColumnContext context = DrillColumnContext::make({}, RankSource::lastWeek, "2026-03-10", "", false);
+    const DrillColumnContext context =
+        DrillColumnContext::make(std::vector<DrillRow>{}, RankSource::lastWeek, "2026-03-10", "", false);
     EXPECT_EQ(context.totalSpend, 0);
     EXPECT_EQ(context.maxSpend, 0);
     EXPECT_EQ(context.rankHeader, "Rank (last wk)");
@@ -56,7 +57,8 @@ TEST(DrillColumnContextTest, TheSameRowsInAnyOrderGiveTheSameContext) {
 }
 
 TEST(DrillColumnContextTest, ThisWeekUsesDailyHeadersAndFindsStaleSeries) {
-    DrillColumnContext context = DrillColumnContext::make({}, RankSource::thisWeek, "2026-03-10", "", false);
+    DrillColumnContext context =
+        DrillColumnContext::make(std::vector<DrillRow>{}, RankSource::thisWeek, "2026-03-10", "", false);
     EXPECT_TRUE(context.thisWeek);
     EXPECT_EQ(context.rankHeader, DailyShare::headerLabel("Rank", std::string("2026-03-10")));
     EXPECT_EQ(context.shareHeader, DailyShare::headerLabel("Share", std::string("2026-03-10")));
@@ -66,17 +68,17 @@ TEST(DrillColumnContextTest, ThisWeekUsesDailyHeadersAndFindsStaleSeries) {
     EXPECT_FALSE(context.staleDaily(rowSpending("1")));
 
     // Without a newest day nothing is stale, and the headers say "this wk".
-    context = DrillColumnContext::make({}, RankSource::thisWeek, std::nullopt, "", false);
+    context = DrillColumnContext::make(std::vector<DrillRow>{}, RankSource::thisWeek, std::nullopt, "", false);
     EXPECT_EQ(context.rankHeader, "Rank (this wk)");
     EXPECT_FALSE(context.staleDaily(rowSpending("1", std::vector<std::string>{"2026-03-08"})));
 }
 
 TEST(DrillColumnContextTest, CopyHeadersNameTheWeekOfRankAndShare) {
-    DrillColumnContext context = DrillColumnContext::make({}, RankSource::lastWeek, {}, "", false);
+    DrillColumnContext context = DrillColumnContext::make(std::vector<DrillRow>{}, RankSource::lastWeek, {}, "", false);
     EXPECT_EQ(context.copyHeaders({DrillColumn::spend, DrillColumn::returnBar, DrillColumn::rank, DrillColumn::share}),
               (std::vector<std::string>{"Name", "Spend", "Return", "Rank (last wk)", "Share (last wk)"}));
     EXPECT_EQ(context.copyHeaders({}), (std::vector<std::string>{"Name"}));
-    context = DrillColumnContext::make({}, RankSource::thisWeek, std::nullopt, "", false);
+    context = DrillColumnContext::make(std::vector<DrillRow>{}, RankSource::thisWeek, std::nullopt, "", false);
     EXPECT_EQ(context.copyHeaders({DrillColumn::rank}), (std::vector<std::string>{"Name", "Rank (this wk)"}));
 }
 

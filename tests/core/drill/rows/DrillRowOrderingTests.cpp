@@ -110,7 +110,7 @@ TEST(DrillRowOrderingTest, OrdersEveryColumnAsTheRowSortDoes) {
         EXPECT_EQ(idsOf(shown), plainSortIds(*rows, order));
         EXPECT_EQ(idsOf(shown), idsOf(sorted));
         EXPECT_EQ(shown.inOrder(), sorted) << "whole rows, in the shown order";
-        EXPECT_EQ(&shown.kept(), rows.get()) << "the rows themselves are not copied";
+        EXPECT_EQ(shown.sharedKept(), rows) << "the rows themselves are not copied";
     }
 }
 
@@ -135,7 +135,7 @@ TEST(DrillRowOrderingTest, KeysAreMadeOncePerRowSetAndColumn) {
     const OrderedDrillRows ofCopy = ordering.order(copy, {{DrillColumn::spend, false}}, nullptr);
     EXPECT_EQ(ordering.keyColumnsMade(), 3);
     EXPECT_EQ(idsOf(ofCopy), idsOf(bySpend));
-    EXPECT_FALSE(ofCopy.sameKept(bySpend));
+    EXPECT_FALSE(ofCopy.sameRows(bySpend));
 }
 
 TEST(DrillRowOrderingTest, MaskedNamesAreKeyedAnewEachTime) {
@@ -157,6 +157,49 @@ TEST(DrillRowOrderingTest, MaskedNamesAreKeyedAnewEachTime) {
     EXPECT_NE(idsOf(ordering.order(rows, {{std::nullopt, false}}, nullptr)), first) << "names, not placeholders";
 }
 
+// A search or a filter picks some of the kept rows: they are ordered as the row sort orders a
+// copy of them, from the keys made once for every kept row.
+TEST(DrillRowOrderingTest, OrdersAPickAsTheRowSortOrdersACopyOfIt) {
+    const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(tiedRows());
+    const std::vector<OrderedDrillRows::Order> picks{{}, {3}, {0, 2, 5}, {1, 3, 4, 6, 7}, {7, 6, 5, 4, 3, 2, 1, 0}};
+    const std::vector<DrillSortOrder> orders{
+        {}, {{DrillColumn::spend, false}}, {{std::nullopt, true}}, {{DrillColumn::rank, true}, {std::nullopt, false}}};
+    DrillRowOrdering ordering;
+    for (const DrillSortOrder& order : orders) {
+        for (const OrderedDrillRows::Order& pick : picks) {
+            SCOPED_TRACE(::testing::PrintToString(pick) + " by " + std::to_string(order.size()) + " keys");
+            std::vector<DrillRow> copy;
+            for (std::uint32_t at : pick) copy.push_back((*rows)[at]);
+            sortDrillRows(copy, order, nullptr);
+            const PickedDrillRows picked{rows, std::make_shared<const OrderedDrillRows::Order>(pick)};
+            const OrderedDrillRows shown = ordering.order(picked, order, nullptr);
+            EXPECT_EQ(shown.size(), pick.size());
+            EXPECT_EQ(shown.inOrder(), copy);
+            EXPECT_EQ(shown.sharedKept(), rows) << "no row is copied";
+            EXPECT_TRUE(ordering.order(picked, order, nullptr).sameAs(shown)) << "asked again: the same order";
+        }
+    }
+    EXPECT_EQ(ordering.keyColumnsMade(), 3) << "one column's keys for every pick: spend, name, rank";
+}
+
+// Placeholders are numbered as they are first asked for, so only the rows shown may be asked.
+TEST(DrillRowOrderingTest, MaskedNamesOfAPickAreAskedOnlyForThePickedRows) {
+    const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(tiedRows());
+    std::vector<std::string> asked;
+    const DrillRowMask mask{{},
+                            {},
+                            [&asked](const std::string& text) {
+                                asked.push_back(text);
+                                return "Keyword " + std::to_string(asked.size());
+                            },
+                            {}};
+    DrillRowOrdering ordering;
+    const auto pick = std::make_shared<const OrderedDrillRows::Order>(OrderedDrillRows::Order{2, 5});
+    const OrderedDrillRows shown = ordering.order(PickedDrillRows{rows, pick}, {{std::nullopt, false}}, &mask);
+    EXPECT_EQ(asked, (std::vector<std::string>{"alpha", "zeta"}));
+    EXPECT_EQ(idsOf(shown), (std::vector<std::string>{"k6", "k3"})) << "Keyword 2 before Keyword 1";
+}
+
 TEST(OrderedDrillRowsTest, ShowsKeptRowsThroughItsOrder) {
     const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(tiedRows());
     const auto reversed =
@@ -168,13 +211,37 @@ TEST(OrderedDrillRowsTest, ShowsKeptRowsThroughItsOrder) {
     EXPECT_EQ(back.keptIndex(0), 7u);
     EXPECT_EQ(std::prev(back.end())->id, "k1");
     EXPECT_EQ(idsOf(kept), idsOf(*rows));
-    EXPECT_TRUE(back.sameKept(kept));
+    EXPECT_TRUE(back.sameRows(kept));
     EXPECT_FALSE(back.showsAlike(kept));
     const auto identity =
         std::make_shared<const OrderedDrillRows::Order>(OrderedDrillRows::Order{0, 1, 2, 3, 4, 5, 6, 7});
     EXPECT_TRUE(OrderedDrillRows(rows, identity).showsAlike(kept)) << "another order object, the same positions";
     EXPECT_TRUE(OrderedDrillRows().empty());
     EXPECT_TRUE(OrderedDrillRows(nullptr).empty());
+}
+
+TEST(OrderedDrillRowsTest, ShowsPickedRowsAndTellsPicksApart) {
+    const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(tiedRows());
+    auto positions = [](OrderedDrillRows::Order at) {
+        return std::make_shared<const OrderedDrillRows::Order>(std::move(at));
+    };
+    const auto pick = positions({1, 4, 6});
+    const OrderedDrillRows picked(PickedDrillRows{rows, pick});
+    EXPECT_EQ(idsOf(picked), (std::vector<std::string>{"k2", "k5", "k7"}));
+    EXPECT_EQ(picked.keptIndex(1), 4u);
+    const OrderedDrillRows backwards(PickedDrillRows{rows, pick}, positions({6, 4, 1}));
+    EXPECT_EQ(idsOf(backwards), (std::vector<std::string>{"k7", "k5", "k2"}));
+    EXPECT_TRUE(backwards.sameRows(picked)) << "the same pick in another order";
+    EXPECT_FALSE(backwards.showsAlike(picked));
+    EXPECT_FALSE(OrderedDrillRows(PickedDrillRows{rows, positions({1, 4, 6})}).sameRows(picked))
+        << "another pick is other rows: a pick is told apart without reading it";
+    EXPECT_FALSE(OrderedDrillRows(rows).sameRows(picked));
+    EXPECT_EQ(PickedDrillRows({rows, pick}).size(), 3u);
+    EXPECT_EQ(OrderedDrillRows(PickedDrillRows{rows, positions({})}).size(), 0u);
+
+    // What cannot be shown is not: an order of another length, a pick past the kept rows.
+    EXPECT_EQ(idsOf(OrderedDrillRows(PickedDrillRows{rows, pick}, positions({4, 1}))), idsOf(picked));
+    EXPECT_EQ(OrderedDrillRows(PickedDrillRows{rows, positions({1, 8})}).size(), rows->size());
 }
 
 }  // namespace
