@@ -32,7 +32,7 @@ CampaignsModel::CampaignsModel(CampaignsDependencies dependencies, QObject* pare
     testBids_ = std::make_unique<CampaignsTestBids>(*this);
     tree_ = std::make_unique<CampaignsTree>(dependencies, *this);
     revenue_ = std::make_unique<CampaignsRevenue>(dependencies, *this);
-    rows_ = std::make_unique<CampaignsRows>(dependencies.mask, *this);
+    rows_ = std::make_unique<CampaignsRows>(dependencies.mask, dependencies.pool, *this);
     range_ = std::make_unique<CampaignsRange>(dependencies, *this);
 }
 

@@ -8,11 +8,13 @@
 #include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/campaigns/model/DrillRowNames.h"
 #include "Zentor/foundation/AssignIfChanged.h"
+#include "Zentor/foundation/MainThreadHop.h"
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/drill/DrillRows.h"
 #include "ZentorCore/drill/KeywordCoverage.h"
 
 #include <algorithm>
+#include <map>
 
 namespace zentor {
 
@@ -41,10 +43,30 @@ const CampaignNode* findCampaign(const std::vector<CampaignNode>& campaigns, std
     return nullptr;
 }
 
+const std::vector<KeywordRankStatus>& statusesOf(const KeywordRowsCache::Basis& basis) {
+    static const std::vector<KeywordRankStatus> none;
+    return basis.rank ? basis.rank->statuses : none;
+}
+
+// Every keyword row of the basis's campaign (or ad group), from its statuses through `index`
+// (null: indexed here). Reads nothing but its arguments: it may run on any thread.
+KeywordRowsCache::AllRows everyKeywordRow(const KeywordRowsCache::Basis& basis,
+                                          const std::shared_ptr<const CampaignNode>& campaign,
+                                          const KeywordStatusIndex* index,
+                                          const std::map<std::int64_t, Money>& testBids) {
+    const DrillRows::KeywordRowSources sources{statusesOf(basis), basis.daily.get(), testBids, index};
+    KeywordRowsCache::AllRows all;
+    all.campaign = campaign;
+    all.found = DrillSearch::keywordRefs(*campaign, basis.adGroupId, "");
+    all.rows = std::make_shared<const std::vector<DrillRow>>(
+        DrillRows::keywordRows(*campaign, basis.adGroupId, "", sources, std::nullopt));
+    return all;
+}
+
 }  // namespace
 
-CampaignsRows::CampaignsRows(NameMask* mask, CampaignsModel& owner, QObject* parent)
-    : QObject(parent), owner_(owner), mask_(mask) {
+CampaignsRows::CampaignsRows(NameMask* mask, QThreadPool* pool, CampaignsModel& owner, QObject* parent)
+    : QObject(parent), owner_(owner), pool_(pool), mask_(mask) {
     if (mask_) rowMask_ = drillRowMask(*mask_);
     // A new tree or other filters make other lists: they are numbered again when asked for.
     const auto forgetNumbered = [this] { maskKeysRegistered_.clear(); };
@@ -192,8 +214,7 @@ void CampaignsRows::dropKeywordRowsNotShown() {
 KeywordRowsCache::AllRows CampaignsRows::allKeywordRows(const KeywordRowsCache::Basis& basis,
                                                         const std::shared_ptr<const CampaignNode>& campaign,
                                                         const KeywordStatusIndexes& indexes) const {
-    static const std::vector<KeywordRankStatus> none;
-    const std::vector<KeywordRankStatus>& statuses = basis.rank ? basis.rank->statuses : none;
+    const std::vector<KeywordRankStatus>& statuses = statusesOf(basis);
     const bool useDaily = basis.daily != nullptr;
     const KeywordStatusIndex* index = basis.rank ? indexes.of(statuses, useDaily) : nullptr;
     if (!index) {
@@ -204,19 +225,30 @@ KeywordRowsCache::AllRows CampaignsRows::allKeywordRows(const KeywordRowsCache::
         }
         index = statusIndex_.get();
     }
-    const DrillRows::KeywordRowSources sources{statuses, basis.daily.get(), owner_.testBids()->bids(), index};
-    KeywordRowsCache::AllRows all;
-    all.campaign = campaign;
-    all.found = DrillSearch::keywordRefs(*campaign, basis.adGroupId, "");
-    all.rows = std::make_shared<const std::vector<DrillRow>>(
-        DrillRows::keywordRows(*campaign, basis.adGroupId, "", sources, std::nullopt));
-    return all;
+    return everyKeywordRow(basis, campaign, index, owner_.testBids()->bids());
+}
+
+void CampaignsRows::makeKeywordRowsAside(const KeywordRowsCache::Basis& basis,
+                                         std::shared_ptr<const CampaignNode> campaign,
+                                         const KeywordStatusIndexes& indexes) {
+    // Everything the rows are made from is immutable and shared, or copied here (the test
+    // bids); the index the result arrived with serves, else the rows make their own.
+    runThenApplyOnMainThread(
+        pool_, this,
+        [basis, campaign = std::move(campaign), indexes, testBids = owner_.testBids()->bids()] {
+            const KeywordStatusIndex* index =
+                basis.rank ? indexes.of(statusesOf(basis), basis.daily != nullptr) : nullptr;
+            return everyKeywordRow(basis, campaign, index, testBids);
+        },
+        [this, basis](KeywordRowsCache::AllRows all) {
+            if (keywordRowsCache_.take(basis, std::move(all))) emit keywordRowsMade();
+        });
 }
 
 PickedDrillRows CampaignsRows::keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
                                            const std::string& search, const std::shared_ptr<const CheckResult>& rank,
                                            const std::shared_ptr<const DailyShareIndex>& daily,
-                                           const KeywordStatusIndexes& indexes) const {
+                                           const KeywordStatusIndexes& indexes) {
     static const PickedDrillRows none{std::make_shared<const std::vector<DrillRow>>(), nullptr};
     const std::shared_ptr<const std::optional<DrillDownResult>>& tree = owner_.tree()->sharedResult();
     if (!*tree) return none;
@@ -227,15 +259,15 @@ PickedDrillRows CampaignsRows::keywordRows(std::int64_t campaignId, std::optiona
     const KeywordRowsCache::Basis basis{
         tree, owner_.revenue()->joinGeneration(), rank, daily, owner_.testBids()->generation(), campaignId, adGroupId};
     const KeywordRowsCache::Choice choice{search, status, masking()};
-    const auto makeAll = [&] {
-        // The campaign in the kept join; a node of the published tree when nothing is joined.
+    // The campaign in the kept join; a node of the published tree when nothing is joined.
+    const auto shownNode = [&] {
         const std::shared_ptr<const std::vector<CampaignNode>> joined = joinedCampaigns();
         const CampaignNode* shown = findCampaign(*joined, campaignId);
-        return allKeywordRows(basis,
-                              shown ? std::shared_ptr<const CampaignNode>(joined, shown)
-                                    : std::shared_ptr<const CampaignNode>(tree, published),
-                              indexes);
+        return shown ? std::shared_ptr<const CampaignNode>(joined, shown)
+                     : std::shared_ptr<const CampaignNode>(tree, published);
     };
+    const auto makeAll = [&] { return allKeywordRows(basis, shownNode(), indexes); };
+    const auto makeAside = [&] { makeKeywordRowsAside(basis, shownNode(), indexes); };
     const auto pick = [&](const KeywordRowsCache::AllRows& all) {
         const std::vector<KeywordHitRef> picked =
             DrillSearch::keywordRefs(*all.campaign, adGroupId, search, maskAliases(), status);
@@ -243,7 +275,7 @@ PickedDrillRows CampaignsRows::keywordRows(std::int64_t campaignId, std::optiona
         return PickedDrillRows{all.rows, std::make_shared<const std::vector<std::uint32_t>>(
                                              DrillRows::pickedPositions(all.found, picked))};
     };
-    return keywordRowsCache_.rows(basis, choice, makeAll, pick);
+    return keywordRowsCache_.rows(basis, choice, makeAll, pick, pool_ ? makeAside : std::function<void()>());
 }
 
 std::int64_t CampaignsRows::totalCount(DrillScreenKind kind, std::optional<std::int64_t> campaignId,

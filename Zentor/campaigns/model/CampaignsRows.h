@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+class QThreadPool;
+
 #include "Zentor/campaigns/model/KeywordRowsCache.h"
 #include "ZentorCore/drill/ColumnAvailability.h"
 #include "ZentorCore/drill/DrillRoute.h"
@@ -13,6 +15,7 @@
 #include "ZentorCore/rank/RankModel.h"
 #include "ZentorCore/text/MaskKind.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,8 +42,8 @@ class CampaignsRows : public QObject {
     Q_OBJECT
 
 public:
-    // `mask` is Hide Names; null: names always show.
-    CampaignsRows(NameMask* mask, CampaignsModel& owner, QObject* parent = nullptr);
+    // `mask` is Hide Names; null: names always show. Many keyword rows are made again on `pool`.
+    CampaignsRows(NameMask* mask, QThreadPool* pool, CampaignsModel& owner, QObject* parent = nullptr);
     ~CampaignsRows() override;
 
     // A shown campaign with only the ad groups and keywords the status filter lets through.
@@ -61,11 +64,14 @@ public:
     // it arrived; without them the statuses are indexed here, once per result.
     // The rows are kept while their screen is open: asked again with nothing changed, the same
     // rows come back; another search or status filter picks positions in them rather than
-    // making or copying rows.
+    // making or copying rows. When a new rank result, daily numbers or test bids change many
+    // kept rows, they are made again on the pool: until keywordRowsMade(), the kept rows show.
     PickedDrillRows keywordRows(std::int64_t campaignId, std::optional<std::int64_t> adGroupId,
                                 const std::string& search, const std::shared_ptr<const CheckResult>& rank,
                                 const std::shared_ptr<const DailyShareIndex>& daily,
-                                const KeywordStatusIndexes& indexes = {}) const;
+                                const KeywordStatusIndexes& indexes = {});
+    // From how many kept keyword rows a change is made on the pool.
+    void setKeywordRowsAsideFrom(std::size_t rows) { keywordRowsCache_.setAsideFrom(rows); }
 
     // Rows of a level before filters and search (the shown result, nothing joined).
     std::int64_t totalCount(DrillScreenKind kind, std::optional<std::int64_t> campaignId,
@@ -89,6 +95,8 @@ signals:
     void campaignSortChanged();
     void adGroupSortChanged();
     void keywordSortChanged();
+    // Keyword rows made on the pool are kept: asked for again, they come back.
+    void keywordRowsMade();
 
 private:
     bool masking() const;
@@ -106,8 +114,11 @@ private:
     KeywordRowsCache::AllRows allKeywordRows(const KeywordRowsCache::Basis& basis,
                                              const std::shared_ptr<const CampaignNode>& campaign,
                                              const KeywordStatusIndexes& indexes) const;
+    void makeKeywordRowsAside(const KeywordRowsCache::Basis& basis, std::shared_ptr<const CampaignNode> campaign,
+                              const KeywordStatusIndexes& indexes);
 
     CampaignsModel& owner_;
+    QThreadPool* pool_ = nullptr;
     NameMask* mask_ = nullptr;
     DrillRowMask rowMask_;
     // The key lists numbered in the name mask since the result or the filters last changed.

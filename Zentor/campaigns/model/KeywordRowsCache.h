@@ -6,6 +6,7 @@
 #include "ZentorCore/drill/DrillTree.h"
 #include "ZentorCore/drill/OrderedDrillRows.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,8 +52,21 @@ public:
     // The kept rows when basis and choice are the ones last asked for; else rows picked from
     // the kept ones by `pick` when only the choice changed; else rows picked from what
     // `makeAll` makes.
+    //
+    // With `makeAside`, many kept rows of the same screen (the same tree, figures, campaign
+    // and ad group) whose rank, daily numbers or test bids changed are not made again here:
+    // `makeAside` is called once for the new basis, to make them away from the caller and
+    // hand them to take(); until then the kept rows stay shown.
     PickedDrillRows rows(const Basis& basis, const Choice& choice, const std::function<AllRows()>& makeAll,
-                         const std::function<PickedDrillRows(const AllRows&)>& pick);
+                         const std::function<PickedDrillRows(const AllRows&)>& pick,
+                         const std::function<void()>& makeAside = {});
+    // Keeps the rows made aside for `basis` when they are still the ones awaited; false when
+    // something else was asked for since (they are of no use then).
+    bool take(const Basis& basis, AllRows all);
+    // Whether rows are being made aside.
+    bool awaiting() const { return pending_.has_value(); }
+    // From how many kept rows a change is made aside.
+    void setAsideFrom(std::size_t rows) { asideFrom_ = rows; }
     // Lets go of every kept row (a new tree is shown: the old one need not live on here).
     void clear();
     // Lets go of the kept rows unless they are those of that campaign's keywords, or of one of
@@ -80,9 +94,15 @@ private:
 
         explicit HeldBasis(const Basis& basis);
         bool is(const Basis& basis) const;
+        // The same keywords, whatever their rank, daily numbers and test bids.
+        bool sameScreen(const Basis& basis) const;
     };
 
     std::optional<HeldBasis> basis_;
+    std::optional<HeldBasis> pending_;  // made aside, not yet taken
+    // A table of this many rows is made again in a few tens of milliseconds: beyond it the
+    // window would pause.
+    std::size_t asideFrom_ = 4000;
     std::optional<AllRows> all_;
     std::optional<Choice> choice_;
     std::optional<PickedDrillRows> shown_;

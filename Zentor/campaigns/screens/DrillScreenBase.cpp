@@ -53,8 +53,8 @@ DrillScreenBase::DrillScreenBase(CampaignsModel& model, AppSession& session, QWi
                         &CampaignsRevenue::rcStateChanged, &CampaignsRevenue::rcConfiguredChanged,
                         &CampaignsRevenue::rcRangeStampChanged, &CampaignsRevenue::kwLoadingChanged})
         connect(model_.revenue(), signal, this, &DrillScreenBase::scheduleRender);
-    for (auto signal :
-         {&CampaignsRows::campaignSortChanged, &CampaignsRows::adGroupSortChanged, &CampaignsRows::keywordSortChanged})
+    for (auto signal : {&CampaignsRows::campaignSortChanged, &CampaignsRows::adGroupSortChanged,
+                        &CampaignsRows::keywordSortChanged, &CampaignsRows::keywordRowsMade})
         connect(model_.rows(), signal, this, &DrillScreenBase::scheduleRender);
     for (auto signal : {&CampaignsNavigation::segmentsChanged, &CampaignsNavigation::navChanged})
         connect(model_.navigation(), signal, this, &DrillScreenBase::scheduleRender);

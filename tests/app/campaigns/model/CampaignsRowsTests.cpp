@@ -1,3 +1,6 @@
+#include <QScopeGuard>
+#include <QThreadPool>
+
 #include "Zentor/campaigns/model/CampaignsNavigation.h"
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/drill/DrillRows.h"
@@ -155,6 +158,48 @@ TEST_F(CampaignsRowsTest, KeywordRowsFollowEveryRankResultAndDailySwitch) {
     EXPECT_EQ(rankOf(both, nullptr), 2);
     EXPECT_EQ(rankOf(both, daily), 4) << "the daily numbers of the US status";
     EXPECT_EQ(rankOf(both, nullptr), 2) << "the rank check's own ranks again";
+}
+
+// Rows made again on the pool for a new rank result: the kept rows show until the new ones
+// are kept, which the screens hear; rows made for a tree no longer shown are never kept.
+TEST_F(CampaignsRowsTest, ManyKeywordRowsFollowANewRankResultFromThePool) {
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    model_ = makeModel([&](CampaignsDependencies& deps) { deps.pool = &pool; });
+    const auto modelGoesFirst = qScopeGuard([&] { model_.reset(); });
+    loadOnlySummerActive();
+    model().rows()->setKeywordRowsAsideFrom(1);
+    SignalLog made(model().rows(), &CampaignsRows::keywordRowsMade);
+    const auto rankOf = [&](const std::shared_ptr<const CheckResult>& result) {
+        const std::vector<DrillRow> rows =
+            OrderedDrillRows(model().rows()->keywordRows(1, std::nullopt, "", result, nullptr)).inOrder();
+        EXPECT_EQ(rows.size(), 1u);
+        return rows.empty() ? std::optional<std::int64_t>() : rows[0].rank;
+    };
+    const auto first = rankedIn({{"US", 5}});
+    const auto second = rankedIn({{"US", 7}});
+    EXPECT_EQ(rankOf(first), 5) << "nothing kept yet: made at once";
+    EXPECT_EQ(made.count(), 0);
+
+    EXPECT_EQ(rankOf(second), 5) << "the kept rows while the new ones are made";
+    ASSERT_TRUE(waitFor([&] { return made.count() == 1; }));
+    EXPECT_EQ(rankOf(second), 7);
+    const std::vector<DrillRow> fromPool =
+        OrderedDrillRows(model().rows()->keywordRows(1, std::nullopt, "", second, nullptr)).inOrder();
+    model().rows()->setKeywordRowsAsideFrom(1000);
+    model().tree()->publishResult();
+    EXPECT_EQ(OrderedDrillRows(model().rows()->keywordRows(1, std::nullopt, "", second, nullptr)).inOrder(), fromPool)
+        << "the rows made on the pool are those made at once";
+
+    model().rows()->setKeywordRowsAsideFrom(1);
+    const auto third = rankedIn({{"US", 9}});
+    EXPECT_EQ(rankOf(third), 7);
+    model().tree()->publishResult();  // before the rows made for the old tree arrive
+    EXPECT_EQ(rankOf(third), 9) << "another tree: made at once";
+    pool.waitForDone();
+    drain();
+    EXPECT_EQ(made.count(), 1) << "the rows made for the old tree were let go";
+    EXPECT_EQ(rankOf(third), 9);
 }
 
 // Indexes made with the result where it arrived serve the rows; indexes of other statuses

@@ -16,24 +16,30 @@ namespace {
 // A cache whose makers count their calls and mark each set of rows they make.
 class KeywordRowsCacheTest : public ::testing::Test {
 protected:
-    PickedDrillRows ask(const KeywordRowsCache::Basis& basis, const KeywordRowsCache::Choice& choice) {
+    PickedDrillRows ask(const KeywordRowsCache::Basis& basis, const KeywordRowsCache::Choice& choice,
+                        bool aside = false) {
         return cache.rows(
             basis, choice,
             [&] {
                 ++made;
-                KeywordRowsCache::AllRows all;
-                all.campaign = std::make_shared<const CampaignNode>();
-                DrillRow row;
-                row.id = "k" + std::to_string(made);
-                all.rows = std::make_shared<const std::vector<DrillRow>>(std::vector<DrillRow>{row});
-                return all;
+                return rowsMarked("k" + std::to_string(made));
             },
             [&](const KeywordRowsCache::AllRows& all) {
                 ++picked;
                 std::vector<DrillRow> rows = *all.rows;
                 rows.front().name = choice.search;
                 return PickedDrillRows{std::make_shared<const std::vector<DrillRow>>(std::move(rows)), nullptr};
-            });
+            },
+            aside ? std::function<void()>([&] { ++madeAside; }) : std::function<void()>());
+    }
+
+    static KeywordRowsCache::AllRows rowsMarked(std::string id) {
+        KeywordRowsCache::AllRows all;
+        all.campaign = std::make_shared<const CampaignNode>();
+        DrillRow row;
+        row.id = std::move(id);
+        all.rows = std::make_shared<const std::vector<DrillRow>>(std::vector<DrillRow>{row});
+        return all;
     }
 
     static KeywordRowsCache::Basis basis() {
@@ -56,6 +62,7 @@ protected:
     KeywordRowsCache cache;
     int made = 0;
     int picked = 0;
+    int madeAside = 0;
 };
 
 TEST_F(KeywordRowsCacheTest, TheSameInputGetsTheSameRowsAndEveryChangeFreshOnes) {
@@ -126,6 +133,83 @@ TEST_F(KeywordRowsCacheTest, AFreedValueIsNeverTakenForANewOne) {
             EXPECT_EQ(rows.kept->front().id, "k" + std::to_string(round));
         }
     }
+}
+
+// Many rows of the screen shown whose rank, daily numbers or test bids changed are made aside:
+// the kept rows show until the new ones are taken, and only rows still awaited are.
+TEST_F(KeywordRowsCacheTest, ManyRowsOfTheShownScreenAreMadeAsideAndTakenWhileAwaited) {
+    using Basis = KeywordRowsCache::Basis;
+    const struct {
+        const char* what;
+        std::function<void(Basis&)> change;
+        bool aside;
+    } cases[] = {
+        {"another rank result", [](Basis& b) { b.rank = std::make_shared<const CheckResult>(); }, true},
+        {"other daily numbers", [](Basis& b) { b.daily = nullptr; }, true},
+        {"other test bids", [](Basis& b) { ++b.testBidGeneration; }, true},
+        {"another tree", [](Basis& b) { b.tree = newTree(); }, false},
+        {"other RevenueCat figures", [](Basis& b) { ++b.joinGeneration; }, false},
+        {"another campaign", [](Basis& b) { b.campaignId = 2; }, false},
+        {"one ad group", [](Basis& b) { b.adGroupId = 10; }, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        cache.clear();
+        cache.setAsideFrom(1);
+        made = madeAside = 0;
+        const Basis before = basis();
+        ask(before, {}, true);
+        Basis after = before;
+        test.change(after);
+
+        const PickedDrillRows shown = ask(after, {}, true);
+        EXPECT_EQ(madeAside, test.aside ? 1 : 0);
+        EXPECT_EQ(made, test.aside ? 1 : 2);
+        EXPECT_EQ(shown.kept->front().id, test.aside ? "k1" : "k2") << "the kept rows while the new ones are made";
+        EXPECT_EQ(cache.awaiting(), test.aside);
+        if (!test.aside) continue;
+
+        EXPECT_EQ(ask(after, {.search = "photo"}, true).kept->front().name, "photo") << "a search picks meanwhile";
+        EXPECT_EQ(madeAside, 1) << "asked again: made aside once";
+        EXPECT_FALSE(cache.take(before, rowsMarked("old"))) << "not what is awaited";
+        EXPECT_TRUE(cache.take(after, rowsMarked("new")));
+        EXPECT_FALSE(cache.awaiting());
+        EXPECT_EQ(ask(after, {}, true).kept->front().id, "new");
+        EXPECT_EQ(made, 1);
+    }
+}
+
+TEST_F(KeywordRowsCacheTest, RowsMadeAsideForWhatIsNoLongerAskedForAreLetGo) {
+    using Basis = KeywordRowsCache::Basis;
+    cache.setAsideFrom(1);
+    const Basis first = basis();
+    ask(first, {}, true);
+    Basis second = first;
+    second.testBidGeneration = 1;
+    Basis third = first;
+    third.testBidGeneration = 2;
+
+    ask(second, {}, true);
+    ask(third, {}, true);
+    EXPECT_EQ(madeAside, 2);
+    EXPECT_FALSE(cache.take(second, rowsMarked("second"))) << "overtaken by the third";
+
+    ask(first, {}, true);
+    EXPECT_FALSE(cache.awaiting()) << "back to the kept rows";
+    EXPECT_FALSE(cache.take(third, rowsMarked("third")));
+    EXPECT_EQ(ask(first, {}, true).kept->front().id, "k1");
+
+    ask(second, {}, true);
+    cache.clear();
+    EXPECT_FALSE(cache.take(second, rowsMarked("second"))) << "cleared while awaited";
+
+    // Below the threshold, rows are made at once.
+    cache.setAsideFrom(2);
+    ask(first, {}, true);
+    ask(third, {}, true);
+    EXPECT_EQ(madeAside, 3);
+    EXPECT_FALSE(cache.awaiting());
+    EXPECT_EQ(made, 3);
 }
 
 }  // namespace

@@ -151,6 +151,24 @@ TEST_F(CampaignKeywordOrderTest, ASearchPicksFromTheKeptRowsAndEverySortOrdersTh
     }
 }
 
+// A rank result over many kept rows reaches the table once its rows are made on the pool.
+TEST_F(CampaignKeywordOrderTest, ARankResultReachesTheTableWhenItsRowsAreMadeAside) {
+    model().rows()->setKeywordRowsAsideFrom(1);
+    const auto rankOf = [&](const std::string& id) {
+        for (const DrillRow& row : table().rows())
+            if (row.id == id) return row.rank;
+        return std::optional<std::int64_t>();
+    };
+    ASSERT_EQ(rankOf("k103"), std::nullopt);
+    SignalLog made(model().rows(), &CampaignsRows::keywordRowsMade);
+    KeywordRankStatus status = sessionStatus(103, "alpha", RankVerdict::leading());
+    status.rank = 2;
+    session().rank()->setResult(checkResult({status}));
+    ASSERT_TRUE(waitFor([&] { return made.count() == 1; }));
+    drain();
+    EXPECT_EQ(rankOf("k103"), 2) << "the screen shows the rows made aside";
+}
+
 TEST_F(CampaignKeywordOrderTest, HeaderTotalsAreSummedOncePerRowSet) {
     session().screenState()->setCampaignSearch("alpha");
     settle();
