@@ -54,27 +54,31 @@ DrillTotals::DrillTotals(DrillMetrics metrics, const std::optional<AttributedMet
 }
 
 DrillTotals::DrillTotals(const std::vector<TotalsItem>& items, const std::optional<std::string>& currency) {
-    std::vector<DrillMetrics> all;
-    all.reserve(items.size());
-    bool revenueWithoutProceeds = false;
-    for (const auto& item : items) {
-        all.push_back(item.metrics);
-        if (item.state == RowState::running) ++running;
-        if (!item.attributed) continue;
-        const auto& attributed = *item.attributed;
-        addTo(trials, attributed.trials);
-        addTo(purchases, attributed.purchases);
-        addTo(revenue, attributed.revenue);
-        addTo(proceeds, attributed.proceeds);
-        if (!revenueCurrency && attributed.currency && !attributed.currency->empty()) {
-            revenueCurrency = attributed.currency;
-        }
-        if (attributed.revenue && !attributed.proceeds) revenueWithoutProceeds = true;
-    }
-    metrics = DrillMetrics::sum(all);
-    if (!metrics.currency || metrics.currency->empty()) metrics.currency = currency;
-    total = static_cast<std::int64_t>(items.size());
-    if (revenueWithoutProceeds) proceeds.reset();
+    Sum sum;
+    for (const TotalsItem& item : items) sum.add(item.metrics, item.attributed, item.state);
+    *this = sum.totals(currency);
+}
+
+void DrillTotals::Sum::add(const DrillMetrics& metrics, const std::optional<AttributedMetrics>& attributed,
+                           RowState state) {
+    sum_.metrics.add(metrics);
+    if (state == RowState::running) ++sum_.running;
+    ++sum_.total;
+    if (!attributed) return;
+    addTo(sum_.trials, attributed->trials);
+    addTo(sum_.purchases, attributed->purchases);
+    addTo(sum_.revenue, attributed->revenue);
+    addTo(sum_.proceeds, attributed->proceeds);
+    if (!sum_.revenueCurrency && attributed->currency && !attributed->currency->empty())
+        sum_.revenueCurrency = attributed->currency;
+    if (attributed->revenue && !attributed->proceeds) revenueWithoutProceeds_ = true;
+}
+
+DrillTotals DrillTotals::Sum::totals(const std::optional<std::string>& currency) const {
+    DrillTotals totals = sum_;
+    if (!totals.metrics.currency || totals.metrics.currency->empty()) totals.metrics.currency = currency;
+    if (revenueWithoutProceeds_) totals.proceeds.reset();
+    return totals;
 }
 
 std::optional<Decimal> DrillTotals::cpi() const {

@@ -38,15 +38,17 @@ const DrillMetrics& DrillMetrics::zero() {
 
 DrillMetrics DrillMetrics::sum(const std::vector<DrillMetrics>& metrics) {
     DrillMetrics total = zero();
-    for (const auto& item : metrics) {
-        total.spend += item.spend;
-        total.impressions += item.impressions;
-        total.taps += item.taps;
-        total.installs += item.installs;
-        total.totalInstalls += item.totalInstalls;
-        if (!total.currency) total.currency = item.currency;
-    }
+    for (const auto& item : metrics) total.add(item);
     return total;
+}
+
+void DrillMetrics::add(const DrillMetrics& other) {
+    spend += other.spend;
+    impressions += other.impressions;
+    taps += other.taps;
+    installs += other.installs;
+    totalInstalls += other.totalInstalls;
+    if (!currency) currency = other.currency;
 }
 
 std::optional<Decimal> DrillMetrics::cpi() const {

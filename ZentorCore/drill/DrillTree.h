@@ -45,6 +45,8 @@ struct DrillMetrics {
 
     // Element-wise total; the currency is the first present one in list order.
     static DrillMetrics sum(const std::vector<DrillMetrics>& metrics);
+    // Adds `other` element-wise; the currency stays unless absent here.
+    void add(const DrillMetrics& other);
 
     std::optional<Decimal> cpi() const;     // spend / installs, when installs > 0
     std::optional<double> ttr() const;      // taps / impressions, when impressions > 0
@@ -169,6 +171,9 @@ struct DrillTotals {
     explicit DrillTotals(const std::vector<TotalsItem>& items,
                          const std::optional<std::string>& currency = std::nullopt);
 
+    // The same sum, a row at a time, for rows that are not a list of items.
+    class Sum;
+
     std::int64_t installs() const { return metrics.installs; }
     std::optional<Decimal> cpi() const;          // spend / installs
     std::optional<double> tapToInstall() const;  // installs / taps
@@ -191,6 +196,16 @@ struct DrillTotals {
     std::vector<TotalsTile> tiles() const;  // money tiles then funnel tiles, not loading
 
     friend bool operator==(const DrillTotals&, const DrillTotals&) = default;
+};
+
+class DrillTotals::Sum {
+public:
+    void add(const DrillMetrics& metrics, const std::optional<AttributedMetrics>& attributed, RowState state);
+    DrillTotals totals(const std::optional<std::string>& currency = std::nullopt) const;
+
+private:
+    DrillTotals sum_;
+    bool revenueWithoutProceeds_ = false;
 };
 
 }  // namespace zentor

@@ -20,7 +20,6 @@
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankParameters.h"
 #include "Zentor/session/RankRefresh.h"
-#include "ZentorCore/drill/TotalsItem.h"
 
 #include <algorithm>
 
@@ -130,11 +129,10 @@ TotalsChoice DrillScreenBase::headerTotals(const OrderedDrillRows& rows, const D
     const TotalsChoice::Entity entity{metrics, attributed};
     TotalsChoice choice;
     if (narrowedNow) {
-        std::vector<TotalsItem> items;
-        items.reserve(rows.size());
-        for (const DrillRow& row : rows)
-            items.push_back({row.metrics, row.attributed, rowStateOf(row.status, row.isPaused)});
-        choice = TotalsChoice::choose(entity, items, true);
+        // The rows shown, summed where they are kept.
+        DrillTotals::Sum sum;
+        for (const DrillRow& row : rows) sum.add(row.metrics, row.attributed, rowStateOf(row.status, row.isPaused));
+        choice = TotalsChoice{sum.totals(metrics.currency), true};
     } else {
         // The entity's own numbers: the rows give their counts alone, and their numbers need
         // not be gathered.
