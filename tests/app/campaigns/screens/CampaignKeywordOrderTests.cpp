@@ -5,6 +5,7 @@
 #include "Zentor/campaigns/screens/CampaignScreen.h"
 #include "Zentor/campaigns/screens/ScreenHeader.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "Zentor/session/RankRefresh.h"
 #include "ZentorCore/drill/DrillRowSort.h"
 #include "ZentorCore/drill/DrillRows.h"
 #include "ZentorCore/drill/TotalsItem.h"
