@@ -86,6 +86,11 @@ AppSession::~AppSession() {
     if (ownPool_) ownPool_->waitForDone();
 }
 
+std::vector<QObject*> AppSession::parts() const {
+    return {parameters_.get(),  rank_.get(),   daily_.get(),      bids_.get(),
+            screenState_.get(), sheets_.get(), keywordRows_.get()};
+}
+
 KeywordScreenParts AppSession::keywordScreen() const {
     return KeywordScreenParts{parameters_.get(),     rank_.get(),        bids_.get(), screenState_.get(),
                               sheets_.get(),         keywordRows_.get(), deps_.mask,  deps_.notes,

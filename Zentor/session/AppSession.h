@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QThreadPool;
 
@@ -77,6 +78,8 @@ public:
     KeywordScreenState* screenState() const { return screenState_.get(); }
     SheetRequests* sheets() const { return sheets_.get(); }
     SessionRows* keywordRows() const { return keywordRows_.get(); }
+    // All seven, for what must hear none of them any more.
+    std::vector<QObject*> parts() const;
     // The parts and context the Rank area's screens work with.
     KeywordScreenParts keywordScreen() const;
 

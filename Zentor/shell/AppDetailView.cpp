@@ -335,9 +335,8 @@ void AppDetailView::retire(QWidget* part) {
     // nor any of its parts.
     rankColumn_->removeWidget(part);
     part->hide();
-    const QObject* senders[] = {
-        session_,           session_->rank(),       session_->daily(), session_->bids(), session_->screenState(),
-        session_->sheets(), session_->keywordRows()};
+    std::vector<QObject*> senders = session_->parts();
+    senders.push_back(session_);
     QList<QObject*> receivers = part->findChildren<QObject*>();
     receivers.prepend(part);
     for (const QObject* sender : senders) {

@@ -61,19 +61,22 @@ protected:
         settle();
     }
 
-    // A rank top that counts how often it is made and how many row changes it hears.
+    // A rank top that counts how often it is made and how many changes of the rows and of
+    // the rank parameters it hears.
     void countRankTops() {
         view().setRankTopFactory([this](const KeywordScreenParts& parts, QWidget* parent) {
             ++topsMade;
             auto* top = new QWidget(parent);
-            QObject::connect(parts.rows, &SessionRows::rowsChanged, top, [this] { ++rowsHeard; });
+            QObject::connect(parts.rows, &SessionRows::rowsChanged, top, [this] { ++heard; });
+            QObject::connect(parts.parameters, &RankParameters::keywordScreensWantPausedChanged, top,
+                             [this] { ++heard; });
             return top;
         });
     }
 
     int tablesMade = 0;
     int topsMade = 0;
-    int rowsHeard = 0;
+    int heard = 0;
     std::unique_ptr<AppDetailView> view_;
 };
 
@@ -320,11 +323,12 @@ TEST_F(AppDetailViewTest, TheHiddenRankAreaIsBuiltOnlyWhenTheRankModeShows) {
     // Back in Campaigns, a new result retires the Rank area's parts: they hear no more changes.
     session().screenState()->setMode(DetailMode::campaigns);
     settle();
-    const int heard = rowsHeard;
+    const int heardBefore = heard;
     session().rank()->setResult(checkResult(
         {sessionStatus(1, "shoes", RankVerdict::behind(3)), sessionStatus(2, "boots", RankVerdict::leading())}));
     settle();
-    EXPECT_EQ(rowsHeard, heard);
+    session().parameters()->setKeywordScreensWantPaused(!session().parameters()->keywordScreensWantPaused());
+    EXPECT_EQ(heard, heardBefore);
     EXPECT_EQ(view().rankContent(), nullptr);
     EXPECT_EQ(tablesMade, 1);
 
