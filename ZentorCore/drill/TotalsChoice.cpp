@@ -28,20 +28,41 @@ bool TotalsChoice::isNarrowed(std::string_view search, const DrillFilters& filte
     return !filters.countries().empty();
 }
 
-TotalsChoice TotalsChoice::choose(const std::optional<Entity>& entity, const std::vector<TotalsItem>& rows,
-                                  bool narrowed) {
+namespace {
+
+// The choice over rows of any kind: `take(row, sum)` adds a row to the sum and gives its state.
+template <typename Rows, typename Take>
+TotalsChoice chosen(const std::optional<TotalsChoice::Entity>& entity, const Rows& rows, bool narrowed, Take take) {
+    DrillTotals::Sum sum;
     if (entity && !narrowed) {
+        // The entity's own numbers: the rows give their counts alone.
         std::int64_t running = 0;
         for (const auto& row : rows) {
-            if (row.state == RowState::running) ++running;
+            if (take(row, nullptr) == RowState::running) ++running;
         }
-        return entityOwn(*entity, running, static_cast<std::int64_t>(rows.size()));
+        return {DrillTotals(entity->metrics, entity->attributed, running, static_cast<std::int64_t>(rows.size())),
+                false};
     }
-    return {DrillTotals(rows, entity ? entity->metrics.currency : std::nullopt), narrowed};
+    for (const auto& row : rows) take(row, &sum);
+    return {sum.totals(entity ? entity->metrics.currency : std::nullopt), narrowed};
 }
 
-TotalsChoice TotalsChoice::entityOwn(const Entity& entity, std::int64_t runningRows, std::int64_t rows) {
-    return {DrillTotals(entity.metrics, entity.attributed, runningRows, rows), false};
+}  // namespace
+
+TotalsChoice TotalsChoice::choose(const std::optional<Entity>& entity, const std::vector<TotalsItem>& rows,
+                                  bool narrowed) {
+    return chosen(entity, rows, narrowed, [](const TotalsItem& item, DrillTotals::Sum* sum) {
+        if (sum) sum->add(item.metrics, item.attributed, item.state);
+        return item.state;
+    });
+}
+
+TotalsChoice TotalsChoice::choose(const std::optional<Entity>& entity, const OrderedDrillRows& rows, bool narrowed) {
+    return chosen(entity, rows, narrowed, [](const DrillRow& row, DrillTotals::Sum* sum) {
+        const RowState state = rowStateOf(row.status, row.isPaused);
+        if (sum) sum->add(row.metrics, row.attributed, state);
+        return state;
+    });
 }
 
 }  // namespace zentor

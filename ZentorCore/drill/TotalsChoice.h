@@ -2,9 +2,9 @@
 
 #include "ZentorCore/drill/DrillFilters.h"
 #include "ZentorCore/drill/DrillTree.h"
+#include "ZentorCore/drill/OrderedDrillRows.h"
 #include "ZentorCore/drill/TotalsItem.h"
 
-#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -31,9 +31,8 @@ struct TotalsChoice {
 
     // The entity's own totals (with the rows' counts) unless narrowed; else the rows' totals.
     static TotalsChoice choose(const std::optional<Entity>& entity, const std::vector<TotalsItem>& rows, bool narrowed);
-    // The entity's own totals with the counts of its rows: what `choose` gives when not
-    // narrowed, for callers that need not gather the rows' numbers.
-    static TotalsChoice entityOwn(const Entity& entity, std::int64_t runningRows, std::int64_t rows);
+    // The same for a table's rows as it shows them, summed where they are kept.
+    static TotalsChoice choose(const std::optional<Entity>& entity, const OrderedDrillRows& rows, bool narrowed);
 
     friend bool operator==(const TotalsChoice&, const TotalsChoice&) = default;
 };

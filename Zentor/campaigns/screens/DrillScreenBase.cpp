@@ -126,21 +126,7 @@ TotalsChoice DrillScreenBase::headerTotals(const OrderedDrillRows& rows, const D
         summed_->narrowed == narrowedNow && summed_->metrics == metrics && summed_->attributed == attributed)
         return summed_->choice;
     ++totalsSummed_;
-    const TotalsChoice::Entity entity{metrics, attributed};
-    TotalsChoice choice;
-    if (narrowedNow) {
-        // The rows shown, summed where they are kept.
-        DrillTotals::Sum sum;
-        for (const DrillRow& row : rows) sum.add(row.metrics, row.attributed, rowStateOf(row.status, row.isPaused));
-        choice = TotalsChoice{sum.totals(metrics.currency), true};
-    } else {
-        // The entity's own numbers: the rows give their counts alone, and their numbers need
-        // not be gathered.
-        const auto running = std::count_if(rows.begin(), rows.end(), [](const DrillRow& row) {
-            return rowStateOf(row.status, row.isPaused) == RowState::running;
-        });
-        choice = TotalsChoice::entityOwn(entity, running, static_cast<std::int64_t>(rows.size()));
-    }
+    const TotalsChoice choice = TotalsChoice::choose(TotalsChoice::Entity{metrics, attributed}, rows, narrowedNow);
     summed_ = SummedTotals{shown.kept, shown.picked, narrowedNow, metrics, attributed, choice};
     return choice;
 }

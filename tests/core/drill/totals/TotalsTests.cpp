@@ -1,5 +1,6 @@
 #include "ZentorCore/drill/DrillFilters.h"
 #include "ZentorCore/drill/KeywordCoverage.h"
+#include "ZentorCore/drill/OrderedDrillRows.h"
 #include "ZentorCore/drill/TotalsChoice.h"
 #include "ZentorCore/drill/TotalsItem.h"
 #include "ZentorCore/drill/TotalsTile.h"
@@ -98,7 +99,7 @@ TEST_F(DrillTotalsTilesTest, NoRowsWriteTheSpendInTheGivenCurrency) {
     EXPECT_EQ(euro.metrics.currency, "EUR");
 
     TotalsChoice::Entity entity{totalsMetrics("100", 0, 0, 0), std::nullopt};
-    const auto narrowed = TotalsChoice::choose(entity, {}, true);
+    const auto narrowed = TotalsChoice::choose(entity, std::vector<TotalsItem>{}, true);
     EXPECT_EQ(narrowed.totals.moneyTiles()[0].value, "$0.00");
 }
 
@@ -224,6 +225,34 @@ TEST(TotalsChoiceTest, EntityTotalsUnlessNarrowed) {
     EXPECT_TRUE(shown.filtered);
     EXPECT_EQ(shown.totals.metrics.spend, totalsDec("50"));
     EXPECT_FALSE(TotalsChoice::choose(std::nullopt, rows, false).filtered);
+}
+
+// A table's picked rows give the choice their items would: only the rows shown count.
+TEST(TotalsChoiceTest, ATablesPickedRowsChooseAsTheirItemsDo) {
+    const auto row = [](const char* spend, const char* status, const char* revenue) {
+        DrillRow made;
+        made.metrics = totalsMetrics(spend, 1, 2, 3);
+        made.status = status;
+        if (revenue) made.attributed = attributedOf(revenue, std::nullopt);
+        return made;
+    };
+    const SharedDrillRows kept = std::make_shared<const std::vector<DrillRow>>(
+        std::vector<DrillRow>{row("40", "ACTIVE", "12"), row("10", "PAUSED", nullptr), row("7.5", "ACTIVE", nullptr),
+                              row("2", "ON_HOLD", "1.5")});
+    TotalsChoice::Entity entity{totalsMetrics("100", 0, 0, 0), attributedOf("30", std::nullopt)};
+    for (const OrderedDrillRows::Order& pick : {OrderedDrillRows::Order{}, OrderedDrillRows::Order{0, 1, 2, 3},
+                                                OrderedDrillRows::Order{1, 3}, OrderedDrillRows::Order{0, 2}}) {
+        const OrderedDrillRows shown(PickedDrillRows{kept, std::make_shared<const OrderedDrillRows::Order>(pick)});
+        std::vector<TotalsItem> items;
+        for (const DrillRow& picked : shown)
+            items.push_back({picked.metrics, picked.attributed, rowStateOf(picked.status, picked.isPaused)});
+        for (const bool narrowed : {false, true}) {
+            SCOPED_TRACE(::testing::PrintToString(pick) + (narrowed ? " narrowed" : ""));
+            EXPECT_EQ(TotalsChoice::choose(entity, shown, narrowed), TotalsChoice::choose(entity, items, narrowed));
+            EXPECT_EQ(TotalsChoice::choose(std::nullopt, shown, narrowed),
+                      TotalsChoice::choose(std::nullopt, items, narrowed));
+        }
+    }
 }
 
 TEST_F(DrillTotalsTilesTest, KeywordCoverageNoteComparesCents) {
