@@ -196,11 +196,7 @@ RefreshAction AppDetailView::refreshAction() {
 }
 
 bool AppDetailView::showsCampaignKeywords(const CampaignsModel& campaigns) {
-    const std::vector<DrillRoute>& path = campaigns.navigation()->nav().path;
-    if (path.empty()) return false;
-    const DrillRoute& last = path.back();
-    return last.kind == DrillRoute::Kind::adGroup ||
-           campaigns.navigation()->segment(last.campaign) == CampaignsNavigation::Segment::keywords;
+    return campaigns.navigation()->keywordScreen().has_value();
 }
 
 void AppDetailView::refreshNow() {

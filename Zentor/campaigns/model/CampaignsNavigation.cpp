@@ -31,6 +31,14 @@ void CampaignsNavigation::open(const DrillRoute& route) {
     emit navChanged();
 }
 
+std::optional<CampaignsNavigation::KeywordScreen> CampaignsNavigation::keywordScreen() const {
+    if (nav_.path.empty()) return std::nullopt;
+    const DrillRoute& open = nav_.path.back();
+    if (open.kind == DrillRoute::Kind::adGroup) return KeywordScreen{open.campaign, open.adGroup};
+    if (segment(open.campaign) == Segment::keywords) return KeywordScreen{open.campaign, std::nullopt};
+    return std::nullopt;
+}
+
 CampaignsNavigation::Segment CampaignsNavigation::segment(std::int64_t campaignId) const {
     auto found = segments_.find(campaignId);
     return found == segments_.end() ? Segment::adGroups : found->second;

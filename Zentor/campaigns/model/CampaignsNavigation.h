@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,6 +38,15 @@ public:
     // Opens a drill screen below the open ones; the row that opened it becomes the only
     // selected row of the screen it was opened from.
     void open(const DrillRoute& route);
+
+    // The keyword table the open screen shows: a campaign's when it shows its keywords, or an
+    // ad group's; nothing when the open screen lists no keywords.
+    struct KeywordScreen {
+        std::int64_t campaignId = 0;
+        std::optional<std::int64_t> adGroupId;
+        friend bool operator==(const KeywordScreen&, const KeywordScreen&) = default;
+    };
+    std::optional<KeywordScreen> keywordScreen() const;
 
     const std::map<std::int64_t, Segment>& segments() const { return segments_; }
     Segment segment(std::int64_t campaignId) const;

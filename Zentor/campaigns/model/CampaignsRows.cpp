@@ -195,20 +195,11 @@ void CampaignsRows::registerKeywordMaskKeys(const CampaignNode& campaign, Status
 }
 
 void CampaignsRows::dropKeywordRowsNotShown() {
-    const CampaignsNavigation& navigation = *owner_.navigation();
-    const std::vector<DrillRoute>& path = navigation.nav().path;
-    std::optional<std::int64_t> campaignId;
-    std::optional<std::int64_t> adGroupId;
-    if (!path.empty()) {
-        const DrillRoute& open = path.back();
-        if (open.kind == DrillRoute::Kind::adGroup) {
-            campaignId = open.campaign;
-            adGroupId = open.adGroup;
-        } else if (navigation.segment(open.campaign) == CampaignsNavigation::Segment::keywords) {
-            campaignId = open.campaign;
-        }
-    }
-    keywordRowsCache_.keepOnly(campaignId, adGroupId);
+    const auto open = owner_.navigation()->keywordScreen();
+    if (open)
+        keywordRowsCache_.keepOnly(open->campaignId, open->adGroupId);
+    else
+        keywordRowsCache_.keepOnly(std::nullopt, std::nullopt);
 }
 
 KeywordRowsCache::AllRows CampaignsRows::allKeywordRows(const KeywordRowsCache::Basis& basis,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -85,6 +86,32 @@ TEST(CampaignsNavigationTest, StoringASelectionAlwaysTellsAndKeepsOtherScreens) 
     EXPECT_TRUE(model.navigation()->selection("campaigns").empty());
     EXPECT_EQ(model.navigation()->selection("adgroups-1"), (std::set<std::string>{"a3", "a4"}));
     EXPECT_EQ(model.navigation()->selections().size(), 2u);
+}
+
+TEST(CampaignsNavigationTest, TheKeywordScreenIsTheOpenScreensKeywordTable) {
+    using KeywordScreen = CampaignsNavigation::KeywordScreen;
+    const struct {
+        const char* what;
+        std::vector<DrillRoute> path;
+        Segment segment;  // of campaign 7
+        std::optional<KeywordScreen> expected;
+    } cases[] = {
+        {"the campaign list", {}, Segment::keywords, std::nullopt},
+        {"a campaign's ad groups", {DrillRoute::toCampaign(7)}, Segment::adGroups, std::nullopt},
+        {"a campaign's keywords", {DrillRoute::toCampaign(7)}, Segment::keywords, KeywordScreen{7, std::nullopt}},
+        {"an ad group",
+         {DrillRoute::toCampaign(7), DrillRoute::toAdGroup(7, 9)},
+         Segment::adGroups,
+         KeywordScreen{7, 9}},
+        {"another campaign's keywords chosen", {DrillRoute::toCampaign(8)}, Segment::keywords, std::nullopt},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        CampaignsModel model(CampaignsDependencies{});
+        model.navigation()->setSegment(7, test.segment);
+        model.navigation()->changeNav([&](NavHistory<DrillRoute>& nav) { nav.show(test.path); });
+        EXPECT_EQ(model.navigation()->keywordScreen(), test.expected);
+    }
 }
 
 }  // namespace
