@@ -105,9 +105,13 @@ bool isSingleFileName(std::string_view fileName) {
 }
 
 void save(const std::filesystem::path& directory, const std::string& fileName, const nlohmann::json& json) {
+    saveText(directory, fileName, dumpJSON(json));
+}
+
+void saveText(const std::filesystem::path& directory, const std::string& fileName, std::string_view text) {
     if (!isSingleFileName(fileName))
         throw FileError("The cache file name \"" + fileName + "\" is not a plain file name.");
-    writeFileAtomically(directory / fileName, dumpJSON(json));
+    writeFileAtomically(directory / fileName, text);
 }
 
 void removeQuietly(const std::filesystem::path& file) {

@@ -55,6 +55,8 @@ bool isSingleFileName(std::string_view fileName);
 // Creates the folder with its parents and writes compact JSON atomically. Throws FileError,
 // also for a name that is not a single file name (nothing is created then).
 void save(const std::filesystem::path& directory, const std::string& fileName, const nlohmann::json& json);
+// The same for a text already written as the entry's file holds it.
+void saveText(const std::filesystem::path& directory, const std::string& fileName, std::string_view text);
 
 // Removes a file, ignoring failures.
 void removeQuietly(const std::filesystem::path& file);

@@ -2,7 +2,6 @@
 
 #include "ZentorCore/api/LenientJSONTemplates.h"
 #include "ZentorCore/api/StrictJSON.h"
-#include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/CacheFolder.h"
 #include "ZentorCore/platform/JSONText.h"
 #include "ZentorCore/platform/NumberText.h"
@@ -109,10 +108,7 @@ void RankCache::save(const RankCacheEntry& entry, const RankCacheKey& key) const
 }
 
 void RankCache::save(TimePoint savedAt, const CheckResult& result, const RankCacheKey& key) const {
-    const std::string fileName = key.fileName();
-    if (!CacheFolder::isSingleFileName(fileName))
-        throw FileError("The cache file name \"" + fileName + "\" is not a plain file name.");
-    writeFileAtomically(directory_ / fileName, RankCacheEntry::fileText(savedAt, result));
+    CacheFolder::saveText(directory_, key.fileName(), RankCacheEntry::fileText(savedAt, result));
 }
 
 std::optional<RankCacheEntry> RankCache::load(const RankCacheKey& key, TimePoint now) const {
