@@ -193,20 +193,6 @@ void forEachPart(std::string_view text, IsSeparator isSeparator, Visit visit) {
     }
 }
 
-bool isAsciiSpace(char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); }
-
-// trimmedSpaceAndLineBreaks, with the ASCII spaces at the ends (all most pieces have) cut here
-// and the helper asked only where an end is beyond ASCII.
-std::string_view trimmedPiece(std::string_view text) {
-    while (!text.empty() && isAsciiSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isAsciiSpace(text.back())) text.remove_suffix(1);
-    if (!text.empty() &&
-        (static_cast<unsigned char>(text.front()) >= 0x80 || static_cast<unsigned char>(text.back()) >= 0x80)) {
-        return trimmedSpaceAndLineBreaks(text);
-    }
-    return text;
-}
-
 // A function object rather than a function, so that the byte loop of forEachPart has it inline.
 constexpr auto isPieceSeparator = [](char c) { return c == ',' || c == '\t'; };
 
@@ -218,10 +204,10 @@ template <typename Visit>
 void forEachEntry(std::string_view line, std::vector<std::string_view>& pieces, Visit visit) {
     forEachEntryPart(line, [&](std::string_view part) {
         if (part.empty()) return;
-        const std::string_view raw = trimmedPiece(part);
+        const std::string_view raw = trimmedSpaceAndLineBreaks(part);
         pieces.clear();
         forEachPart(raw, isPieceSeparator, [&](std::string_view piece) {
-            const std::string_view trimmed = trimmedPiece(piece);
+            const std::string_view trimmed = trimmedSpaceAndLineBreaks(piece);
             if (!trimmed.empty()) pieces.push_back(trimmed);
         });
         if (!pieces.empty()) visit(raw, std::span<const std::string_view>(pieces));

@@ -9,6 +9,8 @@ namespace zentor {
 
 namespace {
 
+// Most texts are ASCII at their ends: such a byte is tested as it is, and only a byte beyond
+// ASCII is decoded.
 template <typename Predicate>
 std::string_view trimmedWhere(std::string_view text, Predicate isTrimmed) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
@@ -16,16 +18,22 @@ std::string_view trimmedWhere(std::string_view text, Predicate isTrimmed) {
     int32_t start = 0;
     while (start < length) {
         int32_t next = start;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
+        UChar32 c = bytes[start];
+        if (c < 0x80)
+            ++next;
+        else
+            U8_NEXT(bytes, next, length, c);
         if (c < 0 || !isTrimmed(c)) break;
         start = next;
     }
     int32_t end = length;
     while (end > start) {
         int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, start, previous, c);
+        UChar32 c = bytes[end - 1];
+        if (c < 0x80)
+            --previous;
+        else
+            U8_PREV(bytes, start, previous, c);
         if (c < 0 || !isTrimmed(c)) break;
         end = previous;
     }
@@ -48,8 +56,13 @@ bool isHorizontalSpace(int c) {
     return c >= 0 && u_isblank(c) != 0;
 }
 
-std::string_view trimmedHorizontalSpace(std::string_view text) { return trimmedWhere(text, isHorizontalSpace); }
+// Lambdas rather than the functions themselves, so that each test is inlined in the loops.
+std::string_view trimmedHorizontalSpace(std::string_view text) {
+    return trimmedWhere(text, [](UChar32 c) { return isHorizontalSpace(c); });
+}
 
-std::string_view trimmedSpaceAndLineBreaks(std::string_view text) { return trimmedWhere(text, isSpaceOrLineBreak); }
+std::string_view trimmedSpaceAndLineBreaks(std::string_view text) {
+    return trimmedWhere(text, [](UChar32 c) { return isSpaceOrLineBreak(c); });
+}
 
 }  // namespace zentor
