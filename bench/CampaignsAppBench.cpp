@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QThreadPool>
 
+#include "ProcessMemory.h"
 #include "SimProcess.h"
 #include "TableBenchHost.h"
 #include "Zentor/campaigns/model/CampaignsFilters.h"
@@ -69,7 +70,6 @@
 #include <optional>
 #include <string>
 #include <time.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -109,10 +109,7 @@ private:
 
 // The allocator's bytes in use (every arena, mapped blocks included): what the live data
 // takes, against which the resident size shows what freed memory the heaps keep.
-double liveHeapMiB() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
+double liveHeapMiB() { return static_cast<double>(ProcessMemory::liveHeapBytes()) / (1024.0 * 1024.0); }
 
 // With CAMPAIGNS_BENCH_MALLOC_INFO set to a path, the allocator's own account of each heap
 // (malloc_info's XML) at that stage is appended there, to see which heaps keep free memory.
@@ -126,14 +123,7 @@ void dumpHeaps(const char* stage) {
     }
 }
 
-double residentMiB() {
-    long long pages = 0, resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident * sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
+double residentMiB() { return static_cast<double>(ProcessMemory::residentBytes()) / (1024.0 * 1024.0); }
 
 bool runUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(300)) {
     const auto end = BenchClock::now() + limit;

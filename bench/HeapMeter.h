@@ -5,12 +5,12 @@
 // delete. Counting is on while `HeapMeter::metering` is true; the shared counters slow every
 // allocation, so a benchmark may switch them off while it times.
 
+#include "ProcessMemory.h"
+
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
 #include <new>
-#include <unistd.h>
 
 namespace HeapMeter {
 
@@ -33,22 +33,8 @@ inline long long resetPeak() {
     return baseline;
 }
 
-// The allocator's own count of the bytes in use (every arena, mapped blocks included), for
-// every allocation of the process, counted or not: C libraries' too.
-inline long long liveHeapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<long long>(info.uordblks + info.hblkhd);
-}
-
-// The process's resident memory now.
-inline long long residentBytes() {
-    long long pages = 0, resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return resident * sysconf(_SC_PAGESIZE);
-}
+using ProcessMemory::liveHeapBytes;
+using ProcessMemory::residentBytes;
 
 }  // namespace HeapMeter
 
