@@ -55,7 +55,6 @@ QLabel* formNote(const QString& text, double size, const QColor& color, QWidget*
     return label;
 }
 
-// A bare row of `owner`'s children, `spacing` apart.
 }  // namespace
 
 RaiseSettingsForm::RaiseSettingsForm(const RaiseSettings& settings, const QString& currency, const BidSheetLook& look,
