@@ -297,8 +297,11 @@ void CampaignsRevenue::loadKeywordRevenue(std::int64_t campaignId, Done done) {
         mergeScoped(remembered->second.first);
         return finishNow();
     }
-    if (kwInflight_.count(key)) return finishNow();
-    kwInflight_.insert(key);
+    const bool matched = rcTarget_.has_value();
+    const auto running = kwInflight_.find(key);
+    if (running != kwInflight_.end() && (running->second.matched || !matched)) return finishNow();
+    const std::uint64_t attempt = ++kwAttempts_;
+    kwInflight_[key] = KWAttempt{attempt, matched};
     emit kwLoadingChanged();
     const std::string stamp = rangeStamp(range);
     struct KeywordAnswer {
@@ -337,7 +340,14 @@ void CampaignsRevenue::loadKeywordRevenue(std::int64_t campaignId, Done done) {
             }
             return answer;
         },
-        [this, key, split, stamp, done = std::move(done), connection = deps_.revenueCat](KeywordAnswer answer) {
+        [this, key, split, stamp, attempt, done = std::move(done),
+         connection = deps_.revenueCat](KeywordAnswer answer) {
+            const auto running = kwInflight_.find(key);
+            if (running == kwInflight_.end() || running->second.id != attempt) {
+                // A later load took this one's place: what this one brought is older.
+                if (done) done();
+                return;
+            }
             if (answer.error) {
                 if (!isCancellation(answer.error)) {
                     std::string message;

@@ -13,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <stop_token>
 #include <string>
 #include <utility>
@@ -141,7 +140,15 @@ private:
     std::map<RevenueCatKeywordKey, AttributedMetrics> scopedKeywords_;
     std::uint64_t joinGeneration_ = 0;
     std::map<KWKey, std::pair<std::map<RevenueCatKeywordKey, AttributedMetrics>, std::vector<std::string>>> kwMemory_;
-    std::set<KWKey> kwInflight_;
+    // The keyword loads running, each with whether the app was matched when it started: one
+    // started before (it cannot ask RevenueCat) does not stand for a load asked for after;
+    // that one starts, and the older one's answer is dropped.
+    struct KWAttempt {
+        std::uint64_t id = 0;
+        bool matched = false;
+    };
+    std::map<KWKey, KWAttempt> kwInflight_;
+    std::uint64_t kwAttempts_ = 0;
     bool kwBypassDisk_ = false;
     // Requested only when it goes: keyword loads end with their answer or with it.
     std::stop_source lifetime_;

@@ -1,9 +1,12 @@
+#include <QScopeGuard>
+
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/revenuecat/RevenueCatError.h"
 #include "ZentorCore/revenuecat/RevenueCatKeywordCache.h"
 #include "app/campaigns/model/CampaignsFixture.h"
 #include "app/campaigns/model/FakeRevenueCatConnection.h"
 #include "app/helpers/AppFakes.h"
+#include "app/helpers/TestPool.h"
 
 #include <gtest/gtest.h>
 
@@ -280,6 +283,40 @@ TEST_F(CampaignsRevenueTest, AKeywordLoadOutlivesTheScreenThatAskedForIt) {
     EXPECT_EQ(model().revenue()->scopedKeywords().size(), 1u) << "the keywords get their scoped figures";
     EXPECT_EQ(model().revenue()->kwLoading(), 0);
     EXPECT_FALSE(model().revenue()->revenueLoading(true));
+}
+
+// After a reload, a keyword load asked for before the app is matched again cannot ask
+// RevenueCat. It must not stand for the load the screen asks for once the app is matched,
+// even when its empty answer comes back after that.
+TEST_F(CampaignsRevenueTest, AKeywordLoadStartedBeforeTheMatchGivesWayToOneAfterIt) {
+    // One worker: the keyword load asked for while the attribution is held waits behind it, so
+    // the match arrives first.
+    test::TestPool pool(1);
+    model_ = makeModel([this, &pool](CampaignsDependencies& deps) {
+        deps.pool = &pool;
+        deps.revenueCat = revenueCat;
+        deps.bundleId = [this](std::function<void(const std::optional<std::string>&)> done) { done(bundleId); };
+        deps.appName = [] { return std::string("Photo App"); };
+    });
+    const auto modelGoesFirst = qScopeGuard([&] {
+        revenueCat->attributionGate.open();
+        model_.reset();
+    });
+    fullLoad({summer});
+    ASSERT_TRUE(waitFor([&] { return model().revenue()->rcState().kind == Kind::ready; }));
+
+    revenueCat->holdAttribution = true;
+    model().revenue()->reloadRevenue();
+    ASSERT_TRUE(waitFor([&] { return revenueCat->attributionGate.waiting() == 1; }));
+    model().revenue()->loadKeywordRevenue(1);  // not matched yet
+    // As the screen does when the state turns ready.
+    QObject::connect(model().revenue(), &CampaignsRevenue::rcStateChanged, model().revenue(), [this] {
+        if (model().revenue()->rcState().kind == Kind::ready) model().revenue()->loadKeywordRevenue(1);
+    });
+    revenueCat->attributionGate.open();
+    ASSERT_TRUE(waitFor([&] { return revenueCat->keywordCalls == 1 && model().revenue()->kwLoading() == 0; }))
+        << "the keywords are asked for once the app is matched";
+    EXPECT_EQ(model().revenue()->scopedKeywords().size(), 1u);
 }
 
 TEST_F(CampaignsRevenueTest, ADiskEntryReadWithMoreSplitAdGroupsIsReused) {
