@@ -53,7 +53,7 @@ using QueryBodyMaker = std::function<JSONValue(std::int64_t offset, int pageSize
 class AdsAPIClient {
 public:
     // Apple's documented API host; the application passes this to the constructor.
-    static constexpr std::string_view defaultBaseURL = "https://api.searchads.apple.com/v1";
+    static constexpr std::string_view defaultBaseURL = "https://api.ads.apple.com/v1";
     // The wait before attempt k + 1 after attempt k failed is retryDelays[k - 1]. With
     // maxTries attempts at most four waits happen, so the last delay is never used.
     static constexpr std::array<double, 5> retryDelays{1, 2, 4, 8, 16};
@@ -154,8 +154,10 @@ public:
     // single id such as {42} picks the single-campaign overload above.
     std::vector<AdGroup> adGroups(const std::vector<std::int64_t>& campaignIds, std::stop_token stop = {}) const;
     std::vector<Keyword> keywords(const std::vector<std::int64_t>& campaignIds, std::stop_token stop = {}) const;
-    // Spend, impressions, taps and installs per campaign of the account over start...end.
-    std::vector<EntityReportRow> campaignReport(TimePoint start, TimePoint end, std::stop_token stop = {}) const;
+    // Spend, impressions, taps and installs per campaign over start...end, for the given
+    // campaigns, 50 ids per report query; no ids, no request.
+    std::vector<EntityReportRow> campaignReport(const std::vector<std::int64_t>& campaignIds, TimePoint start,
+                                                TimePoint end, std::stop_token stop = {}) const;
     // The same per ad group of one campaign.
     std::vector<EntityReportRow> adGroupReport(std::int64_t campaignId, TimePoint start, TimePoint end,
                                                std::stop_token stop = {}) const;

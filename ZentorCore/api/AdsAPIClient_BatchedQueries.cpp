@@ -1,5 +1,6 @@
 #include "ZentorCore/api/Queries.h"
 #include "ZentorCore/api/Reports.h"
+#include "ZentorCore/platform/NumberText.h"
 
 #include <algorithm>
 
@@ -57,18 +58,30 @@ std::vector<Keyword> AdsAPIClient::keywords(const std::vector<std::int64_t>& cam
         *this, "/keywords/query", campaignIds, [&](std::int64_t id) { return keywords(id, stop); }, stop);
 }
 
-std::vector<EntityReportRow> AdsAPIClient::campaignReport(TimePoint start, TimePoint end, std::stop_token stop) const {
+std::vector<EntityReportRow> AdsAPIClient::campaignReport(const std::vector<std::int64_t>& campaignIds, TimePoint start,
+                                                          TimePoint end, std::stop_token stop) const {
     JSONValue timeRange = reportTimeRange(start, end, "ORTZ");
-    // No filter and no grouping: the report covers every campaign of the account.
-    return pagedQuery<EntityReportRow>(
-        "/reports/apps/campaigns/query", batchPageSize,
-        [&](std::int64_t offset, int pageSize) {
-            return JSONValue(JSONValue::Object{
-                {"timeRange", timeRange},
-                {"pagination", JSONValue::Object{{"offset", offset}, {"pageSize", pageSize}}},
-            });
-        },
-        PageShape::reportRows, stop);
+    // Apple answers an apps report only for the campaigns its filter names, so the ids go out
+    // in batches, each one "IN" filter; like the other reports, it wants the ids as strings.
+    std::vector<EntityReportRow> all;
+    for (std::size_t first = 0; first < campaignIds.size(); first += campaignIdsPerBatch) {
+        std::size_t last = std::min(campaignIds.size(), first + campaignIdsPerBatch);
+        JSONValue::Array ids;
+        for (std::size_t i = first; i < last; ++i) ids.emplace_back(formatInt(campaignIds[i]));
+        JSONValue::Array filters{condition("campaignId", "IN", std::move(ids))};
+        auto batch = pagedQuery<EntityReportRow>(
+            "/reports/apps/campaigns/query", batchPageSize,
+            [&](std::int64_t offset, int pageSize) {
+                return JSONValue(JSONValue::Object{
+                    {"filters", filters},
+                    {"timeRange", timeRange},
+                    {"pagination", JSONValue::Object{{"offset", offset}, {"pageSize", pageSize}}},
+                });
+            },
+            PageShape::reportRows, stop);
+        all.insert(all.end(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
+    }
+    return all;
 }
 
 std::vector<EntityReportRow> AdsAPIClient::adGroupReport(std::int64_t campaignId, TimePoint start, TimePoint end,

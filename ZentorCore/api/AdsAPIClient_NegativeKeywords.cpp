@@ -8,9 +8,8 @@ namespace {
 
 constexpr int negativeKeywordPageSize = 1000;
 
-std::vector<ExistingNegativeKeyword> negativeKeywordRows(const AdsAPIClient& client, const std::string& field,
-                                                         std::int64_t id, std::stop_token stop) {
-    JSONValue::Array filters{condition(field, "EQUALS", id)};
+std::vector<ExistingNegativeKeyword> negativeKeywordRows(const AdsAPIClient& client, JSONValue::Array filters,
+                                                         std::stop_token stop) {
     return client.pagedQuery<ExistingNegativeKeyword>(
         "/negative-keywords/query", negativeKeywordPageSize,
         [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); },
@@ -24,7 +23,10 @@ bool isDeleted(const ExistingNegativeKeyword& negative) { return negative.delete
 std::vector<ExistingNegativeKeyword> AdsAPIClient::campaignNegativeKeywords(std::int64_t campaignId,
                                                                             std::stop_token stop) const {
     std::vector<ExistingNegativeKeyword> kept;
-    for (auto& negative : negativeKeywordRows(*this, "campaignId", campaignId, stop)) {
+    for (auto& negative : negativeKeywordRows(
+             // Apple wants an ad group in every negative-keyword query; a campaign's own
+             // negatives are those without one.
+             *this, {condition("campaignId", "EQUALS", campaignId), nullCondition("adGroupId")}, stop)) {
         if (!negative.adGroupId && !isDeleted(negative)) kept.push_back(std::move(negative));
     }
     return kept;
@@ -34,7 +36,7 @@ std::vector<ExistingNegativeKeyword> AdsAPIClient::adGroupNegativeKeywords(std::
                                                                            std::int64_t adGroupId,
                                                                            std::stop_token stop) const {
     std::vector<ExistingNegativeKeyword> kept;
-    for (auto& negative : negativeKeywordRows(*this, "adGroupId", adGroupId, stop)) {
+    for (auto& negative : negativeKeywordRows(*this, {condition("adGroupId", "EQUALS", adGroupId)}, stop)) {
         if (isDeleted(negative)) continue;
         if (!negative.campaignId) negative.campaignId = campaignId;
         if (!negative.adGroupId) negative.adGroupId = adGroupId;

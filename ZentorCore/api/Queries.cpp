@@ -8,6 +8,10 @@ JSONValue condition(const std::string& field, const std::string& op, JSONValue v
     return JSONValue::Object{{"field", field}, {"operator", op}, {"value", std::move(value)}};
 }
 
+JSONValue nullCondition(const std::string& field) {
+    return JSONValue::Object{{"field", field}, {"operator", "IS_NULL"}};
+}
+
 JSONValue queryBody(std::int64_t offset, int pageSize, JSONValue::Array filters) {
     return JSONValue::Object{
         {"filters", std::move(filters)},

@@ -22,6 +22,9 @@ namespace zentor {
 // {"field": field, "operator": op, "value": value}; op is "EQUALS" or "IN".
 JSONValue condition(const std::string& field, const std::string& op, JSONValue value);
 
+// {"field": field, "operator": "IS_NULL"}: the field has no value (a null check takes none).
+JSONValue nullCondition(const std::string& field);
+
 // {"filters": [...], "pagination": {"offset", "pageSize", "fetchTotalCount": true}}.
 JSONValue queryBody(std::int64_t offset, int pageSize, JSONValue::Array filters);
 

@@ -24,35 +24,6 @@ auto startRequest(Operation operation) {
     return startThreadTask(std::move(operation));
 }
 
-// The outcome of a request whose failure is kept as a value.
-template <typename Rows>
-struct Outcome {
-    std::optional<Rows> rows;
-    std::exception_ptr failure;
-};
-
-template <typename Rows, typename Operation>
-auto startKeptRequest(Operation operation) {
-    return startThreadTask([operation = std::move(operation)]() -> Outcome<Rows> {
-        try {
-            return {operation(), nullptr};
-        } catch (...) {
-            return {std::nullopt, std::current_exception()};
-        }
-    });
-}
-
-// The description of a kept failure; rethrows a cancellation.
-std::string keptFailureDescription(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const CancelledError&) {
-        throw;
-    } catch (const std::exception& error) {
-        return descriptionOf(error);
-    }
-}
-
 bool isActiveRow(const EntityReportRow& row) {
     const auto& metrics = *row.totalMetrics;
     if (metrics.impressions && *metrics.impressions > 0) return true;
@@ -63,35 +34,25 @@ bool isActiveRow(const EntityReportRow& row) {
 
 DrillOverview DrillService::drillOverview(const std::string& adamId, const DayRange& range,
                                           std::stop_token stop) const {
-    std::stop_source requests;
-    std::stop_callback forward(stop, [&] { requests.request_stop(); });
-    auto token = requests.get_token();
-
-    auto report = startKeptRequest<std::vector<EntityReportRow>>([&, token] {
-        return DrillTiming::measure("PHASE campaign report",
-                                    [&] { return client_.campaignReport(range.start, range.end, token); });
-    });
-    auto list = startRequest([&, token] {
-        return DrillTiming::measure("PHASE campaign list", [&] { return client_.campaigns(adamId, token); });
-    });
-
     DrillOverview overview;
     overview.range = range;
-    try {
-        overview.campaigns = list.get();
-    } catch (...) {
-        requests.request_stop();  // the report is given up; its future waits for it to end
-        throw;
-    }
+    overview.campaigns = DrillTiming::measure("PHASE campaign list", [&] { return client_.campaigns(adamId, stop); });
     std::erase_if(overview.campaigns, [](const Campaign& c) { return c.deleted.value_or(false); });
 
-    auto outcome = report.get();
-    if (outcome.failure) {
-        overview.warnings.push_back("Campaign numbers unavailable: " + keptFailureDescription(outcome.failure));
-        overview.reportOK = false;
-    } else {
-        overview.campaignRows = std::move(*outcome.rows);
+    // Apple reports only on the campaigns a report names, so the report follows the list.
+    std::vector<std::int64_t> ids;
+    ids.reserve(overview.campaigns.size());
+    for (const auto& campaign : overview.campaigns) ids.push_back(campaign.id);
+    try {
+        overview.campaignRows = DrillTiming::measure(
+            "PHASE campaign report", [&] { return client_.campaignReport(ids, range.start, range.end, stop); });
         overview.reportOK = true;
+    } catch (const CancelledError&) {
+        throw;
+    } catch (const std::exception& error) {
+        if (stop.stop_requested()) throw CancelledError();
+        overview.warnings.push_back("Campaign numbers unavailable: " + descriptionOf(error));
+        overview.reportOK = false;
     }
 
     for (const auto& row : overview.campaignRows) {

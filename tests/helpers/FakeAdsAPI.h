@@ -130,6 +130,7 @@ private:
         const std::string path = request.url.substr(std::string(baseURL).size());
         Json body = ScriptedTransport::bodyJSON(request);
         const std::int64_t campaignId = campaignOf(path, body);
+        const std::set<std::string> namedCampaigns = campaignsNamed(body);
         {
             std::lock_guard lock(mutex_);
             calls_.push_back({path, campaignId, std::move(body)});
@@ -159,13 +160,38 @@ private:
             });
             gateOpened_ = true;
         }
-        return answer(path, campaignId);
+        return answer(path, campaignId, namedCampaigns);
     }
 
-    HTTPResponse answer(const std::string& path, std::int64_t campaignId) const {
+    // The campaign ids an "IN" filter names, as the reports write them.
+    static std::set<std::string> campaignsNamed(const Json& body) {
+        std::set<std::string> ids;
+        if (!body.is_object() || !body.contains("filters")) return ids;
+        for (const Json& filter : body["filters"]) {
+            if (filter.value("field", "") != "campaignId" || !filter.contains("value")) continue;
+            for (const Json& value : filter["value"])
+                if (value.is_string()) ids.insert(value.get<std::string>());
+        }
+        return ids;
+    }
+
+    // Apple reports only on the campaigns the request names.
+    Json campaignReportRows(const std::set<std::string>& named) const {
+        std::vector<Json> rows;
+        for (const Json& row : campaignRows) {
+            const Json& metadata = row["metadata"];
+            const Json& id = metadata.contains("id") ? metadata["id"] : metadata["campaignId"];
+            if (named.contains(std::to_string(id.get<std::int64_t>()))) rows.push_back(row);
+        }
+        return rowsPage(rows);
+    }
+
+    HTTPResponse answer(const std::string& path, std::int64_t campaignId, const std::set<std::string>& named) const {
         if (path == "/campaigns/query") return ok(page(campaigns));
         if (path == "/reports/apps/campaigns/query") {
-            return failCampaignReport ? refused(500, "campaign report down") : ok(rowsPage(campaignRows));
+            if (failCampaignReport) return refused(500, "campaign report down");
+            if (named.empty()) return refused(400, "campaignId filter is required");
+            return ok(campaignReportRows(named));
         }
         if (path == "/adgroups/query") return ok(page(rowsOf(adGroups, campaignId)));
         if (path == "/keywords/query") {

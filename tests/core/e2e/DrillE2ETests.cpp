@@ -156,7 +156,9 @@ TEST_F(DrillE2E, TheTreeHoldsTheSimulatorsEntitiesAndItsTotalsAreTheReportsSums)
             items.push_back({node.metrics, node.attributed, node.state()});
         const DrillTotals totals(items);
         DrillMetrics reportSum = DrillMetrics::zero();
-        for (const EntityReportRow& row : stack.client->campaignReport(c.range.start, c.range.end)) {
+        std::vector<std::int64_t> accountCampaigns;
+        for (const Campaign& campaign : stack.client->campaigns(std::nullopt)) accountCampaigns.push_back(campaign.id);
+        for (const EntityReportRow& row : stack.client->campaignReport(accountCampaigns, c.range.start, c.range.end)) {
             ASSERT_TRUE(row.metadata && row.metadata->id && row.totalMetrics);
             if (!nodes.contains(*row.metadata->id)) continue;
             const ReportMetrics& metrics = *row.totalMetrics;

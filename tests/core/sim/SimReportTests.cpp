@@ -73,7 +73,9 @@ TEST_F(SimReports, CampaignReportsAddUpAndMatchTheKeywordReport) {
     const TimePoint start = simDay(2026, 3, 1), end = simDay(2026, 3, 31);
     auto keywordRows = api.keywordReport(campaign(), start, end);
     auto groupRows = api.adGroupReport(campaign(), start, end);
-    auto campaignRows = api.campaignReport(start, end);
+    std::vector<std::int64_t> campaignIds;
+    for (const auto& c : api.campaigns(std::nullopt)) campaignIds.push_back(c.id);
+    auto campaignRows = api.campaignReport(campaignIds, start, end);
     EXPECT_EQ(keywordRows.size(), 12u);
     EXPECT_EQ(groupRows.size(), 2u);
     EXPECT_EQ(campaignRows.size(), 3u);

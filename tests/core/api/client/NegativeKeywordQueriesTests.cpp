@@ -24,7 +24,9 @@ TEST_F(NegativeKeywordQueriesTest, CampaignReadKeepsLiveCampaignLevelRows) {
     ASSERT_EQ(transport->requestCount(), 1u);
     EXPECT_TRUE(sentURLs()[0].ends_with("/negative-keywords/query"));
     const auto body = sentBodies()[0];
-    EXPECT_EQ(body["filters"][0], (nlohmann::json{{"field", "campaignId"}, {"operator", "EQUALS"}, {"value", 7}}));
+    // Apple refuses a negative-keyword query without an ad group condition.
+    EXPECT_EQ(body["filters"], nlohmann::json::array({{{"field", "campaignId"}, {"operator", "EQUALS"}, {"value", 7}},
+                                                      {{"field", "adGroupId"}, {"operator", "IS_NULL"}}}));
     EXPECT_EQ(body["pagination"]["pageSize"], 1000);
     EXPECT_EQ(body["pagination"]["fetchTotalCount"], true);
 }

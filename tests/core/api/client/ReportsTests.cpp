@@ -54,10 +54,13 @@ TEST_F(ReportsTest, CampaignReportBodies) {
          {{"filters", campaignFilter},
           {"timeRange", {{"start", "2026-03-01"}, {"end", "2026-03-07"}, {"timeZone", "ORTZ"}}},
           {"pagination", firstPage}}},
-        {"every campaign: time range and pagination only",
-         [](const AdsAPIClient& c) { c.campaignReport(day("2026-03-01"), day("2026-03-07") + 12h); },
+        {"campaigns 42 and 7: their ids as strings in one IN filter",
+         [](const AdsAPIClient& c) {
+             c.campaignReport({42, 7}, day("2026-03-01"), day("2026-03-07") + 12h);
+         },
          "/reports/apps/campaigns/query",
-         {{"timeRange", {{"start", "2026-03-01"}, {"end", "2026-03-07"}, {"timeZone", "ORTZ"}}},
+         {{"filters", Json::array({{{"field", "campaignId"}, {"operator", "IN"}, {"value", {"42", "7"}}}})},
+          {"timeRange", {{"start", "2026-03-01"}, {"end", "2026-03-07"}, {"timeZone", "ORTZ"}}},
           {"pagination", firstPage}}},
     };
     for (const auto& c : cases) {
@@ -85,7 +88,7 @@ TEST_F(ReportsTest, ReportRowsAreGatheredAcrossPagesAndMissingRowsEndThePaging) 
         .respondDocument(200, page(1001, 1000))
         .respondDocument(200, page(2001, 500));
 
-    auto rows = client.campaignReport(day("2026-03-01"), day("2026-03-07"));
+    auto rows = client.campaignReport({1}, day("2026-03-01"), day("2026-03-07"));
 
     ASSERT_EQ(rows.size(), 2500u);
     for (std::size_t i = 0; i < rows.size(); ++i) ASSERT_EQ(rows[i].metadata->id, static_cast<std::int64_t>(i + 1));
@@ -97,6 +100,32 @@ TEST_F(ReportsTest, ReportRowsAreGatheredAcrossPagesAndMissingRowsEndThePaging) 
     transport->respondDocument(200, page(1, 1000)).respondJSON(200, R"({"result": {}})");
     EXPECT_EQ(client.keywordReport(42, day("2026-03-01"), day("2026-03-07")).size(), 1000u);
     EXPECT_EQ(transport->requestCount(), 5u);
+}
+
+TEST_F(ReportsTest, CampaignReportNamesItsCampaignsFiftyAtATime) {
+    // No campaigns: nothing to report on, and nothing is sent.
+    EXPECT_TRUE(client.campaignReport({}, day("2026-03-01"), day("2026-03-07")).empty());
+    EXPECT_EQ(transport->requestCount(), 0u);
+
+    std::vector<std::int64_t> ids;
+    for (std::int64_t id = 1; id <= 120; ++id) ids.push_back(id);
+    for (int batch = 0; batch < 3; ++batch) {
+        const Json row = {{"metadata", {{"id", batch + 1}}}};
+        transport->respondDocument(200, Json{{"result", {{"rows", Json::array({row})}}}});
+    }
+
+    auto rows = client.campaignReport(ids, day("2026-03-01"), day("2026-03-07"));
+
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].metadata->id, 3);
+    std::vector<std::vector<std::string>> sent;
+    for (const auto& body : sentBodies()) sent.push_back(body["filters"][0]["value"].get<std::vector<std::string>>());
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].size(), 50u);
+    EXPECT_EQ(sent[0].front(), "1");
+    EXPECT_EQ(sent[1].front(), "51");
+    EXPECT_EQ(sent[2].size(), 20u);
+    EXPECT_EQ(sent[2].back(), "120");
 }
 
 TEST_F(ReportsTest, ImpressionShareBody) {

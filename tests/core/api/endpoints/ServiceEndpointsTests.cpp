@@ -28,7 +28,7 @@ const ServiceEndpoints builtIn{std::string(AdsAPIClient::defaultBaseURL), TokenP
 
 TEST(ServiceEndpoints, WithoutOverridesApplesAddressesAreUsed) {
     EXPECT_EQ(endpointsFor({}), builtIn);
-    EXPECT_EQ(builtIn.apiBaseURL, "https://api.searchads.apple.com/v1");
+    EXPECT_EQ(builtIn.apiBaseURL, "https://api.ads.apple.com/v1");
     EXPECT_EQ(builtIn.tokenURL, "https://appleid.apple.com/auth/oauth2/token");
     EXPECT_EQ(builtIn.appStoreLookupURL, "https://itunes.apple.com");
 }
