@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace zentor {
 
@@ -45,17 +46,56 @@ std::optional<std::string> itemText(const json& object, const char* name) {
     return found->get<std::string>();
 }
 
-// The "items" objects of a list answer; an unexpected shape gives none.
-json itemObjects(const Bytes& body) {
+// One page of a list answer: its "items" objects (an unexpected shape gives none) and its
+// "next_page" link, when RevenueCat has more.
+struct ListPage {
+    json items = json::array();
+    std::optional<std::string> nextPage;
+};
+
+ListPage listPage(const Bytes& body) {
     auto document = json::parse(body.begin(), body.end(), nullptr, false);
     if (document.is_discarded()) throw RevenueCatError::decoding("not JSON");
-    if (!document.is_object()) return json::array();
+    ListPage page;
+    if (!document.is_object()) return page;
+    page.nextPage = itemText(document, "next_page");
+    if (page.nextPage && page.nextPage->empty()) page.nextPage.reset();
     auto found = document.find("items");
-    if (found == document.end() || !found->is_array()) return json::array();
+    if (found == document.end() || !found->is_array()) return page;
     for (const auto& item : *found) {
-        if (!item.is_object()) return json::array();
+        if (!item.is_object()) return page;
     }
-    return std::move(*found);
+    page.items = std::move(*found);
+    return page;
+}
+
+// The query items of a "next_page" link such as "/v2/projects?starting_after=proj1". The link
+// comes from the answer, so it is only ever read for its query, and only when its path is the
+// list's own: a link elsewhere (another path, another host) is refused rather than followed.
+std::vector<std::pair<std::string, std::string>> nextPageQuery(const std::string& link,
+                                                               const std::vector<std::string>& pathSegments) {
+    std::string expectedPath;
+    for (const auto& segment : pathSegments) expectedPath += "/" + percentEncoded(segment);
+    const std::size_t mark = link.find('?');
+    const std::string path = link.substr(0, mark);
+    const bool ownPath = path.size() >= expectedPath.size() && path.front() == '/' &&
+                         path.find("//") == std::string::npos &&
+                         path.compare(path.size() - expectedPath.size(), std::string::npos, expectedPath) == 0;
+    if (!ownPath || mark == std::string::npos) throw RevenueCatError::decoding("unexpected next page " + link);
+    std::vector<std::pair<std::string, std::string>> query;
+    std::string_view rest = std::string_view(link).substr(mark + 1);
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('&'), rest.size());
+        const std::string_view item = rest.substr(0, end);
+        const std::size_t equals = item.find('=');
+        if (!item.empty()) {
+            query.emplace_back(percentDecoded(item.substr(0, equals)), equals == std::string_view::npos
+                                                                           ? std::string()
+                                                                           : percentDecoded(item.substr(equals + 1)));
+        }
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return query;
 }
 
 }  // namespace
@@ -119,9 +159,23 @@ Bytes RevenueCatClient::get(const std::vector<std::string>& pathSegments, const 
     }
 }
 
+json RevenueCatClient::listItems(const std::vector<std::string>& pathSegments, std::stop_token stop) const {
+    json items = json::array();
+    QueryItems query{{"limit", formatInt(listPageLimit)}};
+    std::set<QueryItems> followed;
+    for (;;) {
+        ListPage page = listPage(get(pathSegments, query, stop));
+        for (auto& item : page.items) items.push_back(std::move(item));
+        if (!page.nextPage) return items;
+        query = nextPageQuery(*page.nextPage, pathSegments);
+        // A link back to a page already read would never end.
+        if (!followed.insert(query).second) throw RevenueCatError::decoding("next page repeats " + *page.nextPage);
+    }
+}
+
 std::vector<RCProject> RevenueCatClient::projects(std::stop_token stop) const {
     std::vector<RCProject> projects;
-    for (const auto& item : itemObjects(get({"projects"}, {}, stop))) {
+    for (const auto& item : listItems({"projects"}, stop)) {
         auto id = itemText(item, "id");
         if (!id) continue;
         projects.push_back({std::move(*id), itemText(item, "name")});
@@ -131,7 +185,7 @@ std::vector<RCProject> RevenueCatClient::projects(std::stop_token stop) const {
 
 std::vector<RCApp> RevenueCatClient::apps(const std::string& projectId, std::stop_token stop) const {
     std::vector<RCApp> apps;
-    for (const auto& item : itemObjects(get({"projects", projectId, "apps"}, {}, stop))) {
+    for (const auto& item : listItems({"projects", projectId, "apps"}, stop)) {
         auto id = itemText(item, "id");
         if (!id) continue;
         RCApp app{std::move(*id), itemText(item, "name"), itemText(item, "type"), std::nullopt};

@@ -6,6 +6,8 @@
 #include "ZentorCore/revenuecat/RevenueCatRecords.h"
 #include "ZentorCore/revenuecat/RevenueCatTokenSource.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -67,8 +69,9 @@ public:
     const std::string& baseURL() const { return baseURL_; }
     int maxRetries() const { return maxRetries_; }
 
-    // The first page of projects and of one project's apps. Throws RevenueCatError
-    // (decoding "not JSON" when the body is not JSON; an unexpected shape gives an empty list).
+    // Every project, and every app of one project, over all the pages of the list. Throws
+    // RevenueCatError (decoding "not JSON" when a body is not JSON, or when a "next_page" link
+    // leads off the list or back to a page already read; an unexpected shape gives no items).
     std::vector<RCProject> projects(std::stop_token stop = {}) const;
     std::vector<RCApp> apps(const std::string& projectId, std::stop_token stop = {}) const;
 
@@ -146,10 +149,16 @@ public:
                                   const std::string& segment, const std::vector<RCChartFilter>& filters,
                                   std::stop_token stop) const;
 
+    // The page size asked of RevenueCat's lists (projects, apps); it answers at most this many
+    // items a page and links the next page.
+    static constexpr int listPageLimit = 100;
+
 private:
     using QueryItems = std::vector<std::pair<std::string, std::string>>;
     // The body of a 2xx answer to GET baseURL/segments…?query.
     Bytes get(const std::vector<std::string>& pathSegments, const QueryItems& query, std::stop_token stop) const;
+    // Every item of a list, following its "next_page" links.
+    nlohmann::json listItems(const std::vector<std::string>& pathSegments, std::stop_token stop) const;
 
     RevenueCatTokenSource tokenSource_;
     std::shared_ptr<HTTPTransport> transport_;

@@ -15,6 +15,12 @@ namespace {
 
 using nlohmann::json;
 
+// RevenueCat asks for a resolution by the id its chart options give it; "0" is the day.
+constexpr const char* dayResolutionId = "0";
+// The realtime charts are the ones RevenueCat's dashboard shows (and its default); the options
+// are asked of the same charts as the data.
+constexpr const char* realtimeCharts = "true";
+
 bool chartsContains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 // Lower-cased, "_" and "-" as spaces.
@@ -110,7 +116,8 @@ RCChartResult RevenueCatClient::chart(const std::string& projectId, const std::s
     const auto limiter = limiter_ ? limiter_ : RevenueCatRateLimiter::shared(baseURL_ + "|" + projectId);
 
     for (;;) {
-        QueryItems query{{"start_date", start}, {"end_date", end}, {"resolution", "day"}, {"realtime", "false"}};
+        QueryItems query{
+            {"start_date", start}, {"end_date", end}, {"resolution", dayResolutionId}, {"realtime", realtimeCharts}};
         if (currentSegment) {
             query.emplace_back("segment", *currentSegment);
             query.emplace_back("limit_num_segments", "1000");
@@ -145,7 +152,7 @@ RCChartResult RevenueCatClient::chart(const std::string& projectId, const std::s
 
 RCChartOptions RevenueCatClient::options(const std::string& projectId, const std::string& chart,
                                          std::stop_token stop) const {
-    const Bytes body = get({"projects", projectId, "charts", chart, "options"}, {}, stop);
+    const Bytes body = get({"projects", projectId, "charts", chart, "options"}, {{"realtime", realtimeCharts}}, stop);
     auto document = json::parse(body.begin(), body.end(), nullptr, false);
     if (document.is_discarded()) throw RevenueCatError::decoding("not JSON");
     if (!document.is_object()) document = json::object();

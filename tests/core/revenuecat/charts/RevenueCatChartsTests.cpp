@@ -40,7 +40,7 @@ TEST(RevenueCatChartQuery, SendsItemsInOrder) {
     f.keywordChart();
     EXPECT_EQ(f.url(0),
               "https://rc.test/v2/projects/proj/charts/revenue?start_date=2025-03-01&end_date=2025-03-31"
-              "&resolution=day&realtime=false&segment=apple_search_ads_keyword&limit_num_segments=1000");
+              "&resolution=0&realtime=true&segment=apple_search_ads_keyword&limit_num_segments=1000");
 }
 
 TEST(RevenueCatChartQuery, EncodesSelectorsAndFiltersWithEveryReservedCharacter) {
@@ -50,7 +50,7 @@ TEST(RevenueCatChartQuery, EncodesSelectorsAndFiltersWithEveryReservedCharacter)
                    {{"revenue_type", "proceeds"}}, "EUR");
     EXPECT_EQ(f.url(0),
               "https://rc.test/v2/projects/proj/charts/revenue?start_date=2025-03-01&end_date=2025-03-31"
-              "&resolution=day&realtime=false&segment=apple_search_ads_keyword&limit_num_segments=1000&currency=EUR"
+              "&resolution=0&realtime=true&segment=apple_search_ads_keyword&limit_num_segments=1000&currency=EUR"
               "&selectors=%7B%22revenue_type%22%3A%22proceeds%22%7D"
               "&filters=%5B%7B%22name%22%3A%22apple_search_ads_campaign%22%2C%22values%22%3A%5B%22Brand%2BUS%20%26%20"
               "more%22%5D%7D%2C%7B%22name%22%3A%22country%22%2C%22values%22%3A%5B%22US%22%5D%7D%5D");
@@ -129,7 +129,7 @@ TEST(RevenueCatChartOptionsAndPick, ReadsOptionsAndPicksTheAppleAdsEntry) {
     EXPECT_EQ(options.segments, (std::vector<RCChartOptions::Entry>{{"country", "country"},
                                                                     {"apple_search_ads_campaign", "ASA Campaign"}}));
     EXPECT_TRUE(options.filters.empty());
-    EXPECT_EQ(f.url(0), "https://rc.test/v2/projects/proj/charts/revenue/options");
+    EXPECT_EQ(f.url(0), "https://rc.test/v2/projects/proj/charts/revenue/options?realtime=true");
 
     const std::vector<RCChartOptions::Entry> entries{{"Campaign", "Campaign"},
                                                      {"Apple Search Ads Campaign", "Apple Search Ads Campaign"},

@@ -33,7 +33,7 @@ TEST(RevenueCatClientPipeline, SendsABearerGETAndReturnsTheBody) {
     f.transport->respondJSON(200, R"({"items":[{"id":"p1","name":"One"},{"id":"p2","name":3},{"name":"no id"}]})");
     EXPECT_EQ(f.client().projects(), (std::vector<RCProject>{{"p1", "One"}, {"p2", std::nullopt}}));
     const auto request = f.transport->requests().at(0);
-    EXPECT_EQ(request.url, "https://rc.test/v2/projects");
+    EXPECT_EQ(request.url, "https://rc.test/v2/projects?limit=100");
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.headers, (std::map<std::string, std::string>{{"Accept", "application/json"},
                                                                    {"Authorization", "Bearer sk_test_key"}}));
@@ -122,6 +122,49 @@ TEST(RevenueCatClientPipeline, FetchesTheCredentialForEveryAttempt) {
     EXPECT_EQ(f.transport->requestCount(), 2u);
 }
 
+TEST(RevenueCatClientLists, FollowsNextPageLinksToTheEndOfTheList) {
+    ClientFixture f;
+    f.transport
+        ->respondJSON(200, R"({"object":"list","items":[{"id":"a1"}],
+            "next_page":"/v2/projects/proj%201/apps?limit=100&starting_after=a1","url":"/v2/projects/proj%201/apps"})")
+        .respondJSON(200, R"({"object":"list","items":[{"id":"a2"}],
+            "next_page":"/v2/projects/proj%201/apps?starting_after=a%2B2"})")
+        .respondJSON(200, R"({"object":"list","items":[{"id":"a3","app_store":{"bundle_id":"com.late"}}],
+            "next_page":null})");
+
+    const auto apps = f.client().apps("proj 1");
+
+    ASSERT_EQ(apps.size(), 3u);
+    EXPECT_EQ(apps[2].bundleId, "com.late");
+    const auto requests = f.transport->requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[1].url, "https://rc.test/v2/projects/proj%201/apps?limit=100&starting_after=a1");
+    EXPECT_EQ(requests[2].url, "https://rc.test/v2/projects/proj%201/apps?starting_after=a%2B2");
+    EXPECT_EQ(requests[2].headers.at("Authorization"), "Bearer sk_test_key");
+}
+
+TEST(RevenueCatClientLists, RefusesNextPageLinksThatLeadElsewhereOrRepeat) {
+    // The key goes with every request, so a link to another host or path is never followed.
+    const char* links[] = {
+        "https://elsewhere.test/v2/projects?starting_after=p1",
+        "//elsewhere.test/v2/projects?starting_after=p1",
+        "/v2/projects/p1/apps?starting_after=p1",
+        "/v2/projects",
+    };
+    for (const char* link : links) {
+        SCOPED_TRACE(link);
+        ClientFixture f;
+        f.transport->respondDocument(200, {{"items", {{{"id", "p1"}}}}, {"next_page", link}});
+        EXPECT_EQ(failureKind([&] { f.client().projects(); }), RevenueCatError::Kind::decoding);
+        EXPECT_EQ(f.transport->requestCount(), 1u);
+    }
+    ClientFixture f;
+    for (int i = 0; i < 3; ++i)
+        f.transport->respondJSON(200, R"({"items":[{"id":"p1"}],"next_page":"/v2/projects?starting_after=p1"})");
+    EXPECT_EQ(failureKind([&] { f.client().projects(); }), RevenueCatError::Kind::decoding);
+    EXPECT_EQ(f.transport->requestCount(), 2u);
+}
+
 TEST(RevenueCatClientLists, ReadsAppsAndTheirBundleIds) {
     ClientFixture f;
     f.transport->respondJSON(200, R"({"items":[
@@ -135,7 +178,7 @@ TEST(RevenueCatClientLists, ReadsAppsAndTheirBundleIds) {
     EXPECT_EQ(apps[1].bundleId, "com.b");
     EXPECT_EQ(apps[2].bundleId, "com.c");
     EXPECT_FALSE(apps[3].bundleId);
-    EXPECT_EQ(f.transport->requests().at(0).url, "https://rc.test/v2/projects/proj%201/apps");
+    EXPECT_EQ(f.transport->requests().at(0).url, "https://rc.test/v2/projects/proj%201/apps?limit=100");
 
     f.transport->respondJSON(200, R"({"items":[{"id":"p"}, 5]})");
     EXPECT_TRUE(f.client().projects().empty());
