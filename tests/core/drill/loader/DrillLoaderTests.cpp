@@ -118,7 +118,8 @@ TEST(DrillLoaderTest, OverviewActivityAndAnotherAppsCampaign) {
     giveCampaigns(api, 1, 1);
     api.campaignRows.push_back(loaderCampaignRow(2, "0.00", 0));
     auto overview = DrillService(api.client()).drillOverview("123", loaderRange());
-    EXPECT_EQ(overview.activeIds, (std::set<std::int64_t>{1, 999}));
+    // The report names only the app's campaigns: the other app's active campaign is not asked for.
+    EXPECT_EQ(overview.activeIds, (std::set<std::int64_t>{1}));
     EXPECT_EQ(overview.activeCampaigns().size(), 1u);
     EXPECT_EQ(overview.idleCampaigns().size(), 1u);
     auto skeleton = overview.skeleton();

@@ -21,7 +21,9 @@ struct DirectoryServer {
 
     HTTPResponse answer(const HTTPRequest& request) {
         const std::string credential = request.headers.at("Authorization").substr(7);
-        const std::string path = request.url.substr(std::string("https://rc.test/v2/").size());
+        // The lists' paging query ("?limit=100") is not part of what the fake routes on.
+        std::string path = request.url.substr(std::string("https://rc.test/v2/").size());
+        path = path.substr(0, path.find('?'));
         calls.push_back(credential + " " + path);
         if (path == "projects") {
             if (projectFailures.contains(credential)) return test::answer(projectFailures[credential], "{}");
