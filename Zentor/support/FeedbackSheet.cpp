@@ -111,6 +111,8 @@ FeedbackSheet::FeedbackSheet(FeedbackSheetDependencies dependencies, AppLook loo
     message_->setFrameShape(QFrame::NoFrame);
     message_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     message_->setPlaceholderText(QStringLiteral("What should we improve, or what went wrong?"));
+    // Tab moves on to the address and the buttons; a message has no use for tab stops.
+    message_->setTabChangesFocus(true);
     areaLayout->addWidget(message_);
     formColumn->addWidget(area);
 

@@ -132,6 +132,18 @@ TEST_F(FeedbackSheetTest, SendNeedsAMessageAndAUsableAddressAndHintsAtABadOne) {
     EXPECT_EQ(sender.callCount(), 0u);
 }
 
+// Tab leaves the message for the address, as in every other field; Shift+Tab comes back.
+TEST_F(FeedbackSheetTest, TabMovesFromTheMessageToTheAddress) {
+    auto s = sheet();
+    s->messageEditor()->setFocus();
+    QTest::keyClicks(s->messageEditor(), "It crashed");
+    QTest::keyClick(s->messageEditor(), Qt::Key_Tab);
+    EXPECT_EQ(s->messageEditor()->toPlainText(), "It crashed") << "no tab in the message";
+    EXPECT_TRUE(s->emailField()->hasFocus());
+    QTest::keyClick(s->emailField(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(s->messageEditor()->hasFocus());
+}
+
 TEST_F(FeedbackSheetTest, CounterShowsPastThirtySevenHundredAndTheMessageIsCutAtFourThousand) {
     auto s = sheet();
     const QColor text2 = AppLooks::theme(AppLook::calm, colorSchemeOf(s->palette())).text2;
