@@ -70,6 +70,7 @@ FeedbackSheet::FeedbackSheet(FeedbackSheetDependencies dependencies, AppLook loo
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
     QLabel* title = plainLabel(QStringLiteral("Send Feedback"), this);
+    setWindowTitle(title->text());
     title->setObjectName(QStringLiteral("feedbackTitle"));
     title->setFont(pixelFont(15, QFont::DemiBold));
     column->addWidget(title);

@@ -114,6 +114,7 @@ TEST_F(FeedbackSheetTest, SendNeedsAMessageAndAUsableAddressAndHintsAtABadOne) {
         {"It crashed", " ann@example.com ", true, false},
     };
     auto s = sheet();
+    EXPECT_EQ(s->windowTitle(), "Send Feedback") << "the platform adds the application's name";
     EXPECT_EQ(s->messageEditor()->placeholderText(), "What should we improve, or what went wrong?");
     EXPECT_EQ(s->emailField()->placeholderText(), "Your e-mail (so we can reply)");
     for (const auto& c : cases) {
