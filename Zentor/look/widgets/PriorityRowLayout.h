@@ -28,6 +28,8 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;
+    // A row: it takes more width, never more height.
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     void setGeometry(const QRect& rect) override;
     QLayoutItem* takeAt(int index) override;
 

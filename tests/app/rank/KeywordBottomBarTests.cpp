@@ -135,6 +135,7 @@ TEST_F(BottomBarFixture, WideTableHidesNoColumnsAndSaysNothingAboutThem) {
     table.resize(1700, 600);
     table.show();
     EXPECT_TRUE(table.bottomBar()->hiddenLabel()->isHidden());
+    EXPECT_EQ(table.bottomBar()->height(), table.bottomBar()->sizeHint().height()) << "the list takes the height";
 }
 
 TEST_F(BottomBarFixture, ATestBidChangeMarksItsRowAndIsCounted) {
