@@ -37,6 +37,7 @@ ChangeBidSheet::ChangeBidSheet(ChangeBidRequest request, AppSession* session, Na
                                QWidget* parent, std::function<bool()> dryRun)
     : BidSheet(session, mask, look, parent, std::move(dryRun), QStringLiteral("changeBidSheet"), QSize(780, 520)),
       request_(std::move(request)) {
+    setWindowTitle(changeSheetText(ChangeBidText::title(request_.targets.size())));
     build();
 }
 

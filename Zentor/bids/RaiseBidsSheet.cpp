@@ -40,6 +40,7 @@ RaiseBidsSheet::RaiseBidsSheet(std::vector<KeywordRankStatus> targets, AppSessio
                                AppLook look, QWidget* parent, std::function<bool()> dryRun)
     : BidSheet(session, mask, look, parent, std::move(dryRun), QStringLiteral("raiseBidsSheet"), QSize(780, 560)),
       targets_(std::move(targets)) {
+    setWindowTitle(QStringLiteral("Raise bids"));
     // The saved settings as they are now; later changes do not reach an open sheet and edits
     // here are not saved.
     const AppSettings saved = AppSettings::load();

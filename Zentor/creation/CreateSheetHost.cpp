@@ -39,6 +39,7 @@ CreateSheetHost::CreateSheetHost(const CreateRequest& request, AppSession* sessi
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     sheet_ = sheetFor(request, session, mask, this);
+    setWindowTitle(sheet_->shell()->titleLabel()->text());
     column->addWidget(sheet_);
     connect(sheet_, &CreateSheet::closeRequested, this, &QDialog::accept);
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "Zentor/creation/CreateCard.h"
@@ -429,6 +430,31 @@ void CreateShell::showStep() {
     }
     updateFooter();
     orderTabs();
+    if (shownStep_ != step) {
+        // The first showing leaves the focus to the sheet as it opens.
+        const bool moved = shownStep_.has_value();
+        shownStep_ = step;
+        if (moved) openStep(step);
+    }
+}
+
+void CreateShell::openStep(Step step) {
+    // A step opens at its top, where the review's warnings stand, not where the last one was.
+    scroll_->verticalScrollBar()->setValue(0);
+    // The button pressed to get here is gone: the focus goes where the step is read or
+    // answered, never onto the footer's test-mode switch, which Space would flip.
+    switch (step) {
+        case Step::form: focusFirstField(); break;
+        case Step::review:
+            if (create_->isEnabled()) {
+                create_->setFocus(Qt::OtherFocusReason);
+            } else {
+                // Nothing to press yet: the review itself, whose keys scroll it.
+                scroll_->setFocus(Qt::OtherFocusReason);
+            }
+            break;
+        case Step::result: done_->setFocus(Qt::OtherFocusReason); break;
+    }
 }
 
 void CreateShell::updateFooter() {

@@ -99,6 +99,8 @@ private:
     void buildFooter();
     void placeFooter();
     void showStep();
+    // Scrolls a step just moved to back to its top and gives it the focus.
+    void openStep(CreateFlow::Step step);
     void rebuildReview();
     void updateFooter();
     void styleButtons();
@@ -149,6 +151,7 @@ private:
     QPushButton* done_ = nullptr;
     BusySpinner* spinner_ = nullptr;
     std::optional<AppLook> footerLook_;
+    std::optional<CreateFlow::Step> shownStep_;
 };
 
 }  // namespace zentor

@@ -9,6 +9,10 @@ namespace zentor {
 // turns a typed day that does not exist into another one. Qt's parser moves "2/30/2026" to the
 // 28th while it is typed (and again when the field is left); here the text stays as typed, not
 // acceptable, so whoever reads the field can say that it is refused.
+//
+// A whole date can be typed over the whole text (Ctrl+A, then "2/14/2026"): the first key goes
+// into the first section, and a separator typed after a section that was already complete
+// (Qt moves on by itself) does not skip the next one.
 class TypedDateEdit : public QDateEdit {
     Q_OBJECT
 
@@ -23,8 +27,15 @@ public:
     QValidator::State validate(QString& input, int& pos) const override;
     void fixup(QString& input) const override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
 private:
     QDate dateIn(const QString& text) const;
+
+    // The last key completed its section and Qt moved on to the next one.
+    bool movedOn_ = false;
 };
 
 }  // namespace zentor

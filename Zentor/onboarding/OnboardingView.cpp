@@ -84,7 +84,8 @@ OnboardingView::OnboardingView(AppAccounts* accounts, AppLook look, QWidget* par
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // A bar only when the content is taller than the sheet: an empty one reads as broken.
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     content_ = buildContent();
     scroll_->setWidget(content_);
     sheet->addWidget(scroll_, 1);
@@ -490,6 +491,17 @@ void OnboardingView::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) placeOverParentWindow(this);
     state_->checkDevImport();
     fitContent();
+    // The first thing typed goes into the first id still to be given, not nowhere.
+    if (!event->spontaneous()) focusFirstEmptyField();
+}
+
+void OnboardingView::focusFirstEmptyField() {
+    for (QLineEdit* field : {clientId_, teamId_, keyId_}) {
+        if (field->text().trimmed().isEmpty()) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void OnboardingView::resizeEvent(QResizeEvent* event) {

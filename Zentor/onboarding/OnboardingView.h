@@ -46,6 +46,7 @@ public:
     LineLimitedLabel* testStatusLabel() const { return testText_; }
     LineLimitedLabel* keyStatusLabel() const { return keyStatus_; }
     QLabel* publicKeyBox() const { return publicKey_; }
+    QScrollArea* scrollArea() const { return scroll_; }
 
     void reject() override;
 
@@ -64,6 +65,7 @@ private:
     void refresh();
     bool dismissable() const;
     void fitContent();
+    void focusFirstEmptyField();
 
     QPointer<AppAccounts> accounts_;
     AppLook look_;

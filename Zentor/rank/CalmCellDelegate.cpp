@@ -9,7 +9,9 @@
 #include "Zentor/foundation/PlainToolTip.h"
 #include "Zentor/look/BidChangedMark.h"
 #include "Zentor/look/BidNoteLine.h"
+#include "Zentor/look/Contrast.h"
 #include "Zentor/look/LookPainting.h"
+#include "Zentor/look/PlainColors.h"
 #include "Zentor/look/PopularityDots.h"
 #include "Zentor/look/RankTrack.h"
 #include "Zentor/look/ShareMeter.h"
@@ -25,7 +27,8 @@ namespace {
 
 constexpr int calmRowHeight = 40;
 constexpr int calmCellPadding = 6;
-const QColor calmTestOrange(255, 149, 0);
+// What text needs to stand out from what it is drawn on (WCAG's level for body text).
+constexpr double minimumTextContrast = 4.5;
 
 }  // namespace
 
@@ -138,9 +141,31 @@ void CalmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             break;
         case CalmColumn::spend: drawText(cell, row->spend, primary, mono, Qt::AlignRight | Qt::AlignVCenter); break;
         case CalmColumn::bid: {
-            const QColor amount = row->testBid ? calmTestOrange : primary;
+            const QColor page = option.palette.color(QPalette::Base);
+            // A test bid's orange was made for the page, not for the selection: on a selected
+            // row its text stands on the page's colour, as the verdict pill does, and where the
+            // page is light the orange is darkened so that it reads as text must.
+            const auto drawTest = [&](const QRect& rect, const QString& text, const QColor& orange, const QFont& f,
+                                      Qt::Alignment align) {
+                if (selected) {
+                    painter->setFont(f);
+                    const QRect inked =
+                        painter->boundingRect(rect, static_cast<int>(align | Qt::TextSingleLine),
+                                              QFontMetrics(f).elidedText(text, Qt::ElideRight, rect.width()));
+                    painter->setRenderHint(QPainter::Antialiasing);
+                    LookPainting::fillCapsule(*painter, QRectF(inked).adjusted(-5, 0, 5, 0), page);
+                }
+                drawText(rect, text, withContrast(orange, page, minimumTextContrast), f, align);
+            };
+            const auto drawAmount = [&](const QRect& rect, Qt::Alignment align) {
+                if (row->testBid) {
+                    drawTest(rect, row->bid, PlainColors::orange(), mono, align);
+                } else {
+                    drawText(rect, row->bid, primary, mono, align);
+                }
+            };
             if (!row->bidNote) {
-                drawText(cell, row->bid, amount, mono, Qt::AlignRight | Qt::AlignVCenter);
+                drawAmount(cell, Qt::AlignRight | Qt::AlignVCenter);
                 break;
             }
             // The amount over the note of its last change, one line each.
@@ -148,12 +173,15 @@ void CalmCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
             caption.setPixelSize(11);
             const QRect lines = cell.adjusted(0, 2, 0, -2);
             const int half = lines.height() / 2;
-            drawText(QRect(lines.left(), lines.top(), lines.width(), half), row->bid, amount, mono,
-                     Qt::AlignRight | Qt::AlignBottom);
-            const QColor noteColor =
-                selected && !row->bidNote->isTest ? primary : BidNoteLine::color(*row->bidNote, option.palette);
-            drawText(QRect(lines.left(), lines.top() + half + 1, lines.width(), lines.height() - half - 1),
-                     row->bidNoteLine, noteColor, caption, Qt::AlignRight | Qt::AlignTop);
+            drawAmount(QRect(lines.left(), lines.top(), lines.width(), half), Qt::AlignRight | Qt::AlignBottom);
+            const QRect noteLine(lines.left(), lines.top() + half + 1, lines.width(), lines.height() - half - 1);
+            const QColor noteColor = BidNoteLine::color(*row->bidNote, option.palette);
+            if (row->bidNote->isTest) {
+                drawTest(noteLine, row->bidNoteLine, noteColor, caption, Qt::AlignRight | Qt::AlignTop);
+            } else {
+                drawText(noteLine, row->bidNoteLine, selected ? primary : noteColor, caption,
+                         Qt::AlignRight | Qt::AlignTop);
+            }
             break;
         }
         case CalmColumn::suggested:

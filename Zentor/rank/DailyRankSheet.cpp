@@ -46,6 +46,7 @@ DailyRankSheet::DailyRankSheet(DailyRankRequest request, DailyNumbers* daily, Sl
     column_->setSpacing(12);
 
     QLabel* title = plainLabel(QStringLiteral("Daily Rank"), this);
+    setWindowTitle(title->text());
     title->setObjectName(QStringLiteral("dailyRankTitle"));
     title->setFont(pixelFont(17, look == AppLook::bold ? QFont::Bold : QFont::DemiBold));
     column_->addWidget(title);

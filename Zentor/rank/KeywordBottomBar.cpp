@@ -1,11 +1,10 @@
 #include "Zentor/rank/KeywordBottomBar.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
-#include "Zentor/look/widgets/LineLimitedLabel.h"
+#include "Zentor/look/widgets/PriorityRowLayout.h"
 #include "Zentor/session/ChangeBidRequest.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/SessionRows.h"
@@ -16,10 +15,10 @@ namespace zentor {
 
 namespace {
 
-// One line that gives up its end (shown whole in its tooltip) when the bar is narrow, so the
-// captions never push the buttons or the window wider.
+// One line, always whole: a narrow bar drops a caption rather than cut its words.
 QLabel* bottomBarCaption(const QString& name, QWidget* parent) {
-    auto* label = new LineLimitedLabel(1, Qt::ElideRight, parent);
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(name);
     QFont font = label->font();
     font.setPixelSize(11);
@@ -41,7 +40,7 @@ KeywordBottomBar::KeywordBottomBar(const KeywordScreenParts& session, QWidget* p
     : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("keywordBottomBar"));
     setAutoFillBackground(true);
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new PriorityRowLayout(8, this);
     layout->setContentsMargins(14, 6, 14, 6);
 
     count_ = bottomBarCaption(QStringLiteral("rowCount"), this);
@@ -55,13 +54,14 @@ KeywordBottomBar::KeywordBottomBar(const KeywordScreenParts& session, QWidget* p
         QStringLiteral("Type an exact new bid (or change by a percent or an amount) for the selected keywords"));
     raiseSelected_ = new QPushButton(QStringLiteral("Raise selected bids\u2026"), this);
 
-    layout->addWidget(count_);
-    layout->addWidget(inherited_);
-    layout->addWidget(marked_);
-    layout->addWidget(hidden_);
-    layout->addStretch(1);
-    layout->addWidget(changeBids_);
-    layout->addWidget(raiseSelected_);
+    // Where the bar is narrow, the captions give way whole: first the note on inherited bids,
+    // then the hidden columns, then the changed bids; the counts always stay.
+    layout->addLeadingWidget(count_, 0);
+    layout->addLeadingWidget(inherited_, 3);
+    layout->addLeadingWidget(marked_, 1);
+    layout->addLeadingWidget(hidden_, 2);
+    layout->addTrailingWidget(changeBids_);
+    layout->addTrailingWidget(raiseSelected_);
 
     connect(changeBids_, &QPushButton::clicked, this, &KeywordBottomBar::changeBids);
     connect(raiseSelected_, &QPushButton::clicked, this, &KeywordBottomBar::raiseSelected);

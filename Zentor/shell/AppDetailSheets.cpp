@@ -6,6 +6,8 @@
 #include "Zentor/bids/RaiseBidsSheet.h"
 #include "Zentor/creation/CreateSheetHost.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/models/AppMetadataStore.h"
+#include "Zentor/models/AppModel.h"
 #include "Zentor/rank/DailyRankSheet.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/RankParameters.h"
@@ -64,6 +66,7 @@ void AppDetailSheets::present(Presented& presented, const std::optional<std::str
     close(presented);
     if (!identity || !host_) return;
     QDialog* dialog = make();
+    nameApp(dialog);
     presented.dialog = dialog;
     presented.identity = *identity;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -76,6 +79,21 @@ void AppDetailSheets::present(Presented& presented, const std::optional<std::str
         if (session_) clearField();
     });
     dialog->open();
+}
+
+// A sheet's window names what it is (its own title) and the app it is for, "Raise bids — Acme";
+// the app's name is masked while names are hidden, as the main window's is.
+void AppDetailSheets::nameApp(QDialog* dialog) {
+    QPointer<AppModel> model = session_->model();
+    if (!model) return;
+    const auto retitle = [dialog, model, sheetName = dialog->windowTitle(), adamId = session_->key().adamId] {
+        if (!model) return;
+        dialog->setWindowTitle(sheetName + QStringLiteral(" \u2014 ") +
+                               QString::fromStdString(model->metadata()->appName(adamId)));
+    };
+    retitle();
+    connect(model->metadata(), &AppMetadataStore::appNamesChanged, dialog, retitle);
+    if (mask_) connect(mask_.data(), &NameMask::enabledChanged, dialog, retitle);
 }
 
 void AppDetailSheets::close(Presented& presented) {

@@ -52,6 +52,8 @@ private:
     void present(Presented& presented, const std::optional<std::string>& identity,
                  const std::function<QDialog*()>& make, std::function<void()> clearField);
     void close(Presented& presented);
+    // Adds the app's name to the window title the sheet gave itself, and keeps it current.
+    void nameApp(QDialog* dialog);
     void followChangeBid();
     void followCreate();
     void followDaily();

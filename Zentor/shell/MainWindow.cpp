@@ -68,8 +68,12 @@ MainWindow::MainWindow(AppModel* model, NameMask* mask, LookChoice* look, Update
       support_(support),
       feedbackDependencies_([support] { return FeedbackSheetDependencies::live(support); }) {
     setObjectName(QStringLiteral("mainWindow"));
-    resize(1440, 900);
     setMinimumSize(1100, 640);
+    // A first launch: 1440 by 900 where the screen has room for it with its frame, less where
+    // it has not. A saved geometry (restoreState) wins.
+    const QList<QRect> screens = WindowPlacement::currentScreens();
+    const QSize preferred(1440, 900);
+    resize(screens.isEmpty() ? preferred : WindowPlacement::firstSize(preferred, screens.front(), minimumSize()));
 
     root_ = new RootView(model, mask, look);
     lookRoot_ = new LookRoot(look, root_, this);

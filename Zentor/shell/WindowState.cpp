@@ -92,6 +92,15 @@ QRect fitted(const QRect& saved, const QList<QRect>& screens, const QSize& minim
                  size);
 }
 
+QSize firstSize(const QSize& preferred, const QRect& screen, const QSize& minimum) {
+    // What desktops draw around a window, which is not known before it is shown: a title bar
+    // and thin borders.
+    constexpr int frameWidth = 16;
+    constexpr int frameHeight = 48;
+    return QSize(std::max(minimum.width(), std::min(preferred.width(), screen.width() - frameWidth)),
+                 std::max(minimum.height(), std::min(preferred.height(), screen.height() - frameHeight)));
+}
+
 QList<QRect> currentScreens() {
     QList<QRect> areas;
     if (QScreen* primary = QGuiApplication::primaryScreen()) areas << primary->availableGeometry();

@@ -36,6 +36,11 @@ namespace WindowPlacement {
 // even where a screen is. No screens: `saved` as it is.
 QRect fitted(const QRect& saved, const QList<QRect>& screens, const QSize& minimum);
 
+// The size a window that has no saved geometry opens at: `preferred`, made smaller where
+// `screen` (an available area) has no room for it once the window manager's title bar and
+// borders are around it; never smaller than `minimum`.
+QSize firstSize(const QSize& preferred, const QRect& screen, const QSize& minimum);
+
 // The available areas of the screens there are now, the primary first.
 QList<QRect> currentScreens();
 

@@ -70,6 +70,7 @@ FeedbackSheet::FeedbackSheet(FeedbackSheetDependencies dependencies, AppLook loo
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
     QLabel* title = plainLabel(QStringLiteral("Send Feedback"), this);
+    setWindowTitle(title->text());
     title->setObjectName(QStringLiteral("feedbackTitle"));
     title->setFont(pixelFont(15, QFont::DemiBold));
     column->addWidget(title);
@@ -111,6 +112,8 @@ FeedbackSheet::FeedbackSheet(FeedbackSheetDependencies dependencies, AppLook loo
     message_->setFrameShape(QFrame::NoFrame);
     message_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     message_->setPlaceholderText(QStringLiteral("What should we improve, or what went wrong?"));
+    // Tab moves on to the address and the buttons; a message has no use for tab stops.
+    message_->setTabChangesFocus(true);
     areaLayout->addWidget(message_);
     formColumn->addWidget(area);
 

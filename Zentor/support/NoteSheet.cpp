@@ -52,6 +52,7 @@ NoteSheet::NoteSheet(NoteEdit edit, NotesModel* notes, NameMask* mask, AppLook l
     column->setSpacing(12);
 
     title_ = plainLabel(existing ? QStringLiteral("Edit Note") : QStringLiteral("Add Note"), this);
+    setWindowTitle(title_->text());
     title_->setObjectName(QStringLiteral("noteTitle"));
     title_->setFont(pixelFont(15, QFont::DemiBold));
     column->addWidget(title_);

@@ -3,7 +3,10 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -242,6 +245,73 @@ TEST_F(CreateShellTest, ReturnPressesTheStepsDefaultButtonAndTestModeShows) {
     SignalLog closes(shell, &CreateShell::closeRequested);
     QTest::keyClick(dialog.get(), Qt::Key_Return);
     EXPECT_EQ(closes.count(), 1) << "Return pressed Done";
+}
+
+// Each step opens at its top, where the review's warnings stand, whatever the last step was
+// scrolled to. The button that led there is gone: the focus goes to what the step asks for
+// (its create button, or the review itself while nothing can be created, the form's first
+// field, "Done"), never to the footer's test-mode switch, which Space would flip.
+TEST_F(CreateShellTest, EachStepOpensAtItsTopWithTheFocusOnWhatItAsks) {
+    auto* form = new QWidget;
+    auto* fields = new QVBoxLayout(form);
+    auto* first = new QLineEdit(form);
+    fields->addWidget(first);
+    fields->addSpacing(2000);
+    fields->addWidget(new QLineEdit(form));
+    shell->setForm(form);
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    ASSERT_NE(shell->testModeSwitch(), nullptr);
+    QScrollBar& bar = *shell->scrollArea()->verticalScrollBar();
+    const auto scrollToTheEnd = [&] {
+        settle();
+        bar.setValue(bar.maximum());
+        ASSERT_GT(bar.value(), 0);
+    };
+    // Pressed from the keyboard, as the user would: the button has the focus as it goes.
+    const auto press = [&](QPushButton* button) {
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        QTest::keyClick(button, Qt::Key_Space);
+        settle();
+    };
+
+    struct Case {
+        const char* name;
+        CreationPlan plan;
+        QWidget* focused;
+    };
+    const std::vector<Case> cases{
+        {"a plan to create", campaignPlan(), shell->createButton()},
+        {"a plan with problems", planWithProblems(30), shell->scrollArea()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell->setPlan(c.plan);
+        scrollToTheEnd();
+        press(shell->reviewButton());
+        ASSERT_EQ(flow->step(), Step::review);
+        EXPECT_EQ(bar.value(), 0) << "the review opens at its top";
+        EXPECT_EQ(QApplication::focusWidget(), c.focused);
+        EXPECT_FALSE(shell->testModeSwitch()->hasFocus());
+
+        // A short review may have nothing to scroll; a long one is left at its end.
+        settle();
+        bar.setValue(bar.maximum());
+        press(shell->backButton());
+        ASSERT_EQ(flow->step(), Step::form);
+        EXPECT_EQ(bar.value(), 0) << "the form opens at its top";
+        EXPECT_EQ(QApplication::focusWidget(), first);
+    }
+
+    shell->setPlan(campaignPlan());
+    press(shell->reviewButton());
+    press(shell->createButton());
+    ASSERT_TRUE(waitFor([&] { return flow->step() == Step::result; }));
+    settle();
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), shell->doneButton());
 }
 
 TEST_F(CreateShellTest, GrabsOfEveryStepInEveryLook) {

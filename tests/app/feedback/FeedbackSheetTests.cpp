@@ -114,6 +114,7 @@ TEST_F(FeedbackSheetTest, SendNeedsAMessageAndAUsableAddressAndHintsAtABadOne) {
         {"It crashed", " ann@example.com ", true, false},
     };
     auto s = sheet();
+    EXPECT_EQ(s->windowTitle(), "Send Feedback") << "the platform adds the application's name";
     EXPECT_EQ(s->messageEditor()->placeholderText(), "What should we improve, or what went wrong?");
     EXPECT_EQ(s->emailField()->placeholderText(), "Your e-mail (so we can reply)");
     for (const auto& c : cases) {
@@ -130,6 +131,18 @@ TEST_F(FeedbackSheetTest, SendNeedsAMessageAndAUsableAddressAndHintsAtABadOne) {
     QTest::keyClick(s->messageEditor(), Qt::Key_Return, Qt::ControlModifier);
     runEventsFor(10);
     EXPECT_EQ(sender.callCount(), 0u);
+}
+
+// Tab leaves the message for the address, as in every other field; Shift+Tab comes back.
+TEST_F(FeedbackSheetTest, TabMovesFromTheMessageToTheAddress) {
+    auto s = sheet();
+    s->messageEditor()->setFocus();
+    QTest::keyClicks(s->messageEditor(), "It crashed");
+    QTest::keyClick(s->messageEditor(), Qt::Key_Tab);
+    EXPECT_EQ(s->messageEditor()->toPlainText(), "It crashed") << "no tab in the message";
+    EXPECT_TRUE(s->emailField()->hasFocus());
+    QTest::keyClick(s->emailField(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(s->messageEditor()->hasFocus());
 }
 
 TEST_F(FeedbackSheetTest, CounterShowsPastThirtySevenHundredAndTheMessageIsCutAtFourThousand) {

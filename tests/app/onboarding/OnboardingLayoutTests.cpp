@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolTip>
 
 #include "Zentor/look/Symbols.h"
@@ -222,6 +224,49 @@ TEST_F(OnboardingLayoutTest, TheTestResultSymbolTakesTheResultsTone) {
         ASSERT_EQ(densest.alpha(), 255);
         EXPECT_EQ(densest.rgb(), c.tone.rgb()) << densest.name().toStdString() << " drawn";
     }
+}
+
+// Typing right after the sheet opens goes into the first id still to be given; ids already
+// there (white space is not an id) are passed over.
+TEST_F(OnboardingLayoutTest, OpensWithTheFirstEmptyIdFocused) {
+    OnboardingView& view = openSheet();
+    settle();
+    EXPECT_EQ(view.focusWidget(), view.clientIdField()) << "a first launch starts at the client id";
+
+    struct Case {
+        const char* clientId;
+        const char* teamId;
+        QLineEdit* expected;
+    };
+    const std::vector<Case> cases{
+        {"SEARCHADS.c", "", view.teamIdField()},
+        {"SEARCHADS.c", "SEARCHADS.t", view.keyIdField()},
+        {"  ", "SEARCHADS.t", view.clientIdField()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("client id \"") + c.clientId + "\", team id \"" + c.teamId + "\"");
+        view.hide();
+        view.clientIdField()->setText(QString::fromLatin1(c.clientId));
+        view.teamIdField()->setText(QString::fromLatin1(c.teamId));
+        view.saveButton()->setFocus();
+        view.show();
+        settle();
+        EXPECT_EQ(view.focusWidget(), c.expected);
+    }
+}
+
+// The content scrolls only when it is taller than the sheet; a sheet with room for all of it
+// shows no empty scroll bar.
+TEST_F(OnboardingLayoutTest, AScrollBarOnlyWhenTheContentIsTaller) {
+    OnboardingView& view = openSheet();
+    const QScrollBar& bar = *view.scrollArea()->verticalScrollBar();
+    view.resize(view.width(), 1400);
+    settle();
+    EXPECT_FALSE(bar.isVisible()) << "everything fits";
+    view.resize(view.width(), 300);
+    settle();
+    EXPECT_TRUE(bar.isVisible()) << "the content is taller than the sheet";
+    EXPECT_GT(bar.maximum(), 0);
 }
 
 // The sheet opens centred over the window it belongs to, in every look, and no taller than

@@ -1,9 +1,11 @@
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
 #include "Zentor/look/BidChangedMark.h"
+#include "Zentor/look/widgets/PriorityRowLayout.h"
 #include "Zentor/rank/KeywordBottomBar.h"
 #include "Zentor/rank/KeywordTableModel.h"
 #include "Zentor/rank/RankCalmTable.h"
@@ -58,11 +60,11 @@ TEST_F(BottomBarFixture, CountsAndButtonsFollowTheSelection) {
     EXPECT_EQ(session().sheets()->raiseTargets()->front().keywordId, 1);
 }
 
-TEST_F(BottomBarFixture, NarrowBarShortensItsCaptionsAndFollowsThePalette) {
+TEST_F(BottomBarFixture, NarrowBarNeedsLittleMoreThanItsButtonsAndFollowsThePalette) {
     showBarRows();
     KeywordBottomBar bar(session().keywordScreen());
-    // The captions give up their ends rather than make the bar (and the window) wider than the
-    // margins and the two buttons need.
+    // The captions give way rather than make the bar (and the window) wider than the margins,
+    // the counts and the two buttons need.
     const int buttons = bar.changeBidsButton()->sizeHint().width() + bar.raiseSelectedButton()->sizeHint().width();
     EXPECT_LT(bar.minimumSizeHint().width(), buttons + 28 + 5 * 40);
 
@@ -74,12 +76,66 @@ TEST_F(BottomBarFixture, NarrowBarShortensItsCaptionsAndFollowsThePalette) {
     EXPECT_LT(caption.alphaF(), 1.0);
 }
 
+// At every width, those of a 1100 or a 1300 point window among them, each caption shows whole
+// or not at all ("69 ro…" is never drawn). They give way by priority: the inherited-bid note
+// first, then the hidden columns, then the changed bids; the counts always stay.
+TEST_F(BottomBarFixture, ANarrowBarDropsWholeCaptionsByPriority) {
+    showBarRows();
+    KeywordBottomBar bar(session().keywordScreen());
+    session().screenState()->setSelection({"1|US"});
+    bar.setCounts(69, 3, 6);
+    bar.show();
+    const std::vector<QLabel*> byPriority{bar.countLabel(), bar.markedLabel(), bar.hiddenLabel(),
+                                          bar.findChild<QLabel*>(QStringLiteral("inheritedNote"))};
+    ASSERT_NE(byPriority.back(), nullptr);
+    int shownBefore = 0;
+    for (int width = bar.minimumSizeHint().width(); width <= 1500; width += 5) {
+        SCOPED_TRACE(width);
+        bar.resize(width, bar.sizeHint().height());
+        QApplication::sendPostedEvents();
+        int shown = 0;
+        for (QLabel* caption : byPriority) {
+            if (!caption->isVisible() || caption->width() == 0) continue;
+            EXPECT_EQ(caption, byPriority[static_cast<std::size_t>(shown)])
+                << caption->objectName().toStdString() << " shows while one before it gave way";
+            EXPECT_GE(caption->width(), caption->sizeHint().width()) << caption->text().toStdString() << " is cut";
+            EXPECT_LT(caption->geometry().right(), bar.changeBidsButton()->geometry().left());
+            ++shown;
+        }
+        EXPECT_GE(shown, 1) << "the counts stay";
+        EXPECT_GE(shown, shownBefore) << "a wider bar shows no fewer captions";
+        EXPECT_GE(bar.raiseSelectedButton()->width(), bar.raiseSelectedButton()->sizeHint().width());
+        EXPECT_LE(bar.raiseSelectedButton()->geometry().right(), width - 14);
+        shownBefore = shown;
+    }
+    EXPECT_EQ(shownBefore, 4) << "a wide bar shows every caption";
+}
+
+TEST(PriorityRowLayoutTest, PartsGiveWayWholeByRank) {
+    // Widths 100, 200, 50, 80 with ranks 0, 3, 1, 2, 10 apart: 460 in all.
+    const std::vector<int> widths{100, 200, 50, 80};
+    const std::vector<int> ranks{0, 3, 1, 2};
+    struct Case {
+        int room;
+        std::vector<bool> kept;
+    };
+    const std::vector<Case> cases{
+        {460, {true, true, true, true}},   {459, {true, false, true, true}},  {250, {true, false, true, true}},
+        {249, {true, false, true, false}}, {160, {true, false, true, false}}, {159, {true, false, false, false}},
+        {10, {true, false, false, false}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PriorityRowLayout::kept(widths, ranks, 10, c.room), c.kept) << c.room;
+    // Of equal ranks the later part goes first.
+    EXPECT_EQ(PriorityRowLayout::kept({50, 50, 50}, {0, 1, 1}, 0, 100), (std::vector<bool>{true, true, false}));
+}
+
 TEST_F(BottomBarFixture, WideTableHidesNoColumnsAndSaysNothingAboutThem) {
     showBarRows();
     RankCalmTable table(session().keywordScreen(), &mask);
     table.resize(1700, 600);
     table.show();
     EXPECT_TRUE(table.bottomBar()->hiddenLabel()->isHidden());
+    EXPECT_EQ(table.bottomBar()->height(), table.bottomBar()->sizeHint().height()) << "the list takes the height";
 }
 
 TEST_F(BottomBarFixture, ATestBidChangeMarksItsRowAndIsCounted) {

@@ -243,6 +243,52 @@ TEST_F(CalmTableFixture, ASelectedRowKeepsItsRankAndShareReadable) {
     }
 }
 
+// A test bid's orange on a selected row stands on the page's colour, as the verdict pill does,
+// and reads as text must there; on the selection's blue it was 1.7:1.
+TEST_F(CalmTableFixture, ASelectedRowKeepsItsTestBidReadable) {
+    auto status = sessionStatus(1, "shoes", RankVerdict::lowShare(), "DE");
+    status.currentBid = Money{"1.50", "USD"};
+    session().rank()->setResult(checkResult({status}));
+    settle();
+    session().applyTestBids({{1, Money("1.20", "USD")}});
+    settle();
+    for (ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        SCOPED_TRACE(scheme == ColorScheme::light ? "light" : "dark");
+        RankCalmTable table(session().keywordScreen(), &mask);
+        if (scheme == ColorScheme::dark) {
+            QPalette dark = table.palette();
+            dark.setColor(QPalette::Base, QColor(27, 30, 32));
+            dark.setColor(QPalette::Text, QColor(239, 240, 241));
+            dark.setColor(QPalette::Highlight, QColor(61, 174, 233));
+            dark.setColor(QPalette::HighlightedText, QColor(252, 252, 252));
+            table.setPalette(dark);
+        }
+        auto* view = table.view();
+        const int row = table.model()->rowOf("1|DE");
+        ASSERT_TRUE(table.model()->rowAt(row)->testBid);
+        view->selectionModel()->select(table.model()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QImage image = test::grabInLook(table, AppLook::calm, scheme, QSize(1100, 400));
+        int bid = -1;
+        for (int c = 0; c < table.model()->columnCount(); ++c)
+            if (table.model()->columnAt(c) == CalmColumn::bid) bid = c;
+        ASSERT_GE(bid, 0);
+        const QRect cell = view->visualRect(table.model()->index(row, bid))
+                               .translated(view->viewport()->mapTo(&table, QPoint(0, 0)))
+                               .adjusted(2, 2, -2, -2);
+        // Whatever is drawn on the selection in the cell: the amount and what it stands on.
+        const QRgb selection = image.pixel(cell.left(), cell.center().y());
+        QRect drawn;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (image.pixel(x, y) != selection) drawn |= QRect(x, y, 1, 1);
+        ASSERT_TRUE(drawn.isValid()) << "the amount is drawn";
+        const Ink ink = inkOf(image, drawn);
+        EXPECT_GE(ink.contrast, 4.5) << ink.color.name().toStdString() << " at " << ink.contrast << ":1";
+        EXPECT_GT(ink.color.red(), ink.color.blue()) << "still orange: " << ink.color.name().toStdString();
+    }
+}
+
 TEST_F(CalmTableFixture, CopyGivesEachKeywordOnceAndLeavesAnEmptySelectionAlone) {
     showCalmRows();
     RankCalmTable table(session().keywordScreen(), &mask);

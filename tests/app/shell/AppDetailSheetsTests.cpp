@@ -12,9 +12,13 @@
 #include "Zentor/foundation/ObservableDefaults.h"
 #include "Zentor/look/LookChoice.h"
 #include "Zentor/look/LookRoot.h"
+#include "Zentor/models/AppMetadataStore.h"
 #include "Zentor/rank/DailyRankSheet.h"
 #include "Zentor/session/SheetRequests.h"
 #include "Zentor/shell/AppDetailSheets.h"
+#include "Zentor/support/model/NotesModel.h"
+#include "tests/app/creation/CreateFixture.h"
+#include "tests/app/notes/LoadedNotes.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +176,69 @@ TEST_F(AppDetailSheetsTest, CreateRequestsOpenTheHostOfTheirKindInTheWindowsLook
         host->sheet()->shell()->cancelButton()->click();
         EXPECT_FALSE(session().sheets()->createRequest()) << "closing the sheet clears the request";
     }
+}
+
+// A session of an app the root model knows by name.
+class SheetWindowTitlesTest : public CreateFixture {};
+
+// Each sheet's window names what it is and the app it is for, never just the application's
+// name; the app's name is masked while names are hidden, as in the main window's title.
+TEST_F(SheetWindowTitlesTest, EachSheetsWindowNamesItselfAndItsApp) {
+    appModel().metadata()->rememberAppName("Acme Ads", key.adamId);
+    QWidget host;
+    host.resize(800, 600);
+    host.show();
+    LoadedNotes notes{folder / "notes.json", clock.clock()};
+    AppDetailSheets sheets(
+        &session(), &mask, &host, [] { return AppLook::calm; }, notes.get());
+    const std::vector<KeywordRankStatus> one{sessionStatus(5, "alpha", RankVerdict::behind(3))};
+    const std::vector<KeywordRankStatus> two{one.front(), sessionStatus(6, "beta", RankVerdict::behind(2))};
+    SheetRequests& requests = *session().sheets();
+
+    struct Case {
+        QString title;
+        std::function<void()> open;
+        std::function<QDialog*()> sheet;
+    };
+    const std::vector<Case> cases{
+        {"Change bid", [&] { requests.setChangeBidRequest(ChangeBidRequest(one)); },
+         [&] { return sheets.changeBidSheet(); }},
+        {"Change bids", [&] { requests.setChangeBidRequest(ChangeBidRequest(two)); },
+         [&] { return sheets.changeBidSheet(); }},
+        {"Raise bids", [&] { requests.setRaiseTargets(one); }, [&] { return sheets.raiseBidsSheet(); }},
+        {"New campaign", [&] { requests.setCreateRequest(CreateRequest::make(CreateKind::campaign)); },
+         [&] { return sheets.createSheet(); }},
+        {"Add negative keywords", [&] { requests.setCreateRequest(CreateRequest::make(CreateKind::negatives)); },
+         [&] { return sheets.createSheet(); }},
+        {"Daily Rank",
+         [&] {
+             requests.setDailyRankRequest(DailyRankRequest{5, "alpha", one});
+         },
+         [&] { return sheets.dailyRankSheet(); }},
+        {"Add Note",
+         [&] {
+             notes->setEditing(NoteEdit{NoteKey{key.accountId, key.adamId, NoteKind::keyword, 5}, "alpha"});
+         },
+         [&] { return sheets.noteSheet(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        c.open();
+        QPointer<QDialog> dialog = c.sheet();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), c.title + QStringLiteral(" \u2014 Acme Ads"));
+        mask.setEnabled(true);
+        const QString masked = QString::fromStdString(appModel().metadata()->appName(key.adamId));
+        EXPECT_NE(masked, QStringLiteral("Acme Ads"));
+        EXPECT_EQ(dialog->windowTitle(), c.title + QStringLiteral(" \u2014 ") + masked);
+        mask.setEnabled(false);
+        EXPECT_EQ(dialog->windowTitle(), c.title + QStringLiteral(" \u2014 Acme Ads"));
+        dialog->reject();
+        QApplication::processEvents();
+    }
+    // The daily sheet asked for the daily numbers once; its answer ends the load.
+    if (service->dailyCount() > 0) service->completeDaily(0, {});
+    settle();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace zentor::test {
@@ -60,6 +61,24 @@ TEST(WindowPlacement, KeepsAWindowOnAScreenThatIsThere) {
     };
     for (const PlacementCase& c : cases) {
         EXPECT_EQ(WindowPlacement::fitted(c.saved, c.screens, minimum), c.expected) << c.name;
+    }
+}
+
+// A first window opens at 1440 by 900 where the screen has room for it and its frame, smaller
+// where it has not (a 1366 by 768 laptop), and never below the window's minimum.
+TEST(WindowPlacement, AFirstWindowFitsTheScreenWithItsFrame) {
+    const QSize preferred(1440, 900);
+    const QSize minimum(1100, 640);
+    const std::vector<std::tuple<const char*, QRect, QSize>> cases = {
+        {"room to spare", QRect(0, 0, 1920, 1080), QSize(1440, 900)},
+        {"a 1366 by 768 laptop", QRect(0, 0, 1366, 768), QSize(1350, 720)},
+        {"the same with a top panel", QRect(0, 32, 1366, 736), QSize(1350, 688)},
+        {"just enough height", QRect(0, 0, 1600, 948), QSize(1440, 900)},
+        {"smaller than the minimum", QRect(0, 0, 1024, 600), QSize(1100, 640)},
+    };
+    for (const auto& [name, screen, expected] : cases) {
+        const QSize size = WindowPlacement::firstSize(preferred, screen, minimum);
+        EXPECT_EQ(size, expected) << name;
     }
 }
 
@@ -125,6 +144,14 @@ TEST_F(MainWindowStateTest, GeometryAndSidebarComeBackAtTheNextLaunch) {
     again->sidebarAction()->trigger();
     EXPECT_FALSE(again->rootView()->sidebar()->isHidden());
     EXPECT_EQ(again->rootView()->splitter()->sizes().value(0), 300);
+}
+
+TEST_F(MainWindowStateTest, AFirstLaunchOpensNoLargerThanTheScreenAllows) {
+    const QRect screen = WindowPlacement::currentScreens().value(0);
+    ASSERT_TRUE(screen.isValid());
+    auto window = makeWindow();
+    EXPECT_EQ(window->size(), WindowPlacement::firstSize(QSize(1440, 900), screen, window->minimumSize()));
+    EXPECT_LT(window->height(), 900) << "the test screen has no room for 900 points";
 }
 
 TEST_F(MainWindowStateTest, TheSidebarOpensExactlyAsWideAsItWas) {

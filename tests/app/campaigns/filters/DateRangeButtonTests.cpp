@@ -367,5 +367,36 @@ TEST_F(DateRangeButtonTest, TypingAMonthWithoutTheDayIsRefusedNotMovedToAnotherD
     EXPECT_EQ(model().range()->rangeSpec(), (ReportRangeSpec{ReportPreset::custom, "2026-02-14", "2026-03-09"}));
 }
 
+// Ctrl+A, then a whole date typed over the text: the field takes the date as typed, its month
+// included. A separator typed after a section that Qt completed (and left) by itself does not
+// skip the next section.
+TEST_F(DateRangeButtonTest, AWholeDateTypedOverTheSelectedTextIsTakenAsTyped) {
+    struct Case {
+        const char* typed;
+        std::string start;
+    };
+    const Case cases[] = {
+        {"2/14/2026", "2026-02-14"}, {"1/5/2026", "2026-01-05"}, {"02/04/2026", "2026-02-04"},
+        {"2142026", "2026-02-14"},   {"3/1/2026", "2026-03-01"}, {"11/30/2025", "2025-11-30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        model().range()->setRangeSpec(ReportRangeSpec::defaultSpec());
+        button->customAction()->trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(button->customPopover()));
+        TypedDateEdit* edit = button->fromEdit();
+        edit->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_EQ(edit->findChild<QLineEdit*>()->selectedText(), edit->typedText()) << "the whole text is selected";
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->typedDate(), QDate::fromString(QString::fromStdString(c.start), Qt::ISODate))
+            << edit->typedText().toStdString();
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_FALSE(button->customPopover()->isVisible());
+        EXPECT_EQ(model().range()->rangeSpec(), (ReportRangeSpec{ReportPreset::custom, c.start, "2026-03-09"}));
+        if (button->customPopover()->isVisible()) button->cancelButton()->click();
+    }
+}
+
 }  // namespace
 }  // namespace zentor::test
