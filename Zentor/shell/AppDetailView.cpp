@@ -66,6 +66,7 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
         auto* campaigns =
             new CampaignsView(*session, *session->campaigns(), session->mask(), model ? model->revenueCat() : nullptr,
                               model ? model->defaults() : nullptr, modes_);
+        if (model) campaigns->setAppIcons(model->metadata(), model->iconLoader());
         campaigns->setGuideFactory(
             [](AppLook look, QWidget* parent) { return new AppleAdsAttributionGuide(look, parent); });
         connect(campaigns, &CampaignsView::settingsRequested, this, &AppDetailView::settingsRequested);

@@ -63,8 +63,7 @@ std::vector<SidebarRow> rows(const AppModel& model, NameMask& mask) {
                     row.key = AppKey{account.id, app.adamId};
                     row.text = model.metadata()->appName(app.adamId);
                     row.detail = countsText(app.runningCount, app.campaignCount);
-                    const auto icon = model.metadata()->appIcons().find(app.adamId);
-                    if (icon != model.metadata()->appIcons().end()) row.icon = icon->second;
+                    row.icon = model.metadata()->appIcon(app.adamId);
                     row.dimmed = mask.enabled();
                     out.push_back(std::move(row));
                 }
