@@ -14,6 +14,7 @@
 #include "Zentor/shell/CommandLine.h"
 #include "Zentor/shell/DataMigrations.h"
 #include "Zentor/shell/DemoReport.h"
+#include "Zentor/shell/DisplayGuard.h"
 #include "Zentor/shell/MainWindow.h"
 #include "Zentor/shell/SingleInstance.h"
 #include "Zentor/shell/UpdateController.h"
@@ -32,13 +33,17 @@
 
 namespace {
 
+QStringList argumentList(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
 // --help, --version and a mistyped option are answered here, before the application object
 // exists: that one needs a display, and these must work on a plain terminal. Nothing is read
 // or written, and no window opens.
-std::optional<int> answerCommandLine(int argc, char* argv[], const zentor::BundleInfo& bundle) {
+std::optional<int> answerCommandLine(const QStringList& arguments, const zentor::BundleInfo& bundle) {
     using zentor::CommandLineRequest;
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLineRequest request = zentor::CommandLine::read(arguments, bundle);
     if (request.action == CommandLineRequest::Action::run) return std::nullopt;
     std::FILE* stream = request.action == CommandLineRequest::Action::fail ? stderr : stdout;
@@ -53,7 +58,8 @@ int main(int argc, char* argv[]) {
     using namespace zentor;
 
     const BundleInfo bundle = BundleInfo::current();
-    if (const std::optional<int> status = answerCommandLine(argc, argv, bundle)) return *status;
+    const QStringList arguments = argumentList(argc, argv);
+    if (const std::optional<int> status = answerCommandLine(arguments, bundle)) return *status;
 
     // Before anything else is set up, so that a crash anywhere after this leaves a report for
     // the next launch.
@@ -62,7 +68,10 @@ int main(int argc, char* argv[]) {
     // libcurl must be set up once before any thread can use it.
     curlGlobalInit();
 
+    // Without a display the launch ends here with one line, not as a crash.
+    auto displayGuard = std::make_unique<DisplayGuard>(CommandLine::programName(arguments).toStdString());
     QApplication app(argc, argv);
+    displayGuard.reset();
     AppIdentity::apply(bundle);
     // The desktop's style, kept readable on palettes it was not drawn for.
     QApplication::setStyle(new LegibleStyle(QApplication::style()->name()));

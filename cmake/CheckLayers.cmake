@@ -26,6 +26,8 @@
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source tree>")
 endif()
+# A relative root names a folder below the working directory.
+get_filename_component(ROOT "${ROOT}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
 
 set(TOP_DOMAINS "creation|revenuecat|support")
 set(SCREEN_FOLDERS "rank|bids|campaigns|creation|revenuecat|support|settings|onboarding")
@@ -76,6 +78,12 @@ endfunction()
 file(GLOB_RECURSE files RELATIVE ${ROOT}
   ${ROOT}/ZentorCore/*.h ${ROOT}/ZentorCore/*.cpp ${ROOT}/Zentor/*.h ${ROOT}/Zentor/*.cpp)
 
+# A root without sources would pass while checking nothing.
+list(LENGTH files count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "CheckLayers: no source files under ${ROOT}/ZentorCore or ${ROOT}/Zentor")
+endif()
+
 set(faults "")
 foreach(file ${files})
   layer_of(${file} own own_folder)
@@ -106,5 +114,4 @@ if(faults)
   list(JOIN faults "\n  " text)
   message(FATAL_ERROR "Includes that point up:\n  ${text}")
 endif()
-list(LENGTH files count)
 message(STATUS "Layers point down (${count} files checked)")

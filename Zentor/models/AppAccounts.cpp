@@ -32,6 +32,18 @@ struct ACLAnswer {
     std::optional<std::string> error;
 };
 
+// The promoted apps of one account, or why they could not be had. Runs on the worker pool.
+AccountItem::State accountState(const AdsAPIClient& client, std::stop_token stop) {
+    try {
+        return AccountItem::State::ready(ZentorService::appEntries(client.campaigns(std::nullopt, stop)));
+    } catch (const AdsAPIError& error) {
+        if (error.kind() == AdsAPIError::Kind::api && error.status() == 403) return AccountItem::State::noAccess();
+        return AccountItem::State::failed(sentenceOf(error));
+    } catch (const std::exception& error) {
+        return AccountItem::State::failed(sentenceOf(error));
+    }
+}
+
 }  // namespace
 
 struct AppAccounts::Load {
@@ -325,22 +337,28 @@ void AppAccounts::load(std::function<void()> finished) {
             if (ids.empty()) return finishLoad(load);
             for (std::int64_t id : ids) {
                 runInBackground(
-                    [accountClient = client.with(id), stop]() {
-                        try {
-                            return AccountItem::State::ready(
-                                ZentorService::appEntries(accountClient.campaigns(std::nullopt, stop)));
-                        } catch (const AdsAPIError& error) {
-                            if (error.kind() == AdsAPIError::Kind::api && error.status() == 403) {
-                                return AccountItem::State::noAccess();
-                            }
-                            return AccountItem::State::failed(sentenceOf(error));
-                        } catch (const std::exception& error) {
-                            return AccountItem::State::failed(sentenceOf(error));
-                        }
-                    },
+                    [accountClient = client.with(id), stop] { return accountState(accountClient, stop); },
                     [this, load, id](AccountItem::State state) { applyAccountState(load, id, std::move(state)); });
             }
         });
+}
+
+void AppAccounts::reloadApps(std::int64_t accountId) {
+    std::optional<AdsAPIClient> client = makeClient(accountId);
+    if (!client) return;
+    const std::uint64_t generation = generation_;
+    runInBackground([client = *client, stop = generationStop_.get_token()] { return accountState(client, stop); },
+                    [this, generation, accountId](AccountItem::State state) {
+                        auto item = std::find_if(accounts_.begin(), accounts_.end(),
+                                                 [accountId](const AccountItem& a) { return a.id == accountId; });
+                        // Only fresh apps replace the shown ones: a failed reload keeps what the list showed.
+                        if (generation == generation_ && item != accounts_.end() &&
+                            state.kind() == AccountItem::State::Kind::ready) {
+                            item->state = std::move(state);
+                            registerMaskNames();
+                            emit accountsChanged();
+                        }
+                    });
 }
 
 void AppAccounts::applyAccountState(const std::shared_ptr<Load>& load, std::int64_t accountId,

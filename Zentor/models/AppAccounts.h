@@ -87,6 +87,9 @@ public:
     // names with the name mask and runs what follows a load. loadFinished() follows. Does
     // nothing without credentials.
     void load();
+    // Reads the campaigns of one listed account again and shows its apps with their new
+    // counts, quietly: no loading state, and a failure keeps what was shown.
+    void reloadApps(std::int64_t accountId);
     // Saves new credentials (a failure is reported and changes nothing), then uses them:
     // closes the onboarding, tells credentialsReplaced() and loads the accounts. `done` is
     // called once the save is known, before the accounts arrive.

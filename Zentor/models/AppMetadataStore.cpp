@@ -138,6 +138,12 @@ std::string AppMetadataStore::appName(const std::string& adamId) const {
     return mask_->app(adamId, name);
 }
 
+std::optional<QUrl> AppMetadataStore::appIcon(const std::string& adamId) const {
+    const auto stored = appIcons_.find(adamId);
+    if (stored == appIcons_.end()) return std::nullopt;
+    return stored->second;
+}
+
 void AppMetadataStore::bundleId(const std::string& adamId,
                                 std::function<void(const std::optional<std::string>&)> done) {
     if (auto known = appBundleIds_.find(adamId); known != appBundleIds_.end()) {

@@ -43,6 +43,8 @@ public:
 
     // The stored name, else "App " and the id; masked while names are hidden.
     std::string appName(const std::string& adamId) const;
+    // The stored icon address of the app, if any.
+    std::optional<QUrl> appIcon(const std::string& adamId) const;
     // The stored bundle identifier, else the App Store's (then stored); nothing when no
     // storefront knows one. `done` runs on the main thread.
     void bundleId(const std::string& adamId, std::function<void(const std::optional<std::string>&)> done);

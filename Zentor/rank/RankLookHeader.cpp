@@ -72,11 +72,7 @@ void RankLookHeader::refresh() {
     const std::string& adamId = adamId_;
     const bool hidden = mask_ && mask_->enabled();
 
-    std::optional<QUrl> url;
-    if (metadata_) {
-        const auto& icons = metadata_->appIcons();
-        if (const auto found = icons.find(adamId); found != icons.end()) url = found->second;
-    }
+    const std::optional<QUrl> url = metadata_ ? metadata_->appIcon(adamId) : std::nullopt;
     if (icon_->url() != url) icon_->setUrl(url);
 
     std::string name = "App " + adamId;

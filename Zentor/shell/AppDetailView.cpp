@@ -66,6 +66,7 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
         auto* campaigns =
             new CampaignsView(*session, *session->campaigns(), session->mask(), model ? model->revenueCat() : nullptr,
                               model ? model->defaults() : nullptr, modes_);
+        if (model) campaigns->setAppIcons(model->metadata(), model->iconLoader());
         campaigns->setGuideFactory(
             [](AppLook look, QWidget* parent) { return new AppleAdsAttributionGuide(look, parent); });
         connect(campaigns, &CampaignsView::settingsRequested, this, &AppDetailView::settingsRequested);
@@ -123,7 +124,7 @@ AppDetailView::AppDetailView(AppSession* session, AppModel* model, NameMask* mas
     if (mask_) connect(mask_, &NameMask::enabledChanged, this, &AppDetailView::rebuildRankContent);
     if (CampaignsModel* campaigns = session ? session->campaigns() : nullptr) {
         // A new report range is loaded while the campaigns show.
-        connect(campaigns->range(), &CampaignsRange::rangeSpecChanged, this, &AppDetailView::refreshCampaignsIfShown);
+        connect(campaigns->range(), &CampaignsRange::rangeSpecChanged, this, [this] { refreshCampaignsIfShown(); });
         // The prompt names what the open drill screen can find.
         connect(campaigns->navigation(), &CampaignsNavigation::navChanged, this, &AppDetailView::followSearch);
     }
@@ -236,13 +237,19 @@ void AppDetailView::appDidBecomeActive() {
     } else if (CampaignsModel* campaigns = session_->campaigns()) {
         // Runs to its end whatever becomes of the view; the session and its campaigns may not.
         QPointer<AppSession> session(session_);
-        campaigns->range()->autoRefreshIfStale(clock_(), [session] {
+        auto loadDaily = [session] {
             CampaignsModel* shown = session ? session->campaigns() : nullptr;
             if (shown && session->screenState()->rankSource() == RankSource::thisWeek &&
                 showsCampaignKeywords(*shown)) {
                 session->daily()->load(session->parameters()->slot(), false);
             }
-        });
+        };
+        // A window left open overnight: the same report range now covers other days.
+        if (campaignsTaskKey_ && *campaignsTaskKey_ != campaignsKey(*campaigns)) {
+            refreshCampaignsIfShown(std::move(loadDaily));
+            return;
+        }
+        campaigns->range()->autoRefreshIfStale(clock_(), std::move(loadDaily));
     }
 }
 
@@ -277,9 +284,19 @@ void AppDetailView::followMode() {
     followSearch();
 }
 
-void AppDetailView::refreshCampaignsIfShown() {
-    if (!session_ || !appeared_ || session_->screenState()->mode() != DetailMode::campaigns) return;
-    if (CampaignsModel* campaigns = session_->campaigns()) campaigns->range()->refresh(false, false);
+AppDetailView::CampaignsTaskKey AppDetailView::campaignsKey(const CampaignsModel& campaigns) {
+    CampaignsRange::Key key = campaigns.range()->currentKey();
+    return {std::move(key.start), std::move(key.end)};
+}
+
+void AppDetailView::refreshCampaignsIfShown(std::function<void()> done) {
+    CampaignsModel* campaigns = session_ ? session_->campaigns() : nullptr;
+    if (!campaigns || !appeared_ || session_->screenState()->mode() != DetailMode::campaigns) {
+        if (done) done();
+        return;
+    }
+    campaignsTaskKey_ = campaignsKey(*campaigns);
+    campaigns->range()->refresh(false, false, std::move(done));
 }
 
 void AppDetailView::followSearch() {

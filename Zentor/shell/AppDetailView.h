@@ -103,8 +103,12 @@ private:
     };
 
     void followMode();
-    // Brings the shown campaigns in line with the report range while the Campaigns mode shows.
-    void refreshCampaignsIfShown();
+    // The first and last day the campaigns' report range covers today.
+    using CampaignsTaskKey = std::pair<std::string, std::string>;
+    static CampaignsTaskKey campaignsKey(const CampaignsModel& campaigns);
+    // Brings the shown campaigns in line with the report range while the Campaigns mode shows;
+    // `done` runs when that load has ended, at once when none starts.
+    void refreshCampaignsIfShown(std::function<void()> done = {});
     void followLook();
     void followSearch();
     void searchEdited(const QString& text);
@@ -145,6 +149,8 @@ private:
     std::optional<int> shownKind_;
     std::optional<std::pair<std::string, std::string>> shownText_;
     std::optional<RankTaskID> rankTask_;
+    // The days the campaigns were last brought in line with.
+    std::optional<CampaignsTaskKey> campaignsTaskKey_;
     std::stop_source rankTaskStop_;
     // The rank top was wanted while the Campaigns mode showed; it is made when Rank shows.
     bool rankTopStale_ = false;

@@ -97,8 +97,12 @@ QString helpText(const QString& programName) {
     return text + QString::fromLatin1(launchSwitches);
 }
 
+QString programName(const QStringList& arguments) {
+    return arguments.isEmpty() ? QStringLiteral("vantiro") : QFileInfo(arguments.front()).fileName();
+}
+
 CommandLineRequest read(const QStringList& arguments, const BundleInfo& bundle) {
-    const QString program = arguments.isEmpty() ? QStringLiteral("vantiro") : QFileInfo(arguments.front()).fileName();
+    const QString program = programName(arguments);
     QCommandLineParser parser;
     const Options options = configure(parser);
     CommandLineRequest request;

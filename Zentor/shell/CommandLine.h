@@ -37,6 +37,9 @@ std::string versionLine(const BundleInfo& bundle);
 // to the settings. Other arguments (no dash) are ignored, as they always were.
 CommandLineRequest read(const QStringList& arguments, const BundleInfo& bundle);
 
+// The name messages begin with: the program's file name, "vantiro" when there is none.
+QString programName(const QStringList& arguments);
+
 // The arguments that remain for the option parser once the launch arguments are taken out.
 QStringList parserArguments(const QStringList& arguments);
 

@@ -4,12 +4,13 @@
 #include "Zentor/models/AppAccounts.h"
 #include "Zentor/models/AppMetadataStore.h"
 #include "Zentor/models/AppModel.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::Sidebar {
 
 std::string countsText(std::int64_t running, std::int64_t campaigns) {
-    return formatInt(running) + " running of " + formatInt(campaigns) + " campaigns";
+    return formatInt(running) + " running of " + counted(campaigns, "campaign");
 }
 
 std::vector<SidebarRow> rows(const AppModel& model, NameMask& mask) {
@@ -63,8 +64,7 @@ std::vector<SidebarRow> rows(const AppModel& model, NameMask& mask) {
                     row.key = AppKey{account.id, app.adamId};
                     row.text = model.metadata()->appName(app.adamId);
                     row.detail = countsText(app.runningCount, app.campaignCount);
-                    const auto icon = model.metadata()->appIcons().find(app.adamId);
-                    if (icon != model.metadata()->appIcons().end()) row.icon = icon->second;
+                    row.icon = model.metadata()->appIcon(app.adamId);
                     row.dimmed = mask.enabled();
                     out.push_back(std::move(row));
                 }

@@ -6,6 +6,7 @@
 #include "ZentorCore/platform/UserDefaults.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace zentor {
@@ -26,6 +27,11 @@ bool boolField(const nlohmann::json& record, const char* name, bool otherwise) {
     return found != record.end() && found->is_boolean() ? found->get<bool>() : otherwise;
 }
 
+// Whether start + length, the far edge, is an int as well: a QRect would wrap it otherwise.
+bool edgeFits(int start, int length) {
+    return static_cast<std::int64_t>(start) + length <= std::numeric_limits<int>::max();
+}
+
 // Moves [start, start + length) into [low, low + room): as far as needed, and to `low` when it
 // is longer than the room.
 int clampedStart(int start, int length, int low, int room) {
@@ -43,6 +49,7 @@ std::optional<WindowState> WindowState::load(const UserDefaults& defaults) {
     const auto width = intField(*stored, "width");
     const auto height = intField(*stored, "height");
     if (!x || !y || !width || !height || *width <= 0 || *height <= 0) return std::nullopt;
+    if (!edgeFits(*x, *width) || !edgeFits(*y, *height)) return std::nullopt;
     WindowState state;
     state.geometry = QRect(*x, *y, *width, *height);
     state.maximized = boolField(*stored, "maximized", false);

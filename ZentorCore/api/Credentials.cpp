@@ -44,6 +44,12 @@ CredentialError CredentialError::invalidFile(const std::string& problem) {
                            "Credentials problem: " + problem + "\n\n" + setupInstructions());
 }
 
+CredentialError CredentialError::unreadableItem() {
+    return CredentialError(Kind::invalidFile, "the keyring item could not be read",
+                           "Credentials problem: the saved credentials in the keyring could not be read. Connect to "
+                           "Apple Ads again to replace them.");
+}
+
 CredentialError CredentialError::badKey(const std::string& problem) {
     return CredentialError(Kind::badKey, problem, "Private key problem: " + problem);
 }

@@ -40,15 +40,19 @@ public:
 };
 
 // Loading or storing credentials failed in a way the user can fix. The description is the
-// sentence shown; the missing-file and invalid-file cases end with the setup instructions.
+// sentence shown; the missing-file and invalid-file cases end with the setup instructions of
+// the configuration files, but not the unreadable keyring item, which no file mends.
 class CredentialError : public Error {
 public:
     enum class Kind { missingFile, invalidFile, badKey, notStored };
 
     // `path` is the full path of the file that does not exist.
     static CredentialError missingFile(const std::string& path);
-    // `problem` says what is wrong with the file or item.
+    // `problem` says what is wrong with the file.
     static CredentialError invalidFile(const std::string& problem);
+    // The keyring holds an item that is not saved credentials. An invalid file for the model,
+    // whose description names the keyring and what replaces the item: connecting again.
+    static CredentialError unreadableItem();
     // `problem` says what is wrong with the key (or the client-secret lifetime).
     static CredentialError badKey(const std::string& problem);
     static CredentialError notStored();

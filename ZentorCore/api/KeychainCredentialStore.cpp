@@ -17,7 +17,7 @@ Credentials KeychainCredentialStore::load() {
     if (!bytes) throw CredentialError::notStored();
     auto credentials =
         decodeCredentialsPayload(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
-    if (!credentials) throw CredentialError::invalidFile("the Keychain item could not be read");
+    if (!credentials) throw CredentialError::unreadableItem();
     return std::move(*credentials);
 }
 

@@ -3,6 +3,7 @@
 #include "ZentorCore/platform/AtomicFile.h"
 #include "ZentorCore/platform/Folders.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace zentor {
@@ -24,11 +25,25 @@ void InMemoryDefaults::remove(const std::string& key) {
     values_.erase(key);
 }
 
+namespace {
+
+// "-name" or "--name"; "-1" is a negative number, the value of the switch before it.
+bool isSwitch(const std::string& argument) {
+    return argument.size() >= 2 && argument[0] == '-' && !std::isdigit(static_cast<unsigned char>(argument[1]));
+}
+
+}  // namespace
+
 std::map<std::string, nlohmann::json> argumentOverrides(const std::vector<std::string>& arguments) {
     std::map<std::string, nlohmann::json> out;
-    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& name = arguments[i];
-        if (name.size() < 2 || name[0] != '-' || name[1] == '-') continue;
+        if (!isSwitch(name) || name[1] == '-') continue;
+        // Followed by another switch or by nothing, a switch stands on its own.
+        if (i + 1 == arguments.size() || isSwitch(arguments[i + 1])) {
+            out[name.substr(1)] = true;
+            continue;
+        }
         const std::string& text = arguments[i + 1];
         nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
         out[name.substr(1)] = parsed.is_discarded() ? nlohmann::json(text) : parsed;

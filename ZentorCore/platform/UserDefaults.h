@@ -72,7 +72,8 @@ private:
 };
 
 // "-key value" pairs of a command line. A value that reads as JSON (a number, true, false,
-// a quoted text, an array or object) keeps that type; anything else is a text.
+// a quoted text, an array or object) keeps that type; anything else is a text. A key followed
+// by another switch, or last, is true.
 std::map<std::string, nlohmann::json> argumentOverrides(const std::vector<std::string>& arguments);
 
 }  // namespace zentor

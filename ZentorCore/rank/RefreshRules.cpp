@@ -57,7 +57,7 @@ std::optional<std::pair<URelativeDateTimeUnit, double>> largestUnit(UDate earlie
 
 }  // namespace
 
-std::string text(TimePoint date, TimePoint now, const std::string& localeId) {
+std::string text(TimePoint date, TimePoint now) {
     if (now - date < std::chrono::seconds(60)) return "Updated just now";
 
     auto millis = [](TimePoint t) {
@@ -67,8 +67,8 @@ std::string text(TimePoint date, TimePoint now, const std::string& localeId) {
     if (!unit) return "Updated just now";
 
     UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = localeId.empty() ? icu::Locale::getDefault() : icu::Locale(localeId.c_str());
-    icu::RelativeDateTimeFormatter formatter(locale, nullptr, UDAT_STYLE_LONG, UDISPCTX_CAPITALIZATION_NONE, status);
+    icu::RelativeDateTimeFormatter formatter(icu::Locale::getEnglish(), nullptr, UDAT_STYLE_LONG,
+                                             UDISPCTX_CAPITALIZATION_NONE, status);
     if (U_FAILURE(status)) return "Updated just now";
     icu::UnicodeString phrase;
     formatter.formatNumeric(-unit->second, unit->first, phrase, status);  // negative: in the past

@@ -40,9 +40,9 @@ namespace UpdatedLabel {
 inline constexpr std::chrono::seconds staleAfter{86'400};
 
 // "Updated just now" under 60 seconds (future dates included); otherwise "Updated " and the
-// relative phrase with full unit names ("2 hours ago") in the locale (ICU id; empty for the
-// user's locale), counted on the Gregorian calendar of the local time zone.
-std::string text(TimePoint date, TimePoint now, const std::string& localeId = {});
+// relative phrase with full unit names ("2 hours ago"), counted on the Gregorian calendar of
+// the local time zone. The phrase is English in every locale, as the sentence around it is.
+std::string text(TimePoint date, TimePoint now);
 
 // More than staleAfter old.
 bool isStale(TimePoint date, TimePoint now);

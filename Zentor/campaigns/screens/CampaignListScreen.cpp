@@ -20,9 +20,12 @@
 #include "Zentor/campaigns/screens/ScreenHeader.h"
 #include "Zentor/campaigns/totals/TotalsHeader.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/look/AppIconSource.h"
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/Symbols.h"
 #include "Zentor/look/ViewParts.h"
+#include "Zentor/models/AppMetadataStore.h"
+#include "Zentor/session/AppSession.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "ZentorCore/drill/DrillRowSort.h"
 #include "ZentorCore/drill/TotalsItem.h"
@@ -117,6 +120,15 @@ CampaignListScreen::CampaignListScreen(CampaignsModel& model, AppSession& sessio
     renderNow();
 }
 
+void CampaignListScreen::setAppIcons(AppMetadataStore* metadata, AppIconSource* icons) {
+    if (metadata_) disconnect(metadata_, nullptr, this, nullptr);
+    metadata_ = metadata;
+    icons_ = icons;
+    // An address learned from the App Store later reaches the rows shown.
+    if (metadata_) connect(metadata_, &AppMetadataStore::appIconsChanged, this, &CampaignListScreen::scheduleRender);
+    scheduleRender();
+}
+
 std::string CampaignListScreen::scrubbed(const std::string& text) const {
     NameMask* mask = mask_;
     return mask && mask->enabled() && !text.empty() ? mask->scrub(text) : text;
@@ -181,6 +193,7 @@ void CampaignListScreen::render() {
             model_.rows()->setCampaignSort(order);
         });
         table->setOpen([this](std::int64_t id) { model_.navigation()->open(DrillRoute::toCampaign(id)); });
+        table->setAppIcon(metadata_ ? metadata_->appIcon(session_.key().adamId) : std::nullopt, icons_);
         table->setSort(model_.rows()->campaignSort());
         table->setRows(rows, total);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "Zentor/campaigns/screens/DrillScreenBase.h"
 
 #include <string>
@@ -9,6 +11,8 @@ class QPushButton;
 
 namespace zentor {
 
+class AppIconSource;
+class AppMetadataStore;
 class FilterBar;
 class RCErrorBanner;
 class RevenueCatNote;
@@ -23,6 +27,10 @@ class CampaignListScreen : public DrillScreenBase {
 
 public:
     CampaignListScreen(CampaignsModel& model, AppSession& session, QWidget* parent = nullptr);
+
+    // Where the rows find the app's icon: its address in `metadata`, its image from `icons`.
+    // Without them the rows show the placeholder.
+    void setAppIcons(AppMetadataStore* metadata, AppIconSource* icons);
 
     // The search note's text, or none when the search is blank or every campaign is loaded.
     static std::optional<std::string> searchNote(const std::string& search, std::int64_t total, std::int64_t unloaded);
@@ -71,6 +79,8 @@ private:
     FilterBar* bar_ = nullptr;
     QWidget* divider_ = nullptr;
     RevenueCatNote* rcBottom_ = nullptr;
+    QPointer<AppMetadataStore> metadata_;
+    QPointer<AppIconSource> icons_;
 };
 
 }  // namespace zentor

@@ -19,8 +19,10 @@
 #include "Zentor/campaigns/screens/ScreenHeader.h"
 #include "Zentor/campaigns/totals/TotalsHeader.h"
 #include "Zentor/foundation/NameMask.h"
+#include "Zentor/look/AppIconSource.h"
 #include "Zentor/look/LookHairline.h"
 #include "Zentor/look/UnavailableView.h"
+#include "Zentor/models/AppMetadataStore.h"
 #include "Zentor/revenuecat/model/RevenueCatAccess.h"
 #include "Zentor/revenuecat/model/RevenueCatCatalog.h"
 #include "Zentor/revenuecat/model/RevenueCatModel.h"
@@ -160,6 +162,12 @@ void CampaignsView::showGuide() {
     guide_->open();
 }
 
+void CampaignsView::setAppIcons(AppMetadataStore* metadata, AppIconSource* icons) {
+    metadata_ = metadata;
+    icons_ = icons;
+    if (auto* list = qobject_cast<CampaignListScreen*>(content_.data())) list->setAppIcons(metadata_, icons_);
+}
+
 QWidget* CampaignsView::makeContent(const std::string& identity) {
     if (identity == "loading") return loadingView();
     if (identity == "clear") return new QWidget(this);
@@ -174,6 +182,7 @@ QWidget* CampaignsView::makeContent(const std::string& identity) {
     }
     if (identity == "list") {
         auto* list = new CampaignListScreen(model_, session_, this);
+        list->setAppIcons(metadata_, icons_);
         connect(list, &CampaignListScreen::openRevenueCatSettings, this, &CampaignsView::openRevenueCatSettings);
         connect(list, &CampaignListScreen::guideRequested, this, &CampaignsView::showGuide);
         return list;

@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace zentor {
 
+class AppIconSource;
+class AppMetadataStore;
 class AppSession;
 class NameMask;
 class CampaignsModel;
@@ -55,6 +57,8 @@ public:
     void renderNow();
 
     void setGuideFactory(GuideFactory factory) { guideFactory_ = std::move(factory); }
+    // Where the campaign rows find the app's icon (see CampaignListScreen::setAppIcons).
+    void setAppIcons(AppMetadataStore* metadata, AppIconSource* icons);
     // Presents the attribution guide unless it is open already.
     void showGuide();
     QDialog* guide() const;
@@ -83,6 +87,8 @@ private:
     QPointer<RevenueCatModel> revenueCat_;
     std::shared_ptr<UserDefaults> defaults_;
     GuideFactory guideFactory_;
+    QPointer<AppMetadataStore> metadata_;
+    QPointer<AppIconSource> icons_;
     QPointer<QDialog> guide_;
     RevenueCatStrip* hint_ = nullptr;
     bool loadedSaved_ = false;

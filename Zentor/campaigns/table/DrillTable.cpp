@@ -284,6 +284,8 @@ DrillTable::DrillTable(CampaignsModel& model, AppSession* session, NotesModel* n
     });
     if (mask_)
         connect(mask_, &NameMask::enabledChanged, this, [this] {
+            // Names shown again: the icon held back while they were hidden loads now.
+            if (iconLoader_ && appIcon_) iconLoader_->request(*appIcon_);
             refreshFacts();
             relayout();
         });
@@ -335,6 +337,7 @@ void DrillTable::setOpen(Open open) {
 }
 
 void DrillTable::setAppIcon(std::optional<QUrl> url, AppIconSource* loader) {
+    if (url == appIcon_ && loader == iconLoader_) return;
     appIcon_ = std::move(url);
     if (iconLoader_) disconnect(iconLoader_, nullptr, this, nullptr);
     iconLoader_ = loader;

@@ -75,6 +75,7 @@ public:
     const OrderedDrillRows& rows() const;
     // Without an action the table has no Open column and opens nothing.
     void setOpen(Open open);
+    // The app's icon on campaign rows, drawn once `loader` has it; the placeholder till then.
     void setAppIcon(std::optional<QUrl> url, AppIconSource* loader);
     void setRankFacts(const RankFacts& facts);
     void setNotes(std::optional<std::string> dailyNote, std::optional<std::string> coverageNote);

@@ -5,6 +5,7 @@
 #include "Zentor/campaigns/model/CampaignsRange.h"
 #include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/foundation/MainThreadHop.h"
+#include "Zentor/models/AppAccounts.h"
 #include "Zentor/models/AppModel.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/SessionBids.h"
@@ -49,6 +50,7 @@ void CreateFlow::run(const CreationPlan& plan, AppSession* session, AppModel* mo
     runDryRun_ = dryRun;
     setRunning(true);
     session_ = session;
+    model_ = model;
     std::shared_ptr<CampaignCreating> live = creatorFactory_
                                                  ? std::shared_ptr<CampaignCreating>(creatorFactory_(session->client()))
                                                  : std::make_shared<LiveCampaignCreator>(session->client());
@@ -66,6 +68,9 @@ void CreateFlow::finishRun(CreationReport report, bool dryRun) {
     // What Apple said of the keywords just created marks them as the application's own, so
     // their modification time never reads as an edit made elsewhere.
     if (!dryRun && session_) session_->bids()->noteCreated(report.createdKeywordStamps());
+    // The sidebar counts the account's campaigns of each app; Apple may hold one more now.
+    if (!dryRun && model_ && session_ && (report.campaign || report.campaignUnknown))
+        model_->accounts()->reloadApps(session_->key().accountId);
     report_ = std::move(report);
     emit reportChanged();
     setStep(Step::result);

@@ -81,6 +81,7 @@ private:
     std::optional<CreationReport> report_;
     std::optional<bool> runDryRun_;
     QPointer<AppSession> session_;
+    QPointer<AppModel> model_;
     CreatorFactory creatorFactory_;
 };
 

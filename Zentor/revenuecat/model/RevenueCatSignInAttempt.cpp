@@ -102,6 +102,10 @@ void RevenueCatSignInAttempt::accept(qintptr descriptor) {
     // answer time to leave.
     auto* connection = new LoopbackConnection(descriptor, this);
     connections_.append(connection);
+    // A connection that closed, answered or reset by its peer, frees its place at once: the
+    // browser's own pre-connections and cancelled loads must not use up the eight.
+    connect(connection, &LoopbackConnection::closed, this,
+            [this, connection] { connections_.removeAll(QPointer<LoopbackConnection>(connection)); });
     connect(connection, &LoopbackConnection::closed, connection, &QObject::deleteLater);
     connect(connection, &LoopbackConnection::received, this,
             [this, connection](const QByteArray& bytes, bool ended) { read(connection, bytes, ended); });

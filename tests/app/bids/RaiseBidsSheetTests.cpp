@@ -52,7 +52,7 @@ TEST(RaiseTextTest, CountedTextsForNoneOneAndTwo) {
         const char* button;
     };
     const std::vector<Case> cases{{0, "Raise Bids…", "Update 0 bids?", "Update 0 bids"},
-                                  {1, "Raise 1 Bid…", "Update 1 bid?", "Update 1 bids"},
+                                  {1, "Raise 1 Bid…", "Update 1 bid?", "Update 1 bid"},
                                   {2, "Raise 2 Bids…", "Update 2 bids?", "Update 2 bids"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);

@@ -5,10 +5,12 @@
 #include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/creation/model/CreateFlow.h"
 #include "Zentor/models/AppModel.h"
+#include "Zentor/models/SessionRegistry.h"
 #include "Zentor/session/AppSession.h"
 #include "Zentor/session/SessionBids.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/creation/CampaignCreating.h"
+#include "app/models/AppModelFixture.h"
 #include "tests/app/creation/CreateFixture.h"
 
 #include <gtest/gtest.h>
@@ -336,6 +338,54 @@ TEST_F(CreateFlowTest, AStatusFilterThatWouldHideTheCreatedCampaignOpensToAll) {
         EXPECT_EQ(campaigns.filters()->filters().countries(), std::set<std::string>{"US"}) << c.name;
         flow->release();
     }
+}
+
+// A root model with credentials over fake services, whose sessions create through a FakeCreator.
+class CreateFlowSidebarTest : public AppModelTest {
+protected:
+    const AccountItem::State& stateOf(std::int64_t accountId) const { return account(accountId)->state; }
+
+    std::int64_t campaignCount(std::int64_t accountId) const {
+        const AccountItem::State& state = stateOf(accountId);
+        if (state.kind() != AccountItem::State::Kind::ready || state.entries().empty()) return -1;
+        return state.entries().front().campaignCount;
+    }
+
+    void runLive(const CreationPlan& plan, bool testMode) {
+        AppSession* session = model->sessions()->session(AppKey{11, "123456"});
+        ASSERT_NE(session, nullptr);
+        auto* flow = new CreateFlow(session);
+        flow->setCreatorFactory(
+            [this](const AdsAPIClient&) { return std::make_unique<FakeCreator>(FakeCreator::Script{}, &calls); });
+        flow->setStep(CreateFlow::Step::review);
+        model->setDryRun(testMode);
+        flow->run(plan, session, model.get(), "USD");
+        ASSERT_TRUE(waitFor([&] { return !flow->running(); }));
+        flow->release();
+    }
+
+    int calls = 0;
+};
+
+TEST_F(CreateFlowSidebarTest, ALiveNewCampaignCountsForItsAppAtOnce) {
+    store->setStored(sampleCredentials());
+    services.setAccounts({{11, std::string("Acme Ads")}});
+    services.setCampaigns(11, {{101, "123456"}});
+    makeModel();
+    startAndWait();
+    ASSERT_EQ(campaignCount(11), 1);
+    // From now on Apple lists the campaign the run creates.
+    services.setCampaigns(11, {{101, "123456"}, {901, "123456"}});
+
+    runLive(newCampaignPlan(), true);
+    runLive(keywordsPlan(), false);
+    // Neither a test run nor keywords for a campaign Apple holds change the count.
+    while (!pool.waitForDone(10)) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(campaignCount(11), 1);
+
+    runLive(newCampaignPlan(), false);
+    EXPECT_TRUE(waitFor([&] { return campaignCount(11) == 2; }));
 }
 
 TEST_F(CreateFlowTest, IdleFlowGoesWhenReleased) {

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "Zentor/shell/CommandLine.h"
+#include "Zentor/shell/DisplayGuard.h"
 #include "ZentorCore/platform/BundleInfo.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "helpers/TempDir.h"
@@ -162,6 +163,17 @@ TEST_F(CommandLineProcess, AnUnknownOptionEndsTheLaunchWithStatusTwo) {
     EXPECT_EQ(outcome.err.rfind("vantiro: Unknown option 'bogus'.\n", 0), 0u) << outcome.err;
     EXPECT_NE(outcome.err.find("Usage: vantiro [options]"), std::string::npos);
     EXPECT_TRUE(homeIsEmpty());
+}
+
+TEST_F(CommandLineProcess, WithoutADisplayItSaysSoInOneLineAndLeavesNoCrashReport) {
+    const Outcome outcome = run({});
+    ASSERT_EQ(outcome.status, QProcess::NormalExit) << outcome.err;
+    EXPECT_EQ(outcome.exitCode, DisplayGuard::noDisplayExitCode);
+    EXPECT_EQ(outcome.err,
+              "vantiro: No display was found. Start Vantiro from a desktop session (DISPLAY or WAYLAND_DISPLAY).\n");
+    EXPECT_EQ(outcome.out, "");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path()))
+        EXPECT_NE(entry.path().extension(), ".crash") << entry.path();
 }
 
 }  // namespace

@@ -19,11 +19,10 @@ TEST_F(AppModelTest, StartWithoutUsableCredentialsTurnsEachFailureIntoState) {
         bool locked;
         std::optional<std::string> error;
     };
-    const std::string damaged = CredentialError::invalidFile("the Keychain item could not be read").description();
+    const std::string damaged = CredentialError::unreadableItem().description();
     const std::vector<Case> cases = {
         {"nothing stored", nullptr, true, false, std::nullopt},
-        {"damaged item", [] { throw CredentialError::invalidFile("the Keychain item could not be read"); }, true, false,
-         damaged},
+        {"damaged item", [] { throw CredentialError::unreadableItem(); }, true, false, damaged},
         {"keychain locked", [] { throw KeychainLockedError(KeychainStatus::interactionNotAllowed); }, false, true,
          std::nullopt},
         {"other failure", [] { throw std::runtime_error("disk on fire"); }, true, false, "disk on fire"},

@@ -39,23 +39,35 @@ TEST(RevenueCatErrorText, MessageAndDetailsRowByRow) {
         {p(RevenueCatError::unauthorized(403, std::nullopt)),
          "This key is missing a permission. In RevenueCat, edit the key and set **Charts metrics** and **Project "
          "configuration** to **Read**.",
-         RevenueCatError::unauthorized(403, std::nullopt).technicalDetails()},
+         "HTTP 403"},
         {p(RevenueCatError::unauthorized(401, std::nullopt)),
          "RevenueCat didn't accept this key. Copy it again from **Developer API keys** (it starts with sk_).",
-         RevenueCatError::unauthorized(401, std::nullopt).technicalDetails()},
+         "HTTP 401"},
         {p(RevenueCatError::unauthorized(407, std::nullopt)),
          "RevenueCat refused this key or sign-in. Check it is a developer key with access to your projects (Charts "
          "metrics: Read, Project configuration: Read), or sign in again.",
-         RevenueCatError::unauthorized(407, std::nullopt).technicalDetails()},
-        {p(RevenueCatError::rateLimited()), RevenueCatError::rateLimited().description(),
-         RevenueCatError::rateLimited().technicalDetails()},
+         "HTTP 407"},
+        {p(RevenueCatError::unauthorized(403, std::string("missing scope"))),
+         "This key is missing a permission. In RevenueCat, edit the key and set **Charts metrics** and **Project "
+         "configuration** to **Read**.",
+         "HTTP 403: missing scope"},
+        {p(RevenueCatError::rateLimited()),
+         "RevenueCat is busy (limit of 25 chart requests a minute reached). Try again in a minute.",
+         "RevenueCat is busy (limit of 25 chart requests a minute reached). Try again in a minute."},
+        {p(RevenueCatError::attributionNotSetUp()),
+         "RevenueCat has no Apple Search Ads attribution for this app: every row is Unspecified. Enable the Apple "
+         "Search Ads integration in RevenueCat with the Advanced (attribution API) option.",
+         "RevenueCat has no Apple Search Ads attribution for this app: every row is Unspecified. Enable the Apple "
+         "Search Ads integration in RevenueCat with the Advanced (attribution API) option."},
         {p(TransportError(TransportError::Kind::timedOut, "timed out")),
          "Could not reach RevenueCat. Check your internet connection.", "timed out"},
         {p(RevenueCatKeychainError(-2070)), "Something went wrong talking to RevenueCat. Try again in a moment.",
-         RevenueCatKeychainError(-2070).description()},
+         "Keyring error -2070"},
         {p(KeychainLockedError(KeychainStatus::interactionNotAllowed)),
          "Something went wrong talking to RevenueCat. Try again in a moment.",
-         KeychainLockedError(KeychainStatus::interactionNotAllowed).description()},
+         "Your desktop's keyring is locked, so Vantiro can't read your saved Apple Ads login. Unlock it (log out and "
+         "back in; if you changed your login password, update the keyring's password in your desktop's password "
+         "manager), then click Try again."},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(revenueCatErrorMessage(row.error), row.message) << row.message;

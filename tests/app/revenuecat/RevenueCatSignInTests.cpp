@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace zentor {
 namespace {
@@ -51,6 +54,28 @@ Exchange talk(std::uint16_t port, const std::vector<QByteArray>& pieces, bool ha
     exchange.closed = waitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; });
     exchange.answer += socket.readAll();
     return exchange;
+}
+
+// Connects to the listener, lets it take the connection in, sends `partial` (if any) and then
+// resets the connection (an abortive close), as a browser's cancelled load does.
+void resetConnection(std::uint16_t port, const QByteArray& partial) {
+    const int descriptor = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(descriptor, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    test::runEventsFor(20);
+    if (!partial.isEmpty()) {
+        ASSERT_EQ(::send(descriptor, partial.constData(), static_cast<size_t>(partial.size()), MSG_NOSIGNAL),
+                  partial.size());
+        test::runEventsFor(20);
+    }
+    const linger abortive{1, 0};
+    ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &abortive, sizeof abortive);
+    ::close(descriptor);
+    test::runEventsFor(20);
 }
 
 bool refusesConnections(std::uint16_t port) {
@@ -266,6 +291,23 @@ TEST(RevenueCatSignInListener, ANinthConnectionIsClosedWithoutAnAnswer) {
     EXPECT_TRUE(ninth.closed);
     EXPECT_TRUE(ninth.answer.isEmpty());
     for (const auto& socket : held) EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
+}
+
+TEST(RevenueCatSignInListener, ConnectionsResetByThePeerFreeTheirPlaces) {
+    SignInFixture f;
+    f.start();
+    const std::uint16_t port = f.signIn->port();
+    // Reset before and during the request head, as many as the listener holds at once.
+    const QByteArray halfHead = "GET /revenuecat/callback?code=c1 HTTP/1.1\r\nHost: 127.0.0.1";
+    for (int i = 0; i < RevenueCatSignInAttempt::maxConnections; ++i)
+        resetConnection(port, i % 2 == 0 ? QByteArray() : halfHead);
+    EXPECT_TRUE(f.outcomes.empty());
+
+    const Exchange accepted = talk(port, {get(f.callback("code=c1&state=" + f.state()), port)});
+    EXPECT_TRUE(accepted.answer.startsWith("HTTP/1.1 200 OK\r\n"));
+    const RevenueCatSignInOutcome outcome = f.waitForOutcome();
+    ASSERT_TRUE(outcome.tokens) << (outcome.error ? errorText(outcome.error) : "");
+    EXPECT_EQ(outcome.tokens->accessToken, "at");
 }
 
 TEST(RevenueCatSignInListener, ASilentConnectionIsDropped) {

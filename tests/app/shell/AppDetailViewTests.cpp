@@ -140,6 +140,28 @@ TEST_F(AppDetailCampaignsTest, TheShownAreaLoadsAndFollowsTheRangeTheRefreshAndS
     service->failCheck(0, "not needed");
 }
 
+TEST_F(AppDetailCampaignsTest, ComingToTheFrontOnANewDayLoadsTheDaysOfToday) {
+    session().screenState()->setMode(DetailMode::campaigns);
+    show();
+    ASSERT_EQ(overviewsAfterSettling(), 1u);
+    answerLast();
+    const DayRange yesterdays = loader->overviews.back().range;
+
+    // Left open overnight: the same report range now covers other days.
+    clock.advance(std::chrono::hours(13));
+    view().appDidBecomeActive();
+    ASSERT_EQ(overviewsAfterSettling(), 2u);
+    const DayRange todays = loader->overviews.back().range;
+    EXPECT_EQ(todays.startString(), session().campaigns()->range()->currentKey().start);
+    EXPECT_EQ(todays.endString(), session().campaigns()->range()->currentKey().end);
+    EXPECT_NE(todays.endString(), yesterdays.endString());
+    answerLast();
+
+    // The new day's numbers are fresh: coming to the front again reads nothing.
+    view().appDidBecomeActive();
+    EXPECT_EQ(overviewsAfterSettling(), 2u);
+}
+
 TEST_F(AppDetailCampaignsTest, RefreshWhileTheCampaignsLoadStartsNothing) {
     session().screenState()->setMode(DetailMode::campaigns);
     show();

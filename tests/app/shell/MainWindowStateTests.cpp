@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -89,6 +90,9 @@ TEST(WindowStateRecord, ReadsOnlyAUsableRecord) {
         {"zero width", {{"x", 0}, {"y", 0}, {"width", 0}, {"height", 900}}},
         {"fractional", {{"x", 0.5}, {"y", 0}, {"width", 1440}, {"height", 900}}},
         {"past int", {{"x", 0}, {"y", 0}, {"width", 1LL << 40}, {"height", 900}}},
+        {"right edge past int",
+         {{"x", std::numeric_limits<int>::max() - 100}, {"y", 0}, {"width", 1440}, {"height", 900}}},
+        {"bottom edge past int", {{"x", 0}, {"y", std::numeric_limits<int>::max()}, {"width", 1440}, {"height", 1}}},
         {"width as text", {{"x", 0}, {"y", 0}, {"width", "1440"}, {"height", 900}}},
     };
     for (const auto& [name, value] : unusable) {

@@ -62,6 +62,24 @@ TEST(UserDefaults, LaunchArgumentsOverrideReadsOnly) {
     EXPECT_EQ(JsonFileDefaults(file).value("zentorLook"), nlohmann::json("calm"));
 }
 
+TEST(UserDefaults, ASwitchWithoutAValueIsTrueAndTheNextSwitchIsStillRead) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::map<std::string, nlohmann::json> expected;
+    };
+    const std::vector<Case> cases{
+        {{"vantiro", "-zentorHideNames", "-zentorLook", "bold"}, {{"zentorHideNames", true}, {"zentorLook", "bold"}}},
+        {{"vantiro", "-zentorLook", "bold", "-zentorHideNames"}, {{"zentorHideNames", true}, {"zentorLook", "bold"}}},
+        {{"vantiro", "-zentorHideNames", "--verbose"}, {{"zentorHideNames", true}}},
+        {{"vantiro", "-days", "-3", "-zentorHideNames", "no"}, {{"days", -3}, {"zentorHideNames", "no"}}},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments) line += argument + " ";
+        EXPECT_EQ(argumentOverrides(c.arguments), c.expected) << line;
+    }
+}
+
 TEST(UserDefaults, StandardPathFollowsXDGConfigHome) {
     TempDir dir;
     ScopedEnv config("XDG_CONFIG_HOME", dir.path().string());

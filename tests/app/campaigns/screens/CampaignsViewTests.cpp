@@ -18,7 +18,9 @@
 #include "Zentor/campaigns/totals/BoldCard.h"
 #include "Zentor/campaigns/totals/LookTotalsView.h"
 #include "Zentor/campaigns/totals/TotalsHeader.h"
+#include "Zentor/look/AppIconSource.h"
 #include "Zentor/look/UnavailableView.h"
+#include "Zentor/models/AppMetadataStore.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/settings/model/AppSettings.h"
 #include "ZentorCore/platform/Error.h"
@@ -29,6 +31,9 @@
 #include "tests/app/campaigns/filters/FilterBarFixture.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
 
 namespace zentor::test {
 namespace {
@@ -268,6 +273,83 @@ TEST_F(CampaignListBannersTest, EachRevenueCatStateHasItsBannerAboveOrBelowTheLi
         list.resize(900, 420);
         keepGrabIn(QStringLiteral("campaign-list-grabs"), list.grab().toImage(), QString::fromLatin1(c.label));
     }
+}
+
+// One app's icon, a red square once it has "arrived"; names hide with the fixture's mask.
+class OneIconSource : public AppIconSource {
+public:
+    OneIconSource(QUrl url, NameMask& mask) : url_(std::move(url)), mask_(mask) {}
+
+    void request(const QUrl& url) override { requested.push_back(url); }
+    QImage image(const QUrl& url) const override { return arrived_ && url == url_ ? red() : QImage(); }
+    bool namesHidden() const override { return mask_.enabled(); }
+    NameMask* mask() const override { return &mask_; }
+
+    void arrive() {
+        arrived_ = true;
+        emit iconChanged(url_);
+    }
+    static QImage red() {
+        QImage image(32, 32, QImage::Format_RGB32);
+        image.fill(QColor(220, 30, 30));
+        return image;
+    }
+
+    std::vector<QUrl> requested;
+
+private:
+    QUrl url_;
+    NameMask& mask_;
+    bool arrived_ = false;
+};
+
+int redPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor color = image.pixelColor(x, y);
+            if (std::abs(color.red() - 220) <= 8 && std::abs(color.green() - 30) <= 8 &&
+                std::abs(color.blue() - 30) <= 8)
+                ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(CampaignsViewTest, CampaignRowsShowTheAppsIconOnceItHasLoaded) {
+    const QUrl url("https://example.com/icon.png");
+    AppModelDependencies metadataDeps;
+    metadataDeps.defaults = std::make_shared<InMemoryDefaults>();
+    metadataDeps.defaults->set("appIcons", nlohmann::json{{"123456", url.toString().toStdString()}});
+    AppMetadataStore metadata(metadataDeps, &mask, &pool);
+    OneIconSource icons(url, mask);
+
+    CampaignsModel& shown = *session().campaigns();
+    auto view = makeView(nullptr);
+    view->setAppIcons(&metadata, &icons);
+    view->resize(1200, 700);
+    view->show();
+    fullLoad(shown, {summer, winter});
+    view->renderNow();
+    auto* list = qobject_cast<CampaignListScreen*>(view->content());
+    ASSERT_NE(list, nullptr);
+    list->renderNow();
+    auto* table = qobject_cast<DrillTable*>(list->content());
+    ASSERT_NE(table, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(icons.requested, std::vector<QUrl>{url});
+    EXPECT_EQ(redPixels(table->view()->viewport()->grab().toImage()), 0) << "the placeholder until it arrives";
+
+    icons.arrive();
+    QCoreApplication::processEvents();
+    // An 18-point icon on each of the two rows, less its rounded corners and edge.
+    EXPECT_GT(redPixels(table->view()->viewport()->grab().toImage()), 2 * 200);
+
+    mask.setEnabled(true);
+    view->renderNow();
+    list->renderNow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(redPixels(table->view()->viewport()->grab().toImage()), 0) << "hidden with the names";
 }
 
 TEST_F(CampaignsViewTest, ShowsTheScreenOfTheLastRouteUnderItsIdentity) {

@@ -226,8 +226,9 @@ TEST_F(KeychainCredentialStoreTest, AnUnreadableItemIsInvalidButPresent) {
             ADD_FAILURE() << "loaded";
         } catch (const CredentialError& error) {
             EXPECT_EQ(error.kind(), CredentialError::Kind::invalidFile);
-            EXPECT_EQ(error.description(), "Credentials problem: the Keychain item could not be read\n\n" +
-                                               CredentialError::setupInstructions());
+            EXPECT_EQ(error.description(),
+                      "Credentials problem: the saved credentials in the keyring could not be read. Connect to Apple "
+                      "Ads again to replace them.");
         }
         EXPECT_EQ(toString(shim->items.at({service, plain})), item) << "the item was changed";
     }

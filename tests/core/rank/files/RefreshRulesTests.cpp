@@ -2,6 +2,7 @@
 #include "ZentorCore/rank/RefreshRules.h"
 
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
 
 using namespace zentor;
 using namespace files_test;
@@ -58,11 +59,19 @@ TEST(UpdatedLabelTest, TextAndStaleness) {
         {60s, "Updated 1 minute ago"},     {2h + 5min, "Updated 2 hours ago"}, {3 * 24h + 1h, "Updated 3 days ago"},
         {15 * 24h, "Updated 2 weeks ago"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.expected);
-        EXPECT_EQ(UpdatedLabel::text(now - c.ago, now, "en_US"), c.expected);
+    // The sentence is English, so its phrase is too, whatever the user's locale.
+    const icu::Locale before = icu::Locale::getDefault();
+    for (const char* locale : {"en_US", "de_DE", "ja_JP"}) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale(locale), status);
+        ASSERT_TRUE(U_SUCCESS(status));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " " + c.expected);
+            EXPECT_EQ(UpdatedLabel::text(now - c.ago, now), c.expected);
+        }
     }
-    EXPECT_EQ(UpdatedLabel::text(now - 2h, now, "de_DE"), "Updated vor 2 Stunden");
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(before, status);
 
     EXPECT_FALSE(UpdatedLabel::isStale(now - 24h, now));
     EXPECT_TRUE(UpdatedLabel::isStale(now - 24h - 1s, now));
