@@ -224,7 +224,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(home / sub);
         setenv(name, (home / sub).c_str(), 1);
     }
-    setenv(ServiceEndpoints::apiBaseVariable, (sim.baseUrl() + "/api/v5/").c_str(), 1);
+    setenv(ServiceEndpoints::apiBaseVariable, (sim.baseUrl() + "/v1/").c_str(), 1);
     setenv(ServiceEndpoints::tokenVariable, (sim.baseUrl() + "/auth/oauth2/token").c_str(), 1);
     setenv(ServiceEndpoints::appStoreLookupVariable, sim.baseUrl().c_str(), 1);
     const ServiceEndpoints endpoints = ServiceEndpoints::current();

@@ -203,7 +203,7 @@ int main() {
     bench::SimProcess sim(arguments);
 
     const std::map<std::string, std::string> environment{
-        {ServiceEndpoints::apiBaseVariable, sim.baseUrl() + "/api/v5"},
+        {ServiceEndpoints::apiBaseVariable, sim.baseUrl() + "/v1"},
     };
     const ServiceEndpoints endpoints = ServiceEndpoints::current([&](const char* name) -> std::optional<std::string> {
         auto found = environment.find(name);

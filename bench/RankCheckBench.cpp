@@ -293,7 +293,7 @@ int main() {
 
     // The addresses as the application finds them when pointed at the simulator.
     const std::map<std::string, std::string> environment{
-        {ServiceEndpoints::apiBaseVariable, sim.baseUrl() + "/api/v5"},
+        {ServiceEndpoints::apiBaseVariable, sim.baseUrl() + "/v1"},
         {ServiceEndpoints::tokenVariable, sim.baseUrl() + "/auth/oauth2/token"},
     };
     const ServiceEndpoints endpoints = ServiceEndpoints::current([&](const char* name) -> std::optional<std::string> {

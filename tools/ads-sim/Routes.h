@@ -20,8 +20,17 @@ void addWriteRoutes(SimServer& server);    // creations and the bulk bid update
 void addAuthRoutes(SimServer& server);     // token endpoint, App Store lookup
 
 void sendJson(httplib::Response& response, int status, const Json& body);
-// The API's error body: {"error": {"code": ..., "message": ...}}.
-void sendError(httplib::Response& response, int status, const std::string& code, const std::string& message);
+
+// One entry of an error's "details": what exactly was wrong with the request.
+struct ErrorDetail {
+    std::string code;  // "MISSING_REQUIRED_FILTER", "INVALID_FIELD", ...
+    std::string message;
+};
+// The API's error body: {"error": {"code": ..., "message": ..., "details": [...]}}.
+void sendError(httplib::Response& response, int status, const std::string& code, const std::string& message,
+               const std::vector<ErrorDetail>& details = {});
+// A request the API refuses as malformed: 400 INVALID_ARGUMENT with one detail.
+void sendInvalidArgument(httplib::Response& response, const std::string& detailCode, const std::string& message);
 
 // The request body as a JSON object; otherwise answers 400 and gives nothing.
 std::optional<Json> jsonBody(const httplib::Request& request, httplib::Response& response);
@@ -29,8 +38,8 @@ std::optional<Json> jsonBody(const httplib::Request& request, httplib::Response&
 // One filter condition of a selector.
 struct Condition {
     std::string field;
-    std::string op;            // "EQUALS", "IN", "NOT_EQUALS", "CONTAINS", "STARTSWITH"
-    std::vector<Json> values;  // one for every operator but IN
+    std::string op;            // "EQUALS", "IN", "NOT_EQUALS", "CONTAINS", "STARTSWITH", "IS_NULL", "IS_NOT_NULL"
+    std::vector<Json> values;  // none for the null checks, one for every other operator but IN
 };
 
 // The conditions of a selector ("filters", or Apple's "conditions" with "values"); on a
@@ -40,6 +49,8 @@ std::optional<std::vector<Condition>> conditionsOf(const Json& body, httplib::Re
 bool matchesAll(const Json& record, const std::vector<Condition>& conditions);
 // Values of the first EQUALS or IN condition on `field`, as integers.
 std::optional<std::vector<std::int64_t>> idsOf(const std::vector<Condition>& conditions, const std::string& field);
+// The first condition on `field`, whatever its operator.
+const Condition* conditionOn(const std::vector<Condition>& conditions, const std::string& field);
 
 // The page window of a selector: "pagination" with "offset" and "pageSize" (or "limit").
 struct PageWindow {

@@ -14,8 +14,16 @@ void sendJson(httplib::Response& response, int status, const Json& body) {
     response.set_content(dumpJSON(body), "application/json;charset=UTF-8");
 }
 
-void sendError(httplib::Response& response, int status, const std::string& code, const std::string& message) {
-    sendJson(response, status, Json{{"error", {{"code", code}, {"message", message}}}});
+void sendError(httplib::Response& response, int status, const std::string& code, const std::string& message,
+               const std::vector<ErrorDetail>& details) {
+    Json detailList = Json::array();
+    for (const ErrorDetail& detail : details)
+        detailList.push_back(Json{{"code", detail.code}, {"message", detail.message}});
+    sendJson(response, status, Json{{"error", {{"code", code}, {"message", message}, {"details", detailList}}}});
+}
+
+void sendInvalidArgument(httplib::Response& response, const std::string& detailCode, const std::string& message) {
+    sendError(response, 400, "INVALID_ARGUMENT", message, {{detailCode, message}});
 }
 
 std::optional<Json> jsonBody(const httplib::Request& request, httplib::Response& response) {
@@ -29,6 +37,10 @@ std::optional<Json> jsonBody(const httplib::Request& request, httplib::Response&
     return std::nullopt;
 }
 
+namespace {
+bool isNullCheck(const Condition& condition) { return condition.op == "IS_NULL" || condition.op == "IS_NOT_NULL"; }
+}  // namespace
+
 std::optional<std::vector<Condition>> conditionsOf(const Json& body, httplib::Response& response) {
     std::vector<Condition> conditions;
     const Json* list = member(body, "filters");
@@ -38,7 +50,8 @@ std::optional<std::vector<Condition>> conditionsOf(const Json& body, httplib::Re
         sendError(response, 400, "INVALID_ATTRIBUTE_TYPE", "filters must be a list");
         return std::nullopt;
     }
-    static const std::vector<std::string> operators{"EQUALS", "IN", "NOT_EQUALS", "CONTAINS", "STARTSWITH"};
+    static const std::vector<std::string> operators{"EQUALS",     "IN",      "NOT_EQUALS", "CONTAINS",
+                                                    "STARTSWITH", "IS_NULL", "IS_NOT_NULL"};
     for (const Json& item : *list) {
         Condition condition;
         auto field = decodePlainString(item, "field");
@@ -53,6 +66,10 @@ std::optional<std::vector<Condition>> conditionsOf(const Json& body, httplib::Re
         }
         condition.field = *field;
         condition.op = *op;
+        if (isNullCheck(condition)) {  // a null check takes no value
+            conditions.push_back(std::move(condition));
+            continue;
+        }
         const Json* value = member(item, "value");
         if (!value) value = member(item, "values");
         if (!value || value->is_null()) {
@@ -98,6 +115,11 @@ bool valueMatches(const Json& fieldValue, const Condition& condition) {
 bool matchesAll(const Json& record, const std::vector<Condition>& conditions) {
     for (const Condition& condition : conditions) {
         const Json* value = member(record, condition.field);
+        const bool absent = !value || value->is_null();
+        if (isNullCheck(condition)) {
+            if (absent != (condition.op == "IS_NULL")) return false;
+            continue;
+        }
         if (!value) return false;
         if (value->is_array()) {
             if (std::none_of(value->begin(), value->end(),
@@ -108,6 +130,12 @@ bool matchesAll(const Json& record, const std::vector<Condition>& conditions) {
         }
     }
     return true;
+}
+
+const Condition* conditionOn(const std::vector<Condition>& conditions, const std::string& field) {
+    auto found = std::find_if(conditions.begin(), conditions.end(),
+                              [&](const Condition& condition) { return condition.field == field; });
+    return found == conditions.end() ? nullptr : &*found;
 }
 
 std::optional<std::vector<std::int64_t>> idsOf(const std::vector<Condition>& conditions, const std::string& field) {

@@ -16,15 +16,46 @@ constexpr std::int64_t maxQueryPage = 1000;
 // checked on the JSON.
 using Candidates =
     std::function<std::vector<Json>(const SimAccount&, std::int64_t orgId, const std::vector<Condition>& conditions)>;
+// What a query's filters must hold before it runs; on a refusal it answers and gives false.
+using Requirement = bool (*)(const std::vector<Condition>& conditions, httplib::Response& response);
 
-void addQuery(SimServer& server, const std::string& path, Candidates candidates) {
+bool anyFilters(const std::vector<Condition>&, httplib::Response&) { return true; }
+
+// Keywords and negative keywords scope a query to a campaign with EQUALS only.
+bool campaignIdEqualsOnly(const std::vector<Condition>& conditions, httplib::Response& response) {
+    const Condition* campaign = conditionOn(conditions, "campaignId");
+    if (campaign && campaign->op != "EQUALS") {
+        sendInvalidArgument(response, "INVALID_FIELD", "The campaignId field only supports EQUALS");
+        return false;
+    }
+    return true;
+}
+
+bool keywordFilters(const std::vector<Condition>& conditions, httplib::Response& response) {
+    if (!conditionOn(conditions, "adGroupId") && !conditionOn(conditions, "campaignId")) {
+        sendInvalidArgument(response, "MISSING_REQUIRED_FILTER", "Either adGroupId or campaignId is required");
+        return false;
+    }
+    return campaignIdEqualsOnly(conditions, response);
+}
+
+// A campaign's own negatives are asked with "adGroupId IS_NULL".
+bool negativeKeywordFilters(const std::vector<Condition>& conditions, httplib::Response& response) {
+    if (!conditionOn(conditions, "adGroupId")) {
+        sendInvalidArgument(response, "MISSING_REQUIRED_FILTER", "The adGroupId field is always required");
+        return false;
+    }
+    return campaignIdEqualsOnly(conditions, response);
+}
+
+void addQuery(SimServer& server, const std::string& path, Requirement requirement, Candidates candidates) {
     server.route("POST", path, SimServer::Scope::account,
-                 [&server, candidates = std::move(candidates)](
+                 [&server, requirement, candidates = std::move(candidates)](
                      const RequestContext& context, const httplib::Request& request, httplib::Response& response) {
                      auto body = jsonBody(request, response);
                      if (!body) return;
                      auto conditions = conditionsOf(*body, response);
-                     if (!conditions) return;
+                     if (!conditions || !requirement(*conditions, response)) return;
                      auto window = pageWindowOf(*body, maxQueryPage, response);
                      if (!window) return;
                      std::vector<Json> all;
@@ -57,7 +88,7 @@ std::vector<std::int64_t> campaignsInScope(const SimAccount& account, std::int64
 }  // namespace
 
 void addQueryRoutes(SimServer& server) {
-    addQuery(server, "/campaigns/query",
+    addQuery(server, "/campaigns/query", anyFilters,
              [](const SimAccount& account, std::int64_t orgId, const std::vector<Condition>&) {
                  std::vector<Json> out;
                  for (const SimCampaign& campaign : account.campaigns)
@@ -65,7 +96,7 @@ void addQueryRoutes(SimServer& server) {
                  return out;
              });
 
-    addQuery(server, "/adgroups/query",
+    addQuery(server, "/adgroups/query", anyFilters,
              [](const SimAccount& account, std::int64_t orgId, const std::vector<Condition>& conditions) {
                  std::vector<Json> out;
                  for (std::int64_t campaignId : campaignsInScope(account, orgId, conditions))
@@ -74,7 +105,7 @@ void addQueryRoutes(SimServer& server) {
                  return out;
              });
 
-    addQuery(server, "/keywords/query",
+    addQuery(server, "/keywords/query", keywordFilters,
              [](const SimAccount& account, std::int64_t orgId, const std::vector<Condition>& conditions) {
                  std::vector<Json> out;
                  for (std::int64_t campaignId : campaignsInScope(account, orgId, conditions))
@@ -83,7 +114,7 @@ void addQueryRoutes(SimServer& server) {
                  return out;
              });
 
-    addQuery(server, "/negative-keywords/query",
+    addQuery(server, "/negative-keywords/query", negativeKeywordFilters,
              [](const SimAccount& account, std::int64_t orgId, const std::vector<Condition>&) {
                  std::vector<Json> out;
                  for (const SimNegativeKeyword& keyword : account.negativeKeywords)

@@ -22,6 +22,7 @@ struct DayRange {
     sys_days start;
     sys_days end;
     std::optional<std::string> granularity;
+    std::optional<std::string> timeZone;
 };
 
 // "timeRange" {"start", "end", "granularity"} (or Apple's top-level "startTime"/"endTime").
@@ -43,25 +44,38 @@ std::optional<DayRange> dayRangeOf(const Json& body, httplib::Response& response
         sendError(response, 400, "INVALID_DATE_RANGE", "the end day is before the start day");
         return std::nullopt;
     }
-    DayRange out{*start, *end, decodePlainString(holder, "granularity")};
+    DayRange out{*start, *end, decodePlainString(holder, "granularity"), decodePlainString(holder, "timeZone")};
     if (!out.granularity) out.granularity = decodePlainString(body, "granularity");
+    if (!out.timeZone) out.timeZone = decodePlainString(body, "timeZone");
     return out;
 }
 
-// The campaign of a report's "campaignId" condition, which must belong to the ad account.
-const SimCampaign* reportCampaign(const SimAccount& account, std::int64_t orgId,
-                                  const std::vector<Condition>& conditions, httplib::Response& response) {
-    auto ids = idsOf(conditions, "campaignId");
-    if (!ids || ids->size() != 1) {
-        sendError(response, 400, "INVALID_REQUEST", "the report needs one campaignId EQUALS condition");
-        return nullptr;
+// The campaigns a report's "campaignId" filter names (EQUALS or IN; ids as strings or numbers),
+// each of which must belong to the ad account. Every apps report needs that filter.
+std::optional<std::vector<const SimCampaign*>> reportCampaigns(const SimAccount& account, std::int64_t orgId,
+                                                               const std::vector<Condition>& conditions,
+                                                               httplib::Response& response) {
+    const Condition* filter = conditionOn(conditions, "campaignId");
+    if (!filter || (filter->op != "EQUALS" && filter->op != "IN")) {
+        sendInvalidArgument(response, "MISSING_REQUIRED_FILTER",
+                            "Every apps report request requires a campaignId filter");
+        return std::nullopt;
     }
-    const SimCampaign* campaign = account.campaign(ids->front());
-    if (!campaign || campaign->orgId != orgId) {
-        sendError(response, 404, "NOT_FOUND", "Campaign " + formatInt(ids->front()) + " not found");
-        return nullptr;
+    std::vector<const SimCampaign*> campaigns;
+    for (const Json& value : filter->values) {
+        auto id = lenientInt(value);
+        if (!id) {
+            sendInvalidArgument(response, "INVALID_FIELD", "campaignId values must be campaign ids");
+            return std::nullopt;
+        }
+        const SimCampaign* campaign = account.campaign(*id);
+        if (!campaign || campaign->orgId != orgId) {
+            sendError(response, 404, "NOT_FOUND", "Campaign " + formatInt(*id) + " not found");
+            return std::nullopt;
+        }
+        if (std::find(campaigns.begin(), campaigns.end(), campaign) == campaigns.end()) campaigns.push_back(campaign);
     }
-    return campaign;
+    return campaigns;
 }
 
 Json metricsJson(const SimMetrics& metrics, const std::string& currency) {
@@ -96,11 +110,10 @@ std::vector<std::pair<std::string, std::string>> matchedTerms(const SimAccount& 
     return terms;
 }
 
-// Only the rows inside `window` are built; the others are counted as null placeholders, so a
-// page of a large report costs one page of JSON.
-std::vector<Json> searchTermRows(const SimAccount& account, const SimCampaign& campaign, const DayRange& range,
-                                 bool byCountry, const PageWindow& window) {
-    std::vector<Json> rows;
+// Adds the campaign's rows to `rows`. Only the rows inside `window` are built; the others are
+// counted as null placeholders, so a page of a large report costs one page of JSON.
+void addSearchTermRows(const SimAccount& account, const SimCampaign& campaign, const DayRange& range, bool byCountry,
+                       const PageWindow& window, std::vector<Json>& rows) {
     const std::string currency = account.currencyOf(campaign.orgId);
     for (std::size_t index : account.keywordsOfCampaign(campaign.id)) {
         const SimKeyword& keyword = account.keywords[index];
@@ -138,11 +151,10 @@ std::vector<Json> searchTermRows(const SimAccount& account, const SimCampaign& c
             }
         }
     }
-    return rows;
 }
 
-std::vector<Json> keywordRows(const SimAccount& account, const SimCampaign& campaign, const DayRange& range) {
-    std::vector<Json> rows;
+void addKeywordRows(const SimAccount& account, const SimCampaign& campaign, const DayRange& range,
+                    std::vector<Json>& rows) {
     const std::string currency = account.currencyOf(campaign.orgId);
     for (std::size_t index : account.keywordsOfCampaign(campaign.id)) {
         const SimKeyword& keyword = account.keywords[index];
@@ -166,12 +178,11 @@ std::vector<Json> keywordRows(const SimAccount& account, const SimCampaign& camp
             {"insights", {{"bidRecommendation", {{"suggestedBidAmount", suggested}}}}},
         });
     }
-    return rows;
 }
 
-// Sums of the keywords of every ad group of a campaign (or of every campaign of an account).
-std::vector<Json> adGroupRows(const SimAccount& account, const SimCampaign& campaign, const DayRange& range) {
-    std::vector<Json> rows;
+// Sums of the keywords of every ad group of a campaign.
+void addAdGroupRows(const SimAccount& account, const SimCampaign& campaign, const DayRange& range,
+                    std::vector<Json>& rows) {
     const std::string currency = account.currencyOf(campaign.orgId);
     for (std::size_t groupIndex : account.adGroupsOfCampaign(campaign.id)) {
         const SimAdGroup& group = account.adGroups[groupIndex];
@@ -185,25 +196,20 @@ std::vector<Json> adGroupRows(const SimAccount& account, const SimCampaign& camp
              {{"id", group.id}, {"adGroupId", group.id}, {"adGroupName", group.name}, {"campaignId", campaign.id}}},
             {"totalMetrics", metricsJson(total, currency)}});
     }
-    return rows;
 }
 
-std::vector<Json> campaignRows(const SimAccount& account, std::int64_t orgId, const DayRange& range) {
-    std::vector<Json> rows;
-    const std::string currency = account.currencyOf(orgId);
-    for (const SimCampaign& campaign : account.campaigns) {
-        if (campaign.orgId != orgId) continue;
-        SimMetrics total;
-        for (std::size_t index : account.keywordsOfCampaign(campaign.id))
-            total += account.keywordMetrics(account.keywords[index], range.start, range.end);
-        rows.push_back(Json{{"metadata",
-                             {{"id", campaign.id},
-                              {"campaignId", campaign.id},
-                              {"campaignName", campaign.name},
-                              {"adamId", campaign.adamId}}},
-                            {"totalMetrics", metricsJson(total, currency)}});
-    }
-    return rows;
+// The sums of every keyword of a campaign.
+void addCampaignRow(const SimAccount& account, const SimCampaign& campaign, const DayRange& range,
+                    std::vector<Json>& rows) {
+    SimMetrics total;
+    for (std::size_t index : account.keywordsOfCampaign(campaign.id))
+        total += account.keywordMetrics(account.keywords[index], range.start, range.end);
+    rows.push_back(Json{{"metadata",
+                         {{"id", campaign.id},
+                          {"campaignId", campaign.id},
+                          {"campaignName", campaign.name},
+                          {"adamId", campaign.adamId}}},
+                        {"totalMetrics", metricsJson(total, account.currencyOf(campaign.orgId))}});
 }
 
 // One row per period, country and search term of the app, periods in order. Only the rows
@@ -279,55 +285,56 @@ std::optional<ReportRequest> readReport(const httplib::Request& request, httplib
     return ReportRequest{std::move(*body), std::move(*conditions), *window, *range};
 }
 
-using CampaignReport = std::vector<Json> (*)(const SimAccount&, const SimCampaign&, const ReportRequest&);
+// Adds one campaign's rows of a report to `rows`.
+using CampaignRows = void (*)(const SimAccount&, const SimCampaign&, const ReportRequest&, std::vector<Json>& rows);
 
-void addCampaignReport(SimServer& server, const std::string& path, CampaignReport rows) {
-    server.route(
-        "POST", path, SimServer::Scope::account,
-        [&server, rows](const RequestContext& context, const httplib::Request& request, httplib::Response& response) {
-            auto report = readReport(request, response, maxReportPage, reportGranularities);
-            if (!report) return;
-            std::vector<Json> all;
-            {
-                std::shared_lock lock(server.dataMutex());
-                const SimCampaign* campaign =
-                    reportCampaign(server.account(), context.orgId, report->conditions, response);
-                if (!campaign) return;
-                all = rows(server.account(), *campaign, *report);
-            }
-            sendJson(response, 200, pagedRows(std::move(all), report->window));
-        });
+// An apps report over the campaigns its filter names. `timeZone`: the only one the report
+// takes, when it is particular about it.
+void addAppsReport(SimServer& server, const std::string& path, CampaignRows rows,
+                   std::optional<std::string> timeZone = std::nullopt) {
+    server.route("POST", path, SimServer::Scope::account,
+                 [&server, rows, timeZone](const RequestContext& context, const httplib::Request& request,
+                                           httplib::Response& response) {
+                     auto report = readReport(request, response, maxReportPage, reportGranularities);
+                     if (!report) return;
+                     std::vector<Json> all;
+                     {
+                         std::shared_lock lock(server.dataMutex());
+                         auto campaigns =
+                             reportCampaigns(server.account(), context.orgId, report->conditions, response);
+                         if (!campaigns) return;
+                         if (timeZone && report->range.timeZone != timeZone) {
+                             sendInvalidArgument(response, "INVALID_FIELD",
+                                                 "This report requires the " + *timeZone + " timezone; " +
+                                                     report->range.timeZone.value_or("none") + " isn't supported");
+                             return;
+                         }
+                         for (const SimCampaign* campaign : *campaigns) rows(server.account(), *campaign, *report, all);
+                     }
+                     sendJson(response, 200, pagedRows(std::move(all), report->window));
+                 });
 }
 
 }  // namespace
 
 void addReportRoutes(SimServer& server) {
-    addCampaignReport(server, "/reports/apps/searchterms/query",
-                      [](const SimAccount& account, const SimCampaign& campaign, const ReportRequest& report) {
-                          return searchTermRows(account, campaign, report.range, wantsCountryRows(report.body),
-                                                report.window);
-                      });
-    addCampaignReport(server, "/reports/apps/keywords/query",
-                      [](const SimAccount& account, const SimCampaign& campaign, const ReportRequest& report) {
-                          return keywordRows(account, campaign, report.range);
-                      });
-    addCampaignReport(server, "/reports/apps/adgroups/query",
-                      [](const SimAccount& account, const SimCampaign& campaign, const ReportRequest& report) {
-                          return adGroupRows(account, campaign, report.range);
-                      });
-
-    server.route(
-        "POST", "/reports/apps/campaigns/query", SimServer::Scope::account,
-        [&server](const RequestContext& context, const httplib::Request& request, httplib::Response& response) {
-            auto report = readReport(request, response, maxReportPage, reportGranularities);
-            if (!report) return;
-            std::vector<Json> all;
-            {
-                std::shared_lock lock(server.dataMutex());
-                all = campaignRows(server.account(), context.orgId, report->range);
-            }
-            sendJson(response, 200, pagedRows(std::move(all), report->window));
-        });
+    // Search term reports take only the ORTZ timezone; UTC isn't supported.
+    addAppsReport(
+        server, "/reports/apps/searchterms/query",
+        [](const SimAccount& account, const SimCampaign& campaign, const ReportRequest& report,
+           std::vector<Json>& rows) {
+            addSearchTermRows(account, campaign, report.range, wantsCountryRows(report.body), report.window, rows);
+        },
+        "ORTZ");
+    addAppsReport(server, "/reports/apps/keywords/query",
+                  [](const SimAccount& account, const SimCampaign& campaign, const ReportRequest& report,
+                     std::vector<Json>& rows) { addKeywordRows(account, campaign, report.range, rows); });
+    addAppsReport(server, "/reports/apps/adgroups/query",
+                  [](const SimAccount& account, const SimCampaign& campaign, const ReportRequest& report,
+                     std::vector<Json>& rows) { addAdGroupRows(account, campaign, report.range, rows); });
+    addAppsReport(server, "/reports/apps/campaigns/query",
+                  [](const SimAccount& account, const SimCampaign& campaign, const ReportRequest& report,
+                     std::vector<Json>& rows) { addCampaignRow(account, campaign, report.range, rows); });
 
     server.route(
         "POST", "/insights/apps/impression-share/query", SimServer::Scope::account,

@@ -303,7 +303,7 @@ void addCampaignCreate(SimServer& server) {
                                      "A campaign named " + campaign.name + " already exists");
             if (auto given = decodeLenientInt(*body, "adAccountId"); given && *given != context.orgId)
                 return sendError(response, 400, "INVALID_ATTRIBUTE_VALUE",
-                                 "adAccountId differs from the X-AP-Context orgId");
+                                 "adAccountId differs from the X-AP-Context ad account");
             auto adamId = decodeLenientString(*body, "promotedObjectId");
             if (!adamId) adamId = decodeLenientString(*body, "adamId");
             const SimApp* app = adamId ? account.app(*adamId) : nullptr;

@@ -4,6 +4,7 @@
 #include "tools/ads-sim/Routes.h"
 
 #include <algorithm>
+#include <map>
 
 namespace zentor::sim {
 
@@ -20,9 +21,9 @@ std::string epochText(system_clock::time_point time) {
     return formatInt(micros / 1000000) + "." + std::string(6 - fraction.size(), '0') + fraction;
 }
 
-// The organisation named by X-AP-Context: "orgId=N" as Apple documents it, or "adAccountId=N";
-// other "key=value" pairs separated by ";" or "," are ignored.
-std::optional<std::int64_t> contextOrgId(const std::string& header) {
+// The "key=value" pairs of X-AP-Context, separated by ";" or ",".
+std::map<std::string, std::string, std::less<>> contextPairs(const std::string& header) {
+    std::map<std::string, std::string, std::less<>> pairs;
     std::size_t start = 0;
     while (start <= header.size()) {
         auto end = header.find_first_of(";,", start);
@@ -30,14 +31,11 @@ std::optional<std::int64_t> contextOrgId(const std::string& header) {
         while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
         while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
         auto eq = part.find('=');
-        if (eq != std::string_view::npos) {
-            std::string_view key = part.substr(0, eq);
-            if (key == "orgId" || key == "adAccountId") return parseInt(part.substr(eq + 1));
-        }
+        if (eq != std::string_view::npos) pairs.emplace(part.substr(0, eq), part.substr(eq + 1));
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    return std::nullopt;
+    return pairs;
 }
 
 // Replaces the prepared answer with one that announces the whole body but sends only its
@@ -100,7 +98,8 @@ SimServer::~SimServer() {
 }
 
 void SimServer::route(const std::string& method, const std::string& path, Scope scope, Handler handler) {
-    const std::string pattern = scope == Scope::open ? path : "(?:/api/v[0-9]+|/v[0-9]+)?" + path;
+    // The API lives under "/v1" only: a bare path or an older version's prefix finds no route.
+    const std::string pattern = scope == Scope::open ? path : "/v1" + path;
     auto wrapped = [this, scope, handler = std::move(handler)](const httplib::Request& request,
                                                                httplib::Response& response) {
         serve(scope, handler, request, response);
@@ -178,20 +177,29 @@ void SimServer::serve(Scope scope, const Handler& handler, const httplib::Reques
             }
         }
         if (scope == Scope::account) {
+            // The context names the ad account as "adAccountId=N". The older API's "orgId=N"
+            // form is malformed here, like a missing header: a 400, where an ad account that
+            // is well named but not the caller's is a 403.
             if (!request.has_header("X-AP-Context")) {
-                sendError(response, 400, "INVALID_REQUEST", "Missing X-AP-Context header with orgId");
+                sendInvalidArgument(response, "MISSING_REQUIRED_FIELD",
+                                    "The X-AP-Context header is required: adAccountId=<id>");
                 return;
             }
-            auto orgId = contextOrgId(request.get_header_value("X-AP-Context"));
-            if (!orgId) {
-                sendError(response, 400, "INVALID_REQUEST", "X-AP-Context header does not name an orgId");
+            const auto pairs = contextPairs(request.get_header_value("X-AP-Context"));
+            auto named = pairs.find("adAccountId");
+            auto accountId = named == pairs.end() ? std::nullopt : parseInt(named->second);
+            if (!accountId) {
+                sendInvalidArgument(response, "INVALID_FIELD",
+                                    pairs.contains("orgId")
+                                        ? "X-AP-Context names an orgId; ad account scoped calls take adAccountId=<id>"
+                                        : "X-AP-Context must be adAccountId=<id>");
                 return;
             }
-            if (account_.org(*orgId) == nullptr) {  // orgs never change, no lock needed
-                sendError(response, 403, "FORBIDDEN", "No access to organization " + formatInt(*orgId));
+            if (account_.org(*accountId) == nullptr) {  // orgs never change, no lock needed
+                sendError(response, 403, "FORBIDDEN", "No access to ad account " + formatInt(*accountId));
                 return;
             }
-            context.orgId = *orgId;
+            context.orgId = *accountId;
         }
         handler(context, request, response);
     }();

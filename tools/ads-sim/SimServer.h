@@ -24,7 +24,7 @@ namespace zentor::sim {
 // What a route learns from the checks made before it runs.
 struct RequestContext {
     std::int64_t number = 0;  // the request's number, counted from 1 in arrival order
-    std::int64_t orgId = 0;   // the ad account of X-AP-Context (account-scoped routes only)
+    std::int64_t orgId = 0;   // the ad account of X-AP-Context's adAccountId (account-scoped routes only)
 };
 
 // The simulator: one httplib server on 127.0.0.1 over one generated account. Every request
@@ -67,7 +67,7 @@ public:
     const SimOptions& options() const { return options_; }
     const std::optional<P256PublicKey>& publicKey() const { return publicKey_; }
 
-    // Registers a route; API routes also answer under a "/v1"-style version prefix.
+    // Registers a route; API routes (user and account scope) answer under "/v1" only.
     void route(const std::string& method, const std::string& path, Scope scope, Handler handler);
 
 private:

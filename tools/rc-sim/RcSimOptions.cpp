@@ -7,6 +7,7 @@ namespace zentor::rcsim {
 std::string usageText() {
     return "usage: rc-sim [--port N] [--seed N] [--api-key KEY]... [--client-id ID] [--token-seconds N]\n"
            "              [--deny-sign-in] [--429-rate R] [--retry-after S] [--log FILE]\n"
+           "              [--other-projects N] [--other-apps N]\n"
            "  --port N           port on 127.0.0.1 (0, the default, picks a free one)\n"
            "  --seed N           the ads-sim account whose names the numbers carry\n"
            "  --api-key KEY      a secret key the API accepts (repeatable)\n"
@@ -15,7 +16,9 @@ std::string usageText() {
            "  --deny-sign-in     the authorize page answers access_denied\n"
            "  --429-rate R       share of API requests answered 429\n"
            "  --retry-after S    the retry-after of those answers\n"
-           "  --log FILE         one line per request\n";
+           "  --log FILE         one line per request\n"
+           "  --other-projects N projects without apps listed before the simulated one\n"
+           "  --other-apps N     apps of the simulated project listed before ads-sim's apps\n";
 }
 
 RcSimOptions parseOptions(const std::vector<std::string>& arguments) {
@@ -51,6 +54,10 @@ RcSimOptions parseOptions(const std::vector<std::string>& arguments) {
             options.faults.retryAfterSeconds = static_cast<int>(number());
         else if (arg == "--log")
             options.logPath = next();
+        else if (arg == "--other-projects")
+            options.otherProjects = static_cast<int>(number());
+        else if (arg == "--other-apps")
+            options.otherApps = static_cast<int>(number());
         else
             throw OptionError("unknown option " + arg);
     }

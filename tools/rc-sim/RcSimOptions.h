@@ -17,7 +17,11 @@ using tools::OptionError;
 struct RcSimOptions {
     int port = 0;  // 0: any free port
     std::uint64_t seed = 1;
-    sim::SimSizes sizes{};             // of the ads-sim account whose names the numbers carry
+    sim::SimSizes sizes{};  // of the ads-sim account whose names the numbers carry
+    // Projects without apps listed before the simulated one, and App Store apps that are not
+    // ads-sim's listed before its apps: enough of either makes a list run over several pages.
+    int otherProjects = 0;
+    int otherApps = 0;
     std::vector<std::string> apiKeys;  // secret keys the API accepts
     std::string clientId = "vantiro-sim-client";
     int accessTokenSeconds = 3600;

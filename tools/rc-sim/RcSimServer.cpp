@@ -3,6 +3,7 @@
 #include "ZentorCore/platform/Crypto.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/PercentEncoding.h"
+#include "tools/rc-sim/RcSimReplies.h"
 
 #include <nlohmann/json.hpp>
 
@@ -17,14 +18,15 @@ using nlohmann::json;
 
 std::chrono::sys_days todayUTC() { return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()); }
 
-void sendJSON(httplib::Response& response, int status, const json& body) {
-    response.status = status;
-    response.set_content(body.dump(), "application/json");
-}
+// The resolutions every chart offers, by the ids a chart request names them with.
+// When every listed project and app was made, in milliseconds since 1970.
+constexpr std::int64_t createdAt = 1735689600000;
 
-void sendMessage(httplib::Response& response, int status, const std::string& message) {
-    sendJSON(response, status, {{"type", "error"}, {"message", message}});
-}
+std::string otherProjectId(int n) { return "proj_other_" + formatInt(n); }
+
+const json chartResolutions = json::array({{{"id", "0"}, {"display_name", "day"}},
+                                           {{"id", "1"}, {"display_name", "week"}},
+                                           {{"id", "2"}, {"display_name", "month"}}});
 
 std::map<std::string, std::string> formFields(std::string_view body) {
     std::map<std::string, std::string> fields;
@@ -56,37 +58,31 @@ RcSimServer::RcSimServer(RcSimOptions options, std::optional<std::chrono::sys_da
     if (options_.logPath) log_ = std::fopen(options_.logPath->c_str(), "a");
 
     server_.http().Get("/v2/projects", [this](const httplib::Request& request, httplib::Response& response) {
-        serveAPI(request, response, [](httplib::Response& r) {
-            sendJSON(r, 200, {{"items", {{{"id", projectId}, {"name", "Simulated Project"}}}}});
-        });
+        serveAPI(request, response,
+                 [&](httplib::Response& r) { sendListPage(request, r, "/v2/projects", projects()); });
     });
     server_.http().Get(R"(/v2/projects/([^/]+)/apps)",
                        [this](const httplib::Request& request, httplib::Response& response) {
                            serveAPI(request, response, [&](httplib::Response& r) {
-                               if (request.matches[1] != projectId) return sendMessage(r, 404, "Project not found");
-                               json items = json::array();
-                               for (const auto& app : account_.apps)
-                                   items.push_back({{"id", "app_" + app.adamId},
-                                                    {"name", app.name},
-                                                    {"type", "app_store"},
-                                                    {"app_store", {{"bundle_id", app.bundleId}}}});
-                               items.push_back({{"id", "app_android"},
-                                                {"name", "Android"},
-                                                {"type", "play_store"},
-                                                {"bundle_id", "com.simulated.android"}});
-                               sendJSON(r, 200, {{"items", items}});
+                               const std::string project = request.matches[1];
+                               auto items = apps(project);
+                               if (!items) return sendError(r, 404, "resource_missing", "Project not found");
+                               sendListPage(request, r, "/v2/projects/" + project + "/apps", *items);
                            });
                        });
     server_.http().Get(R"(/v2/projects/([^/]+)/charts/([^/]+)/options)", [this](const httplib::Request& request,
                                                                                 httplib::Response& response) {
         serveAPI(request, response, [](httplib::Response& r) {
             sendJSON(r, 200,
-                     {{"segments",
-                       {"country",
+                     {{"resolutions", chartResolutions},
+                      {"segments",
+                       {{{"id", "country"}, {"display_name", "Country"}},
                         {{"id", "apple_search_ads_campaign"}, {"display_name", "Apple Search Ads Campaign"}},
                         {{"id", "apple_search_ads_ad_group"}, {"display_name", "Apple Search Ads Ad Group"}},
                         {{"id", "apple_search_ads_keyword"}, {"display_name", "Apple Search Ads Keyword"}}}},
-                      {"filters", {{{"id", "apple_search_ads_campaign"}}, {{"id", "apple_search_ads_ad_group"}}}}});
+                      {"filters",
+                       {{{"id", "apple_search_ads_campaign"}, {"display_name", "Apple Search Ads Campaign"}},
+                        {{"id", "apple_search_ads_ad_group"}, {"display_name", "Apple Search Ads Ad Group"}}}}});
         });
     });
     server_.http().Get(R"(/v2/projects/([^/]+)/charts/([^/]+))",
@@ -101,6 +97,39 @@ RcSimServer::RcSimServer(RcSimOptions options, std::optional<std::chrono::sys_da
     server_.http().new_task_queue = [] { return new httplib::ThreadPool(8); };
     server_.http().set_keep_alive_timeout(1);
     server_.http().set_tcp_nodelay(true);
+}
+
+json RcSimServer::projects() const {
+    json items = json::array();
+    auto project = [](const std::string& id, const std::string& name) {
+        return json{{"object", "project"}, {"id", id}, {"name", name}, {"created_at", createdAt}};
+    };
+    for (int n = 1; n <= options_.otherProjects; ++n)
+        items.push_back(project(otherProjectId(n), "Other Project " + formatInt(n)));
+    items.push_back(project(projectId, "Simulated Project"));
+    return items;
+}
+
+std::optional<json> RcSimServer::apps(const std::string& project) const {
+    if (project != projectId) {
+        for (int n = 1; n <= options_.otherProjects; ++n)
+            if (project == otherProjectId(n)) return json::array();  // a project with no apps yet
+        return std::nullopt;
+    }
+    json items = json::array();
+    auto app = [&](const std::string& id, const std::string& name, const std::string& type, json store) {
+        json item{{"object", "app"},        {"id", id}, {"name", name}, {"type", type}, {"project_id", projectId},
+                  {"created_at", createdAt}};
+        item[type] = std::move(store);
+        return item;
+    };
+    for (int n = 1; n <= options_.otherApps; ++n)
+        items.push_back(app("app_other_" + formatInt(n), "Other App " + formatInt(n), "app_store",
+                            {{"bundle_id", "com.simulated.other" + formatInt(n)}}));
+    for (const auto& simApp : account_.apps)
+        items.push_back(app("app_" + simApp.adamId, simApp.name, "app_store", {{"bundle_id", simApp.bundleId}}));
+    items.push_back(app("app_android", "Android", "play_store", {{"package_name", "com.simulated.android"}}));
+    return items;
 }
 
 RcSimServer::~RcSimServer() {
@@ -135,18 +164,19 @@ void RcSimServer::serveAPI(const httplib::Request& request, httplib::Response& r
     switch (fault.kind) {
         case sim::FaultKind::tooMany:
             response.set_header("retry-after", formatInt(options_.faults.retryAfterSeconds));
-            sendMessage(response, 429, "Rate limit exceeded");
+            sendError(response, 429, "rate_limit_error", "Rate limit exceeded", std::nullopt,
+                      std::int64_t{options_.faults.retryAfterSeconds} * 1000);
             break;
-        case sim::FaultKind::serverError: sendMessage(response, fault.value, "Internal error"); break;
+        case sim::FaultKind::serverError: sendError(response, fault.value, "server_error", "Internal error"); break;
         case sim::FaultKind::revoke: {
             std::lock_guard lock(mutex_);
             accessTokens_.clear();
         }
-            sendMessage(response, 401, "Token revoked");
+            sendError(response, 401, "authentication_error", "Token revoked");
             break;
         default:
             if (!authorized(request))
-                sendMessage(response, 401, "Invalid API key or access token");
+                sendError(response, 401, "authentication_error", "Invalid API key or access token");
             else
                 handler(response);
     }
@@ -158,20 +188,30 @@ void RcSimServer::serveAPI(const httplib::Request& request, httplib::Response& r
 }
 
 void RcSimServer::charts(const httplib::Request& request, httplib::Response& response) {
-    if (request.matches[1] != projectId) return sendMessage(response, 404, "Project not found");
+    if (request.matches[1] != projectId) return sendError(response, 404, "resource_missing", "Project not found");
     const std::string chart = request.matches[2];
     if (chart != "trials_new" && chart != "initial_conversion" && chart != "revenue")
-        return sendMessage(response, 404, "Chart not found");
+        return sendError(response, 404, "resource_missing", "Chart not found");
     {
         std::lock_guard lock(mutex_);
         const double t = now();
         std::erase_if(chartStarts_, [&](double start) { return start <= t - 60; });
         if (static_cast<int>(chartStarts_.size()) >= options_.chartsPerMinute) {
-            const double wait = chartStarts_.front() + 60 - t;
-            response.set_header("retry-after", formatInt(static_cast<std::int64_t>(std::ceil(wait))));
-            return sendMessage(response, 429, "Rate limit of chart requests exceeded");
+            const auto wait = static_cast<std::int64_t>(std::ceil(chartStarts_.front() + 60 - t));
+            response.set_header("retry-after", formatInt(wait));
+            return sendError(response, 429, "rate_limit_error", "Rate limit of chart requests exceeded", std::nullopt,
+                             wait * 1000);
         }
         chartStarts_.push_back(t);
+    }
+    // A resolution is named by an id of the chart options' "resolutions", not by its name.
+    if (request.has_param("resolution")) {
+        const std::string resolution = param(request, "resolution");
+        if (std::none_of(chartResolutions.begin(), chartResolutions.end(),
+                         [&](const json& option) { return option["id"] == resolution; }))
+            return sendError(response, 400, "parameter_error",
+                             "Invalid resolution " + resolution + ": use an id from the chart options' resolutions",
+                             "resolution");
     }
     const std::string segment = param(request, "segment");
     RcLevel level;
@@ -182,28 +222,29 @@ void RcSimServer::charts(const httplib::Request& request, httplib::Response& res
     else if (segment == "apple_search_ads_keyword")
         level = RcLevel::keyword;
     else
-        return sendMessage(response, 400,
-                           "Unsupported segment. Supported segments: country, apple_search_ads_campaign, "
-                           "apple_search_ads_ad_group, apple_search_ads_keyword.");
+        return sendError(response, 400, "parameter_error",
+                         "Unsupported segment. Supported segments: country, apple_search_ads_campaign, "
+                         "apple_search_ads_ad_group, apple_search_ads_keyword.",
+                         "segment");
     const auto from = sim::parseDay(param(request, "start_date"));
     const auto to = sim::parseDay(param(request, "end_date"));
-    if (!from || !to || *to < *from) return sendMessage(response, 400, "Invalid date range");
+    if (!from || !to || *to < *from) return sendError(response, 400, "parameter_error", "Invalid date range");
 
     std::optional<std::string> campaign, adGroup;
     if (request.has_param("filters")) {
         const auto filters = json::parse(param(request, "filters"), nullptr, false);
-        if (!filters.is_array()) return sendMessage(response, 400, "Invalid filters");
+        if (!filters.is_array()) return sendError(response, 400, "parameter_error", "Invalid filters", "filters");
         for (const auto& filter : filters) {
             if (!filter.is_object() || !filter.contains("values") || !filter["values"].is_array() ||
                 filter["values"].empty() || !filter["values"][0].is_string())
-                return sendMessage(response, 400, "Invalid filters");
+                return sendError(response, 400, "parameter_error", "Invalid filters", "filters");
             const auto value = filter["values"][0].get<std::string>();
             if (filter.value("name", "") == "apple_search_ads_campaign")
                 campaign = value;
             else if (filter.value("name", "") == "apple_search_ads_ad_group")
                 adGroup = value;
             else
-                return sendMessage(response, 400, "Unsupported filter");
+                return sendError(response, 400, "parameter_error", "Unsupported filter", "filters");
         }
     }
     const auto series = data_.series(level, *from, *to, campaign, adGroup);

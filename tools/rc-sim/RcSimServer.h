@@ -6,6 +6,7 @@
 #include "tools/rc-sim/RcSimOptions.h"
 
 #include <httplib.h>
+#include <nlohmann/json_fwd.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -53,6 +54,11 @@ private:
     struct Grant {
         std::string clientId, redirectURI, challenge;
     };
+    // The project list: the other projects, then the simulated one.
+    nlohmann::json projects() const;
+    // The apps of a project (none in the other projects; in the simulated one the other apps,
+    // then an App Store app per ads-sim app, then an Android app), or nothing for an unknown one.
+    std::optional<nlohmann::json> apps(const std::string& project) const;
     bool authorized(const httplib::Request& request);
     void serveAPI(const httplib::Request& request, httplib::Response& response,
                   const std::function<void(httplib::Response&)>& handler);

@@ -125,7 +125,7 @@ TEST_F(CreateSheetsE2ETest, NewCampaignTestRunSendsNothingAndReloadsNothing) {
     ASSERT_TRUE(sheet.flow()->report()->dryRun);
     EXPECT_EQ(CreateSheetText::resultHeadline(*sheet.flow()->report()),
               "Test run: everything worked, nothing was sent to Apple Ads");
-    EXPECT_FALSE(logged("POST /api/v5/campaigns ", before));
+    EXPECT_FALSE(logged("POST /v1/campaigns ", before));
     EXPECT_FALSE(logged(" /campaigns status", before)) << "nothing created";
     EXPECT_EQ(loggedRequests().size(), before) << "no request at all, no reload";
 }

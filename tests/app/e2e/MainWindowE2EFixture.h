@@ -51,7 +51,7 @@ protected:
             environment.push_back(std::make_unique<ScopedEnv>(name, (root / sub).string()));
         }
         const std::string base = sim.server->baseUrl();
-        environment.push_back(std::make_unique<ScopedEnv>(ServiceEndpoints::apiBaseVariable, base + "/api/v5/"));
+        environment.push_back(std::make_unique<ScopedEnv>(ServiceEndpoints::apiBaseVariable, base + "/v1/"));
         environment.push_back(
             std::make_unique<ScopedEnv>(ServiceEndpoints::tokenVariable, base + "/auth/oauth2/token"));
         environment.push_back(std::make_unique<ScopedEnv>(ServiceEndpoints::appStoreLookupVariable, base));

@@ -65,7 +65,7 @@ protected:
         // Not the default ~/.config/zentor, so only the variable can lead the import here.
         environment.push_back(std::make_unique<ScopedEnv>("ZENTOR_CONFIG_DIR", configFolder().string()));
         const std::string base = sim.server->baseUrl();
-        environment.push_back(std::make_unique<ScopedEnv>(ServiceEndpoints::apiBaseVariable, base + "/api/v5/"));
+        environment.push_back(std::make_unique<ScopedEnv>(ServiceEndpoints::apiBaseVariable, base + "/v1/"));
         environment.push_back(
             std::make_unique<ScopedEnv>(ServiceEndpoints::tokenVariable, base + "/auth/oauth2/token"));
         environment.push_back(std::make_unique<ScopedEnv>(ServiceEndpoints::appStoreLookupVariable, base));

@@ -137,13 +137,13 @@ TEST_F(AccountE2E, ASearchTermReportOfManyPagesReadsTheSameInAnyPageSize) {
         for (std::int64_t offset = 0; offset == 0 || offset < totalCount; offset += pageSize) {
             const std::string body = R"({"filters":[{"field":"campaignId","operator":"EQUALS","value":")" +
                                      formatInt(campaignId) +
-                                     R"("}],"timeRange":{"start":"2026-03-01","end":"2026-03-31"},)"
+                                     R"("}],"timeRange":{"start":"2026-03-01","end":"2026-03-31","timeZone":"ORTZ"},)"
                                      R"("groupBy":["countryOrRegion"],"pagination":{"offset":)" +
                                      formatInt(offset) + R"(,"pageSize":)" + formatInt(pageSize) + "}}";
             HTTPRequest request{stack.endpoints.apiBaseURL + "/reports/apps/searchterms/query",
                                 "POST",
                                 {{"Authorization", "Bearer " + token},
-                                 {"X-AP-Context", "orgId=" + formatInt(sim.org())},
+                                 {"X-AP-Context", "adAccountId=" + formatInt(sim.org())},
                                  {"Content-Type", "application/json"}},
                                 toBytes(body)};
             const HTTPResponse response = stack.transport->send(request);

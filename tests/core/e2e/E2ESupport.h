@@ -97,7 +97,7 @@ struct SimInstance {
     // simulator.
     ServiceEndpoints endpoints() {
         const std::map<std::string, std::string> environment{
-            {ServiceEndpoints::apiBaseVariable, server->baseUrl() + "/api/v5/"},
+            {ServiceEndpoints::apiBaseVariable, server->baseUrl() + "/v1/"},
             {ServiceEndpoints::tokenVariable, server->baseUrl() + "/auth/oauth2/token"},
             {ServiceEndpoints::appStoreLookupVariable, server->baseUrl()},
         };

@@ -82,7 +82,7 @@ TEST_F(SimFaults, TheLogHasOneLineWithStartAndEndPerRequest) {
     startWith({{2, {sim::FaultKind::tooMany, 0}}});
     campaigns();
     campaigns();
-    get("/me");
+    get("/v1/me");
     transport_ = std::make_shared<CurlTransport>();
     sim_.reset();  // stops the server, so every line is written
     std::ifstream log(dir_.path() / "requests.log");
@@ -92,7 +92,7 @@ TEST_F(SimFaults, TheLogHasOneLineWithStartAndEndPerRequest) {
     EXPECT_EQ(lines[0].rfind("1 POST /v1/campaigns/query status=200 start=", 0), 0u) << lines[0];
     EXPECT_NE(lines[1].find("status=429"), std::string::npos);
     EXPECT_NE(lines[1].find("fault=429"), std::string::npos);
-    EXPECT_EQ(lines[2].rfind("3 GET /me status=200", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2].rfind("3 GET /v1/me status=200", 0), 0u) << lines[2];
     for (const auto& line : lines) {
         auto start = parseDouble(
             line.substr(line.find("start=") + 6, line.find(' ', line.find("start=")) - line.find("start=") - 6));
@@ -149,8 +149,8 @@ TEST(SimExecutable, PrintsItsAddressAndStopsOnSigterm) {
     EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
     if (line.rfind(prefix, 0) == 0) {
         CurlTransport transport;
-        auto answer =
-            transport.send(HTTPRequest{line.substr(13) + "/me", "GET", {{"Authorization", "Bearer tk"}}, std::nullopt});
+        auto answer = transport.send(
+            HTTPRequest{line.substr(13) + "/v1/me", "GET", {{"Authorization", "Bearer tk"}}, std::nullopt});
         EXPECT_EQ(answer.status, 200);
     }
     kill(pid, SIGTERM);

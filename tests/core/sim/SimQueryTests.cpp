@@ -4,6 +4,7 @@
 #include "ZentorCore/api/CreatedEntity.h"
 #include "ZentorCore/api/ExistingNegativeKeyword.h"
 #include "ZentorCore/api/LenientJSONTemplates.h"
+#include "ZentorCore/api/Queries.h"
 #include "ZentorCore/api/Wire.h"
 #include "ZentorCore/platform/Text.h"
 
@@ -22,6 +23,14 @@ protected:
         startSim(options);
     }
     std::int64_t firstCampaign() const { return sim_->account().campaigns.front().id; }
+    // One page of the first campaign's keywords, asked directly.
+    HTTPResponse keywordPage(std::int64_t offset, std::int64_t pageSize) {
+        return post("/v1/keywords/query",
+                    R"({"filters":[{"field":"campaignId","operator":"EQUALS","value":)" + formatInt(firstCampaign()) +
+                        R"(}],"pagination":{"offset":)" + formatInt(offset) + R"(,"pageSize":)" + formatInt(pageSize) +
+                        R"(,"fetchTotalCount":true}})",
+                    firstOrg());
+    }
 };
 
 TEST_F(SimQueries, AccountCallsNeedATokenButNoAccount) {
@@ -30,16 +39,13 @@ TEST_F(SimQueries, AccountCallsNeedATokenButNoAccount) {
     EXPECT_EQ(acls[0].adAccount.id, firstOrg());
     EXPECT_EQ(acls[0].adAccount.name, "Sim Org 1");
     EXPECT_EQ(client(std::nullopt).me().userId, sim_->account().userId);
-    EXPECT_EQ(get("/me", "wrong-token").status, 401);
-    EXPECT_EQ(get("/me", "").status, 401);
+    EXPECT_EQ(get("/v1/me", "wrong-token").status, 401);
+    EXPECT_EQ(get("/v1/me", "").status, 401);
 }
 
 TEST_F(SimQueries, PagedKeywordQueryReportsTheTotalAndTheClientGetsEveryPage) {
     // 3 ad groups of 400 keywords: more than one page of 1000.
-    const std::string filter =
-        "{\"filters\":[{\"field\":\"campaignId\",\"operator\":\"EQUALS\",\"value\":" + formatInt(firstCampaign()) +
-        "}],\"pagination\":{\"offset\":1000,\"pageSize\":1000,\"fetchTotalCount\":true}}";
-    auto page = post("/keywords/query", filter, firstOrg());
+    auto page = keywordPage(1000, 1000);
     ASSERT_EQ(page.status, 200);
     auto envelope = Envelope<std::vector<Keyword>>::fromJson(
         parseJSON(page.body), [](const Json& json) { return readArray(json, Keyword::fromJson); });
@@ -71,18 +77,65 @@ TEST_F(SimQueries, CampaignQueryFiltersByAppAndStaysInsideTheAccount) {
     EXPECT_EQ(client(sim_->account().orgs.back().id).campaigns(otherApp).size(), 3u);
 }
 
-TEST_F(SimQueries, AccountScopedPathsNeedAValidContext) {
+TEST_F(SimQueries, AnOversizedPageComesAtTheLargestSizeAndTheClientPagesOn) {
+    // A campaign of 1200 keywords asked in pages of 5000: the simulator serves 1000 and says so.
+    auto page = keywordPage(0, 5000);
+    ASSERT_EQ(page.status, 200);
+    const Json body = parseJSON(page.body);
+    EXPECT_EQ(body["result"].size(), 1000u);
+    EXPECT_EQ(body["pagination"]["pageSize"], 1000);
+    EXPECT_EQ(body["pagination"]["totalCount"], 1200);
+
+    const JSONValue::Array filters{condition("campaignId", "EQUALS", firstCampaign())};
+    auto keywords = client(firstOrg())
+                        .pagedQuery<Keyword>(
+                            "/keywords/query", 5000,
+                            [&](std::int64_t offset, int pageSize) { return queryBody(offset, pageSize, filters); },
+                            PageShape::list);
+    std::set<std::int64_t> ids;
+    for (const Keyword& keyword : keywords) ids.insert(keyword.id);
+    EXPECT_EQ(keywords.size(), 1200u);
+    EXPECT_EQ(ids.size(), 1200u);
+}
+
+TEST_F(SimQueries, TheAPIAnswersOnlyUnderItsVersionPrefix) {
+    struct Case {
+        std::string path;
+        int status;
+    };
+    for (const Case& c : std::vector<Case>{{"/v1/campaigns/query", 200},
+                                           {"/campaigns/query", 404},
+                                           {"/api/v5/campaigns/query", 404},
+                                           {"/v2/campaigns/query", 404},
+                                           {"/v1/v1/campaigns/query", 404}}) {
+        SCOPED_TRACE(c.path);
+        auto response = post(c.path, "{}", firstOrg());
+        if (c.status == 200) {
+            EXPECT_EQ(response.status, 200);
+        } else {
+            expectAPIError(response, c.status, "NOT_FOUND");
+        }
+    }
+    EXPECT_EQ(get("/v1/acls").status, 200);
+    expectAPIError(get("/acls"), 404, "NOT_FOUND");
+    expectAPIError(get("/api/v5/me"), 404, "NOT_FOUND");
+}
+
+TEST_F(SimQueries, AccountScopedPathsNeedAnAdAccountContext) {
     struct Case {
         std::string name;
         std::optional<std::string> context;
         int status;
     };
     const std::string body = "{\"filters\":[],\"pagination\":{\"offset\":0,\"pageSize\":5}}";
-    for (const Case& c : std::vector<Case>{{"missing", std::nullopt, 400},
-                                           {"not a number", "orgId=abc", 400},
-                                           {"unknown account", "orgId=12345", 403},
-                                           {"orgId", "orgId=" + formatInt(firstOrg()), 200},
-                                           {"adAccountId", "adAccountId=" + formatInt(firstOrg()), 200}}) {
+    const std::string org = formatInt(firstOrg());
+    for (const Case& c :
+         std::vector<Case>{{"missing", std::nullopt, 400},
+                           {"not a number", "adAccountId=abc", 400},
+                           {"the older API's orgId form", "orgId=" + org, 400},
+                           {"unknown account", "adAccountId=12345", 403},
+                           {"adAccountId", "adAccountId=" + org, 200},
+                           {"adAccountId among other pairs", "orgId=" + org + "; adAccountId=" + org, 200}}) {
         SCOPED_TRACE(c.name);
         HTTPRequest request{sim_->baseUrl() + "/v1/campaigns/query",
                             "POST",
@@ -93,11 +146,82 @@ TEST_F(SimQueries, AccountScopedPathsNeedAValidContext) {
         EXPECT_EQ(response.status, c.status);
         EXPECT_TRUE(response.header("ratelimit-remaining").has_value());
         EXPECT_TRUE(response.header("ratelimit-reset").has_value());
-        if (c.status != 200) {
-            auto error = AdsAPIError::fromResponse(response.status, response.body);
-            EXPECT_TRUE(error.code().has_value());
+        if (c.status == 400) expectAPIError(response, 400, "INVALID_ARGUMENT");
+        if (c.status == 403) expectAPIError(response, 403, "FORBIDDEN");
+    }
+}
+
+TEST_F(SimQueries, KeywordQueriesNeedTheFiltersTheServiceRequires) {
+    const std::string campaign = formatInt(firstCampaign());
+    const auto groups = sim_->account().adGroupsOfCampaign(firstCampaign());
+    ASSERT_FALSE(groups.empty());
+    const std::string group = formatInt(sim_->account().adGroups[groups.front()].id);
+    const std::string campaignEquals = R"({"field":"campaignId","operator":"EQUALS","value":)" + campaign + "}";
+    const std::string campaignIn = R"({"field":"campaignId","operator":"IN","value":[)" + campaign + "]}";
+    const std::string groupEquals = R"({"field":"adGroupId","operator":"EQUALS","value":)" + group + "}";
+    const std::string groupIsNull = R"({"field":"adGroupId","operator":"IS_NULL"})";
+    struct Case {
+        std::string name;
+        std::string path;
+        std::string filters;
+        std::optional<std::string> refusal;  // the detail code of a 400
+    };
+    for (const Case& c : std::vector<Case>{
+             {"keywords of no campaign or ad group", "/v1/keywords/query", "", "MISSING_REQUIRED_FILTER"},
+             {"keywords of campaigns IN", "/v1/keywords/query", campaignIn, "INVALID_FIELD"},
+             {"keywords of one campaign", "/v1/keywords/query", campaignEquals, std::nullopt},
+             {"keywords of one ad group", "/v1/keywords/query", groupEquals, std::nullopt},
+             {"negatives without an ad group condition", "/v1/negative-keywords/query", campaignEquals,
+              "MISSING_REQUIRED_FILTER"},
+             {"negatives of campaigns IN", "/v1/negative-keywords/query", campaignIn + "," + groupIsNull,
+              "INVALID_FIELD"},
+             {"a campaign's own negatives", "/v1/negative-keywords/query", campaignEquals + "," + groupIsNull,
+              std::nullopt},
+             {"an ad group's negatives", "/v1/negative-keywords/query", groupEquals, std::nullopt},
+         }) {
+        SCOPED_TRACE(c.name);
+        auto response =
+            post(c.path, R"({"filters":[)" + c.filters + R"(],"pagination":{"offset":0,"pageSize":10}})", firstOrg());
+        if (c.refusal) {
+            expectAPIError(response, 400, "INVALID_ARGUMENT", c.refusal);
+        } else {
+            EXPECT_EQ(response.status, 200) << toString(response.body);
+            EXPECT_FALSE(parseJSON(response.body)["result"].empty());
         }
     }
+}
+
+TEST_F(SimQueries, ACampaignsOwnNegativesAreThoseWithoutAnAdGroup) {
+    std::set<std::string> expected;
+    for (const sim::SimNegativeKeyword& negative : sim_->account().negativeKeywords)
+        if (negative.campaignId == firstCampaign() && !negative.adGroupId) expected.insert(negative.text);
+    ASSERT_FALSE(expected.empty());
+    std::set<std::string> read;
+    for (const auto& negative : client(firstOrg()).campaignNegativeKeywords(firstCampaign())) {
+        EXPECT_FALSE(negative.adGroupId.has_value());
+        read.insert(negative.text);
+    }
+    EXPECT_EQ(read, expected);
+}
+
+TEST_F(SimQueries, KeywordsOfManyCampaignsAreReadCampaignByCampaign) {
+    // The simulator refuses "campaignId IN" on keywords as Apple does; the client then asks each
+    // campaign alone: one refused query, then two pages of 1200 keywords for each campaign.
+    std::vector<std::int64_t> campaignIds;
+    std::size_t expected = 0;
+    for (const sim::SimCampaign& campaign : sim_->account().campaigns) {
+        if (campaign.orgId != firstOrg()) continue;
+        campaignIds.push_back(campaign.id);
+        expected += sim_->account().keywordsOfCampaign(campaign.id).size();
+    }
+    ASSERT_EQ(campaignIds.size(), 6u);
+    const std::int64_t before = sim_->requestCount();
+    auto keywords = client(firstOrg()).keywords(campaignIds);
+    EXPECT_EQ(sim_->requestCount() - before, 1 + 6 * 2);
+    EXPECT_EQ(keywords.size(), expected);
+    std::set<std::int64_t> campaignsSeen;
+    for (const Keyword& keyword : keywords) campaignsSeen.insert(keyword.campaignId.value_or(0));
+    EXPECT_EQ(campaignsSeen, std::set<std::int64_t>(campaignIds.begin(), campaignIds.end()));
 }
 
 TEST_F(SimQueries, BulkBidUpdateIsReadBackAndRefusesWhatItCannotApply) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <set>
 
 namespace zentor::test {
 namespace {
@@ -109,19 +110,82 @@ TEST_F(SimReports, SearchTermReportGroupsByCountry) {
     }
     // Before the active days there is nothing to report.
     EXPECT_TRUE(client(firstOrg()).searchTermReport(campaign(), simDay(2025, 1, 1), simDay(2025, 1, 31)).empty());
-    // Another account's campaign, or none, is refused.
-    const std::string noCampaign = "{\"timeRange\":{\"start\":\"2026-03-01\",\"end\":\"2026-03-31\"}}";
-    EXPECT_EQ(post("/v1/reports/apps/searchterms/query", noCampaign, firstOrg()).status, 400);
+    // Another account's campaign is not found; a range that ends before it starts is refused.
     const std::string unknown =
         "{\"filters\":[{\"field\":\"campaignId\",\"operator\":\"EQUALS\",\"value\":\"77\"}],"
-        "\"timeRange\":{\"start\":\"2026-03-01\",\"end\":\"2026-03-31\"}}";
+        "\"timeRange\":{\"start\":\"2026-03-01\",\"end\":\"2026-03-31\",\"timeZone\":\"ORTZ\"}}";
     auto missing = post("/v1/reports/apps/searchterms/query", unknown, firstOrg());
-    EXPECT_EQ(missing.status, 404);
+    expectAPIError(missing, 404, "NOT_FOUND");
     EXPECT_EQ(AdsAPIError::fromResponse(missing.status, missing.body).message(), "Campaign 77 not found");
     const std::string backwards = "{\"filters\":[{\"field\":\"campaignId\",\"operator\":\"EQUALS\",\"value\":\"" +
                                   formatInt(campaign()) +
-                                  "\"}],\"timeRange\":{\"start\":\"2026-03-31\",\"end\":\"2026-03-01\"}}";
+                                  "\"}],\"timeRange\":{\"start\":\"2026-03-31\",\"end\":\"2026-03-01\","
+                                  "\"timeZone\":\"ORTZ\"}}";
     EXPECT_EQ(post("/v1/reports/apps/searchterms/query", backwards, firstOrg()).status, 400);
+}
+
+// A report body over March with the given filters (a JSON list's items) and time zone.
+std::string reportBody(const std::string& filters, const std::string& timeZone = "ORTZ") {
+    return R"({"filters":[)" + filters + R"(],"timeRange":{"start":"2026-03-01","end":"2026-03-31","timeZone":")" +
+           timeZone + R"("},"pagination":{"offset":0,"pageSize":1000}})";
+}
+
+TEST_F(SimReports, EveryAppsReportNeedsACampaignFilter) {
+    const std::string adGroup = formatInt(sim_->account().adGroups.front().id);
+    const std::string byCampaign =
+        R"({"field":"campaignId","operator":"EQUALS","value":")" + formatInt(campaign()) + R"("})";
+    const std::string byAdGroupOnly = R"({"field":"adGroupId","operator":"EQUALS","value":")" + adGroup + R"("})";
+    for (const std::string report : {"campaigns", "adgroups", "keywords", "searchterms"}) {
+        const std::string path = "/v1/reports/apps/" + report + "/query";
+        SCOPED_TRACE(path);
+        expectAPIError(post(path, reportBody(""), firstOrg()), 400, "INVALID_ARGUMENT", "MISSING_REQUIRED_FILTER");
+        expectAPIError(post(path, reportBody(byAdGroupOnly), firstOrg()), 400, "INVALID_ARGUMENT",
+                       "MISSING_REQUIRED_FILTER");
+        auto answered = post(path, reportBody(byCampaign), firstOrg());
+        EXPECT_EQ(answered.status, 200) << toString(answered.body);
+        EXPECT_FALSE(parseJSON(answered.body)["result"]["rows"].empty());
+    }
+}
+
+TEST_F(SimReports, TheCampaignsReportAnswersForTheCampaignsItsFilterNames) {
+    const auto& campaigns = sim_->account().campaigns;
+    ASSERT_EQ(campaigns.size(), 3u);
+    const std::string first = formatInt(campaigns[0].id), third = formatInt(campaigns[2].id);
+    struct Case {
+        std::string name;
+        std::string value;
+        std::string op;
+        std::set<std::int64_t> rows;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"EQUALS a number", first, "EQUALS", {campaigns[0].id}},
+             {"EQUALS a string", "\"" + first + "\"", "EQUALS", {campaigns[0].id}},
+             {"EQUALS a one-element list", "[\"" + first + "\"]", "EQUALS", {campaigns[0].id}},
+             {"IN strings", "[\"" + first + "\",\"" + third + "\"]", "IN", {campaigns[0].id, campaigns[2].id}},
+             {"IN numbers", "[" + third + "]", "IN", {campaigns[2].id}},
+         }) {
+        SCOPED_TRACE(c.name);
+        auto answer = post("/v1/reports/apps/campaigns/query",
+                           reportBody(R"({"field":"campaignId","operator":")" + c.op + R"(","value":)" + c.value + "}"),
+                           firstOrg());
+        ASSERT_EQ(answer.status, 200) << toString(answer.body);
+        const Json report = parseJSON(answer.body);
+        std::set<std::int64_t> ids;
+        for (const Json& row : report["result"]["rows"]) ids.insert(row["metadata"]["campaignId"].get<std::int64_t>());
+        EXPECT_EQ(ids, c.rows);
+    }
+}
+
+TEST_F(SimReports, SearchTermReportsTakeOnlyTheORTZTimeZone) {
+    const std::string byCampaign =
+        R"({"field":"campaignId","operator":"EQUALS","value":")" + formatInt(campaign()) + R"("})";
+    EXPECT_EQ(post("/v1/reports/apps/searchterms/query", reportBody(byCampaign, "ORTZ"), firstOrg()).status, 200);
+    expectAPIError(post("/v1/reports/apps/searchterms/query", reportBody(byCampaign, "UTC"), firstOrg()), 400,
+                   "INVALID_ARGUMENT", "INVALID_FIELD");
+    const std::string noTimeZone =
+        R"({"filters":[)" + byCampaign + R"(],"timeRange":{"start":"2026-03-01","end":"2026-03-31"}})";
+    expectAPIError(post("/v1/reports/apps/searchterms/query", noTimeZone, firstOrg()), 400, "INVALID_ARGUMENT",
+                   "INVALID_FIELD");
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include "ZentorCore/api/AdsAPIClient.h"
 #include "ZentorCore/platform/CurlTransport.h"
+#include "ZentorCore/platform/JSONText.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Sleeper.h"
 #include "helpers/FakeTokenProvider.h"
 #include "tools/ads-sim/SimServer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <memory>
@@ -22,6 +24,23 @@ inline constexpr std::chrono::sys_days simLastDay{std::chrono::year{2026} / 3 / 
 
 inline TimePoint simDay(int year, unsigned month, unsigned day) {
     return std::chrono::sys_days{std::chrono::year{year} / month / day};
+}
+
+// Checks that `response` is Apple's error answer: `status` and {"error": {"code", "message",
+// "details": [...]}} with `code` and, when given, one detail with `detailCode`.
+inline void expectAPIError(const HTTPResponse& response, int status, const std::string& code,
+                           const std::optional<std::string>& detailCode = std::nullopt) {
+    EXPECT_EQ(response.status, status);
+    const Json body = parseJSON(response.body);
+    ASSERT_TRUE(body.contains("error")) << toString(response.body);
+    const Json& error = body["error"];
+    EXPECT_EQ(error.value("code", ""), code);
+    EXPECT_FALSE(error.value("message", "").empty());
+    ASSERT_TRUE(error.contains("details") && error["details"].is_array()) << toString(response.body);
+    if (detailCode) {
+        ASSERT_EQ(error["details"].size(), 1u);
+        EXPECT_EQ(error["details"][0].value("code", ""), *detailCode);
+    }
 }
 
 // A simulator on a free port of 127.0.0.1 plus a live client for it, authenticated with the
@@ -48,7 +67,7 @@ protected:
                       const std::string& token = "token-1") {
         HTTPRequest request{sim_->baseUrl() + path, "POST", {{"Content-Type", "application/json"}}, toBytes(body)};
         if (!token.empty()) request.headers["Authorization"] = "Bearer " + token;
-        if (org) request.headers["X-AP-Context"] = "orgId=" + formatInt(*org);
+        if (org) request.headers["X-AP-Context"] = "adAccountId=" + formatInt(*org);
         return transport_->send(request);
     }
     HTTPResponse get(const std::string& path, const std::string& token = "token-1") {

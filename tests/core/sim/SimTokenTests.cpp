@@ -57,7 +57,7 @@ TEST_F(SimTokens, AGoodClientSecretGetsATokenThatOpensTheAPI) {
     Json json = parseJSON(answer.body);
     EXPECT_EQ(json["token_type"], "Bearer");
     EXPECT_EQ(json["expires_in"], 3600);
-    EXPECT_EQ(get("/me", json["access_token"].get<std::string>()).status, 200);
+    EXPECT_EQ(get("/v1/me", json["access_token"].get<std::string>()).status, 200);
 }
 
 TEST_F(SimTokens, BadRequestsAndBadSecretsAreRefusedAsAppleDoes) {
@@ -126,9 +126,9 @@ TEST_F(SimTokens, RevokedTokensAreRefusedAndTheClientRenewsOnce) {
     auto provider = std::make_shared<TokenProvider>(credentials(key_), *transport_, tokenURL());
     AdsAPIClient api(transport_, provider, std::nullopt, sim_->baseUrl() + "/v1", sleeper_.sleeper());
     const std::string before = provider->accessToken();
-    EXPECT_EQ(get("/me", before).status, 200);
+    EXPECT_EQ(get("/v1/me", before).status, 200);
     sim_->tokens().revokeIssued();
-    EXPECT_EQ(get("/me", before).status, 401);
+    EXPECT_EQ(get("/v1/me", before).status, 401);
     // The pipeline meets the 401, renews the token and succeeds.
     EXPECT_EQ(api.me().userId, sim_->account().userId);
     EXPECT_NE(provider->accessToken(), before);
