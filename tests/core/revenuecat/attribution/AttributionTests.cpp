@@ -267,11 +267,12 @@ TEST(AttributionSearch, FindsTheProjectOverTheKeys) {
     int listing = 0;
     f.transport->setFallback([&](const HTTPRequest& request) {
         const bool keyA = request.headers.at("Authorization") == "Bearer sk_a";
-        if (request.url.ends_with("/projects")) {
+        const std::string path = request.url.substr(0, request.url.find('?'));
+        if (path.ends_with("/projects")) {
             ++listing;
             return keyA ? test::answer(500, "{}") : test::answer(200, R"({"items":[{"id":"pb"}]})");
         }
-        if (request.url.ends_with("/apps"))
+        if (path.ends_with("/apps"))
             return test::answer(200, R"({"items":[{"id":"app","app_store":{"bundle_id":"Com.B"}}]})");
         return f.charts.answer(request);
     });

@@ -191,7 +191,7 @@ TEST(RevenueCatClientLists, RefusesPathsThatLeaveTheAPI) {
     EXPECT_EQ(f.transport->requestCount(), 0u);
     f.transport->respondJSON(200, "{}");
     f.client().apps("a/../b");
-    EXPECT_EQ(f.transport->requests().at(0).url, "https://rc.test/v2/projects/a%2F..%2Fb/apps");
+    EXPECT_EQ(f.transport->requests().at(0).url, "https://rc.test/v2/projects/a%2F..%2Fb/apps?limit=100");
 }
 
 TEST(RevenueCatClientFindApp, SearchesKeysProjectsAndAppsInOrder) {

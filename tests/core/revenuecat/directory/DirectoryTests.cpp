@@ -21,7 +21,9 @@ struct DirectoryServer {
 
     HTTPResponse answer(const HTTPRequest& request) {
         const std::string credential = request.headers.at("Authorization").substr(7);
-        const std::string path = request.url.substr(std::string("https://rc.test/v2/").size());
+        // The list's own path; its paging query is the client's business.
+        const std::string target = request.url.substr(std::string("https://rc.test/v2/").size());
+        const std::string path = target.substr(0, target.find('?'));
         calls.push_back(credential + " " + path);
         if (path == "projects") {
             if (projectFailures.contains(credential)) return test::answer(projectFailures[credential], "{}");
