@@ -118,7 +118,9 @@ TEST(DrillLoaderTest, OverviewActivityAndAnotherAppsCampaign) {
     giveCampaigns(api, 1, 1);
     api.campaignRows.push_back(loaderCampaignRow(2, "0.00", 0));
     auto overview = DrillService(api.client()).drillOverview("123", loaderRange());
-    EXPECT_EQ(overview.activeIds, (std::set<std::int64_t>{1, 999}));
+    // The report is asked only for this app's campaigns, so another app's campaign 999, though
+    // active in the account, is not among them.
+    EXPECT_EQ(overview.activeIds, (std::set<std::int64_t>{1}));
     EXPECT_EQ(overview.activeCampaigns().size(), 1u);
     EXPECT_EQ(overview.idleCampaigns().size(), 1u);
     auto skeleton = overview.skeleton();
