@@ -59,7 +59,9 @@ public:
             return tokenAnswer;
         }
         const std::string credential = request.headers.at("Authorization").substr(7);
-        const std::string path = request.url.substr(rcBase.size() + 1);
+        // The list's own path; its paging query is the client's business.
+        const std::string target = request.url.substr(rcBase.size() + 1);
+        const std::string path = target.substr(0, target.find('?'));
         calls_.push_back(credential + " " + path);
         if (failures.contains(credential)) return test::answer(failures[credential], R"({"message":"nope"})");
         if (path == "projects") {

@@ -164,5 +164,13 @@ TEST_F(RcSimService, ErrorsAreRevenueCatsErrorObject) {
     EXPECT_EQ(parseJSON(response.body)["backoff_ms"].get<std::int64_t>(), std::stoll(*retryAfter) * 1000);
 }
 
+TEST(RcSimOptions, TakeHowManyOtherProjectsAndAppsToList) {
+    const auto options = rcsim::parseOptions({"--other-projects", "130", "--other-apps", "250"});
+    EXPECT_EQ(options.otherProjects, 130);
+    EXPECT_EQ(options.otherApps, 250);
+    EXPECT_THROW(rcsim::parseOptions({"--other-apps", "many"}), rcsim::OptionError);
+    EXPECT_THROW(rcsim::parseOptions({"--other-projects"}), rcsim::OptionError);
+}
+
 }  // namespace
 }  // namespace zentor
