@@ -16,6 +16,13 @@ BidSheet::BidSheet(AppSession* session, NameMask* mask, AppLook look, QWidget* p
     BidSheetChrome::prepareSheet(this, objectName, minimum);
     BidSheetChrome::refreshOnChanges(this, mask_, session_ ? session_->bids() : nullptr,
                                      session_ ? session_->model() : nullptr, [this] { refresh(); });
+    if (session_) {
+        connect(session_, &AppSession::appleBidsRestored, this, [this](const AppleBids& bids) {
+            // A running or finished apply keeps the bids it sent from.
+            if (applyState_.applying || applyState_.results) return;
+            if (takeAppleBids(bids)) refresh();
+        });
+    }
 }
 
 void BidSheet::setLook(AppLook look) {
@@ -41,13 +48,12 @@ SheetRequests* BidSheet::sheetRequests() const { return session_ ? session_->she
 
 QMessageBox* BidSheet::confirmation() const { return confirmation_.data(); }
 
-void BidSheet::startApply(std::vector<BidChange> changes, BidApplyFlow::Options options) {
+void BidSheet::startApply(std::vector<BidChange> changes) {
     if (changes.empty() || !session_ || applyState_.applying) return;
     applyState_.applying = true;
     applyState_.failure.reset();
     appliedInTestMode_ = testMode();
-    options.dryRun = appliedInTestMode_;
-    BidSheetChrome::watch(this, BidApplyFlow::start(session_, std::move(changes), options), applyState_,
+    BidSheetChrome::watch(this, BidApplyFlow::start(session_, std::move(changes), {appliedInTestMode_}), applyState_,
                           [this] { refresh(); });
     refresh();
 }

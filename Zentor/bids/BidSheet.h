@@ -8,6 +8,7 @@
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetLook.h"
 #include "Zentor/look/AppLook.h"
+#include "Zentor/session/AppleBids.h"
 #include "Zentor/session/BidApplyFlow.h"
 #include "ZentorCore/bids/BidChangeResult.h"
 #include "ZentorCore/bids/BidHistory.h"
@@ -95,7 +96,10 @@ protected:
     // Sends `changes` through the session's flow, in test mode when the sheet is in it now, and
     // follows the flow's reports; does nothing without changes or a session, or while an apply
     // runs.
-    void startApply(std::vector<BidChange> changes, BidApplyFlow::Options options);
+    void startApply(std::vector<BidChange> changes);
+    // Test mode ended: the sheet's keywords among `bids` start from Apple's bid, not the test
+    // amount they were shown with; true when one did.
+    virtual bool takeAppleBids(const AppleBids& bids) = 0;
 
     QPointer<AppSession> session_;
     QPointer<NameMask> mask_;

@@ -316,10 +316,8 @@ void ChangeBidSheet::confirm() {
     confirmation_->open();
 }
 
-void ChangeBidSheet::apply(const BidEditPlan& shown) {
-    BidApplyFlow::Options options;
-    options.showTestBids = true;
-    startApply(shown.changes(), options);
-}
+void ChangeBidSheet::apply(const BidEditPlan& shown) { startApply(shown.changes()); }
+
+bool ChangeBidSheet::takeAppleBids(const AppleBids& bids) { return putBackAppleBids(request_.targets, bids); }
 
 }  // namespace zentor

@@ -54,6 +54,7 @@ private:
     void build() override;
     void buildEditor(QVBoxLayout* column);
     void refresh() override;
+    bool takeAppleBids(const AppleBids& bids) override;
     void fillPreview(const BidEditPlan& plan);
 
     ChangeBidRequest request_;

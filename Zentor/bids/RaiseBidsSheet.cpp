@@ -397,7 +397,9 @@ void RaiseBidsSheet::confirm() {
     confirmation_->open();
 }
 
-void RaiseBidsSheet::apply(std::vector<BidChange> changes) { startApply(std::move(changes), BidApplyFlow::Options{}); }
+void RaiseBidsSheet::apply(std::vector<BidChange> changes) { startApply(std::move(changes)); }
+
+bool RaiseBidsSheet::takeAppleBids(const AppleBids& bids) { return putBackAppleBids(targets_, bids); }
 
 void RaiseBidsSheet::switchToExactBids() {
     SheetRequests* sheets = sheetRequests();

@@ -70,6 +70,7 @@ private:
     QWidget* buildPreviewArea(QWidget* parent);
     QWidget* buildButtons(QWidget* parent);
     void refresh() override;
+    bool takeAppleBids(const AppleBids& bids) override;
     void fillPreview(const RaisePreview& preview);
 
     std::vector<KeywordRankStatus> targets_;

@@ -29,12 +29,20 @@ KeywordRowMenu::KeywordRowMenu(const KeywordScreenParts& session, std::vector<Ke
                                std::set<std::string> ids, NameMask& mask, QWidget* parent, NotesModel* notes)
     : QMenu(parent), session_(session), mask_(mask), notes_(notes ? notes : session.notes), ids_(std::move(ids)) {
     setObjectName(QStringLiteral("keywordRowMenu"));
-    for (auto& row : rows)
-        if (ids_.count(row.id())) menuRows_.push_back(std::move(row));
+    std::vector<std::optional<RankTrend>> trends;
+    for (const auto& row : rows) {
+        if (!ids_.count(row.id())) continue;
+        statuses_.push_back(*row.status);
+        trends.push_back(row.trend);
+    }
+    // Pointers into statuses_ once it is complete, so that none moves under them.
+    for (std::size_t i = 0; i < statuses_.size(); ++i) menuRows_.push_back(KeywordRow{&statuses_[i], trends[i]});
     if (ids_.empty()) return;
 
+    for (auto& status : session_.rows->visibleStatuses())
+        if (ids_.count(status.rowId())) menuStatuses_.push_back(std::move(status));
     std::set<std::int64_t> keywords;
-    for (const auto& status : menuStatuses()) keywords.insert(status.keywordId);
+    for (const auto& status : menuStatuses_) keywords.insert(status.keywordId);
 
     auto* raise = addAction(QStringLiteral("Raise bid\u2026"), this, &KeywordRowMenu::raiseSelected);
     raise->setObjectName(QStringLiteral("raiseBid"));
@@ -100,16 +108,9 @@ std::string KeywordRowMenu::changeTitle(std::size_t keywords) {
     return "Change Bid for " + std::to_string(keywords) + " Keywords\u2026";
 }
 
-std::vector<KeywordRankStatus> KeywordRowMenu::menuStatuses() const {
-    std::vector<KeywordRankStatus> statuses;
-    for (auto& status : session_.rows->visibleStatuses())
-        if (ids_.count(status.rowId())) statuses.push_back(std::move(status));
-    return statuses;
-}
+void KeywordRowMenu::raiseSelected() { session_.sheets->setRaiseTargets(menuStatuses_); }
 
-void KeywordRowMenu::raiseSelected() { session_.sheets->setRaiseTargets(menuStatuses()); }
-
-void KeywordRowMenu::changeBids() { session_.sheets->setChangeBidRequest(ChangeBidRequest(menuStatuses())); }
+void KeywordRowMenu::changeBids() { session_.sheets->setChangeBidRequest(ChangeBidRequest(menuStatuses_)); }
 
 std::string KeywordRowMenu::copyKeyword() const {
     std::vector<const KeywordRankStatus*> statuses;

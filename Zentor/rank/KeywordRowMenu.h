@@ -17,7 +17,8 @@ class NotesModel;
 
 // The context menu of keyword rows: raise or change the bids of the rows it was opened for,
 // copy them in seven shapes, and add, edit or remove the note of one keyword. Built afresh
-// each time it opens; empty without ids.
+// each time it opens; empty without ids. It keeps what its copy and note items read, so they
+// act on the rows it was opened for even after the session's rows were replaced.
 class KeywordRowMenu : public QMenu {
     Q_OBJECT
 
@@ -49,14 +50,19 @@ public:
     void removeNote();
 
 private:
-    std::vector<KeywordRankStatus> menuStatuses() const;
     void addNoteItems();
     NoteKey noteKey() const;
 
     KeywordScreenParts session_;
     NameMask& mask_;
     NotesModel* notes_ = nullptr;
+    // The menu's own copies of its rows' statuses: the session's rows point into statuses that
+    // a rank check landing while the menu is open frees. menuRows_ point into these.
+    std::vector<KeywordRankStatus> statuses_;
     std::vector<KeywordRow> menuRows_;
+    // The session's visible statuses of the ids when the menu opened, in their order: what the
+    // raise and change items act on.
+    std::vector<KeywordRankStatus> menuStatuses_;
     std::set<std::string> ids_;
 };
 

@@ -3,6 +3,8 @@
 #include <QThreadPool>
 
 #include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsTestBids.h"
+#include "Zentor/campaigns/model/CampaignsTree.h"
 #include "Zentor/campaigns/model/DrillLoader.h"
 #include "Zentor/foundation/AssignIfChanged.h"
 #include "Zentor/foundation/NameMask.h"
@@ -100,6 +102,11 @@ KeywordScreenParts AppSession::keywordScreen() const {
 void AppSession::connectParts() {
     RankRefresh* rank = rank_.get();
     connect(rank, &RankRefresh::checkStored, this, &AppSession::dropTestBids);
+    if (model_) {
+        connect(model_.data(), &AppModel::dryRunChanged, this, [this](bool on) {
+            if (!on) leaveTestMode();
+        });
+    }
 
     KeywordScreenState* state = screenState_.get();
     // Switching the campaign tables to this week loads its numbers; last week loads nothing.
@@ -137,6 +144,7 @@ void AppSession::dropTestBids() {
     // Only the rank screens' marks go: the campaign tables keep theirs with the test amounts
     // they show until the campaigns' own refresh replaces that tree.
     bids_->clearTestBids();
+    appleBids_.clear();
     bids_->dropTestAndOldEntries();
     const auto& result = rank_->result();
     if (result->appName && model_) model_->metadata()->rememberAppName(*result->appName, key_.adamId);
@@ -157,16 +165,43 @@ void AppSession::applyVerifiedBids(const std::map<std::int64_t, Money>& bids) {
     if (!rank_->result() || bids.empty()) return;
     replaceBids(bids);
     std::set<std::int64_t> ids;
-    for (const auto& [id, bid] : bids) ids.insert(id);
+    for (const auto& [id, bid] : bids) {
+        ids.insert(id);
+        appleBids_.erase(id);
+    }
     bids_->unmarkTestBids(ids);
 }
 
 void AppSession::applyTestBids(const std::map<std::int64_t, Money>& bids) {
     if (!rank_->result()) return;
+    // A keyword's first test bid covers Apple's; a later one covers only a test amount.
+    for (const KeywordRankStatus& status : rank_->result()->statuses) {
+        if (bids.count(status.keywordId))
+            appleBids_.try_emplace(status.keywordId, status.currentBid, status.bidInherited);
+    }
     replaceBids(bids);
     std::set<std::int64_t> ids;
     for (const auto& [id, bid] : bids) ids.insert(id);
     bids_->markTestBids(ids);
+}
+
+void AppSession::leaveTestMode() {
+    ++testModeEnds_;
+    AppleBids restored = campaigns_->testBids()->realBids();
+    campaigns_->tree()->forgetTestBids();
+    if (rank_->result() && !appleBids_.empty()) {
+        CheckResult shown = *rank_->result();
+        if (putBackAppleBids(shown.statuses, appleBids_)) rank_->setResult(std::move(shown));
+    }
+    // The rank check's own record of Apple's bid wins over the campaigns'.
+    for (const auto& [id, bid] : appleBids_) restored.insert_or_assign(id, bid);
+    appleBids_.clear();
+    bids_->clearTestBids();
+    // Their notes ("(test)") and the recent-raise skips they cause go with them.
+    const auto& entries = bids_->history().entries;
+    if (std::any_of(entries.begin(), entries.end(), [](const BidHistoryEntry& entry) { return entry.isTest; }))
+        bids_->dropTestAndOldEntries();
+    if (!restored.empty()) emit appleBidsRestored(restored);
 }
 
 }  // namespace zentor

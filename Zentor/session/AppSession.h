@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "Zentor/foundation/AppKey.h"
+#include "Zentor/session/AppleBids.h"
 #include "Zentor/session/KeywordScreenParts.h"
 #include "Zentor/session/SessionDependencies.h"
 #include "ZentorCore/api/AdsAPIClient.h"
@@ -97,6 +98,17 @@ public:
     void applyVerifiedBids(const std::map<std::int64_t, Money>& bids);
     // Bids set in test mode replace the shown ones and are marked as test bids.
     void applyTestBids(const std::map<std::int64_t, Money>& bids);
+    // Test mode was switched off (the root model's switch calls it): the rank and campaign
+    // screens show Apple's bids again, test bids and their history entries go, so that a live
+    // change starts from the bid Apple holds. A test apply still on its way shows nothing.
+    void leaveTestMode();
+    // How often test mode has ended; a test apply started before the last end is over.
+    std::uint64_t testModeEnds() const { return testModeEnds_; }
+
+signals:
+    // Test mode ended and these keywords show Apple's bid again: anything still holding
+    // their test bids (an open bid sheet) takes Apple's.
+    void appleBidsRestored(const AppleBids& bids);
 
 private:
     // A check stored from Apple drops the test bids; this week in the campaign tables loads
@@ -111,6 +123,9 @@ private:
     QPointer<AppModel> model_;
     SessionDependencies deps_;
     CampaignsModel* campaigns_ = nullptr;
+    // Apple's bids of the keywords whose shown bid is a test bid, from before the first one.
+    AppleBids appleBids_;
+    std::uint64_t testModeEnds_ = 0;
 
     // Without a pool from the root model, one of the session's own; it outlives the parts.
     std::unique_ptr<QThreadPool> ownPool_;

@@ -23,7 +23,11 @@
 namespace zentor {
 
 BidApplyFlow::BidApplyFlow(AppSession* session, std::vector<BidChange> changes, Options options)
-    : QObject(session), session_(session), changes_(std::move(changes)), options_(options) {}
+    : QObject(session),
+      session_(session),
+      changes_(std::move(changes)),
+      options_(options),
+      testModeEnds_(session->testModeEnds()) {}
 
 BidApplyFlow* BidApplyFlow::start(AppSession* session, std::vector<BidChange> changes, Options options) {
     auto* flow = new BidApplyFlow(session, std::move(changes), options);
@@ -61,14 +65,17 @@ void BidApplyFlow::takeResults(std::vector<BidChangeResult> results, std::option
 
     if (!options_.dryRun) return readBack();
 
-    if (options_.showTestBids) {
-        std::map<std::int64_t, Money> bids;
-        for (const BidChangeResult& result : *results_) {
-            if (result.success) bids.insert_or_assign(result.change.keywordId, result.change.newBid);
-        }
-        session_->campaigns()->testBids()->add(bids);
-        session_->applyTestBids(bids);
+    // Test mode ended while the changes were on their way: the screens show Apple's bids
+    // now, and a test amount left on them would be where the next live change starts.
+    if (session_->testModeEnds() != testModeEnds_) return finish();
+
+    // Raised or changed, the rows show the test amounts with their mark until the next refresh.
+    std::map<std::int64_t, Money> bids;
+    for (const BidChangeResult& result : *results_) {
+        if (result.success) bids.insert_or_assign(result.change.keywordId, result.change.newBid);
     }
+    session_->campaigns()->testBids()->add(bids);
+    session_->applyTestBids(bids);
     session_->bids()->record(*results_, true);
     finish();
 }

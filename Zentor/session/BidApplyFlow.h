@@ -24,16 +24,15 @@ class AppSession;
 // Live: send on the worker pool, read every campaign holding a changed keyword back one at a
 // time (ascending ids), then on the main thread write Apple's bids into the models and record
 // the accepted changes with their verification and Apple's stamps in one history update,
-// then refresh. Test mode: the dry-run updater, test entries in the history, no read-back and
-// no refresh, since a refresh drops the test entries the user has just made.
+// then refresh. Test mode: the dry-run updater, the test bids shown in the models with their
+// test entries in the history, no read-back and no refresh, since a refresh drops the test
+// entries the user has just made. A test apply that test mode ended under shows nothing.
 class BidApplyFlow : public QObject {
     Q_OBJECT
 
 public:
     struct Options {
         bool dryRun = false;
-        // The change-bid sheet shows its test bids in the campaigns model and the session.
-        bool showTestBids = false;
     };
 
     // Starts at once; the flow deletes itself once it has finished.
@@ -63,6 +62,8 @@ private:
     QPointer<AppSession> session_;
     std::vector<BidChange> changes_;
     Options options_;
+    // The session's count of test-mode ends when the apply started.
+    std::uint64_t testModeEnds_ = 0;
     std::optional<std::vector<BidChangeResult>> results_;
     std::optional<std::string> failure_;
     std::map<std::int64_t, BidVerdict> verdicts_;

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "Zentor/session/AppleBids.h"
 #include "ZentorCore/api/Money.h"
 #include "ZentorCore/drill/DrillTree.h"
 
@@ -26,7 +27,7 @@ class CampaignsTestBids : public QObject {
 
 public:
     // Each test-bid keyword's own bid and inherited flag from before its test bid.
-    using RealBids = std::map<std::int64_t, std::pair<std::optional<Money>, bool>>;
+    using RealBids = AppleBids;
 
     explicit CampaignsTestBids(CampaignsModel& owner, QObject* parent = nullptr);
     ~CampaignsTestBids() override;

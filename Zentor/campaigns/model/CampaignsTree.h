@@ -118,6 +118,9 @@ public:
     std::set<std::int64_t> campaignIds(const std::vector<std::int64_t>& containingKeywords) const;
     // With a range: the shown result rebuilt from the loaded nodes, by spend.
     void publishResult();
+    // No bid is a test bid any more (the tree is replaced, or test mode ended): every keyword
+    // still showing its test bid shows Apple's again.
+    void forgetTestBids();
 
 signals:
     void resultChanged();
@@ -161,9 +164,6 @@ private:
     void showEntry(const Key& key, const DrillCacheKey& cacheKey, DrillCacheEntry entry);
     void requestChildren(std::vector<Campaign> campaigns, std::uint64_t generation, bool countsActive,
                          std::function<void()> finished);
-    // The tree is replaced: no bid is a test bid any more.
-    void forgetTestBids();
-
     void setResult(std::optional<DrillDownResult> result);
     void setResultKey(std::optional<Key> key);
     void setFetchedAt(std::optional<TimePoint> at);

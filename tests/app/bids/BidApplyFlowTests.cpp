@@ -78,51 +78,47 @@ TEST_F(BidApplyFlowTest, VerifiedChangesAndStampsAreOneHistoryWrite) {
     EXPECT_EQ(s.bids()->history(), disk);
 }
 
-TEST_F(BidApplyFlowTest, TestModeRecordsTestEntriesSendsNothingAndKeepsThemWithoutARefresh) {
-    // A refresh drops test entries, so neither sheet refreshes after a test-mode apply: the
-    // marks and notes of the changes just made stay until the user's next refresh.
-    struct Case {
-        const char* name;
-        BidApplyFlow::Options options;
-        bool showsTestBids;
-    };
-    const std::vector<Case> cases{
-        {"change bids", {true, true}, true},
-        {"raise", {true, false}, false},
-    };
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        SCOPED_TRACE(c.name);
-        sessions.clear();
-        AppSession& s = scriptedSession();
-        const std::size_t checksBefore = service->checkCount();
-        QPointer<BidApplyFlow> flow =
-            BidApplyFlow::start(&s, {flowChange(1, "1.10"), flowChange(1, "1.30")}, c.options);
-        bool finished = false;
-        QObject::connect(flow, &BidApplyFlow::finished, [&] { finished = true; });
-        ASSERT_TRUE(waitFor([&] { return finished; }));
-        settle();
-        EXPECT_EQ(transport->requestCount(), 0u);
-        EXPECT_EQ(service->checkCount(), checksBefore) << "no refresh in test mode";
-        ASSERT_EQ(s.bids()->history().entries.size(), 2u);
-        EXPECT_TRUE(s.bids()->history().entries[0].isTest);
-        EXPECT_TRUE(s.bids()->history().entries[1].isTest);
-        if (c.showsTestBids) {
-            // The later change of a keyword wins, in the campaigns model and the session.
-            EXPECT_EQ(s.campaigns()->testBids()->bids(), (std::map<std::int64_t, Money>{{1, Money("1.30", "USD")}}));
-            EXPECT_EQ(s.bids()->testBidIds(), (std::set<std::int64_t>{1}));
-            EXPECT_EQ(s.rank()->result()->statuses[0].currentBid, Money("1.30", "USD"));
-        } else {
-            EXPECT_TRUE(s.campaigns()->testBids()->bids().empty());
-        }
-        EXPECT_TRUE(flow.isNull()) << "a finished flow lets go of itself";
+TEST_F(BidApplyFlowTest, TestModeShowsTestBidsRecordsTestEntriesSendsNothingAndKeepsThemWithoutARefresh) {
+    // A refresh drops test entries, so no sheet refreshes after a test-mode apply: the marks
+    // and notes of the changes just made stay until the user's next refresh.
+    AppSession& s = scriptedSession();
+    const std::size_t checksBefore = service->checkCount();
+    QPointer<BidApplyFlow> flow = BidApplyFlow::start(&s, {flowChange(1, "1.10"), flowChange(1, "1.30")}, {true});
+    bool finished = false;
+    QObject::connect(flow, &BidApplyFlow::finished, [&] { finished = true; });
+    ASSERT_TRUE(waitFor([&] { return finished; }));
+    settle();
+    EXPECT_EQ(transport->requestCount(), 0u);
+    EXPECT_EQ(service->checkCount(), checksBefore) << "no refresh in test mode";
+    ASSERT_EQ(s.bids()->history().entries.size(), 2u);
+    EXPECT_TRUE(s.bids()->history().entries[0].isTest);
+    EXPECT_TRUE(s.bids()->history().entries[1].isTest);
+    // The later change of a keyword wins, in the campaigns model and the session.
+    EXPECT_EQ(s.campaigns()->testBids()->bids(), (std::map<std::int64_t, Money>{{1, Money("1.30", "USD")}}));
+    EXPECT_EQ(s.bids()->testBidIds(), (std::set<std::int64_t>{1}));
+    EXPECT_EQ(s.rank()->result()->statuses[0].currentBid, Money("1.30", "USD"));
+    EXPECT_TRUE(flow.isNull()) << "a finished flow lets go of itself";
 
-        // The user's next refresh is what drops them.
-        s.rank()->refresh(true, true, false, false, [] {});
-        ASSERT_TRUE(waitFor([&] { return service->checkCount() == checksBefore + 1; }));
-        service->completeCheck(checksBefore, checkResult({sessionStatus(1, "keyword 1", RankVerdict::behind(3))}));
-        ASSERT_TRUE(waitFor([&] { return s.bids()->history().entries.empty(); }));
-    }
+    // The user's next refresh is what drops them.
+    s.rank()->refresh(true, true, false, false, [] {});
+    ASSERT_TRUE(waitFor([&] { return service->checkCount() == checksBefore + 1; }));
+    service->completeCheck(checksBefore, checkResult({sessionStatus(1, "keyword 1", RankVerdict::behind(3))}));
+    ASSERT_TRUE(waitFor([&] { return s.bids()->history().entries.empty(); }));
+}
+
+TEST_F(BidApplyFlowTest, ATestApplyThatTestModeEndedUnderLeavesNoTestAmount) {
+    AppSession& s = scriptedSession();
+    QPointer<BidApplyFlow> flow = BidApplyFlow::start(&s, {flowChange(1, "1.30")}, {true});
+    bool finished = false;
+    QObject::connect(flow, &BidApplyFlow::finished, [&] { finished = true; });
+    // Before the results come back.
+    s.leaveTestMode();
+    ASSERT_TRUE(waitFor([&] { return finished; }));
+    settle();
+    EXPECT_TRUE(s.campaigns()->testBids()->bids().empty());
+    EXPECT_TRUE(s.bids()->testBidIds().empty());
+    EXPECT_FALSE(s.rank()->result()->statuses[0].currentBid) << "Apple's bid, which is none";
+    EXPECT_TRUE(s.bids()->history().entries.empty()) << "no test entry outlives test mode";
 }
 
 TEST_F(BidApplyFlowTest, ThrownLiveApplyFailsEveryChangeAndStillReadsBackAndRefreshes) {

@@ -421,10 +421,43 @@ TEST_F(BidSheetTestModeTest, ATestApplyStaysATestWhenTestModeIsTurnedOffMidway) 
     ASSERT_TRUE(waitFor([&] { return !s.applying(); }));
     ASSERT_TRUE(s.results());
     EXPECT_TRUE(showsTestMode(s));
-    EXPECT_EQ(session().campaigns()->testBids()->bids(), (std::map<std::int64_t, Money>{{1, Money("1.50", "USD")}}));
     settle();
+    // Test mode is over: no screen shows the test amount, which a live change would start from.
+    EXPECT_TRUE(session().campaigns()->testBids()->bids().empty());
+    EXPECT_TRUE(session().bids()->testBidIds().empty());
+    EXPECT_EQ(session().rank()->result()->statuses[0].currentBid, Money("1.00", "USD"));
+    EXPECT_TRUE(session().bids()->history().entries.empty());
     EXPECT_EQ(reloads(), 0u) << "nothing went to Apple";
     EXPECT_EQ(service->checkCount(), 0u);
+}
+
+TEST_F(BidSheetTestModeTest, LeavingTestModePutsApplesBidsBackAndALiveChangeStartsFromThem) {
+    appModel().setDryRun(true);
+    apply(open(AppLook::classic));
+    ASSERT_TRUE(waitFor([&] { return !sheet->applying(); }));
+    settle();
+    ASSERT_EQ(session().rank()->result()->statuses[0].currentBid, Money("1.50", "USD"));
+    ASSERT_EQ(session().campaigns()->testBids()->bids().size(), 1u);
+
+    // The next sheet opens on what the rows show, the test amount; its own switch ends test mode.
+    ChangeBidSheet next(ChangeBidRequest(session().rank()->result()->statuses), &session(), &mask, AppLook::calm,
+                        nullptr);
+    next.setMode(BidEditMode::percent);
+    next.setValueText(QStringLiteral("10"));
+    ASSERT_EQ(next.plan().changes().size(), 1u);
+    EXPECT_EQ(next.plan().changes()[0].oldBid, Money("1.50", "USD"));
+    next.testModeSwitch()->click();
+    ASSERT_FALSE(appModel().dryRun());
+
+    // Every screen shows Apple's bid again, and nothing of the test is left.
+    EXPECT_EQ(session().rank()->result()->statuses[0].currentBid, Money("1.00", "USD"));
+    EXPECT_TRUE(session().bids()->testBidIds().empty());
+    EXPECT_TRUE(session().campaigns()->testBids()->bids().empty());
+    EXPECT_TRUE(session().bids()->history().entries.empty());
+    const std::vector<BidChange> changes = next.plan().changes();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0].oldBid, Money("1.00", "USD"));
+    EXPECT_EQ(changes[0].newBid, Money("1.10", "USD"));
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
+#include "Zentor/campaigns/model/CampaignsModel.h"
+#include "Zentor/campaigns/model/CampaignsTestBids.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
+#include "Zentor/session/SessionRows.h"
 #include "Zentor/session/SheetRequests.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/bids/RaiseExplain.h"
@@ -386,6 +389,15 @@ TEST_F(RaiseBidsSheetTest, TestModeApplyKeepsItsTestEntriesAndShowsTheDryRunText
     EXPECT_EQ(service->checkCount(), 0u);
     ASSERT_EQ(session().bids()->history().entries.size(), 1u);
     EXPECT_TRUE(session().bids()->history().entries[0].isTest);
+    // The rows show the test amount with its mark, as after a test change.
+    ASSERT_TRUE(s.results() && s.results()->size() == 1u);
+    const Money raised = s.results()->front().change.newBid;
+    EXPECT_NE(raised, Money("1.00", "USD"));
+    const std::vector<KeywordRow>& rows = session().keywordRows()->rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].status->currentBid, raised);
+    EXPECT_EQ(session().bids()->testBidIds(), (std::set<std::int64_t>{1}));
+    EXPECT_EQ(session().campaigns()->testBids()->bids(), (std::map<std::int64_t, Money>{{1, raised}}));
     EXPECT_TRUE(s.doneButton()->isVisible());
     EXPECT_FALSE(s.exactButton()->isVisible());
     bool shown = false;

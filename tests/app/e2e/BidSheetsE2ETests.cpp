@@ -349,5 +349,53 @@ TEST_F(CampaignBidsE2ETest, TestRaiseStaysMarkedAndOnlyAppleBidsReachTheCache) {
     EXPECT_FALSE(tested->bidIsTest);
 }
 
+TEST_F(CampaignBidsE2ETest, AfterTestModeALiveChangeStartsFromApplesBid) {
+    loadCampaigns();
+    const std::vector<DrillRow> rows = ownBidRows(campaigns());
+    ASSERT_FALSE(rows.empty());
+    const BidChange test = raise(rows[0], "+0.08", true);
+    expectTestBidShown(test);
+    const Money apple = test.oldBid;
+
+    // The root model's switch goes off: Apple's bid is back on every screen at once.
+    live().leaveTestMode();
+    const std::optional<DrillRow> row = rowOf(campaigns(), test.keywordId);
+    ASSERT_TRUE(row && row->bid);
+    EXPECT_EQ(row->bid->value(), apple.value());
+    EXPECT_FALSE(row->bidIsTest);
+    for (const KeywordRankStatus& status : live().rank()->result()->statuses) {
+        if (status.keywordId != test.keywordId) continue;
+        ASSERT_TRUE(status.currentBid);
+        EXPECT_EQ(status.currentBid->value(), apple.value());
+    }
+    EXPECT_TRUE(live().bids()->testBidIds().empty());
+
+    // A live +10 % from the same row's menu.
+    chooseChangeBid(*row);
+    ChangeBidSheet sheet(*live().sheets()->changeBidRequest(), &live(), &mask, AppLook::calm, nullptr,
+                         [] { return false; });
+    sheet.setMode(BidEditMode::percent);
+    sheet.setValueText(QStringLiteral("10"));
+    const std::vector<BidChange> changes = sheet.plan().changes();
+    ASSERT_EQ(changes.size(), 1u);
+    const std::string expected = (apple.value() * *Decimal::parse("1.1")).toFixed(2);
+    EXPECT_EQ(changes[0].oldBid.value(), apple.value());
+    EXPECT_EQ(changes[0].newBid.amount, expected);
+    sheet.apply(sheet.plan());
+    ASSERT_TRUE(waitFor([&] { return sheet.results() && !sheet.applying(); }, 60000));
+    EXPECT_FALSE(sheet.failure());
+
+    const std::optional<Keyword> held = applesKeywordOf(changes[0]);
+    ASSERT_TRUE(held && held->bid);
+    EXPECT_EQ(held->bid->value().toFixed(2), expected) << "Apple's bid + 10 %";
+    live().bids()->flush();
+    const BidHistory file = BidHistoryStore(folder / "bid-history").load(appKey.adamId).history;
+    const auto latest = file.latest(test.keywordId, std::nullopt);
+    ASSERT_TRUE(latest.has_value());
+    EXPECT_FALSE(latest->isTest);
+    ASSERT_TRUE(latest->oldBid);
+    EXPECT_EQ(latest->oldBid->value(), apple.value()) << "the old bid is Apple's";
+}
+
 }  // namespace
 }  // namespace zentor::test

@@ -10,7 +10,9 @@
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionRows.h"
 #include "Zentor/session/SheetRequests.h"
+#include "Zentor/support/model/NotesModel.h"
 #include "ZentorCore/platform/MoneyFormat.h"
+#include "tests/app/notes/LoadedNotes.h"
 #include "tests/app/session/SessionFixture.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +114,67 @@ TEST_F(RowMenuFixture, RightClickActsOnSelectionOrRowAndNothingOnEmptySpace) {
     auto* onOther = table.menuFor(model->index(model->rowOf("2|US"), 0));
     ASSERT_NE(onOther, nullptr);
     EXPECT_EQ(onOther->copyKeyword(), "boots");
+}
+
+TEST_F(RowMenuFixture, ActsOnItsRowsAfterACheckLandsWhileItIsOpen) {
+    showMenuRows();
+    LoadedNotes notes{folder / "notes" / "notes.json", clock.clock()};
+    KeywordScreenParts parts = session().keywordScreen();
+    parts.notes = notes.get();
+    const NoteKey key{parts.adAccountId, parts.adamId, NoteKind::keyword, 1};
+    notes->set("ask about the price", key);
+    RankCalmTable table(parts, &mask);
+    session().screenState()->setSelection({"1|US", "1|DE"});
+    settle();
+    auto* model = table.model();
+    QPointer<KeywordRowMenu> menu = table.menuFor(model->index(model->rowOf("1|US"), 0));
+    ASSERT_TRUE(menu);
+    menu->popup(QPoint(0, 0));
+
+    // The check lands: the statuses the session's rows pointed into are made anew and freed.
+    session().rank()->setResult(checkResult({sessionStatus(5, "sandals", RankVerdict::behind(4))}));
+    settle();
+    ASSERT_EQ(session().keywordRows()->rows().size(), 1u);
+    ASSERT_TRUE(menu) << "the menu stays open";
+
+    const std::string bid = formatMoney("1.50", "USD");
+    const struct {
+        const char* action;
+        std::string copied;
+    } copies[] = {
+        {"copyKeyword", "run shoes"},  {"copyId", "1"}, {"copyCountry", "US\nDE"}, {"copyMatchType", "Exact\nExact"},
+        {"copyBid", bid + "\n" + bid}, {"copyRow", ""},
+    };
+    for (const auto& copy : copies) {
+        SCOPED_TRACE(copy.action);
+        QGuiApplication::clipboard()->setText("before");
+        QAction* action = menuAction(*menu, copy.action);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+        if (copy.copied.empty())
+            EXPECT_EQ(copied.rfind("run shoes\tExact\tUS\t#2\t", 0), 0u) << copied;
+        else
+            EXPECT_EQ(copied, copy.copied);
+    }
+
+    menuAction(*menu, "editNote")->trigger();
+    ASSERT_TRUE(notes->editing());
+    EXPECT_EQ(notes->editing()->key, key);
+    EXPECT_EQ(notes->editing()->name, "run\tshoes");
+    menuAction(*menu, "removeNote")->trigger();
+    EXPECT_EQ(notes->note(key), nullptr);
+
+    // Raise and change act on the statuses the menu was opened for.
+    menuAction(*menu, "raiseBid")->trigger();
+    ASSERT_TRUE(session().sheets()->raiseTargets());
+    ASSERT_EQ(session().sheets()->raiseTargets()->size(), 2u);
+    EXPECT_EQ(session().sheets()->raiseTargets()->front().keywordId, 1);
+    menuAction(*menu, "changeBid")->trigger();
+    ASSERT_TRUE(session().sheets()->changeBidRequest());
+    ASSERT_EQ(session().sheets()->changeBidRequest()->targets.size(), 2u);
+    EXPECT_EQ(session().sheets()->changeBidRequest()->targets.front().current, Money("1.50", "USD"));
+    menu->close();
 }
 
 }  // namespace
