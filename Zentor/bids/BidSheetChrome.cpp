@@ -4,13 +4,11 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "Zentor/bids/BidResultsView.h"
@@ -232,34 +230,6 @@ QMessageBox* confirmation(QWidget* parent, const std::string& title, const std::
 QString scrubbed(const std::string& text, NameMask* mask) {
     if (mask && mask->enabled() && !text.empty()) return QString::fromStdString(mask->scrub(text));
     return QString::fromStdString(text);
-}
-
-QTableWidget* plainPreviewTable(const QStringList& titles, const std::vector<int>& widths, int minimumHeight,
-                                QWidget* parent) {
-    auto* table = new QTableWidget(0, static_cast<int>(titles.size()), parent);
-    table->setHorizontalHeaderLabels(titles);
-    table->setMinimumHeight(minimumHeight);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->verticalHeader()->hide();
-    QHeaderView* header = table->horizontalHeader();
-    for (int column = 0; column < static_cast<int>(widths.size()); ++column) {
-        if (widths[column] > 0) {
-            header->resizeSection(column, widths[column]);
-        } else {
-            header->setSectionResizeMode(column, QHeaderView::Stretch);
-        }
-    }
-    return table;
-}
-
-void clearTable(QTableWidget* table) {
-    for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
-            if (QWidget* cell = table->cellWidget(row, column)) cell->hide();
-        }
-    }
-    table->setRowCount(0);
 }
 
 void handLookDown(QWidget* root, AppLook look) {

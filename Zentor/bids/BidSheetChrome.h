@@ -24,7 +24,6 @@ class QHBoxLayout;
 class QLabel;
 class QMessageBox;
 class QPushButton;
-class QTableWidget;
 class QVBoxLayout;
 
 namespace zentor {
@@ -139,15 +138,6 @@ QMessageBox* confirmation(QWidget* parent, const std::string& title, const std::
 // A free text as shown (a failure, a message naming a keyword): scrubbed of known names
 // while they are hidden.
 QString scrubbed(const std::string& text, NameMask* mask);
-
-// The classic look's preview table: read-only, without selection or row numbers, a column per
-// title of the width given (0: the column takes a share of the room left).
-QTableWidget* plainPreviewTable(const QStringList& titles, const std::vector<int>& widths, int minimumHeight,
-                                QWidget* parent);
-
-// Empties a preview table at once: the cell widgets of the old rows disappear now rather than
-// when their deletion comes round.
-void clearTable(QTableWidget* table);
 
 // Every look part inside `root` draws in `look`, whatever window holds the sheet.
 void handLookDown(QWidget* root, AppLook look);

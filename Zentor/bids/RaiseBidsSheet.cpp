@@ -7,15 +7,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QStackedLayout>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "Zentor/bids/BidPreview.h"
+#include "Zentor/bids/BidPreviewModel.h"
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetParts.h"
+#include "Zentor/bids/PreviewListView.h"
 #include "Zentor/bids/RaiseSettingsForm.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookHairline.h"
@@ -39,7 +40,8 @@ QString raiseSheetText(const std::string& text) { return QString::fromStdString(
 RaiseBidsSheet::RaiseBidsSheet(std::vector<KeywordRankStatus> targets, AppSession* session, NameMask* mask,
                                AppLook look, QWidget* parent, std::function<bool()> dryRun)
     : BidSheet(session, mask, look, parent, std::move(dryRun), QStringLiteral("raiseBidsSheet"), QSize(780, 560)),
-      targets_(std::move(targets)) {
+      targets_(std::move(targets)),
+      rows_(new RaisePreviewModel(this)) {
     // The saved settings as they are now; later changes do not reach an open sheet and edits
     // here are not saved.
     const AppSettings saved = AppSettings::load();
@@ -55,8 +57,14 @@ RaiseBidsSheet::~RaiseBidsSheet() = default;
 
 QSize RaiseBidsSheet::sizeHint() const {
     QSize hint = BidSheet::sizeHint();
-    if (!lines_) return hint;
-    hint.rheight() += LookPreviewList::heightBeyondHint(lines_);
+    if (lines_) {
+        // A list's own hint stops at a few rows, however many there are.
+        const int width =
+            std::max(lines_->viewport()->width(), hint.width() - 2 * sheetLook().pageMargin -
+                                                      (sheetLook().settingsPane ? RaiseSettingsForm::paneWidth : 0));
+        const int needed = lines_->rowsHeight(width, QWIDGETSIZE_MAX) + 2 * lines_->frameWidth();
+        hint.rheight() += std::max(0, needed - lines_->sizeHint().height());
+    }
     const QScreen* shownOn = parentWidget() ? parentWidget()->screen() : screen();
     if (shownOn) hint.setHeight(std::min(hint.height(), shownOn->availableGeometry().height()));
     return hint;
@@ -247,33 +255,26 @@ QWidget* RaiseBidsSheet::buildPreviewArea(QWidget* parent) {
     previewStack_->addWidget(emptyState_);
 
     if (!shown.cards) {
-        previewColumns_ = {QStringLiteral("Keyword"), QStringLiteral("Country"), QStringLiteral("Current"),
-                           QStringLiteral("New"),     QStringLiteral("Change"),  QStringLiteral("Limit"),
-                           QStringLiteral("Reason")};
-        table_ = BidSheetChrome::plainPreviewTable(previewColumns_, {0, 60, 80, 80, 135, 110, 0}, 200, area);
+        previewColumns_ = rows_->tableTitles();
+        table_ =
+            BidPreview::table(rows_, {0, 60, 80, 80, 135, 110, 0}, 200, BidPreview::style(shown, this, true), area);
         previewStack_->addWidget(table_);
         return area;
     }
 
-    QWidget* listFrame = nullptr;
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    lines_ = LookPreviewList::makeLines(scroll);
-    if (shown.previewHead) {
-        auto* card = new BidCard(0, 0, 0, area);
-        card->setMinimumHeight(160);
-        listHead_ = new QWidget(card);
-        card->column()->addWidget(listHead_);
-        card->column()->addWidget(new LookHairline(card));
-        scroll->setParent(card);
-        card->column()->addWidget(scroll, 1);
-        listFrame = card;
-    } else {
-        scroll->setParent(area);
-        listFrame = scroll;
+    if (!shown.previewHead) {
+        lines_ = BidPreview::sentences(rows_, BidPreview::style(shown, this, false), area);
+        previewStack_->addWidget(lines_);
+        return area;
     }
-    previewStack_->addWidget(listFrame);
+    auto* card = new BidCard(0, 0, 0, area);
+    card->setMinimumHeight(160);
+    listHead_ = new QWidget(card);
+    card->column()->addWidget(listHead_);
+    card->column()->addWidget(new LookHairline(card));
+    lines_ = BidPreview::lines(rows_, BidPreview::style(shown, this, false), card);
+    card->column()->addWidget(lines_, 1);
+    previewStack_->addWidget(card);
     return area;
 }
 
@@ -366,18 +367,13 @@ void RaiseBidsSheet::fillPreview(const RaisePreview& current) {
     rows.reserve(current.rows.size());
     for (const RaiseRow& row : current.rows) rows.push_back(RaiseRowDisplay::make(row, current.currency, mask_.data()));
     const BidSheetLook shown = sheetLook();
-    if (table_) {
-        RaisePreviewFill::table(table_, rows, shown, this);
-        return;
-    }
-    if (!lines_) return;
-    LookPreviewList::clearLines(lines_);
-    if (shown.previewHead) {
-        limitColumnShown_ = RaisePreviewFill::showsLimitColumn(rows);
-        previewColumns_ = RaisePreviewFill::columns(listHead_, lines_, rows, shown, this);
-    } else {
-        RaisePreviewFill::sentences(lines_, rows, shown, this);
-    }
+    if (table_) BidPreview::restyle(table_, BidPreview::style(shown, this, true));
+    if (lines_) BidPreview::restyle(lines_, BidPreview::style(shown, this, false));
+    const bool limitBefore = rows_->showsLimit();
+    rows_->setRows(std::move(rows));
+    limitColumnShown_ = shown.previewHead && rows_->showsLimit();
+    if (listHead_ && (previewColumns_.isEmpty() || limitBefore != rows_->showsLimit()))
+        previewColumns_ = BidPreview::setColumnTitles(listHead_, rows_->lineTitles(), shown.theme(this));
 }
 
 // ----- Confirm, apply, hand over -----

@@ -9,9 +9,12 @@
 
 class QLineEdit;
 class QStackedLayout;
+class QTableView;
 
 namespace zentor {
 
+class PreviewListView;
+class RaisePreviewModel;
 class RaiseSettingsForm;
 
 // Previews and applies percentage raises for the session's raise targets under a policy the
@@ -75,6 +78,8 @@ private:
     std::vector<KeywordRankStatus> targets_;
 
     RaiseSettings settings_;
+    // The preview's rows, kept across layouts of the sheet.
+    RaisePreviewModel* rows_;
 
     QWidget* content_ = nullptr;
     QWidget* header_ = nullptr;
@@ -86,9 +91,9 @@ private:
     QWidget* statsBox_ = nullptr;
     QStackedLayout* previewStack_ = nullptr;
     QWidget* emptyState_ = nullptr;
-    QTableWidget* table_ = nullptr;
+    QTableView* table_ = nullptr;
     QWidget* listHead_ = nullptr;
-    QVBoxLayout* lines_ = nullptr;
+    PreviewListView* lines_ = nullptr;
     QLabel* footer_ = nullptr;
     QPushButton* exact_ = nullptr;
     bool limitColumnShown_ = false;

@@ -5,11 +5,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
-#include <QTableWidget>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 
+#include "Zentor/bids/BidCellPainting.h"
+#include "Zentor/bids/BidPreviewModel.h"
 #include "Zentor/bids/BidSheetParts.h"
+#include "Zentor/bids/PreviewListView.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
+#include "Zentor/look/ViewParts.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "Zentor/session/SheetRequests.h"
@@ -233,12 +238,12 @@ TEST_F(RaiseBidsSheetTest, OpensTallEnoughForItsRowsUpToTheScreen) {
                                                      [this] { return dryRun; });
             sheet->show();
             QApplication::processEvents();
-            QScrollArea* list = nullptr;
-            for (QScrollArea* scroll : sheet->findChildren<QScrollArea*>()) {
-                if (scroll->isVisibleTo(sheet.get()) && scroll->widget()) list = scroll;
+            PreviewListView* list = nullptr;
+            for (PreviewListView* shown : sheet->findChildren<PreviewListView*>()) {
+                if (shown->isVisibleTo(sheet.get())) list = shown;
             }
             ASSERT_NE(list, nullptr);
-            const bool allRowsShow = list->viewport()->height() >= list->widget()->sizeHint().height();
+            const bool allRowsShow = list->verticalScrollBar()->maximum() == 0;
             if (count == 2) {
                 EXPECT_TRUE(allRowsShow);
                 EXPECT_LT(sheet->height(), available);
@@ -267,24 +272,55 @@ TEST_F(RaiseBidsSheetTest, CountryCellsKeepWholeCodes) {
     {
         SCOPED_TRACE("calm");
         RaiseBidsSheet& s = open(targets, AppLook::calm);
-        QLabel* cell = nullptr;
-        for (QLabel* label : s.findChildren<QLabel*>()) {
-            if (label->toolTip() == QStringLiteral("ES, IT, JP")) cell = label;
-        }
-        ASSERT_NE(cell, nullptr);
-        EXPECT_TRUE(wholeCodes(cell->text())) << cell->text().toStdString();
-        EXPECT_LE(cell->fontMetrics().horizontalAdvance(cell->text()), cell->width());
+        auto* list = s.findChild<PreviewListView*>();
+        ASSERT_NE(list, nullptr);
+        auto* rows = qobject_cast<const BidPreviewModel*>(list->model());
+        ASSERT_NE(rows, nullptr);
+        const PreviewCell cell = rows->line(0)[RaisePreviewModel::country];
+        EXPECT_EQ(cell.toolTip, QStringLiteral("ES, IT, JP"));
+        const QFont font = pixelFont(cell.size);
+        const QString shown = BidCellPainting::shownText(cell, font, cell.width);
+        EXPECT_TRUE(wholeCodes(shown)) << shown.toStdString();
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(shown), cell.width);
     }
     {
         SCOPED_TRACE("classic");
         RaiseBidsSheet& s = open(targets, AppLook::classic);
-        auto* table = s.findChild<QTableWidget*>();
+        auto* table = s.findChild<QTableView*>();
         ASSERT_NE(table, nullptr);
-        QTableWidgetItem* cell = table->item(0, 1);
-        ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->toolTip(), QStringLiteral("ES, IT, JP"));
-        EXPECT_TRUE(wholeCodes(cell->text())) << cell->text().toStdString();
-        EXPECT_LT(QFontMetrics(table->font()).horizontalAdvance(cell->text()), table->columnWidth(1));
+        auto* rows = qobject_cast<const BidPreviewModel*>(table->model());
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(rows->data(rows->index(0, RaisePreviewModel::country), Qt::ToolTipRole).toString(),
+                  QStringLiteral("ES, IT, JP"));
+        const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+        const int room = table->columnWidth(RaisePreviewModel::country) - 2 * margin;
+        const QString shown =
+            BidCellPainting::shownText(rows->tableCell(0, RaisePreviewModel::country), table->font(), room);
+        EXPECT_TRUE(wholeCodes(shown)) << shown.toStdString();
+        EXPECT_LE(QFontMetrics(table->font()).horizontalAdvance(shown), room);
+    }
+}
+
+// The preview's rows are painted, not made of widgets: a sheet of 60 keywords holds as many
+// widgets as one of 3, and stepping the raise makes none.
+TEST_F(RaiseBidsSheetTest, RowsAreNotWidgets) {
+    for (AppLook look : AppLooks::allCases()) {
+        SCOPED_TRACE(AppLooks::rawValue(look));
+        const auto widgetsFor = [&](int count) {
+            std::vector<KeywordRankStatus> targets;
+            for (int id = 1; id <= count; ++id)
+                targets.push_back(raiseStatus(id, "keyword " + std::to_string(id), "1.00"));
+            RaiseBidsSheet& s = open(targets, look);
+            const auto before = s.findChildren<QWidget*>().size();
+            s.setStepPercent(12);
+            s.setMaxIncrease(15);
+            QApplication::processEvents();
+            EXPECT_EQ(s.preview().rows.size(), static_cast<std::size_t>(count));
+            EXPECT_EQ(s.findChildren<QWidget*>().size(), before) << "a new step makes no widgets";
+            return before;
+        };
+        EXPECT_EQ(widgetsFor(60), widgetsFor(3));
+        sheet.reset();
     }
 }
 
