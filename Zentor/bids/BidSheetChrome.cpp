@@ -232,6 +232,19 @@ QString scrubbed(const std::string& text, NameMask* mask) {
     return QString::fromStdString(text);
 }
 
+QMargins frameOf(const QWidget* window) {
+    if (!window || !window->isVisible()) return {};
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+QSize roomWithin(const QRect& available, const QMargins& frame) {
+    return {std::max(0, available.width() - frame.left() - frame.right()),
+            std::max(0, available.height() - frame.top() - frame.bottom())};
+}
+
 void handLookDown(QWidget* root, AppLook look) {
     for (LookWidget* part : root->findChildren<LookWidget*>()) part->setLook(look);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -138,6 +140,11 @@ QMessageBox* confirmation(QWidget* parent, const std::string& title, const std::
 // A free text as shown (a failure, a message naming a keyword): scrubbed of known names
 // while they are hidden.
 QString scrubbed(const std::string& text, NameMask* mask);
+
+// The frame the window system draws around `window`: none until it is shown.
+QMargins frameOf(const QWidget* window);
+// The most of the screen a sheet may take: `available` less the window's `frame`.
+QSize roomWithin(const QRect& available, const QMargins& frame);
 
 // Every look part inside `root` draws in `look`, whatever window holds the sheet.
 void handLookDown(QWidget* root, AppLook look);

@@ -35,11 +35,14 @@ namespace {
 
 QString raiseSheetText(const std::string& text) { return QString::fromStdString(text); }
 
+// The sheet's least size, where the screen has room for it.
+constexpr QSize raiseSheetLeast(780, 560);
+
 }  // namespace
 
 RaiseBidsSheet::RaiseBidsSheet(std::vector<KeywordRankStatus> targets, AppSession* session, NameMask* mask,
                                AppLook look, QWidget* parent, std::function<bool()> dryRun)
-    : BidSheet(session, mask, look, parent, std::move(dryRun), QStringLiteral("raiseBidsSheet"), QSize(780, 560)),
+    : BidSheet(session, mask, look, parent, std::move(dryRun), QStringLiteral("raiseBidsSheet"), raiseSheetLeast),
       targets_(std::move(targets)),
       rows_(new RaisePreviewModel(this)) {
     // The saved settings as they are now; later changes do not reach an open sheet and edits
@@ -49,8 +52,11 @@ RaiseBidsSheet::RaiseBidsSheet(std::vector<KeywordRankStatus> targets, AppSessio
     settings_.maxIncrease = static_cast<double>(saved.maxIncreasePercent);
     settings_.minPopularity = saved.minPopularity;
     build();
-    // Sized here: left to itself, showing a window stops it at two thirds of the screen.
-    resize(sizeHint().expandedTo(minimumSize()));
+    // Sized here: left to itself, showing a window stops it at two thirds of the screen. The
+    // sheet's own frame is known only once shown; the window it opens over has the same.
+    const QWidget* over = parent ? parent->window() : this;
+    if (const QScreen* shownOn = over->screen())
+        fitWithin(shownOn->availableGeometry(), BidSheetChrome::frameOf(parent ? over : nullptr));
 }
 
 RaiseBidsSheet::~RaiseBidsSheet() = default;
@@ -62,12 +68,18 @@ QSize RaiseBidsSheet::sizeHint() const {
         const int width =
             std::max(lines_->viewport()->width(), hint.width() - 2 * sheetLook().pageMargin -
                                                       (sheetLook().settingsPane ? RaiseSettingsForm::paneWidth : 0));
-        const int needed = lines_->rowsHeight(width, QWIDGETSIZE_MAX) + 2 * lines_->frameWidth();
+        const int limit = room_.isValid() ? room_.height() : QWIDGETSIZE_MAX;
+        const int needed = lines_->rowsHeight(width, limit) + 2 * lines_->frameWidth();
         hint.rheight() += std::max(0, needed - lines_->sizeHint().height());
     }
-    const QScreen* shownOn = parentWidget() ? parentWidget()->screen() : screen();
-    if (shownOn) hint.setHeight(std::min(hint.height(), shownOn->availableGeometry().height()));
+    if (room_.isValid()) hint = hint.boundedTo(room_);
     return hint;
+}
+
+void RaiseBidsSheet::fitWithin(const QRect& available, const QMargins& frame) {
+    room_ = BidSheetChrome::roomWithin(available, frame);
+    setMinimumSize(raiseSheetLeast.boundedTo(room_));
+    resize(sizeHint().expandedTo(minimumSize()).boundedTo(room_));
 }
 
 void RaiseBidsSheet::setStepPercent(double value) {
@@ -201,8 +213,6 @@ void RaiseBidsSheet::build() {
             editor->addWidget(recentHint_);
             editor->addWidget(buildPreviewArea(editor_), 1);
             column->addWidget(editor_, 1);
-        } else {
-            column->addStretch(1);
         }
         outer->addWidget(page, 1);
         QWidget* buttons = buildButtons(content_);

@@ -30,8 +30,12 @@ public:
                    QWidget* parent = nullptr, std::function<bool()> dryRun = {});
     ~RaiseBidsSheet() override;
 
-    // Tall enough to show every preview row, up to the screen's available height.
+    // Tall enough to show every preview row, up to the screen's available height less the
+    // window's frame.
     QSize sizeHint() const override;
+    // Sizes the sheet to show its rows within `available` less the window's `frame`: it never
+    // grows past that room, and on a short screen its least height gives way to it.
+    void fitWithin(const QRect& available, const QMargins& frame);
 
     const std::vector<KeywordRankStatus>& targets() const { return targets_; }
     const RaiseSettings& settings() const { return settings_; }
@@ -97,6 +101,8 @@ private:
     QLabel* footer_ = nullptr;
     QPushButton* exact_ = nullptr;
     bool limitColumnShown_ = false;
+    // The most of the screen the sheet may take; unset until it is fitted.
+    QSize room_;
     QStringList previewColumns_;
 };
 

@@ -430,6 +430,9 @@ TEST_F(RaiseBidsSheetTest, TestModeApplyKeepsItsTestEntriesAndShowsTheDryRunText
     }
     EXPECT_TRUE(shown);
     QApplication::processEvents();
+    // The results take the page down to the footer.
+    const int resultsBottom = s.resultsView()->mapTo(&s, QPoint(0, s.resultsView()->height())).y();
+    EXPECT_LE(s.doneButton()->mapTo(&s, QPoint()).y() - resultsBottom, 40);
     EXPECT_TRUE(saveBidGrab(s.grab().toImage(), QStringLiteral("raise-bold-done")));
 }
 
@@ -457,6 +460,43 @@ TEST_F(RaiseBidsSheetTest, TheConfirmedChangesAreSentEvenWhenTheHistoryMovesBefo
     }
     std::sort(sent.begin(), sent.end());
     EXPECT_EQ(sent, (std::vector<std::int64_t>{1, 2})) << "both confirmed raises are sent";
+}
+
+// On a laptop's screen the sheet keeps within the room the screen leaves under the window's
+// title bar: its footer buttons stay in it, and the list scrolls instead.
+TEST_F(RaiseBidsSheetTest, FitsTheScreenLessTheWindowFrame) {
+    const QMargins titleBar(0, 37, 0, 0);
+    std::vector<KeywordRankStatus> targets;
+    for (int id = 1; id <= 200; ++id) targets.push_back(raiseStatus(id, "keyword " + std::to_string(id), "1.00"));
+    for (AppLook look : AppLooks::allCases()) {
+        for (const QSize screen : {QSize(1600, 1000), QSize(1366, 768), QSize(1100, 640)}) {
+            SCOPED_TRACE(AppLooks::rawValue(look) + " " + std::to_string(screen.width()) + "x" +
+                         std::to_string(screen.height()));
+            // The desktop's panel takes the top 32 pixels.
+            const QRect available(0, 32, screen.width(), screen.height() - 32);
+            const int room = available.height() - titleBar.top();
+            sheet =
+                std::make_unique<RaiseBidsSheet>(targets, &session(), &mask, look, nullptr, [this] { return dryRun; });
+            sheet->fitWithin(available, titleBar);
+            sheet->show();
+            QApplication::processEvents();
+            EXPECT_LE(sheet->height(), room);
+            // The lists of the calm and bold looks ask for the height of all their rows.
+            if (look != AppLook::classic) EXPECT_EQ(sheet->height(), room) << "as tall as the room allows";
+            EXPECT_LE(sheet->layout()->totalMinimumSize().height(), sheet->height()) << "nothing is squeezed";
+            QPushButton* primary = sheet->primaryButton();
+            EXPECT_LE(primary->mapTo(sheet.get(), QPoint(0, primary->height())).y(), sheet->height());
+            PreviewListView* list = nullptr;
+            for (PreviewListView* shown : sheet->findChildren<PreviewListView*>()) {
+                if (shown->isVisibleTo(sheet.get())) list = shown;
+            }
+            auto* table = sheet->findChild<QTableView*>();
+            QAbstractScrollArea* rows = list ? static_cast<QAbstractScrollArea*>(list) : table;
+            ASSERT_NE(rows, nullptr);
+            EXPECT_GT(rows->verticalScrollBar()->maximum(), 0) << "the rows scroll";
+            sheet.reset();
+        }
+    }
 }
 
 TEST_F(RaiseBidsSheetTest, ApplyingNoChangesSendsNothing) {
