@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QThreadPool>
 
+#include "OfflineSession.h"
 #include "TableBenchHost.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/rank/KeywordTableModel.h"
@@ -51,23 +52,8 @@ using bench::millisecondsSince;
 constexpr int benchRows = 20000;
 constexpr int benchSelected = 1000;
 
-// The session never asks Apple here: the result is set directly.
-class NoRankService : public RankCheckService {
-public:
-    CheckResult check(const AdsAPIClient&, const CheckRequest&, const CheckProgressHandler&, std::stop_token) override {
-        throw CancelledError();
-    }
-    std::vector<ImpressionShareRow> dailyReport(const AdsAPIClient&, const std::string&, const DayRange&,
-                                                ImpressionShareReportType, std::stop_token) override {
-        throw CancelledError();
-    }
-};
-
-class NoTokens : public AccessTokenProviding {
-public:
-    std::string accessToken(std::stop_token = {}) override { return "token"; }
-    void invalidate() override {}
-};
+using bench::NoRankService;
+using bench::NoTokens;
 
 CheckResult benchResult() {
     static const char* const countries[] = {"US", "GB", "DE", "FR", "JP", "CA", "AU", "IT", "ES", "NL"};

@@ -4,13 +4,11 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "Zentor/bids/BidResultsView.h"
@@ -234,32 +232,17 @@ QString scrubbed(const std::string& text, NameMask* mask) {
     return QString::fromStdString(text);
 }
 
-QTableWidget* plainPreviewTable(const QStringList& titles, const std::vector<int>& widths, int minimumHeight,
-                                QWidget* parent) {
-    auto* table = new QTableWidget(0, static_cast<int>(titles.size()), parent);
-    table->setHorizontalHeaderLabels(titles);
-    table->setMinimumHeight(minimumHeight);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->verticalHeader()->hide();
-    QHeaderView* header = table->horizontalHeader();
-    for (int column = 0; column < static_cast<int>(widths.size()); ++column) {
-        if (widths[column] > 0) {
-            header->resizeSection(column, widths[column]);
-        } else {
-            header->setSectionResizeMode(column, QHeaderView::Stretch);
-        }
-    }
-    return table;
+QMargins frameOf(const QWidget* window) {
+    if (!window || !window->isVisible()) return {};
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }
 
-void clearTable(QTableWidget* table) {
-    for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column = 0; column < table->columnCount(); ++column) {
-            if (QWidget* cell = table->cellWidget(row, column)) cell->hide();
-        }
-    }
-    table->setRowCount(0);
+QSize roomWithin(const QRect& available, const QMargins& frame) {
+    return {std::max(0, available.width() - frame.left() - frame.right()),
+            std::max(0, available.height() - frame.top() - frame.bottom())};
 }
 
 void handLookDown(QWidget* root, AppLook look) {

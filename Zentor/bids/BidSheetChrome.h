@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -24,7 +26,6 @@ class QHBoxLayout;
 class QLabel;
 class QMessageBox;
 class QPushButton;
-class QTableWidget;
 class QVBoxLayout;
 
 namespace zentor {
@@ -140,14 +141,10 @@ QMessageBox* confirmation(QWidget* parent, const std::string& title, const std::
 // while they are hidden.
 QString scrubbed(const std::string& text, NameMask* mask);
 
-// The classic look's preview table: read-only, without selection or row numbers, a column per
-// title of the width given (0: the column takes a share of the room left).
-QTableWidget* plainPreviewTable(const QStringList& titles, const std::vector<int>& widths, int minimumHeight,
-                                QWidget* parent);
-
-// Empties a preview table at once: the cell widgets of the old rows disappear now rather than
-// when their deletion comes round.
-void clearTable(QTableWidget* table);
+// The frame the window system draws around `window`: none until it is shown.
+QMargins frameOf(const QWidget* window);
+// The most of the screen a sheet may take: `available` less the window's `frame`.
+QSize roomWithin(const QRect& available, const QMargins& frame);
 
 // Every look part inside `root` draws in `look`, whatever window holds the sheet.
 void handLookDown(QWidget* root, AppLook look);

@@ -23,8 +23,8 @@ const VerdictTone& directionTone(const LookTheme& theme, BidDirection direction)
 // 12.5 points; a summary without " · " is only the first piece in semibold.
 QString lookSummaryText(const QString& summary, const LookTheme& theme);
 
-// A short note after its symbol in the look's warn tone (orange in the classic look): that a
-// keyword was raised lately, or that the sheet is in test mode.
+// A short note after its symbol in the look's warn tone (orange in the classic look): that the
+// sheet is in test mode.
 class WarnNote : public LookWidget {
     Q_OBJECT
 
@@ -40,8 +40,6 @@ public:
     };
 
     WarnNote(const char* symbol, const QString& text, const Form& form, QWidget* parent = nullptr);
-    // That the keyword was raised recently, behind a clock, in at most `lines` lines.
-    static WarnNote* recentRaise(const QString& text, int lines, double size, QWidget* parent = nullptr);
     // "Test mode: bids will not really change" behind a test tube.
     static WarnNote* testMode(double size, QFont::Weight weight, QWidget* parent = nullptr);
     static QString testModeText();
@@ -78,78 +76,6 @@ private:
     QLabel* sentence_;
     WarnNote* testMode_;
     bool themed_;
-};
-
-// A row's change cell. Themed: the change as a tinted capsule ("+$0.25 · +25%"), the skip
-// reason wrapping in text2, or "–". Plain: the change ("+$0.25 (+25%)") as text coloured by
-// its direction, the skip reason in a smaller font, or "–".
-class BidChangeCell : public LookWidget {
-    Q_OBJECT
-
-public:
-    BidChangeCell(const BidChangeDisplay& change, bool themed, QWidget* parent = nullptr);
-    // What the cell shows, and whether as a capsule.
-    QString text() const { return text_; }
-    bool isPill() const { return pill_; }
-    std::optional<BidDirection> direction() const { return direction_; }
-    // The text's colour where the platform's colours are used.
-    QColor plainColor() const { return plainColor_; }
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void lookChangedEvent() override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString text_;
-    std::optional<BidDirection> direction_;
-    bool pill_ = false;
-    QColor plainColor_;
-    // The text as a label: in the plain form, and for a skip reason in the themed one.
-    QLabel* label_ = nullptr;
-};
-
-// The limit that held a raise back as a small capsule, nothing at all (taking no space) when
-// none did. Themed: the warn tone for the ceiling, neutral per run; plain: orange for the
-// ceiling, grey per run.
-class CapTag : public LookWidget {
-    Q_OBJECT
-
-public:
-    CapTag(const QString& text, bool atCeiling, const BidSheetLook& look, QWidget* parent = nullptr);
-    QString text() const { return text_; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString text_;
-    bool atCeiling_;
-    bool themed_;
-    double size_;
-};
-
-// "$1.00 → $1.10": the old bid in text2, an arrow, the new bid bold (or "–" in text2).
-class LookBidAmounts : public LookWidget {
-    Q_OBJECT
-
-public:
-    explicit LookBidAmounts(const BidAmountsDisplay& amounts, QWidget* parent = nullptr);
-    QLabel* oldLabel() const { return old_; }
-    QLabel* newLabel() const { return new_; }
-
-protected:
-    void lookChangedEvent() override;
-
-private:
-    QLabel* old_;
-    QLabel* arrow_;
-    QLabel* new_;
-    bool hasNew_;
 };
 
 // A value shown in a framed box with a stepper beside it. The caller formats the text and

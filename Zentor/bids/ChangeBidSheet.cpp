@@ -9,15 +9,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Zentor/bids/BidPreview.h"
+#include "Zentor/bids/BidPreviewModel.h"
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetParts.h"
 #include "Zentor/bids/ChangeBidText.h"
+#include "Zentor/bids/PreviewListView.h"
 #include "Zentor/bids/RaisePreview.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookHairline.h"
@@ -36,7 +37,8 @@ QString changeSheetText(const std::string& text) { return QString::fromStdString
 ChangeBidSheet::ChangeBidSheet(ChangeBidRequest request, AppSession* session, NameMask* mask, AppLook look,
                                QWidget* parent, std::function<bool()> dryRun)
     : BidSheet(session, mask, look, parent, std::move(dryRun), QStringLiteral("changeBidSheet"), QSize(780, 520)),
-      request_(std::move(request)) {
+      request_(std::move(request)),
+      rows_(new ChangePreviewModel(this)) {
     setWindowTitle(changeSheetText(ChangeBidText::title(request_.targets.size())));
     build();
 }
@@ -203,30 +205,16 @@ void ChangeBidSheet::buildEditor(QVBoxLayout* column) {
     if (shown.cards) {
         auto* card = new BidCard(0, 0, 0, editor_);
         card->setMinimumHeight(180);
-        const LookTheme theme = shown.theme(this);
         auto* head = new QWidget(card);
-        LookPreviewList::setColumnTitles(head,
-                                         {{QStringLiteral("Keyword"), 150},
-                                          {QStringLiteral("Match"), 60},
-                                          {QStringLiteral("Current \u2192 New bid"), 150},
-                                          {QStringLiteral("Change"), 124},
-                                          {QStringLiteral("Note"), 0}},
-                                         theme);
+        BidPreview::setColumnTitles(head, rows_->lineTitles(), shown.theme(this));
         card->column()->addWidget(head);
         card->column()->addWidget(new LookHairline(card));
-        auto* scroll = new QScrollArea(card);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        scroll->viewport()->setAutoFillBackground(false);
-        lines_ = LookPreviewList::makeLines(scroll);
-        card->column()->addWidget(scroll, 1);
+        lines_ = BidPreview::lines(rows_, BidPreview::style(shown, this, false), card);
+        lines_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        card->column()->addWidget(lines_, 1);
         preview_ = card;
     } else {
-        table_ = BidSheetChrome::plainPreviewTable(
-            {QStringLiteral("Keyword"), QStringLiteral("Match"), QStringLiteral("Current"), QStringLiteral("New"),
-             QStringLiteral("Change"), QStringLiteral("Note")},
-            {0, 70, 80, 80, 150, 0}, 220, editor_);
+        table_ = BidPreview::table(rows_, {0, 70, 80, 80, 150, 0}, 220, BidPreview::style(shown, this, true), editor_);
         table_->horizontalHeader()->setMinimumSectionSize(60);
         preview_ = table_;
     }
@@ -282,20 +270,20 @@ void ChangeBidSheet::refresh() {
 }
 
 void ChangeBidSheet::fillPreview(const BidEditPlan& current) {
-    shownRows_.clear();
-    shownRows_.reserve(current.rows.size());
-    for (const BidEditRow& row : current.rows) {
-        shownRows_.push_back(ChangeRowDisplay::make(row, mask_.data(), recentNote(row.id())));
-    }
+    std::vector<ChangeRowDisplay> rows;
+    rows.reserve(current.rows.size());
+    for (const BidEditRow& row : current.rows)
+        rows.push_back(ChangeRowDisplay::make(row, mask_.data(), recentNote(row.id())));
     const BidSheetLook shown = sheetLook();
-    if (table_) ChangePreviewFill::table(table_, shownRows_, shown, this);
-    if (lines_) ChangePreviewFill::lines(lines_, shownRows_, shown, this);
+    if (table_) BidPreview::restyle(table_, BidPreview::style(shown, this, true));
+    if (lines_) BidPreview::restyle(lines_, BidPreview::style(shown, this, false));
+    rows_->setRows(std::move(rows));
 }
 
 std::vector<std::vector<QString>> ChangeBidSheet::previewTexts() const {
     std::vector<std::vector<QString>> texts;
-    texts.reserve(shownRows_.size());
-    for (const ChangeRowDisplay& row : shownRows_) texts.push_back(row.texts());
+    texts.reserve(rows_->shownRows().size());
+    for (const ChangeRowDisplay& row : rows_->shownRows()) texts.push_back(row.texts());
     return texts;
 }
 

@@ -7,8 +7,12 @@
 #include "ZentorCore/bids/BidEditPlan.h"
 
 class QLineEdit;
+class QTableView;
 
 namespace zentor {
+
+class ChangePreviewModel;
+class PreviewListView;
 
 // Sets the bids of the requested keywords to one value, or changes them by a signed percent
 // or amount: every keyword's new bid and warnings first, then a confirmation, then the apply
@@ -62,7 +66,8 @@ private:
     BidEditMode mode_ = BidEditMode::setTo;
     QString valueText_;
 
-    std::vector<ChangeRowDisplay> shownRows_;
+    // The preview's rows, kept across layouts of the sheet.
+    ChangePreviewModel* rows_;
 
     QWidget* content_ = nullptr;
     QWidget* header_ = nullptr;
@@ -71,8 +76,8 @@ private:
     QLabel* unit_ = nullptr;
     std::map<BidEditMode, QAbstractButton*> modeButtons_;
     QWidget* preview_ = nullptr;
-    QTableWidget* table_ = nullptr;
-    QVBoxLayout* lines_ = nullptr;
+    QTableView* table_ = nullptr;
+    PreviewListView* lines_ = nullptr;
     QVBoxLayout* body_ = nullptr;
     QLabel* summary_ = nullptr;
 };

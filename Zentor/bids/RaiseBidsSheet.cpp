@@ -7,15 +7,16 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QStackedLayout>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "Zentor/bids/BidPreview.h"
+#include "Zentor/bids/BidPreviewModel.h"
 #include "Zentor/bids/BidSheetChrome.h"
 #include "Zentor/bids/BidSheetParts.h"
+#include "Zentor/bids/PreviewListView.h"
 #include "Zentor/bids/RaiseSettingsForm.h"
 #include "Zentor/foundation/NameMask.h"
 #include "Zentor/look/LookHairline.h"
@@ -34,12 +35,16 @@ namespace {
 
 QString raiseSheetText(const std::string& text) { return QString::fromStdString(text); }
 
+// The sheet's least size, where the screen has room for it.
+constexpr QSize raiseSheetLeast(780, 560);
+
 }  // namespace
 
 RaiseBidsSheet::RaiseBidsSheet(std::vector<KeywordRankStatus> targets, AppSession* session, NameMask* mask,
                                AppLook look, QWidget* parent, std::function<bool()> dryRun)
-    : BidSheet(session, mask, look, parent, std::move(dryRun), QStringLiteral("raiseBidsSheet"), QSize(780, 560)),
-      targets_(std::move(targets)) {
+    : BidSheet(session, mask, look, parent, std::move(dryRun), QStringLiteral("raiseBidsSheet"), raiseSheetLeast),
+      targets_(std::move(targets)),
+      rows_(new RaisePreviewModel(this)) {
     setWindowTitle(QStringLiteral("Raise bids"));
     // The saved settings as they are now; later changes do not reach an open sheet and edits
     // here are not saved.
@@ -48,19 +53,34 @@ RaiseBidsSheet::RaiseBidsSheet(std::vector<KeywordRankStatus> targets, AppSessio
     settings_.maxIncrease = static_cast<double>(saved.maxIncreasePercent);
     settings_.minPopularity = saved.minPopularity;
     build();
-    // Sized here: left to itself, showing a window stops it at two thirds of the screen.
-    resize(sizeHint().expandedTo(minimumSize()));
+    // Sized here: left to itself, showing a window stops it at two thirds of the screen. The
+    // sheet's own frame is known only once shown; the window it opens over has the same.
+    const QWidget* over = parent ? parent->window() : this;
+    if (const QScreen* shownOn = over->screen())
+        fitWithin(shownOn->availableGeometry(), BidSheetChrome::frameOf(parent ? over : nullptr));
 }
 
 RaiseBidsSheet::~RaiseBidsSheet() = default;
 
 QSize RaiseBidsSheet::sizeHint() const {
     QSize hint = BidSheet::sizeHint();
-    if (!lines_) return hint;
-    hint.rheight() += LookPreviewList::heightBeyondHint(lines_);
-    const QScreen* shownOn = parentWidget() ? parentWidget()->screen() : screen();
-    if (shownOn) hint.setHeight(std::min(hint.height(), shownOn->availableGeometry().height()));
+    if (lines_) {
+        // A list's own hint stops at a few rows, however many there are.
+        const int width =
+            std::max(lines_->viewport()->width(), hint.width() - 2 * sheetLook().pageMargin -
+                                                      (sheetLook().settingsPane ? RaiseSettingsForm::paneWidth : 0));
+        const int limit = room_.isValid() ? room_.height() : QWIDGETSIZE_MAX;
+        const int needed = lines_->rowsHeight(width, limit) + 2 * lines_->frameWidth();
+        hint.rheight() += std::max(0, needed - lines_->sizeHint().height());
+    }
+    if (room_.isValid()) hint = hint.boundedTo(room_);
     return hint;
+}
+
+void RaiseBidsSheet::fitWithin(const QRect& available, const QMargins& frame) {
+    room_ = BidSheetChrome::roomWithin(available, frame);
+    setMinimumSize(raiseSheetLeast.boundedTo(room_));
+    resize(sizeHint().expandedTo(minimumSize()).boundedTo(room_));
 }
 
 void RaiseBidsSheet::setStepPercent(double value) {
@@ -194,8 +214,6 @@ void RaiseBidsSheet::build() {
             editor->addWidget(recentHint_);
             editor->addWidget(buildPreviewArea(editor_), 1);
             column->addWidget(editor_, 1);
-        } else {
-            column->addStretch(1);
         }
         outer->addWidget(page, 1);
         QWidget* buttons = buildButtons(content_);
@@ -248,33 +266,26 @@ QWidget* RaiseBidsSheet::buildPreviewArea(QWidget* parent) {
     previewStack_->addWidget(emptyState_);
 
     if (!shown.cards) {
-        previewColumns_ = {QStringLiteral("Keyword"), QStringLiteral("Country"), QStringLiteral("Current"),
-                           QStringLiteral("New"),     QStringLiteral("Change"),  QStringLiteral("Limit"),
-                           QStringLiteral("Reason")};
-        table_ = BidSheetChrome::plainPreviewTable(previewColumns_, {0, 60, 80, 80, 135, 110, 0}, 200, area);
+        previewColumns_ = rows_->tableTitles();
+        table_ =
+            BidPreview::table(rows_, {0, 60, 80, 80, 135, 110, 0}, 200, BidPreview::style(shown, this, true), area);
         previewStack_->addWidget(table_);
         return area;
     }
 
-    QWidget* listFrame = nullptr;
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    lines_ = LookPreviewList::makeLines(scroll);
-    if (shown.previewHead) {
-        auto* card = new BidCard(0, 0, 0, area);
-        card->setMinimumHeight(160);
-        listHead_ = new QWidget(card);
-        card->column()->addWidget(listHead_);
-        card->column()->addWidget(new LookHairline(card));
-        scroll->setParent(card);
-        card->column()->addWidget(scroll, 1);
-        listFrame = card;
-    } else {
-        scroll->setParent(area);
-        listFrame = scroll;
+    if (!shown.previewHead) {
+        lines_ = BidPreview::sentences(rows_, BidPreview::style(shown, this, false), area);
+        previewStack_->addWidget(lines_);
+        return area;
     }
-    previewStack_->addWidget(listFrame);
+    auto* card = new BidCard(0, 0, 0, area);
+    card->setMinimumHeight(160);
+    listHead_ = new QWidget(card);
+    card->column()->addWidget(listHead_);
+    card->column()->addWidget(new LookHairline(card));
+    lines_ = BidPreview::lines(rows_, BidPreview::style(shown, this, false), card);
+    card->column()->addWidget(lines_, 1);
+    previewStack_->addWidget(card);
     return area;
 }
 
@@ -367,18 +378,13 @@ void RaiseBidsSheet::fillPreview(const RaisePreview& current) {
     rows.reserve(current.rows.size());
     for (const RaiseRow& row : current.rows) rows.push_back(RaiseRowDisplay::make(row, current.currency, mask_.data()));
     const BidSheetLook shown = sheetLook();
-    if (table_) {
-        RaisePreviewFill::table(table_, rows, shown, this);
-        return;
-    }
-    if (!lines_) return;
-    LookPreviewList::clearLines(lines_);
-    if (shown.previewHead) {
-        limitColumnShown_ = RaisePreviewFill::showsLimitColumn(rows);
-        previewColumns_ = RaisePreviewFill::columns(listHead_, lines_, rows, shown, this);
-    } else {
-        RaisePreviewFill::sentences(lines_, rows, shown, this);
-    }
+    if (table_) BidPreview::restyle(table_, BidPreview::style(shown, this, true));
+    if (lines_) BidPreview::restyle(lines_, BidPreview::style(shown, this, false));
+    const bool limitBefore = rows_->showsLimit();
+    rows_->setRows(std::move(rows));
+    limitColumnShown_ = shown.previewHead && rows_->showsLimit();
+    if (listHead_ && (previewColumns_.isEmpty() || limitBefore != rows_->showsLimit()))
+        previewColumns_ = BidPreview::setColumnTitles(listHead_, rows_->lineTitles(), shown.theme(this));
 }
 
 // ----- Confirm, apply, hand over -----

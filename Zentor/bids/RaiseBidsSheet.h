@@ -9,9 +9,12 @@
 
 class QLineEdit;
 class QStackedLayout;
+class QTableView;
 
 namespace zentor {
 
+class PreviewListView;
+class RaisePreviewModel;
 class RaiseSettingsForm;
 
 // Previews and applies percentage raises for the session's raise targets under a policy the
@@ -27,8 +30,12 @@ public:
                    QWidget* parent = nullptr, std::function<bool()> dryRun = {});
     ~RaiseBidsSheet() override;
 
-    // Tall enough to show every preview row, up to the screen's available height.
+    // Tall enough to show every preview row, up to the screen's available height less the
+    // window's frame.
     QSize sizeHint() const override;
+    // Sizes the sheet to show its rows within `available` less the window's `frame`: it never
+    // grows past that room, and on a short screen its least height gives way to it.
+    void fitWithin(const QRect& available, const QMargins& frame);
 
     const std::vector<KeywordRankStatus>& targets() const { return targets_; }
     const RaiseSettings& settings() const { return settings_; }
@@ -76,6 +83,8 @@ private:
     std::vector<KeywordRankStatus> targets_;
 
     RaiseSettings settings_;
+    // The preview's rows, kept across layouts of the sheet.
+    RaisePreviewModel* rows_;
 
     QWidget* content_ = nullptr;
     QWidget* header_ = nullptr;
@@ -87,12 +96,14 @@ private:
     QWidget* statsBox_ = nullptr;
     QStackedLayout* previewStack_ = nullptr;
     QWidget* emptyState_ = nullptr;
-    QTableWidget* table_ = nullptr;
+    QTableView* table_ = nullptr;
     QWidget* listHead_ = nullptr;
-    QVBoxLayout* lines_ = nullptr;
+    PreviewListView* lines_ = nullptr;
     QLabel* footer_ = nullptr;
     QPushButton* exact_ = nullptr;
     bool limitColumnShown_ = false;
+    // The most of the screen the sheet may take; unset until it is fitted.
+    QSize room_;
     QStringList previewColumns_;
 };
 

@@ -9,6 +9,7 @@
 #include "ZentorCore/platform/NumberText.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 namespace zentor {
@@ -32,13 +33,14 @@ std::string raiseWithoutTap(std::string text) {
     return text;
 }
 
-// The largest of Apple's suggested bids among the targets of the keyword (the first of equal
-// ones).
-std::optional<Decimal> raiseLargestSuggestion(const std::vector<KeywordRankStatus>& targets, std::int64_t keywordId) {
-    std::optional<Decimal> best;
+// The largest of Apple's suggested bids among the targets of each keyword (the first of equal
+// ones); a keyword none of whose targets has one is left out.
+std::map<std::int64_t, Decimal> raiseLargestSuggestions(const std::vector<KeywordRankStatus>& targets) {
+    std::map<std::int64_t, Decimal> best;
     for (const KeywordRankStatus& target : targets) {
-        if (target.keywordId != keywordId || !target.suggestedBid) continue;
-        if (!best || *target.suggestedBid > *best) best = *target.suggestedBid;
+        if (!target.suggestedBid) continue;
+        auto [kept, added] = best.emplace(target.keywordId, *target.suggestedBid);
+        if (!added && *target.suggestedBid > kept->second) kept->second = *target.suggestedBid;
     }
     return best;
 }
@@ -116,6 +118,7 @@ RaisePreview RaisePreview::make(const std::vector<KeywordRankStatus>& targets, c
         }
     }
 
+    const std::map<std::int64_t, Decimal> suggestions = raiseLargestSuggestions(targets);
     std::set<std::int64_t> raised;
     for (const BidChange& change : preview.changes) {
         RaiseRow row;
@@ -126,7 +129,9 @@ RaisePreview RaisePreview::make(const std::vector<KeywordRankStatus>& targets, c
         row.newBid = change.newBid;
         row.reason = change.reason;
         row.recentNote = RaiseText::recentNote(history, change.keywordId, now, calendar);
-        row.cap = RaiseExplain::cap(raiseAmountOrZero(change.oldBid), raiseLargestSuggestion(targets, change.keywordId),
+        const auto suggestion = suggestions.find(change.keywordId);
+        row.cap = RaiseExplain::cap(raiseAmountOrZero(change.oldBid),
+                                    suggestion == suggestions.end() ? std::nullopt : std::optional(suggestion->second),
                                     raiseAmountOrZero(change.newBid), preview.policy);
         raised.insert(change.keywordId);
         preview.rows.push_back(std::move(row));

@@ -293,7 +293,7 @@ QWidget* RaiseSettingsForm::pane() {
     QHBoxLayout* wrapperRow = rowLayout(wrapper, 0);
     auto* pane = new QWidget(wrapper);
     pane->setObjectName(QStringLiteral("settingsPane"));
-    pane->setFixedWidth(250);
+    pane->setFixedWidth(paneWidth);
     pane->setAutoFillBackground(true);
     QPalette panePalette = pane->palette();
     panePalette.setColor(QPalette::Window, theme_.canvas.value_or(theme_.card));

@@ -27,6 +27,9 @@ class RaiseSettingsForm : public QWidget {
     Q_OBJECT
 
 public:
+    // The width of the settings when they have a pane of their own.
+    static constexpr int paneWidth = 250;
+
     RaiseSettingsForm(const RaiseSettings& settings, const QString& currency, const BidSheetLook& look,
                       QWidget* parent = nullptr);
 

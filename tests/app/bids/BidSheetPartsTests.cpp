@@ -1,10 +1,13 @@
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Zentor/bids/BidCellPainting.h"
 #include "Zentor/bids/BidResultsView.h"
 #include "Zentor/bids/BidRowDisplay.h"
 #include "Zentor/bids/BidSheetChrome.h"
@@ -51,85 +54,90 @@ BidChangeDisplay changeOf(std::optional<Money> oldBid, std::optional<Money> newB
     return BidChangeDisplay::make(oldBid, newBid, skip);
 }
 
-TEST(BidChangeCellTest, ThemedShowsSkipDashOrChangeWithMiddleDot) {
-    BidChangeCell skipped(changeOf(usd("1.00"), usd("1.10"), std::string("Raised recently, skipped")), true);
-    EXPECT_EQ(skipped.text(), QStringLiteral("Raised recently, skipped"));
-    EXPECT_FALSE(skipped.isPill());
+TEST(ChangeCellLookTest, ThemedShowsSkipDashOrChangeWithMiddleDot) {
+    const QColor secondary(Qt::gray);
+    const ChangeCellLook skipped = ChangeCellLook::make(
+        changeOf(usd("1.00"), usd("1.10"), std::string("Raised recently, skipped")), true, secondary);
+    EXPECT_EQ(skipped.text, QStringLiteral("Raised recently, skipped"));
+    EXPECT_FALSE(skipped.pill);
 
-    BidChangeCell oneAmount(changeOf(usd("1.00"), std::nullopt), true);
-    EXPECT_EQ(oneAmount.text(), QString::fromUtf8("\u2013"));
-    EXPECT_FALSE(oneAmount.isPill());
+    const ChangeCellLook oneAmount = ChangeCellLook::make(changeOf(usd("1.00"), std::nullopt), true, secondary);
+    EXPECT_EQ(oneAmount.text, QString::fromUtf8("\u2013"));
+    EXPECT_FALSE(oneAmount.pill);
 
-    BidChangeCell raise(changeOf(usd("1.00"), usd("1.25")), true);
-    EXPECT_TRUE(raise.isPill());
-    EXPECT_FALSE(raise.text().contains(QLatin1Char('(')));
-    EXPECT_FALSE(raise.text().contains(QLatin1Char(')')));
-    EXPECT_TRUE(raise.text().contains(QString::fromUtf8(" \u00B7 +25%"))) << raise.text().toStdString();
-    EXPECT_EQ(raise.direction(), BidDirection::raised);
+    const ChangeCellLook raise = ChangeCellLook::make(changeOf(usd("1.00"), usd("1.25")), true, secondary);
+    EXPECT_TRUE(raise.pill);
+    EXPECT_FALSE(raise.text.contains(QLatin1Char('(')));
+    EXPECT_FALSE(raise.text.contains(QLatin1Char(')')));
+    EXPECT_TRUE(raise.text.contains(QString::fromUtf8(" \u00B7 +25%"))) << raise.text.toStdString();
+    EXPECT_EQ(raise.direction, BidDirection::raised);
 
-    BidChangeCell same(changeOf(usd("1.5"), usd("1.50")), true);
-    EXPECT_EQ(same.direction(), BidDirection::same);
+    EXPECT_EQ(ChangeCellLook::make(changeOf(usd("1.5"), usd("1.50")), true, secondary).direction, BidDirection::same);
 }
 
 // The plain form: the change as text in parentheses, coloured by its direction, never a capsule.
-TEST(BidChangeCellTest, PlainShowsTheChangeAsColouredText) {
+TEST(ChangeCellLookTest, PlainShowsTheChangeAsColouredText) {
     struct Case {
         const char* name;
         BidChangeDisplay change;
         QString text;
         QColor color;
     };
-    QWidget probe;
+    const QColor secondary(Qt::gray);
     const std::vector<Case> cases{
         {"raised", changeOf(usd("1.00"), usd("1.25")), QString(), PlainColors::green()},
         {"lowered", changeOf(usd("1.25"), usd("1.00")), QString(), PlainColors::orange()},
         {"skipped", changeOf(usd("1.00"), std::nullopt, std::string("Excluded")), QStringLiteral("Excluded"),
-         PlainColors::secondary(&probe)},
-        {"no bid", changeOf(std::nullopt, std::nullopt), QString::fromUtf8("\u2013"), PlainColors::secondary(&probe)},
+         secondary},
+        {"no bid", changeOf(std::nullopt, std::nullopt), QString::fromUtf8("\u2013"), secondary},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BidChangeCell cell(c.change, false);
-        EXPECT_FALSE(cell.isPill());
-        EXPECT_EQ(cell.text(), c.text.isEmpty() ? c.change.text : c.text);
-        EXPECT_EQ(cell.plainColor(), c.color);
-        auto* label = cell.findChild<QLabel*>();
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text(), cell.text());
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), c.color);
+        const ChangeCellLook cell = ChangeCellLook::make(c.change, false, secondary);
+        EXPECT_FALSE(cell.pill);
+        EXPECT_EQ(cell.text, c.text.isEmpty() ? c.change.text : c.text);
+        EXPECT_EQ(cell.plainColor, c.color);
     }
-    EXPECT_TRUE(BidChangeCell(changeOf(usd("1.00"), usd("1.25")), false).text().contains(QStringLiteral("(+25%)")));
+    EXPECT_TRUE(ChangeCellLook::make(changeOf(usd("1.00"), usd("1.25")), false, secondary)
+                    .text.contains(QStringLiteral("(+25%)")));
 }
 
 TEST(CapTagsTest, NoLabelDrawsNothingAndTakesNoSpace) {
-    const BidSheetLook themed = BidSheetLook::of(AppLook::calm);
-    const BidSheetLook plain = BidSheetLook::of(AppLook::classic);
-    CapTag themedNone(QString(), false, themed);
-    CapTag plainNone(QString(), false, plain);
-    EXPECT_TRUE(themedNone.text().isEmpty());
-    EXPECT_EQ(themedNone.sizeHint(), QSize(0, 0));
-    EXPECT_TRUE(themedNone.isHidden());
-    EXPECT_EQ(plainNone.sizeHint(), QSize(0, 0));
-    EXPECT_TRUE(plainNone.isHidden());
+    const double themed = BidSheetLook::of(AppLook::calm).capTagSize;
+    const double plain = BidSheetLook::of(AppLook::classic).capTagSize;
+    EXPECT_EQ(BidCellPainting::capSize(QString(), themed), QSize(0, 0));
+    EXPECT_EQ(BidCellPainting::capSize(QString(), plain), QSize(0, 0));
+    // Nothing is drawn either.
+    QImage image(QSize(120, 30), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PreviewStyle style;
+        style.themed = true;
+        style.theme = AppLooks::theme(AppLook::calm, ColorScheme::light);
+        BidCellPainting::paintCap(painter, image.rect(), QString(), true, style, false);
+    }
+    EXPECT_EQ(test::pixelsNear(image, QColor(Qt::white), 0), 120 * 30);
 
-    CapTag ceiling(QStringLiteral("Capped at $2.00"), true, themed);
-    CapTag perRun(QStringLiteral("Capped +30%"), false, plain);
-    EXPECT_FALSE(ceiling.text().isEmpty());
-    EXPECT_GT(ceiling.sizeHint().width(), 14);
-    EXPECT_EQ(perRun.text(), QStringLiteral("Capped +30%"));
+    const QSize ceiling = BidCellPainting::capSize(QStringLiteral("Capped at $2.00"), themed);
+    EXPECT_GT(ceiling.width(), 14);
     // The themed tag's text is the larger.
-    EXPECT_GT(CapTag(perRun.text(), false, themed).sizeHint().width(), perRun.sizeHint().width());
+    EXPECT_GT(BidCellPainting::capSize(QStringLiteral("Capped +30%"), themed).width(),
+              BidCellPainting::capSize(QStringLiteral("Capped +30%"), plain).width());
 }
 
-TEST(LookBidAmountsTest, MissingNewBidIsDashInText2NotBold) {
-    LookBidAmounts amounts(BidAmountsDisplay::make(usd("1.00"), std::nullopt));
-    amounts.setLook(AppLook::calm);
-    EXPECT_EQ(amounts.newLabel()->text(), QString::fromUtf8("\u2013"));
-    EXPECT_LT(amounts.newLabel()->font().weight(), QFont::Bold);
-    EXPECT_EQ(amounts.newLabel()->palette().color(QPalette::WindowText), amounts.theme().text2);
+TEST(BidAmountsPaintingTest, MissingNewBidIsDashInText2NotBold) {
+    PreviewStyle style;
+    style.text = Qt::black;
+    style.theme = AppLooks::theme(AppLook::calm, ColorScheme::light);
+    const BidAmountsDisplay missing = BidAmountsDisplay::make(usd("1.00"), std::nullopt);
+    EXPECT_EQ(missing.newBid, QString::fromUtf8("\u2013"));
+    EXPECT_LT(BidCellPainting::amountsNewFont(missing).weight(), QFont::Bold);
+    EXPECT_EQ(BidCellPainting::amountsNewColor(missing, style), style.theme.text2);
 
-    LookBidAmounts both(BidAmountsDisplay::make(usd("1.00"), usd("1.10")));
-    EXPECT_EQ(both.newLabel()->font().weight(), QFont::Bold);
+    const BidAmountsDisplay both = BidAmountsDisplay::make(usd("1.00"), usd("1.10"));
+    EXPECT_EQ(BidCellPainting::amountsNewFont(both).weight(), QFont::Bold);
+    EXPECT_EQ(BidCellPainting::amountsNewColor(both, style), style.text);
 }
 
 TEST(LookSummaryTextTest, FirstPieceSemiboldRestInText2) {
@@ -185,8 +193,7 @@ TEST(LookStepperFieldTest, StepsWithinTheRange) {
     EXPECT_FALSE(field.downButton()->isEnabled());
 }
 
-// Both notes take the warn tone of the look they are in; only a note cut to its lines names
-// itself in full as its tooltip.
+// The note takes the warn tone of the look it is in.
 TEST(WarnNoteTest, ColourAndTooltipPerLook) {
     struct Case {
         const char* name;
@@ -195,9 +202,6 @@ TEST(WarnNoteTest, ColourAndTooltipPerLook) {
         QString tooltip;
     };
     std::vector<Case> cases;
-    cases.push_back({"recent raise",
-                     std::unique_ptr<WarnNote>(WarnNote::recentRaise(QStringLiteral("Raised 3 days ago"), 1, 11)),
-                     QStringLiteral("Raised 3 days ago"), QStringLiteral("Raised 3 days ago")});
     cases.push_back({"test mode", std::unique_ptr<WarnNote>(WarnNote::testMode(12.5, QFont::Medium)),
                      QStringLiteral("Test mode: bids will not really change"), QString()});
     for (Case& c : cases) {
@@ -255,16 +259,10 @@ public:
         column->addWidget(new BidSheetHeader(QStringLiteral("Raise bids"),
                                              QStringLiteral("Each keyword's bid goes up 10%."), true, shown, this));
         column->addWidget(new LookHairline(this));
-        column->addWidget(new LookBidAmounts(BidAmountsDisplay::make(usd("1.00"), usd("1.10")), this));
-        column->addWidget(new BidChangeCell(changeOf(usd("1.00"), usd("1.10")), shown.themed, this));
-        column->addWidget(new BidChangeCell(changeOf(usd("1.10"), usd("1.00")), shown.themed, this));
-        column->addWidget(
-            new CapTag(QString::fromStdString(*BidCap::ceiling(*Decimal::parse("2")).label("USD")), true, shown, this));
         column->addWidget(new LookStepperField(QStringLiteral("10%"), 10, 1, 100, 1, 46, this));
         auto* field = new LookTextField(QStringLiteral("no limit"), 84, Qt::AlignRight, this);
         field->setInvalid(true);
         column->addWidget(field);
-        column->addWidget(WarnNote::recentRaise(QStringLiteral("Raised 2 days ago"), 2, 11.5, this));
         column->addWidget(new LookSheetFooter(new QLabel(QStringLiteral("3 bids will change"), this), nullptr, this));
     }
 };

@@ -195,6 +195,29 @@ TEST_F(ChangeBidSheetTest, EveryLookShowsTheSameTextsAndSavesAGrab) {
     }
 }
 
+// The preview's rows are painted, not made of widgets: a sheet of 60 keywords holds as many
+// widgets as one of 3, and typing a value makes none.
+TEST_F(ChangeBidSheetTest, RowsAreNotWidgets) {
+    for (AppLook look : AppLooks::allCases()) {
+        SCOPED_TRACE(AppLooks::rawValue(look));
+        const auto widgetsFor = [&](int count) {
+            std::vector<KeywordRankStatus> statuses;
+            for (int id = 1; id <= count; ++id)
+                statuses.push_back(changeStatus(id, "keyword " + std::to_string(id), "1.00"));
+            ChangeBidSheet& s = open(statuses, look);
+            const auto before = s.findChildren<QWidget*>().size();
+            s.valueField()->setText(QStringLiteral("1.2"));
+            s.valueField()->setText(QStringLiteral("1.25"));
+            QApplication::processEvents();
+            EXPECT_EQ(s.previewTexts().size(), static_cast<std::size_t>(count));
+            EXPECT_EQ(s.findChildren<QWidget*>().size(), before) << "typing makes no widgets";
+            return before;
+        };
+        EXPECT_EQ(widgetsFor(60), widgetsFor(3));
+        sheet.reset();
+    }
+}
+
 TEST_F(ChangeBidSheetTest, OpensWithTheValueFieldFocused) {
     for (AppLook look : AppLooks::allCases()) {
         SCOPED_TRACE(AppLooks::rawValue(look));

@@ -5,13 +5,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
-#include <QTableWidget>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
 
+#include "Zentor/bids/BidCellPainting.h"
+#include "Zentor/bids/BidPreviewModel.h"
 #include "Zentor/bids/BidSheetParts.h"
+#include "Zentor/bids/PreviewListView.h"
 #include "Zentor/bids/RaiseBidsSheet.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
 #include "Zentor/campaigns/model/CampaignsTestBids.h"
+#include "Zentor/look/ViewParts.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionBids.h"
 #include "Zentor/session/SessionRows.h"
@@ -236,12 +241,12 @@ TEST_F(RaiseBidsSheetTest, OpensTallEnoughForItsRowsUpToTheScreen) {
                                                      [this] { return dryRun; });
             sheet->show();
             QApplication::processEvents();
-            QScrollArea* list = nullptr;
-            for (QScrollArea* scroll : sheet->findChildren<QScrollArea*>()) {
-                if (scroll->isVisibleTo(sheet.get()) && scroll->widget()) list = scroll;
+            PreviewListView* list = nullptr;
+            for (PreviewListView* shown : sheet->findChildren<PreviewListView*>()) {
+                if (shown->isVisibleTo(sheet.get())) list = shown;
             }
             ASSERT_NE(list, nullptr);
-            const bool allRowsShow = list->viewport()->height() >= list->widget()->sizeHint().height();
+            const bool allRowsShow = list->verticalScrollBar()->maximum() == 0;
             if (count == 2) {
                 EXPECT_TRUE(allRowsShow);
                 EXPECT_LT(sheet->height(), available);
@@ -270,24 +275,55 @@ TEST_F(RaiseBidsSheetTest, CountryCellsKeepWholeCodes) {
     {
         SCOPED_TRACE("calm");
         RaiseBidsSheet& s = open(targets, AppLook::calm);
-        QLabel* cell = nullptr;
-        for (QLabel* label : s.findChildren<QLabel*>()) {
-            if (label->toolTip() == QStringLiteral("ES, IT, JP")) cell = label;
-        }
-        ASSERT_NE(cell, nullptr);
-        EXPECT_TRUE(wholeCodes(cell->text())) << cell->text().toStdString();
-        EXPECT_LE(cell->fontMetrics().horizontalAdvance(cell->text()), cell->width());
+        auto* list = s.findChild<PreviewListView*>();
+        ASSERT_NE(list, nullptr);
+        auto* rows = qobject_cast<const BidPreviewModel*>(list->model());
+        ASSERT_NE(rows, nullptr);
+        const PreviewCell cell = rows->line(0)[RaisePreviewModel::country];
+        EXPECT_EQ(cell.toolTip, QStringLiteral("ES, IT, JP"));
+        const QFont font = pixelFont(cell.size);
+        const QString shown = BidCellPainting::shownText(cell, font, cell.width);
+        EXPECT_TRUE(wholeCodes(shown)) << shown.toStdString();
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(shown), cell.width);
     }
     {
         SCOPED_TRACE("classic");
         RaiseBidsSheet& s = open(targets, AppLook::classic);
-        auto* table = s.findChild<QTableWidget*>();
+        auto* table = s.findChild<QTableView*>();
         ASSERT_NE(table, nullptr);
-        QTableWidgetItem* cell = table->item(0, 1);
-        ASSERT_NE(cell, nullptr);
-        EXPECT_EQ(cell->toolTip(), QStringLiteral("ES, IT, JP"));
-        EXPECT_TRUE(wholeCodes(cell->text())) << cell->text().toStdString();
-        EXPECT_LT(QFontMetrics(table->font()).horizontalAdvance(cell->text()), table->columnWidth(1));
+        auto* rows = qobject_cast<const BidPreviewModel*>(table->model());
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(rows->data(rows->index(0, RaisePreviewModel::country), Qt::ToolTipRole).toString(),
+                  QStringLiteral("ES, IT, JP"));
+        const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+        const int room = table->columnWidth(RaisePreviewModel::country) - 2 * margin;
+        const QString shown =
+            BidCellPainting::shownText(rows->tableCell(0, RaisePreviewModel::country), table->font(), room);
+        EXPECT_TRUE(wholeCodes(shown)) << shown.toStdString();
+        EXPECT_LE(QFontMetrics(table->font()).horizontalAdvance(shown), room);
+    }
+}
+
+// The preview's rows are painted, not made of widgets: a sheet of 60 keywords holds as many
+// widgets as one of 3, and stepping the raise makes none.
+TEST_F(RaiseBidsSheetTest, RowsAreNotWidgets) {
+    for (AppLook look : AppLooks::allCases()) {
+        SCOPED_TRACE(AppLooks::rawValue(look));
+        const auto widgetsFor = [&](int count) {
+            std::vector<KeywordRankStatus> targets;
+            for (int id = 1; id <= count; ++id)
+                targets.push_back(raiseStatus(id, "keyword " + std::to_string(id), "1.00"));
+            RaiseBidsSheet& s = open(targets, look);
+            const auto before = s.findChildren<QWidget*>().size();
+            s.setStepPercent(12);
+            s.setMaxIncrease(15);
+            QApplication::processEvents();
+            EXPECT_EQ(s.preview().rows.size(), static_cast<std::size_t>(count));
+            EXPECT_EQ(s.findChildren<QWidget*>().size(), before) << "a new step makes no widgets";
+            return before;
+        };
+        EXPECT_EQ(widgetsFor(60), widgetsFor(3));
+        sheet.reset();
     }
 }
 
@@ -406,6 +442,9 @@ TEST_F(RaiseBidsSheetTest, TestModeApplyKeepsItsTestEntriesAndShowsTheDryRunText
     }
     EXPECT_TRUE(shown);
     QApplication::processEvents();
+    // The results take the page down to the footer.
+    const int resultsBottom = s.resultsView()->mapTo(&s, QPoint(0, s.resultsView()->height())).y();
+    EXPECT_LE(s.doneButton()->mapTo(&s, QPoint()).y() - resultsBottom, 40);
     EXPECT_TRUE(saveBidGrab(s.grab().toImage(), QStringLiteral("raise-bold-done")));
 }
 
@@ -433,6 +472,43 @@ TEST_F(RaiseBidsSheetTest, TheConfirmedChangesAreSentEvenWhenTheHistoryMovesBefo
     }
     std::sort(sent.begin(), sent.end());
     EXPECT_EQ(sent, (std::vector<std::int64_t>{1, 2})) << "both confirmed raises are sent";
+}
+
+// On a laptop's screen the sheet keeps within the room the screen leaves under the window's
+// title bar: its footer buttons stay in it, and the list scrolls instead.
+TEST_F(RaiseBidsSheetTest, FitsTheScreenLessTheWindowFrame) {
+    const QMargins titleBar(0, 37, 0, 0);
+    std::vector<KeywordRankStatus> targets;
+    for (int id = 1; id <= 200; ++id) targets.push_back(raiseStatus(id, "keyword " + std::to_string(id), "1.00"));
+    for (AppLook look : AppLooks::allCases()) {
+        for (const QSize screen : {QSize(1600, 1000), QSize(1366, 768), QSize(1100, 640)}) {
+            SCOPED_TRACE(AppLooks::rawValue(look) + " " + std::to_string(screen.width()) + "x" +
+                         std::to_string(screen.height()));
+            // The desktop's panel takes the top 32 pixels.
+            const QRect available(0, 32, screen.width(), screen.height() - 32);
+            const int room = available.height() - titleBar.top();
+            sheet =
+                std::make_unique<RaiseBidsSheet>(targets, &session(), &mask, look, nullptr, [this] { return dryRun; });
+            sheet->fitWithin(available, titleBar);
+            sheet->show();
+            QApplication::processEvents();
+            EXPECT_LE(sheet->height(), room);
+            // The lists of the calm and bold looks ask for the height of all their rows.
+            if (look != AppLook::classic) EXPECT_EQ(sheet->height(), room) << "as tall as the room allows";
+            EXPECT_LE(sheet->layout()->totalMinimumSize().height(), sheet->height()) << "nothing is squeezed";
+            QPushButton* primary = sheet->primaryButton();
+            EXPECT_LE(primary->mapTo(sheet.get(), QPoint(0, primary->height())).y(), sheet->height());
+            PreviewListView* list = nullptr;
+            for (PreviewListView* shown : sheet->findChildren<PreviewListView*>()) {
+                if (shown->isVisibleTo(sheet.get())) list = shown;
+            }
+            auto* table = sheet->findChild<QTableView*>();
+            QAbstractScrollArea* rows = list ? static_cast<QAbstractScrollArea*>(list) : table;
+            ASSERT_NE(rows, nullptr);
+            EXPECT_GT(rows->verticalScrollBar()->maximum(), 0) << "the rows scroll";
+            sheet.reset();
+        }
+    }
 }
 
 TEST_F(RaiseBidsSheetTest, ApplyingNoChangesSendsNothing) {
