@@ -28,6 +28,8 @@ QTableWidget* makeResultsTable(const BidResultsContent& content, QWidget* parent
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->verticalHeader()->hide();
     table->horizontalHeader()->setSectionsClickable(false);
+    // The cells are left-aligned; headers centred over them read as belonging to no column.
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table->horizontalHeader()->setSectionResizeMode(keywordColumn, QHeaderView::Stretch);
     table->horizontalHeader()->setSectionResizeMode(resultColumn, QHeaderView::Stretch);
     table->setColumnWidth(statusColumn, 24);

@@ -1,9 +1,11 @@
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -298,6 +300,14 @@ TEST(BidSheetChromeResultsTest, EachShowingReplacesTheViewInTheLooksForm) {
     EXPECT_FALSE(plain->themed()) << "the plain form in the classic look";
     EXPECT_EQ(column->indexOf(view), 1);
     EXPECT_EQ(view->objectName(), QStringLiteral("results"));
+    // Headers line up with their cells: both start at the left.
+    auto* table = view->findChild<QTableWidget*>(QStringLiteral("bidResultsTable"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->horizontalHeader()->defaultAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+    for (int column = 0; column < table->columnCount(); ++column) {
+        const QVariant alignment = table->item(0, column)->data(Qt::TextAlignmentRole);
+        EXPECT_FALSE(alignment.isValid() && (alignment.toInt() & Qt::AlignHorizontal_Mask) != Qt::AlignLeft);
+    }
 
     QPointer<QWidget> first = view;
     BidSheetChrome::showResults(view, column, 1, state, std::string("1 of 1 bids updated (dry run)"), nullptr,
