@@ -1,7 +1,9 @@
 #include "Zentor/bids/BidResults.h"
 
 #include "Zentor/foundation/NameMask.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/MoneyFormat.h"
+#include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
 
@@ -40,8 +42,9 @@ BidResultsContent BidResultsContent::make(const std::vector<BidChangeResult>& re
         content.rows.push_back(std::move(row));
     }
     content.allChanged = changed == static_cast<int>(results.size());
-    content.title =
-        dryRunText ? *dryRunText : std::to_string(changed) + " of " + std::to_string(results.size()) + " bids changed";
+    content.title = dryRunText ? *dryRunText
+                               : formatInt(changed) + " of " +
+                                     counted(static_cast<std::int64_t>(results.size()), "bid") + " changed";
     return content;
 }
 

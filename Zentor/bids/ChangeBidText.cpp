@@ -1,14 +1,13 @@
 #include "Zentor/bids/ChangeBidText.h"
 
 #include "ZentorCore/bids/RaiseExplain.h"
-#include "ZentorCore/platform/NumberText.h"
+#include "ZentorCore/platform/CountedNoun.h"
 
 namespace zentor::ChangeBidText {
 
 namespace {
 
-std::string changeTextCount(std::size_t n) { return formatInt(static_cast<std::int64_t>(n)); }
-const char* changeTextPlural(std::size_t n) { return n == 1 ? "" : "s"; }
+std::int64_t whole(std::size_t n) { return static_cast<std::int64_t>(n); }
 
 }  // namespace
 
@@ -67,20 +66,16 @@ std::optional<std::string> summaryText(const BidEditPlan& plan, bool hasResults)
 
 std::string applyLabel(std::size_t changeCount) {
     if (changeCount == 0) return "Change Bids…";
-    return "Change " + changeTextCount(changeCount) + " Bid" + changeTextPlural(changeCount) + "…";
+    return "Change " + counted(whole(changeCount), "Bid") + "…";
 }
 
-std::string alertTitle(std::size_t changeCount) {
-    return "Change " + changeTextCount(changeCount) + " bid" + changeTextPlural(changeCount) + "?";
-}
+std::string alertTitle(std::size_t changeCount) { return "Change " + counted(whole(changeCount), "bid") + "?"; }
 
-std::string alertButton(std::size_t changeCount) {
-    return "Change " + changeTextCount(changeCount) + " Bid" + changeTextPlural(changeCount);
-}
+std::string alertButton(std::size_t changeCount) { return "Change " + counted(whole(changeCount), "Bid"); }
 
 std::string alertMessage(std::size_t changeCount, const std::optional<std::string>& largestIncrease, bool testMode) {
-    std::string message = "This changes " + changeTextCount(changeCount) + " live keyword bid" +
-                          changeTextPlural(changeCount) + " in your Apple Ads account.";
+    std::string message =
+        "This changes " + counted(whole(changeCount), "live keyword bid") + " in your Apple Ads account.";
     if (largestIncrease) message += "\n" + *largestIncrease;
     if (testMode) message += "\nTest mode: nothing is really sent.";
     return message;
@@ -92,7 +87,7 @@ std::optional<std::string> testModeText(const std::vector<BidChangeResult>& resu
     for (const BidChangeResult& result : results) {
         if (result.success) ++succeeded;
     }
-    return changeTextCount(succeeded) + " bid" + changeTextPlural(succeeded) +
+    return counted(whole(succeeded), "bid") +
            " changed in test mode: shown in the table until the next refresh, Apple Ads was not changed.";
 }
 

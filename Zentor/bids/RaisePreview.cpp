@@ -4,6 +4,7 @@
 #include "ZentorCore/bids/BidApplier.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/bids/RaiseExplain.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/platform/NumberText.h"
 
@@ -66,19 +67,17 @@ std::optional<std::string> recentNote(const BidHistory& history, std::int64_t ke
 
 std::string primaryLabel(std::size_t count) {
     if (count == 0) return "Raise Bids…";
-    return "Raise " + formatInt(static_cast<std::int64_t>(count)) + " Bid" + (count == 1 ? "" : "s") + "…";
+    return "Raise " + counted(static_cast<std::int64_t>(count), "Bid") + "…";
 }
 
-std::string alertTitle(std::size_t count) {
-    return "Update " + formatInt(static_cast<std::int64_t>(count)) + " bid" + (count == 1 ? "" : "s") + "?";
-}
+std::string alertTitle(std::size_t count) { return "Update " + counted(static_cast<std::int64_t>(count), "bid") + "?"; }
 
-std::string alertButton(std::size_t count) { return "Update " + formatInt(static_cast<std::int64_t>(count)) + " bids"; }
+std::string alertButton(std::size_t count) { return "Update " + counted(static_cast<std::int64_t>(count), "bid"); }
 
 std::string alertMessage(const std::vector<BidChange>& changes, bool testMode) {
     const std::size_t count = changes.size();
-    std::string message = "This changes " + formatInt(static_cast<std::int64_t>(count)) + " live keyword bid" +
-                          (count == 1 ? "" : "s") + " in your Apple Ads account.\n";
+    std::string message = "This changes " + counted(static_cast<std::int64_t>(count), "live keyword bid") +
+                          " in your Apple Ads account.\n";
     bool first = true;
     for (const CurrencyTotal& total : BidApplier::totals(changes)) {
         if (!first) message += "\n";
@@ -93,8 +92,8 @@ std::string alertMessage(const std::vector<BidChange>& changes, bool testMode) {
 std::optional<std::string> testModeText(const std::vector<BidChangeResult>& results, bool testMode) {
     if (!testMode) return std::nullopt;
     const auto succeeded = std::count_if(results.begin(), results.end(), [](const auto& r) { return r.success; });
-    return formatInt(succeeded) + " of " + formatInt(static_cast<std::int64_t>(results.size())) +
-           " bids updated (dry run)";
+    return formatInt(succeeded) + " of " + counted(static_cast<std::int64_t>(results.size()), "bid") +
+           " updated (dry run)";
 }
 
 }  // namespace RaiseText
@@ -161,7 +160,7 @@ RaisePreview RaisePreview::make(const std::vector<KeywordRankStatus>& targets, c
                              : RaiseExplain::footerSummary(
                                    count, std::max(0, static_cast<int>(preview.rows.size()) - count), preview.changes);
 
-    preview.stats.emplace_back(formatInt(count) + " bid" + (count == 1 ? "" : "s"), "will go up");
+    preview.stats.emplace_back(counted(count, "bid"), "will go up");
     if (auto total = RaiseExplain::totalPerTap(preview.changes)) {
         preview.stats.emplace_back(raiseWithoutTap(*total), "more per tap in total");
     }

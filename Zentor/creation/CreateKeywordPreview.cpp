@@ -11,6 +11,7 @@
 #include "Zentor/creation/CreateLook.h"
 #include "Zentor/creation/model/CreateShellText.h"
 #include "Zentor/look/ViewParts.h"
+#include "ZentorCore/platform/CountedNoun.h"
 
 #include <algorithm>
 
@@ -30,7 +31,7 @@ void CreateKeywordPreview::setRows(const std::vector<Row>& rows, std::size_t lim
     QVBoxLayout* column = card_->column();
     CreateListText::clear(column);
     lines_.clear();
-    lines_ << QString::fromStdString(CreateSheetText::counted(static_cast<std::int64_t>(rows.size()), "item"));
+    lines_ << QString::fromStdString(counted(static_cast<std::int64_t>(rows.size()), "item"));
     QLabel* count = plainLabel(lines_.back(), card_);
     count->setFont(pixelFont(13, QFont::DemiBold));
     column->addWidget(count);

@@ -11,6 +11,7 @@
 #include "Zentor/look/PlainColors.h"
 #include "Zentor/look/ViewParts.h"
 #include "ZentorCore/creation/CreationWording.h"
+#include "ZentorCore/platform/CountedNoun.h"
 
 #include <algorithm>
 
@@ -71,8 +72,7 @@ void CreateListStats::setInput(const Input& input) {
     note_->setVisible(input.note.has_value());
 
     const auto count = static_cast<std::int64_t>(input.duplicateItems.size());
-    showSkipList(duplicates_, QString::fromStdString(CreateSheetText::counted(count, "duplicate") + " skipped"),
-                 input.duplicateItems);
+    showSkipList(duplicates_, QString::fromStdString(counted(count, "duplicate") + " skipped"), input.duplicateItems);
     showSkipList(
         already_,
         QString::fromStdString(decimalText(static_cast<std::int64_t>(input.alreadyItems.size())) + " " + already),

@@ -4,6 +4,7 @@
 #include "Zentor/look/ViewParts.h"
 #include "Zentor/revenuecat/PromotedApp.h"
 #include "ZentorCore/api/SafeKeychain.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/revenuecat/RevenueCatConfig.h"
 #include "ZentorCore/revenuecat/RevenueCatDirectory.h"
@@ -34,7 +35,7 @@ bool showsErrorInSignIn(const State& state) { return state.signInOffered && stat
 std::optional<std::string> projectCountText(const State& state) {
     if (!state.projectCount) return std::nullopt;
     const std::size_t count = *state.projectCount;
-    return "\u2013 " + formatInt(static_cast<std::int64_t>(count)) + " project" + (count == 1 ? "" : "s");
+    return "\u2013 " + counted(static_cast<std::int64_t>(count), "project");
 }
 
 bool refreshEnabled(const State& state) { return !state.checking; }

@@ -1,6 +1,7 @@
 #include "Zentor/session/RankParameters.h"
 
 #include "Zentor/foundation/AssignIfChanged.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor {
@@ -32,9 +33,9 @@ FetchKey RankParameters::fetchKey() const {
 std::string RankParameters::rangeLabel(std::int64_t days) const { return rangeLabel(period_, days); }
 
 std::string RankParameters::rangeLabel(Period period, std::int64_t days) {
-    if (period == Period::daily) return "Last " + formatInt(days) + " days";
-    if (days == 7) return "Last week";
-    return "Last " + formatInt((days + 6) / 7) + " weeks";
+    if (period == Period::daily) return "Last " + counted(days, "day");
+    if (days <= 7) return "Last week";
+    return "Last " + counted((days + 6) / 7, "week");
 }
 
 }  // namespace zentor

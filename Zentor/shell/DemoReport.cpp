@@ -12,6 +12,7 @@
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
 #include "Zentor/session/SessionRows.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/NumberText.h"
 
 #include <cstdio>
@@ -23,10 +24,6 @@ namespace {
 void writeToStandardOutput(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
-}
-
-std::string counted(std::size_t count, const char* one, const char* many) {
-    return formatInt(static_cast<std::int64_t>(count)) + " " + (count == 1 ? one : many);
 }
 
 }  // namespace
@@ -56,8 +53,8 @@ void DemoReport::followAccounts() {
             if (!first) first = AppKey{account.id, entry.adamId};
         }
     }
-    say("demo: accounts loaded: " + counted(model_->accounts()->list().size(), "account", "accounts") + ", " +
-        counted(apps, "app", "apps"));
+    say("demo: accounts loaded: " + counted(static_cast<std::int64_t>(model_->accounts()->list().size()), "account") +
+        ", " + counted(static_cast<std::int64_t>(apps), "app"));
     if (model_->dryRun()) say("demo: test mode on");
     if (first && !model_->sessions()->selection()) model_->sessions()->setSelection(first);
 }
@@ -88,14 +85,16 @@ void DemoReport::followSelection() {
 
 void DemoReport::followRank(AppSession* session) {
     if (session->rank()->loading() || !session->rank()->result()) return;
-    say("demo: rank check loaded: " + counted(session->rank()->result()->statuses.size(), "keyword", "keywords") +
-        ", " + formatInt(session->keywordRows()->verdictCounts().behind) + " behind");
+    say("demo: rank check loaded: " +
+        counted(static_cast<std::int64_t>(session->rank()->result()->statuses.size()), "keyword") + ", " +
+        formatInt(session->keywordRows()->verdictCounts().behind) + " behind");
 }
 
 void DemoReport::followCampaigns(AppSession* session) {
     const CampaignsModel* campaigns = session->campaigns();
     if (!campaigns || campaigns->tree()->status()->loading() || !campaigns->tree()->result()) return;
-    say("demo: campaigns loaded: " + counted(campaigns->tree()->result()->campaigns.size(), "campaign", "campaigns"));
+    say("demo: campaigns loaded: " +
+        counted(static_cast<std::int64_t>(campaigns->tree()->result()->campaigns.size()), "campaign"));
     if (campaigns->revenue()->attribution())
         say("demo: revenue loaded");
     else if (campaigns->revenue()->rcState().kind != CampaignsRevenue::RCState::Kind::loading)

@@ -4,12 +4,13 @@
 #include "Zentor/models/AppAccounts.h"
 #include "Zentor/models/AppMetadataStore.h"
 #include "Zentor/models/AppModel.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::Sidebar {
 
 std::string countsText(std::int64_t running, std::int64_t campaigns) {
-    return formatInt(running) + " running of " + formatInt(campaigns) + " campaigns";
+    return formatInt(running) + " running of " + counted(campaigns, "campaign");
 }
 
 std::vector<SidebarRow> rows(const AppModel& model, NameMask& mask) {

@@ -1,6 +1,7 @@
 #include "ZentorCore/bids/BidEditPlan.h"
 
 #include "ZentorCore/drill/MetricFormat.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/platform/NumberText.h"
 
@@ -63,8 +64,8 @@ std::string BidEditPlan::summary() const {
     if (!inputValid) return "Enter a value";
     const std::size_t count = changes().size();
     if (count == 0) return "No bids will change";
-    return formatInt(static_cast<std::int64_t>(count)) + " bid" + (count == 1 ? "" : "s") +
-           " will change: " + formatInt(up()) + " up, " + formatInt(down()) + " down";
+    return counted(static_cast<std::int64_t>(count), "bid") + " will change: " + formatInt(up()) + " up, " +
+           formatInt(down()) + " down";
 }
 
 std::optional<BidChange> BidEditPlan::largestIncrease() const {

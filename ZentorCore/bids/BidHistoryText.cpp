@@ -1,6 +1,7 @@
 #include "ZentorCore/bids/BidHistoryText.h"
 
 #include "ZentorCore/bids/ExternalEdit.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/text/ShortDayText.h"
 
@@ -113,11 +114,10 @@ std::string recentRaiseNote(const BidHistoryEntry& entry, TimePoint now, const Z
     return "Raised " + ago(entry.changedAt, now, calendar) + ", results may not be in yet";
 }
 
-std::string skipToggleLabel(int days) { return "Skip keywords raised in the last " + formatInt(days) + " days"; }
+std::string skipToggleLabel(int days) { return "Skip keywords raised in the last " + counted(days, "day"); }
 
 std::string skippedSummary(int count, int days) {
-    return formatInt(count) + " " + (count == 1 ? "keyword" : "keywords") + " skipped: raised in the last " +
-           formatInt(days) + " days";
+    return counted(count, "keyword") + " skipped: raised in the last " + counted(days, "day");
 }
 
 }  // namespace zentor::BidHistoryText

@@ -3,6 +3,7 @@
 #include "ZentorCore/bids/BidAdvisor.h"
 #include "ZentorCore/bids/BidHistoryText.h"
 #include "ZentorCore/drill/MetricFormat.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 #include "ZentorCore/platform/NumberText.h"
 
@@ -123,12 +124,12 @@ std::optional<std::string> recentFoundText(int count) {
 std::string allRecentSkippedHint(int count, int days) {
     const std::string start =
         count == 1 ? "The only keyword to raise was" : "All " + formatInt(count) + " keywords to raise were";
-    return start + " raised in the last " + formatInt(days) + " days, so nothing is left. Turn off \u201C" +
+    return start + " raised in the last " + counted(days, "day") + ", so nothing is left. Turn off \u201C" +
            BidHistoryText::skipToggleLabel(days) + "\u201D to include them.";
 }
 
 std::string footerSummary(int count, int skipped, const std::vector<BidChange>& changes) {
-    std::string text = formatInt(count) + " bid" + (count == 1 ? "" : "s") + " will change";
+    std::string text = counted(count, "bid") + " will change";
     if (auto total = totalPerTap(changes)) text += " · total " + *total;
     if (skipped > 0) text += " · " + formatInt(skipped) + " skipped";
     return text;

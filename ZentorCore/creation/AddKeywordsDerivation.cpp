@@ -3,6 +3,7 @@
 #include "ZentorCore/creation/CreateSheetChoice.h"
 #include "ZentorCore/creation/CreationForm.h"
 #include "ZentorCore/creation/KeywordListParser.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/TextTrimming.h"
 
@@ -39,7 +40,7 @@ AddKeywordsDerived derive(const AddKeywordsState& state, const std::vector<Campa
     const CampaignNode* campaign = Choice::campaign(campaigns, target.effectiveCampaignId);
     const AdGroupNode* group = Choice::adGroup(campaign, target.effectiveAdGroupId);
     const auto count = static_cast<std::int64_t>(parsed.keywords.size());
-    derived.createTitle = "Add " + formatInt(count) + " keyword" + Choice::plural(count);
+    derived.createTitle = "Add " + counted(count, "keyword");
     derived.bidInvalid = !state.bidText.empty() && !target.defaultBid;
     derived.statsInReview = !parsed.rejected.empty() || !parsed.duplicates.empty() || !parsed.alreadyInAdGroup.empty();
     const bool loading = campaign && !campaign->childrenLoaded;

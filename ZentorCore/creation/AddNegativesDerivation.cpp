@@ -2,6 +2,7 @@
 
 #include "ZentorCore/creation/AddKeywordsDerivation.h"
 #include "ZentorCore/creation/CreateSheetChoice.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/NumberText.h"
 
 namespace zentor::AddNegativesDerivation {
@@ -25,10 +26,12 @@ std::optional<std::vector<ExistingKeywordRef>> ownKeywords(const AddNegativesSta
 
 std::string title(std::size_t count, std::size_t blocking) {
     const auto n = static_cast<std::int64_t>(count);
-    std::string text = "Add " + formatInt(n) + " negative keyword" + Choice::plural(n);
-    if (blocking >= 1)
-        text += " (" + formatInt(static_cast<std::int64_t>(blocking)) + (blocking == 1 ? " blocks" : " block") +
-                " your keywords)";
+    std::string text = "Add " + counted(n, "negative keyword");
+    if (blocking >= 1) {
+        const auto blockers = static_cast<std::int64_t>(blocking);
+        text +=
+            " (" + formatInt(blockers) + " " + std::string(nounFor(blockers, "blocks", "block")) + " your keywords)";
+    }
     return text;
 }
 

@@ -57,9 +57,6 @@ bool amountInvalid(std::string_view text);
 // The hint under a status picker.
 std::string statusHint(CreationStatus status);
 
-// "s" unless the count is exactly 1.
-inline const char* plural(std::int64_t count) { return count == 1 ? "" : "s"; }
-
 }  // namespace CreateSheetChoice
 
 }  // namespace zentor

@@ -1,6 +1,7 @@
 #include "ZentorCore/creation/CreateSheetText.h"
 
 #include "ZentorCore/creation/CreationWording.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/Unicode.h"
 
 namespace zentor::CreateSheetText {
@@ -23,10 +24,6 @@ std::string moreLine(std::size_t hidden) {
 }
 
 }  // namespace
-
-std::string counted(std::int64_t n, const std::string& noun) {
-    return decimalText(n) + " " + noun + (n == 1 ? "" : "s");
-}
 
 std::string matchWord(KeywordMatchType matchType) { return matchType == KeywordMatchType::exact ? "Exact" : "Broad"; }
 

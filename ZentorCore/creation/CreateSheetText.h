@@ -26,8 +26,6 @@ inline constexpr std::size_t problemLimit = 30;
 inline constexpr std::size_t listLimit = 40;
 inline constexpr std::size_t conflictLimit = 10;
 
-// n, a space, the noun, and "s" unless n is 1: "2 items".
-std::string counted(std::int64_t n, const std::string& noun);
 // "Exact" or "Broad".
 std::string matchWord(KeywordMatchType matchType);
 // First letter upper case, the rest lower case: "EXACT" reads "Exact".

@@ -1,6 +1,7 @@
 #include "ZentorCore/creation/CreationPlan.h"
 
 #include "ZentorCore/creation/CreationWording.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ std::string keywordPart(const PlannedAdGroup& group) {
     const auto m = static_cast<std::int64_t>(group.negativeKeywords.size());
     const auto k = std::count_if(group.keywords.begin(), group.keywords.end(),
                                  [](const KeywordDraft& d) { return d.bid.has_value(); });
-    std::string part = decimalText(n) + " keyword" + (n == 1 ? "" : "s");
+    std::string part = counted(n, "keyword");
     if (m > 0) part += ", " + decimalText(m) + " negative";
     if (k > 0) part += " (" + decimalText(k) + " with their own bid)";
     return part;
@@ -91,7 +92,7 @@ std::vector<std::string> CreationPlan::summaryLines() const {
 
     if (!campaignNegatives.empty()) {
         const auto c = static_cast<std::int64_t>(campaignNegatives.size());
-        lines.push_back(decimalText(c) + " campaign-level negative keyword" + (c == 1 ? "" : "s") + ".");
+        lines.push_back(counted(c, "campaign-level negative keyword") + ".");
     }
 
     if (auto spend = worstCaseDailySpend()) {

@@ -1,6 +1,7 @@
 #include "ZentorCore/creation/CreationReport.h"
 
 #include "ZentorCore/creation/CreationWording.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/Unicode.h"
 
 #include <algorithm>
@@ -71,8 +72,7 @@ std::vector<CreationResultLine> CreationReport::itemLines(const std::vector<Crea
     std::vector<CreationResultLine> lines;
     const auto successes = static_cast<std::size_t>(std::count_if(results.begin(), results.end(), succeeded));
     if (successes > 0) {
-        lines.emplace_back(Tone::ok, decimalText(static_cast<std::int64_t>(successes)) + " " + noun +
-                                         (successes == 1 ? "" : "s") + " added to " + place);
+        lines.emplace_back(Tone::ok, counted(static_cast<std::int64_t>(successes), noun) + " added to " + place);
     }
     for (const auto& result : results) {
         if (result.success) continue;

@@ -3,6 +3,7 @@
 #include "ZentorCore/creation/CreateSheetChoice.h"
 #include "ZentorCore/creation/CreationForm.h"
 #include "ZentorCore/creation/KeywordListParser.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/TextTrimming.h"
 
@@ -64,7 +65,7 @@ std::string title(const NewCampaignState& state, const KeywordParseResult& parse
     if (!state.withAdGroup) return text;
     const auto count = static_cast<std::int64_t>(parsed.keywords.size());
     if (count == 0) return text + " and ad group";
-    return text + " with " + formatInt(count) + " keyword" + CreateSheetChoice::plural(count);
+    return text + " with " + counted(count, "keyword");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ZentorCore/drill/DrillSearch.h"
 
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/rank/SearchQuery.h"
 
@@ -8,7 +9,7 @@ namespace zentor {
 namespace {
 
 std::string countText(std::int64_t count, const char* what) {
-    return formatInt(count) + " " + what + (count == 1 ? " match" : " matches");
+    return formatInt(count) + " " + what + " " + std::string(nounFor(count, "match", "matches"));
 }
 
 // Matching one node against a query, with the aliases the screen shows.

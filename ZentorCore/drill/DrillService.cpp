@@ -3,6 +3,7 @@
 #include "ZentorCore/api/DateRangeSplitter.h"
 #include "ZentorCore/drill/DrillDownBuilder.h"
 #include "ZentorCore/platform/BoundedParallel.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/DrillTiming.h"
 #include "ZentorCore/platform/Error.h"
 #include "ZentorCore/platform/ThreadTask.h"
@@ -204,11 +205,11 @@ DrillDownResult DrillService::drillDown(const std::string& adamId, const DayRang
     const auto total = activeCount + static_cast<std::int64_t>(idle.size());
 
     DrillCollector collector(overview.warnings);
-    report(0, std::max<std::int64_t>(total, 1), "Loaded 0 of " + formatInt(activeCount) + " active campaigns");
+    report(0, std::max<std::int64_t>(total, 1), "Loaded 0 of " + counted(activeCount, "active campaign"));
 
     auto onEvent = [&](const DrillLoadEvent& event) {
         std::int64_t done = collector.record(event);
-        report(done, total, "Loaded " + formatInt(done) + " of " + formatInt(total) + " campaigns");
+        report(done, total, "Loaded " + formatInt(done) + " of " + counted(total, "campaign"));
     };
     for (const auto* list : {&active, &idle}) {
         if (list->empty()) continue;

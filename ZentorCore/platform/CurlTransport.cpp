@@ -1,5 +1,6 @@
 #include "ZentorCore/platform/CurlTransport.h"
 
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/Text.h"
 
@@ -87,7 +88,7 @@ std::string sizeText(std::size_t bytes) {
     const auto whole = [](std::size_t count) { return formatInt(static_cast<std::int64_t>(count)); };
     if (bytes >= megabyte) return whole(bytes / megabyte) + " MB";
     if (bytes >= kilobyte) return whole(bytes / kilobyte) + " KB";
-    return whole(bytes) + (bytes == 1 ? " byte" : " bytes");
+    return counted(static_cast<std::int64_t>(bytes), "byte");
 }
 
 // Keeps only the header block of the final answer: every status line (an interim 1xx, a

@@ -1,11 +1,12 @@
 #include "ZentorCore/rank/BoldCardText.h"
 
+#include "ZentorCore/platform/CountedNoun.h"
+
 namespace zentor::BoldCardText {
 
 std::string behindTitle(std::int64_t behind) {
     if (behind < 1) return "Nothing is behind right now";
-    if (behind == 1) return "1 keyword is behind another app";
-    return std::to_string(behind) + " keywords are behind another app";
+    return counted(behind, "keyword") + " " + std::string(nounFor(behind, "is", "are")) + " behind another app";
 }
 
 std::string behindSentence(std::int64_t behind) {
@@ -17,9 +18,7 @@ std::string behindSymbol(std::int64_t behind) { return behind < 1 ? "checkmark" 
 
 std::int64_t judgedCount(const VerdictCounts& counts) { return counts.behind + counts.lowShare + counts.leading; }
 
-std::string summaryHeader(std::int64_t judged) {
-    return std::to_string(judged) + " KEYWORD" + (judged == 1 ? "" : "S") + " WITH ENOUGH DATA";
-}
+std::string summaryHeader(std::int64_t judged) { return counted(judged, "KEYWORD", "KEYWORDS") + " WITH ENOUGH DATA"; }
 
 std::string chipName(VerdictKind kind) {
     switch (kind) {

@@ -1,9 +1,11 @@
 #include "ZentorCore/rank/BottomBarText.h"
 
+#include "ZentorCore/platform/CountedNoun.h"
+
 namespace zentor::BottomBarText {
 
 std::string rowCount(std::size_t rows, std::size_t selected) {
-    std::string text = std::to_string(rows) + " rows";
+    std::string text = counted(static_cast<std::int64_t>(rows), "row");
     if (selected > 0) text += ", " + std::to_string(selected) + " selected";
     return text;
 }
@@ -15,7 +17,7 @@ std::optional<std::string> marked(int marked) {
 
 std::optional<std::string> hiddenColumns(int hidden) {
     if (hidden < 1) return std::nullopt;
-    return "+" + std::to_string(hidden) + (hidden == 1 ? " column" : " columns") + " hidden \u2014 widen the window";
+    return "+" + counted(hidden, "column") + " hidden \u2014 widen the window";
 }
 
 }  // namespace zentor::BottomBarText

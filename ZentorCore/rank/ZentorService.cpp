@@ -3,6 +3,7 @@
 #include "ZentorCore/api/DateRangeSplitter.h"
 #include "ZentorCore/api/FastJSONMemory.h"
 #include "ZentorCore/platform/BoundedParallel.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/FreedMemory.h"
 #include "ZentorCore/platform/NumberText.h"
 #include "ZentorCore/platform/ThreadSignalStack.h"
@@ -252,7 +253,7 @@ CheckResult ZentorService::runCheck(const CheckRequest& request, const CheckProg
             warningParts[position] = std::move(data.warnings);
             for (const auto& [keywordId, amount] : data.suggested) keepLarger(all.suggested, keywordId, amount);
             ++completed;
-            report(completed, total, "Loaded " + formatInt(completed) + " of " + formatInt(n) + " campaigns");
+            report(completed, total, "Loaded " + formatInt(completed) + " of " + counted(n, "campaign"));
         }
         if (completed < n) {
             // A load failed (or the check was stopped): wait until the others have ended, then

@@ -16,7 +16,9 @@
 #include "ZentorCore/drill/CountryFormat.h"
 #include "ZentorCore/drill/DrillDownBuilder.h"
 #include "ZentorCore/drill/DrillFilters.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/ErrorPtr.h"
+#include "ZentorCore/platform/NumberText.h"
 
 #include <utility>
 
@@ -369,9 +371,9 @@ void CampaignsTree::handle(const DrillLoadEvent& event, std::uint64_t generation
 }
 
 void CampaignsTree::updateProgress() {
-    status_->setProgress(CheckProgress{
-        activeDone_, std::max<std::int64_t>(activeTotal_, 1),
-        "Loaded " + std::to_string(activeDone_) + " of " + std::to_string(activeTotal_) + " active campaigns"});
+    status_->setProgress(
+        CheckProgress{activeDone_, std::max<std::int64_t>(activeTotal_, 1),
+                      "Loaded " + formatInt(activeDone_) + " of " + counted(activeTotal_, "active campaign")});
     if (activeDone_ < activeTotal_) {
         status_->setDetailText("Loading details \u00b7 " + std::to_string(activeDone_) + " of " +
                                std::to_string(activeTotal_));

@@ -4,6 +4,7 @@
 
 #include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/session/KeywordScreenState.h"
+#include "ZentorCore/platform/CountedNoun.h"
 
 namespace zentor {
 
@@ -11,7 +12,9 @@ UnavailableText EmptyRows::text(TableKind kind, std::int64_t total) {
     const std::string noun = kind.pluralNoun();
     if (total > 0) {
         return {"No " + noun + " match", "line.3.horizontal.decrease.circle",
-                std::to_string(total) + " " + noun + " are hidden by the filters or the search.", "Reset filters"};
+                formatInt(total) + " " + kind.noun(total) + " " + std::string(nounFor(total, "is", "are")) +
+                    " hidden by the filters or the search.",
+                "Reset filters"};
     }
     const bool list = kind.screenKind() == DrillScreenKind::campaigns;
     return {"No " + noun, "tray",

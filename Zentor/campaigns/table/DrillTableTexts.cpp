@@ -1,5 +1,7 @@
 #include "Zentor/campaigns/table/DrillTableTexts.h"
 
+#include "ZentorCore/platform/CountedNoun.h"
+
 #include <cmath>
 
 namespace zentor::DrillTableTexts {
@@ -12,7 +14,7 @@ std::string count(std::int64_t shown, std::int64_t total, const TableKind& kind)
 
 std::string hiddenColumns(std::int64_t hidden) {
     if (hidden < 1) return {};
-    return "+" + std::to_string(hidden) + (hidden == 1 ? " column" : " columns") + " hidden \u2014 widen the window";
+    return "+" + counted(hidden, "column") + " hidden \u2014 widen the window";
 }
 
 std::string rangeLine(const ReportRangeSpec& spec, TimePoint today, const DayRange& shown) {

@@ -1,6 +1,7 @@
 #include "Zentor/creation/model/CreateShellText.h"
 
 #include "Zentor/foundation/NameMask.h"
+#include "ZentorCore/platform/CountedNoun.h"
 #include "ZentorCore/platform/MoneyFormat.h"
 
 namespace zentor::CreateShellText {
@@ -22,7 +23,7 @@ Status footerStatus(CreateFlow::Step step, bool hasPlan, const std::string& form
             return {hasPlan ? "Next: review what will be created. Nothing is sent yet." : formHint, false};
         case CreateFlow::Step::review:
             if (problems == 0) return {};
-            return {CreateSheetText::counted(static_cast<std::int64_t>(problems), "problem") + " to fix", true};
+            return {counted(static_cast<std::int64_t>(problems), "problem") + " to fix", true};
         case CreateFlow::Step::result: break;
     }
     if (!report) return {};
@@ -31,7 +32,7 @@ Status footerStatus(CreateFlow::Step step, bool hasPlan, const std::string& form
     }
     const std::size_t failed = report->failedItemCount();
     if (failed == 0) return {"Not everything worked.", false};
-    return {CreateSheetText::counted(static_cast<std::int64_t>(failed), "item") + " did not work.", false};
+    return {counted(static_cast<std::int64_t>(failed), "item") + " did not work.", false};
 }
 
 std::string worstCaseLine(const CreationPlan& plan) {

@@ -127,7 +127,7 @@ TEST(BidReadBackTest, OldBidStillShownIsDifferentAndReachesTheModels) {
     const BidResultsContent content = BidResultsContent::make(results, verdicts, std::nullopt, nullptr);
     EXPECT_FALSE(content.rows[0].ok);
     EXPECT_EQ(content.rows[0].result, verdicts.at(1).text());
-    EXPECT_EQ(content.title, "0 of 1 bids changed");
+    EXPECT_EQ(content.title, "0 of 1 bid changed");
     EXPECT_FALSE(content.allChanged);
 }
 

@@ -52,7 +52,7 @@ TEST(RaiseTextTest, CountedTextsForNoneOneAndTwo) {
         const char* button;
     };
     const std::vector<Case> cases{{0, "Raise Bids…", "Update 0 bids?", "Update 0 bids"},
-                                  {1, "Raise 1 Bid…", "Update 1 bid?", "Update 1 bids"},
+                                  {1, "Raise 1 Bid…", "Update 1 bid?", "Update 1 bid"},
                                   {2, "Raise 2 Bids…", "Update 2 bids?", "Update 2 bids"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
@@ -376,7 +376,7 @@ TEST_F(RaiseBidsSheetTest, TestModeApplyKeepsItsTestEntriesAndShowsTheDryRunText
         if (s.confirmation()->buttonRole(button) == QMessageBox::DestructiveRole) update = button;
     }
     ASSERT_NE(update, nullptr);
-    EXPECT_EQ(update->text(), QStringLiteral("Update 1 bids"));
+    EXPECT_EQ(update->text(), QStringLiteral("Update 1 bid"));
     update->click();
     ASSERT_TRUE(waitFor([&] { return !s.applying(); }));
     ASSERT_TRUE(waitFor([&] { return s.resultsView() != nullptr; }));
@@ -390,7 +390,7 @@ TEST_F(RaiseBidsSheetTest, TestModeApplyKeepsItsTestEntriesAndShowsTheDryRunText
     EXPECT_FALSE(s.exactButton()->isVisible());
     bool shown = false;
     for (const QLabel* label : s.resultsView()->findChildren<QLabel*>()) {
-        shown = shown || label->text() == QStringLiteral("1 of 1 bids updated (dry run)");
+        shown = shown || label->text() == QStringLiteral("1 of 1 bid updated (dry run)");
     }
     EXPECT_TRUE(shown);
     QApplication::processEvents();

@@ -39,7 +39,7 @@ TEST(SessionRangeLabelTest, WeeksAndDays) {
                                            {Period::weekly, 14, "Last 2 weeks"},
                                            {Period::weekly, 30, "Last 5 weeks"},
                                            {Period::daily, 7, "Last 7 days"},
-                                           {Period::daily, 1, "Last 1 days"}}) {
+                                           {Period::daily, 1, "Last 1 day"}}) {
         EXPECT_EQ(RankParameters::rangeLabel(c.period, c.days), c.label);
     }
 }

@@ -148,7 +148,7 @@ TEST_F(RootViewTest, SidebarListsAccountsWithTheirStatesAndOnlyAppsSelect) {
     runEventsFor(20);
     const std::vector<Expected> expected{
         {SidebarRow::Kind::header, "Acme Ads", ""},
-        {SidebarRow::Kind::app, "App 5500", "1 running of 1 campaigns"},
+        {SidebarRow::Kind::app, "App 5500", "1 running of 1 campaign"},
         {SidebarRow::Kind::app, "Rocket <b>Notes</b>", "2 running of 2 campaigns"},
         {SidebarRow::Kind::header, "Second Org", ""},
         {SidebarRow::Kind::noAccess, "No API access", ""},

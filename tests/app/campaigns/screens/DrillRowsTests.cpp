@@ -25,11 +25,11 @@ TEST(EmptyRowsTextTest, TitleAndDescriptionByKindAndHiddenCount) {
          5,
          {"No keywords match", "line.3.horizontal.decrease.circle",
           "5 keywords are hidden by the filters or the search.", "Reset filters"}},
-        // The plural noun even for one.
+        // One hidden row reads in the singular.
         {TableKind::campaigns(),
          1,
          {"No campaigns match", "line.3.horizontal.decrease.circle",
-          "1 campaigns are hidden by the filters or the search.", "Reset filters"}},
+          "1 campaign is hidden by the filters or the search.", "Reset filters"}},
     };
     for (const Case& c : cases) EXPECT_EQ(EmptyRows::text(c.kind, c.total), c.text) << c.text.title;
 }

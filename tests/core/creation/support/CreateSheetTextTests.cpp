@@ -133,8 +133,6 @@ TEST(CreateSheetTextResult, HeadlineByOutcome) {
     group.keywordResults = {failed};
     partly.adGroups = {group};
     EXPECT_EQ(resultHeadline(partly), "Some things did not work");
-    EXPECT_EQ(counted(1, "item"), "1 item");
-    EXPECT_EQ(counted(0, "item"), "0 items");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace {
 
 TEST(BottomBarText, RowCountNamesTheSelectionOnlyWhenThereIsOne) {
     EXPECT_EQ(BottomBarText::rowCount(12, 0), "12 rows");
-    EXPECT_EQ(BottomBarText::rowCount(1, 0), "1 rows");
+    EXPECT_EQ(BottomBarText::rowCount(1, 0), "1 row");
     EXPECT_EQ(BottomBarText::rowCount(12, 3), "12 rows, 3 selected");
 }
 
