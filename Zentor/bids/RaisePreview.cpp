@@ -94,8 +94,8 @@ std::string alertMessage(const std::vector<BidChange>& changes, bool testMode) {
 std::optional<std::string> testModeText(const std::vector<BidChangeResult>& results, bool testMode) {
     if (!testMode) return std::nullopt;
     const auto succeeded = std::count_if(results.begin(), results.end(), [](const auto& r) { return r.success; });
-    return formatInt(succeeded) + " of " + formatInt(static_cast<std::int64_t>(results.size())) +
-           " bids updated (dry run)";
+    return formatInt(succeeded) + " of " + counted(static_cast<std::int64_t>(results.size()), "bid") +
+           " updated (dry run)";
 }
 
 }  // namespace RaiseText

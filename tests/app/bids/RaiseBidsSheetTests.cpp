@@ -415,7 +415,7 @@ TEST_F(RaiseBidsSheetTest, TestModeApplyKeepsItsTestEntriesAndShowsTheDryRunText
         if (s.confirmation()->buttonRole(button) == QMessageBox::DestructiveRole) update = button;
     }
     ASSERT_NE(update, nullptr);
-    EXPECT_EQ(update->text(), QStringLiteral("Update 1 bids"));
+    EXPECT_EQ(update->text(), QStringLiteral("Update 1 bid"));
     update->click();
     ASSERT_TRUE(waitFor([&] { return !s.applying(); }));
     ASSERT_TRUE(waitFor([&] { return s.resultsView() != nullptr; }));
@@ -438,7 +438,7 @@ TEST_F(RaiseBidsSheetTest, TestModeApplyKeepsItsTestEntriesAndShowsTheDryRunText
     EXPECT_FALSE(s.exactButton()->isVisible());
     bool shown = false;
     for (const QLabel* label : s.resultsView()->findChildren<QLabel*>()) {
-        shown = shown || label->text() == QStringLiteral("1 of 1 bids updated (dry run)");
+        shown = shown || label->text() == QStringLiteral("1 of 1 bid updated (dry run)");
     }
     EXPECT_TRUE(shown);
     QApplication::processEvents();

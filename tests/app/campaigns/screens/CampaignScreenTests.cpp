@@ -108,7 +108,7 @@ TEST_F(CampaignScreenTest, FilteredOutRowsShowTheEmptyStateWithTheLevelsCount) {
     auto* empty = qobject_cast<EmptyRows*>(screen.content());
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->view()->text().title, "No ad groups match");
-    EXPECT_EQ(empty->view()->text().description, "1 ad groups are hidden by the filters or the search.");
+    EXPECT_EQ(empty->view()->text().description, "1 ad group is hidden by the filters or the search.");
 
     empty->view()->actionButton()->click();
     settle(screen);
