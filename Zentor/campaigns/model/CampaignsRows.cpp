@@ -266,7 +266,11 @@ PickedDrillRows CampaignsRows::keywordRows(std::int64_t campaignId, std::optiona
         return PickedDrillRows{all.rows, std::make_shared<const std::vector<std::uint32_t>>(
                                              DrillRows::pickedPositions(all.found, picked))};
     };
-    return keywordRowsCache_.rows(basis, choice, makeAll, pick, pool_ ? makeAside : std::function<void()>());
+    std::size_t keywords = 0;
+    for (const AdGroupNode& adGroup : published->adGroups) {
+        if (!adGroupId || adGroup.id == *adGroupId) keywords += adGroup.keywords.size();
+    }
+    return keywordRowsCache_.rows(basis, choice, makeAll, pick, pool_ ? makeAside : std::function<void()>(), keywords);
 }
 
 std::int64_t CampaignsRows::totalCount(DrillScreenKind kind, std::optional<std::int64_t> campaignId,
