@@ -103,12 +103,12 @@ std::shared_ptr<const std::vector<CampaignNode>> CampaignsRows::joinedCampaigns(
     if (joined_ && joinedGeneration_ == generation && joinedTree_.lock() == tree) return joined_;
     joined_.reset();
     if (!*tree) return nullptr;
-    // Without RevenueCat figures nothing is joined: the published campaigns serve. With them,
-    // the join of one campaign depends on the names in all of them.
-    if (owner_.revenue()->attribution())
-        joined_ = std::make_shared<const std::vector<CampaignNode>>(owner_.revenue()->attributedCampaigns());
-    else
-        joined_ = std::shared_ptr<const std::vector<CampaignNode>>(tree, &(*tree)->campaigns);
+    // Without RevenueCat figures nothing is joined: the published campaigns serve, and are not
+    // held here, so that the tree can take over a result nobody holds. With them, the join of
+    // one campaign depends on the names in all of them.
+    if (!owner_.revenue()->attribution())
+        return std::shared_ptr<const std::vector<CampaignNode>>(tree, &(*tree)->campaigns);
+    joined_ = std::make_shared<const std::vector<CampaignNode>>(owner_.revenue()->attributedCampaigns());
     joinedTree_ = tree;
     joinedGeneration_ = generation;
     return joined_;
