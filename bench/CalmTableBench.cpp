@@ -1,5 +1,7 @@
 // Calm keyword table benchmark: 20,000 rows in the calm table of a 1440 by 900 offscreen
-// window, 1,000 of them selected.
+// window, 1,000 of them selected. It stands for a user on the rank check's keywords in the calm
+// look who sorts by each column, types a search, picks a country and toggles a verdict, all
+// through the keyword screen's state as the table's controls set it.
 //
 // Each change is timed together with the frame it causes, as a user waits for both: from the
 // session change, through the events it posts (the table's model takes the new rows and the
@@ -17,6 +19,7 @@
 #include <QTableView>
 #include <QThreadPool>
 
+#include "InstructionMarks.h"
 #include "OfflineSession.h"
 #include "TableBenchHost.h"
 #include "Zentor/foundation/NameMask.h"
@@ -161,12 +164,14 @@ int main(int argc, char** argv) {
     auto timeChange = [&](const std::string& name, const std::function<void()>& change) {
         settle();
         rebuilt = false;
+        bench::stepStart();
         const auto start = BenchClock::now();
         change();
         while (!rebuilt) app.processEvents(QEventLoop::AllEvents);
         const auto painting = BenchClock::now();
         table->render(&frame);
         if (timing) changes.push_back({name, millisecondsSince(start), millisecondsSince(painting)});
+        bench::stepDone(timing ? name : "untimed");
     };
 
     auto runChanges = [&] {
@@ -230,9 +235,11 @@ int main(int argc, char** argv) {
     double frameSum = 0;
     int frames = 0;
     for (;;) {
+        bench::stepStart();
         const auto start = BenchClock::now();
         view->viewport()->repaint();
         const double ms = millisecondsSince(start);
+        bench::stepDone("scroll frame");
         worstFrame = std::max(worstFrame, ms);
         frameSum += ms;
         ++frames;

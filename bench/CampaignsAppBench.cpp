@@ -12,6 +12,9 @@
 // the change until the window is idle again. Each figure is printed as the median of the
 // rounds with its spread and its ratio to 16 ms (aim 1 or less), and the resident memory
 // after each stage as a median with its ratio to 300 MiB, beside the allocator's live bytes.
+// The load, from the click on the app in the sidebar until every campaign's children are in,
+// is timed the same way: its longest main-thread step is printed against 50 ms, and the
+// process's resident peak over the whole run against 400 MiB.
 //
 // Run it inside a session bus with a keyring (as the tests run) so that the RevenueCat key
 // look-up answers at once. With CAMPAIGNS_BENCH_MARKS set it also prints, on standard error,
@@ -83,6 +86,8 @@ constexpr int tableRounds = 7;
 constexpr int rankRounds = 3;
 constexpr double frameMs = 16.0;
 constexpr double memoryAimMiB = 300.0;
+constexpr double loadStallAimMs = 50.0;
+constexpr double peakAimMiB = 400.0;
 const std::vector<std::string> simSizes{"--accounts", "1",  "--apps",     "1",   "--campaigns", "7",
                                         "--adgroups", "10", "--keywords", "500", "--days",      "30"};
 
@@ -124,6 +129,7 @@ void dumpHeaps(const char* stage) {
 }
 
 double residentMiB() { return static_cast<double>(ProcessMemory::residentBytes()) / (1024.0 * 1024.0); }
+double residentPeakMiB() { return static_cast<double>(ProcessMemory::residentPeakBytes()) / (1024.0 * 1024.0); }
 
 bool runUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(300)) {
     const auto end = BenchClock::now() + limit;
@@ -274,6 +280,8 @@ int main(int argc, char** argv) {
         std::printf("no app in the sidebar: %s\n", model->accounts()->error().value_or("no error").c_str());
         return 1;
     }
+    // The load, as the user waits through it: every main-thread step from the click on.
+    app.worst = 0;
     list.setCurrentItem(firstApp());
     AppSession* session =
         model->sessions()->selection() ? model->sessions()->session(*model->sessions()->selection()) : nullptr;
@@ -282,6 +290,8 @@ int main(int argc, char** argv) {
     std::printf("loading the campaigns...\n");
     std::fflush(stdout);
     if (!runUntil([&] { return campaigns->tree()->result() && !campaigns->tree()->status()->loading(); })) return 1;
+    const double loadStall = app.worst;
+    const std::string loadStallWhat = app.worstWhat;
     const double loadedMiB = residentMiB();
     const double loadedLiveMiB = liveHeapMiB();
     dumpHeaps("campaigns loaded");
@@ -357,12 +367,16 @@ int main(int argc, char** argv) {
     printStall("search keystroke", keyStalls);
     printStall("status filter", filterStalls);
     printStall("rank check landing", rankStalls);
+    std::printf("load: longest stall %.1f ms (aim %.0f)  ratio %.2f  (%s)\n", loadStall, loadStallAimMs,
+                loadStall / loadStallAimMs, loadStallWhat.c_str());
     std::printf("%-34s %8.1f MiB\n", "resident, window shown", startMiB);
     std::printf("%-34s %8.1f MiB  ratio %.2f\n", "resident, campaigns loaded", loadedMiB, loadedMiB / memoryAimMiB);
     std::printf("%-34s %8.1f MiB  ratio %.2f\n", "resident, keywords and rank shown", keywordsMiB,
                 keywordsMiB / memoryAimMiB);
     printResident("resident, after table changes", tableMiB);
     printResident("resident, after a rank check", rankMiB);
+    const double peakMiB = residentPeakMiB();
+    std::printf("resident peak %.1f MiB (aim %.0f)  ratio %.2f\n", peakMiB, peakAimMiB, peakMiB / peakAimMiB);
     std::printf("%-34s %8.1f MiB\n", "live heap, campaigns loaded", loadedLiveMiB);
     std::printf("%-34s %8.1f MiB\n", "live heap, keywords and rank shown", keywordsLiveMiB);
     std::printf("%-34s median %8.1f MiB\n", "live heap, after a rank check", rankLiveMiB.median());

@@ -1,8 +1,11 @@
 // Campaigns model benchmark, offscreen: a scripted loader brings 100 campaigns with 50,000
-// keywords (the largest campaign 5,000) over about 3 seconds. Every main-thread step is timed
-// (each event the application dispatches): the load with its publications, then a restore of
-// the saved tree in a new model, then the keyword rows of the big campaign with Hide Names
-// on, a search and the daily index: the first call, then sorted by each column.
+// keywords (the largest campaign 5,000) over about 3 seconds. It stands for a user who loads a
+// large account, starts the application again on its saved tree, opens the largest campaign's
+// keywords with Hide Names on, a search and the daily numbers, and sorts them by each column.
+// Every main-thread step is timed (each event the application dispatches): the load with its
+// publications, then a restore of the saved tree in a new model, then the keyword rows as the
+// campaign screen asks for them and orders them (the model's shared rows, their positions
+// sorted by the screen's DrillRowOrdering): the first call, then sorted by each column.
 //
 // It prints the worst step of each phase in milliseconds, the number of publications against
 // the bound duration / 0.4 s + 1, and last "ratio " and the worst step divided by 16 ms (aim
@@ -10,6 +13,7 @@
 
 #include <QApplication>
 
+#include "InstructionMarks.h"
 #include "TableBenchHost.h"
 #include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
@@ -19,6 +23,7 @@
 #include "Zentor/campaigns/model/DrillLoader.h"
 #include "Zentor/foundation/NameMask.h"
 #include "ZentorCore/drill/DrillFilters.h"
+#include "ZentorCore/drill/DrillRowOrdering.h"
 #include "ZentorCore/platform/LaunchOptions.h"
 #include "ZentorCore/platform/UserDefaults.h"
 #include "ZentorCore/rank/DailyShareIndex.h"
@@ -140,9 +145,8 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     TimedApplication app(argc, argv);
 
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "vantiro-campaigns-bench";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    // A folder of this run's own: runs side by side (one under valgrind) keep apart.
+    const std::filesystem::path folder = bench::runFolder("vantiro-campaigns-bench");
     auto loader = std::make_shared<ScriptedLoader>();
     auto defaults = std::make_shared<InMemoryDefaults>();
     NameMask mask(defaults, LaunchOptions{true, false});
@@ -219,29 +223,51 @@ int main(int argc, char** argv) {
     checked->statuses = std::move(statuses);
     const std::shared_ptr<const CheckResult> rank = std::move(checked);
     restored->filters()->setFilters(DrillFilters(StatusFilter::all, {}));
-    // The first call numbers 5,000 new keyword placeholders in the name mask. The user meets
-    // it on opening the campaign, so it counts like every other step; it is also printed apart.
-    const auto cold = BenchClock::now();
-    restored->rows()->keywordRows(big.id, std::nullopt, "term", rank, daily);
-    const double coldMs = bench::millisecondsSince(cold);
-    std::printf("keyword rows, first call (placeholders numbered): %.2f ms\n", coldMs);
+    // As the campaign screen renders: the model's rows, ordered by the screen's ordering. The
+    // first call numbers 5,000 new keyword placeholders in the name mask; the rows are made on
+    // the model's pool, and the screen renders again once they are kept. The user meets these
+    // steps on opening the campaign, so they count like every other step; they are also
+    // printed apart.
+    DrillRowOrdering ordering;
+    auto shownRows = [&](const DrillSortOrder& order) {
+        return ordering.order(restored->rows()->keywordRows(big.id, std::nullopt, "term", rank, daily), order,
+                              restored->rows()->rowMask());
+    };
+    bool rowsMade = !restored->rows()->keywordRowsAwaited();
+    QObject::connect(restored->rows(), &CampaignsRows::keywordRowsMade, [&] { rowsMade = true; });
+    bench::stepStart();
+    auto start = BenchClock::now();
+    std::size_t rowCount = shownRows(restored->rows()->keywordSort()).size();
+    const double askMs = bench::millisecondsSince(start);
+    bench::stepDone("keyword rows, first call");
+    app.worst = 0;
+    rowsMade = !restored->rows()->keywordRowsAwaited();
+    if (!runUntil(app, [&] { return rowsMade; })) return 1;
+    const double madeMs = app.worst;
+    bench::stepStart();
+    start = BenchClock::now();
+    rowCount = shownRows(restored->rows()->keywordSort()).size();
+    const double shownMs = bench::millisecondsSince(start);
+    bench::stepDone("keyword rows, first shown");
+    const double coldMs = std::max({askMs, madeMs, shownMs});
+    std::printf(
+        "keyword rows, first call: asked %.2f ms (placeholders numbered), kept %.2f ms, shown %.2f ms "
+        "(picked and ordered)\n",
+        askMs, madeMs, shownMs);
     double sortedWorst = 0;
     std::string sortedWorstName;
     std::vector<std::optional<DrillColumn>> columns{std::nullopt};
     for (DrillColumn column : allDrillColumns()) columns.push_back(column);
-    std::size_t rowCount = 0;
     for (const auto& column : columns) {
+        const std::string name = column ? rawValue(*column) : "name";
+        bench::stepStart();
         const auto start = BenchClock::now();
-        std::vector<DrillRow> rows =
-            OrderedDrillRows(restored->rows()->keywordRows(big.id, std::nullopt, "term", rank, daily)).inOrder();
-        const double buildMs = bench::millisecondsSince(start);
-        sortDrillRows(rows, {DrillSortKey{column, false}}, restored->rows()->rowMask());
+        rowCount = shownRows({DrillSortKey{column, false}}).size();
         const double ms = bench::millisecondsSince(start);
-        if (!column) std::printf("  rows built in %.2f ms, sorted by name in %.2f ms\n", buildMs, ms - buildMs);
-        rowCount = rows.size();
+        bench::stepDone("keyword sort " + name);
         if (ms > sortedWorst) {
             sortedWorst = ms;
-            sortedWorstName = column ? rawValue(*column) : "name";
+            sortedWorstName = name;
         }
     }
     std::printf("keyword rows (%zu) sorted by each of %zu columns: worst %.2f ms (%s)\n", rowCount, columns.size(),

@@ -1,24 +1,24 @@
 // Drill table benchmark: the keyword table of a campaign with 20,000 keywords in 500 ad groups,
 // with RevenueCat numbers, bids, ranks and daily series, in the calm look in a 1440 by 900
-// offscreen window, 1,000 rows selected.
+// offscreen window, 1,000 rows selected. It stands for a user on a large campaign's keywords
+// who clicks a column's header, types a search that leaves a quarter of the rows and clears it,
+// and scrolls the table.
 //
-// Each change is timed as the main thread sees it, together with its frame (the table rendered
-// into an image): a sort by every sortable column of the keyword table, asked for as the user
-// does, by a mouse click on the column's header section (the header flips its indicator, the
-// table asks the campaigns model for the new order, and on the model's change the rows are
-// sorted and handed to the table, which keeps the selection, as the campaign screen does), a
-// filter to a
-// quarter of the rows and back, and a full scroll, one page per frame. Every change runs once
-// untimed first. It prints the worst of each kind and last "worst X ms, ratio Y" (the worst
-// divided by 16 ms; aim 1 or less).
+// Each change is timed as the main thread sees it, together with its frame (the window's own
+// repaint of the table, once, as on screen), on the campaign screen's own path: the rows are made once and shared, as
+// the campaigns model keeps them; a header click goes to the campaigns model for the new order, and on the model's
+// change the shared rows are ordered by the screen's DrillRowOrdering (positions sorted, no row copied) and handed to
+// the table, which keeps the selection; a search picks positions in the same shared rows and is ordered the same way.
+// Then a full scroll, one page per frame. Every change runs once untimed first. It prints the worst of each kind and
+// last "worst X ms, ratio Y" (the worst divided by 16 ms; aim 1 or less).
 
 #include <QApplication>
 #include <QHeaderView>
-#include <QImage>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
+#include "InstructionMarks.h"
 #include "TableBenchHost.h"
 #include "Zentor/campaigns/model/CampaignsFilters.h"
 #include "Zentor/campaigns/model/CampaignsModel.h"
@@ -28,6 +28,7 @@
 #include "Zentor/campaigns/table/DrillTable.h"
 #include "Zentor/campaigns/table/DrillTableModel.h"
 #include "Zentor/foundation/NameMask.h"
+#include "ZentorCore/drill/DrillRowOrdering.h"
 
 #include <algorithm>
 #include <chrono>
@@ -126,17 +127,23 @@ int main(int argc, char** argv) {
     table->setRankFacts(rank);
     host.show(table);
 
-    const std::vector<DrillRow> all = benchRowsMade();
+    const SharedDrillRows all = std::make_shared<const std::vector<DrillRow>>(benchRowsMade());
     std::set<std::string> selected;
-    for (int i = 0; i < benchSelected; ++i) selected.insert(all[std::size_t(i * 20)].id);
+    for (int i = 0; i < benchSelected; ++i) selected.insert((*all)[std::size_t(i * 20)].id);
     campaigns.navigation()->setSelection(selected, "keywords");
-    std::vector<DrillRow> rows = all;
-    table->setRows(rows, benchRows);
+    // The screen's ordering of the shown rows: every row, or those a search picked.
+    DrillRowOrdering ordering;
+    PickedDrillRows shown{all, nullptr};
+    auto render = [&] {
+        table->setSort(campaigns.rows()->keywordSort());
+        table->setRows(ordering.order(shown, campaigns.rows()->keywordSort(), campaigns.rows()->rowMask()), benchRows);
+    };
+    render();
     for (int i = 0; i < 5; ++i) app.processEvents();
     std::printf("rows: %d, selected: %d, columns shown: %zu\n", table->tableModel().rowCount(),
                 int(table->view()->selectionModel()->selectedRows().size()), table->layout().shown.size());
 
-    QImage frame = bench::frameFor(table);
+    bench::PaintCounter painted(table->view()->viewport());
     auto settle = [] { bench::settle(std::chrono::milliseconds(30)); };
     struct Change {
         std::string name;
@@ -147,22 +154,21 @@ int main(int argc, char** argv) {
     bool timing = false;
     auto timeChange = [&](std::vector<Change>& into, const std::string& name, const std::function<void()>& change) {
         settle();
+        painted.paints = 0;
+        bench::stepStart();
         const auto start = BenchClock::now();
         change();
         app.processEvents();
-        table->render(&frame);
+        painted.ensurePainted();
         if (timing) into.push_back({name, millisecondsSince(start)});
+        bench::stepDone(timing ? name : "untimed");
     };
 
     // A header click asks the campaigns model for the new order, as the campaign screen's table
     // does; on the model's change the rows are sorted and handed back, as the screen's render does.
     QObject::connect(table, &DrillTable::sortRequested,
                      [&](const DrillSortOrder& asked) { campaigns.rows()->setKeywordSort(asked); });
-    QObject::connect(campaigns.rows(), &CampaignsRows::keywordSortChanged, [&] {
-        sortDrillRows(rows, campaigns.rows()->keywordSort(), campaigns.rows()->rowMask());
-        table->setSort(campaigns.rows()->keywordSort());
-        table->setRows(rows, benchRows);
-    });
+    QObject::connect(campaigns.rows(), &CampaignsRows::keywordSortChanged, [&] { render(); });
     QHeaderView* header = table->view()->horizontalHeader();
     // A click in the middle of a column's header section, where the user clicks.
     auto clickHeader = [&](int section) {
@@ -193,11 +199,15 @@ int main(int argc, char** argv) {
             }
         }
         timeChange(filters, "filter to a quarter", [&] {
-            std::vector<DrillRow> quarter;
-            for (std::size_t i = 0; i < rows.size(); i += 4) quarter.push_back(rows[i]);
-            table->setRows(std::move(quarter), benchRows);
+            auto quarter = std::make_shared<std::vector<std::uint32_t>>();
+            for (std::uint32_t i = 0; i < all->size(); i += 4) quarter->push_back(i);
+            shown = PickedDrillRows{all, std::move(quarter)};
+            render();
         });
-        timeChange(filters, "filter back", [&] { table->setRows(rows, benchRows); });
+        timeChange(filters, "filter back", [&] {
+            shown = PickedDrillRows{all, nullptr};
+            render();
+        });
     };
     runChanges();
     timing = true;
@@ -222,11 +232,14 @@ int main(int argc, char** argv) {
     double worstFrame = 0;
     int frames = 0;
     for (;;) {
+        painted.paints = 0;
+        bench::stepStart();
         const auto start = BenchClock::now();
         bar->setValue(bar->value() + bar->pageStep());
         app.processEvents();
-        table->render(&frame);
+        painted.ensurePainted();
         worstFrame = std::max(worstFrame, millisecondsSince(start));
+        bench::stepDone("scroll frame");
         ++frames;
         if (bar->value() >= bar->maximum()) break;
     }

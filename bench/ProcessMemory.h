@@ -4,6 +4,7 @@
 // (HeapMeter.h adds its own counting of allocations on top).
 
 #include <cstdio>
+#include <cstring>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -24,6 +25,19 @@ inline long long residentBytes() {
         std::fclose(statm);
     }
     return resident * sysconf(_SC_PAGESIZE);
+}
+
+// The most the process has had resident since it started (the kernel's high-water mark).
+inline long long residentPeakBytes() {
+    long long kib = 0;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            if (std::strncmp(line, "VmHWM:", 6) == 0 && std::sscanf(line + 6, "%lld", &kib) == 1) break;
+        }
+        std::fclose(status);
+    }
+    return kib * 1024;
 }
 
 }  // namespace ProcessMemory

@@ -6,9 +6,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include "InstructionMarks.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,17 +28,36 @@ inline double millisecondsSince(BenchClock::time_point start) {
     return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
 }
 
-// Times every event the main thread dispatches; `worst` is the longest since the last reset.
+// Times every event the main thread dispatches; `worst` is the longest since the last reset,
+// and `worstWhat` names its receiver's class and the event's type, to tell where to look.
+// Under callgrind, with BENCH_DUMP_EVENTS_OVER_MS set, each outermost event that took longer
+// (on valgrind's slow clock) is written to its own dump (InstructionMarks.h).
 class TimedApplication : public QApplication {
 public:
     using QApplication::QApplication;
     bool notify(QObject* receiver, QEvent* event) override {
+        static const char* dumpOver = std::getenv("BENCH_DUMP_EVENTS_OVER_MS");
+        const QEvent::Type type = event->type();
+        const char* className = receiver ? receiver->metaObject()->className() : "none";
+        const bool outermost = depth_++ == 0;
+        if (outermost && dumpOver) stepStart();
         const auto start = BenchClock::now();
         const bool handled = QApplication::notify(receiver, event);
-        worst = std::max(worst, millisecondsSince(start));
+        const double took = millisecondsSince(start);
+        --depth_;
+        auto what = [&] { return std::string(className) + ", event " + std::to_string(int(type)); };
+        if (took > worst) {
+            worst = took;
+            worstWhat = what();
+        }
+        if (outermost && dumpOver && took > std::atof(dumpOver)) stepDone(what());
         return handled;
     }
     double worst = 0;
+    std::string worstWhat;
+
+private:
+    int depth_ = 0;
 };
 
 // Offscreen unless QT_QPA_PLATFORM names a platform; before the QApplication is made.
@@ -64,6 +86,28 @@ struct TableWindow {
         column->addWidget(table);
         window.show();
     }
+};
+
+// Counts the paint events a widget receives: a timed change counts its frame as the window
+// paints it, once, and paints only when the window did not.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+    int paints = 0;
+    // Paints the widget now unless it was painted since the count was last reset.
+    void ensurePainted() {
+        if (paints == 0) widget_->repaint();
+        paints = 0;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* widget_;
 };
 
 // An image of the table's size and pixel ratio for its frames to be rendered into.

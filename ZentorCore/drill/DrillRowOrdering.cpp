@@ -1,5 +1,9 @@
 #include "ZentorCore/drill/DrillRowOrdering.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
 namespace zentor {
 
 namespace {
@@ -32,41 +36,66 @@ OrderedDrillRows DrillRowOrdering::order(const PickedDrillRows& picked, const Dr
     bool masked = false;
     for (const DrillSortKey& key : order) masked = masked || namesMasked(key.column, mask);
     if (order_ && order == sorted_ && sortedPick_ == picked.picked && !masked) return OrderedDrillRows(picked, order_);
-    std::vector<const std::vector<DrillSortValue>*> steps;
-    steps.reserve(order.size());
-    for (const DrillSortKey& key : order) steps.push_back(&keys(picked, key.column, mask, localeId));
-    if (picked.picked) {
-        OrderedDrillRows::Order positions = *picked.picked;
-        sortDrillPositions(positions, steps, order);
-        order_ = std::make_shared<const OrderedDrillRows::Order>(std::move(positions));
-    } else {
-        order_ = std::make_shared<const OrderedDrillRows::Order>(sortedDrillPositions(rows->size(), steps, order));
+    std::vector<const std::vector<DrillSortValue>*> valueSteps;
+    std::vector<const std::vector<std::uint32_t>*> rankSteps;
+    valueSteps.reserve(order.size());
+    for (const DrillSortKey& key : order) {
+        ColumnKeys& made = keys(picked, key.column, mask, localeId);
+        valueSteps.push_back(&made.values);
+        if (made.ranks) rankSteps.push_back(&*made.ranks);
     }
+    OrderedDrillRows::Order positions;
+    if (picked.picked) {
+        positions = *picked.picked;
+    } else {
+        positions.resize(rows->size());
+        std::iota(positions.begin(), positions.end(), std::uint32_t{0});
+    }
+    if (rankSteps.size() == valueSteps.size())
+        sortDrillPositionsByRank(positions, rankSteps, order);
+    else
+        sortDrillPositions(positions, valueSteps, order);
+    order_ = std::make_shared<const OrderedDrillRows::Order>(std::move(positions));
     sorted_ = order;
     sortedPick_ = picked.picked;
     return OrderedDrillRows(picked, order_);
 }
 
-const std::vector<DrillSortValue>& DrillRowOrdering::keys(const PickedDrillRows& picked,
-                                                          const std::optional<DrillColumn>& column,
-                                                          const DrillRowMask* mask, const std::string& localeId) {
+DrillRowOrdering::ColumnKeys& DrillRowOrdering::keys(const PickedDrillRows& picked,
+                                                     const std::optional<DrillColumn>& column, const DrillRowMask* mask,
+                                                     const std::string& localeId) {
     const std::vector<DrillRow>& rows = *picked.kept;
     auto [found, added] = keys_.try_emplace(column);
-    std::vector<DrillSortValue>& made = found->second;
+    ColumnKeys& made = found->second;
     if (namesMasked(column, mask)) {
         // Asking for a placeholder may number it: only the rows shown are asked, as the table
         // shows them, so that rows left out are numbered when their own list is.
-        made.assign(rows.size(), DrillSortValue{});
+        made.values.assign(rows.size(), DrillSortValue{});
+        made.ranks.reset();
         if (picked.picked) {
-            for (std::uint32_t at : *picked.picked) made[at] = drillSortValue(rows[at], column, mask, localeId);
+            for (std::uint32_t at : *picked.picked) made.values[at] = drillSortValue(rows[at], column, mask, localeId);
         } else {
             for (std::size_t at = 0; at < rows.size(); ++at)
-                made[at] = drillSortValue(rows[at], column, mask, localeId);
+                made.values[at] = drillSortValue(rows[at], column, mask, localeId);
         }
         ++keyColumnsMade_;
     } else if (added) {
-        made.reserve(rows.size());
-        for (const DrillRow& row : rows) made.push_back(drillSortValue(row, column, mask, localeId));
+        made.values.reserve(rows.size());
+        for (const DrillRow& row : rows) made.values.push_back(drillSortValue(row, column, mask, localeId));
+        // Ranked once, so that every later order by this column compares small numbers; masked
+        // names are made anew each time and never ranked.
+        const std::vector<DrillSortValue>& values = made.values;
+        const bool orderable = std::none_of(values.begin(), values.end(), [](const DrillSortValue& value) {
+            const double* number = std::get_if<double>(&value);
+            return number && std::isnan(*number);
+        });
+        if (orderable) {
+            std::vector<std::uint32_t> byValue(rows.size());
+            std::iota(byValue.begin(), byValue.end(), std::uint32_t{0});
+            std::sort(byValue.begin(), byValue.end(),
+                      [&](std::uint32_t a, std::uint32_t b) { return values[a] < values[b]; });
+            made.ranks = drillSortRanks(values, byValue, true);
+        }
         ++keyColumnsMade_;
     }
     return made;

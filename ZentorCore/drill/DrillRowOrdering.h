@@ -29,15 +29,22 @@ public:
     std::int64_t keyColumnsMade() const { return keyColumnsMade_; }
 
 private:
-    // The keys of every kept row in `column`; masked names are made anew each time, and only
-    // for the picked rows.
-    const std::vector<DrillSortValue>& keys(const PickedDrillRows& picked, const std::optional<DrillColumn>& column,
-                                            const DrillRowMask* mask, const std::string& localeId);
+    // One column's sort keys of every kept row, and their ranks: a sort by a column sorted
+    // before compares small numbers rather than texts and numbers of any kind.
+    struct ColumnKeys {
+        std::vector<DrillSortValue> values;
+        std::optional<std::vector<std::uint32_t>> ranks;
+    };
+
+    // The keys of every kept row in `column`, ranked; masked names are made anew each time,
+    // only for the picked rows, and have no ranks.
+    ColumnKeys& keys(const PickedDrillRows& picked, const std::optional<DrillColumn>& column, const DrillRowMask* mask,
+                     const std::string& localeId);
 
     std::weak_ptr<const std::vector<DrillRow>> rows_;
     const DrillRowMask* mask_ = nullptr;
     std::string localeId_;
-    std::map<std::optional<DrillColumn>, std::vector<DrillSortValue>> keys_;
+    std::map<std::optional<DrillColumn>, ColumnKeys> keys_;
     DrillSortOrder sorted_;
     OrderedDrillRows::SharedOrder sortedPick_;  // the pick `order_` orders (null: every row)
     OrderedDrillRows::SharedOrder order_;

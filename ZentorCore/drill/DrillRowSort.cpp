@@ -1,6 +1,7 @@
 #include "ZentorCore/drill/DrillRowSort.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <variant>
 
@@ -59,6 +60,41 @@ void sortDrillPositions(std::vector<std::uint32_t>& positions,
             const auto ordering = (*keys[k])[a] <=> (*keys[k])[b];
             if (ordering == 0) continue;
             return order[k].ascending ? ordering < 0 : ordering > 0;
+        }
+        return false;
+    });
+}
+
+std::optional<std::vector<std::uint32_t>> drillSortRanks(const std::vector<DrillSortValue>& values,
+                                                         const std::vector<std::uint32_t>& sorted, bool ascending) {
+    if (sorted.size() != values.size()) return std::nullopt;
+    for (const DrillSortValue& value : values) {
+        if (const double* number = std::get_if<double>(&value); number && std::isnan(*number)) return std::nullopt;
+    }
+    std::vector<std::uint32_t> ranks(values.size());
+    std::uint32_t rank = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        // From the least value up, whichever way they were sorted.
+        const std::uint32_t at = sorted[ascending ? i : sorted.size() - 1 - i];
+        if (i > 0) {
+            const std::uint32_t before = sorted[ascending ? i - 1 : sorted.size() - i];
+            if (values[before] < values[at]) ++rank;
+        }
+        ranks[at] = rank;
+    }
+    return ranks;
+}
+
+void sortDrillPositionsByRank(std::vector<std::uint32_t>& positions,
+                              const std::vector<const std::vector<std::uint32_t>*>& ranks,
+                              const DrillSortOrder& order) {
+    if (ranks.empty() || positions.size() < 2) return;
+    std::stable_sort(positions.begin(), positions.end(), [&](std::uint32_t a, std::uint32_t b) {
+        for (std::size_t k = 0; k < ranks.size(); ++k) {
+            const std::uint32_t left = (*ranks[k])[a];
+            const std::uint32_t right = (*ranks[k])[b];
+            if (left == right) continue;
+            return order[k].ascending ? left < right : left > right;
         }
         return false;
     });

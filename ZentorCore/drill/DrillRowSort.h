@@ -42,6 +42,16 @@ std::vector<std::uint32_t> sortedDrillPositions(std::size_t count,
 void sortDrillPositions(std::vector<std::uint32_t>& positions,
                         const std::vector<const std::vector<DrillSortValue>*>& keys, const DrillSortOrder& order);
 
+// Each value's place among the distinct values, 0 for the least, read off `sorted`: every
+// position of `values` once, sorted by them in the direction `ascending` says. Equal values
+// share a rank and ranks compare as their values do, so a sort by ranks orders as a sort by the
+// values. None when a value has no place (a number that is not a number).
+std::optional<std::vector<std::uint32_t>> drillSortRanks(const std::vector<DrillSortValue>& values,
+                                                         const std::vector<std::uint32_t>& sorted, bool ascending);
+// sortDrillPositions() by ranks: `ranks` holds, for each step of the order, one rank a position.
+void sortDrillPositionsByRank(std::vector<std::uint32_t>& positions,
+                              const std::vector<const std::vector<std::uint32_t>*>& ranks, const DrillSortOrder& order);
+
 // Sorts the rows stably by the order: each key's value is computed once per row before the
 // sort, never inside the comparison. Texts compare as plain byte strings, numbers by value.
 // `mask` is the Hide Names naming (null when names show); `localeId` names the countries.

@@ -56,13 +56,16 @@ CampaignNode statusFiltered(const CampaignNode& campaign, const DrillFilters& fi
 
 std::vector<DrillRow> campaignRows(const std::vector<CampaignNode>& campaigns, const DrillFilters& filters,
                                    std::string_view search, const std::optional<DrillAliases>& aliases) {
-    std::vector<CampaignNode> kept;
+    // The campaigns are pointed to, never copied: each holds every ad group and keyword below it.
+    std::vector<const CampaignNode*> kept;
     for (const CampaignNode& campaign : campaigns) {
-        if (filters.matches(campaign.state()) && filters.matchesCountries(campaign.countries)) kept.push_back(campaign);
+        if (filters.matches(campaign.state()) && filters.matchesCountries(campaign.countries))
+            kept.push_back(&campaign);
     }
     std::vector<DrillRow> rows;
-    for (const CampaignSearchResult& found : DrillSearch::campaigns(kept, search, aliases))
-        rows.push_back(campaignRow(found.campaign, found.note()));
+    for (const CampaignHitRef& found : DrillSearch::campaignRefs(kept, search, aliases))
+        rows.push_back(
+            campaignRow(*found.campaign, DrillSearch::campaignMatchNote(found.adGroupMatches, found.keywordMatches)));
     return rows;
 }
 

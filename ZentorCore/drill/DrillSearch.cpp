@@ -60,6 +60,17 @@ private:
 }  // namespace
 
 std::optional<std::string> CampaignSearchResult::note() const {
+    return DrillSearch::campaignMatchNote(adGroupMatches, keywordMatches);
+}
+
+std::optional<std::string> AdGroupSearchResult::note() const {
+    if (keywordMatches < 1) return std::nullopt;
+    return countText(keywordMatches, "keyword");
+}
+
+namespace DrillSearch {
+
+std::optional<std::string> campaignMatchNote(std::int64_t adGroupMatches, std::int64_t keywordMatches) {
     std::string text;
     if (adGroupMatches >= 1) text = countText(adGroupMatches, "ad group");
     if (keywordMatches >= 1) {
@@ -70,23 +81,28 @@ std::optional<std::string> CampaignSearchResult::note() const {
     return text;
 }
 
-std::optional<std::string> AdGroupSearchResult::note() const {
-    if (keywordMatches < 1) return std::nullopt;
-    return countText(keywordMatches, "keyword");
-}
-
-namespace DrillSearch {
-
 std::vector<CampaignSearchResult> campaigns(const std::vector<CampaignNode>& campaigns, std::string_view query,
                                             const std::optional<DrillAliases>& aliases) {
-    SearchQuery search(query);
+    std::vector<const CampaignNode*> searched;
+    searched.reserve(campaigns.size());
+    for (const CampaignNode& campaign : campaigns) searched.push_back(&campaign);
     std::vector<CampaignSearchResult> results;
+    for (const CampaignHitRef& hit : campaignRefs(searched, query, aliases))
+        results.push_back({*hit.campaign, hit.nameMatches, hit.adGroupMatches, hit.keywordMatches});
+    return results;
+}
+
+std::vector<CampaignHitRef> campaignRefs(const std::vector<const CampaignNode*>& campaigns, std::string_view query,
+                                         const std::optional<DrillAliases>& aliases) {
+    SearchQuery search(query);
+    std::vector<CampaignHitRef> results;
     if (search.terms().empty()) {
-        for (const auto& campaign : campaigns) results.push_back({campaign, true, 0, 0});
+        for (const CampaignNode* campaign : campaigns) results.push_back({campaign, true, 0, 0});
         return results;
     }
     NodeMatcher match(search, aliases);
-    for (const auto& campaign : campaigns) {
+    for (const CampaignNode* found : campaigns) {
+        const CampaignNode& campaign = *found;
         bool nameMatches = match.campaign(campaign);
         std::int64_t adGroupCount = 0;
         std::int64_t keywordCount = 0;
@@ -99,7 +115,7 @@ std::vector<CampaignSearchResult> campaigns(const std::vector<CampaignNode>& cam
             }
         }
         if (nameMatches) {
-            results.push_back({campaign, true, adGroupCount, keywordCount});
+            results.push_back({found, true, adGroupCount, keywordCount});
             continue;
         }
         if (adGroupCount == 0 && keywordCount == 0 && campaign.childrenLoaded) {
@@ -112,7 +128,7 @@ std::vector<CampaignSearchResult> campaigns(const std::vector<CampaignNode>& cam
                 }
             }
         }
-        if (adGroupCount + keywordCount > 0) results.push_back({campaign, false, adGroupCount, keywordCount});
+        if (adGroupCount + keywordCount > 0) results.push_back({found, false, adGroupCount, keywordCount});
     }
     return results;
 }

@@ -52,6 +52,15 @@ struct KeywordSearchHit {
     friend bool operator==(const KeywordSearchHit&, const KeywordSearchHit&) = default;
 };
 
+// A found campaign, pointing into the campaigns that were searched: what a list of campaign
+// rows needs, without a copy of every ad group and keyword below them.
+struct CampaignHitRef {
+    const CampaignNode* campaign = nullptr;
+    bool nameMatches = false;
+    std::int64_t adGroupMatches = 0;
+    std::int64_t keywordMatches = 0;
+};
+
 // A found keyword and its ad group, pointing into the campaign that was searched.
 struct KeywordHitRef {
     const AdGroupNode* adGroup = nullptr;
@@ -64,6 +73,11 @@ namespace DrillSearch {
 
 std::vector<CampaignSearchResult> campaigns(const std::vector<CampaignNode>& campaigns, std::string_view query,
                                             const std::optional<DrillAliases>& aliases = std::nullopt);
+// The same, pointing into the campaigns given.
+std::vector<CampaignHitRef> campaignRefs(const std::vector<const CampaignNode*>& campaigns, std::string_view query,
+                                         const std::optional<DrillAliases>& aliases = std::nullopt);
+// "1 ad group match, 2 keyword matches"; nothing when both counts are 0.
+std::optional<std::string> campaignMatchNote(std::int64_t adGroupMatches, std::int64_t keywordMatches);
 
 // `status` leaves out the ad groups and keywords whose state it does not match, as if the
 // campaign had been filtered first.

@@ -103,12 +103,12 @@ std::shared_ptr<const std::vector<CampaignNode>> CampaignsRows::joinedCampaigns(
     if (joined_ && joinedGeneration_ == generation && joinedTree_.lock() == tree) return joined_;
     joined_.reset();
     if (!*tree) return nullptr;
-    // Without RevenueCat figures nothing is joined: the published campaigns serve. With them,
-    // the join of one campaign depends on the names in all of them.
-    if (owner_.revenue()->attribution())
-        joined_ = std::make_shared<const std::vector<CampaignNode>>(owner_.revenue()->attributedCampaigns());
-    else
-        joined_ = std::shared_ptr<const std::vector<CampaignNode>>(tree, &(*tree)->campaigns);
+    // Without RevenueCat figures nothing is joined: the published campaigns serve, and are not
+    // held here, so that the tree can take over a result nobody holds. With them, the join of
+    // one campaign depends on the names in all of them.
+    if (!owner_.revenue()->attribution())
+        return std::shared_ptr<const std::vector<CampaignNode>>(tree, &(*tree)->campaigns);
+    joined_ = std::make_shared<const std::vector<CampaignNode>>(owner_.revenue()->attributedCampaigns());
     joinedTree_ = tree;
     joinedGeneration_ = generation;
     return joined_;
@@ -266,7 +266,11 @@ PickedDrillRows CampaignsRows::keywordRows(std::int64_t campaignId, std::optiona
         return PickedDrillRows{all.rows, std::make_shared<const std::vector<std::uint32_t>>(
                                              DrillRows::pickedPositions(all.found, picked))};
     };
-    return keywordRowsCache_.rows(basis, choice, makeAll, pick, pool_ ? makeAside : std::function<void()>());
+    std::size_t keywords = 0;
+    for (const AdGroupNode& adGroup : published->adGroups) {
+        if (!adGroupId || adGroup.id == *adGroupId) keywords += adGroup.keywords.size();
+    }
+    return keywordRowsCache_.rows(basis, choice, makeAll, pick, pool_ ? makeAside : std::function<void()>(), keywords);
 }
 
 std::int64_t CampaignsRows::totalCount(DrillScreenKind kind, std::optional<std::int64_t> campaignId,

@@ -72,6 +72,10 @@ public:
                                 const KeywordStatusIndexes& indexes = {});
     // From how many kept keyword rows a change is made on the pool.
     void setKeywordRowsAsideFrom(std::size_t rows) { keywordRowsCache_.setAsideFrom(rows); }
+    // From how many keywords a screen's first keyword rows are made on the pool: until
+    // keywordRowsMade(), keywordRows() gives none and keywordRowsAwaited() holds.
+    void setFirstKeywordRowsAsideFrom(std::size_t rows) { keywordRowsCache_.setFirstAsideFrom(rows); }
+    bool keywordRowsAwaited() const { return keywordRowsCache_.awaitingFirst(); }
 
     // Rows of a level before filters and search (the shown result, nothing joined).
     std::int64_t totalCount(DrillScreenKind kind, std::optional<std::int64_t> campaignId,

@@ -69,6 +69,7 @@ std::int64_t CampaignsTree::unloadedCount() const {
 }
 
 void CampaignsTree::applyBids(const std::map<std::int64_t, Money>& bids) {
+    allChangedSincePublished_ = true;
     for (auto& [campaignId, campaign] : nodes_) {
         for (AdGroupNode& adGroup : campaign.adGroups) {
             for (KeywordNode& keyword : adGroup.keywords) {
@@ -96,10 +97,27 @@ std::set<std::int64_t> CampaignsTree::campaignIds(const std::vector<std::int64_t
 
 void CampaignsTree::publishResult() {
     if (!currentRange_) return;
+    // A large account's tree takes tens of milliseconds to copy. While a load brings one
+    // campaign after another, the campaigns that did not change since the last result are
+    // taken over from it when nothing else holds it any more; only the changed ones are copied.
+    std::map<std::int64_t, CampaignNode*> earlier;
+    if (!allChangedSincePublished_ && published_.use_count() == 1 && *published_) {
+        // The result is never changed once shown; this one is shown no more.
+        auto& last = const_cast<std::optional<DrillDownResult>&>(*published_);
+        for (CampaignNode& campaign : last->campaigns) earlier.emplace(campaign.id, &campaign);
+    }
     std::vector<CampaignNode> campaigns;
     campaigns.reserve(nodes_.size());
-    for (const auto& [id, node] : nodes_) campaigns.push_back(node);
-    setResult(DrillDownResult{DrillDownBuilder::sortedBySpend(std::move(campaigns)), *currentRange_, warnings_});
+    for (const auto& [id, node] : nodes_) {
+        const auto taken = earlier.find(id);
+        if (taken != earlier.end() && !changedSincePublished_.count(id))
+            campaigns.push_back(std::move(*taken->second));
+        else
+            campaigns.push_back(node);
+    }
+    changedSincePublished_.clear();
+    allChangedSincePublished_ = false;
+    setResult(DrillDownResult{DrillDownBuilder::sortedBySpend(std::move(campaigns)), *currentRange_, warnings_}, true);
 }
 
 // ----- Generations, cache writes -----
@@ -197,7 +215,9 @@ void CampaignsTree::startLoad(const Key& key, bool force, bool automatic, LoadDo
 }
 
 void CampaignsTree::forgetTestBids() {
-    if (owner_.testBids()->forget(nodes_)) publishResult();
+    if (!owner_.testBids()->forget(nodes_)) return;
+    allChangedSincePublished_ = true;
+    publishResult();
 }
 
 void CampaignsTree::abandonLoad() {
@@ -268,6 +288,7 @@ void CampaignsTree::applyOverview(const LoadPtr& load, DrillOverview overview,
     currentRange_ = overview.range;
     warnings_ = overview.warnings;
     nodes_.clear();
+    allChangedSincePublished_ = true;
     for (CampaignNode& node : overview.skeleton()) {
         auto earlier = previous.find(node.id);
         if (earlier != previous.end() && earlier->second.childrenLoaded) {
@@ -305,6 +326,7 @@ void CampaignsTree::finishChildren(const LoadPtr& load) {
         if (node.childrenLoaded && !freshIds_.count(id)) {
             node.adGroups.clear();
             node.childrenLoaded = false;
+            changedSincePublished_.insert(id);
         }
     }
     cancelFlush();
@@ -340,14 +362,18 @@ void CampaignsTree::requestChildren(std::vector<Campaign> campaigns, std::uint64
     deps_.loader->children(
         std::move(campaigns), *overview_, stop,
         [guard, generation, countsActive, stop](const DrillLoadEvent& event) {
+            // The event is copied once, here on the loader's thread; the main thread moves it in.
             postToMainThread(
-                guard, [guard, event, generation, countsActive] { guard->handle(event, generation, countsActive); },
+                guard,
+                [guard, event, generation, countsActive]() mutable {
+                    guard->handle(std::move(event), generation, countsActive);
+                },
                 stop);
         },
         [guard, stop, finished = std::move(finished)] { postToMainThread(guard, finished, stop); });
 }
 
-void CampaignsTree::handle(const DrillLoadEvent& event, std::uint64_t generation, bool countsActive) {
+void CampaignsTree::handle(DrillLoadEvent event, std::uint64_t generation, bool countsActive) {
     if (generation != generation_) return;
     if (const auto* failure = std::get_if<DrillLoadFailure>(&event)) {
         inflight_.erase(failure->campaign.id);
@@ -357,11 +383,13 @@ void CampaignsTree::handle(const DrillLoadEvent& event, std::uint64_t generation
         warnings_.push_back("Could not load the ad groups and keywords of " + failure->campaign.name + ": " +
                             failure->description);
     } else {
-        const auto& loaded = std::get<LoadedCampaign>(event);
-        CampaignNode& node = nodes_[loaded.node.id] = loaded.node;
+        auto& loaded = std::get<LoadedCampaign>(event);
+        const std::int64_t id = loaded.node.id;
+        CampaignNode& node = nodes_[id] = std::move(loaded.node);
         owner_.testBids()->show(node);
-        freshIds_.insert(loaded.node.id);
-        inflight_.erase(loaded.node.id);
+        changedSincePublished_.insert(id);
+        freshIds_.insert(id);
+        inflight_.erase(id);
     }
     if (countsActive) {
         ++activeDone_;
@@ -507,7 +535,8 @@ void CampaignsTree::behindOverviewFailed(std::uint64_t generation, std::exceptio
 
 // ----- Observed state -----
 
-void CampaignsTree::setResult(std::optional<DrillDownResult> result) {
+void CampaignsTree::setResult(std::optional<DrillDownResult> result, bool fromNodes) {
+    if (!fromNodes) allChangedSincePublished_ = true;
     // A drill-down has no equality: every assignment tells.
     auto replaced = std::exchange(published_, std::make_shared<std::optional<DrillDownResult>>(std::move(result)));
     emit resultChanged();

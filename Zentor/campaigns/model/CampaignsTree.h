@@ -154,7 +154,7 @@ private:
     // Whatever replaced the tree: the campaign of the open campaign or ad group screen gets
     // its children when it has none and they are neither loading nor failed.
     void askForOpenCampaign();
-    void handle(const DrillLoadEvent& event, std::uint64_t generation, bool countsActive);
+    void handle(DrillLoadEvent event, std::uint64_t generation, bool countsActive);
     void updateProgress();
     void scheduleFlush();
     void cancelFlush();
@@ -164,7 +164,8 @@ private:
     void showEntry(const Key& key, const DrillCacheKey& cacheKey, DrillCacheEntry entry);
     void requestChildren(std::vector<Campaign> campaigns, std::uint64_t generation, bool countsActive,
                          std::function<void()> finished);
-    void setResult(std::optional<DrillDownResult> result);
+    // A result made from `nodes_` as they are now, or (fromNodes false) from anything else.
+    void setResult(std::optional<DrillDownResult> result, bool fromNodes = false);
     void setResultKey(std::optional<Key> key);
     void setFetchedAt(std::optional<TimePoint> at);
     void setCachedAt(std::optional<TimePoint> at);
@@ -194,6 +195,10 @@ private:
     std::optional<DayRange> currentRange_;
     std::optional<DrillOverview> overview_;
     std::map<std::int64_t, CampaignNode> nodes_;
+    // The campaigns of `nodes_` changed since the result was last made from them; all of them
+    // when the result was made otherwise or `nodes_` changed as a whole.
+    std::set<std::int64_t> changedSincePublished_;
+    bool allChangedSincePublished_ = true;
     std::vector<std::string> warnings_;
     std::set<std::int64_t> freshIds_;
     std::set<std::int64_t> inflight_;

@@ -24,15 +24,26 @@ bool KeywordRowsCache::HeldBasis::sameScreen(const Basis& basis) const {
 PickedDrillRows KeywordRowsCache::rows(const Basis& basis, const Choice& choice,
                                        const std::function<AllRows()>& makeAll,
                                        const std::function<PickedDrillRows(const AllRows&)>& pick,
-                                       const std::function<void()>& makeAside) {
+                                       const std::function<void()>& makeAside, std::size_t expected) {
+    const bool sameScreenKept = basis_ && all_ && basis_->sameScreen(basis);
     if (basis_ && all_ && basis_->is(basis)) {
         // Back to what is kept: rows still being made are for something no longer asked for.
         pending_.reset();
-    } else if (makeAside && basis_ && all_ && basis_->sameScreen(basis) && all_->rows->size() >= asideFrom_) {
+    } else if (makeAside && sameScreenKept && all_->rows->size() >= asideFrom_) {
         if (!pending_ || !pending_->is(basis)) {
             pending_.emplace(basis);
             makeAside();
         }
+    } else if (makeAside && !sameScreenKept && expected >= firstAsideFrom_) {
+        // Nothing of this screen is kept to show meanwhile, and making its rows here would
+        // pause the window: they are made aside, and no row shows until they are taken.
+        if (!pending_ || !pending_->is(basis)) {
+            clear();
+            pending_.emplace(basis);
+            makeAside();
+        }
+        static const PickedDrillRows none{std::make_shared<const std::vector<DrillRow>>(), nullptr};
+        return none;
     } else {
         // The rows made before go first: two campaigns' rows need not be held at once.
         clear();
@@ -64,7 +75,11 @@ void KeywordRowsCache::clear() {
 }
 
 void KeywordRowsCache::keepOnly(std::optional<std::int64_t> campaignId, std::optional<std::int64_t> adGroupId) {
-    if (basis_ && campaignId && basis_->campaignId == *campaignId && basis_->adGroupId == adGroupId) return;
+    const auto ofThat = [&](const std::optional<HeldBasis>& held) {
+        return held && campaignId && held->campaignId == *campaignId && held->adGroupId == adGroupId;
+    };
+    // Rows still being made for that screen count as its rows.
+    if (ofThat(basis_) || (!basis_ && ofThat(pending_))) return;
     clear();
 }
 

@@ -56,17 +56,23 @@ public:
     // With `makeAside`, many kept rows of the same screen (the same tree, figures, campaign
     // and ad group) whose rank, daily numbers or test bids changed are not made again here:
     // `makeAside` is called once for the new basis, to make them away from the caller and
-    // hand them to take(); until then the kept rows stay shown.
+    // hand them to take(); until then the kept rows stay shown. A screen none of whose rows are
+    // kept, with `expected` rows or more (setFirstAsideFrom), has its rows made aside the same
+    // way; until they are taken no rows show and awaitingFirst() holds.
     PickedDrillRows rows(const Basis& basis, const Choice& choice, const std::function<AllRows()>& makeAll,
                          const std::function<PickedDrillRows(const AllRows&)>& pick,
-                         const std::function<void()>& makeAside = {});
+                         const std::function<void()>& makeAside = {}, std::size_t expected = 0);
     // Keeps the rows made aside for `basis` when they are still the ones awaited; false when
     // something else was asked for since (they are of no use then).
     bool take(const Basis& basis, AllRows all);
     // Whether rows are being made aside.
     bool awaiting() const { return pending_.has_value(); }
+    // Whether rows are being made aside and none are kept to show meanwhile.
+    bool awaitingFirst() const { return pending_.has_value() && !all_; }
     // From how many kept rows a change is made aside.
     void setAsideFrom(std::size_t rows) { asideFrom_ = rows; }
+    // From how many rows a screen's first rows are made aside.
+    void setFirstAsideFrom(std::size_t rows) { firstAsideFrom_ = rows; }
     // Lets go of every kept row (a new tree is shown: the old one need not live on here).
     void clear();
     // Lets go of the kept rows unless they are those of that campaign's keywords, or of one of
@@ -103,6 +109,7 @@ private:
     // A table of this many rows is made again in a few tens of milliseconds: beyond it the
     // window would pause.
     std::size_t asideFrom_ = 4000;
+    std::size_t firstAsideFrom_ = 4000;
     std::optional<AllRows> all_;
     std::optional<Choice> choice_;
     std::optional<PickedDrillRows> shown_;

@@ -7,6 +7,7 @@
 #include "Zentor/campaigns/model/CampaignsRevenue.h"
 #include "Zentor/campaigns/model/CampaignsRows.h"
 #include "Zentor/campaigns/screens/EmptyRows.h"
+#include "Zentor/campaigns/screens/PlaceholderRows.h"
 #include "Zentor/campaigns/screens/ScreenHeader.h"
 #include "Zentor/campaigns/table/DrillRankFacts.h"
 #include "Zentor/foundation/NameMask.h"
@@ -57,6 +58,11 @@ void AdGroupScreen::render() {
                                                    session_.rank()->statusIndexes()),
                         model_.rows()->keywordSort(), model_.rows()->rowMask());
 
+    // A large ad group's first keyword rows are made on the pool. A table already shown keeps
+    // its rows (and the header its totals) until they are made; else a placeholder shows.
+    const bool rowsAwaited = model_.rows()->keywordRowsAwaited();
+    if (rowsAwaited && showsTable("adgroup-" + std::to_string(adGroupId_))) return;
+
     const TotalsChoice choice = headerTotals(rows, node->metrics, node->attributed);
     header_->setInput({{DrillRoute::toCampaign(campaignId_), DrillRoute::toAdGroup(campaignId_, adGroupId_)},
                        session_.mask()->adGroup(adGroupId_, node->name),
@@ -68,6 +74,10 @@ void AdGroupScreen::render() {
     const TableKind kind = TableKind::keywords(false);
     bar_->setTable(rows, kind, "keywords");
 
+    if (rowsAwaited) {
+        setContent("placeholder", [this] { return new PlaceholderRows("Loading ad groups and keywords…", this); });
+        return;
+    }
     const std::int64_t total = model_.rows()->totalCount(DrillScreenKind::keywords, campaignId_, adGroupId_);
     if (rows.empty()) {
         setContent("empty|" + std::to_string(total),

@@ -104,6 +104,11 @@ void CampaignScreen::render() {
         }
     }
 
+    // A large campaign's first keyword rows are made on the pool. A table already shown keeps
+    // its rows (and the header its totals) until they are made; else a placeholder shows.
+    const bool rowsAwaited = loaded && keywords && model_.rows()->keywordRowsAwaited();
+    if (rowsAwaited && showsTable("keywords-" + std::to_string(campaignId_))) return;
+
     const TotalsChoice choice = headerTotals(rows, node->metrics, node->attributed);
     header_->setInput({{DrillRoute::toCampaign(campaignId_)},
                        session_.mask()->campaign(campaignId_, node->name),
@@ -122,8 +127,8 @@ void CampaignScreen::render() {
     const TableKind kind = keywords ? TableKind::keywords(true) : TableKind::adGroups();
     bar_->setTable(rows, kind, keywords ? "keywords" : "ad-groups");
 
-    if (!loaded) {
-        if (model_.tree()->status()->failedIds().count(campaignId_)) {
+    if (!loaded || rowsAwaited) {
+        if (!rowsAwaited && model_.tree()->status()->failedIds().count(campaignId_)) {
             unavailableContent(
                 "failed", {"Could not load the ad groups and keywords", "exclamationmark.triangle", "", "Try again"},
                 [this] { model_.tree()->retry(campaignId_); });

@@ -140,6 +140,10 @@ DrillTable* DrillScreenBase::tableContent(TableKind kind, const std::string& scr
     }));
 }
 
+bool DrillScreenBase::showsTable(const std::string& screen) const {
+    return content_ && contentKey_ == "table|" + screen;
+}
+
 void DrillScreenBase::unavailableContent(const std::string& key, const UnavailableText& text,
                                          std::function<void()> action) {
     setContent("unavailable|" + key + "|" + text.title + "|" + text.description,

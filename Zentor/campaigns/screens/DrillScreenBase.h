@@ -72,6 +72,8 @@ protected:
     // through `sort`.
     DrillTable* tableContent(TableKind kind, const std::string& screen,
                              const std::function<void(const DrillSortOrder&)>& sort);
+    // Whether the content place holds the drill table for `screen`.
+    bool showsTable(const std::string& screen) const;
     // The content-unavailable view for `key`.
     void unavailableContent(const std::string& key, const UnavailableText& text, std::function<void()> action = {});
     // A horizontal rule below the bars, except in the bold look.

@@ -109,6 +109,39 @@ TEST_F(CampaignsTreeTest, EventsWithinTheFlushDelayArePublishedOnce) {
     ASSERT_TRUE(waitFor([&] { return published.count() == 2; })) << "a later event starts a new wait";
 }
 
+// Every publication shows each campaign as loaded, whether it was taken over from the last
+// result or copied; a result still held elsewhere is left as it was.
+TEST_F(CampaignsTreeTest, EveryPublicationShowsTheCampaignsAsLoaded) {
+    refreshToOverview();
+    loader->overviews[0].done(overviewOf({summer, winter, spring}));
+    ASSERT_TRUE(waitFor([&] { return loader->childLoads.size() == 1; }));
+    SignalLog published(model().tree(), &CampaignsTree::resultChanged);
+    const auto showsNodes = [&] {
+        std::map<std::int64_t, CampaignNode> shown;
+        for (const CampaignNode& campaign : model().tree()->result()->campaigns) shown.emplace(campaign.id, campaign);
+        return shown == model().tree()->nodes();
+    };
+    auto& call = loader->childLoads[0];
+    call.onEvent(loaded(summer));
+    ASSERT_TRUE(waitFor([&] { return published.count() == 1; }));
+    EXPECT_TRUE(showsNodes());
+    const auto held = model().tree()->sharedResult();
+    const std::vector<CampaignNode> heldCampaigns = (*held)->campaigns;
+
+    call.onEvent(loaded(winter));
+    ASSERT_TRUE(waitFor([&] { return published.count() == 2; }));
+    EXPECT_TRUE(showsNodes()) << "copied: the last result is held";
+    EXPECT_EQ((*held)->campaigns, heldCampaigns) << "a held result is left as it was";
+    call.onEvent(loaded(spring));
+    ASSERT_TRUE(waitFor([&] { return published.count() == 3; }));
+    EXPECT_TRUE(showsNodes()) << "taken over from the last result";
+    EXPECT_EQ(model().tree()->unloadedCount(), 0);
+    call.finished();
+    ASSERT_TRUE(waitFor([&] { return !model().tree()->status()->loading(); }));
+    EXPECT_TRUE(showsNodes());
+    EXPECT_EQ(model().tree()->unloadedCount(), 0);
+}
+
 TEST_F(CampaignsTreeTest, RefreshWhileLoadingTheSameRangeStartsNothing) {
     bool first = false, second = false;
     refreshToOverview(false, &first);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,7 +18,7 @@ namespace {
 class KeywordRowsCacheTest : public ::testing::Test {
 protected:
     PickedDrillRows ask(const KeywordRowsCache::Basis& basis, const KeywordRowsCache::Choice& choice,
-                        bool aside = false) {
+                        bool aside = false, std::size_t expected = 0) {
         return cache.rows(
             basis, choice,
             [&] {
@@ -30,7 +31,7 @@ protected:
                 rows.front().name = choice.search;
                 return PickedDrillRows{std::make_shared<const std::vector<DrillRow>>(std::move(rows)), nullptr};
             },
-            aside ? std::function<void()>([&] { ++madeAside; }) : std::function<void()>());
+            aside ? std::function<void()>([&] { ++madeAside; }) : std::function<void()>(), expected);
     }
 
     static KeywordRowsCache::AllRows rowsMarked(std::string id) {
@@ -210,6 +211,40 @@ TEST_F(KeywordRowsCacheTest, RowsMadeAsideForWhatIsNoLongerAskedForAreLetGo) {
     EXPECT_EQ(madeAside, 3);
     EXPECT_FALSE(cache.awaiting());
     EXPECT_EQ(made, 3);
+}
+
+// A screen with nothing kept and many rows to come has them made aside, and shows none until
+// they are taken; fewer rows, or no way to make them aside, are made at once.
+TEST_F(KeywordRowsCacheTest, TheFirstRowsOfALargeScreenAreMadeAside) {
+    cache.setFirstAsideFrom(100);
+    const KeywordRowsCache::Basis first = basis();
+    EXPECT_TRUE(ask(first, {}, true, 100).empty()) << "none until made";
+    EXPECT_TRUE(cache.awaitingFirst());
+    EXPECT_TRUE(ask(first, {.search = "photo"}, true, 100).empty()) << "another search meanwhile";
+    EXPECT_EQ(madeAside, 1) << "asked again: made aside once";
+    EXPECT_EQ(made, 0);
+    cache.keepOnly(first.campaignId, first.adGroupId);
+    EXPECT_TRUE(cache.awaitingFirst()) << "the rows being made are that screen's";
+
+    EXPECT_TRUE(cache.take(first, rowsMarked("made aside")));
+    EXPECT_FALSE(cache.awaitingFirst());
+    EXPECT_EQ(ask(first, {}, true, 100).kept->front().id, "made aside");
+    EXPECT_EQ(made, 0);
+
+    KeywordRowsCache::Basis other = first;
+    other.campaignId = 2;
+    ask(other, {}, true, 100);
+    EXPECT_TRUE(cache.awaitingFirst()) << "another screen's rows are not kept for this one";
+    cache.keepOnly(first.campaignId, first.adGroupId);
+    EXPECT_FALSE(cache.awaiting()) << "left: what was being made is let go";
+    EXPECT_FALSE(cache.take(other, rowsMarked("late")));
+
+    EXPECT_FALSE(ask(other, {}, true, 99).empty()) << "fewer rows: made at once";
+    KeywordRowsCache::Basis third = first;
+    third.campaignId = 3;
+    EXPECT_FALSE(ask(third, {}, false, 100).empty()) << "nowhere to make them aside: made at once";
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(madeAside, 2);
 }
 
 }  // namespace

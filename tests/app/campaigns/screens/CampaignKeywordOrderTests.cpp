@@ -3,6 +3,7 @@
 
 #include "Zentor/campaigns/screens/AdGroupScreen.h"
 #include "Zentor/campaigns/screens/CampaignScreen.h"
+#include "Zentor/campaigns/screens/PlaceholderRows.h"
 #include "Zentor/campaigns/screens/ScreenHeader.h"
 #include "Zentor/session/KeywordScreenState.h"
 #include "Zentor/session/RankRefresh.h"
@@ -168,6 +169,31 @@ TEST_F(CampaignKeywordOrderTest, ARankResultReachesTheTableWhenItsRowsAreMadeAsi
     ASSERT_TRUE(waitFor([&] { return made.count() == 1; }));
     drain();
     EXPECT_EQ(rankOf("k103"), 2) << "the screen shows the rows made aside";
+}
+
+// A large campaign's first keyword rows are made on the pool: a table already shown keeps its
+// rows meanwhile, else the loading placeholder shows; then the same rows in the same order
+// as made at once.
+TEST_F(CampaignKeywordOrderTest, FirstRowsMadeAsideShowOnceMade) {
+    const std::vector<DrillRow> atOnce = table().rows().inOrder();
+    model().rows()->setFirstKeywordRowsAsideFrom(1);
+    SignalLog made(model().rows(), &CampaignsRows::keywordRowsMade);
+    model().tree()->publishResult();  // a new tree: nothing of it kept yet
+    screen->renderNow();
+    EXPECT_TRUE(model().rows()->keywordRowsAwaited());
+    EXPECT_EQ(table().rows().inOrder(), atOnce) << "the table keeps its rows while the new ones are made";
+    ASSERT_TRUE(waitFor([&] { return made.count() == 1; }));
+    settle();
+    EXPECT_EQ(table().rows().inOrder(), atOnce);
+
+    screen->segmentButton(Segment::adGroups)->click();
+    settle();
+    screen->segmentButton(Segment::keywords)->click();
+    screen->renderNow();
+    EXPECT_NE(qobject_cast<PlaceholderRows*>(screen->content()), nullptr) << "no table yet: loading";
+    ASSERT_TRUE(waitFor([&] { return made.count() == 2; }));
+    settle();
+    EXPECT_EQ(table().rows().inOrder(), atOnce);
 }
 
 TEST_F(CampaignKeywordOrderTest, HeaderTotalsAreSummedOncePerRowSet) {

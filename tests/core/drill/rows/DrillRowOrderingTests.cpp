@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +181,46 @@ TEST(DrillRowOrderingTest, OrdersAPickAsTheRowSortOrdersACopyOfIt) {
         }
     }
     EXPECT_EQ(ordering.keyColumnsMade(), 3) << "one column's keys for every pick: spend, name, rank";
+}
+
+// A column sorted once over every row is sorted again by the ranks of its values: every later
+// order by ranked columns, of every row or of a pick, either way, is the row sort's.
+TEST(DrillRowOrderingTest, ColumnsSortedBeforeSortAgainAsTheRowSortDoes) {
+    const SharedDrillRows rows = std::make_shared<const std::vector<DrillRow>>(tiedRows());
+    std::vector<std::optional<DrillColumn>> columns{std::nullopt};
+    for (DrillColumn column : allDrillColumns()) columns.push_back(column);
+    const auto pick = std::make_shared<const OrderedDrillRows::Order>(OrderedDrillRows::Order{7, 1, 3, 4, 6});
+    for (const bool firstAscending : {true, false}) {
+        DrillRowOrdering ordering;
+        for (const std::optional<DrillColumn>& column : columns) {
+            ordering.order(rows, {{column, firstAscending}}, nullptr);
+            const std::int64_t made = ordering.keyColumnsMade();
+            for (const DrillSortOrder& order :
+                 std::vector<DrillSortOrder>{{{column, true}},
+                                             {{column, false}},
+                                             {{column, false}, {DrillColumn::spend, true}},
+                                             {{DrillColumn::spend, true}, {column, false}}}) {
+                SCOPED_TRACE((column ? rawValue(*column) : "name") + (order.front().ascending ? " up" : " down") +
+                             " by " + std::to_string(order.size()) + (firstAscending ? ", first up" : ", first down"));
+                EXPECT_EQ(idsOf(ordering.order(rows, order, nullptr)), plainSortIds(*rows, order));
+                std::vector<DrillRow> copy;
+                for (std::uint32_t at : *pick) copy.push_back((*rows)[at]);
+                EXPECT_EQ(idsOf(ordering.order(PickedDrillRows{rows, pick}, order, nullptr)),
+                          plainSortIds(copy, order));
+            }
+            EXPECT_LE(ordering.keyColumnsMade(), made + 1) << "no column's keys made twice";
+        }
+    }
+}
+
+TEST(DrillRowOrderingTest, RanksFollowTheValuesWhicheverWayTheyWereSorted) {
+    const std::vector<DrillSortValue> values{2.0, std::string("b"), 1.0, std::int64_t{4}, 2.0, std::string("a")};
+    // Doubles before whole numbers before texts, as the values compare.
+    const std::vector<std::uint32_t> expected{1, 4, 0, 2, 1, 3};
+    EXPECT_EQ(drillSortRanks(values, {2, 0, 4, 3, 5, 1}, true), expected);
+    EXPECT_EQ(drillSortRanks(values, {1, 5, 3, 0, 4, 2}, false), expected);
+    EXPECT_EQ(drillSortRanks({1.0, std::nan("")}, {0, 1}, true), std::nullopt) << "not a number: no ranks";
+    EXPECT_EQ(drillSortRanks(values, {0, 1}, true), std::nullopt) << "not every value sorted";
 }
 
 // Placeholders are numbered as they are first asked for, so only the rows shown may be asked.
