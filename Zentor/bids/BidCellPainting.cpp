@@ -26,10 +26,6 @@ const char* const cellArrowSymbol = "arrow.right";
 
 int cellNoteSymbolSize(double size) { return std::max(1, static_cast<int>(size - 1.5)); }
 
-int cellTextWidth(const QFont& font, const QString& text) {
-    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
-}
-
 // A rectangle of `size` at the leading edge of `rect`, vertically centred.
 QRectF cellLeading(const QRect& rect, QSizeF size) {
     return {QPointF(rect.left(), rect.top() + (rect.height() - size.height()) / 2.0), size};
@@ -64,7 +60,7 @@ int TextMeasures::advance(const QString& text, const QFont& font) {
     Key key = keyOf(text, font);
     auto found = advances_.constFind(key);
     if (found != advances_.constEnd()) return *found;
-    return keep(advances_, std::move(key), cellTextWidth(font, text));
+    return keep(advances_, std::move(key), BidCellPainting::textWidth(font, text));
 }
 
 int TextMeasures::height(const QString& text, const QFont& font, int width, int maxLines) {
@@ -76,6 +72,10 @@ int TextMeasures::height(const QString& text, const QFont& font, int width, int 
 }
 
 namespace BidCellPainting {
+
+int textWidth(const QFont& font, const QString& text) {
+    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+}
 
 QColor ink(PreviewInk which, const PreviewStyle& inks) {
     switch (which) {
@@ -97,7 +97,7 @@ void paintLines(QPainter& painter, const QRect& rect, const QString& text, const
                 int maxLines) {
     painter.setFont(font);
     painter.setPen(color);
-    const bool oneLine = cellTextWidth(font, text) <= rect.width() && !text.contains(QLatin1Char('\n'));
+    const bool oneLine = BidCellPainting::textWidth(font, text) <= rect.width() && !text.contains(QLatin1Char('\n'));
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop,
                      oneLine ? text : wrapText(text, font, rect.width(), maxLines).shown());
 }
@@ -193,7 +193,7 @@ void paintAmounts(QPainter& painter, const QRect& rect, const BidAmountsDisplay&
     const QFont oldFont = pixelFont(12.5);
     const QFont newFont = amountsNewFont(amounts);
     int x = rect.left();
-    const int oldWidth = cellTextWidth(oldFont, amounts.oldBid);
+    const int oldWidth = BidCellPainting::textWidth(oldFont, amounts.oldBid);
     painter.setFont(oldFont);
     painter.setPen(inks.theme.text2);
     painter.drawText(QRect(x, rect.top(), oldWidth, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, amounts.oldBid);
@@ -214,7 +214,7 @@ int recentNoteHeight(const QString& note, int lines, double size, int width, Tex
 }
 
 int recentNoteWidth(const QString& note, double size) {
-    return cellNoteSymbolSize(size) + 4 + cellTextWidth(pixelFont(size), note);
+    return cellNoteSymbolSize(size) + 4 + BidCellPainting::textWidth(pixelFont(size), note);
 }
 
 void paintRecentNote(QPainter& painter, const QRect& rect, const QString& note, int lines, double size,

@@ -80,6 +80,9 @@ private:
 
 namespace BidCellPainting {
 
+// The width of `text` on one line, rounded up to whole pixels.
+int textWidth(const QFont& font, const QString& text);
+
 // The colour of `ink` among `inks`.
 QColor ink(PreviewInk which, const PreviewStyle& style);
 // A cell's text as shown at `width`: a list of country codes shortened by whole codes.

@@ -34,15 +34,11 @@ QFont sentenceAmountsFont() { return pixelFont(12); }
 QFont sentenceAmountsBoldFont() { return pixelFont(12, QFont::Bold); }
 QFont sentencePillFont() { return pixelFont(11.5, QFont::DemiBold); }
 
-int sentenceAdvance(const QFont& font, const QString& text) {
-    return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
-}
-
 const QString sentenceArrowText = QStringLiteral(" \u2192 ");
 
 int sentenceAmountsWidth(const RaiseRowDisplay& row) {
-    return sentenceAdvance(sentenceAmountsFont(), row.amounts.oldBid + sentenceArrowText) +
-           sentenceAdvance(sentenceAmountsBoldFont(), row.amounts.newBid);
+    return BidCellPainting::textWidth(sentenceAmountsFont(), row.amounts.oldBid + sentenceArrowText) +
+           BidCellPainting::textWidth(sentenceAmountsBoldFont(), row.amounts.newBid);
 }
 
 QSize sentencePillSize(const RaiseRowDisplay& row) {
@@ -110,7 +106,7 @@ void RaiseSentenceDelegate::paintBarRow(QPainter& painter, const QRect& rect, co
     painter.save();
     int x = static_cast<int>(bar.right()) + sentenceBarGap;
     const auto drawPiece = [&](const QString& text, const QFont& font, const QColor& color) {
-        const int width = sentenceAdvance(font, text);
+        const int width = BidCellPainting::textWidth(font, text);
         painter.setFont(font);
         painter.setPen(color);
         painter.drawText(QRect(x, rect.top(), width, rect.height()), Qt::AlignLeft | Qt::AlignVCenter, text);
