@@ -19,8 +19,11 @@ PreviewListView::PreviewListView(QWidget* parent) : QListView(parent) {
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(false);
-    // A new width can wrap a text onto another line.
+    // A new width can wrap a text onto another line. A list lays its rows out again on a
+    // resize only when it wraps its texts, so it is told it does (the delegate does the wrapping);
+    // otherwise a scroll bar appearing at opening leaves rows drawn over their neighbours.
     setResizeMode(QListView::Adjust);
+    setWordWrap(true);
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     QPalette clear = palette();
